@@ -1,0 +1,102 @@
+#include "platform/foundation/UrlEncoding.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+bool isUrlLegal(unsigned char c) {
+    return isUnreserved(c) || (c != 0 && std::strchr("!#$&'()*+,/:;=?@[]", c) != nullptr);
+}
+
+template <typename Keep>
+std::string escape(std::string_view text, Keep keep) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if (keep(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view text) { return escape(text, isUnreserved); }
+
+std::string urlEscape(std::string_view text) { return escape(text, isUrlLegal); }
+
+std::string percentDecode(std::string_view text, bool plusAsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += (plusAsSpace && c == '+') ? ' ' : c;
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string_view::npos) end = query.size();
+        std::string_view part = query.substr(start, end - start);
+        if (!part.empty()) {
+            std::size_t eq = part.find('=');
+            std::string_view name = part.substr(0, eq);
+            std::string_view value = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
+            pairs.emplace_back(percentDecode(name, true), percentDecode(value, true));
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
+
+Dictionary queryDictionary(std::string_view query) {
+    Dictionary d;
+    for (auto& [name, value] : parseQuery(query)) d.set(name, Value(value));
+    return d;
+}
+
+std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string out;
+    for (const auto& [name, value] : pairs) {
+        if (!out.empty()) out += '&';
+        out += percentEncode(name);
+        out += '=';
+        out += percentEncode(value);
+    }
+    return out;
+}
+
+}  // namespace platform

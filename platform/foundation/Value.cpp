@@ -1,0 +1,303 @@
+#include "platform/foundation/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/foundation/Text.h"
+
+namespace platform {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::int64_t clampToInt64(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+const Array& emptyArray() {
+    static const Array a;
+    return a;
+}
+const Dictionary& emptyDictionary() {
+    static const Dictionary d;
+    return d;
+}
+
+}  // namespace
+
+const Value& nilValue() {
+    static const Value nil;
+    return nil;
+}
+
+// MARK: - Dictionary
+
+Dictionary::Dictionary(std::initializer_list<Entry> entries) {
+    for (const auto& [key, value] : entries) set(key, value);
+}
+
+const Value* Dictionary::find(std::string_view key) const {
+    for (const auto& entry : entries_)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+
+Value* Dictionary::find(std::string_view key) {
+    for (auto& entry : entries_)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+
+const Value& Dictionary::get(std::string_view key) const {
+    const Value* v = find(key);
+    return v ? *v : nilValue();
+}
+
+void Dictionary::set(std::string_view key, Value value) {
+    if (value.isNil()) {
+        remove(key);
+        return;
+    }
+    if (Value* existing = find(key))
+        *existing = std::move(value);
+    else
+        entries_.emplace_back(std::string(key), std::move(value));
+}
+
+Value& Dictionary::operator[](std::string_view key) {
+    if (Value* existing = find(key)) return *existing;
+    entries_.emplace_back(std::string(key), Value());
+    return entries_.back().second;
+}
+
+bool Dictionary::remove(std::string_view key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first == key) {
+            entries_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dictionary::merge(const Dictionary& other) {
+    for (const auto& [key, value] : other) set(key, value);
+}
+
+std::vector<std::string> Dictionary::keys() const {
+    std::vector<std::string> result;
+    result.reserve(entries_.size());
+    for (const auto& entry : entries_) result.push_back(entry.first);
+    return result;
+}
+
+void Dictionary::appendUnchecked(std::string key, Value value) {
+    entries_.emplace_back(std::move(key), std::move(value));
+}
+
+bool Dictionary::operator==(const Dictionary& other) const {
+    if (size() != other.size()) return false;
+    for (const auto& [key, value] : entries_) {
+        const Value* theirs = other.find(key);
+        if (!theirs || *theirs != value) return false;
+    }
+    return true;
+}
+
+// MARK: - Text conversions
+
+std::int64_t integerValueOfText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulate as a negative number so INT64_MIN is reachable without overflow.
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    bool overflow = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (overflow) continue;
+        if (value < (min + digit) / 10) {
+            overflow = true;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    if (overflow) return negative ? min : std::numeric_limits<std::int64_t>::max();
+    if (negative) return value;
+    return value == min ? std::numeric_limits<std::int64_t>::max() : -value;
+}
+
+double doubleValueOfText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    std::string copy(text.substr(i));
+    const char* begin = copy.c_str();
+    char* end = nullptr;
+    double d = std::strtod(begin, &end);
+    if (end == begin) return 0;
+    if (std::isnan(d)) return 0;  // "nan" is not a number the platform reads
+    return d;
+}
+
+bool boolValueOfText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i >= text.size()) return false;
+    char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+std::string decimalText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// MARK: - Value
+
+Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+
+Value::Value(unsigned long long i) {
+    constexpr auto max = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    storage_ = static_cast<std::int64_t>(i > max ? max : i);
+}
+
+bool Value::boolValue() const {
+    switch (type()) {
+        case Type::Bool: return std::get<bool>(storage_);
+        case Type::Integer: return std::get<std::int64_t>(storage_) != 0;
+        case Type::Real: return std::get<double>(storage_) != 0;
+        case Type::Text: return boolValueOfText(std::get<std::string>(storage_));
+        default: return false;
+    }
+}
+
+std::int64_t Value::integerValue() const {
+    switch (type()) {
+        case Type::Bool: return std::get<bool>(storage_) ? 1 : 0;
+        case Type::Integer: return std::get<std::int64_t>(storage_);
+        case Type::Real: return clampToInt64(std::get<double>(storage_));
+        case Type::Text: return integerValueOfText(std::get<std::string>(storage_));
+        default: return 0;
+    }
+}
+
+int Value::intValue() const {
+    std::int64_t v = integerValue();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+double Value::doubleValue() const {
+    switch (type()) {
+        case Type::Bool: return std::get<bool>(storage_) ? 1 : 0;
+        case Type::Integer: return static_cast<double>(std::get<std::int64_t>(storage_));
+        case Type::Real: return std::get<double>(storage_);
+        case Type::Text: return doubleValueOfText(std::get<std::string>(storage_));
+        case Type::Date: return std::get<Date>(storage_).timeIntervalSince1970;
+        default: return 0;
+    }
+}
+
+std::string Value::stringValue() const {
+    switch (type()) {
+        case Type::Bool: return std::get<bool>(storage_) ? "1" : "0";
+        case Type::Integer: return std::to_string(std::get<std::int64_t>(storage_));
+        case Type::Real: return decimalText(std::get<double>(storage_));
+        case Type::Text: return std::get<std::string>(storage_);
+        default: return std::string();
+    }
+}
+
+const std::string& Value::text() const {
+    static const std::string empty;
+    return isText() ? std::get<std::string>(storage_) : empty;
+}
+
+const Bytes& Value::data() const {
+    static const Bytes empty;
+    return isData() ? *std::get<std::shared_ptr<const Bytes>>(storage_) : empty;
+}
+
+Date Value::date() const { return isDate() ? std::get<Date>(storage_) : Date{}; }
+
+const Array& Value::array() const {
+    return isArray() ? *std::get<std::shared_ptr<Array>>(storage_) : emptyArray();
+}
+
+const Dictionary& Value::dictionary() const {
+    return isDictionary() ? *std::get<std::shared_ptr<Dictionary>>(storage_) : emptyDictionary();
+}
+
+std::shared_ptr<Object> Value::object() const {
+    return isObject() ? std::get<std::shared_ptr<Object>>(storage_) : nullptr;
+}
+
+Array& Value::mutableArray() {
+    if (!isArray()) {
+        storage_ = std::make_shared<Array>();
+    } else {
+        auto& shared = std::get<std::shared_ptr<Array>>(storage_);
+        if (shared.use_count() > 1) shared = std::make_shared<Array>(*shared);
+    }
+    return *std::get<std::shared_ptr<Array>>(storage_);
+}
+
+Dictionary& Value::mutableDictionary() {
+    if (!isDictionary()) {
+        storage_ = std::make_shared<Dictionary>();
+    } else {
+        auto& shared = std::get<std::shared_ptr<Dictionary>>(storage_);
+        if (shared.use_count() > 1) shared = std::make_shared<Dictionary>(*shared);
+    }
+    return *std::get<std::shared_ptr<Dictionary>>(storage_);
+}
+
+const Value& Value::operator[](std::string_view key) const {
+    return isDictionary() ? dictionary().get(key) : nilValue();
+}
+
+const Value& Value::at(std::size_t index) const {
+    const Array& a = array();
+    return index < a.size() ? a[index] : nilValue();
+}
+
+std::size_t Value::count() const {
+    switch (type()) {
+        case Type::Array: return array().size();
+        case Type::Dictionary: return dictionary().size();
+        case Type::Text: return utf16Length(text());
+        default: return 0;
+    }
+}
+
+bool Value::operator==(const Value& other) const {
+    if (isNumber() && other.isNumber()) {
+        if (isReal() || other.isReal()) return doubleValue() == other.doubleValue();
+        return integerValue() == other.integerValue();
+    }
+    if (type() != other.type()) return false;
+    switch (type()) {
+        case Type::Data: return data() == other.data();
+        case Type::Array: return array() == other.array();
+        case Type::Dictionary: return dictionary() == other.dictionary();
+        default: return storage_ == other.storage_;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+
+using namespace platform;
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<ManualClock>();
+        Clock::install(clock);
+        RunLoop::main().reset();
+    }
+    void TearDown() override {
+        RunLoop::main().reset();
+        Clock::installSystem();
+    }
+    RunLoop& loop = RunLoop::main();
+    std::shared_ptr<ManualClock> clock;
+};
+
+TEST_F(RunLoopTest, TimersFireInOrderUnderManualClock) {
+    std::vector<std::string> fired;
+    loop.after(2.5, [&] { fired.push_back("b"); });
+    loop.after(1.0, [&] { fired.push_back("a"); });
+    int ticks = 0;
+    auto repeating = loop.scheduleTimer(1.0, true, [&](Timer&) { ++ticks; });
+    loop.advance(0.999);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(0.001);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
+    loop.advance(2.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ticks, 3);
+    repeating->invalidate();
+    loop.advance(5);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(RunLoopTest, TimerSeesClockAtItsFireTime) {
+    double seen = -1;
+    double start = clock->monotonic();
+    loop.after(0.4, [&] { seen = clock->monotonic() - start; });
+    loop.advance(10);
+    EXPECT_DOUBLE_EQ(seen, 0.4);
+}
+
+TEST_F(RunLoopTest, CancelDelayedCallsByTarget) {
+    int a = 0, b = 0;
+    int targetA = 0, targetB = 0;
+    loop.after(1, [&] { ++a; }, &targetA);
+    loop.after(1, [&] { ++b; }, &targetB);
+    loop.cancelDelayedCalls(&targetA);
+    loop.advance(2);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnMain) {
+    std::atomic<int> ranOnMain{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 25; ++k)
+                RunLoop::main().post([&] { if (RunLoop::isMainThread()) ++ranOnMain; });
+        });
+    for (auto& t : threads) t.join();
+    loop.drain();
+    EXPECT_EQ(ranOnMain, 100);
+}
+
+TEST_F(RunLoopTest, PostAndWaitFromQueue) {
+    auto queue = DispatchQueue::serial("test");
+    std::atomic<bool> done{false};
+    int value = 0;
+    queue->async([&] {
+        RunLoop::main().postAndWait([&] { value = 5; });
+        done = true;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return done.load(); }));
+    EXPECT_EQ(value, 5);
+}
+
+TEST(DispatchQueueTest, SerialOrderAndCancelPending) {
+    auto queue = DispatchQueue::serial("order");
+    Semaphore started, gate;
+    std::vector<int> order;
+    queue->async([&] { started.signal(); gate.wait(); order.push_back(0); });
+    started.wait();
+    for (int i = 1; i <= 3; ++i) queue->async([&, i] { order.push_back(i); });
+    queue->cancelPending();
+    queue->async([&] { order.push_back(9); });
+    gate.signal();
+    queue->waitUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{0, 9}));
+}
+
+TEST(SemaphoreTest, TryWait) {
+    Semaphore s;
+    EXPECT_FALSE(s.tryWait(0));
+    s.signal();
+    EXPECT_TRUE(s.tryWait(0));
+}
+
+struct Sender : Object {};
+
+TEST(NotificationCenterTest, FiltersRemovesAndNeverDangles) {
+    NotificationCenter center;
+    auto sender = make<Sender>();
+    auto other = make<Sender>();
+    int any = 0, filtered = 0;
+    int observer;
+    auto s1 = center.addObserver(&observer, "N", nullptr, [&](const Notification&) { ++any; });
+    auto s2 = center.addObserver(&observer, "N", sender.get(), [&](const Notification& n) {
+        ++filtered;
+        EXPECT_EQ(n.userInfo.get("k").integerValue(), 1);
+    });
+    center.post("N", sender, Dictionary{{"k", 1}});
+    center.post("N", other, Dictionary{{"k", 1}});
+    EXPECT_EQ(any, 2);
+    EXPECT_EQ(filtered, 1);
+    s1.cancel();
+    center.post("N", sender, Dictionary{{"k", 1}});
+    EXPECT_EQ(any, 2);
+    center.removeObserver(&observer);
+    center.post("N", sender, Dictionary{{"k", 1}});
+    EXPECT_EQ(filtered, 2);
+
+    int late = 0;
+    {
+        Subscription scoped = center.addObserver(nullptr, "M", nullptr, [&](const Notification&) { ++late; });
+    }
+    center.post("M");
+    EXPECT_EQ(late, 0);
+}
+
+TEST(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled) {
+    NotificationCenter center;
+    int second = 0;
+    Subscription b;
+    auto a = center.addObserver(nullptr, "N", nullptr, [&](const Notification&) { b.cancel(); });
+    b = center.addObserver(nullptr, "N", nullptr, [&](const Notification&) { ++second; });
+    center.post("N");
+    EXPECT_EQ(second, 0);
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UrlEncoding.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Value.h"
+
+using namespace platform;
+
+TEST(Value, IntegerValueOfTextFollowsPlatformRules) {
+    struct Case { const char* text; std::int64_t expected; };
+    const Case cases[] = {
+        {"42", 42}, {"  -17abc", -17}, {"+8", 8}, {"abc", 0}, {"", 0}, {"\t\n 3", 3},
+        {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+        {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"12.9", 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Value(c.text).integerValue(), c.expected) << c.text;
+    EXPECT_EQ(Value("99999999999").intValue(), std::numeric_limits<int>::max());
+}
+
+TEST(Value, TextOfNumbersIsDecimal) {
+    EXPECT_EQ(Value(12).stringValue(), "12");
+    EXPECT_EQ(Value(1.5).stringValue(), "1.5");
+    EXPECT_EQ(Value(0.1).stringValue(), "0.1");
+    EXPECT_EQ(Value(3.0).stringValue(), "3");
+    EXPECT_EQ(Value(true).stringValue(), "1");
+    EXPECT_EQ(Value().stringValue(), "");
+}
+
+TEST(Value, AbsentNullEmptyAndValueStayApart) {
+    Dictionary d{{"null", Value::null()}, {"empty", ""}, {"x", 1}};
+    Value v(d);
+    EXPECT_TRUE(v["missing"].isNil());
+    EXPECT_TRUE(v["null"].isNull());
+    EXPECT_TRUE(v["empty"].isText());
+    EXPECT_EQ(v["x"].integerValue(), 1);
+    d.set("x", Value());
+    EXPECT_FALSE(d.contains("x"));
+}
+
+TEST(Value, CopiesAreIndependent) {
+    Value a(Dictionary{{"k", 1}});
+    Value b = a;
+    b.mutableDictionary().set("k", 2);
+    EXPECT_EQ(a["k"].integerValue(), 1);
+    EXPECT_EQ(b["k"].integerValue(), 2);
+}
+
+TEST(Value, DictionaryKeepsInsertionOrder) {
+    Dictionary d;
+    d.set("z", 1);
+    d.set("a", 2);
+    d.set("m", 3);
+    EXPECT_EQ(d.keys(), (std::vector<std::string>{"z", "a", "m"}));
+}
+
+TEST(Text, Utf16LengthsAndSubstrings) {
+    EXPECT_EQ(utf16Length("abc"), 3u);
+    EXPECT_EQ(utf16Length("视频"), 2u);
+    EXPECT_EQ(utf16Length("😀"), 2u);
+    EXPECT_EQ(utf16Substring("视频abc", 1, 2), "频a");
+    EXPECT_EQ(utf16Substring("a😀b", 1, 1), "");  // half a surrogate pair is dropped
+    EXPECT_EQ(utf16Substring("a😀b", 1, 2), "😀");
+    EXPECT_EQ(utf16Substring("abc", 5, 2), "");
+    EXPECT_EQ(fromUtf16(toUtf16("中文😀x")), "中文😀x");
+}
+
+TEST(UrlEncoding, FixedVectors) {
+    EXPECT_EQ(percentEncode("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
+    EXPECT_EQ(percentEncode("{\"k\":1}"), "%7B%22k%22%3A1%7D");
+    EXPECT_EQ(urlEscape("http://x.com/a b?q=1&r=%"), "http://x.com/a%20b?q=1&r=%25");
+    EXPECT_EQ(urlEscape("视"), "%E8%A7%86");
+    EXPECT_EQ(percentDecode("a%20b+c%zz%4"), "a b+c%zz%4");
+    EXPECT_EQ(percentDecode("a+b", true), "a b");
+    auto q = parseQuery("type=camera_topic&topic_id=12&x&e=%E8%A7%86");
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_EQ(q[1].second, "12");
+    EXPECT_EQ(q[2].first, "x");
+    EXPECT_EQ(q[3].second, "视");
+}
+
+TEST(Crypto, Md5AndBase64) {
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("视频"), md5Hex(std::string("\xe8\xa7\x86\xe9\xa2\x91")));
+    EXPECT_EQ(base64Encode(std::string_view("hello")), "aGVsbG8=");
+    auto decoded = base64Decode("aGVsbG8=");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "hello");
+    EXPECT_FALSE(base64Decode("a*b="));
+}
