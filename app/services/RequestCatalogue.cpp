@@ -49,9 +49,17 @@ CatalogueRequest cached(ParameterList& list, bool cacheFlag, std::int64_t expiry
             expiry, std::nullopt};
 }
 
-CatalogueRequest publicRow(ParameterList& list, std::optional<Dictionary> fixedUserInfo = std::nullopt) {
+CatalogueRequest publicRequest(ParameterList& list, std::optional<Dictionary> fixedUserInfo = std::nullopt) {
     return {list.take(), Endpoint::Public, signedUrl(ServiceHosts::api(), "/api/api.client_public.php"), false, 0,
             std::move(fixedUserInfo)};
+}
+
+// A public row with the standard product type: its pairs in order.
+CatalogueRequest publicRow(std::string_view type, std::initializer_list<std::pair<std::string_view, Value>> pairs,
+                           std::optional<Dictionary> fixedUserInfo = std::nullopt) {
+    ParameterList list(type);
+    for (const auto& [key, value] : pairs) list.add(key, value);
+    return publicRequest(list, std::move(fixedUserInfo));
 }
 
 Dictionary routedAs(std::string_view protocol) { return Dictionary{{std::string(keys::kProtocol), protocol}}; }
@@ -150,9 +158,7 @@ CatalogueRequest RequestCatalogue::getRelatedVideosWithFlvid(const Value& videoI
 // MARK: - Public endpoint
 
 CatalogueRequest RequestCatalogue::getCommentsWithFlvid(const Value& videoId, int page) const {
-    ParameterList list("get_comment");
-    list.add("flvid", videoId).add("page", page).add("num", "30");
-    return publicRow(list);
+    return publicRow("get_comment", {{"flvid", videoId}, {"page", page}, {"num", "30"}});
 }
 
 CatalogueRequest RequestCatalogue::addCommentWithVideo(const Video& video, const Value& commentId, const Value& text,
@@ -163,216 +169,168 @@ CatalogueRequest RequestCatalogue::addCommentWithVideo(const Video& video, const
     const std::string loginTime =
         user_.loginTime.isNil() ? std::to_string(now) : user_.loginTime.stringValue();
     const auto& owner = video.user_id();
-    ParameterList list("add_comment");
-    list.add("flvid", valueOfText(video.flvid()))
-        .add("origin", "Vuredeviz_3u")
-        .add("v_userid", owner && !owner->empty() ? Value(*owner) : Value("v_userid"))
-        .add("content", text)
-        .add("pct", "1")
-        .add("a", reply ? "reply" : "insert")
-        .add("c_userid", knownUser ? userId : Value(""))
-        .add("mobile_user", std::to_string(absoluteValue(randomInt32())) + "@" + loginTime)
-        .add("cmt_id", reply ? commentId : Value(""));
-    return publicRow(list, routedAs("addComment"));
+    return publicRow("add_comment",
+                     {{"flvid", valueOfText(video.flvid())},
+                      {"origin", "Vuredeviz_3u"},
+                      {"v_userid", owner && !owner->empty() ? Value(*owner) : Value("v_userid")},
+                      {"content", text},
+                      {"pct", "1"},
+                      {"a", reply ? "reply" : "insert"},
+                      {"c_userid", knownUser ? userId : Value("")},
+                      {"mobile_user", std::to_string(absoluteValue(randomInt32())) + "@" + loginTime},
+                      {"cmt_id", reply ? commentId : Value("")}},
+                     routedAs("addComment"));
 }
 
 CatalogueRequest RequestCatalogue::getKeyWords() const {
-    ParameterList list("get_recommend_keywords");
-    return publicRow(list, routedAs("get_recommend_keywords"));
+    return publicRow("get_recommend_keywords", {}, routedAs("get_recommend_keywords"));
 }
 
 CatalogueRequest RequestCatalogue::getSearchTips(const Value& keyword) const {
-    ParameterList list("get_search_tips");
-    list.add("keyword", keyword).add("num", 8);
-    return publicRow(list, routedAs("get_search_tips"));
+    return publicRow("get_search_tips", {{"keyword", keyword}, {"num", 8}}, routedAs("get_search_tips"));
 }
 
 CatalogueRequest RequestCatalogue::getSearchVideoWith(const Value& keyword, int sort, const Value& start) const {
     const char* order = sort == 101 ? "times" : sort == 102 ? "save_time" : sort == 103 ? "totaltime" : "all";
     ParameterList list("get_search_videos", keys::kProductVideoDetail);
     list.add("keyword", keyword).add("sort", order).add("num", 30).add("start", start);
-    return publicRow(list, routedAs("get_search_videos"));
+    return publicRequest(list, routedAs("get_search_videos"));
 }
 
 CatalogueRequest RequestCatalogue::getSearchSeriesVideoWith(const Value& keyword, const Value& sort,
                                                             const Value& start) const {
-    ParameterList list("get_search_series_videos");
-    list.add("keyword", keyword).add("sort", sort).add("start", start).add("num", 5);
     Dictionary routing = routedAs("get_search_series_videos");
     routing.set("start", start);
-    return publicRow(list, std::move(routing));
+    return publicRow("get_search_series_videos", {{"keyword", keyword}, {"sort", sort}, {"start", start}, {"num", 5}},
+                     std::move(routing));
 }
 
 CatalogueRequest RequestCatalogue::getSearchExternalSeriesVideoWith(const Value& id, const Value&, const Value&) const {
-    ParameterList list("get_external_series_videos");
-    list.add("id", id);
-    return publicRow(list, routedAs("get_external_series_videos"));
+    return publicRow("get_external_series_videos", {{"id", id}}, routedAs("get_external_series_videos"));
 }
 
-#define TAVO_PAGED_USER_ROW(operation, type)                                                 \
-    CatalogueRequest RequestCatalogue::operation(const Value& start, const Value& number) const { \
-        ParameterList list(type);                                                           \
-        list.add("start", start).add("num", number).add("user_hex", user_.userHex);         \
-        return publicRow(list);                                                             \
-    }
-TAVO_PAGED_USER_ROW(getUserVideosWithStart, "get_user_videos")
-TAVO_PAGED_USER_ROW(getSubscribeFeedWithStart, "get_subscribe_feed")
-TAVO_PAGED_USER_ROW(getRecommendTagsWithStart, "get_recommend_tags")
-TAVO_PAGED_USER_ROW(getSubscribeTagsWithStart, "get_subscribe_tags")
-TAVO_PAGED_USER_ROW(getCollectVideosWithStart, "get_collect_videos")
-#undef TAVO_PAGED_USER_ROW
+CatalogueRequest RequestCatalogue::getUserVideosWithStart(const Value& start, const Value& number) const {
+    return publicRow("get_user_videos", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
+}
+
+CatalogueRequest RequestCatalogue::getSubscribeFeedWithStart(const Value& start, const Value& number) const {
+    return publicRow("get_subscribe_feed", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
+}
+
+CatalogueRequest RequestCatalogue::getRecommendTagsWithStart(const Value& start, const Value& number) const {
+    return publicRow("get_recommend_tags", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
+}
 
 CatalogueRequest RequestCatalogue::subscribeTagWithTagId(const Value& tagId) const {
-    ParameterList list("subscribe_tag");
-    list.add("tag_id", tagId).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("subscribe_tag", {{"tag_id", tagId}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::unSubscribeTagWithTagId(const Value& tagId) const {
-    ParameterList list("unsubscribe_tag");
-    list.add("tag_id", tagId).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("unsubscribe_tag", {{"tag_id", tagId}, {"user_hex", user_.userHex}});
+}
+
+CatalogueRequest RequestCatalogue::getSubscribeTagsWithStart(const Value& start, const Value& number) const {
+    return publicRow("get_subscribe_tags", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
+}
+
+CatalogueRequest RequestCatalogue::getCollectVideosWithStart(const Value& start, const Value& number) const {
+    return publicRow("get_collect_videos", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::deleteCollectVideosWithFlvids(const Value& videoIds) const {
-    ParameterList list("delete_collection");
-    list.add("data", videoIds).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("delete_collection", {{"data", videoIds}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::addCollectionVideosWithFlvids(const Value& videoIds) const {
-    ParameterList list("add_collection");
-    list.add("data", videoIds).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("add_collection", {{"data", videoIds}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicsWithStart(const Value& start, const Value& number) const {
-    ParameterList list("get_topics");
-    list.add("start", start).add("num", number);
-    return publicRow(list);
+    return publicRow("get_topics", {{"start", start}, {"num", number}});
 }
 
 CatalogueRequest RequestCatalogue::addTopicVideoWithFlvid(const Value& videoId, const Value& topicId) const {
-    ParameterList list("add_topic_video");
-    list.add("flvid", videoId).add("topic_id", topicId).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("add_topic_video", {{"flvid", videoId}, {"topic_id", topicId}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicsListWithStart(const Value& start, const Value& number) const {
-    ParameterList list("get_topics_list");
-    list.add("topic_version_type", "3").add("start", start).add("num", number);
-    return publicRow(list);
+    return publicRow("get_topics_list", {{"topic_version_type", "3"}, {"start", start}, {"num", number}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicDetailWithTopicId(const Value& topicId) const {
-    ParameterList list("get_topic_detail");
-    list.add("topic_id", topicId);
-    return publicRow(list);
+    return publicRow("get_topic_detail", {{"topic_id", topicId}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicVideolistWithStart(const Value& start, const Value& number,
                                                               const Value& topicId) const {
-    ParameterList list("get_topic_videolist");
-    list.add("start", start).add("num", number).add("topic_id", topicId).add("user_hex", topicUserHex());
-    return publicRow(list);
+    return publicRow("get_topic_videolist",
+                     {{"start", start}, {"num", number}, {"topic_id", topicId}, {"user_hex", topicUserHex()}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicVideolistWithStart(const Value& start, const Value& number,
                                                               const Value& topicId, const Value& sort) const {
     const Value order = sort.isText() && sort.text().empty() ? Value("new") : sort;
-    ParameterList list("get_topic_videolist");
-    list.add("start", start).add("num", number).add("topic_id", topicId).add("sort", order).add("user_hex",
-                                                                                                 topicUserHex());
-    return publicRow(list);
+    return publicRow("get_topic_videolist", {{"start", start},
+                                             {"num", number},
+                                             {"topic_id", topicId},
+                                             {"sort", order},
+                                             {"user_hex", topicUserHex()}});
 }
 
 CatalogueRequest RequestCatalogue::addTopicPointWithTopicid(const Value& topicId, const Value& pointTitle) const {
-    ParameterList list("add_point");
-    list.add("topic_id", topicId).add("point_title", pointTitle).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("add_point", {{"topic_id", topicId}, {"point_title", pointTitle}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::agreeTopicPointWithPointid(const Value& pointId, const Value& topicId,
                                                               const Value& users) const {
-    ParameterList list("agree_point");
-    list.add("topic_id", topicId).add("point_id", pointId).add("users", users).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("agree_point",
+                     {{"topic_id", topicId}, {"point_id", pointId}, {"users", users}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::voteTopicVideoWithVoteid(const Value& voteVideoId, const Value& userHex) const {
     const bool given = !userHex.isNil() && !userHex.stringValue().empty();
-    ParameterList list("add_vote");
-    list.add("vote_vid", voteVideoId).add("userhex", given ? userHex : Value("userhex"));
-    return publicRow(list);
+    return publicRow("add_vote", {{"vote_vid", voteVideoId}, {"userhex", given ? userHex : Value("userhex")}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicUserListWithStart(int, int number, const Value& topicId) const {
-    ParameterList list("get_topic_actors");
-    list.add("topic_id", topicId).add("start", "0").add("num", number);
-    return publicRow(list);
+    return publicRow("get_topic_actors", {{"topic_id", topicId}, {"start", "0"}, {"num", number}});
 }
 
 CatalogueRequest RequestCatalogue::getTopicPointListWithStart(int, int number, const Value& topicId) const {
-    ParameterList list("get_topic_points");
-    list.add("topic_id", topicId).add("num", number).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("get_topic_points", {{"topic_id", topicId}, {"num", number}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::getVideoStatusWithTopicID(const Value& topicId, const Value& videoIds) const {
-    ParameterList list("get_topic_videos_status");
-    list.add("topic_id", topicId).add("ids", videoIds.isNil() ? Value() : Value(platform::json::write(videoIds)));
-    return publicRow(list);
+    const Value ids = videoIds.isNil() ? Value() : Value(platform::json::write(videoIds));
+    return publicRow("get_topic_videos_status", {{"topic_id", topicId}, {"ids", ids}});
 }
 
 CatalogueRequest RequestCatalogue::getRecordVideosWithWithStart(int start, int number) const {
-    ParameterList list("get_record_videos");
-    list.add("start", start).add("num", number).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("get_record_videos", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::addRecordVideosWith(const Value& records) const {
-    ParameterList list("add_playrecord");
-    list.add("data", records).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("add_playrecord", {{"data", records}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::deleteRecordVideosWithFlvids(const Value& videoIds) const {
-    ParameterList list("del_playrecord");
-    list.add("data", videoIds).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("del_playrecord", {{"data", videoIds}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::getPlayListWithStart(int start, int number) const {
-    ParameterList list("get_play_list");
-    list.add("start", start).add("num", number).add("user_hex", user_.userHex);
-    return publicRow(list);
+    return publicRow("get_play_list", {{"start", start}, {"num", number}, {"user_hex", user_.userHex}});
 }
 
 CatalogueRequest RequestCatalogue::getVersion() const {
-    ParameterList list("get_version");
-    list.add("app_type", "Tavovideo").add("phone_type", "iphone");
-    return publicRow(list);
+    return publicRow("get_version", {{"app_type", "Tavovideo"}, {"phone_type", "iphone"}});
 }
 
-CatalogueRequest RequestCatalogue::activeClient() const {
-    ParameterList list("active_client");
-    return publicRow(list);
-}
-
-CatalogueRequest RequestCatalogue::getSwitchs() const {
-    ParameterList list("get_switchs");
-    return publicRow(list);
-}
-
-CatalogueRequest RequestCatalogue::getCurrentLocation() const {
-    ParameterList list("get_location");
-    return publicRow(list);
-}
+CatalogueRequest RequestCatalogue::activeClient() const { return publicRow("active_client", {}); }
+CatalogueRequest RequestCatalogue::getSwitchs() const { return publicRow("get_switchs", {}); }
+CatalogueRequest RequestCatalogue::getCurrentLocation() const { return publicRow("get_location", {}); }
 
 CatalogueRequest RequestCatalogue::getCurrentLocationVideosWithStart(int start, int number) const {
-    ParameterList list("get_location_videos");
-    list.add("start", std::to_string(start)).add("num", std::to_string(number));
-    return publicRow(list);
+    return publicRow("get_location_videos", {{"start", std::to_string(start)}, {"num", std::to_string(number)}});
 }
 
 // MARK: - App endpoint

@@ -87,6 +87,15 @@ std::string sizeText(double value, const Units& units, const char* smallUnit = "
     return platform::format("%.1f%s", value, unit);
 }
 
+using Names = std::pair<std::string_view, std::string_view>;
+
+template <std::size_t N>
+std::string nameOf(const Names (&table)[N], std::string_view key, std::string_view fallback) {
+    for (auto [id, name] : table)
+        if (id == key) return std::string(name);
+    return std::string(fallback);
+}
+
 bool isCombiningMark(char16_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
            (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
@@ -349,19 +358,16 @@ bool Tools::stringContainsEmoji(std::string_view text) {
 }
 
 std::string Tools::getCurrentFromName() {
-    static constexpr std::pair<std::string_view, std::string_view> kStores[] = {
+    static constexpr Names kStores[] = {
         {"2000505", "APPSTORE官方"}, {"9000512", "91助手"},   {"9008201", "PP助手"},
         {"9100701", "Tavo官网"},     {"9008101", "贝壳助手"}, {"4600021", "威锋网"},
         {"4600028", "历趣"},         {"9006701", "同步推"},   {"4600034", "91助手IOS版"},
     };
-    const std::string channel = getFrom();
-    for (auto [id, name] : kStores)
-        if (id == channel) return std::string(name);
-    return "Tavo官网";
+    return nameOf(kStores, getFrom(), "Tavo官网");
 }
 
 std::string Tools::changeWorld(std::string_view domain) {
-    static constexpr std::pair<std::string_view, std::string_view> kSites[] = {
+    static constexpr Names kSites[] = {
         {"tudou.com", "土豆"},     {"kankan.com", "迅雷看看"}, {"letv.com", "乐视"},
         {"youku.com", "优酷"},     {"iqiyi.com", "爱奇艺"},    {"pptv.com", "PPTV"},
         {"pps.tv", "PPS"},         {"qq.com", "腾讯视频"},     {"fun.tv", "风行网"},
@@ -370,9 +376,7 @@ std::string Tools::changeWorld(std::string_view domain) {
         {"cntv.cn", "CNTV"},       {"ku6.com", "酷6"},         {"kumi.cn", "酷米"},
         {"ifeng.com", "凤凰"},     {"sohu.com", "搜狐"},
     };
-    for (auto [site, name] : kSites)
-        if (site == domain) return std::string(name);
-    return "其它";
+    return nameOf(kSites, domain, "其它");
 }
 
 std::string Tools::platform() {
@@ -381,7 +385,7 @@ std::string Tools::platform() {
 }
 
 std::string Tools::platformString() {
-    static constexpr std::pair<std::string_view, std::string_view> kModels[] = {
+    static constexpr Names kModels[] = {
         {"iPhone1,1", "iPhone 1G"},     {"iPhone1,2", "iPhone 3G"},       {"iPhone2,1", "iPhone 3GS"},
         {"iPhone3,1", "iPhone 4"},      {"iPhone3,3", "Verizon iPhone 4"}, {"iPhone4,1", "iPhone 4S"},
         {"iPod1,1", "iPod Touch 1G"},   {"iPod2,1", "iPod Touch 2G"},     {"iPod3,1", "iPod Touch 3G"},
@@ -390,9 +394,7 @@ std::string Tools::platformString() {
         {"x86_64", "Simulator"},
     };
     const std::string identifier = platform();
-    for (auto [id, name] : kModels)
-        if (id == identifier) return std::string(name);
-    return identifier;
+    return nameOf(kModels, identifier, identifier);
 }
 
 bool Tools::goToUpdateWithVersion(std::string_view version) {
