@@ -1,5 +1,7 @@
 #include "app/services/Video.h"
 
+#include <unordered_map>
+
 #include "app/services/Tools.h"
 #include "app/transfer/DownloadItem.h"
 #include "app/transfer/VQUploadVideo.h"
@@ -47,17 +49,28 @@ std::string Video::description() const {
 }
 
 std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
+    // One pass over the item: lists are parsed a page of 30 items at a time.
+    static const auto fieldsByKey = [] {
+        std::unordered_map<std::string_view, MaybeText Video::*> fields;
+#define TAVO_VIDEO_KEY(name, Name, key) \
+    if (key[0] != '\0') fields.emplace(key, &Video::name##_);
+        TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_KEY)
+#undef TAVO_VIDEO_KEY
+        return fields;
+    }();
     auto video = platform::make<Video>();
-#define TAVO_VIDEO_FILL(name, Name, key) \
-    if (key[0] != '\0') video->name##_ = tavo::stringWithObject(item.get(key));
-    TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_FILL)
-#undef TAVO_VIDEO_FILL
-    video->subContent_ = item.get("sub_content");
+    for (const auto& [key, value] : item) {
+        if (auto field = fieldsByKey.find(key); field != fieldsByKey.end())
+            (*video).*(field->second) = tavo::stringWithObject(value);
+        else if (key == "sub_content")
+            video->subContent_ = value;
+        else if (key == "video_status")
+            video->videoStatus_ = reviewState(value);
+    }
     applyDurationRule(video->duration_);
     applySeriesNoteRule(video->update_info_);
     for (MaybeText* count : {&video->comment_, &video->times_, &video->praise_times_})
         if (!*count) *count = "0";
-    video->videoStatus_ = reviewState(item.get("video_status"));
     return video;
 }
 
