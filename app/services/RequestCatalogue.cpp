@@ -40,17 +40,13 @@ Value orText(const Value& value, std::string_view replacement) {
     return value.isNil() ? Value(replacement) : value;
 }
 
-std::string signedUrl(const std::string& host, std::string_view path) {
-    return host + std::string(path) + "?client_info=%@&json=%@";
-}
-
 CatalogueRequest cached(ParameterList& list, bool cacheFlag, std::int64_t expiry) {
-    return {list.take(), Endpoint::Cached, signedUrl(ServiceHosts::api(), "/api/api.mainTavo.php"), cacheFlag,
+    return {list.take(), Endpoint::Cached, ServiceHosts::cachedApiUrl(), cacheFlag,
             expiry, std::nullopt};
 }
 
 CatalogueRequest publicRequest(ParameterList& list, std::optional<Dictionary> fixedUserInfo = std::nullopt) {
-    return {list.take(), Endpoint::Public, signedUrl(ServiceHosts::api(), "/api/api.client_public.php"), false, 0,
+    return {list.take(), Endpoint::Public, ServiceHosts::publicApiUrl(), false, 0,
             std::move(fixedUserInfo)};
 }
 
@@ -348,7 +344,7 @@ CatalogueRequest RequestCatalogue::addFeedbackWithContent(const Value& content, 
         .add("version", Tools::getAppVersion())
         .add("model", Tools::getDeviceModel())
         .add("target", valueOfText(Tools::idfa()));
-    return {list.take(), Endpoint::App, signedUrl(ServiceHosts::app(), "/api/api.app.php"), false, 0, std::nullopt};
+    return {list.take(), Endpoint::App, ServiceHosts::appApiUrl(), false, 0, std::nullopt};
 }
 
 }  // namespace tavo

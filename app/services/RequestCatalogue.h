@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/services/SignedInUser.h"
 #include "platform/foundation/Value.h"
 
 namespace tavo {
@@ -31,13 +32,6 @@ struct CatalogueRequest {
     std::int64_t expiry = 0;
     // Rows that route their answer by a fixed name ignore the caller's user-info.
     std::optional<platform::Dictionary> fixedUserInfo;
-};
-
-// What the rows read of the settings store.
-struct SignedInUser {
-    platform::Value userHex;    // "user_hex" as stored; nil when nobody is signed in
-    platform::Value userId;     // "userid"
-    platform::Value loginTime;  // "login_time"
 };
 
 class RequestCatalogue {

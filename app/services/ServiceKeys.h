@@ -3,6 +3,7 @@
 // user-info keys, answer keys, notification names and the texts users see. They are the
 // system's own texts, shared with the servers and the other subsystems byte for byte.
 
+#include <array>
 #include <string_view>
 
 namespace tavo::keys {
@@ -15,6 +16,10 @@ inline constexpr std::string_view kFaceUrl = "ufaceurl";
 inline constexpr std::string_view kUserName = "username";
 inline constexpr std::string_view kLoginTime = "login_time";
 inline constexpr std::string_view kOuterLogin = "outerLogin";
+// Keys of earlier versions that signing out still clears.
+inline constexpr std::array<std::string_view, 11> kEarlierUserKeys{
+    "photo", "dou", "login_type", "sina", "qzone", "qqweibo", "moxtel",
+    "access_Token", "refresh_token", "oauth_consumer_key", "token"};
 
 // Request parameters shared by every signed request.
 inline constexpr std::string_view kType = "type";
@@ -63,8 +68,17 @@ inline constexpr std::string_view kUploadState = "uploadState";
 inline constexpr std::string_view kDateSuffix = "_date";
 inline constexpr std::string_view kNetControl = "net_control";
 
-// Notifications.
+// Notifications. The application's own two are named here until the platform's
+// application object defines them.
 inline constexpr std::string_view kLoginOutNotification = "LoginOut";
+inline constexpr std::string_view kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+inline constexpr std::string_view kMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
+
+// Passport request tags: how an answer is handled.
+inline constexpr int kRegisterTag = 1123;
+inline constexpr int kCaptchaPictureTag = 1124;
+inline constexpr int kNameCheckTag = 1125;
+inline constexpr int kCaptchaNeededTag = 1126;
 
 // Texts users see.
 inline constexpr std::string_view kNoNetworkToast = "网络连接失败，请检查网络";
