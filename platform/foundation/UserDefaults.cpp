@@ -98,6 +98,8 @@ Dictionary UserDefaults::dictionaryRepresentation() const {
 }
 
 Result<void> UserDefaults::set(std::string_view key, Value value) {
+    // An object is not a "no value" but a caller's mistake: refuse it and keep the old value.
+    if (value.isObject()) return Error{"plist", 3, "a property list cannot hold an object"};
     Value kept = PropertyList::representable(value);
     std::lock_guard lock(mutex_);
     if (kept.isNil() && !values_.contains(key)) return {};

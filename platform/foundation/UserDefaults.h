@@ -7,7 +7,7 @@
 // by atomic replace, so a crash at any moment leaves the previous or the new content and
 // synchronize() has nothing left to do. Setting nil or null removes the key (a property
 // list holds no null); nulls and objects inside a value are left out, in memory as on
-// disk, so a value reads back the same after a restart. A file that cannot be read is
+// disk, so a value reads back the same after a restart. An object itself is refused. A file that cannot be read is
 // moved aside to "<name>.corrupt" and the store starts empty.
 //
 // Any thread: one lock guards the values and orders the writes.

@@ -66,6 +66,11 @@ TEST_F(UserDefaultsTest, NilOrNullRemovesAndNestedNullsAreLeftOut) {
     EXPECT_FALSE(defaults->text("b"));
     EXPECT_TRUE(defaults->set("never", Value()));  // removing what is not there is fine
 
+    struct Thing : Object {};
+    ASSERT_TRUE(defaults->set("c", "kept"));
+    EXPECT_FALSE(defaults->set("c", make<Thing>()));
+    EXPECT_EQ(defaults->text("c"), "kept");
+
     ASSERT_TRUE(defaults->set("user", Dictionary{{"name", "n"}, {"face", Value::null()}}));
     Value expected(Dictionary{{"name", "n"}});
     EXPECT_EQ(defaults->object("user"), expected);  // the same now as after a restart
@@ -148,6 +153,16 @@ bool isPayload(const Value& v) {
     return v == payload(n);
 }
 
+// True while a save is visibly under way: a temporary beside the file, or the file itself
+// shorter than any complete save.
+bool saveInProgress(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+    auto size = std::filesystem::file_size(file, ec);
+    return !ec && size < 150'000;
+}
+
 }  // namespace
 
 TEST_F(UserDefaultsTest, CrashInTheMiddleOfASaveLeavesOldOrNewContent) {
@@ -170,9 +185,13 @@ TEST_F(UserDefaultsTest, CrashInTheMiddleOfASaveLeavesOldOrNewContent) {
             }
         }
         ::close(pipeEnds[1]);
-        // Let the child finish a few saves (more each round), then kill it mid-stream.
+        // Let the child finish a few saves (more each round), catch it in the middle of the
+        // next one (at a different moment each round), and kill it there.
         char saved;
         for (int seen = 0; seen < 1 + round % 4; ++seen) ASSERT_EQ(::read(pipeEnds[0], &saved, 1), 1);
+        for (int polls = 0; polls < 1'000'000 && !saveInProgress(file); ++polls) {
+        }
+        for (int polls = 0; polls < round * 20; ++polls) saveInProgress(file);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
