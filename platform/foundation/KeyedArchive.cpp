@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::int64_t kArchiveVersion = 100000;
 constexpr const char* kArchiverName = "NSKeyedArchiver";
-// Deeper nesting than any answer has; keeps a hostile archive from exhausting the stack.
-constexpr int kMaxDepth = 512;
 
 Error corrupt(std::string message) { return Error{"archive", 1, "not a keyed archive: " + std::move(message)}; }
 
@@ -148,7 +146,7 @@ private:
     Result<Value> decode(std::uint64_t uid, int depth) {
         if (uid == 0) return Value();
         if (uid >= size_) return corrupt("a reference points past the objects");
-        if (depth > kMaxDepth) return corrupt("nested too deep");
+        if (depth > plistguard::kMaxNesting) return corrupt("nested too deep");
         if (state_[uid] == State::Done) return decoded_[uid];  // shared objects decode once
         if (state_[uid] == State::Decoding) return corrupt("an object contains itself");
         state_[uid] = State::Decoding;

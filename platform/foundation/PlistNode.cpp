@@ -6,54 +6,6 @@
 #include <limits>
 
 namespace platform::plistnode {
-namespace {
-
-std::uint64_t readBigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-// libplist stops the process (a failed assertion) when it hands out a string with a NUL
-// inside, which only a damaged binary list can hold. This walks the list's object table
-// and refuses such a list, or one whose table points outside it, before libplist reads it.
-bool binaryStringsAreSound(std::string_view bytes) {
-    constexpr std::size_t kHeader = 8, kTrailer = 32;
-    if (bytes.size() < kHeader + kTrailer) return false;
-    const std::size_t end = bytes.size() - kTrailer;
-    const std::size_t offsetWidth = static_cast<std::uint8_t>(bytes[end + 6]);
-    const std::uint64_t objectCount = readBigEndian(bytes, end + 8, 8);
-    const std::uint64_t tableOffset = readBigEndian(bytes, end + 24, 8);
-    if (offsetWidth < 1 || offsetWidth > 8 || tableOffset < kHeader || tableOffset > end) return false;
-    if (objectCount > (end - tableOffset) / offsetWidth) return false;
-    for (std::uint64_t i = 0; i < objectCount; ++i) {
-        std::uint64_t at = readBigEndian(bytes, tableOffset + i * offsetWidth, offsetWidth);
-        if (at < kHeader || at >= end) return false;
-        auto marker = static_cast<std::uint8_t>(bytes[at]);
-        unsigned kind = marker >> 4;
-        if (kind != 0x5 && kind != 0x6 && kind != 0x7) continue;  // ASCII, UTF-16, UTF-8 texts
-        std::uint64_t count = marker & 0xF;
-        std::uint64_t start = at + 1;
-        if (count == 0xF) {
-            if (start >= end) return false;
-            auto countMarker = static_cast<std::uint8_t>(bytes[start]);
-            std::size_t width = std::size_t{1} << (countMarker & 0xF);
-            if ((countMarker >> 4) != 0x1 || width > 8 || start + 1 + width > end) return false;
-            count = readBigEndian(bytes, start + 1, width);
-            start += 1 + width;
-        }
-        std::uint64_t unit = kind == 0x6 ? 2 : 1;
-        if (count > (end - start) / unit) return false;
-        for (std::uint64_t k = 0; k < count; ++k) {
-            bool nul = true;
-            for (std::uint64_t b = 0; b < unit; ++b) nul = nul && bytes[start + k * unit + b] == 0;
-            if (nul) return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 plist_t fromDate(Date date) {
     // libplist takes whole seconds and microseconds and adds them, so a date before 2001
@@ -127,7 +79,8 @@ std::string textOf(plist_t node) {
     return result;
 }
 
-Value toValue(plist_t node) {
+Result<Value> toValue(plist_t node, int depth) {
+    if (depth > plistguard::kMaxNesting) return Error{"plist", 4, "nested too deep"};
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -164,7 +117,11 @@ Value toValue(plist_t node) {
             Array array;
             std::uint32_t size = plist_array_get_size(node);
             array.reserve(size);
-            for (std::uint32_t i = 0; i < size; ++i) array.push_back(toValue(plist_array_get_item(node, i)));
+            for (std::uint32_t i = 0; i < size; ++i) {
+                auto item = toValue(plist_array_get_item(node, i), depth + 1);
+                if (!item) return item;
+                array.push_back(std::move(*item));
+            }
             return Value(std::move(array));
         }
         case PLIST_DICT: {
@@ -180,7 +137,13 @@ Value toValue(plist_t node) {
                     std::free(key);
                     break;
                 }
-                dict.set(key ? key : "", toValue(item));
+                auto value = toValue(item, depth + 1);
+                if (!value) {
+                    std::free(key);
+                    std::free(it);
+                    return value;
+                }
+                dict.set(key ? key : "", std::move(*value));
                 std::free(key);
             }
             std::free(it);
@@ -196,9 +159,10 @@ Result<Handle> parse(std::string_view bytes) {
     auto length = static_cast<std::uint32_t>(bytes.size());
     plist_t root = nullptr;
     if (plist_is_binary(bytes.data(), length)) {
-        if (!binaryStringsAreSound(bytes)) return Error{"plist", 1, "not a property list"};
+        if (!plistguard::binaryIsSafe(bytes)) return Error{"plist", 1, "not a property list"};
         plist_from_bin(bytes.data(), length, &root);
     } else {
+        if (!plistguard::xmlIsSafe(bytes)) return Error{"plist", 1, "not a property list"};
         plist_from_xml(bytes.data(), length, &root);
     }
     if (!root) return Error{"plist", 1, "not a property list"};

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/PlistGuard.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::plistnode {
@@ -25,8 +26,9 @@ constexpr double kSecondsFrom1970To2001 = 978307200.0;
 plist_t fromValue(const Value& value);
 plist_t fromDate(Date date);
 Date dateOf(plist_t node);
-// The node's value; a UID becomes {"CF$UID": n}.
-Value toValue(plist_t node);
+// The node's value; a UID becomes {"CF$UID": n}. Nesting deeper than
+// plistguard::kMaxNesting is an error.
+Result<Value> toValue(plist_t node, int depth = 0);
 // The text of a string or key node ("" for another kind).
 std::string textOf(plist_t node);
 

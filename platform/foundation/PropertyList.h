@@ -6,7 +6,7 @@
 // (representable() shows what will be kept), and a top-level value of those kinds is an
 // error. Dictionaries keep their order. Binary lists keep dates to the microsecond; the
 // XML form writes whole seconds. Reading detects the format; a body that is neither
-// form is an error, never a crash. A keyed-archive reference (UID) reads as the XML
+// form, or nests deeper than 512 containers, is an error, never a crash. A keyed-archive reference (UID) reads as the XML
 // form writes it, a dictionary {"CF$UID": n}, and such a dictionary writes as a UID.
 
 #include <filesystem>

@@ -55,7 +55,62 @@ void expectSameKinds(const Value& a, const Value& b, const std::string& where) {
     }
 }
 
+void appendBigEndian(Bytes& out, std::uint64_t value, int width) {
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A binary list written by hand: `objects` are the encoded objects (4-byte references),
+// object 0 is the top.
+Bytes binaryList(const std::vector<Bytes>& objects) {
+    Bytes out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint64_t> offsets;
+    for (const Bytes& object : objects) {
+        offsets.push_back(out.size());
+        out.insert(out.end(), object.begin(), object.end());
+    }
+    std::uint64_t table = out.size();
+    for (std::uint64_t offset : offsets) appendBigEndian(out, offset, 4);
+    out.insert(out.end(), {0, 0, 0, 0, 0, 0, 4, 4});
+    appendBigEndian(out, objects.size(), 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, table, 8);
+    return out;
+}
+
+// An array holding the object `next` (0xA1: an array of one reference).
+Bytes arrayOf(std::uint32_t next) {
+    Bytes object{0xA1};
+    appendBigEndian(object, next, 4);
+    return object;
+}
+
+Bytes nestedArrays(std::uint32_t depth) {
+    std::vector<Bytes> objects;
+    for (std::uint32_t i = 0; i < depth; ++i) objects.push_back(arrayOf(i + 1));
+    objects.push_back(Bytes{0xA0});
+    return binaryList(objects);
+}
+
+std::string nestedXml(int depth) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i) xml += "<array>";
+    xml += "<dict/><array/>";
+    for (int i = 0; i < depth; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
 }  // namespace
+
+TEST(PropertyList, HostileListsAreRefusedNotCrashed) {
+    EXPECT_TRUE(PropertyList::read(nestedArrays(100)));
+    EXPECT_TRUE(PropertyList::read(nestedXml(100)));
+    EXPECT_FALSE(PropertyList::read(nestedArrays(100'000)));  // libplist would exhaust the stack
+    EXPECT_FALSE(PropertyList::read(nestedXml(100'000)));
+    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(0)})));            // an array holding itself
+    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(7), Bytes{0xA0}})));  // a reference past the end
+    EXPECT_FALSE(PropertyList::read(binaryList({Bytes{0x53, 'a', 0, 'b'}})));  // libplist aborts on the NUL
+    EXPECT_EQ(PropertyList::read(binaryList({Bytes{0x53, 'a', 'x', 'b'}}))->text(), "axb");
+}
 
 TEST(PropertyList, RoundTripsKeepEveryKindInBothFormats) {
     for (Format format : {Format::Binary, Format::Xml}) {
