@@ -177,7 +177,8 @@ Result<void> FileSystem::removeItem(const Path& path) {
     return {};
 }
 
-void FileSystem::removeInBackground(const Path& path, Completion done) {
+void FileSystem::removeInBackground(const Path& given, Completion done) {
+    Path path = given.has_filename() ? given : given.parent_path();  // "Caches/" names "Caches"
     auto finish = [done = std::move(done)](Result<void> result) {
         if (done) RunLoop::main().post([done, result] { done(result); });
     };

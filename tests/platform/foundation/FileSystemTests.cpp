@@ -120,7 +120,7 @@ TEST_F(FileSystemTest, BackgroundRemovalFreesTheNameAtOnce) {
     ASSERT_TRUE(FileSystem::createDirectory(folder / "deep" / "er"));
     ASSERT_TRUE(FileSystem::writeFile(folder / "deep" / "er" / "f", std::string(10, 'x')));
     std::optional<bool> outcome;
-    FileSystem::removeInBackground(folder, [&](Result<void> r) { outcome = r.ok(); });
+    FileSystem::removeInBackground(folder / "", [&](Result<void> r) { outcome = r.ok(); });
     EXPECT_FALSE(FileSystem::exists(folder));
     ASSERT_TRUE(FileSystem::createDirectory(folder));  // the app may start over at once
 
