@@ -9,20 +9,24 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/services/ClientDevice.h"
 #include "app/services/RandomNumbers.h"
 #include "app/services/RequestSigner.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
+#include "platform/net/Reachability.h"
 
 namespace tavo {
 namespace fs = std::filesystem;
@@ -125,41 +129,41 @@ std::string Tools::getAdClientInfo(std::string_view acsuid) {
     return clientInfoMembers() + ",\"acsuid\":" + jsonText(acsuid) + "}";
 }
 
-std::string Tools::getDeviceModel() { return ClientDevice::facts().model; }
+std::string Tools::getDeviceModel() { return platform::Device::current()->model(); }
 std::string Tools::getDeviceOS() { return "ios"; }
 
 std::string Tools::getScreenSize() {
-    const DeviceFacts facts = ClientDevice::facts();
-    if (!facts.hasMainScreen) return "0x0";
-    return platform::format("%dx%d", static_cast<int>(facts.screenHeight * facts.screenScale),
-                            static_cast<int>(facts.screenWidth * facts.screenScale));
+    const auto device = platform::Device::current();
+    const platform::ScreenSize size = device->screenSize();
+    return platform::format("%dx%d", static_cast<int>(size.height * device->screenScale()),
+                            static_cast<int>(size.width * device->screenScale()));
 }
 
 std::string Tools::getFrom() {
-    const auto channel = ClientDevice::facts().channelId;
-    return channel && !channel->empty() ? *channel : "0";
+    const std::string channel = platform::Bundle::main()->infoValue("ChannelId").stringValue();
+    return channel.empty() ? "0" : channel;
 }
 
-std::string Tools::getAppVersion() { return ClientDevice::facts().bundleVersion; }
+std::string Tools::getAppVersion() { return platform::Bundle::main()->version(); }
 std::string Tools::getProduct() { return "Tavovideo_phone"; }
-MaybeText Tools::macaddress() { return ClientDevice::facts().macAddress; }
+MaybeText Tools::macaddress() { return platform::Device::current()->macAddress(); }
 
 MaybeText Tools::idfa() {
     if (!isSystemVersionAtLeast7()) return macaddress();
-    return ClientDevice::facts().advertisingId;
+    return platform::Device::current()->advertisingIdentifier();
 }
 
 std::string Tools::getNetType() { return reachabilityStatus() == 2 ? "wifi" : "cellular"; }
 
 std::string Tools::getOSInfo() {
-    const DeviceFacts facts = ClientDevice::facts();
-    return facts.systemName + facts.systemVersion;
+    const auto device = platform::Device::current();
+    return device->systemName() + device->systemVersion();
 }
 
 std::string Tools::getOP() {
-    const DeviceFacts facts = ClientDevice::facts();
-    if (!facts.mobileCountryCode || !facts.mobileNetworkCode) return "op";
-    return *facts.mobileCountryCode + *facts.mobileNetworkCode;
+    const auto device = platform::Device::current();
+    if (device->mobileCountryCode().empty() || device->mobileNetworkCode().empty()) return "op";
+    return device->mobileCountryCode() + device->mobileNetworkCode();
 }
 
 std::string Tools::getAppSource() { return "distribution"; }
@@ -176,7 +180,10 @@ std::string Tools::getADsig() {
 
 // MARK: - Network state
 
-int Tools::reachabilityStatus() { return ClientDevice::facts().reachabilityStatus; }
+// A new monitor on every call, as the status may change at any moment.
+int Tools::reachabilityStatus() {
+    return platform::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus();
+}
 bool Tools::isNetworkAvailable() { return reachabilityStatus() != 0; }
 
 bool Tools::isNetworkAvailableAndShowToast() {
@@ -188,7 +195,7 @@ bool Tools::isNetworkAvailableAndShowToast() {
 bool Tools::isWWANNetWork() { return reachabilityStatus() == 1; }
 bool Tools::isWifiNetWork() { return reachabilityStatus() == 2; }
 float Tools::deltas() { return isSystemVersionAtLeast7() ? 20.0f : 0.0f; }
-bool Tools::isSystemVersionAtLeast7() { return !(ClientDevice::facts().systemVersion < "7.0"); }
+bool Tools::isSystemVersionAtLeast7() { return !(platform::Device::current()->systemVersion() < "7.0"); }
 
 // MARK: - Toasts
 
@@ -235,7 +242,9 @@ MaybeText Tools::copyVideoToCache(const std::string& sourcePath) {
     return target.string();
 }
 
-bool Tools::addSkipBackupAttributeToItem(const std::string& path) { return fs::exists(path); }
+bool Tools::addSkipBackupAttributeToItem(const std::string& path) {
+    return platform::FileSystem::setExcludedFromBackup(path, true).ok();
+}
 
 std::int64_t Tools::fileSizeAtPath(const std::string& path) {
     struct stat info {};
@@ -308,7 +317,14 @@ std::string Tools::notRounding(double value, int decimals) {
 
 // MARK: - Other
 
-std::string Tools::appVersion() { return ClientDevice::facts().bundleVersion; }
+std::string Tools::appVersion() { return getAppVersion(); }
+
+bool Tools::isLogined() { return !StorageTools::valueForKey(keys::kUserHex).isNil(); }
+
+bool Tools::isShowWwanDialog(std::string_view settingsKey) {
+    return StorageTools::valueForKey(keys::kNetControl) == Value("on") && reachabilityStatus() == 1 &&
+           StorageTools::valueForKey(settingsKey) != Value("on");
+}
 
 std::string Tools::getDevicetoken(std::string_view printedToken) {
     std::string token;

@@ -61,7 +61,6 @@ public:
     // Copies a file into the local-video folder as "yyyyMMddHHmmss.ext" (local time); a
     // second copy in the same second gets "-1", "-2" ... Nothing when the copy failed.
     static MaybeText copyVideoToCache(const std::string& sourcePath);
-    // Backups do not exist here; the exclusion always holds.
     static bool addSkipBackupAttributeToItem(const std::string& path);
     static std::int64_t fileSizeAtPath(const std::string& path);
     static void deleteFileAsyncWithPath(const MaybeText& path);
@@ -86,6 +85,9 @@ public:
 
     // Other.
     static std::string appVersion();
+    static bool isLogined();  // a "user_hex" value is stored, whatever it is
+    // The settings key's feature is not "on" while "net_control" is, on the cellular network.
+    static bool isShowWwanDialog(std::string_view settingsKey);
     static std::string getDevicetoken(std::string_view printedToken);
     static MaybeText weburlWithID(const MaybeText& videoId);
     static platform::Value praseDataWithDic(const platform::Dictionary& dictionary, std::string_view key);

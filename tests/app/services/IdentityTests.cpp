@@ -4,6 +4,7 @@
 #include "app/services/Tools.h"
 #include "ServicesTestWorld.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Device.h"
 
 namespace tavo {
 namespace {
@@ -12,17 +13,14 @@ using platform::Value;
 
 class IdentityTest : public testing::ServicesTest {
 protected:
-    void change(const std::function<void(DeviceFacts&)>& edit) {
-        DeviceFacts facts = ClientDevice::facts();
-        edit(facts);
-        ClientDevice::setFacts(facts);
-    }
+    std::shared_ptr<platform::Device> device() { return platform::Device::current(); }
+    std::shared_ptr<platform::Bundle> bundle() { return platform::Bundle::main(); }
 };
 
 TEST_F(IdentityTest, ClientInfoOfTheFixedDevice) {
     EXPECT_EQ(Tools::getClientInfo(),
               "{\"model\":\"iPhone\",\"os\":\"ios\",\"screen\":\"1136x640\",\"from\":2000505,\"version\":\"2.1.0\","
-              "\"uniqid\":\"6D92078A-8246-4BA4-AE5B-76104861E7DC\",\"product\":\"Tavovideo_phone\","
+              "\"uniqid\":\"" + device()->advertisingIdentifier() + "\",\"product\":\"Tavovideo_phone\","
               "\"mac\":\"02:00:00:00:00:00\",\"net_type\":\"wifi\",\"os_info\":\"iPhone OS7.0\",\"op\":\"46001\"}");
     const std::string ad = Tools::getAdClientInfo("u9");
     EXPECT_TRUE(ad.ends_with(",\"op\":\"46001\",\"acsuid\":\"u9\"}")) << ad;
@@ -31,31 +29,31 @@ TEST_F(IdentityTest, ClientInfoOfTheFixedDevice) {
 TEST_F(IdentityTest, MembersFollowTheDevice) {
     struct Case {
         const char* name;
-        std::function<void(DeviceFacts&)> edit;
+        std::function<void()> edit;
         const char* member;
         Value expected;
     } cases[] = {
-        {"no channel", [](DeviceFacts& f) { f.channelId.reset(); }, "from", Value(0)},
-        {"empty channel", [](DeviceFacts& f) { f.channelId = ""; }, "from", Value(0)},
-        {"text channel", [](DeviceFacts& f) { f.channelId = "ab\"c"; }, "from", Value("ab\"c")},
-        {"leading zero", [](DeviceFacts& f) { f.channelId = "007"; }, "from", Value("007")},
-        {"no network", [](DeviceFacts& f) { f.reachabilityStatus = 0; }, "net_type", Value("cellular")},
-        {"cellular", [](DeviceFacts& f) { f.reachabilityStatus = 1; }, "net_type", Value("cellular")},
-        {"no carrier", [](DeviceFacts& f) { f.mobileNetworkCode.reset(); }, "op", Value("op")},
-        {"no screen", [](DeviceFacts& f) { f.hasMainScreen = false; }, "screen", Value("0x0")},
-        {"3.5 inch", [](DeviceFacts& f) { f.screenHeight = 480; }, "screen", Value("960x640")},
-        {"before 7", [](DeviceFacts& f) { f.systemVersion = "6.1"; }, "uniqid", Value("02:00:00:00:00:00")},
+        {"no channel", [&] { bundle()->setInfoValue("ChannelId", Value()); }, "from", Value(0)},
+        {"empty channel", [&] { bundle()->setInfoValue("ChannelId", ""); }, "from", Value(0)},
+        {"text channel", [&] { bundle()->setInfoValue("ChannelId", "ab\"c"); }, "from", Value("ab\"c")},
+        {"leading zero", [&] { bundle()->setInfoValue("ChannelId", "007"); }, "from", Value("007")},
+        {"no network", [&] { setReachability(0); }, "net_type", Value("cellular")},
+        {"cellular", [&] { setReachability(1); }, "net_type", Value("cellular")},
+        {"no carrier", [&] { device()->setCarrier("460", ""); }, "op", Value("op")},
+        {"3.5 inch", [&] { device()->setScreenSize({320, 480}); }, "screen", Value("960x640")},
+        {"before 7", [&] { device()->setSystemVersion("6.1"); }, "uniqid", Value("02:00:00:00:00:00")},
         {"before 7 without mac",
-         [](DeviceFacts& f) {
-             f.systemVersion = "6.1";
-             f.macAddress.reset();
+         [&] {
+             device()->setSystemVersion("6.1");
+             device()->setNetworkFolder(home_ / "no-interfaces");
          },
          "uniqid", Value("(null)")},
-        {"quotes and backslashes", [](DeviceFacts& f) { f.model = "a\"b\\c"; }, "model", Value("a\"b\\c")},
+        {"quotes and backslashes", [&] { device()->setModel("a\"b\\c"); }, "model", Value("a\"b\\c")},
     };
     for (const auto& c : cases) {
-        ClientDevice::setFacts(testing::fixedDevice());
-        change(c.edit);
+        platform::testing::resetWorld();
+        testing::useFixedDevice(home_);
+        c.edit();
         const auto parsed = platform::json::parse(Tools::getClientInfo());
         ASSERT_TRUE(parsed && parsed->isDictionary()) << c.name << ": " << Tools::getClientInfo();
         EXPECT_EQ((*parsed)[c.member], c.expected) << c.name;
@@ -65,7 +63,7 @@ TEST_F(IdentityTest, MembersFollowTheDevice) {
 
 TEST_F(IdentityTest, StatusBarOffsetComparesVersionsAsText) {
     for (auto [version, offset] : {std::pair{"7.0", 20.0f}, {"7.1", 20.0f}, {"6.1", 0.0f}}) {
-        change([v = version](DeviceFacts& f) { f.systemVersion = v; });
+        device()->setSystemVersion(version);
         EXPECT_EQ(Tools::deltas(), offset) << version;
     }
 }

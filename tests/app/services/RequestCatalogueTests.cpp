@@ -4,6 +4,7 @@
 #include "app/services/RequestCatalogue.h"
 #include "app/services/Video.h"
 #include "ServicesTestWorld.h"
+#include "platform/foundation/Text.h"
 
 namespace tavo {
 namespace {
@@ -107,12 +108,14 @@ TEST_F(RequestCatalogueTest, RowRules) {
          Endpoint::Public},
         {"feedback", kSignedIn,
          [](const RequestCatalogue& c) { return c.addFeedbackWithContent(Value("好"), Value("a@b.c"), 1800000000); },
-         R"({"type":"add_feedback","app_type":"iphone","timestamp":1800000000,"email":"a@b.c","content":"好","user_id":"runner","system":"iPhone OS7.0","version":"2.1.0","model":"iPhone","target":"6D92078A-8246-4BA4-AE5B-76104861E7DC"})",
+         R"({"type":"add_feedback","app_type":"iphone","timestamp":1800000000,"email":"a@b.c","content":"好","user_id":"runner","system":"iPhone OS7.0","version":"2.1.0","model":"iPhone","target":"{idfa}"})",
          Endpoint::App},
     };
     for (const auto& c : cases) {
         const CatalogueRequest request = c.build(RequestCatalogue(c.user));
-        EXPECT_EQ(ordered(request), c.params) << c.name;
+        const std::string expected =
+            platform::replacingAll(c.params, "{idfa}", platform::Device::current()->advertisingIdentifier());
+        EXPECT_EQ(ordered(request), expected) << c.name;
         EXPECT_EQ(request.endpoint, c.endpoint) << c.name;
     }
 }

@@ -10,29 +10,35 @@
 #include <sstream>
 #include <string>
 
-#include "app/services/ClientDevice.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/net/Reachability.h"
 
 namespace tavo::testing {
 
-// The device every identity test describes.
-inline DeviceFacts fixedDevice() {
-    DeviceFacts facts;
-    facts.model = "iPhone";
-    facts.systemName = "iPhone OS";
-    facts.systemVersion = "7.0";
-    facts.channelId = "2000505";
-    facts.bundleVersion = "2.1.0";
-    facts.mobileCountryCode = "460";
-    facts.mobileNetworkCode = "01";
-    facts.macAddress = "02:00:00:00:00:00";
-    facts.advertisingId = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
-    facts.reachabilityStatus = 2;
-    return facts;
+// The device every identity test describes: its hardware address is read from a network
+// folder of the test's home.
+inline void useFixedDevice(const std::filesystem::path& home) {
+    auto device = platform::Device::current();
+    device->setModel("iPhone");
+    device->setSystemName("iPhone OS");
+    device->setSystemVersion("7.0");
+    device->setScreenSize({320, 568});
+    device->setScreenScale(2);
+    device->setCarrier("460", "01");
+    std::filesystem::create_directories(home / "net" / "en0");
+    std::ofstream(home / "net" / "en0" / "address") << "02:00:00:00:00:00\n";
+    device->setNetworkFolder(home / "net");
+    device->setNetworkInterface("en0");
+    auto bundle = platform::Bundle::main();
+    bundle->setInfoValue("ChannelId", "2000505");
+    bundle->setInfoValue("CFBundleVersion", "2.1.0");
+    platform::Reachability::setForcedStatus(2);
 }
 
 inline platform::Value loadFixture(const std::string& name) {
@@ -55,20 +61,18 @@ protected:
         platform::paths::setHome(home_);
         clock_ = std::make_shared<platform::ManualClock>(1'800'000'000.0);
         platform::Clock::install(clock_);
-        ClientDevice::setFacts(fixedDevice());
+        platform::testing::resetWorld();
+        useFixedDevice(home_);
     }
     void TearDown() override {
         platform::RunLoop::main().reset();
         platform::testing::resetWorld();
+        platform::Reachability::setForcedStatus(std::nullopt);
         platform::Clock::installSystem();
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
     }
-    void setReachability(int status) {
-        DeviceFacts facts = ClientDevice::facts();
-        facts.reachabilityStatus = status;
-        ClientDevice::setFacts(facts);
-    }
+    void setReachability(int status) { platform::Reachability::setForcedStatus(status); }
 
     std::filesystem::path home_;
     std::shared_ptr<platform::ManualClock> clock_;

@@ -80,9 +80,6 @@ TEST_F(ToolsTextTest, Emoji) {
 }
 
 TEST_F(ToolsTextTest, UpdateCheckComparesThreePositions) {
-    DeviceFacts facts = ClientDevice::facts();
-    facts.bundleVersion = "2.1.0";
-    ClientDevice::setFacts(facts);
     EXPECT_TRUE(Tools::goToUpdateWithVersion("2.2.0"));
     EXPECT_FALSE(Tools::goToUpdateWithVersion("2.1.0"));
     EXPECT_FALSE(Tools::goToUpdateWithVersion("1"));
