@@ -25,6 +25,7 @@ public:
             std::lock_guard lock(mutex_);
             response.set_content(body_, "application/json; charset=utf-8");
         });
+        server_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
