@@ -4,6 +4,7 @@
 
 #include "app/services/CacheTools.h"
 #include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -86,6 +87,27 @@ TEST_F(CacheToolsTest, MemoryWarningEmptiesTheMap) {
     platform::NotificationCenter::defaultCenter().post(std::string(keys::kMemoryWarningNotification));
     EXPECT_EQ(cache->getMemoryCount(), 0u);
     EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);  // from the file
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+class HomeCacheTest : public testing::ServicesTest {};
+
+TEST_F(HomeCacheTest, TheRecommendFeedReadsItsTwoStoredAnswers) {
+    const platform::Dictionary answer{{"error", platform::Dictionary{{"code", 0}}}, {"num", 1}};
+    auto cache = CacheTools::sharedCacheTools();
+    cache->storeWithProtocolParams({{"type", "get_top_recommend"}, {"product_type", "Davuroviz_ovivuv"}}, answer);
+    cache->storeWithProtocolParams(
+        {{"type", "get_recommend_videos"}, {"product_type", "Davuroviz_ovivuv"}, {"user_hex", ""}}, answer);
+    auto home = ProtocolCacheTools::sharedProtocolCacheTools();
+    EXPECT_EQ(home->getTopRecommendFromCache(), answer);  // from the file: its own memory map is empty
+    EXPECT_EQ(home->getRecommendVideosFromCache(), answer);
+    StorageTools::saveValueWithKey("user_hex", "hex42");
+    EXPECT_FALSE(home->getRecommendVideosFromCache());
 }
 
 }  // namespace

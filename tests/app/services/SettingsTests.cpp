@@ -66,6 +66,26 @@ TEST_F(SettingsTest, LogoutKeepsTheSiteAccountNameAndTellsTheOthers) {
     EXPECT_TRUE(StorageTools::valueForKey(keys::kOuterLogin).isNil());
 }
 
+TEST_F(SettingsTest, OlderCellularSwitchAsksOnlyOnCellularWhileTheFeatureIsOff) {
+    struct Case {
+        Value netControl;
+        int status;
+        Value feature;
+        bool asks;
+    } cases[] = {
+        {Value("on"), 1, Value(), true},    {Value("on"), 1, Value("off"), true},
+        {Value("on"), 1, Value("on"), false}, {Value("on"), 2, Value(), false},
+        {Value(), 1, Value(), false},       {Value("off"), 1, Value(), false},
+    };
+    for (const auto& c : cases) {
+        StorageTools::saveValueWithKey(keys::kNetControl, c.netControl);
+        StorageTools::saveValueWithKey("play", c.feature);
+        setReachability(c.status);
+        EXPECT_EQ(Tools::isShowWwanDialog("play"), c.asks)
+            << platform::json::write(c.netControl) << " " << c.status << " " << platform::json::write(c.feature);
+    }
+}
+
 class CellularPromptTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
