@@ -5,6 +5,7 @@
 #include "ServicesTestWorld.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/UrlEncoding.h"
 
 namespace tavo {
 namespace {
@@ -100,6 +101,16 @@ TEST_F(IdentityTest, SigningVectors) {
     EXPECT_EQ((*json)["signature"], Value("25cd966e2d9889d5c27cf287d06fbf36"));
     EXPECT_TRUE((*json)["cursor"].isNull());
     EXPECT_FALSE(mixed.contains("signature"));
+}
+
+TEST_F(IdentityTest, AdPositionQueryIsSignedOverItsFourValues) {
+    platform::Config::shared().set("salts.api", "salt-11char");
+    const auto query = platform::json::parse(platform::percentDecode(Tools::getADsig()));
+    platform::Config::shared().reload();
+    ASSERT_TRUE(query);
+    const std::string timestamp = std::to_string(static_cast<long long>(clock_->wallTime()));
+    EXPECT_EQ((*query)["timestamp"], Value(static_cast<std::int64_t>(clock_->wallTime())));
+    EXPECT_EQ((*query)["signature"], Value(Tools::md5("8Pabri_ipad" + timestamp + "get_ad_positionsalt-11char")));
 }
 
 TEST_F(IdentityTest, SaltComesFromTheConfiguration) {
