@@ -326,3 +326,29 @@ TEST(StoreModelTest, VersionHashFollowsNamesAndTypesOnly) {
     EXPECT_EQ(make(AttributeType::Integer32, 1), make(AttributeType::Integer32, 2));
     EXPECT_NE(make(AttributeType::Integer32, 1), make(AttributeType::Integer64, 1));
 }
+
+TEST(StoreContextTest, AFailedSaveWritesNothingAndKeepsEveryChangePending) {
+    storetest::TempFolder folder;
+    auto context = storetest::openContext(folder.path());
+    auto item = insert(*context, "DownloadItem", {{"title", "before"}});
+    ASSERT_FALSE(context->save());
+    // Another connection breaks the file under the context: the next save cannot finish.
+    auto other = SqliteDatabase::open(context->store()->file()).value();
+    ASSERT_FALSE(other->execute("DROP TABLE \"Sample\""));
+
+    item->setValue("title", "after");
+    auto sample = insert(*context, "Sample", {{"name", "x"}});
+    auto failure = context->save();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_TRUE(sample->isInserted());
+    EXPECT_EQ(sample->objectId(), 0);
+    EXPECT_TRUE(item->isUpdated());
+    auto stored = other->query("SELECT title FROM \"DownloadItem\"").value();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].get("title").text(), "before");
+
+    context->deleteObject(sample);  // drop what cannot be written; the rest goes through
+    ASSERT_FALSE(context->save());
+    EXPECT_EQ(other->query("SELECT title FROM \"DownloadItem\"").value()[0].get("title").text(), "after");
+}
