@@ -55,6 +55,15 @@ std::optional<std::size_t> resolve(const EntityDescription& entity, const std::s
     return index;
 }
 
+// The value a comparison uses: the attribute's type, except that a real compared with an
+// integer attribute stays real (`vtype >= 2.5` must not become `vtype >= 2`).
+Value operand(AttributeType type, const Value& value) {
+    bool integer = type == AttributeType::Integer16 || type == AttributeType::Integer32 ||
+                   type == AttributeType::Integer64;
+    if (integer && value.isReal()) return value;
+    return attributeValue(type, value);
+}
+
 std::string quotedName(const std::string& name) { return "\"" + name + "\""; }
 
 void appendNode(const Node& node, const EntityDescription& entity, std::string& sql, Array& values,
@@ -89,7 +98,7 @@ void appendNode(const Node& node, const EntityDescription& entity, std::string& 
     std::string column = quotedName(node.attribute);
     switch (node.kind) {
     case Kind::Compare: {
-        Value value = attributeValue(type, node.value);
+        Value value = operand(type, node.value);
         // Equality with nothing means absence, as the platform's predicates read it.
         if (value.isNil() && node.op == Predicate::Operator::Equal) {
             sql += "(" + column + " IS NULL)";
@@ -109,7 +118,7 @@ void appendNode(const Node& node, const EntityDescription& entity, std::string& 
         sql += "(" + column + " IN (";
         for (std::size_t i = 0; i < node.values.size(); ++i) {
             sql += i ? ", ?" : "?";
-            values.push_back(attributeValue(type, node.values[i]));
+            values.push_back(operand(type, node.values[i]));
         }
         sql += "))";
         return;
@@ -162,7 +171,7 @@ std::optional<bool> evaluateNode(const Node& node, const StoreObject& object) {
     case Kind::IsNil:
         return current.isNil();
     case Kind::Compare: {
-        Value value = attributeValue(type, node.value);
+        Value value = operand(type, node.value);
         if (value.isNil() && node.op == Predicate::Operator::Equal) return current.isNil();
         if (value.isNil() && node.op == Predicate::Operator::NotEqual) return !current.isNil();
         if (current.isNil() || value.isNil()) return std::nullopt;
@@ -173,7 +182,7 @@ std::optional<bool> evaluateNode(const Node& node, const StoreObject& object) {
         if (current.isNil()) return std::nullopt;
         bool unknown = false;
         for (const auto& candidate : node.values) {
-            Value value = attributeValue(type, candidate);
+            Value value = operand(type, candidate);
             if (value.isNil()) {
                 unknown = true;
                 continue;

@@ -91,7 +91,7 @@ Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql,
                                                          const Array& values) {
     Prepared prepared;
     sqlite3_stmt* statement = nullptr;
-    auto found = statements_.find(std::string(sql));
+    auto found = statements_.find(sql);
     if (found != statements_.end() && !found->second->inUse) {
         prepared.cached = found->second.get();
         statement = prepared.cached->statement;
@@ -106,7 +106,7 @@ Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql,
             sqlite3_finalize(statement);
             return Error{kErrorDomain, SQLITE_MISUSE, "prepare: one statement at a time"};
         }
-        if (found == statements_.end()) {
+        if (found == statements_.end() && statements_.size() < kMaximumCachedStatements) {
             auto entry = std::make_unique<CachedStatement>();
             entry->statement = statement;
             prepared.cached = entry.get();

@@ -99,9 +99,15 @@ private:
 
     sqlite3* handle_;             // owned; closed in the destructor
     std::filesystem::path path_;
-    // Prepared statements by text; `inUse` lets a nested use of the same text prepare its
-    // own statement instead of resetting one that is still stepping.
-    std::unordered_map<std::string, std::unique_ptr<CachedStatement>> statements_;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // Prepared statements by text, at most kMaximumCachedStatements (texts beyond that are
+    // prepared for one use); `inUse` lets a nested use of the same text prepare its own
+    // statement instead of resetting one that is still stepping.
+    static constexpr std::size_t kMaximumCachedStatements = 64;
+    std::unordered_map<std::string, std::unique_ptr<CachedStatement>, TextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@ bool StoreObject::setValue(std::string_view attribute, const Value& value) {
 }
 
 void StoreObject::setValueAt(std::size_t index, const Value& value) {
+    if (index >= values_.size()) return;
     Value converted = attributeValue(entity_->attribute(index).type, value);
     if (converted == values_[index]) return;
     if ((state_ == State::Saved || state_ == State::Deleted) && committed_.empty()) committed_ = values_;

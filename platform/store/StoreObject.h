@@ -36,7 +36,7 @@ public:
 
     // Nil for an absent value or an attribute the entity does not have.
     const Value& value(std::string_view attribute) const;
-    const Value& valueAt(std::size_t index) const { return values_[index]; }
+    const Value& valueAt(std::size_t index) const { return index < values_.size() ? values_[index] : nilValue(); }
     // False (and nothing changes) when the entity has no such attribute.
     bool setValue(std::string_view attribute, const Value& value);
     void setValueAt(std::size_t index, const Value& value);

@@ -136,3 +136,13 @@ TEST(SqliteDatabaseTest, NotADatabaseFailsAtFirstRead) {
     ASSERT_FALSE(rows.ok());
     EXPECT_TRUE(SqliteDatabase::isDamagedFileError(rows.error()));
 }
+
+TEST(SqliteDatabaseTest, ManyDistinctStatementTexts) {
+    storetest::TempFolder folder;
+    auto db = openDatabase(folder.path() / "texts.db");
+    for (int n = 0; n < 200; ++n) {
+        auto rows = db->query("SELECT ? + " + std::to_string(n) + " AS sum", {1});
+        ASSERT_TRUE(rows.ok());
+        EXPECT_EQ(rows.value().at(0).get("sum").integerValue(), n + 1);
+    }
+}

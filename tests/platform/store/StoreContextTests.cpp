@@ -117,6 +117,8 @@ TEST(StoreContextTest, PredicatesAndSortsFromTheFileAndFromUnsavedRecords) {
         {"not", !P::equal("status", "未完成"), {{"title", true}}, {"b", "e"}},
         {"not over absent", !P::equal("cid", "3"), {{"title", true}}, {"d", "e"}},
         {"in", P::in("state", {1, 5, 9}), {{"title", true}}, {"a", "d"}},
+        {"in with reals", P::in("state", {4.0}), {{"title", true}}, {"c", "f"}},
+        {"real against an integer", P::compare("state", Op::GreaterOrEqual, 4.5), {}, {"d"}},
         {"empty in", P::in("state", {}), {}, {}},
         {"is nil", P::isNil("cid"), {}, {"c"}},
         {"equal nil", P::equal("cid", Value()), {}, {"c"}},
