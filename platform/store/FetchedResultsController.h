@@ -15,10 +15,11 @@
 //   6. updates (old and new index path) of objects that stayed in place.
 // That is the order in which a table applies a batch: removals against the old layout,
 // then insertions against the new one; a move is a removal plus an insertion, an update a
-// reload of the row. An updated object is reported as moved when an attribute it is sorted
-// or sectioned by changed; objects that changed nothing keep their relative order, since
-// the fetch order is complete (ties go by row id). The controller already shows the new
-// state when the delegate is called. Main thread only.
+// reload of the row. An updated object whose sort attributes changed is reported as moved
+// when it changed places (its index path, or its order against a neighbour), else as
+// updated; objects that changed nothing keep their relative order, since the fetch order
+// is complete (ties go by row id). The controller already shows the new state when the
+// delegate is called. Main thread only.
 
 #include <cstddef>
 #include <memory>
