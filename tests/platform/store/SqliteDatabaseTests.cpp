@@ -146,3 +146,22 @@ TEST(SqliteDatabaseTest, ManyDistinctStatementTexts) {
         EXPECT_EQ(rows.value().at(0).get("sum").integerValue(), n + 1);
     }
 }
+
+// How the start-up migrations read a store of an older version: read-only, never created.
+TEST(SqliteDatabaseTest, ReadOnlyOpeningOfAnotherProgramsFile) {
+    storetest::TempFolder folder;
+    auto file = folder.path() / "TavoClientDataBooks.sqlite";
+    EXPECT_FALSE(SqliteDatabase::open(file, {.create = false, .readOnly = true}).ok());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    {
+        auto writer = openDatabase(file);
+        ASSERT_FALSE(writer->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR, ZCACHE INTEGER)"));
+        ASSERT_FALSE(writer->execute("INSERT INTO ZITEMVIDEO (ZFLVID, ZCACHE) VALUES (?, ?)", {"42", true}));
+    }
+    auto reader = SqliteDatabase::open(file, {.create = false, .readOnly = true});
+    ASSERT_TRUE(reader.ok());
+    auto rows = reader.value()->query("SELECT ZFLVID FROM ZITEMVIDEO WHERE ZCACHE = ?", {true});
+    ASSERT_TRUE(rows.ok());
+    EXPECT_EQ(rows.value().at(0).get("ZFLVID").text(), "42");
+    EXPECT_TRUE(reader.value()->execute("DELETE FROM ZITEMVIDEO"));
+}
