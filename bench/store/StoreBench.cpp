@@ -1,6 +1,7 @@
 // Inserting and fetching 10,000 download records through the object store, beside the
 // same statements written by hand against the sqlite3 API, in the same run and the same
-// folder. Each side runs several times, alternating; the median of each is reported.
+// folder. Each side runs several times, taking turns at going first; the median of each is
+// reported.
 //
 // Both sides: one file in WAL mode with synchronous FULL, all rows inserted in one
 // transaction, then every row read back in the offline list's order (status descending,
@@ -23,7 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr int kRecords = 10000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 struct Record {
     std::string cid, flvid, pic, textid, title, url, status, singer, duration, operaId, definition;
@@ -232,8 +233,10 @@ int main() {
         std::size_t ourSum = 0, baseSum = 0;
         auto folder = root / std::to_string(run);
         std::filesystem::create_directories(folder);
+        // Alternate which side goes first, so neither always meets a warmer disk cache.
+        if (run % 2) baseline.push_back(runBaseline(folder, records, baseSum));
         ours.push_back(runOurs(folder, records, ourSum));
-        baseline.push_back(runBaseline(folder, records, baseSum));
+        if (run % 2 == 0) baseline.push_back(runBaseline(folder, records, baseSum));
         if (ourSum != baseSum) fail("the two sides read different rows");
         std::printf("run %d: ours %.1f ms, baseline %.1f ms\n", run + 1, ours.back(), baseline.back());
     }

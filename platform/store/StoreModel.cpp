@@ -121,7 +121,7 @@ const EntityDescription* StoreModel::entity(std::string_view entityName) const {
     return nullptr;
 }
 
-Value attributeValue(AttributeType type, const Value& value) {
+Value attributeValue(AttributeType type, Value value) {
     if (value.isNilOrNull()) return Value();
     switch (type) {
     case AttributeType::Text:
@@ -147,10 +147,10 @@ Value attributeValue(AttributeType type, const Value& value) {
     return Value();
 }
 
-Value attributeValueFromStorage(AttributeType type, const Value& stored) {
+Value attributeValueFromStorage(AttributeType type, Value stored) {
     if (stored.isNilOrNull()) return Value();
     if (type == AttributeType::Date) return Value(Date{stored.doubleValue()});
-    return attributeValue(type, stored);
+    return attributeValue(type, std::move(stored));
 }
 
 int compareAttributeValues(const Value& a, const Value& b) {

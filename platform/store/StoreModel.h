@@ -73,9 +73,9 @@ private:
 // their decimal text; integers are clamped to their width; bools are 0 or 1 as numbers;
 // dates and data are taken only as they are. Nil for nil, null or a value of no meaning
 // for the type (an array for a date).
-Value attributeValue(AttributeType type, const Value& value);
+Value attributeValue(AttributeType type, Value value);
 // The attribute value of a value read back from the file (dates are stored as reals).
-Value attributeValueFromStorage(AttributeType type, const Value& stored);
+Value attributeValueFromStorage(AttributeType type, Value stored);
 // Orders two values of one attribute as SQLite orders what the store wrote: absent
 // first, numbers and dates by value, texts and data by their bytes.
 int compareAttributeValues(const Value& a, const Value& b);

@@ -15,16 +15,16 @@ const Value& StoreObject::value(std::string_view attribute) const {
     return index ? values_[*index] : nilValue();
 }
 
-bool StoreObject::setValue(std::string_view attribute, const Value& value) {
+bool StoreObject::setValue(std::string_view attribute, Value value) {
     auto index = entity_->indexOf(attribute);
     if (!index) return false;
-    setValueAt(*index, value);
+    setValueAt(*index, std::move(value));
     return true;
 }
 
-void StoreObject::setValueAt(std::size_t index, const Value& value) {
+void StoreObject::setValueAt(std::size_t index, Value value) {
     if (index >= values_.size()) return;
-    Value converted = attributeValue(entity_->attribute(index).type, value);
+    Value converted = attributeValue(entity_->attribute(index).type, std::move(value));
     if (converted == values_[index]) return;
     if ((state_ == State::Saved || state_ == State::Deleted) && committed_.empty()) committed_ = values_;
     values_[index] = std::move(converted);

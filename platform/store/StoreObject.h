@@ -38,8 +38,8 @@ public:
     const Value& value(std::string_view attribute) const;
     const Value& valueAt(std::size_t index) const { return index < values_.size() ? values_[index] : nilValue(); }
     // False (and nothing changes) when the entity has no such attribute.
-    bool setValue(std::string_view attribute, const Value& value);
-    void setValueAt(std::size_t index, const Value& value);
+    bool setValue(std::string_view attribute, Value value);
+    void setValueAt(std::size_t index, Value value);
 
     // Typed readers with the platform's conversions (0, "" or the epoch when absent).
     std::string text(std::string_view attribute) const { return value(attribute).stringValue(); }
