@@ -8,6 +8,10 @@
 
 namespace platform {
 
+namespace {
+constexpr std::size_t kMinimumSweepSize = 256;
+}  // namespace
+
 bool StoreChanges::touches(std::string_view entityName) const {
     auto named = [&](const auto& list) {
         return std::any_of(list.begin(), list.end(),
@@ -17,7 +21,9 @@ bool StoreChanges::touches(std::string_view entityName) const {
 }
 
 StoreContext::StoreContext(std::shared_ptr<PersistentStore> store)
-    : store_(std::move(store)), registered_(store_->model()->entities().size()) {}
+    : store_(std::move(store)),
+      registered_(store_->model()->entities().size()),
+      sweepAt_(registered_.size(), kMinimumSweepSize) {}
 
 Result<std::size_t> StoreContext::entityIndex(std::string_view entityName) const {
     const auto& entities = model().entities();
@@ -171,7 +177,14 @@ std::shared_ptr<StoreObject> StoreContext::objectForRow(std::size_t entity, std:
     object->values_ = std::move(values);
     object->context_ = weakFromThis<StoreContext>();
     registry[id] = object;
+    if (registry.size() >= sweepAt_[entity]) sweepRegistry(entity);
     return object;
+}
+
+void StoreContext::sweepRegistry(std::size_t entity) {
+    auto& registry = registered_[entity];
+    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt_[entity] = std::max(kMinimumSweepSize, 2 * registry.size());
 }
 
 void StoreContext::sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects,

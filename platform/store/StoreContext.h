@@ -79,10 +79,13 @@ private:
     void sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects,
                       const FetchRequest& request) const;
     void detach(StoreObject& object);
+    void sweepRegistry(std::size_t entityIndex);
 
     std::shared_ptr<PersistentStore> store_;  // shared with other contexts of the file
-    // Row id → record, by entity index. Weak: a record nobody holds is read again.
+    // Row id → record, by entity index. Weak: a record nobody holds is read again. Entries
+    // of released records are swept when a registry grows past its `sweepAt_` size.
     std::vector<std::unordered_map<std::int64_t, std::weak_ptr<StoreObject>>> registered_;
+    std::vector<std::size_t> sweepAt_;
     // Records with pending changes, held until the save or rollback; in order of change.
     std::vector<std::shared_ptr<StoreObject>> inserted_;
     std::vector<std::shared_ptr<StoreObject>> updated_;

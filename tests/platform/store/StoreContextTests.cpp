@@ -354,3 +354,22 @@ TEST(StoreContextTest, AFailedSaveWritesNothingAndKeepsEveryChangePending) {
     ASSERT_FALSE(context->save());
     EXPECT_EQ(other->query("SELECT title FROM \"DownloadItem\"").value()[0].get("title").text(), "after");
 }
+
+TEST(StoreContextTest, IdentityHoldsWhileReleasedRecordsAreForgotten) {
+    storetest::TempFolder folder;
+    auto context = storetest::openContext(folder.path());
+    for (int i = 0; i < 1200; ++i) insert(*context, "DownloadItem", {{"flvid", std::to_string(i)}});
+    ASSERT_FALSE(context->save());
+    auto request = requestFor("DownloadItem", Predicate::equal("flvid", "7"));
+    std::shared_ptr<StoreObject> held;
+    {
+        auto fresh = storetest::openContext(folder.path());
+        held = fetchAll(*fresh, request).at(0);
+        for (int round = 0; round < 4; ++round) {
+            if (round == 2) held->setValue("title", "unsaved");
+            EXPECT_EQ(fetchAll(*fresh, requestFor("DownloadItem")).size(), 1200u);  // released at once
+            EXPECT_EQ(fetchAll(*fresh, request).at(0), held) << round;
+        }
+        EXPECT_EQ(held->text("title"), "unsaved");
+    }
+}
