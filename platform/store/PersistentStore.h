@@ -10,11 +10,11 @@
 //
 // add() opens an existing file only when it carries this model's name and version hash;
 // a file of another model or version, a damaged file or one that is not a database fails
-// with an Error and is left untouched. No store is migrated. openOrReplace() is the
+// with an Error, and add() has only read it. No store is migrated. openOrReplace() is the
 // caller-facing form: it sets such a file aside as "<name>.corrupt-<timestamp>" (with its
-// WAL companions), logs one line, and starts an empty store, so that a bad file never
-// stops every launch. Errors it cannot cure (a folder it cannot write, a busy file) are
-// returned as they are.
+// journal files, where the engine has not dropped them), logs one line, and starts an
+// empty store, so that a bad file never stops every launch. Errors it cannot cure (a
+// folder it cannot write, a busy file) are returned as they are.
 //
 // Reading the files of other programs or older formats is done with SqliteDatabase
 // directly; this class only opens its own.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/foundation/Text.h"
 #include "platform/store/StoreError.h"
 #include "tests/platform/store/StoreTestSupport.h"
 
@@ -110,6 +111,26 @@ TEST(PersistentStoreTest, ASecondBadFileGetsItsOwnName) {
         ASSERT_TRUE(PersistentStore::openOrReplace(model, folder.path()).ok());
     }
     EXPECT_EQ(setAside(folder.path(), "Vimbrel.sqlite").size(), 2u);
+}
+
+// A journal left beside a file that is set aside never joins the fresh store: the engine
+// drops it when it cannot belong to the file, else it goes aside with the file.
+TEST(PersistentStoreTest, AStaleJournalDoesNotReachTheFreshStore) {
+    storetest::TempFolder folder;
+    auto model = storetest::testModel();
+    auto file = PersistentStore::fileFor(*model, folder.path());
+    writeFile(file, std::string(4096, '?'));
+    writeFile(file.string() + "-wal", "stale journal");
+    auto context = storetest::openContext(folder.path(), model);
+    EXPECT_EQ(context->count(all("DownloadItem")).value(), 0u);
+    insert(*context, "DownloadItem", {{"flvid", "1"}});
+    ASSERT_FALSE(context->save());
+    EXPECT_EQ(readFile(file.string() + "-wal").find("stale journal"), std::string::npos);
+    for (const auto& aside : setAside(folder.path(), "Vimbrel.sqlite")) {
+        if (hasSuffix(aside.string(), "-wal")) {
+            EXPECT_EQ(readFile(aside), "stale journal");
+        }
+    }
 }
 
 TEST(PersistentStoreTest, ErrorsAFreshFileCannotCureAreReturnedAndNothingMoves) {
