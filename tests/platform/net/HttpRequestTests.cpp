@@ -90,6 +90,19 @@ TEST_F(HttpRequestTest, RawBodyPostIsSentUnchanged) {
     EXPECT_EQ(contentType, "application/json");
 }
 
+TEST_F(HttpRequestTest, APostWithoutFieldsSendsAnEmptyBody) {
+    std::string length = "unset";
+    http.server.Post("/empty", [&](const httplib::Request& req, httplib::Response&) {
+        length = req.get_header_value("Content-Length");
+    });
+    auto request = HttpRequest::withUrl(http.url("/empty"));
+    request->setMethod(HttpRequest::Method::Post);
+    request->setTimeOutSeconds(2);
+    ASSERT_TRUE(run(request));
+    EXPECT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(length, "0");
+}
+
 TEST_F(HttpRequestTest, AnErrorStatusIsAFinishedRequestWithItsBody) {
     http.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
