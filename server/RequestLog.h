@@ -1,0 +1,30 @@
+#pragma once
+// The list of every request the server answered, in arrival order, for tests to read.
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/RequestRecord.h"
+
+namespace server {
+
+class RequestLog {
+public:
+    void add(RequestRecord record);
+    std::vector<RequestRecord> entries() const;
+    std::vector<RequestRecord> entriesOfType(const std::string& type) const;
+    std::vector<RequestRecord> entriesForPath(const std::string& path) const;
+    std::size_t size() const;
+    void clear();
+
+private:
+    std::vector<RequestRecord> matching(const std::function<bool(const RequestRecord&)>& wanted) const;
+
+    mutable std::mutex mutex_;  // worker threads add, tests read
+    std::vector<RequestRecord> records_;
+};
+
+}  // namespace server
