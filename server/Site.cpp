@@ -16,6 +16,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       homeApi_(catalogue_, accounts_, userLists_),
       videoApi_(catalogue_),
       userApi_(catalogue_, accounts_, userLists_),
+      topicApi_(catalogue_),
       clientApi_(counters),
       playInfo_(catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); }),
       files_(stopping),
@@ -26,6 +27,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
     userApi_.addTo(router_);
+    topicApi_.addTo(router_);
     clientApi_.addTo(router_);
 }
 

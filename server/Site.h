@@ -13,6 +13,7 @@
 #include "server/api/ApiRouter.h"
 #include "server/api/ClientApi.h"
 #include "server/api/HomeApi.h"
+#include "server/api/TopicApi.h"
 #include "server/api/UserApi.h"
 #include "server/api/UserLists.h"
 #include "server/api/VideoApi.h"
@@ -60,6 +61,7 @@ private:
     HomeApi homeApi_;
     VideoApi videoApi_;
     UserApi userApi_;
+    TopicApi topicApi_;
     ClientApi clientApi_;
     PlayInfoService playInfo_;
     FileSender files_;

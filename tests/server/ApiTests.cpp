@@ -96,6 +96,15 @@ TEST_F(ApiTest, SeriesAndAlbumListsAndRelatedVideos) {
     EXPECT_EQ(jsonOf(related)["data"].count(), 10u);
 }
 
+TEST_F(ApiTest, TopicVideosOfThePlayList) {
+    Value topicVideos = publicCall({{"type", "get_topic_videolist"}, {"start", "0"}, {"num", "30"}, {"topic_id", "401"},
+                                    {"sort", "new"}, {"user_hex", "userhex"}});
+    EXPECT_EQ(topicVideos["num"].integerValue(), 12);
+    EXPECT_EQ(topicVideos["data"].at(0)["vote_vid"], topicVideos["data"].at(0)["flvid"]);
+    Value unknown = publicCall({{"type", "get_topic_videolist"}, {"start", "0"}, {"num", "30"}, {"topic_id", "1"}});
+    EXPECT_NE(unknown["error"]["code"].integerValue(), 0);
+}
+
 TEST_F(ApiTest, PlayRecordsAndFavouritesFollowTheSignedInUser) {
     std::string userHex = demoUserHex();
     publicCall({{"type", "del_playrecord"}, {"data", Array{Value(Dictionary{{"flvid", "100003"}}), Value(Dictionary{{"flvid", "100004"}})}},
