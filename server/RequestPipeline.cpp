@@ -32,7 +32,10 @@ void RequestPipeline::serve(const httplib::Request& request, httplib::Response& 
     record.method = request.method;
     record.path = request.path;
     record.type = typeOf(request);
-    for (const auto& [name, value] : request.params) record.query.set(name, value);
+    for (const auto& [name, value] : request.params) {
+        // The passport forms carry passwords; the log that tests read never holds them.
+        record.query.set(name, (name == "p" || name == "pwd") ? std::string("(hidden)") : value);
+    }
     std::string host = request.has_header("Host") ? request.get_header_value("Host")
                                                   : request.local_addr + ":" + std::to_string(request.local_port);
     Exchange exchange{request, response, record, "http://" + host};

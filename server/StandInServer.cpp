@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "server/RequestPipeline.h"
@@ -74,8 +76,17 @@ bool StandInServer::start() {
         port_ = 0;
         return false;
     }
-    listener_ = std::thread([this] { http_->listen_after_bind(); });
-    while (!http_->is_running()) std::this_thread::yield();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    listener_ = std::thread([this, ended] {
+        http_->listen_after_bind();
+        *ended = true;
+    });
+    while (!http_->is_running() && !*ended) std::this_thread::yield();
+    if (*ended) {
+        platform::logError("server", "the accept loop ended at once");
+        stop();
+        return false;
+    }
     return true;
 }
 

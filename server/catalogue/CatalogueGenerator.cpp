@@ -106,17 +106,19 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
 
 void CatalogueGenerator::addPlainVideos(const ChannelSpec& channel, int count) {
     bool original = std::string(channel.cid) == "Tavo";
+    std::vector<MediaSpec> media = MediaSpec::sets(mediaSetCount_);
     for (int i = 0; i < count; ++i) {
         std::string title = random_.pick(words::kTitlePrefixes) + random_.pick(words::kTitleSubjects) +
                             random_.pick(words::kTitleSuffixes);
+        // The originals channel opens with the videos whose media shows their own title.
         bool realMedia = original && i < mediaSetCount_;
-        if (realMedia) title = "Tavo" + words::kMediaTitles[i % words::kMediaTitles.size()];
+        if (realMedia) title = media[static_cast<std::size_t>(i)].title;
         Dictionary video = makeVideo(channel, title);
         if (realMedia) {
             video.set("_media", i);
             video.set("_qualities", textArray(kQualitySets[0]));
             video.set("totaltime", kRealMediaDuration);
-            result_.media.push_back(MediaSpec{"m" + std::to_string(i), title});
+            result_.media.push_back(media[static_cast<std::size_t>(i)]);
         }
         // A few items of the hot channel may only be watched on the web.
         if (std::string(channel.cid) == "2" && i % 11 == 5) video.set("m_copyright", "n");

@@ -11,7 +11,6 @@
 #include "server/ParallelJobs.h"
 #include "server/catalogue/CatalogueGenerator.h"
 #include "server/catalogue/PictureWriter.h"
-#include "server/catalogue/SampleWords.h"
 #include "server/media/MediaGenerator.h"
 
 namespace server {
@@ -43,15 +42,6 @@ std::string readFile(const fs::path& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
-}
-
-std::vector<MediaSpec> mediaSets(int count) {
-    std::vector<MediaSpec> sets;
-    for (int i = 0; i < count; ++i) {
-        sets.push_back(MediaSpec{"m" + std::to_string(i),
-                                 "Tavo" + sample_words::kMediaTitles[static_cast<std::size_t>(i) % sample_words::kMediaTitles.size()]});
-    }
-    return sets;
 }
 
 }  // namespace
@@ -93,7 +83,7 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
 
 void DataFolder::completeMedia(int mediaSetCount) {
     std::vector<MediaSpec> missing;
-    for (const MediaSpec& set : mediaSets(mediaSetCount)) {
+    for (const MediaSpec& set : MediaSpec::sets(mediaSetCount)) {
         if (!MediaGenerator::complete(set, media())) missing.push_back(set);
     }
     if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()));

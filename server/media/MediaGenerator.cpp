@@ -91,6 +91,7 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
         return;
     }
     fs::rename(folder / scratch, folder / (tag + ".mp4"), error);
+    fs::remove(folder / ("ffmpeg_" + tag + ".log"), error);  // kept only when something failed
 
     fs::path streamScratch = folder / ("making_m_" + tag);
     fs::path stream = folder / ("m_" + tag);

@@ -59,6 +59,10 @@ TEST_F(PassportTest, DemoAccountSignsInWithItsUserKeys) {
     EXPECT_EQ(answer["user_hex"].text(), server().site().accounts().userHexOf("demo"));
     EXPECT_TRUE(platform::hasPrefix(answer["ufaceurl"].text(), server().baseUrl()));
     EXPECT_FALSE(answer["nickname"].text().empty());
+    auto logged = server().requestLog().entriesForPath("/t-signin2");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].query.get("e").text(), "Demo");
+    EXPECT_EQ(logged[0].query.get("p").text(), "(hidden)") << "no password in the request log";
 }
 
 TEST_F(PassportTest, RepeatedFailuresRequireACaptcha) {
