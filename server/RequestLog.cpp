@@ -7,6 +7,7 @@ namespace server {
 
 void RequestLog::add(RequestRecord record) {
     std::lock_guard lock(mutex_);
+    if (records_.size() >= kMaxEntries) records_.erase(records_.begin(), records_.begin() + kMaxEntries / 10);
     records_.push_back(std::move(record));
 }
 

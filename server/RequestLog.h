@@ -1,5 +1,6 @@
 #pragma once
-// The list of every request the server answered, in arrival order, for tests to read.
+// The requests the server answered, in arrival order, for tests to read. A long-running
+// server keeps the newest kMaxEntries.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,8 @@ namespace server {
 
 class RequestLog {
 public:
+    static constexpr std::size_t kMaxEntries = 20000;
+
     void add(RequestRecord record);
     std::vector<RequestRecord> entries() const;
     std::vector<RequestRecord> entriesOfType(const std::string& type) const;
