@@ -16,4 +16,10 @@ std::filesystem::path ServerOptions::defaultDataFolder() {
     return cache / "tavo" / "server-data";
 }
 
+ServerOptions ServerOptions::forTests() {
+    ServerOptions options;
+    options.dataFolder = defaultDataFolder().parent_path() / "server-test-data";
+    return options;
+}
+
 }  // namespace server

@@ -13,8 +13,12 @@ struct ServerOptions {
     // Videos that get real media files (the others play one of these).
     int mediaSetCount = 4;
 
-    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-data: shared by runs, scripts and tests.
+    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-data: shared by runs and scripts.
     static std::filesystem::path defaultDataFolder();
+    // Options of an in-process server for tests: a free loopback port and the data folder
+    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
+    // so the media is made once per machine and never mixes with a person's own runs.
+    static ServerOptions forTests();
 };
 
 }  // namespace server

@@ -2,15 +2,11 @@
 
 namespace server::testing {
 
-std::filesystem::path testDataFolder() {
-    return ServerOptions::defaultDataFolder().parent_path() / "server-test-data";
-}
+std::filesystem::path testDataFolder() { return ServerOptions::forTests().dataFolder; }
 
 StandInServer& testServer() {
     static StandInServer* server = [] {
-        ServerOptions options;
-        options.dataFolder = testDataFolder();
-        auto* started = new StandInServer(options);  // lives to the end of the process
+        auto* started = new StandInServer(ServerOptions::forTests());  // lives to the end of the process
         if (!started->start()) ADD_FAILURE() << "the stand-in server did not start";
         return started;
     }();

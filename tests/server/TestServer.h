@@ -1,7 +1,7 @@
 #pragma once
-// One stand-in server for the whole test binary, on a free loopback port, over a data
-// folder cached between runs (${XDG_CACHE_HOME:-~/.cache}/tavo/server-test-data), so the
-// media is generated once per machine. Tests clear the faults and the log they used.
+// One stand-in server for the whole test binary (ServerOptions::forTests(): a free loopback
+// port and the test data folder cached between runs). Tests clear the faults and the log
+// they used.
 
 #include <gtest/gtest.h>
 
