@@ -28,6 +28,17 @@ std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, co
 
 std::optional<Fault> FaultInjector::take(const std::string& path, const std::string& type) {
     std::lock_guard lock(mutex_);
+    std::optional<Fault> fault = find(path, type);
+    if (fault) ++taken_;
+    return fault;
+}
+
+std::size_t FaultInjector::takenCount() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+std::optional<Fault> FaultInjector::find(const std::string& path, const std::string& type) {
     if (!type.empty()) {
         if (auto fault = use(byType_, type)) return fault;
     }

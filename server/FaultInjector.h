@@ -19,13 +19,18 @@ public:
     void clear();
     // The fault that answers this request, counted as used.
     std::optional<Fault> take(const std::string& path, const std::string& type);
+    // How many requests faults have answered since the start.
+    std::size_t takenCount() const;
 
 private:
     static std::optional<Fault> use(std::map<std::string, Fault>& faults, const std::string& key);
 
-    std::mutex mutex_;  // tests arm, worker threads take
+    std::optional<Fault> find(const std::string& path, const std::string& type);
+
+    mutable std::mutex mutex_;  // tests arm, worker threads take
     std::map<std::string, Fault> byType_;
     std::map<std::string, Fault> byPath_;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace server

@@ -15,7 +15,7 @@ namespace {
 
 // Enough workers that deliberately slow answers (delays, throttled files) do not starve
 // the client's other requests.
-constexpr std::size_t kWorkerThreads = 32;
+constexpr std::size_t kWorkerThreads = 64;
 
 }  // namespace
 

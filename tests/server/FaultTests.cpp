@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -91,6 +95,29 @@ TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {
     EXPECT_EQ(answer.headers.count("content-range"), 0u);
     EXPECT_GT(answer.body.size(), 1000u);
     EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size()));
+}
+
+TEST_F(FaultTest, ADelayedAnswerHoldsUpNoOtherRequest) {
+    server().faults().setForType("get_channels", Fault::delay(0.6).times(1));
+    auto delayed = std::async(std::launch::async, [this] { return fetch(channelsUrl()); });
+    Fetched other = fetch(url("/mobile/100001/?src=3gapi"));
+    EXPECT_LT(other.seconds, 0.3);
+    EXPECT_EQ(classifySigned(delayed.get()), 0);
+}
+
+TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
+    StandInServer second(ServerOptions::forTests());
+    ASSERT_TRUE(second.start());
+    second.faults().setForPath("/stat.gif", Fault::delay(60));
+    auto waiting = std::async(std::launch::async, [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (second.faults().takenCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(second.faults().takenCount(), 1u) << "the request is waiting in the server";
+    auto begin = std::chrono::steady_clock::now();
+    second.stop();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(seconds, 5.0) << "a 60-second delay must not hold stop()";
+    EXPECT_NE(waiting.get().status, 200);
 }
 
 }  // namespace
