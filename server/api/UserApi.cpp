@@ -1,5 +1,7 @@
 #include "server/api/UserApi.h"
 
+#include <algorithm>
+
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 
@@ -51,9 +53,19 @@ Value UserApi::collectVideos(const ApiRequest& request, const std::string& accou
 }
 
 Value UserApi::addCollection(const ApiRequest& request, const std::string& account) {
-    if (!request.get("data").isArray()) return envelope::failure(envelope::kBadParameter, "参数错误");
-    lists_.addCollections(account, flvidsOf(request.get("data")));
-    return envelope::success(Value::null(), static_cast<std::int64_t>(lists_.collections(account).size()));
+    std::vector<std::string> flvids = flvidsOf(request.get("data"));
+    if (flvids.empty()) return envelope::failure(kCollectFailed, "收藏失败");
+    std::vector<std::string> collected = lists_.collections(account);
+    for (const std::string& flvid : flvids) {
+        const Dictionary* video = catalogue_.video(flvid);
+        if (!video) return envelope::failure(kCollectFailed, "收藏失败");
+        if (video->get("user_id").stringValue() == account) return envelope::failure(kCollectOwnVideo, "不可收藏自己上传的视频");
+        if (std::find(collected.begin(), collected.end(), flvid) != collected.end()) {
+            return envelope::failure(kAlreadyCollected, "你已经收藏此视频");
+        }
+    }
+    lists_.addCollections(account, flvids);
+    return envelope::success(Value::null(), static_cast<std::int64_t>(collected.size() + flvids.size()));
 }
 
 Value UserApi::deleteCollection(const ApiRequest& request, const std::string& account) {

@@ -11,6 +11,11 @@ namespace server {
 
 class UserApi {
 public:
+    // Codes of a favourite that is not added; the players show each its own message.
+    static constexpr int kCollectFailed = -11;
+    static constexpr int kAlreadyCollected = -12;
+    static constexpr int kCollectOwnVideo = -13;
+
     UserApi(const Catalogue& catalogue, const AccountStore& accounts, UserLists& lists)
         : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
     void addTo(ApiRouter& router);

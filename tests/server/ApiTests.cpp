@@ -118,6 +118,17 @@ TEST_F(ApiTest, PlayRecordsAndFavouritesFollowTheSignedInUser) {
     EXPECT_EQ(history["data"].at(0)["play_time"].text(), "30");
 
     publicCall({{"type", "add_collection"}, {"data", Array{Value("100007")}}, {"user_hex", userHex}});
+    Value twice = publicCall({{"type", "add_collection"}, {"data", Array{Value("100007")}}, {"user_hex", userHex}});
+    EXPECT_EQ(twice["error"]["code"], Value(UserApi::kAlreadyCollected));
+    Value unknown = publicCall({{"type", "add_collection"}, {"data", Array{Value("1")}}, {"user_hex", userHex}});
+    EXPECT_EQ(unknown["error"]["code"], Value(UserApi::kCollectFailed));
+    std::string own;
+    for (int id = 100001; id < 101000 && own.empty(); ++id) {
+        const auto* video = server().site().catalogue().video(std::to_string(id));
+        if (video && video->get("user_id").text() == StandInServer::demoAccount()) own = std::to_string(id);
+    }
+    Value ownVideo = publicCall({{"type", "add_collection"}, {"data", Array{Value(own)}}, {"user_hex", userHex}});
+    EXPECT_EQ(ownVideo["error"]["code"], Value(UserApi::kCollectOwnVideo));
     Value favourites = publicCall({{"type", "get_collect_videos"}, {"start", "0"}, {"num", "30"}, {"user_hex", userHex}});
     EXPECT_EQ(favourites["data"].at(0)["flvid"].text(), "100007");
     publicCall({{"type", "delete_collection"}, {"data", Array{Value("100007")}}, {"user_hex", userHex}});
