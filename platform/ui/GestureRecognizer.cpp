@@ -10,6 +10,19 @@ namespace platform {
 
 double GestureRecognizer::now() { return Clock::current().monotonic(); }
 
+void GestureRecognizer::startTimer(double seconds, std::function<void(GestureRecognizer&)> fire) {
+    cancelTimer();
+    std::weak_ptr<GestureRecognizer> weak = sharedFromThis<GestureRecognizer>();
+    timer_ = RunLoop::main().after(seconds, [weak, fire = std::move(fire)] {
+        if (auto self = weak.lock()) fire(*self);
+    });
+}
+
+void GestureRecognizer::cancelTimer() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+}
+
 void GestureRecognizer::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled && (state_ == GestureState::Began || state_ == GestureState::Changed)) setState(GestureState::Cancelled);
@@ -29,6 +42,12 @@ Point GestureRecognizer::locationInView(const View* view) const {
 void GestureRecognizer::handle(TouchPhase phase, const std::shared_ptr<Touch>& touch, const Event& event) {
     TouchSet set{touch};
     lastLocation_ = touch->windowLocation();
+    if (!isActive()) {
+        // A recogniser that is done only keeps count of the touches until they end.
+        if (phase == TouchPhase::Began) touches_.push_back(touch);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) std::erase(touches_, touch);
+        return;
+    }
     switch (phase) {
         case TouchPhase::Began:
             touches_.push_back(touch);
@@ -82,6 +101,7 @@ void GestureRecognizer::fail() {
 void GestureRecognizer::resetIfFinished() {
     if (!touches_.empty() || isActive()) return;
     state_ = GestureState::Possible;
+    cancelTimer();
     reset();
 }
 

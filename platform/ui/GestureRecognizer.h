@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Touch.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ public:
 
     GestureRecognizer() = default;
     explicit GestureRecognizer(Action action) { addTarget(std::move(action)); }
+    ~GestureRecognizer() override { cancelTimer(); }
 
     void addTarget(Action action) { actions_.push_back(std::move(action)); }
     GestureState state() const { return state_; }
@@ -71,6 +73,10 @@ protected:
 
     void setState(GestureState state);
     static double now();
+    // One pending call on the run loop (a press that lasts, a tap that does not follow);
+    // it does not run once the recogniser is gone, cancelled or reset.
+    void startTimer(double seconds, std::function<void(GestureRecognizer&)> fire);
+    void cancelTimer();
 
 private:
     friend class View;
@@ -80,6 +86,7 @@ private:
     GestureState state_ = GestureState::Possible;
     std::weak_ptr<View> view_;  // the view it is attached to (which owns it)
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
+    std::shared_ptr<Timer> timer_;
     TouchSet touches_;          // touches it follows now
     Point lastLocation_;        // window coordinates
     bool enabled_ = true;

@@ -74,7 +74,9 @@ void Layer::changeState(std::string_view key, const std::function<void(LayerStat
     auto updated = model_.value(key);
     if (before.value(key) == updated) return;
     markChanged();
-    if (Transaction::disableActions() || !old || !updated || *old == *updated) return;
+    if (Transaction::disableActions() || !old || !updated) return;
+    // Nothing to show moving, unless a running animation of the key is to be replaced.
+    if (*old == *updated && !animationForKey(key)) return;
     std::optional<LayerAction> action;
     if (delegate_)
         action = delegate_->actionForLayer(*this, key);

@@ -125,8 +125,7 @@ void Window::deliver(TouchPhase phase, const std::shared_ptr<Touch>& touch) {
     for (auto& rec : recognizers) {
         bool following = phase == TouchPhase::Began || std::any_of(rec->touches().begin(), rec->touches().end(),
                                                                     [&](auto& t) { return t == touch; });
-        if (rec->isEnabled() && following && (rec->isActive() || phase != TouchPhase::Began))
-            rec->handle(phase, touch, event);
+        if (rec->isEnabled() && following) rec->handle(phase, touch, event);
     }
     if (!touch->deliveredToView_) return;
     auto view = touch->view();
