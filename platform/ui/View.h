@@ -78,6 +78,12 @@ public:
     void setBackgroundColor(const Color& color) { layer_->setBackgroundColor(color); }
     bool clipsToBounds() const { return layer_->masksToBounds(); }
     void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
+    double cornerRadius() const { return layer_->cornerRadius(); }
+    void setCornerRadius(double radius) { layer_->setCornerRadius(radius); }
+    double borderWidth() const { return layer_->borderWidth(); }
+    void setBorderWidth(double width) { layer_->setBorderWidth(width); }
+    const Color& borderColor() const { return layer_->borderColor(); }
+    void setBorderColor(const Color& color) { layer_->setBorderColor(color); }
     ContentMode contentMode() const { return contentMode_; }
     virtual void setContentMode(ContentMode mode);
     const std::shared_ptr<Layer>& layer() const { return layer_; }
