@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AnimatableValue.h"
 #include "platform/ui/TimingCurve.h"
 
@@ -78,14 +79,24 @@ private:
 enum class TransitionType { Fade, MoveIn, Push, Reveal };
 enum class TransitionDirection { FromRight, FromLeft, FromTop, FromBottom };
 
-// A change of a layer's whole look: the layer's new content fades in or slides in from a
-// side. (The old content is not kept, so "push" and "reveal" slide the new content like
-// "move in".)
+// A change of a layer's whole look, from what the last frame showed of it to what it shows
+// now: fade crosses over; move in slides the new look over the old from `direction`;
+// push slides both; reveal slides the old look away from over the new. The old look is
+// the last frame's pixels where the layer was (whatever covered it included).
 class Transition : public Animation {
     TAVO_OBJECT(Transition, Animation)
 public:
     TransitionType type = TransitionType::Fade;
     TransitionDirection direction = TransitionDirection::FromLeft;
+
+    // Set when added: the old look and where it was, in frame pixels.
+    const std::shared_ptr<Image>& oldLook() const { return oldLook_; }
+    const Rect& oldLookRect() const { return oldLookRect_; }
+
+private:
+    friend class Layer;
+    std::shared_ptr<Image> oldLook_;
+    Rect oldLookRect_;
 };
 
 }  // namespace platform

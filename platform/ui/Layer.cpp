@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Transaction.h"
 
 namespace platform {
@@ -228,6 +229,10 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
     // anything under its key.
     if (auto* basic = dynamic_cast<BasicAnimation*>(animation.get()); basic && !basic->from)
         basic->capturedFrom_ = presentation().value(basic->keyPath);
+    if (auto* transition = dynamic_cast<Transition*>(animation.get()); transition && wasRendered_) {
+        transition->oldLook_ = Renderer::lastFramePixels(renderedPixels_);
+        transition->oldLookRect_ = renderedPixels_;
+    }
     std::vector<std::shared_ptr<Animation>> replaced;
     if (!key.empty()) {
         for (auto it = animations_.begin(); it != animations_.end();) {

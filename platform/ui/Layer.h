@@ -137,8 +137,13 @@ public:
     void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
     void setNeedsDisplay() { markChanged(); }
     void drawInContext(GraphicsContext& context);
-    // Set by the renderer: implicit animations start only once a layer has been seen.
-    void setWasRendered() { wasRendered_ = true; }
+    // Set by the renderer: implicit animations start only once a layer has been seen, and
+    // a transition starts from the pixels where the layer was last drawn.
+    void setRendered(const Rect& framePixels) {
+        wasRendered_ = true;
+        renderedPixels_ = framePixels;
+    }
+    const Rect& renderedPixels() const { return renderedPixels_; }
 
     static std::uint64_t changeCount();
     static void markChanged();
@@ -161,6 +166,7 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations_;  // in adding order
     LayerDelegate* delegate_ = nullptr;  // the owning view; cleared by its destructor
     bool wasRendered_ = false;
+    Rect renderedPixels_;  // where the last frame drew it
 };
 
 }  // namespace platform

@@ -43,8 +43,14 @@ public:
     Size pointSize() const { return points_; }
     void resize(Size points, double scale);
 
+    // A copy of a part of the newest frame of any renderer (null when none has drawn).
+    static std::shared_ptr<Image> lastFramePixels(const Rect& pixels);
+
 private:
     void drawLayer(cairo_t* cr, Layer& layer, double now);
+    void drawContents(cairo_t* cr, Layer& layer, const LayerState& state, double opacity, double now);
+    void drawOldLook(cairo_t* cr, const Transition& transition, double progress, bool before);
+    void finishFrame();
 
     Size points_;
     double scale_;

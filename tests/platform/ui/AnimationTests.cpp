@@ -204,28 +204,35 @@ TEST_F(AnimationTests, EnteringTheBackgroundRemovesAnimationsAndTellsOwners) {
     EXPECT_TRUE(child->layer()->animations().empty());
 }
 
-TEST_F(AnimationTests, FadeTransitionShowsTheNewLookGradually) {
-    auto t = make<Transition>();
-    t->type = TransitionType::Fade;
-    t->duration = 1.3;
-    t->curve = TimingCurve::linear();
-    view->layer()->addAnimation(t, "fade");
-    clock->advance(0.65);
-    EXPECT_TRUE(near(pixelAt(50, 50), Color::rgb(1, 0.5, 0.5)));
-    RunLoop::main().advance(0.65);
-    EXPECT_TRUE(near(pixelAt(50, 50), Color::rgb(1, 0, 0)));
-}
-
-TEST_F(AnimationTests, MoveInTransitionSlidesFromTheSide) {
-    auto t = make<Transition>();
-    t->type = TransitionType::MoveIn;
-    t->direction = TransitionDirection::FromRight;
-    t->duration = 1;
-    t->curve = TimingCurve::linear();
-    view->layer()->addAnimation(t, "move");
-    clock->advance(0.5);  // the view is half way in: x 50 to 150
-    EXPECT_TRUE(near(pixelAt(25, 50), Color::whiteColor()));
-    EXPECT_TRUE(near(pixelAt(75, 50), Color::rgb(1, 0, 0)));
+TEST_F(AnimationTests, TransitionsGoFromTheLastFramesLook) {
+    // The view was drawn red; it turns blue and a transition shows the change.
+    struct Case {
+        TransitionType type;
+        Color at25, at75;  // halfway through, at x 25 and x 75 of the 100-point view
+    } cases[] = {
+        {TransitionType::Fade, Color::rgb(0.5, 0, 0.5), Color::rgb(0.5, 0, 0.5)},
+        {TransitionType::MoveIn, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},    // blue comes over from the right
+        {TransitionType::Push, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},      // red leaves to the left
+        {TransitionType::Reveal, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},    // red slides off the blue
+    };
+    for (auto& c : cases) {
+        view->setBackgroundColor(Color::rgb(1, 0, 0));
+        renderer.render();
+        view->setBackgroundColor(Color::rgb(0, 0, 1));
+        auto t = make<Transition>();
+        t->type = c.type;
+        t->direction = TransitionDirection::FromRight;
+        t->duration = 1.3;
+        t->curve = TimingCurve::linear();
+        view->layer()->addAnimation(t, "transition");
+        clock->advance(0.65);
+        auto image = frame();
+        EXPECT_TRUE(near(image->pixel(50, 100), c.at25, 0.03)) << int(c.type);
+        EXPECT_TRUE(near(image->pixel(150, 100), c.at75, 0.03)) << int(c.type);
+        RunLoop::main().advance(0.7);
+        EXPECT_TRUE(near(pixelAt(25, 50), Color::rgb(0, 0, 1))) << int(c.type);
+        EXPECT_TRUE(view->layer()->animations().empty());
+    }
 }
 
 }  // namespace
