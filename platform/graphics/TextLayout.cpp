@@ -54,7 +54,7 @@ PangoLayout* TextLayout::layout() {
     layout_ = pango_layout_new(textContext());
     pango_layout_set_font_description(layout_, font_.description());
     pango_layout_set_text(layout_, text_.c_str(), int(text_.size()));
-    const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip && maxLines_ != 1;
+    const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip;
     if (width_ > 0) {
         pango_layout_set_width(layout_, int(width_ * PANGO_SCALE));
         pango_layout_set_wrap(layout_, mode_ == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
@@ -117,10 +117,14 @@ void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) {
     PangoLayout* l = layout();
     cairo_save(cr);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    if (maxLines_ > 0 && pango_layout_get_line_count(l) > maxLines_) {
-        // Lines beyond the limit of a wrapping, non-truncating text are not drawn.
+    const bool cutLines = maxLines_ > 0 && pango_layout_get_line_count(l) > maxLines_;
+    const bool cutWidth = mode_ == LineBreakMode::Clip && width_ > 0;
+    if (cutLines || cutWidth) {
+        // Lines beyond the limit of a wrapping, non-truncating text are not drawn, and a
+        // clipped line ends at the width.
         Size s = size();
-        cairo_rectangle(cr, origin.x - 1000, origin.y, 100000, s.height);
+        double left = cutWidth ? origin.x : origin.x - 1e5, width = cutWidth ? width_ : 2e5;
+        cairo_rectangle(cr, left, origin.y, width, cutLines ? s.height : 1e5);
         cairo_clip(cr);
     }
     if (pango_layout_get_width(l) < 0 && width_ > 0 && alignment_ != TextAlignment::Left) {

@@ -32,6 +32,7 @@ TEST(TextLayoutTests, WrapsLimitsAndTruncates) {
         {"tail truncation in two lines", 120, 2, LineBreakMode::TruncateTail, 2},
         {"one line truncated", 120, 1, LineBreakMode::TruncateTail, 1},
         {"one line clipped", 120, 1, LineBreakMode::Clip, 1},
+        {"one line cut at a word", 120, 1, LineBreakMode::WordWrap, 1},
     };
     for (auto& c : cases) {
         TextLayout layout;

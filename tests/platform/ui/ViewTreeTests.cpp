@@ -158,6 +158,26 @@ TEST_F(ViewTreeTests, LabelColoursForNormalAndHighlighted) {
     EXPECT_GT(inkOf(Color::rgb(0, 0, 1)), 200);
 }
 
+TEST_F(ViewTreeTests, LongTextStaysInsideItsLabel) {
+    // A one-line text far wider than its label: truncated, clipped or cut, never drawn
+    // over the neighbours.
+    for (auto mode : {LineBreakMode::TruncateTail, LineBreakMode::Clip, LineBreakMode::WordWrap}) {
+        auto label = make<Label>(Rect{0, 0, 60, 30});
+        label->setFont(Font::systemFont(14));
+        label->setText("很长很长很长很长很长很长的标题");
+        label->setLineBreakMode(mode);
+        window->addSubview(label);
+        auto image = frame();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (image->pixel(x, y).red < 0.5) ++(x < 121 ? inside : outside);
+        EXPECT_GT(inside, 50) << int(mode);
+        EXPECT_EQ(outside, 0) << int(mode);
+        label->removeFromSuperview();
+    }
+}
+
 TEST_F(ViewTreeTests, LabelSizeThatFitsWrapsToTheWidth) {
     auto label = make<Label>(Rect{0, 0, 100, 20});
     label->setFont(Font::systemFont(12));
