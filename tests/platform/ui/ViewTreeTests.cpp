@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -67,6 +68,11 @@ TEST_F(ViewTreeTests, ViewWithTagSearchesDepthFirstIncludingItself) {
     EXPECT_FALSE(root->viewWithTag(9));
     EXPECT_EQ(root->className(), "View");
     EXPECT_TRUE(make<Label>()->isKindOfClass("View"));
+    // Interface files create views by class name.
+    auto created = objectCast<View>(ClassRegistry::create("ImageView"));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->className(), "ImageView");
+    EXPECT_TRUE(ClassRegistry::isKindOf("Window", "Responder"));
 }
 
 TEST_F(ViewTreeTests, AutoresizingFollowsTheSuperviewsNewSize) {
