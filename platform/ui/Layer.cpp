@@ -292,6 +292,12 @@ void Layer::stopRemoved(std::vector<std::shared_ptr<Animation>> removed) {
     }
 }
 
+bool Layer::isAnimating() const {
+    for (auto& [key, animation] : animations_)
+        if (!animation->finished_) return true;
+    return false;
+}
+
 std::shared_ptr<Animation> Layer::animationForKey(std::string_view key) const {
     for (auto& [k, a] : animations_)
         if (k == key) return a;

@@ -129,6 +129,9 @@ public:
     // This layer and every layer below it (the platform does this on entering the background).
     void removeAllAnimationsInTree();
     const std::vector<std::pair<std::string, std::shared_ptr<Animation>>>& animations() const { return animations_; }
+    // True while an animation on it has not reached its end (a finished one that stays,
+    // not removed on completion, shows a still picture).
+    bool isAnimating() const;
     // The running transition and its progress, for the renderer.
     std::pair<const Transition*, double> transitionAt(double now) const;
 

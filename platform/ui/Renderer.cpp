@@ -117,7 +117,7 @@ void Renderer::drawOldLook(cairo_t* cr, const Transition& t, double progress, bo
 
 void Renderer::drawLayer(cairo_t* cr, Layer& layer, double now) {
     if (layer.isHidden()) return;
-    if (!layer.animations().empty()) animating_ = true;
+    if (layer.isAnimating()) animating_ = true;
     LayerState s = layer.presentationAt(now);
     auto [transition, progress] = layer.transitionAt(now);
     bool oldLook = transition && transition->oldLook();

@@ -69,7 +69,6 @@ bool Window::exclusiveBlocks(const std::shared_ptr<View>& target) const {
         if (!v) continue;
         if (v->isExclusiveTouch() && v != target) return true;
         if (target && target->isExclusiveTouch()) return true;
-        if (v == target && !target->isMultipleTouchEnabled() && target->gestureRecognizers().empty()) return true;
     }
     return false;
 }
@@ -96,6 +95,10 @@ void Window::sendTouch(int id, TouchPhase phase, Point point) {
                 if (d && !d->shouldReceiveTouch(*rec, *touch)) continue;
                 touch->recognizers_.push_back(rec);
             }
+        // A view without multiple touch sees only its first finger; its recognisers see all.
+        if (!view->isMultipleTouchEnabled())
+            for (auto& [other, active] : touches_)
+                if (active->view() == view && active->deliveredToView_) touch->deliveredToView_ = false;
         touches_[id] = touch;
     } else {
         auto it = touches_.find(id);

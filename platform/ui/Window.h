@@ -4,7 +4,8 @@
 // A touch is hit-tested once, when it begins; it then goes to the same view and to the
 // gesture recognisers of that view and its ancestors (nearest first) until it ends.
 // Recognisers see each phase before the view; a recogniser that begins cancels the touch
-// for the view (cancelsTouchesInView) and fails the other recognisers on it. An
+// for the view (cancelsTouchesInView) and fails the other recognisers on it. A view
+// without multipleTouchEnabled gets only its first finger (its recognisers get all). An
 // exclusive-touch view takes no second touch and lets no other view start one while it
 // tracks. Visible windows are drawn back to front; a touch goes to the frontmost window
 // that has a view under it.

@@ -166,6 +166,8 @@ TEST_F(AnimationTests, FillForwardsKeepsTheEndWhenNotRemoved) {
     EXPECT_NEAR(view->layer()->presentation().opacity, 0.25, 1e-9);
     EXPECT_EQ(view->alpha(), 1);
     EXPECT_TRUE(view->layer()->animationForKey("fade"));
+    renderer.render();  // a kept, finished animation needs no more frames
+    EXPECT_FALSE(renderer.needsFrame());
 }
 
 TEST_F(AnimationTests, AutoreverseAndRepeatCount) {

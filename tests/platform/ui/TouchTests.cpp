@@ -271,6 +271,20 @@ TEST_F(TouchTests, FirstRecogniserToBeginFailsTheOthers) {
     for (auto& s : seen) EXPECT_EQ(s, "pan");
 }
 
+TEST_F(TouchTests, SecondFingerReachesTheViewOnlyWithMultipleTouch) {
+    auto view = make<RecordingView>(Rect{0, 0, 320, 400});
+    window->addSubview(view);
+    for (bool multiple : {false, true}) {
+        view->log.clear();
+        view->setMultipleTouchEnabled(multiple);
+        Window::sendScreenTouch(1, TouchPhase::Began, {50, 50});
+        Window::sendScreenTouch(2, TouchPhase::Began, {150, 50});
+        Window::sendScreenTouch(2, TouchPhase::Ended, {150, 50});
+        Window::sendScreenTouch(1, TouchPhase::Ended, {50, 50});
+        EXPECT_EQ(view->log.size(), multiple ? 4u : 2u) << multiple;
+    }
+}
+
 TEST_F(TouchTests, ExclusiveTouchViewBlocksASecondTouch) {
     auto button = make<RecordingView>(Rect{0, 0, 100, 100});
     button->setExclusiveTouch(true);
