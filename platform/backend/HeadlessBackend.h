@@ -13,6 +13,9 @@ class HeadlessBackend {
 public:
     explicit HeadlessBackend(double scale = 2);
 
+    // The screen is up: the application becomes active, as when a window opens.
+    void open();
+
     Renderer& renderer() { return renderer_; }
     // Draws the visible windows when something changed and returns the frame.
     std::shared_ptr<Image> frame();

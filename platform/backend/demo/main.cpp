@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     Renderer* renderer = nullptr;
     if (headless) {
         quiet = std::make_unique<HeadlessBackend>(scale);
+        quiet->open();
         renderer = &quiet->renderer();
     } else {
         shown = std::make_unique<SdlBackend>(scale);
