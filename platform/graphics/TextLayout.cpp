@@ -82,6 +82,8 @@ int TextLayout::visibleLines() {
     return maxLines_ > 0 ? std::min(lines, maxLines_) : lines;
 }
 
+int TextLayout::missingGlyphCount() { return pango_layout_get_unknown_glyphs_count(layout()); }
+
 int TextLayout::lineCount() { return text_.empty() ? 0 : visibleLines(); }
 
 Size TextLayout::size() {

@@ -49,6 +49,8 @@ public:
     // The size the text takes, in points (the width never exceeds a set width).
     Size size();
     int lineCount();
+    // Characters the pinned font has no glyph for (drawn as boxes).
+    int missingGlyphCount();
 
     // Draws with the top-left corner of the layout box at `origin`; the alignment works
     // inside the set width.

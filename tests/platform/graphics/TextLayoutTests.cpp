@@ -58,6 +58,15 @@ TEST(TextLayoutTests, WordWrapKeepsLatinWordsWhole) {
     EXPECT_NEAR(layout.size().width, word, 1);
 }
 
+TEST(TextLayoutTests, PinnedFontHasChineseAndLatinGlyphs) {
+    TextLayout layout;
+    layout.setFont(Font::boldSystemFont(14));
+    layout.setText("推荐视频：网络连接失败，请检查网络 Tavo 2.0!");
+    EXPECT_EQ(layout.missingGlyphCount(), 0);
+    layout.setText("\xF0\x9F\x98\x80");  // an emoji the font does not draw
+    EXPECT_EQ(layout.missingGlyphCount(), 1);
+}
+
 TEST(TextLayoutTests, EmptyTextHasNoSize) {
     EXPECT_EQ(TextLayout::measure("", Font::systemFont(14)), (Size{0, 0}));
 }

@@ -64,13 +64,25 @@ TEST_F(RenderTests, ChineseLabelDrawsGlyphs) {
     Size size = label->sizeThatFits({0, 0});
     EXPECT_NEAR(size.width, 80, 4);  // four full-width glyphs of 20 points
     int cells[4] = {};
+    bool ink[4][80][40] = {};
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 160; ++x)
-            if (image->pixel(x, y).red < 0.5) cells[std::min(3, x / 40)]++;
+            if (image->pixel(x, y).red < 0.5) {
+                cells[std::min(3, x / 40)]++;
+                ink[std::min(3, x / 40)][y][x % 40] = true;
+            }
     for (int count : cells) {
         EXPECT_GT(count, 150);
         EXPECT_LT(count, 1200);
     }
+    // Four different characters give four different shapes (boxes would look alike).
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) {
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 40; ++x) differing += ink[a][y][x] != ink[b][y][x];
+            EXPECT_GT(differing, 100) << a << " vs " << b;
+        }
 }
 
 TEST_F(RenderTests, RendersOnlyAfterAChange) {
