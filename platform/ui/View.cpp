@@ -108,6 +108,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     auto self = sharedFromThis<View>();
     auto oldSuper = view->superview();
+    auto oldWindow = view->window();
     if (oldSuper.get() == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         if (std::size_t(it - subviews_.begin()) < index) --index;
@@ -127,7 +128,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (oldSuper.get() != this) {
         view->didMoveToSuperview();
         didAddSubview(view);
-        view->notifyMovedToWindow();
+        if (view->window() != oldWindow) view->notifyMovedToWindow();
     }
     setNeedsLayout();
 }
@@ -162,13 +163,14 @@ void View::detachFromSuperview(bool notify) {
     auto parent = superview();
     if (!parent) return;
     auto keep = sharedFromThis<View>();
+    bool hadWindow = window() != nullptr;
     parent->willRemoveSubview(keep);
     std::erase(parent->subviews_, keep);
     superview_.reset();
     layer_->removeFromSuperlayer();
     if (notify) {
         didMoveToSuperview();
-        notifyMovedToWindow();
+        if (hadWindow) notifyMovedToWindow();
     }
 }
 

@@ -112,6 +112,8 @@ public:
     // Hooks around hierarchy changes.
     virtual void willMoveToSuperview(const std::shared_ptr<View>& superview) {}
     virtual void didMoveToSuperview() {}
+    // When the window above it changes (it reaches one or leaves one), for it and every
+    // view below it.
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(const std::shared_ptr<View>& view) {}
     virtual void willRemoveSubview(const std::shared_ptr<View>& view) {}

@@ -110,8 +110,27 @@ class CountingView : public View {
 public:
     using View::View;
     int layouts = 0;
+    int windowMoves = 0;
     void layoutSubviews() override { ++layouts; }
+    void didMoveToWindow() override { ++windowMoves; }
 };
+
+TEST_F(ViewTreeTests, WindowMovesAreReportedOnlyWhenTheWindowChanges) {
+    auto holder = make<View>();
+    auto child = make<CountingView>();
+    holder->addSubview(child);  // no window yet
+    EXPECT_EQ(child->windowMoves, 0);
+    window->addSubview(holder);
+    EXPECT_EQ(child->windowMoves, 1);
+    EXPECT_EQ(child->window(), window);
+    auto other = make<View>();
+    window->addSubview(other);
+    other->addSubview(holder);  // same window
+    EXPECT_EQ(child->windowMoves, 1);
+    holder->removeFromSuperview();
+    EXPECT_EQ(child->windowMoves, 2);
+    EXPECT_FALSE(child->window());
+}
 
 TEST_F(ViewTreeTests, LayoutRunsOnceBeforeTheNextFrame) {
     auto view = make<CountingView>(Rect{0, 0, 100, 100});
