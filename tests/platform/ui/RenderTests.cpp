@@ -1,4 +1,5 @@
 #include <cmath>
+#include <thread>
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -106,6 +107,31 @@ TEST_F(RenderTests, ContentsFollowTheGravity) {
     EXPECT_TRUE(near(image->pixel(50 * 2, 150 * 2), Color::rgb(1, 0, 0)));
     EXPECT_TRUE(near(image->pixel(50 * 2, 110 * 2), Color::whiteColor()));
     EXPECT_TRUE(near(image->pixel(50 * 2, 190 * 2), Color::whiteColor()));
+}
+
+TEST_F(RenderTests, FramesHandedOverFromAnotherThreadShowAspectFit) {
+    // A video surface: a standalone layer whose contents are the latest frame.
+    auto surface = make<Layer>();
+    surface->setFrame({0, 100, 320, 240});
+    surface->setBackgroundColor(Color::black());
+    surface->setContentsGravity(ContentsGravity::ResizeAspect);
+    window->layer()->addSublayer(surface);
+    renderer.render();
+    std::weak_ptr<Layer> weak = surface;
+    std::thread decoder([weak] {
+        // A 16:9 frame made off the main thread, handed over on the main run loop.
+        auto frame = Image::filled({64, 36}, 1, Color::rgb(0, 1, 0));
+        RunLoop::main().post([weak, frame] {
+            if (auto layer = weak.lock()) layer->setContents(frame);
+        });
+    });
+    decoder.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return surface->contents() != nullptr; }, 2));
+    EXPECT_TRUE(renderer.needsFrame());
+    auto image = frame();
+    EXPECT_TRUE(near(image->pixel(160 * 2, 220 * 2), Color::rgb(0, 1, 0)));  // the picture, 320×180
+    EXPECT_TRUE(near(image->pixel(160 * 2, 110 * 2), Color::black()));       // letterbox above
+    EXPECT_TRUE(near(image->pixel(160 * 2, 335 * 2), Color::black()));       // and below
 }
 
 }  // namespace
