@@ -118,12 +118,9 @@ MediaTime QueuePlayer::currentTime() const {
 void QueuePlayer::seekToTime(MediaTime time, std::function<void(bool finished)> completion) {
     finishPendingSeek(false);
     int serial = currentItem() && time.isValid() ? presenter().seek(std::max(0.0, time.seconds())) : -1;
-    if (serial < 0) {
-        if (completion) RunLoop::main().post([completion] { completion(false); });
-        return;
-    }
     pendingSeekSerial_ = serial;
     pendingSeekCompletion_ = std::move(completion);
+    if (serial < 0) finishPendingSeek(false);
 }
 
 void QueuePlayer::seekLanded(std::uint64_t generation, int serial) {
@@ -134,7 +131,12 @@ void QueuePlayer::seekLanded(std::uint64_t generation, int serial) {
 
 void QueuePlayer::finishPendingSeek(bool finished) {
     pendingSeekSerial_ = -1;
-    if (auto completion = std::exchange(pendingSeekCompletion_, nullptr)) completion(finished);
+    auto completion = std::exchange(pendingSeekCompletion_, nullptr);
+    if (!completion) return;
+    // A seek cut short is told on a later turn: its completion may release this player,
+    // and the operation that cut it short is still running on it.
+    if (finished) completion(true);
+    else RunLoop::main().post([completion] { completion(false); });
 }
 
 void QueuePlayer::itemEnded(std::uint64_t generation) {

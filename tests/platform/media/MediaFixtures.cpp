@@ -85,6 +85,13 @@ fs::path rotatedClipFile() {
     });
 }
 
+fs::path soundOnlyFile() {
+    auto source = clipFile();
+    return ensure(mediaCacheFolder() / "clip-sound.m4a", [&](const fs::path& out) {
+        return ffmpeg({"-i", source.string(), "-vn", "-c", "copy", "-f", "mp4", out.string()});
+    });
+}
+
 fs::path hlsFolder() {
     auto source = clipFile();
     return ensure(mediaCacheFolder() / "hls", [&](const fs::path& out) {

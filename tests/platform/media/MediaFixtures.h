@@ -27,6 +27,8 @@ std::filesystem::path clipFile();
 std::filesystem::path tailIndexedClipFile();
 // The clip with a display matrix turning it a quarter (as a phone held upright records).
 std::filesystem::path rotatedClipFile();
+// The clip's sound alone.
+std::filesystem::path soundOnlyFile();
 // The clip as an HLS playlist "playlist.m3u8" with 1-second segments "seg0.ts", "seg1.ts".
 std::filesystem::path hlsFolder();
 // 30 s of 640x480 H.264 at 30 pictures a second, no sound: the playback benchmark's clip.

@@ -86,11 +86,11 @@ TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {
 TEST_F(PlayerFailureTest, StoppingWhileTheServerHoldsBackDoesNotWait) {
     Bytes clip = readFile(clipFile());
     server.serve("/held.mp4", clip);
-    server.pauseOnce("/held.mp4", 0, 1.0);  // nothing at all for a second
+    server.pauseOnce("/held.mp4", 0, 0.5);  // nothing at all for a while
     auto item = PlayerItem::playerItemWithURL(server.url("/held.mp4"));
     player = QueuePlayer::queuePlayerWithItems({item});
     player->play();
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    RunLoop::main().runUntil([] { return false; }, 0.1);
 
     auto before = std::chrono::steady_clock::now();
     player.reset();

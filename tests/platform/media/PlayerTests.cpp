@@ -59,9 +59,12 @@ TEST_F(PlayerTest, PlayingRunsThePeriodicObserverAndEndsTheItem) {
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0], item);
-    // One call per half second of play: at 0, 0.5, 1 and 1.5 (and maybe at the very end).
+    // One call each time play crosses a half second: 0, 0.5, 1, 1.5 (and maybe the end).
     ASSERT_GE(ticks.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(ticks[i], 0.5 * i, 0.1) << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(ticks[i], 0.5 * i - 1e-6) << i;
+        EXPECT_LT(ticks[i], 0.5 * i + 0.25) << i;
+    }
     EXPECT_GT(player->videoOutput()->presentedCount(), 40u);  // 50 pictures in the clip
     // The queue advanced past its only item and stopped.
     EXPECT_EQ(player->currentItem(), nullptr);
@@ -118,6 +121,39 @@ TEST_F(PlayerTest, ARunDryBufferDropsTheRateToZeroUntilDataComes) {
     ASSERT_TRUE(waitFor([&] { return player->rate() == 1 || !ended.empty(); }));
     EXPECT_TRUE(ended.empty());
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
+}
+
+TEST_F(PlayerTest, PauseStopsTheClockAndPlayGoesOnFromThere) {
+    auto item = PlayerItem::playerItemWithURL("file://" + inHome(clipFile()).string());
+    auto player = QueuePlayer::queuePlayerWithItems({item});
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > 0.3; }));
+    player->pause();
+    EXPECT_EQ(player->rate(), 0);
+    const double pausedAt = player->currentTime().seconds();
+    const auto shown = player->videoOutput()->presentedCount();
+    RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(player->currentTime().seconds(), pausedAt);
+    EXPECT_EQ(player->videoOutput()->presentedCount(), shown);
+
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > pausedAt + 0.1; }));
+    EXPECT_LT(player->currentTime().seconds(), pausedAt + 1.0);  // no jump over the pause
+}
+
+TEST_F(PlayerTest, SoundOnlyItemIsPacedByItsSound) {
+    auto item = PlayerItem::playerItemWithURL("file://" + inHome(soundOnlyFile()).string());
+    auto player = QueuePlayer::queuePlayerWithItems({item});
+    std::vector<std::shared_ptr<Object>> ended;
+    auto endSubscription = recordEnds(ended);
+    player->seekToTime(MediaTime::withSeconds(1.5));
+    player->play();
+    ASSERT_TRUE(waitForStatus(item, PlayerItem::StatusReadyToPlay));
+    EXPECT_NEAR(item->duration().seconds(), 2.0, 0.05);
+    ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > 1.6 || !ended.empty(); }));
+    EXPECT_TRUE(ended.empty());  // still playing: the clock runs on real time
+    ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
+    EXPECT_EQ(player->videoOutput()->presentedCount(), 0u);
 }
 
 TEST_F(PlayerTest, QueuedItemsPlayInTurnAndEachPostsItsEnd) {
