@@ -28,15 +28,15 @@ bool isNetworkAddress(std::string_view address) {
     return hasPrefix(lower, "http://") || hasPrefix(lower, "https://");
 }
 
+// The absolute path a local address names. Relative paths are refused: FFmpeg would read
+// them from the working folder, not from the home they would be checked against.
 std::optional<std::string> localPath(std::string_view address) {
-    if (hasPrefix(lowercased(address.substr(0, 7)), "file://")) {
-        std::string rest = percentDecode(address.substr(7));
-        if (!hasPrefix(rest, "/")) return std::nullopt;  // file://host/... is not local
-        return rest;
-    }
-    if (hasPrefix(address, "file:")) return std::string(address.substr(5));
-    if (hasPrefix(address, "/")) return std::string(address);
-    return std::nullopt;
+    std::string path;
+    if (hasPrefix(lowercased(address.substr(0, 7)), "file://")) path = percentDecode(address.substr(7));
+    else if (hasPrefix(address, "file:")) path = address.substr(5);
+    else path = address;
+    if (!hasPrefix(path, "/")) return std::nullopt;  // also file://host/..., which is not local
+    return path;
 }
 
 bool isInsideHome(const std::string& path) { return paths::isInside(path, paths::home()); }

@@ -24,17 +24,14 @@ constexpr double kMaxPictureInterval = 0.5;
 
 }  // namespace
 
-Presenter::Presenter(std::shared_ptr<FrameSink> sink, Events events)
-    : sink_(std::move(sink)), events_(std::move(events)) {
-    if (AudioOutput::shared().hasDevice()) {
-        AudioOutput::shared().addSource(this);
-        audioRegistered_ = true;
-    }
+Presenter::Presenter(std::shared_ptr<FrameSink> sink, Events events, AudioOutput* output)
+    : sink_(std::move(sink)), events_(std::move(events)), output_(output) {
+    if (output_) output_->addSource(this);
     thread_ = std::thread([this] { run(); });
 }
 
 Presenter::~Presenter() {
-    if (audioRegistered_) AudioOutput::shared().removeSource(this);
+    if (output_) output_->removeSource(this);
     {
         std::lock_guard lock(mutex_);
         shutdown_ = true;
@@ -157,7 +154,7 @@ double Presenter::step() {
             present(*next);
         }
     }
-    if (audio && !audioRegistered_) {
+    if (audio && !output_) {
         // No device: the samples fall due and go, so the clock and the end are the same.
         while (auto next = sound.front(serial)) {
             double end = next->presentationTime + next->duration();

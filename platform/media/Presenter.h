@@ -43,7 +43,8 @@ public:
     // Seconds buffered ahead of the position that end a stall.
     static constexpr double kResumeAhead = 1.0;
 
-    Presenter(std::shared_ptr<FrameSink> sink, Events events);
+    // `output`: the device that pulls the sound through render(); null when there is none.
+    Presenter(std::shared_ptr<FrameSink> sink, Events events, AudioOutput* output);
     ~Presenter() override;
     Presenter(const Presenter&) = delete;  // its thread and the audio device hold `this`
     Presenter& operator=(const Presenter&) = delete;
@@ -86,7 +87,7 @@ private:
 
     std::optional<AudioChunk> playing_;  // the chunk the device is playing
     std::size_t playingOffset_ = 0;      // frames of it already played
-    bool audioRegistered_ = false;       // set before the thread starts
+    AudioOutput* const output_;           // null without a device
     std::thread thread_;
 };
 

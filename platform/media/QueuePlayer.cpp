@@ -61,7 +61,8 @@ Presenter& QueuePlayer::presenter() {
     events.ended = [onMain](std::uint64_t generation) {
         onMain([=](QueuePlayer& player) { player.itemEnded(generation); });
     };
-    presenter_ = std::make_unique<Presenter>(videoOutput_, std::move(events));
+    AudioOutput& output = AudioOutput::shared();
+    presenter_ = std::make_unique<Presenter>(videoOutput_, std::move(events), output.hasDevice() ? &output : nullptr);
     presenter_->setRate(rate_);
     return *presenter_;
 }

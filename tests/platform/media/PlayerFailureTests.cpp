@@ -55,6 +55,7 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         {"plain path outside the home", outside.string(), true},
         {"escape with dot-dot", "file://" + (paths::documents() / ".." / ".." / ".." / outside.filename()).string(),
          true},
+        {"relative path", "file:Documents/clip.mp4", true},
         {"other scheme", "ftp://127.0.0.1/clip.mp4", true},
         {"data address", "data:video/mp4;base64,AAAA", true},
     };
