@@ -47,12 +47,15 @@ Presenter& QueuePlayer::presenter() {
         if (pending->exchange(true)) return;  // one notice per main-thread turn is enough
         onMain([pending](QueuePlayer& player) {
             pending->store(false);
-            player.fireTimeObservers();
+            player.fireTimeObservers(false);
         });
     };
     events.stallChanged = [onMain](std::uint64_t generation, bool stalled) {
         onMain([=](QueuePlayer& player) {
-            if (generation == player.generation_) player.stalled_ = stalled;
+            if (generation != player.generation_) return;
+            const float before = player.rate();
+            player.stalled_ = stalled;
+            player.announceRateChange(before);
         });
     };
     events.seekLanded = [onMain](std::uint64_t generation, int serial) {
@@ -107,8 +110,17 @@ void QueuePlayer::currentItemChanged() {
 float QueuePlayer::rate() const { return stalled_ ? 0.0f : rate_; }
 
 void QueuePlayer::setRate(float rate) {
+    const float before = this->rate();
     rate_ = std::isfinite(rate) ? std::max(0.0f, rate) : 0.0f;
     presenter().setRate(rate_);
+    announceRateChange(before);
+}
+
+void QueuePlayer::announceRateChange(float before) {
+    if (rate() == before) return;
+    RunLoop::main().post([weak = weakFromThis<QueuePlayer>()] {
+        if (auto player = weak.lock()) player->fireTimeObservers(true);
+    });
 }
 
 MediaTime QueuePlayer::currentTime() const {
@@ -127,7 +139,7 @@ void QueuePlayer::seekToTime(MediaTime time, std::function<void(bool finished)> 
 void QueuePlayer::seekLanded(std::uint64_t generation, int serial) {
     if (generation != generation_ || serial != pendingSeekSerial_) return;
     finishPendingSeek(true);
-    fireTimeObservers();
+    fireTimeObservers(true);
 }
 
 void QueuePlayer::finishPendingSeek(bool finished) {
@@ -164,7 +176,7 @@ void QueuePlayer::removeTimeObserver(TimeObserverToken token) {
     std::erase_if(timeObservers_, [token](const TimeObserver& observer) { return observer.token == token; });
 }
 
-void QueuePlayer::fireTimeObservers() {
+void QueuePlayer::fireTimeObservers(bool always) {
     if (!currentItem()) return;
     auto self = sharedFromThis<QueuePlayer>();  // a block may release the player
     const MediaTime now = currentTime();
@@ -175,7 +187,7 @@ void QueuePlayer::fireTimeObservers() {
                                   [token](const TimeObserver& observer) { return observer.token == token; });
         if (found == timeObservers_.end()) continue;
         const double bucket = std::floor(now.seconds() / found->interval);
-        if (bucket == found->lastBucket) continue;
+        if (bucket == found->lastBucket && !always) continue;
         found->lastBucket = bucket;
         auto block = found->block;  // the block may remove itself
         block(now);

@@ -56,7 +56,8 @@ public:
     void seekToTime(MediaTime time, std::function<void(bool finished)> completion = {});
 
     // `block` runs on the main thread each time play crosses a multiple of `interval`,
-    // and when the time jumps (a seek, a new item).
+    // when the time jumps (a landed seek), and when playing starts or stops (the rate
+    // changes, a run-dry buffer included), always on a later turn than the change.
     TimeObserverToken addPeriodicTimeObserver(MediaTime interval, std::function<void(MediaTime)> block);
     void removeTimeObserver(TimeObserverToken token);
 
@@ -73,7 +74,9 @@ private:
     Presenter& presenter();
     void currentItemChanged();
     void finishPendingSeek(bool finished);
-    void fireTimeObservers();
+    // `always`: every observer, whatever its interval (a jump, a start or a stop).
+    void fireTimeObservers(bool always);
+    void announceRateChange(float before);
     // Presenter events, hopped to the main thread.
     void itemEnded(std::uint64_t generation);
     void seekLanded(std::uint64_t generation, int serial);

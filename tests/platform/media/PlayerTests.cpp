@@ -111,10 +111,14 @@ TEST_F(PlayerTest, ARunDryBufferDropsTheRateToZeroUntilDataComes) {
     auto player = QueuePlayer::queuePlayerWithItems({item});
     std::vector<std::shared_ptr<Object>> ended;
     auto endSubscription = recordEnds(ended);
+    std::vector<float> ratesSeen;  // what a periodic observer finds
+    player->addPeriodicTimeObserver(MediaTime::withSeconds(1), [&](MediaTime) { ratesSeen.push_back(player->rate()); });
     player->play();
 
     ASSERT_TRUE(waitFor([&] { return player->rate() == 0 || !ended.empty(); }));
     ASSERT_TRUE(ended.empty()) << "played through without running dry";
+    // Observers hear of the stop though the time stands still.
+    ASSERT_TRUE(waitFor([&] { return !ratesSeen.empty() && ratesSeen.back() == 0; }));
     const double stalledAt = player->currentTime().seconds();
     EXPECT_GT(stalledAt, 0.1);
     EXPECT_LT(stalledAt, 1.5);
@@ -128,13 +132,17 @@ TEST_F(PlayerTest, PauseStopsTheClockAndPlayGoesOnFromThere) {
     auto player = QueuePlayer::queuePlayerWithItems({item});
     player->play();
     ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > 0.3; }));
+    std::vector<double> told;
+    player->addPeriodicTimeObserver(MediaTime::withSeconds(10), [&](MediaTime now) { told.push_back(now.seconds()); });
     player->pause();
     EXPECT_EQ(player->rate(), 0);
+    EXPECT_TRUE(told.empty());  // on a later turn, not inside pause()
     const double pausedAt = player->currentTime().seconds();
     const auto shown = player->videoOutput()->presentedCount();
     RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(player->currentTime().seconds(), pausedAt);
     EXPECT_EQ(player->videoOutput()->presentedCount(), shown);
+    EXPECT_EQ(told, std::vector<double>{pausedAt});  // the stop, though no 10 s went by
 
     player->play();
     ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > pausedAt + 0.1; }));
