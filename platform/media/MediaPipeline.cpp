@@ -160,8 +160,11 @@ void MediaPipeline::demuxLoop() {
         if (status < 0) {
             if (stopped_) break;
             if (status == AVERROR(EAGAIN)) continue;
-            if (status != AVERROR_EOF && !avio_feof(format->pb))
-                report(MediaError{MediaError::kDomain, MediaError::OpenFailed, ffmpegErrorText(status)});
+            // A source that broke off reads as an end to the demuxer; its I/O error tells.
+            const int ioError = format->pb ? format->pb->error : 0;
+            if (status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF))
+                report(MediaError{MediaError::kDomain, MediaError::OpenFailed,
+                                  ffmpegErrorText(status != AVERROR_EOF ? status : ioError)});
             if (hasVideo_) videoPackets_.pushEnd(serial);
             if (hasAudio_) audioPackets_.pushEnd(serial);
             if (std::isfinite(duration)) bufferedEnd_ = std::max(bufferedEnd_.load(), duration);

@@ -15,6 +15,9 @@ constexpr const char* kNetworkProtocols = "http,https,tcp,tls,crypto";
 constexpr const char* kLocalProtocols = "file";
 // A connection that delivers nothing for this long fails the item instead of hanging.
 constexpr const char* kReadTimeoutMicroseconds = "15000000";
+// A connection that drops part way is taken up again where it stopped (a range request),
+// at once and after a second; a source that keeps dropping fails the item.
+constexpr const char* kReconnectDelayMaxSeconds = "2";
 
 // Lives in the context's opaque slot from open to close.
 struct OpenGuard {
@@ -114,7 +117,11 @@ std::variant<MediaSource::Context, MediaError> MediaSource::open(const Target& t
     const bool network = target.kind == Kind::Network;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", network ? kNetworkProtocols : kLocalProtocols, 0);
-    if (network) av_dict_set(&options, "rw_timeout", kReadTimeoutMicroseconds, 0);
+    if (network) {
+        av_dict_set(&options, "rw_timeout", kReadTimeoutMicroseconds, 0);
+        av_dict_set(&options, "reconnect", "1", 0);
+        av_dict_set(&options, "reconnect_delay_max", kReconnectDelayMaxSeconds, 0);
+    }
     int status = avformat_open_input(&raw, target.location.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (status < 0) {

@@ -84,6 +84,31 @@ TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {
     EXPECT_EQ(item->status(), PlayerItem::StatusFailed);
 }
 
+TEST_F(PlayerFailureTest, ADroppedConnectionIsTakenUpAgainOrFailsTheItem) {
+    Bytes clip = readFile(clipFile());
+    server.serve("/once.mp4", clip);
+    server.cutAt("/once.mp4", clip.size() / 2, false);
+    server.serve("/always.mp4", clip);
+    server.cutAt("/always.mp4", clip.size() / 2, true);
+
+    struct Case {
+        std::string path;
+        int status;
+    };
+    for (const Case& c : {Case{"/once.mp4", PlayerItem::StatusReadyToPlay}, Case{"/always.mp4", PlayerItem::StatusFailed}}) {
+        auto item = PlayerItem::playerItemWithURL(server.url(c.path));
+        player = QueuePlayer::queuePlayerWithItems({item});
+        ASSERT_TRUE(waitForStatus(item, PlayerItem::StatusReadyToPlay)) << c.path;
+        // Read on to the end of the source (the buffer holds the whole clip).
+        waitFor([&] {
+            auto ranges = item->loadedTimeRanges();
+            return item->status() == PlayerItem::StatusFailed ||
+                   (!ranges.empty() && ranges[0].duration.seconds() >= 2.0 - 1e-3);
+        });
+        EXPECT_EQ(item->status(), c.status) << c.path;
+    }
+}
+
 TEST_F(PlayerFailureTest, StoppingWhileTheServerHoldsBackDoesNotWait) {
     Bytes clip = readFile(clipFile());
     server.serve("/held.mp4", clip);

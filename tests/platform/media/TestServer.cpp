@@ -27,6 +27,13 @@ TestServer::TestServer() {
                 if (body.pauseSeconds > 0 && offset == body.pauseAt && !body.paused->exchange(true))
                     std::this_thread::sleep_for(std::chrono::duration<double>(body.pauseSeconds));
                 if (count == 0) count = std::min(length, kChunk);
+                if (body.cutAt > 0 && offset + count > body.cutAt && (body.cutEveryTime || !body.cut->load())) {
+                    if (offset >= body.cutAt) {
+                        body.cut->store(true);
+                        return false;  // drops the connection
+                    }
+                    count = body.cutAt - offset;
+                }
                 return sink.write(reinterpret_cast<const char*>(body.bytes->data()) + offset, count);
             });
     });
@@ -55,6 +62,13 @@ void TestServer::pauseOnce(const std::string& path, std::size_t atByte, double s
     Body& entry = bodies_[path];
     entry.pauseAt = atByte;
     entry.pauseSeconds = seconds;
+}
+
+void TestServer::cutAt(const std::string& path, std::size_t atByte, bool everyTime) {
+    std::lock_guard lock(mutex_);
+    Body& entry = bodies_[path];
+    entry.cutAt = atByte;
+    entry.cutEveryTime = everyTime;
 }
 
 std::string TestServer::url(const std::string& path) const {

@@ -26,6 +26,8 @@ public:
     void serve(const std::string& path, const std::string& text, std::string contentType);
     // The first response of `path` that reaches byte `atByte` pauses there for `seconds`.
     void pauseOnce(const std::string& path, std::size_t atByte, double seconds);
+    // Responses of `path` break off at byte `atByte`: the first only, or every one.
+    void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
     std::string url(const std::string& path) const;
 
 private:
@@ -35,6 +37,9 @@ private:
         std::size_t pauseAt = 0;
         double pauseSeconds = 0;
         std::shared_ptr<std::atomic<bool>> paused = std::make_shared<std::atomic<bool>>(false);
+        std::size_t cutAt = 0;  // 0: never
+        bool cutEveryTime = false;
+        std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
     };
 
     httplib::Server server_;
