@@ -162,12 +162,14 @@ void MediaPipeline::demuxLoop() {
             if (status == AVERROR(EAGAIN)) continue;
             // A source that broke off reads as an end to the demuxer; its I/O error tells.
             const int ioError = format->pb ? format->pb->error : 0;
-            if (status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF))
+            const bool broken = status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF);
+            if (broken)
                 report(MediaError{MediaError::kDomain, MediaError::OpenFailed,
                                   ffmpegErrorText(status != AVERROR_EOF ? status : ioError)});
             if (hasVideo_) videoPackets_.pushEnd(serial);
             if (hasAudio_) audioPackets_.pushEnd(serial);
-            if (std::isfinite(duration)) bufferedEnd_ = std::max(bufferedEnd_.load(), duration);
+            // Read to the end: everything to the duration is buffered.
+            if (!broken && std::isfinite(duration)) bufferedEnd_ = std::max(bufferedEnd_.load(), duration);
             endedSerial_ = serial;
             ended = true;
             continue;

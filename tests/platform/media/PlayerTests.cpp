@@ -142,7 +142,9 @@ TEST_F(PlayerTest, PauseStopsTheClockAndPlayGoesOnFromThere) {
     RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(player->currentTime().seconds(), pausedAt);
     EXPECT_EQ(player->videoOutput()->presentedCount(), shown);
-    EXPECT_EQ(told, std::vector<double>{pausedAt});  // the stop, though no 10 s went by
+    // The stop is told though no 10 s went by (a tick from before the pause may come too).
+    ASSERT_FALSE(told.empty());
+    for (double time : told) EXPECT_EQ(time, pausedAt);
 
     player->play();
     ASSERT_TRUE(waitFor([&] { return player->currentTime().seconds() > pausedAt + 0.1; }));
