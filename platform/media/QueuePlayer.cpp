@@ -80,8 +80,9 @@ void QueuePlayer::insertItem(std::shared_ptr<PlayerItem> item, const std::shared
 void QueuePlayer::removeItem(const std::shared_ptr<PlayerItem>& item) {
     auto found = std::find(items_.begin(), items_.end(), item);
     if (found == items_.end()) return;
+    auto removed = *found;  // `item` may be the very entry erased here
     items_.erase(found);
-    item->stopLoading();
+    removed->stopLoading();
     currentItemChanged();
 }
 
@@ -101,7 +102,9 @@ void QueuePlayer::currentItemChanged() {
     finishPendingSeek(false);
     presentedItem_ = item;
     ++generation_;
+    const float before = rate();
     stalled_ = false;
+    announceRateChange(before);
     for (auto& observer : timeObservers_) observer.lastBucket = kNoBucket;
     if (item) item->startLoading();
     presenter().setPipeline(item ? item->pipeline() : nullptr, generation_);
