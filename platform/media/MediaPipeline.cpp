@@ -105,7 +105,7 @@ void MediaPipeline::demuxLoop() {
     if (videoIndex >= 0 && (format->streams[videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC)) videoIndex = -1;
     int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (videoIndex >= 0) {
-        auto made = VideoDecoder::create(format->streams[videoIndex], timelineStart);
+        auto made = VideoDecoder::create(format->streams[videoIndex], timelineStart, true);
         if (auto* decoder = std::get_if<std::unique_ptr<VideoDecoder>>(&made)) videoDecoder_ = std::move(*decoder);
         else videoIndex = -1;
     }

@@ -41,7 +41,7 @@ std::variant<VideoFrame, MediaError> MovieThumbnail::firstFrame(std::string_view
 
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return failure(MediaError::NoPlayableStream, "no video stream");
-    auto made = VideoDecoder::create(format->streams[index], 0);
+    auto made = VideoDecoder::create(format->streams[index], 0, false);
     if (auto* error = std::get_if<MediaError>(&made)) return *error;
     auto& decoder = std::get<std::unique_ptr<VideoDecoder>>(made);
 

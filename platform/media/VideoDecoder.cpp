@@ -55,8 +55,8 @@ int streamRotation(const AVStream* stream) {
 }
 
 std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(const AVStream* stream,
-                                                                             double timelineStart) {
-    auto opened = openDecoderContext(stream, true);
+                                                                             double timelineStart, bool threaded) {
+    auto opened = openDecoderContext(stream, threaded);
     if (auto* error = std::get_if<MediaError>(&opened)) return *error;
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
     decoder->codec_ = std::get<AVCodecContext*>(opened);

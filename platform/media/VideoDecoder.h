@@ -22,8 +22,10 @@ namespace platform {
 class VideoDecoder {
 public:
     // `timelineStart` (seconds) is subtracted from every time stamp, so the item starts at 0.
+    // `threaded` decodes on every core, at the price of a few pictures of delay: right for
+    // playback, wrong for a single picture.
     static std::variant<std::unique_ptr<VideoDecoder>, MediaError> create(const AVStream* stream,
-                                                                          double timelineStart);
+                                                                          double timelineStart, bool threaded);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
