@@ -106,6 +106,7 @@ TEST_F(PlayerFailureTest, ADroppedConnectionIsTakenUpAgainOrFailsTheItem) {
                    (!ranges.empty() && ranges[0].duration.seconds() >= 2.0 - 1e-3);
         });
         EXPECT_EQ(item->status(), c.status) << c.path;
+        EXPECT_TRUE(server.wasCut(c.path)) << c.path;
     }
 }
 

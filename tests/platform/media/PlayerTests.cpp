@@ -211,7 +211,7 @@ TEST_F(PlayerTest, RemovingItemsChangesTheCurrentItem) {
     EXPECT_FALSE(finished);
 }
 
-TEST_F(PlayerTest, HlsPlaylistOverHttpTurnsReady) {
+TEST_F(PlayerTest, HlsPlaylistOverHttpTurnsReadyAndSeeks) {
     for (const auto& entry : std::filesystem::directory_iterator(hlsFolder())) {
         bool playlist = entry.path().extension() == ".m3u8";
         server.serve("/hls/" + entry.path().filename().string(), readFile(entry.path()),
@@ -223,6 +223,13 @@ TEST_F(PlayerTest, HlsPlaylistOverHttpTurnsReady) {
     EXPECT_NEAR(item->duration().seconds(), 2.0, 0.1);
     ASSERT_TRUE(waitFor([&] { return !player->videoOutput()->latestFrame().empty(); }));
     EXPECT_NEAR(player->videoOutput()->latestFrame().presentationTime, 0, 0.05);
+
+    bool landed = false;
+    player->seekToTime(MediaTime::withSeconds(1.5), [&](bool finished) { landed = finished; });
+    ASSERT_TRUE(waitFor([&] { return landed; }));
+    double shown = player->videoOutput()->latestFrame().presentationTime;
+    EXPECT_LE(shown, 1.5 + 0.05);
+    EXPECT_GT(shown, 0.5);
 }
 
 }  // namespace

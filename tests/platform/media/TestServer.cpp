@@ -71,6 +71,12 @@ void TestServer::cutAt(const std::string& path, std::size_t atByte, bool everyTi
     entry.cutEveryTime = everyTime;
 }
 
+bool TestServer::wasCut(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto found = bodies_.find(path);
+    return found != bodies_.end() && found->second.cut->load();
+}
+
 std::string TestServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }

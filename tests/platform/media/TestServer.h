@@ -28,6 +28,7 @@ public:
     void pauseOnce(const std::string& path, std::size_t atByte, double seconds);
     // Responses of `path` break off at byte `atByte`: the first only, or every one.
     void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
+    bool wasCut(const std::string& path) const;
     std::string url(const std::string& path) const;
 
 private:
