@@ -44,26 +44,21 @@ void AudioDecoder::flush() {
 }
 
 bool AudioDecoder::decode(const AVPacket* packet, const std::function<bool(AudioChunk)>& emit) {
-    int status = avcodec_send_packet(codec_, packet);
-    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) return false;
-    while (true) {
-        status = avcodec_receive_frame(codec_, frame_);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0) return false;
+    return decodePacket(codec_, frame_, packet, [&](AVFrame* decoded) {
         AudioChunk chunk;
-        int capacity = swr_get_out_samples(resampler_, frame_->nb_samples);
+        int capacity = swr_get_out_samples(resampler_, decoded->nb_samples);
         chunk.samples.resize(static_cast<std::size_t>(std::max(capacity, 0)) * AudioChunk::kChannels);
         auto* out = reinterpret_cast<std::uint8_t*>(chunk.samples.data());
-        int produced = swr_convert(resampler_, &out, capacity, const_cast<const std::uint8_t**>(frame_->extended_data),
-                                   frame_->nb_samples);
-        std::int64_t stamp = frame_->best_effort_timestamp;
-        av_frame_unref(frame_);
-        if (produced < 0) return false;
+        int produced = swr_convert(resampler_, &out, capacity,
+                                   const_cast<const std::uint8_t**>(decoded->extended_data), decoded->nb_samples);
+        std::int64_t stamp = decoded->best_effort_timestamp;
+        av_frame_unref(decoded);
+        if (produced < 0) return FrameTaken::Failed;
         chunk.samples.resize(static_cast<std::size_t>(produced) * AudioChunk::kChannels);
         chunk.presentationTime = stamp == AV_NOPTS_VALUE ? 0 : stamp * timeBase_ - timelineStart_;
-        if (chunk.samples.empty()) continue;
-        if (!emit(std::move(chunk))) return true;
-    }
+        if (chunk.samples.empty()) return FrameTaken::Next;
+        return emit(std::move(chunk)) ? FrameTaken::Next : FrameTaken::Stop;
+    });
 }
 
 }  // namespace platform

@@ -27,4 +27,20 @@ std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* str
     return context;
 }
 
+bool decodePacket(AVCodecContext* codec, AVFrame* frame, const AVPacket* packet,
+                  const std::function<FrameTaken(AVFrame*)>& take) {
+    int status = avcodec_send_packet(codec, packet);
+    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) return false;
+    while (true) {
+        status = avcodec_receive_frame(codec, frame);
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
+        if (status < 0) return false;
+        switch (take(frame)) {
+        case FrameTaken::Next: break;
+        case FrameTaken::Stop: return true;
+        case FrameTaken::Failed: return false;
+        }
+    }
+}
+
 }  // namespace platform

@@ -77,17 +77,12 @@ VideoDecoder::~VideoDecoder() {
 void VideoDecoder::flush() { avcodec_flush_buffers(codec_); }
 
 bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
-    int status = avcodec_send_packet(codec_, packet);
-    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) return false;
-    while (true) {
-        status = avcodec_receive_frame(codec_, frame_);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0) return false;
-        VideoFrame converted = convert(frame_);
-        av_frame_unref(frame_);
-        if (converted.empty()) return false;
-        if (!emit(std::move(converted))) return true;
-    }
+    return decodePacket(codec_, frame_, packet, [&](AVFrame* decoded) {
+        VideoFrame converted = convert(decoded);
+        av_frame_unref(decoded);
+        if (converted.empty()) return FrameTaken::Failed;
+        return emit(std::move(converted)) ? FrameTaken::Next : FrameTaken::Stop;
+    });
 }
 
 namespace {
