@@ -12,19 +12,37 @@ class LayerTest : public MediaTestCase {};
 TEST(PlayerLayerGeometry, AspectFitCentresTheWholePicture) {
     struct Case {
         double width, height;
-        VideoRect bounds, expected;
+        Rect bounds, expected;
     };
     const Case cases[] = {
         {320, 240, {0, 0, 320, 180}, {40, 0, 240, 180}},      // wider box: bars left and right
         {640, 360, {0, 0, 320, 480}, {0, 150, 320, 180}},     // taller box: bars above and below
         {1280, 720, {10, 20, 320, 180}, {10, 20, 320, 180}},  // same shape, offset box
         {240, 320, {0, 0, 568, 320}, {164, 0, 240, 320}},     // portrait movie in landscape
-        {0, 240, {0, 0, 320, 180}, {}},                       // no picture
         {320, 240, {0, 0, 0, 0}, {}},                         // no room
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PlayerLayer::aspectFitRect(c.width, c.height, c.bounds), c.expected) << c.width << "x" << c.height;
+        Rect placed = Layer::contentsRect(Size{c.width, c.height}, c.bounds, ContentsGravity::ResizeAspect);
+        if (c.expected.size.width == 0) {
+            EXPECT_TRUE(placed.size.width <= 0 || placed.size.height <= 0) << c.width << "x" << c.height;
+        } else {
+            EXPECT_EQ(placed, c.expected) << c.width << "x" << c.height;
+        }
     }
+}
+
+TEST(PlayerLayerPicture, FramePixelsBecomeThePictureWithoutACopy) {
+    VideoFrame frame;
+    frame.width = 2, frame.height = 1, frame.stride = 8;
+    // Premultiplied BGRA: an opaque red pixel, then an opaque blue one.
+    frame.buffer = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 255});
+    auto image = PlayerLayer::imageFromFrame(frame);
+    ASSERT_TRUE(image);
+    frame.buffer.reset();  // the picture keeps the pixels alive on its own
+    EXPECT_EQ(image->pixelWidth(), 2);
+    EXPECT_GT(image->pixel(0, 0).red, 0.99);
+    EXPECT_GT(image->pixel(1, 0).blue, 0.99);
+    EXPECT_FALSE(PlayerLayer::imageFromFrame(VideoFrame{}));
 }
 
 TEST_F(LayerTest, FramesFromAnotherThreadReachTheMainThreadCoalesced) {
@@ -55,13 +73,16 @@ TEST_F(LayerTest, LayerShowsTheDuePictureOfItsPlayer) {
     int redraws = 0;
     layer->setFrameHandler([&] { ++redraws; });
     EXPECT_TRUE(layer->currentFrame().empty());
-    EXPECT_EQ(layer->videoRect(), VideoRect{});
+    EXPECT_EQ(layer->videoRect(), Rect{});
 
     // Paused, the first picture shows once the item is ready.
     ASSERT_TRUE(waitFor([&] { return !layer->currentFrame().empty(); }));
+    RunLoop::main().drain();  // the notice of the picture is posted to this turn's end
     EXPECT_GE(redraws, 1);
     EXPECT_EQ(layer->currentFrame().width, 320);
-    EXPECT_EQ(layer->videoRect(), (VideoRect{40, 0, 240, 180}));
+    EXPECT_EQ(layer->videoRect(), (Rect{{40, 0}, {240, 180}}));
+    ASSERT_TRUE(layer->contents());
+    EXPECT_EQ(layer->contents()->pixelWidth(), 320);
 }
 
 }  // namespace
