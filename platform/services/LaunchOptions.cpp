@@ -1,0 +1,66 @@
+#include "platform/services/LaunchOptions.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/LocalNotifications.h"
+
+namespace platform {
+namespace {
+
+std::optional<Dictionary> dictionaryOfJson(const std::string& text) {
+    auto value = json::parse(text);
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return value->dictionary();
+}
+
+}  // namespace
+
+std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
+    LaunchOptions options;
+    auto fail = [&](std::string reason) -> std::optional<LaunchOptions> {
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string flag = arguments[i];
+        std::optional<std::string> value;
+        if (auto equals = flag.find('='); hasPrefix(flag, "--") && equals != std::string::npos) {
+            value = flag.substr(equals + 1);
+            flag.resize(equals);
+        }
+        if (flag != "--open-url" && flag != "--push" && flag != "--local") continue;
+        if (!value) {
+            if (i + 1 >= arguments.size()) return fail(flag + " needs a value");
+            value = arguments[++i];
+        }
+        if (flag == "--open-url") {
+            if (value->empty()) return fail("--open-url needs a URL");
+            options.url = *value;
+        } else if (flag == "--push") {
+            options.remoteNotification = dictionaryOfJson(*value);
+            if (!options.remoteNotification) return fail("--push needs a JSON dictionary");
+        } else {
+            auto userInfo = dictionaryOfJson(*value);
+            if (!userInfo) return fail("--local needs a JSON dictionary");
+            options.localNotification = LocalNotification{};
+            options.localNotification->userInfo = std::move(*userInfo);
+            options.localNotification->fireDate = Date::now();
+        }
+    }
+    return options;
+}
+
+void LaunchOptions::collectLocalNotification(LocalNotifications& notifications) {
+    auto due = notifications.takeLaunchNotification();
+    if (!localNotification) localNotification = std::move(due);
+}
+
+Dictionary LaunchOptions::toDictionary() const {
+    Dictionary dictionary;
+    if (url) dictionary.set(kLaunchOptionsURLKey, *url);
+    if (remoteNotification) dictionary.set(kLaunchOptionsRemoteNotificationKey, *remoteNotification);
+    if (localNotification) dictionary.set(kLaunchOptionsLocalNotificationKey, localNotification->toValue());
+    return dictionary;
+}
+
+}  // namespace platform

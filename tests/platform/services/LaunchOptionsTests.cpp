@@ -1,0 +1,41 @@
+#include "ServicesTest.h"
+#include "platform/services/LaunchOptions.h"
+
+using namespace platform;
+
+using LaunchOptionsTest = ServicesTest;
+
+TEST_F(LaunchOptionsTest, ReadsTheThreeFlagsAndLeavesTheOthers) {
+    std::string error;
+    auto options = LaunchOptions::parse({"tavo", "--home", "/x", "--open-url=com.TavoVideo://type=camera_topic&topic_id=5",
+                                         "--local", R"({"key":"name"})", "--drive", "script.txt"},
+                                        &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->url, "com.TavoVideo://type=camera_topic&topic_id=5");
+    ASSERT_TRUE(options->localNotification);
+    EXPECT_EQ(options->localNotification->userInfo.get("key").text(), "name");
+    EXPECT_FALSE(options->remoteNotification);
+
+    auto none = LaunchOptions::parse({"tavo"}, &error);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+    EXPECT_TRUE(none->toDictionary().empty());
+}
+
+TEST_F(LaunchOptionsTest, BadValuesAreErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"tavo", "--push"}, "--push needs a value"},
+        {{"tavo", "--push", "{\"aps\":"}, "--push needs a JSON dictionary"},
+        {{"tavo", "--push=[1]"}, "--push needs a JSON dictionary"},
+        {{"tavo", "--local", "\"text\""}, "--local needs a JSON dictionary"},
+        {{"tavo", "--open-url="}, "--open-url needs a URL"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LaunchOptions::parse(c.arguments, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
