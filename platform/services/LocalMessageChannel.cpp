@@ -49,14 +49,15 @@ double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits until `fd` is readable or the deadline (real time: this is peer I/O, not app time).
-bool waitReadable(int fd, double deadline) {
+// Waits until `fd` is readable, the deadline passes (real time: this is peer I/O, not app
+// time) or `abortFd` becomes readable (the channel is closing; -1 for none).
+bool waitReadable(int fd, double deadline, int abortFd) {
     for (;;) {
         double left = deadline - secondsNow();
         if (left <= 0) return false;
-        pollfd entry{fd, POLLIN, 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(left * 1000) + 1);
-        if (ready > 0) return true;
+        pollfd entries[2] = {{fd, POLLIN, 0}, {abortFd, POLLIN, 0}};
+        int ready = ::poll(entries, abortFd >= 0 ? 2 : 1, static_cast<int>(left * 1000) + 1);
+        if (ready > 0) return entries[1].revents == 0;
         if (ready < 0 && errno != EINTR) return false;
     }
 }
@@ -73,11 +74,11 @@ bool sendAll(int fd, std::string_view bytes) {
 
 // Reads up to a line end or the end of the stream; nothing when more than `limit` bytes
 // come first or the deadline passes. `tooLong` tells the two apart.
-std::optional<std::string> readLine(int fd, std::size_t limit, double deadline, bool* tooLong) {
+std::optional<std::string> readLine(int fd, std::size_t limit, double deadline, int abortFd, bool* tooLong) {
     std::string line;
     char chunk[4096];
     for (;;) {
-        if (!waitReadable(fd, deadline)) return std::nullopt;
+        if (!waitReadable(fd, deadline, abortFd)) return std::nullopt;
         ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
@@ -199,7 +200,7 @@ void LocalMessageChannel::serve(int connection) {
         return;
     }
     bool tooLong = false;
-    auto message = readLine(connection, options_.maxMessageBytes, secondsNow() + options_.readTimeout, &tooLong);
+    auto message = readLine(connection, options_.maxMessageBytes, secondsNow() + options_.readTimeout, wakeFd_, &tooLong);
     std::string answer;
     if (tooLong) {
         logWarning(kArea, "rejected a message over the size limit");
@@ -261,7 +262,7 @@ std::optional<std::string> LocalMessageChannel::exchange(const fs::path& socketP
     // A refused message may be cut short by the app closing; its answer is still read.
     sendAll(fd, bytes);
     ::shutdown(fd, SHUT_WR);
-    auto answer = readLine(fd, 1024, secondsNow() + timeoutSeconds, nullptr);
+    auto answer = readLine(fd, 1024, secondsNow() + timeoutSeconds, -1, nullptr);
     ::close(fd);
     if (answer && answer->empty()) return std::nullopt;
     return answer;

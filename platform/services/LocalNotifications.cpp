@@ -57,7 +57,7 @@ void LocalNotifications::schedule(std::string alertBody, Dictionary userInfo, Da
 
 void LocalNotifications::presentNow(const LocalNotification& notification) {
     RunLoop::main().post([weak = weakFromThis<LocalNotifications>(), notification] {
-        if (auto self = weak.lock()) self->deliver(notification);
+        if (auto self = weak.lock()) self->timeCame(notification);
     });
 }
 
@@ -77,11 +77,26 @@ void LocalNotifications::listenOn(LocalMessageChannel& channel) {
     channel.setHandler(kLocalMessageLocalNotification, [weak = weakFromThis<LocalNotifications>()](const Value& body) {
         auto self = weak.lock();
         if (!self) return;
+        const Dictionary& userInfo = body.dictionary();
+        auto it = std::find_if(self->shown_.begin(), self->shown_.end(),
+                               [&](const LocalNotification& n) { return n.userInfo == userInfo; });
+        if (it != self->shown_.end()) {
+            self->openShown(static_cast<std::size_t>(it - self->shown_.begin()));
+            return;
+        }
         LocalNotification notification;
-        notification.userInfo = body.dictionary();
+        notification.userInfo = userInfo;
         notification.fireDate = Date::now();
         self->deliver(notification);
     });
+}
+
+bool LocalNotifications::openShown(std::size_t index) {
+    if (index >= shown_.size()) return false;
+    LocalNotification notification = std::move(shown_[index]);
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(index));
+    deliver(notification);
+    return true;
 }
 
 std::optional<LocalNotification> LocalNotifications::takeLaunchNotification() {
@@ -103,11 +118,20 @@ void LocalNotifications::fire(std::uint64_t id) {
     LocalNotification notification = std::move(it->notification);
     pending_.erase(it);
     save();
-    deliver(notification);
+    timeCame(notification);
+}
+
+void LocalNotifications::timeCame(const LocalNotification& notification) {
+    if (foreground_) {
+        deliver(notification);
+        return;
+    }
+    if (notification.badgeNumber > 0) IconBadge::sharedInstance()->setNumber(notification.badgeNumber);
+    shown_.push_back(notification);
+    logInfo("local-notifications", "a notification is shown and waits to be opened");
 }
 
 void LocalNotifications::deliver(const LocalNotification& notification) {
-    if (notification.badgeNumber > 0) IconBadge::sharedInstance()->setNumber(notification.badgeNumber);
     if (deliveryHandler_)
         deliveryHandler_(notification);
     else

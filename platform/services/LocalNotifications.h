@@ -3,13 +3,17 @@
 // that time, or at the next launch when the app was not running then.
 //
 // Every scheduled notification is kept in the services' state file
-// "localNotifications" until it is delivered or cancelled. While the app runs, each one
-// has a delayed call on the main run loop (so a ManualClock drives them in tests); when
-// it fires, the notification leaves the file, sets the icon badge when it carries a
-// number, and goes to the delivery handler. A new instance (the next launch) reads the
-// file: what is still ahead is scheduled again; what fell due while nobody ran is taken
-// out of the file and kept for the launch options (takeLaunchNotification), latest last.
-// Main thread only.
+// "localNotifications" until its time comes or it is cancelled. While the app runs, each
+// one has a delayed call on the main run loop (so a ManualClock drives them in tests).
+// When its time comes and the app is in the foreground, it goes to the delivery handler
+// at once. In the background it is only shown, as the phone's notification centre would
+// show it: it sets the icon badge when it carries a number and waits in shown() until the
+// user opens it (openShown(), or a "local" message through the channel); only then does
+// the app hear of it. (The app quits when it hears of one, so hearing of it while it is
+// merely shown would end the app behind the user's back.)
+// A new instance (the next launch) reads the file: what is still ahead is scheduled again;
+// what fell due while nobody ran is taken out of the file and kept for the launch options
+// (takeLaunchNotification), latest last. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -36,14 +40,21 @@ public:
 
     void schedule(const LocalNotification& notification);
     void schedule(std::string alertBody, Dictionary userInfo, Date fireDate);
-    // Delivers on the next turn of the main run loop, without a stay in the file.
+    // Its time comes on the next turn of the main run loop, without a stay in the file.
     void presentNow(const LocalNotification& notification);
     void cancelAll();
     std::vector<LocalNotification> scheduled() const;
 
     void setDeliveryHandler(DeliveryHandler handler) { deliveryHandler_ = std::move(handler); }
-    // Takes "local" messages of the channel (a user-info dictionary), as if the user
-    // had opened such a notification.
+    // The application layer tells whether the app is in the foreground (the default).
+    void setForeground(bool foreground) { foreground_ = foreground; }
+
+    // Shown in the background and not yet opened, oldest first.
+    const std::vector<LocalNotification>& shown() const { return shown_; }
+    // The user opens a shown notification: it leaves the list and goes to the app.
+    bool openShown(std::size_t index);
+    // Takes "local" messages of the channel: the user opened the notification with that
+    // user-info (the first shown one that carries it, else a new one).
     void listenOn(LocalMessageChannel& channel);
 
     // The notification that fell due while the app was not running (the latest of them);
@@ -57,11 +68,14 @@ private:
     };
     void arm(const Entry& entry);
     void fire(std::uint64_t id);
+    void timeCame(const LocalNotification& notification);
     void deliver(const LocalNotification& notification);
     void save() const;
 
     std::vector<Entry> pending_;                    // scheduled, in scheduling order; main thread
     std::vector<LocalNotification> dueAtLaunch_;    // fell due while not running; main thread
+    std::vector<LocalNotification> shown_;          // shown in the background, unopened; main thread
+    bool foreground_ = true;                        // main thread
     std::uint64_t nextId_ = 1;                      // main thread
     DeliveryHandler deliveryHandler_;               // main thread
 };

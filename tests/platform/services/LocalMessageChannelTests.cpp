@@ -2,6 +2,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "ServicesTest.h"
@@ -23,6 +24,20 @@ protected:
         EXPECT_TRUE(channel->listen(options));
         channel->setHandler(kLocalMessagePush, [this](const Value& body) { received.push_back(body); });
         return channel;
+    }
+    sockaddr_un address() const {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socketPath.c_str());
+        return address;
+    }
+    // A peer that connects and then says nothing.
+    int connectSilently() const {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un to = address();
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return fd;
+        ::close(fd);
+        return -1;
     }
     std::filesystem::path socketPath;
     std::vector<Value> received;
@@ -86,10 +101,8 @@ TEST_F(LocalMessageChannelTest, NothingListening) {
 TEST_F(LocalMessageChannelTest, OneInstanceOwnsTheSocket) {
     // A socket file left by an instance that died is taken over.
     int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    sockaddr_un at = address();
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     ::close(stale);
     auto first = listening();
     ASSERT_TRUE(first->isListening());
@@ -123,4 +136,25 @@ TEST_F(LocalMessageChannelTest, ChannelClosedBeforeTheMainLoopRanDropsTheMessage
     channel.reset();
     loop.drain();  // the posted delivery finds no channel and does nothing
     EXPECT_TRUE(received.empty());
+}
+
+TEST_F(LocalMessageChannelTest, SilentPeerIsDroppedAndDoesNotHoldTheChannel) {
+    auto channel = listening({.readTimeout = 0.2});
+    int silent = connectSilently();
+    ASSERT_GE(silent, 0);
+    // The next sender waits at most the silent peer's time-out.
+    EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, Value(Dictionary{})),
+              LocalMessageChannel::SendResult::Delivered);
+    ASSERT_TRUE(loop.runUntil([&] { return received.size() == 1; }, 5));
+    ::close(silent);
+}
+
+TEST_F(LocalMessageChannelTest, ClosingDoesNotWaitForASilentPeer) {
+    auto channel = listening({.readTimeout = 30});
+    int silent = connectSilently();
+    ASSERT_GE(silent, 0);
+    auto started = std::chrono::steady_clock::now();
+    channel->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ::close(silent);
 }

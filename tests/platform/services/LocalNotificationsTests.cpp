@@ -80,8 +80,9 @@ TEST_F(LocalNotificationsTest, LaunchFlagWinsOverADueNotification) {
     EXPECT_EQ(options->localNotification->userInfo.get("from").text(), "flag");
 }
 
-TEST_F(LocalNotificationsTest, PresentedNowSetsTheBadgeOnTheNextTurn) {
+TEST_F(LocalNotificationsTest, InTheBackgroundShownUntilTheUserOpensIt) {
     auto notifications = service();
+    notifications->setForeground(false);
     LocalNotification notice;
     notice.alertBody = "Tavo视频：已完成全部离线下载任务";
     notice.userInfo = Dictionary{{"key", "name"}};
@@ -89,11 +90,31 @@ TEST_F(LocalNotificationsTest, PresentedNowSetsTheBadgeOnTheNextTurn) {
     notice.soundName = kLocalNotificationDefaultSound;
     notice.fireDate = Date::now();
     notifications->presentNow(notice);
+    notifications->schedule("later", {}, Date::now().addingSeconds(5));
+    loop.advance(5);
+    EXPECT_TRUE(delivered.empty());  // the app does not hear of them yet
+    ASSERT_EQ(notifications->shown().size(), 2u);
+    EXPECT_EQ(IconBadge::sharedInstance()->number(), 1);
+
+    ASSERT_TRUE(notifications->openShown(0));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].alertBody, "Tavo视频：已完成全部离线下载任务");
+    EXPECT_EQ(delivered[0].soundName, "default");
+    EXPECT_EQ(notifications->shown().size(), 1u);
+    EXPECT_FALSE(notifications->openShown(1));
+}
+
+TEST_F(LocalNotificationsTest, InTheForegroundPresentedOnTheNextTurn) {
+    auto notifications = service();
+    LocalNotification notice;
+    notice.alertBody = "now";
+    notice.badgeNumber = 1;
+    notifications->presentNow(notice);
     EXPECT_TRUE(delivered.empty());
     loop.drain();
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0].soundName, "default");
-    EXPECT_EQ(IconBadge::sharedInstance()->number(), 1);
+    EXPECT_TRUE(notifications->shown().empty());
+    EXPECT_EQ(IconBadge::sharedInstance()->number(), 0);  // the app in front hears of it instead
 }
 
 TEST_F(LocalNotificationsTest, CancelAllDropsScheduledOnes) {
@@ -120,8 +141,17 @@ TEST_F(LocalNotificationsTest, OpenedThroughTheSocket) {
     ASSERT_TRUE(channel->listen());
     auto notifications = service();
     notifications->listenOn(*channel);
-    EXPECT_EQ(LocalMessageChannel::send(kLocalMessageLocalNotification, Value(Dictionary{{"key", "name"}})),
-              LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return !delivered.empty(); }, 5));
-    EXPECT_EQ(delivered[0].userInfo.get("key").text(), "name");
+    notifications->setForeground(false);
+    notifications->schedule("Tavo视频：已完成全部离线下载任务", Dictionary{{"key", "name"}}, Date::now());
+    loop.advance(0);
+    ASSERT_EQ(notifications->shown().size(), 1u);
+
+    // The user opens the shown one (`tavo --local '{"key":"name"}'`), then one never shown.
+    for (const char* key : {"name", "other"})
+        EXPECT_EQ(LocalMessageChannel::send(kLocalMessageLocalNotification, Value(Dictionary{{"key", key}})),
+                  LocalMessageChannel::SendResult::Delivered);
+    ASSERT_TRUE(loop.runUntil([&] { return delivered.size() == 2; }, 5));
+    EXPECT_EQ(delivered[0].alertBody, "Tavo视频：已完成全部离线下载任务");
+    EXPECT_EQ(delivered[1].userInfo.get("key").text(), "other");
+    EXPECT_TRUE(notifications->shown().empty());
 }
