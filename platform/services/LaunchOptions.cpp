@@ -55,6 +55,19 @@ void LaunchOptions::collectLocalNotification(LocalNotifications& notifications) 
     if (!localNotification) localNotification = std::move(due);
 }
 
+LocalMessageChannel::SendResult LaunchOptions::handToRunningInstance(const std::filesystem::path& socketPath) const {
+    using SendResult = LocalMessageChannel::SendResult;
+    std::vector<std::pair<const char*, Value>> parts;
+    if (url) parts.emplace_back(kLocalMessageUrl, Value(*url));
+    if (remoteNotification) parts.emplace_back(kLocalMessagePush, Value(*remoteNotification));
+    if (localNotification) parts.emplace_back(kLocalMessageLocalNotification, Value(localNotification->userInfo));
+    if (parts.empty()) return LocalMessageChannel::isInstanceRunning(socketPath) ? SendResult::Delivered : SendResult::NoInstance;
+    for (const auto& [kind, body] : parts)
+        if (SendResult result = LocalMessageChannel::send(socketPath, kind, body); result != SendResult::Delivered)
+            return result;
+    return SendResult::Delivered;
+}
+
 Dictionary LaunchOptions::toDictionary() const {
     Dictionary dictionary;
     if (url) dictionary.set(kLaunchOptionsURLKey, *url);

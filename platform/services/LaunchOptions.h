@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/services/LocalMessageChannel.h"
 #include "platform/services/LocalNotification.h"
 
 namespace platform {
@@ -36,6 +37,12 @@ struct LaunchOptions {
     // Takes the notification that fell due while the app was not running, unless the
     // command line already named one.
     void collectLocalNotification(LocalNotifications& notifications);
+
+    // A second `tavo` process passes what it was launched with to the instance that runs
+    // (a "url", "push" and "local" message for each part present). Delivered when a
+    // running instance took every part (for empty options: when one runs at all).
+    LocalMessageChannel::SendResult handToRunningInstance(
+        const std::filesystem::path& socketPath = LocalMessageChannel::defaultSocketPath()) const;
 
     // The dictionary form: URL text, payload dictionary, notification as stored.
     Dictionary toDictionary() const;

@@ -119,8 +119,7 @@ bool LocalMessageChannel::listen(Options options) {
     }
     std::error_code ec;
     if (fs::is_socket(fs::symlink_status(path, ec))) {
-        if (int live = connectTo(path); live >= 0) {
-            ::close(live);
+        if (isInstanceRunning(path)) {
             logWarning(kArea, "another instance already listens at " + path.string());
             return false;
         }
@@ -252,6 +251,13 @@ LocalMessageChannel::SendResult LocalMessageChannel::send(const fs::path& socket
     auto answer = exchange(socketPath, json::write(Value(std::move(message))) + "\n", timeoutSeconds, &connected);
     if (!connected) return SendResult::NoInstance;
     return answer == "ok" ? SendResult::Delivered : SendResult::Rejected;
+}
+
+bool LocalMessageChannel::isInstanceRunning(const fs::path& socketPath) {
+    int fd = connectTo(socketPath);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 std::optional<std::string> LocalMessageChannel::exchange(const fs::path& socketPath, std::string_view bytes,

@@ -76,6 +76,8 @@ public:
     static SendResult send(std::string_view kind, const Value& body);
     static SendResult send(const std::filesystem::path& socketPath, std::string_view kind,
                            const Value& body, double timeoutSeconds = 2.0);
+    // True when an app listens at the path (it sees an empty connection and ignores it).
+    static bool isInstanceRunning(const std::filesystem::path& socketPath);
     // Sends raw bytes as one message and returns the app's answer line; nothing when no
     // app listens or it closed without an answer.
     static std::optional<std::string> exchange(const std::filesystem::path& socketPath,

@@ -39,3 +39,27 @@ TEST_F(LaunchOptionsTest, BadValuesAreErrors) {
         EXPECT_EQ(error, c.error);
     }
 }
+
+TEST_F(LaunchOptionsTest, SecondProcessHandsItsOptionsToTheRunningInstance) {
+    std::string error;
+    auto options = LaunchOptions::parse(
+        {"tavo", "--open-url", "com.TavoVideo://type=camera_topic&topic_id=7", "--push", R"({"aps":{"t":1}})"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::NoInstance);
+    EXPECT_EQ(LaunchOptions{}.handToRunningInstance(), LocalMessageChannel::SendResult::NoInstance);
+
+    auto channel = LocalMessageChannel::sharedInstance();
+    ASSERT_TRUE(channel->listen());
+    std::vector<std::string> arrived;
+    channel->setHandler(kLocalMessageUrl, [&](const Value& body) { arrived.push_back("url " + body.text()); });
+    EXPECT_EQ(LaunchOptions{}.handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
+    // The running app takes URLs but not (yet) pushes: the push part is refused.
+    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::Rejected);
+    channel->setHandler(kLocalMessagePush, [&](const Value& body) {
+        arrived.push_back("push " + body["aps"]["t"].stringValue());
+    });
+    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
+    ASSERT_TRUE(loop.runUntil([&] { return arrived.size() == 3; }, 5));
+    EXPECT_EQ(arrived, (std::vector<std::string>{"url com.TavoVideo://type=camera_topic&topic_id=7",
+                                                 "url com.TavoVideo://type=camera_topic&topic_id=7", "push 1"}));
+}
