@@ -15,12 +15,9 @@ std::optional<Dictionary> dictionaryOfJson(const std::string& text) {
 
 }  // namespace
 
-std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
+Result<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& arguments) {
     LaunchOptions options;
-    auto fail = [&](std::string reason) -> std::optional<LaunchOptions> {
-        if (error) *error = std::move(reason);
-        return std::nullopt;
-    };
+    auto fail = [](std::string reason) { return Error{"LaunchOptions", 1, std::move(reason)}; };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string flag = arguments[i];
         std::optional<std::string> value;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/LocalMessageChannel.h"
 #include "platform/services/LocalNotification.h"
@@ -30,9 +31,9 @@ struct LaunchOptions {
     std::optional<Dictionary> remoteNotification;
     std::optional<LocalNotification> localNotification;
 
-    // Nothing, with the reason in `error`, when one of the three flags lacks its value or
-    // its JSON is not a dictionary.
-    static std::optional<LaunchOptions> parse(const std::vector<std::string>& arguments, std::string* error);
+    // An error (domain "LaunchOptions") when one of the three flags lacks its value or its
+    // JSON is not a dictionary.
+    static Result<LaunchOptions> parse(const std::vector<std::string>& arguments);
 
     // Takes the notification that fell due while the app was not running, unless the
     // command line already named one.

@@ -6,20 +6,18 @@ using namespace platform;
 using LaunchOptionsTest = ServicesTest;
 
 TEST_F(LaunchOptionsTest, ReadsTheThreeFlagsAndLeavesTheOthers) {
-    std::string error;
     auto options = LaunchOptions::parse({"tavo", "--home", "/x", "--open-url=com.TavoVideo://type=camera_topic&topic_id=5",
-                                         "--local", R"({"key":"name"})", "--drive", "script.txt"},
-                                        &error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->url, "com.TavoVideo://type=camera_topic&topic_id=5");
-    ASSERT_TRUE(options->localNotification);
-    EXPECT_EQ(options->localNotification->userInfo.get("key").text(), "name");
-    EXPECT_FALSE(options->remoteNotification);
+                                         "--local", R"({"key":"name"})", "--drive", "script.txt"});
+    ASSERT_TRUE(options) << options.error().message;
+    EXPECT_EQ(options.value().url, "com.TavoVideo://type=camera_topic&topic_id=5");
+    ASSERT_TRUE(options.value().localNotification);
+    EXPECT_EQ(options.value().localNotification->userInfo.get("key").text(), "name");
+    EXPECT_FALSE(options.value().remoteNotification);
 
-    auto none = LaunchOptions::parse({"tavo"}, &error);
+    auto none = LaunchOptions::parse({"tavo"});
     ASSERT_TRUE(none);
-    EXPECT_TRUE(none->empty());
-    EXPECT_TRUE(none->toDictionary().empty());
+    EXPECT_TRUE(none.value().empty());
+    EXPECT_TRUE(none.value().toDictionary().empty());
 }
 
 TEST_F(LaunchOptionsTest, BadValuesAreErrors) {
@@ -34,18 +32,17 @@ TEST_F(LaunchOptionsTest, BadValuesAreErrors) {
         {{"tavo", "--open-url="}, "--open-url needs a URL"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(LaunchOptions::parse(c.arguments, &error)) << c.error;
-        EXPECT_EQ(error, c.error);
+        auto result = LaunchOptions::parse(c.arguments);
+        ASSERT_FALSE(result) << c.error;
+        EXPECT_EQ(result.error().message, c.error);
     }
 }
 
 TEST_F(LaunchOptionsTest, SecondProcessHandsItsOptionsToTheRunningInstance) {
-    std::string error;
     auto options = LaunchOptions::parse(
-        {"tavo", "--open-url", "com.TavoVideo://type=camera_topic&topic_id=7", "--push", R"({"aps":{"t":1}})"}, &error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::NoInstance);
+        {"tavo", "--open-url", "com.TavoVideo://type=camera_topic&topic_id=7", "--push", R"({"aps":{"t":1}})"});
+    ASSERT_TRUE(options) << options.error().message;
+    EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::NoInstance);
     EXPECT_EQ(LaunchOptions{}.handToRunningInstance(), LocalMessageChannel::SendResult::NoInstance);
 
     auto channel = LocalMessageChannel::sharedInstance();
@@ -54,11 +51,11 @@ TEST_F(LaunchOptionsTest, SecondProcessHandsItsOptionsToTheRunningInstance) {
     channel->setHandler(kLocalMessageUrl, [&](const Value& body) { arrived.push_back("url " + body.text()); });
     EXPECT_EQ(LaunchOptions{}.handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
     // The running app takes URLs but not (yet) pushes: the push part is refused.
-    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::Rejected);
+    EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::Rejected);
     channel->setHandler(kLocalMessagePush, [&](const Value& body) {
         arrived.push_back("push " + body["aps"]["t"].stringValue());
     });
-    EXPECT_EQ(options->handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
+    EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
     ASSERT_TRUE(loop.runUntil([&] { return arrived.size() == 3; }, 5));
     EXPECT_EQ(arrived, (std::vector<std::string>{"url com.TavoVideo://type=camera_topic&topic_id=7",
                                                  "url com.TavoVideo://type=camera_topic&topic_id=7", "push 1"}));

@@ -73,11 +73,10 @@ TEST_F(LocalNotificationsTest, LaunchFlagWinsOverADueNotification) {
     service()->schedule("missed", {}, Date::now().addingSeconds(1));
     endRun();
     clock->advance(5);
-    std::string error;
-    auto options = LaunchOptions::parse({"tavo", "--local", R"({"from":"flag"})"}, &error);
+    auto options = LaunchOptions::parse({"tavo", "--local", R"({"from":"flag"})"});
     ASSERT_TRUE(options);
-    options->collectLocalNotification(*service());
-    EXPECT_EQ(options->localNotification->userInfo.get("from").text(), "flag");
+    options.value().collectLocalNotification(*service());
+    EXPECT_EQ(options.value().localNotification->userInfo.get("from").text(), "flag");
 }
 
 TEST_F(LocalNotificationsTest, InTheBackgroundShownUntilTheUserOpensIt) {

@@ -66,12 +66,11 @@ TEST_F(PushServiceTest, PayloadAtLaunchComesThroughTheLaunchOptions) {
     std::string text = R"({"aps":{"alert":"话题","t":4,"m":{"n":"88","t":"1"}}})";
     EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, *json::parse(text)),
               LocalMessageChannel::SendResult::NoInstance);
-    std::string error;
-    auto options = LaunchOptions::parse({"tavo", "--push", text}, &error);
-    ASSERT_TRUE(options) << error;
-    ASSERT_TRUE(options->remoteNotification);
-    EXPECT_EQ((*options->remoteNotification)["aps"]["t"].integerValue(), 4);
-    EXPECT_EQ(options->toDictionary().get(kLaunchOptionsRemoteNotificationKey), Value(*json::parse(text)));
+    auto options = LaunchOptions::parse({"tavo", "--push", text});
+    ASSERT_TRUE(options) << options.error().message;
+    ASSERT_TRUE(options.value().remoteNotification);
+    EXPECT_EQ((*options.value().remoteNotification)["aps"]["t"].integerValue(), 4);
+    EXPECT_EQ(options.value().toDictionary().get(kLaunchOptionsRemoteNotificationKey), Value(*json::parse(text)));
 }
 
 TEST_F(PushServiceTest, PayloadThatIsNotADictionaryIsDropped) {
