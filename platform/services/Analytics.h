@@ -5,9 +5,12 @@
 // line to Library/Analytics/events.jsonl under the app's home ({"time", "event",
 // "label"}), where tests and people can read them back. start() writes one line of its own
 // ({"time", "start": {...}}) without the app key: the key is configuration
-// ("keys.analytics") and never leaves memory. Nothing goes over the network.
+// ("keys.analytics") and never leaves memory. Nothing goes over the network. So that a
+// long-lived install does not fill the disk, a file that reaches the size limit becomes
+// events.1.jsonl (replacing the previous one) and a new file starts; events() reads both.
 // Main thread only.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 
 namespace platform {
 
@@ -50,15 +54,18 @@ public:
     void event(const std::string& name);
     void event(const std::string& name, const std::string& label);
 
-    // Every event recorded under the current home, oldest first (lines that cannot be
-    // read are skipped).
+    // Every event kept under the current home, oldest first (lines that cannot be read
+    // are skipped).
     std::vector<AnalyticsEvent> events() const;
     static std::filesystem::path eventsPath();
+    static std::filesystem::path previousEventsPath();
+    void setFileLimit(std::uintmax_t bytes) { fileLimit_ = bytes; }
 
 private:
-    void append(const AnalyticsEvent& event);
+    void append(const Dictionary& line);
 
     std::optional<AnalyticsSettings> settings_;  // main thread
+    std::uintmax_t fileLimit_ = 8 * 1024 * 1024;  // main thread
 };
 
 }  // namespace platform

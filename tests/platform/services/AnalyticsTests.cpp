@@ -72,3 +72,16 @@ TEST_F(AnalyticsTest, CrashReportIsWrittenWhenTheProcessDies) {
     EXPECT_EQ((*line)["crash"].integerValue(), SIGSEGV);
     EXPECT_GT((*line)["time"].integerValue(), 0);
 }
+
+TEST_F(AnalyticsTest, FullFileMakesWayButKeepsOneGeneration) {
+    auto analytics = Analytics::sharedInstance();
+    analytics->setFileLimit(200);
+    for (int i = 0; i < 12; ++i) analytics->event("tick", std::to_string(i));
+    EXPECT_LE(std::filesystem::file_size(Analytics::eventsPath()), 200u + 64u);
+    auto events = analytics->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_LT(events.size(), 12u);  // the oldest generation is gone
+    EXPECT_EQ(events.back().label, "11");
+    for (std::size_t i = 1; i < events.size(); ++i)  // what is kept is in order, without gaps
+        EXPECT_EQ(std::stoi(*events[i].label), std::stoi(*events[i - 1].label) + 1);
+}
