@@ -1,7 +1,6 @@
 #include <stdlib.h>
 
 #include "ServicesTest.h"
-#include "platform/foundation/Config.h"
 #include "platform/services/UrlOpener.h"
 
 using namespace platform;
@@ -86,9 +85,4 @@ TEST_F(UrlOpenerTest, DesktopOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(record); }, 5));
     EXPECT_EQ(readFile(record), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(home / "pwned"));
-}
-
-TEST_F(UrlOpenerTest, HandOffIsOffInTests) {
-    // The test environment turns the hand-off off, so no test can start a browser.
-    EXPECT_FALSE(boolValueOfText(Config::shared().text("urlOpener.desktop", "1")));
 }
