@@ -1,6 +1,8 @@
 #include "platform/services/LocalMessageChannel.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -117,32 +120,38 @@ bool LocalMessageChannel::listen(Options options) {
         logError(kArea, "socket path too long: " + path.string());
         return false;
     }
+    // Whoever holds the lock owns the socket path; the kernel drops the lock when its
+    // holder dies, so a socket file found while holding it is a leftover.
+    fs::path lockPath = path;
+    lockPath += ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        bool held = lockFd_ >= 0 && errno == EWOULDBLOCK;
+        if (held)
+            logWarning(kArea, "another instance already listens at " + path.string());
+        else
+            logError(kArea, std::string("cannot lock the socket path: ") + std::strerror(errno));
+        releaseLock();
+        return false;
+    }
     std::error_code ec;
     if (fs::is_socket(fs::symlink_status(path, ec))) {
-        if (isInstanceRunning(path)) {
-            logWarning(kArea, "another instance already listens at " + path.string());
-            return false;
-        }
-        fs::remove(path, ec);  // left behind by an instance that did not close
+        fs::remove(path, ec);
     } else if (fs::exists(fs::symlink_status(path, ec))) {
         logError(kArea, "not a socket, left alone: " + path.string());
+        releaseLock();
         return false;
     }
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    struct stat info{};
-    bool ok = listenFd_ >= 0 && wakeFd_ >= 0 &&
-              ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
-              ::chmod(path.c_str(), 0600) == 0 && ::stat(path.c_str(), &info) == 0 &&
-              ::listen(listenFd_, 8) == 0;
-    if (!ok) {
+    bool bound = listenFd_ >= 0 && wakeFd_ >= 0 &&
+                 ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    if (!bound || ::chmod(path.c_str(), 0600) != 0 || ::listen(listenFd_, 8) != 0) {
         logError(kArea, std::string("cannot listen: ") + std::strerror(errno));
-        if (listenFd_ >= 0) ::close(listenFd_);
-        if (wakeFd_ >= 0) ::close(wakeFd_);
-        listenFd_ = wakeFd_ = -1;
+        if (bound) ::unlink(path.c_str());
+        closeDescriptors();
         return false;
     }
-    socketInode_ = info.st_ino;
     listener_ = std::thread([this] { listenLoop(); });
     return true;
 }
@@ -153,12 +162,18 @@ void LocalMessageChannel::close() {
     ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
     (void)ignored;
     listener_.join();
-    ::close(listenFd_);
-    ::close(wakeFd_);
-    listenFd_ = wakeFd_ = -1;
-    struct stat info{};
-    if (::stat(options_.socketPath.c_str(), &info) == 0 && info.st_ino == socketInode_)
-        ::unlink(options_.socketPath.c_str());
+    ::unlink(options_.socketPath.c_str());  // still ours: we hold the lock
+    closeDescriptors();
+}
+
+void LocalMessageChannel::closeDescriptors() {
+    for (int* fd : {&listenFd_, &wakeFd_})
+        if (*fd >= 0) ::close(std::exchange(*fd, -1));
+    releaseLock();
+}
+
+void LocalMessageChannel::releaseLock() {
+    if (lockFd_ >= 0) ::close(std::exchange(lockFd_, -1));
 }
 
 void LocalMessageChannel::setHandler(const std::string& kind, Handler handler) {

@@ -13,8 +13,9 @@
 //   delivered;
 // - a connection that stays silent is dropped after readTimeout seconds, so one stuck peer
 //   cannot hold the mailbox;
-// - the socket file is removed on close only while it is still ours (same inode), so a
-//   closing instance never removes the socket of a newer one.
+// - one instance owns the socket path at a time: it holds an exclusive lock on
+//   "tavo.sock.lock" while it listens, so a second instance never takes over (or removes)
+//   the socket of a live one, and a socket file left by one that died is replaced.
 
 #include <sys/types.h>
 
@@ -88,12 +89,14 @@ private:
     void listenLoop();
     void serve(int connection);
     std::string accept(const std::string& message);
+    void closeDescriptors();
+    void releaseLock();
     bool hasHandler(const std::string& kind);
 
     Options options_;                      // set by listen() before the thread starts
     int listenFd_ = -1;                    // owned; used by the listener thread
     int wakeFd_ = -1;                      // owned; written by close() to end the listener
-    ino_t socketInode_ = 0;                // the inode of the socket file we made
+    int lockFd_ = -1;                      // owned; its lock marks the path as ours
     std::thread listener_;                 // owned; joined by close()
     std::mutex handlersMutex_;             // handlers_: set on the main thread, looked up by the listener
     std::map<std::string, Handler> handlers_;

@@ -120,6 +120,15 @@ TEST_F(LocalMessageChannelTest, OneInstanceOwnsTheSocket) {
 
     first->close();
     EXPECT_FALSE(std::filesystem::exists(socketPath));
+    auto third = listening();  // the path is free again
+    EXPECT_TRUE(third->isListening());
+}
+
+TEST_F(LocalMessageChannelTest, SomethingElseAtTheSocketPathIsLeftAlone) {
+    std::ofstream(socketPath) << "notes";
+    auto channel = make<LocalMessageChannel>();
+    EXPECT_FALSE(channel->listen({.socketPath = socketPath}));
+    EXPECT_EQ(readFile(socketPath), "notes");
 }
 
 TEST_F(LocalMessageChannelTest, SocketIsPrivateToItsUser) {
