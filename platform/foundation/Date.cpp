@@ -59,9 +59,12 @@ void appendNumber(std::string& out, int value, int width) {
 }  // namespace
 
 std::string formatDate(Date date, std::string_view pattern, bool utc) {
-    CalendarParts p = calendarParts(date, utc);
-    int millis = static_cast<int>(std::fmod(date.timeIntervalSince1970, 1.0) * 1000);
-    if (millis < 0) millis += 1000;
+    // Whole milliseconds first: x.123 is stored as x.12299..., whose fraction alone would
+    // print 122; scaled by 1000 it rounds back to ...123 as the platform's formatter shows.
+    double totalMillis = std::floor(date.timeIntervalSince1970 * 1000);
+    double seconds = std::floor(totalMillis / 1000);
+    int millis = static_cast<int>(totalMillis - seconds * 1000);
+    CalendarParts p = calendarParts(Date{seconds}, utc);
     std::string out;
     for (std::size_t i = 0; i < pattern.size();) {
         char c = pattern[i];

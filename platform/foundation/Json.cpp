@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/foundation/Crypto.h"
@@ -31,6 +32,7 @@ public:
         return add(Value(std::string(s, length)));
     }
     bool StartObject() {
+        if (stack_.size() >= kMaxDepth) return false;
         stack_.push_back(Frame{Value(Dictionary()), {}});
         return true;
     }
@@ -40,6 +42,7 @@ public:
     }
     bool EndObject(rapidjson::SizeType) { return close(); }
     bool StartArray() {
+        if (stack_.size() >= kMaxDepth) return false;
         stack_.push_back(Frame{Value(Array()), {}});
         return true;
     }
@@ -48,6 +51,10 @@ public:
     Value result;
 
 private:
+    // Deeper than any answer nests. A hostile body of a million brackets would otherwise
+    // exhaust the stack, in the reader or later in the value's destructor.
+    static constexpr std::size_t kMaxDepth = 512;
+
     struct Frame {
         Value container;
         std::string key;
@@ -85,7 +92,13 @@ void writeValue(Writer& w, const Value& v) {
         case Value::Type::Object: w.Null(); break;
         case Value::Type::Bool: w.Bool(v.boolValue()); break;
         case Value::Type::Integer: w.Int64(v.integerValue()); break;
-        case Value::Type::Real: w.Double(v.doubleValue()); break;
+        case Value::Type::Real:
+            // JSON has no NaN or infinity; null keeps the text valid.
+            if (std::isfinite(v.doubleValue()))
+                w.Double(v.doubleValue());
+            else
+                w.Null();
+            break;
         case Value::Type::Text: w.String(v.text().data(), static_cast<rapidjson::SizeType>(v.text().size())); break;
         case Value::Type::Data: {
             std::string b64 = base64Encode(v.data());

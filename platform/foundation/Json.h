@@ -6,7 +6,7 @@
 // request layer relies on that for answers that are pictures or HTML pages. Any value may
 // stand at the top. Numbers keep their kind: an integer stays a 64-bit integer (one past
 // that range becomes a real), a real stays a real, true and false are bools, null is
-// Value::null().
+// Value::null(). Nesting deeper than 512 containers is refused as not JSON.
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ std::optional<Value> parse(std::string_view text);
 std::optional<Value> parse(const Bytes& body);
 
 // Compact JSON. Texts are escaped; data is written as Base64 text, dates as seconds since
-// 1970, objects and nil as null.
+// 1970, objects, nil and reals that are not finite as null.
 std::string write(const Value& value);
 
 }  // namespace platform::json

@@ -92,3 +92,48 @@ TEST(Crypto, Md5AndBase64) {
     EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "hello");
     EXPECT_FALSE(base64Decode("a*b="));
 }
+
+TEST(Value, RealAndBoolValuesOfText) {
+    struct Case {
+        const char* text;
+        double real;
+        bool boolean;
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, true},      {"  -2.25e2x", -225, true}, {"abc", 0, false},   {"", 0, false},
+        {"YES", 0, true},        {"yes", 0, true},           {"true", 0, true},    {"NO", 0, false},
+        {"0", 0, false},         {"00012", 12, true},        {"-0", 0, false},     {"+7", 7, true},
+        {"nan", 0, false},       {".5", 0.5, false},         {" \t9", 9, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Value(c.text).doubleValue(), c.real) << c.text;
+        EXPECT_EQ(Value(c.text).boolValue(), c.boolean) << c.text;
+    }
+}
+
+TEST(Value, ConversionsBetweenKinds) {
+    EXPECT_EQ(Value(2.9).integerValue(), 2);
+    EXPECT_EQ(Value(-2.9).integerValue(), -2);
+    EXPECT_EQ(Value(1e30).integerValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Value(std::numeric_limits<unsigned long long>::max()).integerValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Value(Date{12.5}).doubleValue(), 12.5);
+    EXPECT_EQ(Value(Array{1}).integerValue(), 0);
+    EXPECT_EQ(Value::null().stringValue(), "");
+    EXPECT_EQ(Value(1e20).stringValue(), "1e+20");
+    EXPECT_EQ(Value(-0.5).stringValue(), "-0.5");
+    EXPECT_EQ(Value(123456789012345.0).stringValue(), "123456789012345");
+    EXPECT_EQ(Value(static_cast<long long>(std::numeric_limits<std::int64_t>::min())).stringValue(), "-9223372036854775808");
+    EXPECT_EQ(Value("视频😀").count(), 4u);
+    EXPECT_EQ(Value(5).count(), 0u);
+}
+
+TEST(Value, EqualityComparesNumbersByValue) {
+    EXPECT_EQ(Value(1), Value(1.0));
+    EXPECT_EQ(Value(true), Value(1));
+    EXPECT_NE(Value(1), Value("1"));
+    EXPECT_NE(Value(), Value::null());
+    EXPECT_NE(Value(""), Value());
+    EXPECT_EQ(Value(Dictionary{{"a", 1}, {"b", 2}}), Value(Dictionary{{"b", 2}, {"a", 1}}));
+    EXPECT_NE(Value(Array{1, 2}), Value(Array{2, 1}));
+    EXPECT_EQ(Value(Bytes{1, 2}), Value(Bytes{1, 2}));
+}

@@ -1,0 +1,144 @@
+// Our resumable download against the curl command line, both fetching the same 200 MB file
+// from an in-process HTTP server over loopback, in the same run. Each side runs a few
+// rounds, alternating; the best round of each counts (the least disturbed by the machine).
+// Last line: download ours=<MB/s> baseline=<MB/s> ratio=<ours/baseline> unit=MB/s
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/DownloadRequest.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kFileBytes = 200u << 20;
+constexpr int kRounds = 3;
+
+fs::path benchFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = cache && *cache ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
+    fs::path folder = base / "tavo" / "bench";
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Made once and kept: 200 MB of bytes that do not compress.
+fs::path sourceFile() {
+    fs::path path = benchFolder() / "download-200MB.bin";
+    std::error_code ec;
+    if (fs::file_size(path, ec) == kFileBytes) return path;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::vector<std::uint32_t> block(1 << 18);
+    std::uint32_t x = 2463534242u;
+    for (std::size_t written = 0; written < kFileBytes; written += block.size() * 4) {
+        for (auto& word : block) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            word = x;
+        }
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 4));
+    }
+    return path;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double ours(const std::string& url, const fs::path& folder) {
+    fs::path destination = folder / "ours.bin";
+    fs::remove(destination);
+    auto request = DownloadRequest::withUrl(url);
+    request->setFolder(folder);
+    request->setDestinationPath(destination);
+    request->setTemporaryPath(folder / "ours.part");
+    bool ended = false;
+    request->setCompletionBlock([&](const auto&) { ended = true; });
+    request->setFailedBlock([&](const auto&) { ended = true; });
+    auto start = std::chrono::steady_clock::now();
+    request->startAsynchronous();
+    RunLoop::main().runUntil([&] { return ended; }, 600);
+    double elapsed = seconds(start);
+    if (request->state() != HttpRequest::State::Finished || fs::file_size(destination) != kFileBytes) {
+        std::fprintf(stderr, "our download failed: %s\n", request->error() ? request->error()->reason().c_str() : "");
+        std::exit(1);
+    }
+    fs::remove(destination);
+    return elapsed;
+}
+
+double baseline(const std::string& url, const fs::path& folder) {
+    fs::path destination = folder / "curl.bin";
+    fs::remove(destination);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        execlp("curl", "curl", "-s", "-o", destination.c_str(), url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    double elapsed = seconds(start);
+    std::error_code ec;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fs::file_size(destination, ec) != kFileBytes) {
+        std::fprintf(stderr, "curl failed (is the curl package installed?)\n");
+        std::exit(1);
+    }
+    fs::remove(destination);
+    return elapsed;
+}
+
+}  // namespace
+
+int main() {
+    fs::path source = sourceFile();
+    fs::path folder = benchFolder() / "download-out";
+    fs::create_directories(folder);
+
+    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    httplib::Server server;
+    server.Get("/file.bin", [fd](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kFileBytes, "application/octet-stream",
+                                 [fd](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     std::vector<char> chunk(std::min<std::size_t>(length, 1 << 20));
+                                     ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
+                                     return n > 0 && sink.write(chunk.data(), static_cast<std::size_t>(n));
+                                 });
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/file.bin";
+
+    double bestOurs = 1e9, bestBaseline = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        double o = ours(url, folder);
+        double b = baseline(url, folder);
+        std::printf("round %d: ours %.3f s, curl %.3f s\n", round + 1, o, b);
+        bestOurs = std::min(bestOurs, o);
+        bestBaseline = std::min(bestBaseline, b);
+    }
+    server.stop();
+    serving.join();
+    ::close(fd);
+
+    double megabytes = static_cast<double>(kFileBytes) / (1 << 20);
+    double oursRate = megabytes / bestOurs, baselineRate = megabytes / bestBaseline;
+    std::printf("download ours=%.1f baseline=%.1f ratio=%.3f unit=MB/s\n", oursRate, baselineRate,
+                oursRate / baselineRate);
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "platform/net/DownloadFileSink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/foundation/Text.h"
+#include "platform/net/Transfer.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr double kReportInterval = 0.1;
+
+struct ContentRange {
+    std::int64_t start = -1;  // -1 for "bytes */total"
+    std::int64_t total = -1;  // -1 for "*"
+};
+
+// "bytes 100-199/1000" or "bytes */1000".
+ContentRange parseContentRange(std::string_view text) {
+    ContentRange range;
+    std::string value = trimmed(text);
+    if (!hasPrefix(lowercased(value), "bytes")) return range;
+    value = trimmed(std::string_view(value).substr(5));
+    auto slash = value.find('/');
+    if (slash == std::string::npos) return range;
+    std::string span = value.substr(0, slash);
+    std::string total = value.substr(slash + 1);
+    if (total != "*") range.total = integerValueOfText(total);
+    if (span != "*") range.start = integerValueOfText(span.substr(0, span.find('-')));
+    return range;
+}
+
+std::int64_t fileSize(const fs::path& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+}  // namespace
+
+DownloadFileSink::DownloadFileSink(fs::path temporaryPath, fs::path destinationPath, ProgressReport report)
+    : temporaryPath_(std::move(temporaryPath)), destinationPath_(std::move(destinationPath)), report_(std::move(report)) {}
+
+DownloadFileSink::~DownloadFileSink() { closeFile(); }
+
+HeaderList DownloadFileSink::requestHeaders() {
+    closeFile();
+    std::error_code ec;
+    fs::create_directories(temporaryPath_.parent_path(), ec);
+    offset_ = fileSize(temporaryPath_);
+    written_ = 0;
+    total_ = -1;
+    alreadyComplete_ = false;
+    problem_.clear();
+    if (offset_ == 0) return {};
+    return {{"Range", "bytes=" + std::to_string(offset_) + "-"}};
+}
+
+ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& headers) {
+    if (status == 206) {
+        ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
+        // A range that does not continue our file cannot be appended to it.
+        if (range.start != offset_) return startOver();
+        total_ = range.total;
+        return openFile(true) ? Verdict::Accept : Verdict::Refuse;
+    }
+    if (status == 200) {
+        offset_ = 0;
+        std::string length = headerValue(headers, "Content-Length");
+        total_ = length.empty() ? -1 : integerValueOfText(length);
+        return openFile(false) ? Verdict::Accept : Verdict::Refuse;
+    }
+    if (status == 416) {
+        ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
+        if (offset_ > 0 && range.total == offset_) {
+            alreadyComplete_ = true;
+            total_ = offset_;
+            return Verdict::Accept;
+        }
+        return startOver();
+    }
+    problem_ = format("The server answered with status %ld", status);
+    return Verdict::Refuse;
+}
+
+ResponseSink::Verdict DownloadFileSink::startOver() {
+    std::error_code ec;
+    fs::remove(temporaryPath_, ec);
+    return Verdict::Restart;
+}
+
+bool DownloadFileSink::openFile(bool append) {
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    fd_ = ::open(temporaryPath_.c_str(), flags, 0644);
+    if (fd_ < 0) problem_ = format("Cannot open the download file: %s", std::strerror(errno));
+    return fd_ >= 0;
+}
+
+bool DownloadFileSink::closeFile() {
+    if (fd_ < 0) return true;
+    bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!ok) problem_ = format("Cannot write the download file: %s", std::strerror(errno));
+    return ok;
+}
+
+bool DownloadFileSink::write(const char* data, std::size_t size) {
+    if (alreadyComplete_) return true;  // the body of a 416 is an error page, not ours
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            problem_ = format("Cannot write the download file: %s", std::strerror(errno));
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        written_ += n;
+    }
+    return true;
+}
+
+void DownloadFileSink::progress(std::int64_t received, std::int64_t expected) {
+    if (expected <= 0 || alreadyComplete_) return;
+    report(static_cast<double>(offset_ + received) / static_cast<double>(offset_ + expected), false);
+}
+
+void DownloadFileSink::report(double fraction, bool always) {
+    double now = Transfer::now();
+    if (!report_ || (!always && now - lastReport_ < kReportInterval)) return;
+    lastReport_ = now;
+    report_(std::min(1.0, fraction));
+}
+
+bool DownloadFileSink::finish() {
+    if (!closeFile()) return false;
+    std::int64_t held = fileSize(temporaryPath_);
+    if (total_ >= 0 && held != total_) {
+        problem_ = format("The download ended at %lld of %lld bytes", static_cast<long long>(held),
+                          static_cast<long long>(total_));
+        return false;
+    }
+    if (!moveIntoPlace()) return false;
+    report(1.0, true);
+    return true;
+}
+
+bool DownloadFileSink::moveIntoPlace() {
+    std::error_code ec;
+    fs::create_directories(destinationPath_.parent_path(), ec);
+    fs::rename(temporaryPath_, destinationPath_, ec);
+    if (ec == std::errc::cross_device_link) {
+        // Different file systems: copy, then drop the temporary file only once the copy is whole.
+        ec.clear();
+        fs::copy_file(temporaryPath_, destinationPath_, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::remove(temporaryPath_, ec);
+    }
+    if (ec) problem_ = "Cannot move the download into place: " + ec.message();
+    return !ec;
+}
+
+HttpError DownloadFileSink::failure() const { return HttpError::make(HttpErrorKind::ConnectionFailure, problem_); }
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The sink of a resumable download: the body goes into a temporary file, which becomes
+// the destination when the download completes.
+//
+// Each attempt asks for the bytes after the temporary file's length. A 206 whose range
+// starts there is appended; a 200 is the whole file again, so the file is started over,
+// never appended to; a 416 means there is nothing after our length: when the server's
+// full size equals what we hold the download is complete, otherwise the file is dropped
+// and fetched again. Any other status leaves the file as it was. On failure the partial
+// file stays for the next attempt. Progress is the fraction of the whole file held,
+// reported at most ten times a second plus once at the end.
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/net/ResponseSink.h"
+
+namespace platform {
+
+class DownloadFileSink final : public ResponseSink {
+public:
+    using ProgressReport = std::function<void(double)>;  // called on the network thread
+
+    DownloadFileSink(std::filesystem::path temporaryPath, std::filesystem::path destinationPath,
+                     ProgressReport report);
+    ~DownloadFileSink() override;
+
+    HeaderList requestHeaders() override;
+    Verdict begin(long status, const HeaderList& headers) override;
+    bool write(const char* data, std::size_t size) override;
+    void progress(std::int64_t received, std::int64_t expected) override;
+    bool finish() override;
+    void abandon() override { closeFile(); }
+    HttpError failure() const override;
+
+private:
+    bool openFile(bool append);
+    bool closeFile();
+    Verdict startOver();
+    bool moveIntoPlace();
+    void report(double fraction, bool always);
+
+    // All fields belong to the network thread.
+    std::filesystem::path temporaryPath_;
+    std::filesystem::path destinationPath_;
+    ProgressReport report_;
+    int fd_ = -1;
+    std::int64_t offset_ = 0;     // bytes held when the attempt began
+    std::int64_t written_ = 0;    // bytes written by this attempt
+    std::int64_t total_ = -1;     // the whole file's size, when the server told it
+    bool alreadyComplete_ = false;  // a 416 confirmed we hold the whole file
+    double lastReport_ = 0;
+    std::string problem_;
+};
+
+}  // namespace platform

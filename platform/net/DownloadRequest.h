@@ -1,0 +1,49 @@
+#pragma once
+// A resumable download of one file (see DownloadFileSink for the resume rules): the body
+// goes to `temporaryPath`, continuing what an earlier attempt left there, and is moved to
+// `destinationPath` when complete. On failure the partial file stays for the next attempt.
+// Both paths must stay inside `folder`; a path that leaves it (through "..", or a link)
+// is refused before anything is sent, with a connection-failure error.
+// Progress is the fraction of the whole file held, on the main thread.
+
+#include <filesystem>
+
+#include "platform/net/HttpRequest.h"
+
+namespace platform {
+
+class DownloadRequest final : public HttpRequest {
+    TAVO_OBJECT(DownloadRequest, HttpRequest)
+
+public:
+    using ProgressBlock = std::function<void(double)>;
+
+    DownloadRequest() = default;
+    static std::shared_ptr<DownloadRequest> withUrl(std::string url);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    const std::filesystem::path& destinationPath() const { return destinationPath_; }
+    void setDestinationPath(std::filesystem::path path) { destinationPath_ = std::move(path); }
+    const std::filesystem::path& temporaryPath() const { return temporaryPath_; }
+    void setTemporaryPath(std::filesystem::path path) { temporaryPath_ = std::move(path); }
+
+    void setProgressBlock(ProgressBlock block) { progress_ = std::move(block); }
+    void clearCallbacks() override;
+
+protected:
+    std::unique_ptr<ResponseSink> makeSink() override;
+    std::optional<HttpError> refusalBeforeStart() const override;
+    // Byte offsets count stored bytes, which a compressed answer would not match.
+    bool allowsCompressedAnswers() const override { return false; }
+
+private:
+    void reportProgress(double fraction);
+
+    std::filesystem::path folder_;  // main thread, as all fields
+    std::filesystem::path destinationPath_;
+    std::filesystem::path temporaryPath_;
+    ProgressBlock progress_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/net/HttpError.h"
+
+namespace platform {
+
+HttpError HttpError::make(HttpErrorKind kind, std::string reason) {
+    HttpError error;
+    error.kind = kind;
+    const char* description = kind == HttpErrorKind::TimedOut    ? kRequestTimedOutText
+                              : kind == HttpErrorKind::Cancelled ? kRequestCancelledText
+                                                                 : kConnectionFailureText;
+    error.details.set(kErrorDescriptionKey, description);
+    if (!reason.empty()) error.details.set(kErrorReasonKey, std::move(reason));
+    return error;
+}
+
+}  // namespace platform

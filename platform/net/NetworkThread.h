@@ -1,0 +1,55 @@
+#pragma once
+// The one network thread of the process. It runs libcurl's multi interface for every
+// request and every queue, so connections to a host are reused across all of them.
+//
+// Any thread may add or cancel a transfer; the commands wait in a locked list and wake
+// the thread. Everything else (the multi handle, the easy handles, the transfers and
+// their sinks) belongs to the network thread alone. A cancelled transfer ends without a
+// result. The thread lives as long as the process and is started on first use.
+
+#include <curl/curl.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/net/Transfer.h"
+
+namespace platform {
+
+class NetworkThread {
+public:
+    static NetworkThread& shared();
+
+    NetworkThread();
+    ~NetworkThread();
+    NetworkThread(const NetworkThread&) = delete;  // the thread runs on `this`
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    void add(std::shared_ptr<Transfer> transfer);
+    void cancel(const std::shared_ptr<Transfer>& transfer);
+
+private:
+    struct Command {
+        std::shared_ptr<Transfer> transfer;
+        bool cancel = false;
+    };
+
+    void run();
+    void applyCommands();
+    void collectFinished();
+    void expireIdle();
+    void restartOrDrop(CURL* easy, Transfer::Next next);
+    void drop(CURL* easy);
+
+    CURLM* multi_ = nullptr;
+    std::mutex mutex_;  // guards commands_ and stopping_: any thread writes, the network thread reads
+    std::vector<Command> commands_;
+    bool stopping_ = false;
+    std::map<CURL*, std::shared_ptr<Transfer>> active_;  // network thread
+    std::thread thread_;
+};
+
+}  // namespace platform

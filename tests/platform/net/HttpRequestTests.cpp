@@ -1,0 +1,214 @@
+#include "platform/net/HttpRequest.h"
+
+#include "platform/foundation/Text.h"
+#include "tests/platform/net/NetTestSupport.h"
+
+using namespace platform;
+using tavo::testing::NetTest;
+
+namespace {
+
+class HttpRequestTest : public NetTest {
+protected:
+    // Starts `request` alone and waits for its end; true when a callback ran.
+    bool run(const std::shared_ptr<HttpRequest>& request, double seconds = 5) {
+        bool ended = false;
+        request->setCompletionBlock([&](const auto&) { ended = true; });
+        request->setFailedBlock([&](const auto&) { ended = true; });
+        request->startAsynchronous();
+        return waitFor([&] { return ended; }, seconds);
+    }
+};
+
+TEST_F(HttpRequestTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
+    std::string seenHeader;
+    http.server.Get("/hello", [&](const httplib::Request& req, httplib::Response& res) {
+        seenHeader = req.get_header_value("X-Client");
+        res.status = 203;
+        res.set_header("X-Answer", "42");
+        res.set_content("{\"ok\":1}", "application/json");
+    });
+    auto request = HttpRequest::withUrl(http.url("/hello"));
+    request->addRequestHeader("X-Client", "tavo");
+    request->setTag(7);
+    request->setUserInfo(Dictionary{{"protocol", "hello"}});
+    bool onMain = false;
+    std::shared_ptr<HttpRequest> delivered;
+    request->setCompletionBlock([&](const auto& r) {
+        onMain = RunLoop::isMainThread();
+        delivered = r;
+    });
+    request->startAsynchronous();
+    ASSERT_TRUE(waitFor([&] { return delivered != nullptr; }));
+
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(delivered, request);
+    EXPECT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(request->responseStatusCode(), 203);
+    EXPECT_EQ(request->responseHeader("x-answer"), "42");
+    EXPECT_EQ(request->responseString(), "{\"ok\":1}");
+    EXPECT_EQ(request->tag(), 7);
+    EXPECT_EQ(request->userInfo()["protocol"].text(), "hello");
+    EXPECT_EQ(seenHeader, "tavo");
+    EXPECT_FALSE(request->error().has_value());
+}
+
+TEST_F(HttpRequestTest, FormPostSendsPercentEncodedFieldsAsWritten) {
+    std::string body, contentType;
+    httplib::Params params;
+    http.server.Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        contentType = req.get_header_value("Content-Type");
+        params = req.params;
+        res.set_content("done", "text/plain");
+    });
+    auto request = HttpRequest::withUrl(http.url("/form"));
+    request->addPostValue("e", "Ann Lee&co=1");
+    request->addPostValue("名", "视频");
+    request->addPostValue("n", 42);
+    ASSERT_TRUE(run(request));
+
+    EXPECT_EQ(request->method(), HttpRequest::Method::Post);
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(body, "e=Ann%20Lee%26co%3D1&%E5%90%8D=%E8%A7%86%E9%A2%91&n=42");
+    using Fields = std::multimap<std::string, std::string>;
+    Fields expected{{"e", "Ann Lee&co=1"}, {"名", "视频"}, {"n", "42"}};
+    EXPECT_EQ(Fields(params.begin(), params.end()), expected);
+}
+
+TEST_F(HttpRequestTest, RawBodyPostIsSentUnchanged) {
+    std::string body, contentType;
+    http.server.Post("/raw", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        contentType = req.get_header_value("Content-Type");
+    });
+    auto request = HttpRequest::withUrl(http.url("/raw"));
+    std::string json = "{\"a\":[1,2]}";
+    request->setPostBody(Bytes(json.begin(), json.end()), "application/json");
+    ASSERT_TRUE(run(request));
+    EXPECT_EQ(body, json);
+    EXPECT_EQ(contentType, "application/json");
+}
+
+TEST_F(HttpRequestTest, AnErrorStatusIsAFinishedRequestWithItsBody) {
+    http.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("<html>gone</html>", "text/html");
+    });
+    auto request = HttpRequest::withUrl(http.url("/missing"));
+    ASSERT_TRUE(run(request));
+    EXPECT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(request->responseStatusCode(), 404);
+    EXPECT_EQ(request->responseString(), "<html>gone</html>");
+}
+
+TEST_F(HttpRequestTest, TimesOutAfterTheSetSecondsAndRetriesOnlyWhenAsked) {
+    std::atomic<int> hits{0};
+    http.server.Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        gate.hold();
+    });
+    for (int retries : {0, 1}) {
+        hits = 0;
+        auto request = HttpRequest::withUrl(http.url("/silent"));
+        request->setTimeOutSeconds(0.3);
+        request->setNumberOfTimesToRetryOnTimeout(retries);
+        auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(run(request));
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::TimedOut);
+        EXPECT_EQ(request->error()->code(), 2);
+        EXPECT_EQ(request->error()->description(), kRequestTimedOutText);
+        EXPECT_EQ(hits.load(), 1 + retries);
+        EXPECT_GE(elapsed, 0.3 * (1 + retries));
+        EXPECT_LT(elapsed, 0.3 * (1 + retries) + 1.0);
+    }
+}
+
+TEST_F(HttpRequestTest, CancelledRequestDeliversNothing) {
+    std::atomic<int> hits{0};
+    http.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        gate.hold();
+        res.set_content("late", "text/plain");
+    });
+    http.server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+
+    int callbacks = 0;
+    auto slow = HttpRequest::withUrl(http.url("/slow"));
+    slow->setCompletionBlock([&](const auto&) { ++callbacks; });
+    slow->setFailedBlock([&](const auto&) { ++callbacks; });
+    slow->startAsynchronous();
+    ASSERT_TRUE(waitFor([&] { return hits == 1; }));
+    slow->cancel();
+    gate.release();  // the server now answers; the answer must go nowhere
+
+    // A later request that completes shows the cancelled one had every chance to deliver.
+    auto fast = HttpRequest::withUrl(http.url("/fast"));
+    ASSERT_TRUE(run(fast));
+    RunLoop::main().drain();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(slow->isCancelled());
+    EXPECT_EQ(slow->error()->description(), kRequestCancelledText);
+}
+
+TEST_F(HttpRequestTest, RefusesEveryAddressButHttpAndHttps) {
+    http.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd");
+    });
+    http.server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    http.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+
+    for (const std::string& url : {http.url("/to-file"), std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x")}) {
+        SCOPED_TRACE(url);
+        auto request = HttpRequest::withUrl(url);
+        ASSERT_TRUE(run(request));
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+        EXPECT_FALSE(contains(std::string(request->responseData().begin(), request->responseData().end()), "root:"));
+    }
+    auto followed = HttpRequest::withUrl(http.url("/to-hello"));
+    ASSERT_TRUE(run(followed));
+    EXPECT_EQ(followed->responseString(), "hi");
+    EXPECT_EQ(followed->finalUrl(), http.url("/hello"));
+}
+
+TEST_F(HttpRequestTest, ConnectionRefusedIsAConnectionFailureWithDetails) {
+    auto request = HttpRequest::withUrl("http://127.0.0.1:1/nothing");
+    ASSERT_TRUE(run(request));
+    ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+    EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+    EXPECT_EQ(request->error()->description(), kConnectionFailureText);
+    EXPECT_FALSE(request->error()->reason().empty());
+}
+
+struct CharsetCase {
+    const char* contentType;
+    std::string body;
+    std::optional<std::string> text;
+};
+
+TEST_F(HttpRequestTest, BodyTextFollowsTheDeclaredCharset) {
+    const CharsetCase cases[] = {
+        {"text/plain; charset=utf-8", "\xE8\xA7\x86\xE9\xA2\x91", "视频"},
+        {"text/plain", "caf\xE9", "café"},
+        {"application/json", "\xE8\xA7\x86", "\xC3\xA8\xC2\xA7\xC2\x86"},  // UTF-8 undeclared reads as Latin-1
+        {"text/html; charset=GBK", "\xD6\xD0\xCE\xC4", "中文"},
+        {"text/html; charset=\"gb2312\"", "\xD6\xD0\xCE\xC4", "中文"},
+        {"text/plain; charset=utf-8", "\xFF\xFE", std::nullopt},
+    };
+    std::string contentType, body;
+    http.server.Get("/text", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, contentType.c_str()); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contentType);
+        contentType = c.contentType;
+        body = c.body;
+        auto request = HttpRequest::withUrl(http.url("/text"));
+        ASSERT_TRUE(run(request));
+        EXPECT_EQ(request->responseString(), c.text);
+    }
+}
+
+}  // namespace

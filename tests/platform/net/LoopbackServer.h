@@ -1,0 +1,43 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (a free port), served from its own thread for one test.
+
+#include <httplib.h>
+
+#include <string>
+#include <thread>
+
+namespace tavo::testing {
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        // One request per connection: an idle kept-alive connection would hold stop() for
+        // the server's keep-alive time.
+        server.set_keep_alive_max_count(1);
+        port_ = server.bind_to_any_port("127.0.0.1");
+        // The socket listens from here on; connections wait in its backlog until accepted.
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LoopbackServer() {
+        server.stop();
+        thread_.join();
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    httplib::Server server;
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The server answers ranges by itself unless a handler clears them; the tests that play
+// a server with its own range rules do, so what they send is exactly what they chose.
+inline void takeOverRanges(const httplib::Request& request) {
+    const_cast<httplib::Request&>(request).ranges.clear();
+}
+
+}  // namespace tavo::testing

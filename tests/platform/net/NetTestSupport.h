@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the network tests: a fresh main run loop on the system clock (network
+// I/O runs on real time), a gate that holds server handlers until the test lets them go,
+// and a wait on the main run loop.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/platform/net/LoopbackServer.h"
+
+namespace tavo::testing {
+
+// Holds server threads (a slow or silent server) until released; never longer than `limit`.
+class Gate {
+public:
+    void hold(double limit = 5) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::duration<double>(limit), [this] { return open_; });
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Clock::installSystem();
+        platform::RunLoop::main().reset();
+        folder = std::filesystem::temp_directory_path() /
+                 ("tavo-net-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        gate.release();
+        platform::RunLoop::main().reset();
+        std::filesystem::remove_all(folder);
+    }
+    bool waitFor(const std::function<bool()>& done, double seconds = 5) {
+        return platform::RunLoop::main().runUntil(done, seconds);
+    }
+
+    Gate gate;  // released before the server goes (TearDown runs before members are destroyed)
+    LoopbackServer http;
+    std::filesystem::path folder;
+};
+
+}  // namespace tavo::testing
