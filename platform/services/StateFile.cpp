@@ -1,0 +1,33 @@
+#include "platform/services/StateFile.h"
+
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+StateFile StateFile::named(std::string_view name) {
+    fs::path folder = paths::library() / "Services";
+    FileSystem::createDirectory(folder);
+    return StateFile(folder / (std::string(name) + ".json"));
+}
+
+std::optional<Value> StateFile::read() const {
+    auto text = FileSystem::readText(path_);
+    if (!text) return std::nullopt;
+    auto value = json::parse(text.value());
+    if (!value) logWarning("services", "ignoring unreadable state file " + path_.filename().string());
+    return value;
+}
+
+bool StateFile::write(const Value& value) const {
+    // Some of these states are private (the device token): only the user reads them.
+    auto written = FileSystem::replaceAtomically(path_, json::write(value), 0600);
+    if (!written) logError("services", "cannot write state file " + path_.filename().string() + ": " +
+                                           written.error().description());
+    return written.ok();
+}
+
+}  // namespace platform
