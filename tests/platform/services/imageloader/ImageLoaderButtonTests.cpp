@@ -7,10 +7,7 @@ using tavo::testing::shows;
 
 namespace {
 
-class ButtonImageLoadingTest : public ImageLoaderTest {
-protected:
-    std::shared_ptr<Image> placeholder = Image::filled({4, 4}, 1, tavo::testing::colourFor(9));
-};
+using ButtonImageLoadingTest = ImageLoaderTest;
 
 TEST_F(ButtonImageLoadingTest, EachStateLoadsItsOwnBackground) {
     auto button = make<Button>(Rect{0, 0, 320, 150});
