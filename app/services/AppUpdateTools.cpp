@@ -65,7 +65,7 @@ bool AppUpdateTools::isNeedUpdate(const Value& serverVersion) {
 }
 
 void AppUpdateTools::protocolFinishWithResult(const Dictionary& result, const Dictionary&) {
-    const Value& data = result.get(keys::kData);
+    const Value& data = result.get(keys::kAnswerData);
     if (!data.isDictionary()) {
         report(1);
         return;

@@ -13,6 +13,9 @@ inline constexpr std::string_view kGetSwitchs = "get_switchs";
 inline constexpr std::string_view kActiveClient = "active_client";
 inline constexpr std::string_view kGetVersion = "get_version";
 
+// The answer's payload.
+inline constexpr std::string_view kAnswerData = "data";
+
 // Server switches: answer fields and the settings keys they are stored under.
 inline constexpr std::string_view kShareDefaultImg = "share_default_img";
 inline constexpr std::string_view kShareDefaultImageSetting = "get_Switchs_share_default_image";

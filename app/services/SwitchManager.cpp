@@ -23,7 +23,7 @@ void storeOnOff(const Dictionary& switches, std::string_view key) {
 void SwitchManager::checkSwitch() { protocolTools()->getSwitchs(userInfoNamed(keys::kGetSwitchs)); }
 
 void SwitchManager::protocolFinishWithResult(const Dictionary& result, const Dictionary&) {
-    const Value& data = result.get(keys::kData);
+    const Value& data = result.get(keys::kAnswerData);
     if (!data.isDictionary()) return;
     const Dictionary& switches = data.dictionary();
 
