@@ -43,7 +43,6 @@ inline constexpr std::string_view kReportVV = "reportVV";
 inline constexpr std::string_view kError = "error";
 inline constexpr std::string_view kCode = "code";
 inline constexpr std::string_view kNum = "num";
-inline constexpr std::string_view kData = "data";
 inline constexpr std::string_view kErrorCode = "errorcode";
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kTotalCount = "totalCount";

@@ -90,9 +90,13 @@ TEST_F(ApiServerTest, WithoutANetworkNothingIsSentAndTheAnswerIsImmediate) {
     EXPECT_FALSE(recorder_->failures[1].second.contains("finalUrl"));
     EXPECT_EQ(toasts_.size(), 1u);  // no toast for the other request types
 
+    client_->requestWithUrl(server_->baseUrl() + "/stat.gif", named("reportVV"), false);
+    ASSERT_EQ(recorder_->failures.size(), 3u);  // plain requests too
+    EXPECT_EQ(recorder_->failures[2].first["NetworkResultType"], Value(0));
+
     PlayListManager::sharedInstance()->setVideoType(-1);  // playing offline downloads
     client_->getChannelsWithUserInfo(named("channels"), 9);
-    EXPECT_EQ(recorder_->failures.size(), 3u);
+    EXPECT_EQ(recorder_->failures.size(), 4u);
     EXPECT_EQ(toasts_.size(), 1u);
     EXPECT_EQ(server_->requestLog().size(), 0u);
 }
