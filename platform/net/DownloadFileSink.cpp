@@ -89,6 +89,7 @@ ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& hea
 }
 
 ResponseSink::Verdict DownloadFileSink::startOver() {
+    problem_ = "The server's answer does not continue the partial file";
     std::error_code ec;
     fs::remove(temporaryPath_, ec);
     return Verdict::Restart;

@@ -20,8 +20,8 @@ inline constexpr const char* kRequestTimedOutText = "The request timed out";
 inline constexpr const char* kConnectionFailureText = "A connection failure occurred";
 
 // Keys of the details dictionary.
-inline constexpr const char* kErrorDescriptionKey = "NSLocalizedDescription";
-inline constexpr const char* kErrorReasonKey = "NSLocalizedFailureReason";
+inline constexpr const char* kErrorDescriptionKey = "description";
+inline constexpr const char* kErrorReasonKey = "reason";
 
 struct HttpError {
     HttpErrorKind kind = HttpErrorKind::ConnectionFailure;

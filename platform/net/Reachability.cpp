@@ -25,15 +25,15 @@ std::vector<std::weak_ptr<Reachability>>& startedNotifiers() {
     return started;
 }
 
-std::optional<ReachabilityStatus> statusOfText(std::string_view text) {
+std::optional<NetworkStatus> statusOfText(std::string_view text) {
     std::string value = trimmed(text);
-    if (value == "0" || value == "1" || value == "2") return static_cast<ReachabilityStatus>(value[0] - '0');
+    if (value == "0" || value == "1" || value == "2") return static_cast<NetworkStatus>(value[0] - '0');
     return std::nullopt;
 }
 
-std::optional<ReachabilityStatus> forcedStatus() {
+std::optional<NetworkStatus> forcedStatus() {
     if (auto& forced = forcedByTest(); forced && *forced >= 0 && *forced <= 2)
-        return static_cast<ReachabilityStatus>(*forced);
+        return static_cast<NetworkStatus>(*forced);
     if (const char* env = std::getenv("TAVO_NETWORK"))
         if (auto status = statusOfText(env)) return status;
     return statusOfText(Config::shared().text("network.force"));
@@ -47,7 +47,7 @@ Reachability::~Reachability() {
 
 std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() { return make<Reachability>(); }
 
-ReachabilityStatus Reachability::statusOfRouteTable(std::string_view table) {
+NetworkStatus Reachability::statusOfRouteTable(std::string_view table) {
     std::vector<std::string> lines = split(table, "\n");
     for (std::size_t i = 1; i < lines.size(); ++i) {  // the first line names the columns
         std::istringstream fields(lines[i]);
@@ -55,12 +55,12 @@ ReachabilityStatus Reachability::statusOfRouteTable(std::string_view table) {
         if (!(fields >> interface >> destination >> gateway >> flags >> refCount >> use >> metric >> mask)) continue;
         bool isDefault = destination == "00000000" && mask == "00000000";
         bool isUp = (std::strtoul(flags.c_str(), nullptr, 16) & kRouteUp) != 0;
-        if (isDefault && isUp && interface != "lo") return ReachableViaWiFi;
+        if (isDefault && isUp && interface != "lo") return NetworkStatus::WiFi;
     }
-    return NotReachable;
+    return NetworkStatus::None;
 }
 
-ReachabilityStatus Reachability::currentReachabilityStatus() const {
+NetworkStatus Reachability::currentReachabilityStatus() const {
     if (auto forced = forcedStatus()) return *forced;
     std::ifstream file("/proc/net/route");
     std::stringstream table;
@@ -89,7 +89,7 @@ void Reachability::stopNotifier() {
 }
 
 void Reachability::check() {
-    ReachabilityStatus status = currentReachabilityStatus();
+    NetworkStatus status = currentReachabilityStatus();
     if (status == lastStatus_) return;
     lastStatus_ = status;
     NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, sharedFromThis());

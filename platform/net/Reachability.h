@@ -22,7 +22,8 @@ namespace platform {
 
 inline constexpr const char* kReachabilityChangedNotification = "NetworkReachabilityChangedNotification";
 
-enum ReachabilityStatus : int { NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };
+// The numbers are the ones callers store and compare.
+enum class NetworkStatus : int { None = 0, Cellular = 1, WiFi = 2 };
 
 class Reachability : public Object {
     TAVO_OBJECT(Reachability, Object)
@@ -34,12 +35,12 @@ public:
     ~Reachability() override;
     static std::shared_ptr<Reachability> reachabilityForInternetConnection();
 
-    ReachabilityStatus currentReachabilityStatus() const;
+    NetworkStatus currentReachabilityStatus() const;
     bool startNotifier();
     void stopNotifier();
 
     // Status of a routing table in the layout of /proc/net/route.
-    static ReachabilityStatus statusOfRouteTable(std::string_view table);
+    static NetworkStatus statusOfRouteTable(std::string_view table);
     // Tests: forces a status (nothing restores the machine's); started notifiers look at once.
     static void setForcedStatus(std::optional<int> status);
 
@@ -47,7 +48,7 @@ private:
     void check();
 
     std::shared_ptr<Timer> timer_;  // main thread, as all fields
-    std::optional<ReachabilityStatus> lastStatus_;
+    std::optional<NetworkStatus> lastStatus_;
 };
 
 }  // namespace platform

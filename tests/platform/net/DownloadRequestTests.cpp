@@ -1,5 +1,8 @@
 #include "platform/net/DownloadRequest.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <mutex>
 
@@ -197,6 +200,33 @@ TEST_F(DownloadRequestTest, AnErrorPageFailsAndLeavesThePartialFileAlone) {
     EXPECT_TRUE(contains(request->error()->reason(), "404"));
     EXPECT_EQ(readFile(temporary()), "first part");
     EXPECT_FALSE(fs::exists(destination()));
+}
+
+TEST_F(DownloadRequestTest, AFullDiskFailsClearlyAndKeepsWhatWasWritten) {
+    // A file-size limit makes the disk "full" at 64 KB for this process only.
+    constexpr rlim_t kRoom = 64 * 1024;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = kRoom;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    auto request = download();
+    bool ran = run(request);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+    EXPECT_TRUE(contains(request->error()->reason(), "Cannot write the download file")) << request->error()->reason();
+    EXPECT_FALSE(fs::exists(destination()));
+    EXPECT_EQ(readFile(temporary()), content.substr(0, kRoom));
+
+    auto again = download();
+    ASSERT_TRUE(run(again));
+    EXPECT_EQ(again->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(rangesSeen.back(), "bytes=" + std::to_string(kRoom) + "-");
+    EXPECT_EQ(readFile(destination()), content);
 }
 
 TEST_F(DownloadRequestTest, RefusesPathsOutsideItsFolder) {

@@ -90,6 +90,19 @@ TEST_F(HttpRequestTest, RawBodyPostIsSentUnchanged) {
     EXPECT_EQ(contentType, "application/json");
 }
 
+TEST_F(HttpRequestTest, APostWithoutFieldsSendsAnEmptyBody) {
+    std::string length = "unset";
+    http.server.Post("/empty", [&](const httplib::Request& req, httplib::Response&) {
+        length = req.get_header_value("Content-Length");
+    });
+    auto request = HttpRequest::withUrl(http.url("/empty"));
+    request->setMethod(HttpRequest::Method::Post);
+    request->setTimeOutSeconds(2);
+    ASSERT_TRUE(run(request));
+    EXPECT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(length, "0");
+}
+
 TEST_F(HttpRequestTest, AnErrorStatusIsAFinishedRequestWithItsBody) {
     http.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
@@ -125,6 +138,39 @@ TEST_F(HttpRequestTest, TimesOutAfterTheSetSecondsAndRetriesOnlyWhenAsked) {
         EXPECT_GE(elapsed, 0.3 * (1 + retries));
         EXPECT_LT(elapsed, 0.3 * (1 + retries) + 1.0);
     }
+}
+
+TEST_F(HttpRequestTest, TheTimeOutCountsSilenceNotTheWholeAnswer) {
+    // Twelve pieces, 50 ms apart: 0.6 s in all, never 0.25 s without a byte. (Not a text
+    // type: the server would compress text and hold the bytes back until the end.)
+    http.server.Get("/steady", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= 12) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's pace
+            sink.write("x", 1);
+            return true;
+        });
+    });
+    auto request = HttpRequest::withUrl(http.url("/steady"));
+    request->setTimeOutSeconds(0.25);
+    ASSERT_TRUE(run(request));
+    ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(request->responseString(), std::string(12, 'x'));
+}
+
+TEST_F(HttpRequestTest, AStartedRequestLivesUntilItEndsWithoutAnOwner) {
+    http.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    std::string body;
+    {
+        auto request = HttpRequest::withUrl(http.url("/hello"));
+        request->setCompletionBlock([&](const auto& r) { body = r->responseString().value_or(""); });
+        request->startAsynchronous();
+    }
+    ASSERT_TRUE(waitFor([&] { return !body.empty(); }));
+    EXPECT_EQ(body, "hi");
 }
 
 TEST_F(HttpRequestTest, CancelledRequestDeliversNothing) {

@@ -10,13 +10,18 @@ namespace tavo::testing {
 
 class LoopbackServer {
 public:
-    LoopbackServer() {
-        // One request per connection: an idle kept-alive connection would hold stop() for
-        // the server's keep-alive time.
-        server.set_keep_alive_max_count(1);
+    // Without keep-alive, one request per connection: an idle kept-alive connection holds
+    // stop() for the server's keep-alive time (here one second).
+    explicit LoopbackServer(bool keepAlive = false) {
+        if (keepAlive)
+            server.set_keep_alive_timeout(1);
+        else
+            server.set_keep_alive_max_count(1);
         port_ = server.bind_to_any_port("127.0.0.1");
         // The socket listens from here on; connections wait in its backlog until accepted.
         thread_ = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the accept loop has begun would be lost and the loop never end.
+        while (!server.is_running()) std::this_thread::yield();
     }
     ~LoopbackServer() {
         server.stop();

@@ -14,16 +14,17 @@ constexpr const char* kHeader =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 TEST(Reachability, ReadsTheDefaultRoute) {
-    const std::pair<std::string, ReachabilityStatus> cases[] = {
-        {"", NotReachable},
-        {kHeader, NotReachable},
-        {std::string(kHeader) + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", ReachableViaWiFi},
-        {std::string(kHeader) + "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", ReachableViaWiFi},
+    using enum NetworkStatus;
+    const std::pair<std::string, NetworkStatus> cases[] = {
+        {"", None},
+        {kHeader, None},
+        {std::string(kHeader) + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", WiFi},
+        {std::string(kHeader) + "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", WiFi},
         // only a local network: no way out
-        {std::string(kHeader) + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", NotReachable},
+        {std::string(kHeader) + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", None},
         // a default route that is down, or through loopback
-        {std::string(kHeader) + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", NotReachable},
-        {std::string(kHeader) + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", NotReachable},
+        {std::string(kHeader) + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", None},
+        {std::string(kHeader) + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", None},
     };
     for (const auto& [table, status] : cases) EXPECT_EQ(Reachability::statusOfRouteTable(table), status) << table;
 }
@@ -38,7 +39,7 @@ protected:
             this, kReachabilityChangedNotification, nullptr, [this](const Notification& n) {
                 auto sender = objectCast<Reachability>(n.object);
                 ASSERT_TRUE(sender);
-                statuses.push_back(sender->currentReachabilityStatus());
+                statuses.push_back(static_cast<int>(sender->currentReachabilityStatus()));
                 senders.push_back(sender);
             });
     }
@@ -80,7 +81,7 @@ TEST_F(ReachabilityNotifier, ThePollNoticesTheSettingEveryTwoSeconds) {
     Config::shared().set("network.force", "2");
     auto notifier = Reachability::reachabilityForInternetConnection();
     notifier->startNotifier();
-    EXPECT_EQ(notifier->currentReachabilityStatus(), ReachableViaWiFi);
+    EXPECT_EQ(notifier->currentReachabilityStatus(), NetworkStatus::WiFi);
 
     Config::shared().set("network.force", "1");
     RunLoop::main().advance(1.9);

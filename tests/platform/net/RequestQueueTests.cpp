@@ -99,6 +99,27 @@ TEST_F(RequestQueueTest, CancelAllEndsEveryOperationInTheCancelledFailure) {
     EXPECT_EQ(hits.load(), 4);  // the waiting one never went out
 }
 
+TEST_F(RequestQueueTest, QueuesShareConnections) {
+    tavo::testing::LoopbackServer keptAlive(true);
+    std::vector<int> clientPorts;  // written by the server between the waits below
+    keptAlive.server.Get("/port", [&](const httplib::Request& req, httplib::Response& res) {
+        clientPorts.push_back(req.remote_port);
+        res.set_content("ok", "text/plain");
+    });
+    auto other = make<RequestQueue>();
+    int done = 0;
+    for (auto* q : {queue.get(), other.get(), queue.get()}) {
+        auto request = HttpRequest::withUrl(keptAlive.url("/port"));
+        request->setCompletionBlock([&](const auto&) { ++done; });
+        q->addOperation(request);
+        int expected = done + 1;
+        ASSERT_TRUE(waitFor([&] { return done == expected; }));
+    }
+    ASSERT_EQ(clientPorts.size(), 3u);
+    EXPECT_EQ(clientPorts[1], clientPorts[0]);
+    EXPECT_EQ(clientPorts[2], clientPorts[0]);
+}
+
 TEST_F(RequestQueueTest, DestroyingTheQueueCancelsSilently) {
     int callbacks = 0;
     for (int n = 1; n <= 2; ++n) add(n)->setFailedBlock([&](const auto&) { ++callbacks; });

@@ -1,0 +1,183 @@
+#include "app/services/CacheTools.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <vector>
+
+#include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/ui/Application.h"
+
+namespace tavo {
+namespace fs = std::filesystem;
+using platform::Date;
+using platform::FileSystem;
+using platform::Value;
+
+namespace {
+std::atomic<std::int64_t> cacheMaxAge{604800};  // 7 days
+
+std::string textForm(const Value& value) {
+    return value.isArray() || value.isDictionary() ? platform::json::write(value) : value.stringValue();
+}
+}  // namespace
+
+std::shared_ptr<CacheTools> CacheTools::sharedCacheTools() { return platform::sharedInstance<CacheTools>(); }
+void CacheTools::setMaxCacheAge(std::int64_t seconds) { cacheMaxAge = seconds; }
+std::int64_t CacheTools::maxCacheAge() { return cacheMaxAge; }
+
+CacheTools::CacheTools() {
+    FileSystem::createDirectory(imageCachePath());
+    auto& center = platform::NotificationCenter::defaultCenter();
+    subscriptions_ += center.addObserver(this, platform::kApplicationWillTerminateNotification, nullptr,
+                                         [this](const platform::Notification&) { cleanDisk(); });
+    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+                               std::string(platform::kApplicationDidEnterBackgroundNotification)})
+        subscriptions_ += center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
+}
+
+std::string CacheTools::imageCachePath() const { return (platform::paths::caches() / "ImageCache").string(); }
+
+std::string CacheTools::getKeyWithParams(const Dictionary& params) {
+    if (params.empty()) return std::string(keys::kDefaultCacheKey);
+    std::vector<const Dictionary::Entry*> entries;
+    for (const auto& entry : params) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    std::string key;
+    for (const auto* entry : entries) key += entry->first + "=" + textForm(entry->second);
+    return key;
+}
+
+std::string CacheTools::protocolCachePath() {
+    return (platform::paths::documentation() / keys::kProtocolCacheFolder).string();
+}
+
+std::string CacheTools::protocolCachePathWithFileName(const std::string& key) {
+    if (!cacheFolderReady_) cacheFolderReady_ = FileSystem::createDirectory(protocolCachePath()).ok();
+    return protocolCachePath() + "/" + Tools::md5(key);
+}
+
+platform::Bytes CacheTools::dataFromDictionary(const Dictionary& answer) {
+    return platform::KeyedArchive::archive(Value(answer), keys::kArchiveRootKey).valueOr({});
+}
+
+std::optional<CacheTools::Dictionary> CacheTools::dictionaryFromData(const platform::Bytes& data) {
+    auto value = platform::KeyedArchive::unarchive(data, keys::kArchiveRootKey);
+    if (!value.ok() || !value->isDictionary()) return std::nullopt;
+    return value->dictionary();
+}
+
+bool CacheTools::storeToDocumentWithFile(const std::string& key, const Dictionary& answer, Date modified) {
+    const std::string file = protocolCachePathWithFileName(key);
+    const platform::Bytes data = dataFromDictionary(answer);
+    if (data.empty()) return false;
+    return FileSystem::replaceAtomically(file, data, 0600).ok() && FileSystem::setModificationDate(file, modified).ok();
+}
+
+std::optional<CacheTools::Dictionary> CacheTools::fileFromDocumentWithName(const std::string& key) {
+    auto data = FileSystem::readFile(protocolCachePathWithFileName(key));
+    if (!data.ok()) return std::nullopt;
+    return dictionaryFromData(*data);
+}
+
+bool CacheTools::isFileExpirateWithInterval(double interval, const std::string& key) {
+    const std::string file = protocolCachePathWithFileName(key);
+    auto modified = FileSystem::modificationDate(file);
+    if (!modified.ok()) return false;  // a missing file is not due
+    if (*modified > Date::now().addingSeconds(interval)) return false;
+    FileSystem::removeItem(file);
+    return true;
+}
+
+void CacheTools::storeWithProtocolParams(const Dictionary& params, const Dictionary& result,
+                                         std::int64_t cacheInterval) {
+    const std::string key = getKeyWithParams(params);
+    {
+        std::lock_guard lock(memoryMutex_);
+        memCache_[key] = Value(result);
+    }
+    storeToDocumentWithFile(key, result, Date::now().addingSeconds(static_cast<double>(cacheInterval)));
+}
+
+std::optional<CacheTools::Dictionary> CacheTools::getResultFromProtocolPramas(const Dictionary& params,
+                                                                              double expirateInterval) {
+    const std::string key = getKeyWithParams(params);
+    if (expirateInterval != 0 && isFileExpirateWithFileName(key)) return std::nullopt;
+    {
+        std::lock_guard lock(memoryMutex_);
+        if (auto found = memCache_.find(key); found != memCache_.end() && found->second.isDictionary())
+            return found->second.dictionary();
+    }
+    return fileFromDocumentWithName(key);
+}
+
+void CacheTools::clearMemory() {
+    std::lock_guard lock(memoryMutex_);
+    memCache_.clear();
+}
+
+void CacheTools::cleanDisk() {
+    const Date limit = Date::now().addingSeconds(-static_cast<double>(cacheMaxAge.load()));
+    for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
+        std::error_code ec;
+        std::vector<fs::path> due;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            auto modified = FileSystem::modificationDate(it->path());
+            if (modified.ok() && *modified <= limit && !it->is_directory(ec)) due.push_back(it->path());
+        }
+        for (const auto& path : due) FileSystem::removeItem(path);
+    }
+}
+
+std::uint64_t CacheTools::getSize() {
+    std::uint64_t total = 0;
+    for (const std::string& folder : {imageCachePath(), protocolCachePath()})
+        total += FileSystem::folderSize(folder).valueOr(0);
+    return total;
+}
+
+std::size_t CacheTools::getDiskCount() {
+    std::size_t count = 0;
+    for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            ++count;
+    }
+    return count;
+}
+
+std::size_t CacheTools::getMemoryCount() {
+    std::lock_guard lock(memoryMutex_);
+    return memCache_.size();
+}
+
+// MARK: - ProtocolCacheTools
+
+std::shared_ptr<ProtocolCacheTools> ProtocolCacheTools::sharedProtocolCacheTools() {
+    return platform::sharedInstance<ProtocolCacheTools>();
+}
+
+std::optional<CacheTools::Dictionary> ProtocolCacheTools::getTopRecommendFromCache() {
+    return getResultFromProtocolPramas(
+        Dictionary{{std::string(keys::kType), "get_top_recommend"}, {std::string(keys::kProductType), keys::kProductTavo}});
+}
+
+std::optional<CacheTools::Dictionary> ProtocolCacheTools::getRecommendVideosFromCache() {
+    const Value hex = StorageTools::valueForKey(keys::kUserHex);
+    return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(
+        Dictionary{{std::string(keys::kType), "get_recommend_videos"},
+                   {std::string(keys::kProductType), keys::kProductTavo},
+                   {"user_hex", hex.isNil() ? Value("") : hex}});
+}
+
+}  // namespace tavo

@@ -1,0 +1,71 @@
+#pragma once
+// The transport half of the site's API client. It turns a parameter dictionary into a
+// signed JSON query ("client_info" and "json"), sends it or a plain GET / form POST through
+// its own request queue (at most four at a time, 10-second time-out, no retry), classifies
+// each answer, and hands the outcome to two hooks that ProtocolTools overrides.
+//
+// Failure classes ("NetworkResultType"): 0 no network (nothing sent, reported before the
+// request operation returns), 2 transport failure, 3 an HTML error page or a plain answer
+// whose "errorcode" or "ok" is not 1, 4 a signed answer without a usable "num" or a plain
+// answer with "totalCount" 0, 5 time-out. Every request ends in exactly one hook call,
+// except a cancelled one, which ends in none. Main thread only.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class HttpRequest;
+class RequestQueue;
+}  // namespace platform
+
+namespace tavo {
+
+class NetworkTools : public platform::Object {
+    TAVO_OBJECT(NetworkTools, platform::Object)
+public:
+    using Dictionary = platform::Dictionary;
+    enum RequestTag { kSignedRequest = 1, kPlainRequest = 2 };
+
+    NetworkTools() = default;
+    ~NetworkTools() override;
+
+    // Signed GET to the cached-type endpoint, or to a URL format whose two "%@" slots take
+    // the encoded client description and the encoded JSON (a format without slots goes as it is).
+    void requestWithParamDictionary(const Dictionary& params, const Dictionary& userInfo, bool isCache);
+    void requestWithParamDictionary(const Dictionary& params, const std::string& urlFormat,
+                                    const Dictionary& userInfo, bool isCache);
+    // Plain GET, or a request with a query (GET) or form fields ("POST").
+    void requestWithUrl(const std::string& url, const Dictionary& userInfo, bool isCache);
+    void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,
+                        const Dictionary& userInfo, bool isCache);
+
+    // The signed, percent-encoded "json" value of the parameters.
+    static std::string getParsedJsonWithParamDic(const Dictionary& params);
+
+    void cancelProtocolRequest(std::string_view protocol);
+    void cancelAllProtocolRequest();
+
+    const std::shared_ptr<platform::RequestQueue>& requestQueue() const { return requestQueue_; }
+
+protected:
+    virtual void networkFinishWithDictionary(const Dictionary& result, const Dictionary& userInfo, bool isCache) {}
+    virtual void networkFailWithDictionary(const Dictionary& failure, const Dictionary& userInfo, bool isCache) {}
+
+private:
+    void initRequestQueue();
+    static std::shared_ptr<platform::HttpRequest> makeRequest(const std::string& url, RequestTag tag,
+                                                              const Dictionary& userInfo, bool isCache);
+    void enqueue(const std::shared_ptr<platform::HttpRequest>& request);
+    void requestFinished(const std::shared_ptr<platform::HttpRequest>& request);
+    void requestFailed(const std::shared_ptr<platform::HttpRequest>& request);
+    void callbackWithSuccessResponseDictionary(const platform::Value& answer, const Dictionary& userInfo);
+    void callbackWithFailResponseDictionary(const Dictionary& failure, const Dictionary& userInfo);
+
+    std::shared_ptr<platform::RequestQueue> requestQueue_;  // owned; created by the first request
+};
+
+}  // namespace tavo

@@ -1,0 +1,22 @@
+#pragma once
+// The servers the client services talk to, from the configuration ("hosts.*"), each an
+// address with its scheme ("http://host:port"), so that the client can run against the
+// stand-in server on one machine.
+
+#include <string>
+
+namespace tavo {
+
+struct ServiceHosts {
+    static std::string api();       // signed JSON API
+    static std::string app();       // app API (feedback), bind requests
+    static std::string web();       // main web host: video pages, related-videos page
+    static std::string passport();  // sign-in, registration, captcha
+
+    // Signed-request URL formats: two "%@" slots for the client description and the JSON.
+    static std::string cachedApiUrl();  // the request types that go through the cache policy
+    static std::string publicApiUrl();  // most request types
+    static std::string appApiUrl();     // feedback
+};
+
+}  // namespace tavo

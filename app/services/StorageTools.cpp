@@ -1,0 +1,24 @@
+#include "app/services/StorageTools.h"
+
+#include "app/services/ServiceKeys.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace tavo {
+
+void StorageTools::saveValueWithKey(std::string_view key, platform::Value value) {
+    platform::UserDefaults::standard()->set(key, std::move(value));
+}
+
+platform::Value StorageTools::valueForKey(std::string_view key) {
+    return platform::UserDefaults::standard()->object(key);
+}
+
+void StorageTools::removeValueForKey(std::string_view key) { platform::UserDefaults::standard()->remove(key); }
+
+void StorageTools::cleanCurrentUserInfo() {
+    for (std::string_view key : {keys::kUserId, keys::kNickname, keys::kFaceUrl, keys::kUserHex})
+        removeValueForKey(key);
+    for (std::string_view key : keys::kEarlierUserKeys) removeValueForKey(key);
+}
+
+}  // namespace tavo

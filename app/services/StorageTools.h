@@ -1,0 +1,21 @@
+#pragma once
+// The process-wide store of settings and sign-in state, over the platform's user defaults.
+// Every save and removal is on disk before the call returns; saving no value (nil or null)
+// removes the key, so a later read finds nothing rather than a marker.
+
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace tavo {
+
+class StorageTools {
+public:
+    static void saveValueWithKey(std::string_view key, platform::Value value);
+    static platform::Value valueForKey(std::string_view key);  // nil when absent
+    static void removeValueForKey(std::string_view key);
+    // Forgets the signed-in user and the keys of earlier versions.
+    static void cleanCurrentUserInfo();
+};
+
+}  // namespace tavo

@@ -1,0 +1,194 @@
+#include "app/services/Video.h"
+
+#include <unordered_map>
+
+#include "app/services/Tools.h"
+#include "app/transfer/DownloadItem.h"
+#include "app/transfer/VQUploadVideo.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Text.h"
+
+namespace tavo {
+using platform::Dictionary;
+using platform::Value;
+
+namespace {
+
+// A length the site did not give would stop progress bars and seeks at 0.
+constexpr std::string_view kUnknownDuration = "100000";
+
+void applyDurationRule(MaybeText& duration) {
+    if (!duration || platform::doubleValueOfText(*duration) == 0) duration = std::string(kUnknownDuration);
+}
+
+// "更新至20130502期" → "更新至130502期": the note must fit under a tile.
+void applySeriesNoteRule(MaybeText& note) {
+    if (note && platform::hasPrefix(*note, "更新至") && platform::utf16Length(*note) >= 12)
+        note = platform::replacingAll(*note, "至201", "至1");
+}
+
+std::int32_t reviewState(const Value& value) {
+    const MaybeText text = stringWithObject(value);
+    return text ? Value(*text).intValue() : 0;
+}
+
+const char* orNull(const MaybeText& text) { return text ? text->c_str() : "(null)"; }
+
+MaybeText albumField(const Video& video, std::string_view key) {
+    const Value& content = video.sub_content();
+    if (!content.isDictionary()) return std::nullopt;
+    return stringWithObject(content[key]);
+}
+
+}  // namespace
+
+std::string Video::description() const {
+    return platform::format("flvid = %s title = %s;svaeTime =  %s;web_url = %s; video_status = %d",
+                            orNull(flvid_), orNull(title_), orNull(savetime_), orNull(web_url_),
+                            videoStatus_);
+}
+
+std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
+    // One pass over the item: lists are parsed a page of 30 items at a time.
+    static const auto fieldsByKey = [] {
+        std::unordered_map<std::string_view, MaybeText Video::*> fields;
+#define TAVO_VIDEO_KEY(name, Name, key) \
+    if (key[0] != '\0') fields.emplace(key, &Video::name##_);
+        TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_KEY)
+#undef TAVO_VIDEO_KEY
+        return fields;
+    }();
+    auto video = platform::make<Video>();
+    for (const auto& [key, value] : item) {
+        if (auto field = fieldsByKey.find(key); field != fieldsByKey.end())
+            (*video).*(field->second) = tavo::stringWithObject(value);
+        else if (key == "sub_content")
+            video->subContent_ = value;
+        else if (key == "video_status")
+            video->videoStatus_ = reviewState(value);
+    }
+    applyDurationRule(video->duration_);
+    applySeriesNoteRule(video->update_info_);
+    for (MaybeText* count : {&video->comment_, &video->times_, &video->praise_times_})
+        if (!*count) *count = "0";
+    return video;
+}
+
+std::optional<std::vector<std::shared_ptr<Video>>> Video::videosWithDictionary(const Value& items) {
+    if (!items.isArray()) return std::nullopt;
+    std::vector<std::shared_ptr<Video>> videos;
+    videos.reserve(items.array().size());
+    for (const Value& item : items.array())
+        if (item.isDictionary()) videos.push_back(videoWithDictionary(item.dictionary()));
+    return videos;
+}
+
+void Video::fillCommonPushFields(const Dictionary& aps) {
+    for (auto [field, key] : std::initializer_list<std::pair<MaybeText*, const char*>>{
+             {&m_url_, "m_url"},         {&img_, "img"},         {&mimg_, "mimg"},
+             {&bimg_, "bimg"},           {&finished_, "finished"}, {&vid_sum_, "vid_sum"},
+             {&comment_, "comment"},     {&times_, "times"},     {&need_token_, "need_token"},
+             {&v_title_, "v_title"},     {&introduce_, "introduce"}, {&tags_, "tags"},
+             {&index_, "index"},         {&user_id_, "user_id"}, {&savetime_, "savetime"},
+             {&url_host_, "url_host"},   {&play_time_, "play_time"}, {&referer_, "referer"},
+             {&duration_, "totaltime"},  {&update_info_, "update_info"}})
+        *field = tavo::stringWithObject(aps.get(key));
+    applyDurationRule(duration_);
+    applySeriesNoteRule(update_info_);
+    videoStatus_ = reviewState(aps.get("video_status"));
+}
+
+std::shared_ptr<Video> Video::videoWithPushDictionary(const Dictionary& aps) {
+    if (!aps.contains("m")) return nullptr;
+    const Value& m = aps.get("m");
+    auto video = platform::make<Video>();
+    video->title_ = video->titleShort_ = tavo::stringWithObject(aps.get("alert"));
+    switch (aps.get("t").intValue()) {
+        case 2:  // a video
+            video->m_copyright_ = "y";
+            video->vtype_ = m["t"].isNil() ? "0" : m["t"].stringValue();
+            video->flvid_ = m["n"].stringValue();
+            video->opera_id_ = m["o"].stringValue();
+            video->web_url_ = m["u"].stringValue();
+            if (video->web_url_->empty()) video->web_url_ = Tools::weburlWithID(video->flvid_);
+            break;
+        case 3:  // a web page
+            video->m_copyright_ = "n";
+            video->web_url_ = m["u"].stringValue();
+            break;
+        case 5:  // an album
+            video->m_copyright_ = "y";
+            video->vtype_ = "4";
+            video->sub_type_ = "20";
+            video->flvid_ = m["n"].stringValue();
+            video->subContent_ = Dictionary{{"aid", m["a"].stringValue()}};
+            break;
+        default: break;
+    }
+    video->fillCommonPushFields(aps);
+    return video;
+}
+
+std::shared_ptr<Video> Video::videoWithManagedObject(const DownloadItem& item) {
+    auto video = platform::make<Video>();
+    auto attribute = [&item](std::string_view name) { return tavo::stringWithObject(item.valueForKey(name)); };
+    video->bimg_ = video->mimg_ = video->img_ = attribute("pic");
+    video->cid_ = attribute("cid");
+    video->duration_ = attribute("duration");
+    video->flvid_ = attribute("flvid");
+    video->title_ = attribute("title");
+    video->web_url_ = attribute("url");
+    video->vtype_ = attribute("vtype");
+    video->opera_id_ = attribute("opera_id");
+    video->definition_ = attribute("definition");
+    video->textid_ = attribute("textid");
+    if (video->flvid_)
+        if (auto file = Tools::pathInFolder(Tools::downloadFinishedPath(), "vd_" + *video->flvid_ + ".mp4"))
+            video->playURL_ = "file://" + *file;
+    video->token_ = getToken(attribute("singer"));
+    return video;
+}
+
+std::shared_ptr<Video> Video::videoWithUploadVideo(const VQUploadVideo& upload) {
+    auto video = platform::make<Video>();
+    video->duration_ = "";
+    video->flvid_ = "";
+    video->title_ = upload.subject();
+    if (upload.local_path())
+        if (auto file = VQUploadVideo::absolutePathWithName(*upload.local_path()))
+            video->playURL_ = "file://" + *file;
+    video->vtype_ = std::to_string(5);
+    return video;
+}
+
+MaybeText Video::insertTime(const Dictionary& dictionary, std::string_view key) {
+    const MaybeText value = tavo::stringWithObject(dictionary.get(key));
+    if (key == "insert_time") {
+        const auto seconds = value ? platform::integerValueOfText(*value) : 0;
+        return platform::formatDate(platform::Date::fromSeconds(static_cast<double>(seconds)), "yyyy.MM.dd",
+                                    /*utc=*/true);
+    }
+    if (!value || platform::utf16Length(*value) < 8) return std::nullopt;
+    return platform::utf16Substring(*value, 0, 4) + "." + platform::utf16Substring(*value, 4, 2) + "." +
+           platform::utf16Substring(*value, 6, 2);
+}
+
+bool Video::checkVideoisDelete(const Video& video) { return !video.title_ && !video.mimg_; }
+
+bool Video::isAblumType(const Video& video) { return video.vtype_ == "4" && video.sub_type_ == "20"; }
+
+std::string Video::getAlbumID(const Video& video) { return albumField(video, "aid").value_or(""); }
+std::string Video::getAlbumTitle(const Video& video) { return albumField(video, "title").value_or(""); }
+std::string Video::getAlbumImg(const Video& video) { return albumField(video, "img").value_or(""); }
+std::string Video::getAlbumNum(const Video& video) { return albumField(video, "num").value_or("0"); }
+
+std::string Video::getToken(const MaybeText& query) {
+    if (!query) return {};
+    for (const std::string& piece : platform::split(*query, "&")) {
+        const auto parts = platform::split(piece, "=");
+        if (parts.size() == 2 && parts[0] == "t") return parts[1];
+    }
+    return {};
+}
+
+}  // namespace tavo

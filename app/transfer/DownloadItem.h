@@ -1,0 +1,23 @@
+#pragma once
+// Interim form until the offline download queue lands: only the attributes read by name.
+
+#include <string_view>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace tavo {
+
+// One offline download, as the download database stores it; readers ask for its
+// attributes by name ("pic", "cid", "flvid", "singer" ...).
+class DownloadItem : public platform::Object {
+    TAVO_OBJECT(DownloadItem, platform::Object)
+public:
+    const platform::Value& valueForKey(std::string_view name) const { return attributes_.get(name); }
+    void setValue(std::string_view name, platform::Value value) { attributes_.set(name, std::move(value)); }
+
+private:
+    platform::Dictionary attributes_;  // main thread
+};
+
+}  // namespace tavo

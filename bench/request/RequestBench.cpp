@@ -1,0 +1,85 @@
+// The cost of one API round on the client's side, per call: building and signing a
+// 30-parameter request, and turning a 30-video answer into records; against a plain
+// RapidJSON DOM parse of the same answer, measured in the same run.
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/services/RequestSigner.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+
+namespace {
+using platform::Dictionary;
+using platform::Value;
+
+std::string answerWith30Videos() {
+    platform::Array items;
+    for (int i = 0; i < 30; ++i) {
+        items.push_back(Dictionary{
+            {"flvid", std::to_string(100000 + i)}, {"title", platform::format("第%d集 城市夜跑", i)},
+            {"web_url", platform::format("http://www.example.com/u%d/v_MTAw%d.html", i % 100, i)},
+            {"img", "http://img.example.com/a.jpg"}, {"mimg", "http://img.example.com/a_m.jpg"},
+            {"bimg", "http://img.example.com/a_b.jpg"}, {"update_info", "更新至20130502期"},
+            {"comment", i * 7}, {"times", std::to_string(i * 1000)}, {"votes", Value::null()},
+            {"opera_id", "88"}, {"m_copyright", "y"}, {"vtype", "0"}, {"totaltime", 125 + i},
+            {"introduce", "一段介绍文字，讲述了这个视频的内容。"}, {"tags", "跑步,城市"},
+            {"user_id", "u1"}, {"nickname", "跑者"}, {"video_status", 42}, {"sub_type", "0"},
+        });
+    }
+    return platform::json::write(Value(Dictionary{
+        {"error", Dictionary{{"code", 0}, {"msg", ""}}}, {"num", 300}, {"data", std::move(items)}}));
+}
+
+Dictionary parameters30() {
+    Dictionary params{{"type", "get_channel_videos"}, {"product_type", "Davuroviz_ovivuv"}};
+    for (int i = 0; params.size() < 30; ++i) params.set(platform::format("key%02d", i), platform::format("value-%d", i));
+    return params;
+}
+
+template <typename Body>
+double nanosecondsPerCall(Body body) {
+    using Clock = std::chrono::steady_clock;
+    double best = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        constexpr int kCalls = 2000;
+        const auto start = Clock::now();
+        for (int i = 0; i < kCalls; ++i) body();
+        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kCalls);
+    }
+    return best;
+}
+
+volatile std::size_t sink;  // keeps the work from being optimised away
+
+}  // namespace
+
+int main() {
+    const std::string answer = answerWith30Videos();
+    const Dictionary params = parameters30();
+    const std::string salt = "bench-salt1";
+
+    const double ours = nanosecondsPerCall([&] {
+        const std::string json = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt));
+        const auto parsed = platform::json::parse(answer);
+        const auto videos = tavo::Video::videosWithDictionary((*parsed)["data"]);
+        sink = json.size() + videos->size();
+    });
+    const double baseline = nanosecondsPerCall([&] {
+        rapidjson::Document document;
+        document.Parse(answer.data(), answer.size());
+        sink = document["data"].Size();
+    });
+    const double signing = nanosecondsPerCall([&] { sink = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt)).size(); });
+    const double parsing = nanosecondsPerCall([&] { sink = platform::json::parse(answer)->count(); });
+    std::printf("signing %.0f ns, parsing into values %.0f ns\n", signing, parsing);
+    std::printf("sign+records per call: %.0f ns, RapidJSON DOM parse: %.0f ns (answer %zu bytes)\n", ours, baseline,
+                answer.size());
+    std::printf("request ours=%.0f baseline=%.0f ratio=%.3f unit=ns\n", ours, baseline, ours / baseline);
+}

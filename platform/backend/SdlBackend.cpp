@@ -1,0 +1,159 @@
+#include "platform/backend/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+namespace {
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr int kMouseTouch = 1;
+constexpr int kMirrorTouch = 2;
+}  // namespace
+
+SdlBackend::SdlBackend(double scale) : scale_(scale), renderer_(Screen::bounds().size, scale) {}
+
+SdlBackend::~SdlBackend() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlBackend::open(const std::string& title, std::string* error) {
+    auto failed = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no video");
+    int w = int(std::lround(Screen::bounds().width() * scale_));
+    int h = int(std::lround(Screen::bounds().height() * scale_));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    if (!window_) return failed("no window");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) return failed("no renderer");
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return failed("no texture");
+    SDL_StartTextInput();
+    Application::shared().becomeActive();
+    present();
+    return true;
+}
+
+Point SdlBackend::toPoints(int x, int y) const { return {x / scale_, y / scale_}; }
+
+void SdlBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            Application::shared().terminate();
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::shared().enterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::shared().becomeActive();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Layer::markChanged();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            mouseDown_ = true;
+            pressPoint_ = toPoints(e.button.x, e.button.y);
+            pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+            Window::sendScreenTouch(kMouseTouch, TouchPhase::Began, pressPoint_);
+            if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Began, pressPoint_ + Point{1, 1});
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_) break;
+            {
+                Point p = toPoints(e.motion.x, e.motion.y);
+                Window::sendScreenTouch(kMouseTouch, TouchPhase::Moved, p);
+                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Moved, pressPoint_ + (pressPoint_ - p));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            {
+                Point p = toPoints(e.button.x, e.button.y);
+                Window::sendScreenTouch(kMouseTouch, TouchPhase::Ended, p);
+                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Ended, pressPoint_ + (pressPoint_ - p));
+            }
+            pinching_ = false;
+            break;
+        case SDL_TEXTINPUT:
+            if (auto responder = Responder::firstResponder()) responder->insertText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                if (auto responder = Responder::firstResponder()) responder->deleteBackward();
+            } else if (e.key.keysym.sym == SDLK_ESCAPE && back_) {
+                back_();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::present() {
+    if (!window_) return;
+    renderer_.render();
+    cairo_surface_t* s = renderer_.surface();
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlBackend::pumpOnce(double maxWait) {
+    if (!window_) return false;
+    SDL_Event event;
+    while (running_ && SDL_PollEvent(&event)) handle(event);
+    if (!running_) return false;
+    // Wait for work, but no longer than the next frame when something moves.
+    double wait = maxWait;
+    if (auto next = RunLoop::main().secondsUntilNextWork()) wait = std::min(wait, *next);
+    if (renderer_.needsFrame()) wait = std::min(wait, kFrameInterval);
+    RunLoop::main().runOnce(std::max(0.0, wait));
+    if (renderer_.needsFrame()) present();
+    return running_;
+}
+
+void SdlBackend::run() {
+    running_ = true;
+    while (pumpOnce(kFrameInterval)) {
+    }
+}
+
+std::shared_ptr<Image> SdlBackend::windowScreenshot() {
+    if (!window_) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(s);
+    // Read the window's own back buffer, drawn from the last frame just now.
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride);
+    SDL_RenderPresent(sdlRenderer_);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;  // a window has no transparency
+    }
+    cairo_surface_mark_dirty(s);
+    auto image = Image::fromSurface(s, scale_);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window: an SDL2 window of the screen's size at a scale (640×1136 pixels for
+// the 568-point screen at scale 2; scale 1 gives 320×568). The left mouse button is one
+// finger (with Ctrl held, a second finger mirrors it about the press point, for pinches);
+// typed text (after input-method composition) goes to the first responder and Backspace
+// erases; Escape presses back. Closing the window terminates the application,
+// minimising it sends the application to the background, restoring makes it active.
+//
+// The loop: handle window events, run one turn of the main run loop (waiting at most
+// until its next timer or the next frame), draw a frame when something changed or an
+// animation runs, present it. Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+class SdlBackend {
+public:
+    explicit SdlBackend(double scale = 2);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;  // owns the window
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window; false with a message when no display can be opened.
+    bool open(const std::string& title, std::string* error = nullptr);
+    bool isOpen() const { return window_ != nullptr; }
+
+    // One pass of the loop; false once the window was closed.
+    bool pumpOnce(double maxWait);
+    // Passes until the window closes or the run loop is stopped.
+    void run();
+    void stop() { running_ = false; }
+
+    void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
+    Renderer& renderer() { return renderer_; }
+    // Reads back what the window shows now.
+    std::shared_ptr<Image> windowScreenshot();
+
+private:
+    void handle(const SDL_Event& event);
+    void present();
+    Point toPoints(int x, int y) const;
+
+    double scale_;
+    Renderer renderer_;
+    SDL_Window* window_ = nullptr;      // owned
+    SDL_Renderer* sdlRenderer_ = nullptr;  // owned
+    SDL_Texture* texture_ = nullptr;    // owned; the frame uploaded each time it changes
+    bool mouseDown_ = false;
+    bool pinching_ = false;
+    Point pressPoint_;
+    bool running_ = true;
+    std::function<bool()> back_;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/graphics/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+
+#include "platform/foundation/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kFamily = "Noto Sans CJK SC";
+
+// Finds the file holding the pinned family in the system's font set.
+std::string pinnedFile(int weight) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* family = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::string_view(reinterpret_cast<char*>(family)) == kFamily &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+PangoFontMap* pinnedFontMap() {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    FcConfig* config = FcConfigCreate();
+    bool any = false;
+    for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+        std::string file = pinnedFile(weight);
+        if (!file.empty() && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
+            any = true;
+    }
+    if (any && map) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    } else {
+        logError("graphics", std::string("font \"") + kFamily + "\" not found; texts will measure differently");
+    }
+    FcConfigDestroy(config);
+    return map ? map : pango_cairo_font_map_get_default();
+}
+
+}  // namespace
+
+PangoContext* textContext() {
+    static PangoContext* context = [] {
+        PangoContext* ctx = pango_font_map_create_context(pinnedFontMap());
+        // Unhinted metrics: a text is as wide at scale 1 as at scale 2, and as measured.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(ctx, 72);
+        pango_context_set_round_glyph_positions(ctx, FALSE);
+        return ctx;
+    }();
+    return context;
+}
+
+Font::Font(double size, bool bold) : size_(size > 0 ? size : 17), bold_(bold) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, kFamily);
+    pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d, size_ * PANGO_SCALE);
+    description_.reset(d, pango_font_description_free);
+}
+
+Font Font::named(std::string_view name, double size) {
+    bool bold = name.find("Bold") != std::string_view::npos || name.find("Medium") != std::string_view::npos;
+    return Font(size, bold);
+}
+
+namespace {
+struct Metrics {
+    double ascent, descent;
+};
+Metrics metricsOf(const Font& font) {
+    PangoFontMetrics* m = pango_context_get_metrics(textContext(), font.description(), nullptr);
+    Metrics out{pango_font_metrics_get_ascent(m) / double(PANGO_SCALE),
+                pango_font_metrics_get_descent(m) / double(PANGO_SCALE)};
+    pango_font_metrics_unref(m);
+    return out;
+}
+}  // namespace
+
+double Font::lineHeight() const {
+    auto m = metricsOf(*this);
+    return m.ascent + m.descent;
+}
+double Font::ascender() const { return metricsOf(*this).ascent; }
+double Font::descender() const { return metricsOf(*this).descent; }
+
+}  // namespace platform

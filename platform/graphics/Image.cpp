@@ -1,0 +1,205 @@
+#include "platform/graphics/Image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+Image::~Image() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
+    auto image = make<Image>();
+    image->surface_ = cairo_surface_reference(surface);
+    image->scale_ = scale > 0 ? scale : 1;
+    return image;
+}
+
+std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
+    int w = std::max(1, int(std::lround(size.width * scale)));
+    int h = std::max(1, int(std::lround(size.height * scale)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto image = fromSurface(s, scale);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
+    if (data.empty()) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
+    if (!rgba) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        stbi_image_free(rgba);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + y * stride);
+        const stbi_uc* src = rgba + std::size_t(y) * w * 4;
+        for (int x = 0; x < w; ++x, src += 4) {
+            std::uint32_t a = src[3];
+            std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    stbi_image_free(rgba);
+    auto image = fromSurface(s, scale);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stem = path.stem().string();
+    double scale = stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
+    return decode(data, scale);
+}
+
+int Image::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+int Image::pixelHeight() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+
+std::shared_ptr<Image> Image::resizable(EdgeInsets capInsets) const {
+    auto copy = make<Image>();
+    copy->surface_ = surface_ ? cairo_surface_reference(surface_) : nullptr;
+    copy->scale_ = scale_;
+    copy->capInsets_ = capInsets;
+    copy->placeholder_ = placeholder_;
+    return copy;
+}
+
+std::shared_ptr<Image> Image::scaledTo(Size size) const {
+    if (!surface_) return make<Image>();
+    int w = std::max(1, int(std::lround(size.width * scale_)));
+    int h = std::max(1, int(std::lround(size.height * scale_)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale_, scale_);
+    draw(cr, Rect{0, 0, size.width, size.height});
+    cairo_destroy(cr);
+    auto image = fromSurface(s, scale_);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+namespace {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+void appendStb(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+Bytes Image::pngData() const {
+    Bytes out;
+    if (surface_) cairo_surface_write_to_png_stream(surface_, appendBytes, &out);
+    return out;
+}
+
+bool Image::writePng(const std::filesystem::path& path) const {
+    if (!surface_) return false;
+    Bytes png = pngData();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out.flush());
+}
+
+Bytes Image::jpegData(double quality) const {
+    Bytes out;
+    if (!surface_) return out;
+    int w = pixelWidth(), h = pixelHeight();
+    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // JPEG has no alpha: transparent areas come out black, as on the phone.
+            Color c = pixel(x, y);
+            std::uint8_t* p = &rgb[(std::size_t(y) * w + x) * 3];
+            p[0] = std::uint8_t(std::lround(c.red * c.alpha * 255));
+            p[1] = std::uint8_t(std::lround(c.green * c.alpha * 255));
+            p[2] = std::uint8_t(std::lround(c.blue * c.alpha * 255));
+        }
+    int q = std::clamp(int(std::lround(quality * 100)), 1, 100);
+    stbi_write_jpg_to_func(appendStb, &out, w, h, 3, rgb.data(), q);
+    return out;
+}
+
+Color Image::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return {};
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    std::uint32_t v;
+    std::memcpy(&v, data + y * stride + x * 4, 4);
+    double a = ((v >> 24) & 0xff) / 255.0;
+    if (a == 0) return {};
+    return {((v >> 16) & 0xff) / 255.0 / a, ((v >> 8) & 0xff) / 255.0 / a, (v & 0xff) / 255.0 / a, a};
+}
+
+void Image::drawPiece(cairo_t* cr, const Rect& src, const Rect& dst, double alpha) const {
+    if (src.isEmpty() || dst.isEmpty()) return;
+    // A sub-surface with padded edges keeps a stretched middle from bleeding in the caps.
+    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface_, src.x(), src.y(), src.width(), src.height());
+    cairo_save(cr);
+    cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dst.x(), dst.y());
+    cairo_scale(cr, dst.width() / src.width(), dst.height() / src.height());
+    cairo_set_source_surface(cr, piece, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(piece);
+}
+
+void Image::draw(cairo_t* cr, const Rect& rect, double alpha) const {
+    if (!surface_ || rect.isEmpty()) return;
+    const double w = pixelWidth(), h = pixelHeight();
+    if (capInsets_.isZero()) {
+        drawPiece(cr, Rect{0, 0, w, h}, rect, alpha);
+        return;
+    }
+    // Caps in pixels and in points; caps larger than the target shrink evenly.
+    double l = capInsets_.left, r = capInsets_.right, t = capInsets_.top, b = capInsets_.bottom;
+    double fx = l + r > rect.width() ? rect.width() / (l + r) : 1;
+    double fy = t + b > rect.height() ? rect.height() / (t + b) : 1;
+    double xs[4] = {0, l * scale_, w - r * scale_, w};
+    double ys[4] = {0, t * scale_, h - b * scale_, h};
+    double xd[4] = {rect.minX(), rect.minX() + l * fx, rect.maxX() - r * fx, rect.maxX()};
+    double yd[4] = {rect.minY(), rect.minY() + t * fy, rect.maxY() - b * fy, rect.maxY()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            drawPiece(cr, Rect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                      Rect{xd[col], yd[row], xd[col + 1] - xd[col], yd[row + 1] - yd[row]}, alpha);
+}
+
+}  // namespace platform

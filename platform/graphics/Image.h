@@ -1,0 +1,71 @@
+#pragma once
+// An immutable picture: premultiplied ARGB32 pixels, a scale (2 for "@2x" pictures) and
+// optional cap insets. Sizes are in points (pixels / scale). A resizable picture keeps its
+// caps at their natural size and stretches the middle (a 9-slice draw). Pictures are
+// decoded on any thread and drawn on the main thread; nothing changes them afterwards.
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+namespace platform {
+
+class Image final : public Object {
+    TAVO_OBJECT(Image, Object)
+public:
+    Image() = default;
+    ~Image() override;
+
+    // Takes a reference to an ARGB32 image surface.
+    static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // A picture of one colour, `size` in points.
+    static std::shared_ptr<Image> filled(Size size, double scale, Color color);
+    // PNG, JPEG or GIF (first frame). Null for data that is none of those or is truncated.
+    static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
+    // Scale 2 when the file name (before the extension) ends in "@2x".
+    static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
+
+    bool isEmpty() const { return surface_ == nullptr; }
+    Size size() const;  // points
+    int pixelWidth() const;
+    int pixelHeight() const;
+    double scale() const { return scale_; }
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    // Shown in place of a picture the bundle does not have.
+    bool isPlaceholder() const { return placeholder_; }
+
+    // The same pixels drawn with these caps kept and the middle stretched.
+    std::shared_ptr<Image> resizable(EdgeInsets capInsets) const;
+    // A new picture of `size` points at this scale (a plain stretch).
+    std::shared_ptr<Image> scaledTo(Size size) const;
+
+    Bytes pngData() const;
+    // quality 0 to 1, as the phone's JPEG representation took it.
+    Bytes jpegData(double quality) const;
+    bool writePng(const std::filesystem::path& path) const;
+
+    // Straight-alpha colour of one pixel; clear outside the picture.
+    Color pixel(int x, int y) const;
+
+    // Draws the picture filling `rect` (points in the context's user space).
+    void draw(cairo_t* cr, const Rect& rect, double alpha = 1) const;
+
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    friend class BundleImages;
+    void drawPiece(cairo_t* cr, const Rect& sourcePixels, const Rect& target, double alpha) const;
+
+    cairo_surface_t* surface_ = nullptr;  // owned reference; never written after creation
+    double scale_ = 1;
+    EdgeInsets capInsets_;
+    bool placeholder_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// One laid-out text: a font, an optional width to wrap or truncate to, a line limit and a
+// line-break mode. The pango layout is built once and kept until an attribute changes, so
+// a label that is drawn every frame does not lay its text out again. Main thread only
+// (it uses the shared text context).
+
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform {
+
+enum class TextAlignment { Left, Center, Right };
+
+enum class LineBreakMode {
+    WordWrap,        // wrap at word boundaries (any CJK character is one)
+    CharWrap,        // wrap at any character
+    Clip,            // no wrap; what does not fit is cut off
+    TruncateHead,    // "…" at the start of the last line
+    TruncateTail,    // "…" at the end of the last line
+    TruncateMiddle,  // "…" in the middle of the last line
+};
+
+class TextLayout {
+public:
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;  // owns the pango layout
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    void setText(const std::string& text);
+    void setFont(const Font& font);
+    // Width in points to wrap or truncate to; 0 or less for none (one line per paragraph).
+    void setWidth(double width);
+    // 0: as many lines as the text needs.
+    void setMaxLines(int lines);
+    void setLineBreakMode(LineBreakMode mode);
+    void setAlignment(TextAlignment alignment);
+
+    const std::string& text() const { return text_; }
+    const Font& font() const { return font_; }
+
+    // The size the text takes, in points (the width never exceeds a set width).
+    Size size();
+    int lineCount();
+    // Characters the pinned font has no glyph for (drawn as boxes).
+    int missingGlyphCount();
+
+    // Draws with the top-left corner of the layout box at `origin`; the alignment works
+    // inside the set width.
+    void draw(cairo_t* cr, Point origin, const Color& color);
+
+    // One-shot measurement.
+    static Size measure(const std::string& text, const Font& font, double width = 0, int maxLines = 0,
+                        LineBreakMode mode = LineBreakMode::WordWrap);
+
+private:
+    PangoLayout* layout();
+    void invalidate();
+    int visibleLines();  // the lines drawn: all, or the first maxLines_
+
+    std::string text_;
+    Font font_;
+    double width_ = 0;
+    int maxLines_ = 0;
+    LineBreakMode mode_ = LineBreakMode::WordWrap;
+    TextAlignment alignment_ = TextAlignment::Left;
+    PangoLayout* layout_ = nullptr;  // owned; rebuilt after a change
+    bool sizeValid_ = false;
+    Size size_;
+};
+
+}  // namespace platform

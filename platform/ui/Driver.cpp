@@ -1,0 +1,238 @@
+#include "platform/ui/Driver.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kTouchId = 1;
+
+// Depth-first, front to back: the frontmost match first.
+std::shared_ptr<View> search(const std::shared_ptr<View>& view, const std::string& text, const Rect& visible,
+                             const View* window) {
+    if (view->isHidden() || view->alpha() < 0.01) return nullptr;
+    Rect inWindow = view->convertRectToView(view->bounds(), window);
+    Rect clip = view->clipsToBounds() ? visible.intersection(inWindow) : visible;
+    const auto& subs = view->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto found = search(*it, text, clip, window)) return found;
+    std::string shown = view->displayedText();
+    if (!shown.empty() && shown.find(text) != std::string::npos && inWindow.intersects(visible)) return view;
+    return nullptr;
+}
+
+std::vector<std::string> tokenize(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                token += line[i++];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') token += line[i++];
+        }
+        out.push_back(token);
+    }
+    return out;
+}
+
+bool number(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in >> out;
+    return in && in.eof();
+}
+
+}  // namespace
+
+std::shared_ptr<View> Driver::findText(const std::string& text) const {
+    auto windows = Window::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto found = search(*it, text, (*it)->bounds(), it->get())) return found;
+    return nullptr;
+}
+
+void Driver::step(double seconds) {
+    if (Clock::current().isManual())
+        RunLoop::main().advance(seconds);
+    else
+        RunLoop::main().runUntil([] { return false; }, seconds);
+    if (pump_) pump_();
+}
+
+bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
+    RunLoop::main().drain();
+    for (double waited = 0;; waited += kFrame) {
+        if (findText(text)) return true;
+        if (waited >= timeoutSeconds) return false;
+        step(kFrame);
+    }
+}
+
+bool Driver::tapText(const std::string& text) {
+    auto view = findText(text);
+    if (!view) return false;
+    auto window = view->window();
+    Point p = view->convertPointToView(view->bounds().center(), nullptr);
+    if (window) p = window->convertToSuperview(p);
+    tap(p);
+    return true;
+}
+
+void Driver::tap(Point p) {
+    Window::sendScreenTouch(kTouchId, TouchPhase::Began, p);
+    step(kFrame);
+    Window::sendScreenTouch(kTouchId, TouchPhase::Ended, p);
+    step(0);
+}
+
+void Driver::drag(Point from, Point to, double seconds) {
+    int frames = std::max(2, int(seconds / kFrame));
+    Window::sendScreenTouch(kTouchId, TouchPhase::Began, from);
+    for (int i = 1; i <= frames; ++i) {
+        step(seconds / frames);
+        double t = double(i) / frames;
+        Window::sendScreenTouch(kTouchId, TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    Window::sendScreenTouch(kTouchId, TouchPhase::Ended, to);
+    step(0);
+}
+
+bool Driver::type(const std::string& text) {
+    auto responder = Responder::firstResponder();
+    if (!responder) return false;
+    responder->insertText(text);
+    step(0);
+    return true;
+}
+
+bool Driver::back() {
+    bool done = back_ && back_();
+    step(0);
+    return done;
+}
+
+bool Driver::rotate(DeviceOrientation orientation) {
+    if (!rotate_) return false;
+    rotate_(orientation);
+    step(0);
+    return true;
+}
+
+bool Driver::setNetwork(int kind) {
+    if (!network_ || kind < 0 || kind > 2) return false;
+    network_(kind);
+    step(0);
+    return true;
+}
+
+void Driver::advance(double seconds) { step(seconds); }
+
+bool Driver::screenshot(const std::filesystem::path& path) {
+    RunLoop::main().drain();
+    renderer_.render();
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return renderer_.snapshot()->writePng(path);
+}
+
+DriverResult Driver::runFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) return {false, 0, "cannot read " + path.string()};
+    return run(in);
+}
+
+DriverResult Driver::run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        DriverResult result = runLine(line);
+        if (!result.ok) {
+            result.line = number;
+            return result;
+        }
+    }
+    return {};
+}
+
+DriverResult Driver::runLine(const std::string& line) {
+    auto t = tokenize(line);
+    if (t.empty() || t[0].starts_with("#")) return {};
+    const std::string& command = t[0];
+    auto fail = [&](const std::string& why) { return DriverResult{false, 0, command + ": " + why}; };
+    auto args = [&](std::size_t from, std::size_t count, std::vector<double>& out) {
+        out.assign(count, 0);
+        if (t.size() < from + count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!number(t[from + i], out[i])) return false;
+        return true;
+    };
+    std::vector<double> n;
+    if (command == "wait") {
+        if (t.size() < 2) return fail("needs a text");
+        double timeout = 5;
+        if (t.size() > 2 && !number(t[2], timeout)) return fail("bad timeout");
+        return waitForText(t[1], timeout) ? DriverResult{} : fail("\"" + t[1] + "\" did not show");
+    }
+    if (command == "tap") {
+        if (t.size() == 2) return tapText(t[1]) ? DriverResult{} : fail("\"" + t[1] + "\" is not on screen");
+        if (!args(1, 2, n)) return fail("needs a text or x y");
+        tap({n[0], n[1]});
+        return {};
+    }
+    if (command == "drag") {
+        if (!args(1, 4, n)) return fail("needs x1 y1 x2 y2 [seconds]");
+        double seconds = 0.3;
+        if (t.size() > 5 && !number(t[5], seconds)) return fail("bad duration");
+        drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+        return {};
+    }
+    if (command == "type") {
+        if (t.size() < 2) return fail("needs a text");
+        return type(t[1]) ? DriverResult{} : fail("nothing takes typed text");
+    }
+    if (command == "back") return back() ? DriverResult{} : fail("nothing to go back from");
+    if (command == "rotate") {
+        if (t.size() < 2) return fail("needs an orientation");
+        static const std::pair<const char*, DeviceOrientation> names[] = {
+            {"portrait", DeviceOrientation::Portrait}, {"upsideDown", DeviceOrientation::PortraitUpsideDown},
+            {"landscapeLeft", DeviceOrientation::LandscapeLeft}, {"landscapeRight", DeviceOrientation::LandscapeRight}};
+        for (auto& [name, value] : names)
+            if (t[1] == name || t[1] == std::to_string(int(value)))
+                return rotate(value) ? DriverResult{} : fail("no rotation handler");
+        return fail("unknown orientation " + t[1]);
+    }
+    if (command == "network") {
+        if (t.size() < 2) return fail("needs none, cellular or wifi");
+        int kind = t[1] == "none" || t[1] == "0" ? 0 : t[1] == "cellular" || t[1] == "1" ? 1 : t[1] == "wifi" || t[1] == "2" ? 2 : -1;
+        return setNetwork(kind) ? DriverResult{} : fail("cannot set " + t[1]);
+    }
+    if (command == "advance") {
+        if (!args(1, 1, n) || n[0] < 0) return fail("needs seconds");
+        advance(n[0]);
+        return {};
+    }
+    if (command == "screenshot") {
+        if (t.size() < 2) return fail("needs a path");
+        return screenshot(t[1]) ? DriverResult{} : fail("cannot write " + t[1]);
+    }
+    return fail("unknown command");
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Drives the running UI as a user would, for tests and for `--drive FILE`: waits for a
+// text on screen, taps a text or a point, drags, types, presses back, turns the device,
+// sets the network kind, moves the clock on and saves screenshots.
+//
+// Time: under a ManualClock each step moves the clock with RunLoop::advance (in frames of
+// 1/60 s while waiting or dragging); under the system clock the run loop runs for real.
+// After each step the optional pump runs (a window backend presents a frame there).
+// Back, rotate and the network kind are hooks the navigation and device layers install.
+// Failures are values: each operation says whether it could do what was asked.
+
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Renderer.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+// Device orientations as the phone numbers them.
+enum class DeviceOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
+struct DriverResult {
+    bool ok = true;
+    int line = 0;         // script line of the failure
+    std::string message;  // what failed
+};
+
+class Driver {
+public:
+    explicit Driver(Renderer& renderer) : renderer_(renderer) {}
+
+    void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
+    void setRotateHandler(std::function<void(DeviceOrientation)> handler) { rotate_ = std::move(handler); }
+    void setNetworkHandler(std::function<void(int kind)> handler) { network_ = std::move(handler); }
+    void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+    // The frontmost visible view that shows `text` (a label's text, a button's title).
+    std::shared_ptr<View> findText(const std::string& text) const;
+    bool waitForText(const std::string& text, double timeoutSeconds = 5);
+    bool tapText(const std::string& text);
+    void tap(Point screenPoint);
+    void drag(Point from, Point to, double seconds = 0.3);
+    bool type(const std::string& text);
+    bool back();
+    bool rotate(DeviceOrientation orientation);
+    bool setNetwork(int kind);  // 0 none, 1 cellular, 2 Wi-Fi
+    void advance(double seconds);
+    bool screenshot(const std::filesystem::path& path);
+
+    // Runs a script (format in docs/ui.md); stops at the first failing line.
+    DriverResult run(std::istream& script);
+    DriverResult runFile(const std::filesystem::path& path);
+
+private:
+    void step(double seconds);
+    DriverResult runLine(const std::string& line);
+
+    Renderer& renderer_;  // the frames screenshots are taken from
+    std::function<bool()> back_;
+    std::function<void(DeviceOrientation)> rotate_;
+    std::function<void(int)> network_;
+    std::function<void()> pump_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// One request being answered: what the route handlers read and write.
+
+#include <string>
+
+#include <httplib.h>
+
+#include "server/RequestRecord.h"
+
+namespace server {
+
+struct Exchange {
+    const httplib::Request& request;
+    httplib::Response& response;
+    RequestRecord& record;
+    // "http://" and the Host the client used, so that the addresses in answers reach this
+    // server on whatever port it got.
+    std::string baseUrl;
+    bool ignoreRange = false;         // an armed fault: send files whole
+    std::size_t bytesPerSecond = 0;   // an armed fault: pace file transfers
+
+    // A query or form value, decoded ("" when absent).
+    std::string param(const std::string& name) const;
+};
+
+}  // namespace server

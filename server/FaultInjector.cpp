@@ -1,0 +1,54 @@
+#include "server/FaultInjector.h"
+
+namespace server {
+
+void FaultInjector::setForType(const std::string& type, Fault fault) {
+    std::lock_guard lock(mutex_);
+    byType_[type] = fault;
+}
+
+void FaultInjector::setForPath(const std::string& path, Fault fault) {
+    std::lock_guard lock(mutex_);
+    byPath_[path] = fault;
+}
+
+void FaultInjector::clear() {
+    std::lock_guard lock(mutex_);
+    byType_.clear();
+    byPath_.clear();
+}
+
+std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, const std::string& key) {
+    auto it = faults.find(key);
+    if (it == faults.end()) return std::nullopt;
+    Fault fault = it->second;
+    if (it->second.remaining > 0 && --it->second.remaining == 0) faults.erase(it);
+    return fault;
+}
+
+std::optional<Fault> FaultInjector::take(const std::string& path, const std::string& type) {
+    std::lock_guard lock(mutex_);
+    std::optional<Fault> fault = find(path, type);
+    if (fault) ++taken_;
+    return fault;
+}
+
+std::size_t FaultInjector::takenCount() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+std::optional<Fault> FaultInjector::find(const std::string& path, const std::string& type) {
+    if (!type.empty()) {
+        if (auto fault = use(byType_, type)) return fault;
+    }
+    if (auto fault = use(byPath_, path)) return fault;
+    for (auto& [prefix, fault] : byPath_) {
+        if (!prefix.empty() && prefix.back() == '/' && path.compare(0, prefix.size(), prefix) == 0) {
+            return use(byPath_, std::string(prefix));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace server

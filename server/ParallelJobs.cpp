@@ -1,0 +1,22 @@
+#include "server/ParallelJobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace server {
+
+void ParallelJobs::run(const std::vector<Job>& jobs, unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i]();
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool) thread.join();
+}
+
+}  // namespace server

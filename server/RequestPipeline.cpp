@@ -1,0 +1,121 @@
+#include "server/RequestPipeline.h"
+
+#include <memory>
+
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Json.h"
+#include "server/ConnectionDropper.h"
+#include "server/Replies.h"
+
+namespace server {
+
+using platform::Dictionary;
+using platform::Value;
+
+std::string RequestPipeline::typeOf(const httplib::Request& request) {
+    if (request.has_param("json")) {
+        auto params = platform::json::parse(request.get_param_value("json"));
+        return params ? (*params)["type"].stringValue() : std::string();
+    }
+    return request.has_param("type") ? request.get_param_value("type") : std::string();
+}
+
+httplib::Server::Handler RequestPipeline::wrap(RouteHandler handler) const {
+    return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        serve(request, response, handler);
+    };
+}
+
+void RequestPipeline::serve(const httplib::Request& request, httplib::Response& response,
+                            const RouteHandler& handler) const {
+    RequestRecord record;
+    record.method = request.method;
+    record.path = request.path;
+    record.type = typeOf(request);
+    for (const auto& [name, value] : request.params) {
+        // The passport forms carry passwords; the log that tests read never holds them.
+        record.query.set(name, (name == "p" || name == "pwd") ? std::string("(hidden)") : value);
+    }
+    std::string host = request.has_header("Host") ? request.get_header_value("Host")
+                                                  : request.local_addr + ":" + std::to_string(request.local_port);
+    Exchange exchange{request, response, record, "http://" + host};
+
+    std::optional<Fault> fault = faults_.take(request.path, record.type);
+    if (fault) record.fault = Fault::name(fault->kind);
+    if (!fault || !answerInstead(*fault, exchange)) {
+        handler(exchange);
+        if (fault) alterAnswer(*fault, exchange);
+    }
+    record.status = response.status != -1 ? response.status : (request.ranges.empty() ? 200 : 206);
+    log_.add(std::move(record));
+}
+
+bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) const {
+    httplib::Response& response = exchange.response;
+    switch (fault.kind) {
+        case Fault::Kind::DropConnection:
+            if (!ConnectionDropper::drop(exchange.request.local_port, exchange.request.remote_port)) {
+                // The socket was not found: cut the answer after its headers instead.
+                response.set_content_provider(1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            }
+            response.status = 500;
+            return true;
+        case Fault::Kind::HtmlPage:
+            replies::html(response, "502 Bad Gateway", "<h1>502 Bad Gateway</h1><hr>nginx", fault.httpStatus);
+            return true;
+        case Fault::Kind::NotFound:
+            replies::html(response, "404 Not Found", "<h1>404 Not Found</h1>", 404);
+            return true;
+        case Fault::Kind::Delay: {
+            double seconds = fault.seconds > 0 ? fault.seconds
+                                               : static_cast<double>(platform::Config::shared().integer("timeouts.form", 20) + 2);
+            if (!stopping_.waitFor(seconds)) {
+                response.status = 503;
+                return true;
+            }
+            return false;
+        }
+        case Fault::Kind::IgnoreRange: exchange.ignoreRange = true; return false;
+        case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
+        case Fault::Kind::MissingNum:
+        case Fault::Kind::ErrorCode: return false;
+    }
+    return false;
+}
+
+void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const {
+    httplib::Response& response = exchange.response;
+    if (fault.kind == Fault::Kind::ErrorCode) {
+        // Non-zero for signed answers ("error"."code") and for plain ones ("errorcode", "ok").
+        replies::json(response, Dictionary{{"error", Dictionary{{"code", fault.errorCode}, {"msg", "服务器繁忙，请稍后再试"}}},
+                                           {"errorcode", fault.errorCode},
+                                           {"ok", 0},
+                                           {"data", Value::null()},
+                                           {"num", 0}});
+    } else if (fault.kind == Fault::Kind::MissingNum) {
+        auto answer = platform::json::parse(response.body);
+        if (answer && answer->isDictionary()) {
+            answer->mutableDictionary().remove("num");
+            response.body = platform::json::write(*answer);
+        }
+    } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {
+        throttleBody(response, fault.bytesPerSecond);
+    }
+}
+
+void RequestPipeline::throttleBody(httplib::Response& response, std::size_t bytesPerSecond) const {
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    std::string type = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    std::size_t piece = std::max<std::size_t>(1, bytesPerSecond / 10);
+    const StopSignal& stopping = stopping_;
+    response.set_content_provider(body->size(), type, [body, piece, &stopping](std::size_t offset, std::size_t length,
+                                                                                httplib::DataSink& sink) {
+        std::size_t count = std::min(piece, length);
+        if (!sink.write(body->data() + offset, count)) return false;
+        return stopping.waitFor(0.1);
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,24 @@
+#pragma once
+// How a stand-in server is started: where it listens and where its data folder lies.
+
+#include <filesystem>
+#include <string>
+
+namespace server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";  // loopback unless asked otherwise
+    int port = 0;                    // 0: the system picks a free port
+    std::filesystem::path dataFolder = defaultDataFolder();
+    // Videos that get real media files (the others play one of these).
+    int mediaSetCount = 4;
+
+    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-data: shared by runs and scripts.
+    static std::filesystem::path defaultDataFolder();
+    // Options of an in-process server for tests: a free loopback port and the data folder
+    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
+    // so the media is made once per machine and never mixes with a person's own runs.
+    static ServerOptions forTests();
+};
+
+}  // namespace server

@@ -1,0 +1,71 @@
+#include "server/Site.h"
+
+#include "platform/foundation/Config.h"
+#include "server/Replies.h"
+
+namespace server {
+
+using Endpoint = ApiRouter::Endpoint;
+
+Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, const StopSignal& stopping)
+    : folder_(folder),
+      catalogue_(std::move(catalogue)),
+      accounts_(folder.state() / "accounts.json"),
+      userLists_(folder.state() / "user-lists.json"),
+      router_(platform::Config::shared().text("salts.api")),
+      homeApi_(catalogue_, accounts_, userLists_),
+      videoApi_(catalogue_),
+      userApi_(catalogue_, accounts_, userLists_),
+      topicApi_(catalogue_),
+      clientApi_(counters),
+      playInfo_(catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); }),
+      files_(stopping),
+      passport_(accounts_, captchas_),
+      beacon_(counters),
+      push_(counters),
+      ads_(counters) {
+    homeApi_.addTo(router_);
+    videoApi_.addTo(router_);
+    userApi_.addTo(router_);
+    topicApi_.addTo(router_);
+    clientApi_.addTo(router_);
+}
+
+void Site::page(Exchange& exchange, const std::string& title) const {
+    replies::html(exchange.response, title, "<h1>" + title + "</h1><p>Tavo视频</p>");
+}
+
+void Site::mount(const Mount& mount) {
+    for (Endpoint endpoint : {Endpoint::Cached, Endpoint::Public, Endpoint::App}) {
+        mount("GET", ApiRouter::path(endpoint), [this, endpoint](Exchange& e) { router_.handle(e, endpoint); });
+    }
+    mount("GET", "/u66/relate_m.phtml", [this](Exchange& e) { videoApi_.relatedPage(e); });
+    mount("GET", R"(/mobile/([^/]+)/?)", [this](Exchange& e) { playInfo_.handle(e, e.request.matches[1]); });
+    mount("GET", R"(/media/(.+))", [this](Exchange& e) { files_.send(e, folder_.media(), e.request.matches[1]); });
+    mount("GET", R"(/pic/(.+))", [this](Exchange& e) { files_.send(e, folder_.pictures(), e.request.matches[1]); });
+
+    mount("POST", "/t-signin2", [this](Exchange& e) { passport_.signIn(e); });
+    mount("POST", "/sb/comTavo-reg", [this](Exchange& e) { passport_.registerAccount(e); });
+    mount("POST", "/AjaxRegisterAuth.do", [this](Exchange& e) { passport_.checkName(e); });
+    mount("GET", "/getcode.do", [this](Exchange& e) { passport_.captchaPicture(e); });
+    mount("GET", "/ajax/showTavoCaptcha", [this](Exchange& e) { passport_.captchaNeeded(e); });
+    mount("GET", "/reg/callback_json", [](Exchange& e) { replies::json(e.response, platform::Dictionary{{"code", 1}}); });
+
+    mount("GET", "/stat.gif", [this](Exchange& e) { beacon_.handle(e); });
+    mount("GET", "/api/api.mqtt.php", [this](Exchange& e) { push_.handle(e); });
+
+    mount("GET", "/phtml/switch.phtml", [this](Exchange& e) { ads_.adSwitch(e); });
+    mount("POST", R"(/api/(\d+)/api\.ad_167\.json)", [this](Exchange& e) { ads_.ads(e); });
+    mount("GET", R"(/ad/view/.+)", [this](Exchange& e) { ads_.report(e, "exposure.user"); });
+    mount("GET", R"(/ad/acs_view/.+)", [this](Exchange& e) { ads_.report(e, "exposure.site"); });
+    mount("GET", R"(/ad/acs_click/.+)", [this](Exchange& e) { ads_.report(e, "click"); });
+    mount("GET", R"(/ad/page/.+)", [this](Exchange& e) { ads_.report(e, "page"); });
+
+    // Web pages the client opens in its browser: plain stand-ins.
+    mount("GET", R"(/u\d+/v_.+\.html)", [this](Exchange& e) { page(e, "视频页面"); });
+    mount("GET", R"(/m/v_.+\.html)", [this](Exchange& e) { page(e, "视频页面"); });
+    mount("GET", R"(/album/.+)", [this](Exchange& e) { page(e, "专辑"); });
+    mount("GET", R"(/topic/.+)", [this](Exchange& e) { page(e, "话题"); });
+}
+
+}  // namespace server

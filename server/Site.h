@@ -1,0 +1,74 @@
+#pragma once
+// Everything the stand-in site serves, built over a loaded catalogue: the signed API with
+// its table of request types, play information and media, pictures, the passport, the
+// beacon, push registration and ads. `mount` hands every route to the HTTP server.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/Counters.h"
+#include "server/RequestPipeline.h"
+#include "server/StopSignal.h"
+#include "server/api/ApiRouter.h"
+#include "server/api/ClientApi.h"
+#include "server/api/HomeApi.h"
+#include "server/api/TopicApi.h"
+#include "server/api/UserApi.h"
+#include "server/api/UserLists.h"
+#include "server/api/VideoApi.h"
+#include "server/catalogue/Catalogue.h"
+#include "server/catalogue/DataFolder.h"
+#include "server/media/FileSender.h"
+#include "server/media/PlayInfoService.h"
+#include "server/passport/AccountStore.h"
+#include "server/passport/CaptchaStore.h"
+#include "server/passport/PassportService.h"
+#include "server/services/AdService.h"
+#include "server/services/BeaconService.h"
+#include "server/services/PushService.h"
+
+namespace server {
+
+class Site {
+public:
+    using Mount = std::function<void(const std::string& method, const std::string& pattern, RouteHandler handler)>;
+
+    Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, const StopSignal& stopping);
+    Site(const Site&) = delete;  // the routes hold `this`
+    Site& operator=(const Site&) = delete;
+
+    void mount(const Mount& mount);
+
+    const Catalogue& catalogue() const { return catalogue_; }
+    AccountStore& accounts() { return accounts_; }
+    CaptchaStore& captchas() { return captchas_; }
+    ClientApi& clientApi() { return clientApi_; }
+    AdService& ads() { return ads_; }
+    PushService& push() { return push_; }
+    UserLists& userLists() { return userLists_; }
+    const ApiRouter& router() const { return router_; }
+
+private:
+    void page(Exchange& exchange, const std::string& title) const;
+
+    DataFolder folder_;
+    Catalogue catalogue_;
+    AccountStore accounts_;
+    UserLists userLists_;
+    CaptchaStore captchas_;
+    ApiRouter router_;
+    HomeApi homeApi_;
+    VideoApi videoApi_;
+    UserApi userApi_;
+    TopicApi topicApi_;
+    ClientApi clientApi_;
+    PlayInfoService playInfo_;
+    FileSender files_;
+    PassportService passport_;
+    BeaconService beacon_;
+    PushService push_;
+    AdService ads_;
+};
+
+}  // namespace server

@@ -1,0 +1,101 @@
+#include "server/StandInServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Log.h"
+#include "server/RequestPipeline.h"
+#include "server/Site.h"
+#include "server/catalogue/DataFolder.h"
+
+namespace server {
+namespace {
+
+// Enough workers that deliberately slow answers (delays, throttled files) do not starve
+// the client's other requests.
+constexpr std::size_t kWorkerThreads = 64;
+
+}  // namespace
+
+StandInServer::StandInServer(ServerOptions options) : options_(std::move(options)) {}
+
+StandInServer::~StandInServer() { stop(); }
+
+std::string StandInServer::demoAccount() { return platform::Config::shared().text("standIn.demoAccount", "demo"); }
+
+std::string StandInServer::demoPassword() { return platform::Config::shared().text("standIn.demoPassword"); }
+
+std::string StandInServer::baseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }
+
+bool StandInServer::start() {
+    if (running()) return true;
+    DataFolder folder(options_.dataFolder);
+    if (!folder.prepare(options_.mediaSetCount, demoAccount())) {
+        platform::logError("server", "cannot prepare the data folder " + options_.dataFolder.string());
+        return false;
+    }
+    auto catalogue = Catalogue::load(folder.catalogue());
+    if (!catalogue) {
+        platform::logError("server", "cannot read the catalogue in " + folder.catalogue().string());
+        return false;
+    }
+    site_ = std::make_unique<Site>(folder, std::move(*catalogue), counters_, stopping_);
+    if (std::string password = demoPassword(); !password.empty()) {
+        site_->accounts().ensure(demoAccount(), password, "演示用户");
+    }
+
+    stopping_.reset();
+    http_ = std::make_unique<httplib::Server>();
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    http_->set_keep_alive_timeout(2);  // bounds how long stop() waits for idle connections
+    auto pipeline = std::make_shared<RequestPipeline>(faults_, log_, stopping_);
+    site_->mount([this, pipeline](const std::string& method, const std::string& pattern, RouteHandler handler) {
+        auto wrapped = pipeline->wrap(std::move(handler));
+        auto keep = [pipeline, wrapped](const httplib::Request& request, httplib::Response& response) {
+            wrapped(request, response);
+        };
+        if (method == "POST") {
+            http_->Post(pattern, keep);
+        } else {
+            http_->Get(pattern, keep);
+        }
+    });
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty()) {
+            response.set_content("<html><body>" + std::to_string(response.status) + "</body></html>", "text/html");
+        }
+    });
+
+    port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                               : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        platform::logError("server", "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+        http_.reset();
+        port_ = 0;
+        return false;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    listener_ = std::thread([this, ended] {
+        http_->listen_after_bind();
+        *ended = true;
+    });
+    while (!http_->is_running() && !*ended) std::this_thread::yield();
+    if (*ended) {
+        platform::logError("server", "the accept loop ended at once");
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void StandInServer::stop() {
+    if (!listener_.joinable()) return;
+    stopping_.raise();
+    http_->stop();
+    listener_.join();
+    http_.reset();
+}
+
+}  // namespace server

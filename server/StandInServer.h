@@ -1,0 +1,68 @@
+#pragma once
+// The stand-in of the Tavo site's servers, on loopback, for the client and for tests.
+//
+//   StandInServer server(options);
+//   if (!server.start()) ...;      // prepares the data folder, binds, serves on its threads
+//   server.port();  server.baseUrl();
+//   server.faults().setForType("get_channels", {Fault::Kind::HtmlPage});
+//   server.requestLog().entriesOfType("get_channels");
+//   server.stop();                  // also on destruction
+//
+// start() blocks while a new data folder is generated (under a minute on two cores) and
+// is quick when the folder is reused. Requests are answered on a pool of worker threads;
+// the log, counters and faults are safe to use from any thread.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/Counters.h"
+#include "server/FaultInjector.h"
+#include "server/RequestLog.h"
+#include "server/ServerOptions.h"
+#include "server/StopSignal.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class Site;
+
+class StandInServer {
+public:
+    explicit StandInServer(ServerOptions options = {});
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;  // worker threads hold `this`
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    bool start();
+    void stop();
+    bool running() const { return listener_.joinable(); }
+
+    int port() const { return port_; }
+    std::string baseUrl() const;  // "http://<host>:<port>"
+
+    RequestLog& requestLog() { return log_; }
+    FaultInjector& faults() { return faults_; }
+    Counters& counters() { return counters_; }
+    Site& site() { return *site_; }  // valid after a successful start()
+
+    // The demo account of the configuration ("standIn.demoAccount", "standIn.demoPassword").
+    static std::string demoAccount();
+    static std::string demoPassword();
+
+private:
+    ServerOptions options_;
+    RequestLog log_;
+    FaultInjector faults_;
+    Counters counters_;
+    StopSignal stopping_;
+    std::unique_ptr<Site> site_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread listener_;  // runs the accept loop until stop()
+    int port_ = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,50 @@
+#include "server/api/ClientApi.h"
+
+#include "server/api/Envelope.h"
+
+namespace server {
+
+using platform::Dictionary;
+using platform::Value;
+using Endpoint = ApiRouter::Endpoint;
+
+ClientApi::ClientApi(Counters& counters)
+    : counters_(counters),
+      switches_{{"share_default_img", "{base}/pic/start/launch.jpg"},
+                {"switch_reccommend", 1},
+                {"switch_m3u8", 1},
+                {"switch_m3u8_duration", "900000"}},
+      versionCode_("100"),
+      descriptions_("") {}
+
+void ClientApi::addTo(ApiRouter& router) {
+    router.add("get_switchs", Endpoint::Public, [this](const ApiRequest&) -> Value {
+        return envelope::success(switches(), 1);
+    });
+    router.add("active_client", Endpoint::Public, [this](const ApiRequest&) -> Value {
+        counters_.increment("active_client");
+        return envelope::success(Value::null(), 0);
+    });
+    router.add("get_version", Endpoint::Public, [this](const ApiRequest&) -> Value {
+        std::lock_guard lock(mutex_);
+        return envelope::success(Dictionary{{"version_code", versionCode_}, {"descriptions", descriptions_}}, 1);
+    });
+}
+
+void ClientApi::setSwitches(Dictionary switches) {
+    std::lock_guard lock(mutex_);
+    switches_ = std::move(switches);
+}
+
+Dictionary ClientApi::switches() const {
+    std::lock_guard lock(mutex_);
+    return switches_;
+}
+
+void ClientApi::setVersion(std::string versionCode, std::string descriptions) {
+    std::lock_guard lock(mutex_);
+    versionCode_ = std::move(versionCode);
+    descriptions_ = std::move(descriptions);
+}
+
+}  // namespace server

@@ -1,0 +1,32 @@
+#pragma once
+// Request types of the home tab: the channel list, the launch picture, the top banner,
+// the recommend feed and the channel pages (all on the cached-type endpoint).
+
+#include "server/api/ApiRouter.h"
+#include "server/catalogue/Catalogue.h"
+#include "server/passport/AccountStore.h"
+#include "server/api/UserLists.h"
+
+namespace server {
+
+class HomeApi {
+public:
+    HomeApi(const Catalogue& catalogue, const AccountStore& accounts, const UserLists& lists)
+        : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
+    void addTo(ApiRouter& router) const;
+
+private:
+    platform::Value channels() const;
+    platform::Value startPicture() const;
+    platform::Value topRecommend() const;
+    platform::Value recommendVideos(const ApiRequest& request) const;
+    platform::Value channelVideos(const ApiRequest& request) const;
+    // Entries of the home file: a video id becomes its record, a special item stays.
+    platform::Array resolve(const platform::Value& entries) const;
+
+    const Catalogue& catalogue_;
+    const AccountStore& accounts_;
+    const UserLists& lists_;
+};
+
+}  // namespace server

@@ -1,0 +1,24 @@
+#pragma once
+// The signature of the site's JSON requests, as the client computes it:
+//   1. every parameter but "signature", keys in ascending byte order;
+//   2. each value's text: nulls contribute nothing, arrays (and dictionaries) their compact
+//      JSON text, texts themselves, integers their decimal text, reals their shortest
+//      decimal text, booleans "1" or "0";
+//   3. the texts joined without separator, the salt appended;
+//   4. lowercase hexadecimal MD5 of the UTF-8 bytes.
+
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace server {
+
+class RequestSignature {
+public:
+    static std::string signedText(const platform::Dictionary& params, const std::string& salt);
+    static std::string compute(const platform::Dictionary& params, const std::string& salt);
+    // True when "signature" is present and equals the computed one.
+    static bool verify(const platform::Dictionary& params, const std::string& salt);
+};
+
+}  // namespace server

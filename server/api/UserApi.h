@@ -1,0 +1,42 @@
+#pragma once
+// Request types bound to the signed-in user ("user_hex"): favourites, the cloud play
+// history and the on-demand list. An unknown or missing user_hex is refused.
+
+#include "server/api/ApiRouter.h"
+#include "server/api/UserLists.h"
+#include "server/catalogue/Catalogue.h"
+#include "server/passport/AccountStore.h"
+
+namespace server {
+
+class UserApi {
+public:
+    // Codes of a favourite that is not added; the players show each its own message.
+    static constexpr int kCollectFailed = -11;
+    static constexpr int kAlreadyCollected = -12;
+    static constexpr int kCollectOwnVideo = -13;
+
+    UserApi(const Catalogue& catalogue, const AccountStore& accounts, UserLists& lists)
+        : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
+    void addTo(ApiRouter& router);
+
+private:
+    using AccountHandler = std::function<platform::Value(const ApiRequest&, const std::string& account)>;
+    ApiRouter::Handler signedIn(AccountHandler handler) const;
+
+    platform::Value collectVideos(const ApiRequest& request, const std::string& account) const;
+    platform::Value addCollection(const ApiRequest& request, const std::string& account);
+    platform::Value deleteCollection(const ApiRequest& request, const std::string& account);
+    platform::Value recordVideos(const ApiRequest& request, const std::string& account) const;
+    platform::Value addPlayRecords(const ApiRequest& request, const std::string& account);
+    platform::Value deletePlayRecords(const ApiRequest& request, const std::string& account);
+    platform::Value playList(const ApiRequest& request) const;
+    // Video ids of a "data" array of texts, numbers or {"flvid"} dictionaries.
+    static std::vector<std::string> flvidsOf(const platform::Value& data);
+
+    const Catalogue& catalogue_;
+    const AccountStore& accounts_;
+    UserLists& lists_;
+};
+
+}  // namespace server

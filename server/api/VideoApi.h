@@ -1,0 +1,31 @@
+#pragma once
+// Request types about one video: details, episode and album lists, praise ("top_video"),
+// first comments, and the related-videos page ("/u66/relate_m.phtml", unsigned).
+
+#include <map>
+#include <mutex>
+
+#include "server/Exchange.h"
+#include "server/api/ApiRouter.h"
+#include "server/catalogue/Catalogue.h"
+
+namespace server {
+
+class VideoApi {
+public:
+    explicit VideoApi(const Catalogue& catalogue) : catalogue_(catalogue) {}
+    void addTo(ApiRouter& router);
+    void relatedPage(Exchange& exchange) const;
+
+private:
+    platform::Value detail(const ApiRequest& request) const;
+    platform::Value videoList(const ApiRequest& request) const;
+    platform::Value praise(const ApiRequest& request);
+    platform::Value firstComments(const ApiRequest& request) const;
+
+    const Catalogue& catalogue_;
+    std::mutex mutex_;                          // guards praises_; worker threads
+    std::map<std::string, std::int64_t> praises_;  // praises since the start, by video
+};
+
+}  // namespace server

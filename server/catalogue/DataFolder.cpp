@@ -1,0 +1,92 @@
+#include "server/catalogue/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Log.h"
+#include "server/ParallelJobs.h"
+#include "server/catalogue/CatalogueGenerator.h"
+#include "server/catalogue/PictureWriter.h"
+#include "server/media/MediaGenerator.h"
+
+namespace server {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Raise when the generator's output changes, so existing folders are made again.
+constexpr const char* kContentVersion = "tavo-server-data 1";
+
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+}  // namespace
+
+std::string DataFolder::stampText(int mediaSetCount, const std::string& reviewOwner) const {
+    return std::string(kContentVersion) + " media=" + std::to_string(mediaSetCount) + " owner=" + reviewOwner;
+}
+
+bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
+    std::error_code error;
+    fs::create_directories(root_, error);
+    fs::create_directories(state(), error);
+    FolderLock lock(root_ / ".lock");
+    if (!lock.held()) return false;
+    if (readFile(root_ / "stamp") != stampText(mediaSetCount, reviewOwner)) {
+        regenerate(mediaSetCount, reviewOwner);
+    } else {
+        completeMedia(mediaSetCount);
+    }
+    return fs::exists(catalogue() / "videos.json");
+}
+
+void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
+    platform::logInfo("server", "generating the sample site in " + root_.string());
+    std::error_code error;
+    fs::remove(root_ / "stamp", error);
+    for (const fs::path& folder : {catalogue(), pictures(), media()}) fs::remove_all(folder, error);
+
+    CatalogueGenerator::Result generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(catalogue());
+    // The media jobs are the long ones: start them first so the pictures fill the gaps.
+    std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(generated.media, media());
+    fs::path picturesFolder = pictures();
+    for (const PictureSpec& spec : generated.pictures) {
+        jobs.emplace_back([spec, picturesFolder] { PictureWriter::write(spec, picturesFolder); });
+    }
+    ParallelJobs::run(jobs);
+    std::ofstream(root_ / "stamp", std::ios::binary | std::ios::trunc) << stampText(mediaSetCount, reviewOwner);
+}
+
+void DataFolder::completeMedia(int mediaSetCount) {
+    std::vector<MediaSpec> missing;
+    for (const MediaSpec& set : MediaSpec::sets(mediaSetCount)) {
+        if (!MediaGenerator::complete(set, media())) missing.push_back(set);
+    }
+    if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()));
+}
+
+}  // namespace server

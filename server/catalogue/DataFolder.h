@@ -1,0 +1,37 @@
+#pragma once
+// The server's data folder: the generated sample site and the server's own state.
+//
+//   stamp        version of the generated content; another version regenerates it
+//   catalogue/   JSON files (Catalogue)          pictures/  generated PNG and JPEG files
+//   media/       MP4 files and segmented streams  state/     accounts, favourites, play records
+//
+// Generation happens once, at the first start with a new stamp; later starts reuse the
+// folder. Several processes may share one folder (test binaries run in parallel): a lock
+// file lets one generate while the others wait. The state folder survives regeneration.
+
+#include <filesystem>
+#include <string>
+
+namespace server {
+
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+    // Generates what is missing or stale; false when the folder cannot be used at all.
+    bool prepare(int mediaSetCount, const std::string& reviewOwner);
+
+    std::filesystem::path catalogue() const { return root_ / "catalogue"; }
+    std::filesystem::path pictures() const { return root_ / "pictures"; }
+    std::filesystem::path media() const { return root_ / "media"; }
+    std::filesystem::path state() const { return root_ / "state"; }
+
+private:
+    std::string stampText(int mediaSetCount, const std::string& reviewOwner) const;
+    void regenerate(int mediaSetCount, const std::string& reviewOwner);
+    void completeMedia(int mediaSetCount);
+
+    std::filesystem::path root_;
+};
+
+}  // namespace server

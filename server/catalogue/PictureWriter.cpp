@@ -1,0 +1,154 @@
+#include "server/catalogue/PictureWriter.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+#include "platform/foundation/Text.h"
+
+namespace server {
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb colourOfHue(int hue, double saturation, double value) {
+    double h = (hue % 360) / 60.0;
+    double c = value * saturation;
+    double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
+    double m = value - c;
+    Rgb rgb{0, 0, 0};
+    switch (static_cast<int>(h)) {
+        case 0: rgb = {c, x, 0}; break;
+        case 1: rgb = {x, c, 0}; break;
+        case 2: rgb = {0, c, x}; break;
+        case 3: rgb = {0, x, c}; break;
+        case 4: rgb = {x, 0, c}; break;
+        default: rgb = {c, 0, x}; break;
+    }
+    return {rgb.r + m, rgb.g + m, rgb.b + m};
+}
+
+void drawText(cairo_t* cr, const std::string& text, double size, double x, double y, double width, bool centred) {
+    if (text.empty()) return;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC Bold");
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, centred ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+}
+
+void drawBackground(cairo_t* cr, const PictureSpec& spec) {
+    Rgb top = colourOfHue(spec.hue, 0.55, 0.85);
+    Rgb bottom = colourOfHue(spec.hue + 40, 0.7, 0.45);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, spec.width * 0.3, spec.height);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+    // Soft circles, placed by the hue, so neighbouring tiles look different.
+    for (int i = 0; i < 5; ++i) {
+        double cx = std::fmod(spec.hue * (i + 3) * 7.3, spec.width);
+        double cy = std::fmod(spec.hue * (i + 5) * 3.1, spec.height);
+        double radius = (0.12 + 0.05 * i) * std::min(spec.width, spec.height);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
+        cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void drawTile(cairo_t* cr, const PictureSpec& spec) {
+    drawBackground(cr, spec);
+    double unit = std::min(spec.width, spec.height);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_rectangle(cr, 0, spec.height * 0.62, spec.width, spec.height * 0.38);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawText(cr, spec.title, unit * 0.11, spec.width * 0.05, spec.height * 0.66, spec.width * 0.9, false);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    drawText(cr, spec.caption, unit * 0.08, spec.width * 0.05, spec.height * 0.06, spec.width * 0.9, false);
+}
+
+void drawLaunch(cairo_t* cr, const PictureSpec& spec) {
+    drawBackground(cr, spec);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawText(cr, spec.title, spec.width * 0.13, 0, spec.height * 0.38, spec.width, true);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    drawText(cr, spec.caption, spec.width * 0.06, 0, spec.height * 0.50, spec.width, true);
+}
+
+void drawRound(cairo_t* cr, const PictureSpec& spec, Rgb fill, Rgb ink) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    double radius = std::min(spec.width, spec.height) / 2.0 - 2;
+    cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+    cairo_arc(cr, spec.width / 2.0, spec.height / 2.0, radius, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    drawText(cr, spec.title, radius, 0, spec.height / 2.0 - radius * 0.72, spec.width, true);
+}
+
+bool writeJpeg(cairo_surface_t* surface, const std::filesystem::path& file) {
+    int width = cairo_image_surface_get_width(surface);
+    int height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t argb = row[x];
+            unsigned char* out = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            out[0] = (argb >> 16) & 0xff;
+            out[1] = (argb >> 8) & 0xff;
+            out[2] = argb & 0xff;
+        }
+    }
+    return stbi_write_jpg(file.c_str(), width, height, 3, rgb.data(), 85) != 0;
+}
+
+}  // namespace
+
+bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& picturesFolder) {
+    std::filesystem::path file = picturesFolder / spec.path;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    bool jpeg = file.extension() == ".jpg";
+    cairo_surface_t* surface =
+        cairo_image_surface_create(jpeg ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, spec.width, spec.height);
+    cairo_t* cr = cairo_create(surface);
+    switch (spec.kind) {
+        case PictureSpec::Kind::Tile:
+        case PictureSpec::Kind::Banner: drawTile(cr, spec); break;
+        case PictureSpec::Kind::Launch: drawLaunch(cr, spec); break;
+        case PictureSpec::Kind::Icon: drawRound(cr, spec, {0.33, 0.35, 0.40}, {0.85, 0.86, 0.90}); break;
+        case PictureSpec::Kind::IconPressed: drawRound(cr, spec, {0.95, 0.45, 0.20}, {1, 1, 1}); break;
+        case PictureSpec::Kind::Avatar: drawRound(cr, spec, colourOfHue(spec.hue, 0.5, 0.8), {1, 1, 1}); break;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    bool written = jpeg ? writeJpeg(surface, file)
+                        : cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+}  // namespace server

@@ -1,0 +1,56 @@
+// tavo-server: the stand-in of the Tavo site on loopback.
+//   tavo-server [--port N] [--host ADDRESS] [--data FOLDER]
+// --port 0 (the default) takes a free port; the chosen one is printed as
+// "listening on <host>:<port>". Stops on SIGINT or SIGTERM.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "server/StandInServer.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr, "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    server::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (i + 1 >= argc) {
+            usage();
+            return 2;
+        }
+        if (argument == "--port") {
+            options.port = std::atoi(argv[++i]);
+        } else if (argument == "--host") {
+            options.host = argv[++i];
+        } else if (argument == "--data") {
+            options.dataFolder = argv[++i];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the worker threads start
+
+    server::StandInServer server(options);
+    if (!server.start()) return 1;
+    std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}

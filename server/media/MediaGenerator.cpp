@@ -1,0 +1,113 @@
+#include "server/media/MediaGenerator.h"
+
+#include <fstream>
+
+#include "platform/foundation/Log.h"
+#include "server/media/ProcessRunner.h"
+
+namespace server {
+namespace fs = std::filesystem;
+
+const std::vector<MediaGenerator::Quality>& MediaGenerator::qualities() {
+    static const std::vector<Quality> list = {
+        {"wvga", 800, 480, 900}, {"vga", 640, 480, 700}, {"qvga", 320, 240, 300}, {"qqvga", 176, 144, 150}};
+    return list;
+}
+
+std::string MediaGenerator::fontFile() {
+    for (const char* candidate : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                  "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}) {
+        if (fs::exists(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::vector<std::function<void()>> MediaGenerator::jobs(const std::vector<MediaSpec>& media,
+                                                         const fs::path& mediaFolder) {
+    std::vector<std::function<void()>> list;
+    for (const MediaSpec& set : media) {
+        for (const Quality& quality : qualities()) {
+            list.emplace_back([set, quality, mediaFolder] { make(set, quality, mediaFolder); });
+        }
+    }
+    return list;
+}
+
+bool MediaGenerator::complete(const MediaSpec& media, const fs::path& mediaFolder) {
+    for (const Quality& quality : qualities()) {
+        fs::path folder = mediaFolder / media.id;
+        if (!fs::exists(folder / (std::string(quality.tag) + ".mp4"))) return false;
+        if (!fs::exists(folder / ("m_" + std::string(quality.tag)) / "index.m3u8")) return false;
+    }
+    return true;
+}
+
+void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const fs::path& mediaFolder) {
+    fs::path folder = mediaFolder / media.id;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::string tag = quality.tag;
+    std::string scratch = "making_" + tag + ".mp4";
+    std::string seconds = std::to_string(kSeconds);
+    int index = media.id.size() > 1 ? std::atoi(media.id.c_str() + 1) : 0;
+
+    std::string titleFile = "title_" + tag + ".txt";
+    std::ofstream(folder / titleFile, std::ios::binary | std::ios::trunc) << media.title;
+    int fontSize = std::max(10, quality.height / 12);
+    std::string font = fontFile();
+    std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile + ":fontsize=" + std::to_string(fontSize) +
+                           ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=h-th-" +
+                           std::to_string(quality.height / 10);
+
+    std::vector<std::string> encode = {
+        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
+        "-f", "lavfi", "-i",
+        "testsrc2=size=" + std::to_string(quality.width) + "x" + std::to_string(quality.height) + ":rate=24:duration=" + seconds,
+        "-f", "lavfi", "-i", "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
+    std::vector<std::string> output = {
+        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+        // A key frame every segment length, so the stream cuts into equal segments.
+        "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min", std::to_string(24 * kSegmentSeconds), "-sc_threshold", "0",
+        "-b:v", std::to_string(quality.videoBitrate) + "k",
+        "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart", scratch};
+
+    std::vector<std::string> withTitle = encode;
+    if (!font.empty()) {
+        withTitle.push_back("-vf");
+        withTitle.push_back(drawText);
+    }
+    withTitle.insert(withTitle.end(), output.begin(), output.end());
+    bool encoded = ProcessRunner::run(withTitle, folder, "ffmpeg_" + tag + ".log");
+    if (!encoded && !font.empty()) {
+        // Without drawtext (an ffmpeg built without freetype) the pattern plays untitled.
+        std::vector<std::string> plain = encode;
+        plain.insert(plain.end(), output.begin(), output.end());
+        encoded = ProcessRunner::run(plain, folder, "ffmpeg_" + tag + ".log");
+    }
+    fs::remove(folder / titleFile, error);
+    if (!encoded) {
+        platform::logError("server", "ffmpeg could not make " + media.id + "/" + tag);
+        return;
+    }
+    fs::rename(folder / scratch, folder / (tag + ".mp4"), error);
+    fs::remove(folder / ("ffmpeg_" + tag + ".log"), error);  // kept only when something failed
+
+    fs::path streamScratch = folder / ("making_m_" + tag);
+    fs::path stream = folder / ("m_" + tag);
+    fs::remove_all(streamScratch, error);
+    fs::create_directories(streamScratch, error);
+    std::vector<std::string> segment = {
+        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", "../" + tag + ".mp4",
+        "-c", "copy", "-f", "hls", "-hls_time", std::to_string(kSegmentSeconds), "-hls_list_size", "0",
+        "-hls_playlist_type", "vod", "-hls_segment_filename", "seg_%03d.ts", "index.m3u8"};
+    if (!ProcessRunner::run(segment, streamScratch, "ffmpeg.log")) {
+        platform::logError("server", "ffmpeg could not segment " + media.id + "/" + tag);
+        return;
+    }
+    fs::remove(streamScratch / "ffmpeg.log", error);
+    fs::remove_all(stream, error);
+    fs::rename(streamScratch, stream, error);
+}
+
+}  // namespace server

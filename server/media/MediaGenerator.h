@@ -1,0 +1,42 @@
+#pragma once
+// Makes the real media of the sample site with the ffmpeg command-line tool: for every
+// media set, one short MP4 (H.264 + AAC) per quality, made from a test pattern with the
+// title burned in and a tone, and a segmented stream (HLS playlist and segments) cut from
+// each MP4 without re-encoding. Sets and qualities are made in parallel.
+//
+// Layout below the media folder:  <set>/<quality>.mp4   <set>/m_<quality>/index.m3u8, seg_NNN.ts
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "server/catalogue/MediaSpec.h"
+
+namespace server {
+
+class MediaGenerator {
+public:
+    struct Quality {
+        const char* tag;
+        int width;
+        int height;
+        int videoBitrate;  // kbit/s
+    };
+    static const std::vector<Quality>& qualities();
+    static constexpr int kSeconds = 8;
+    static constexpr int kSegmentSeconds = 2;
+
+    // Every job of one set and quality, to be run with the other generation jobs.
+    // Each makes its files in a scratch name and renames them into place when done.
+    static std::vector<std::function<void()>> jobs(const std::vector<MediaSpec>& media,
+                                                   const std::filesystem::path& mediaFolder);
+    // True when every file of the set exists.
+    static bool complete(const MediaSpec& media, const std::filesystem::path& mediaFolder);
+
+private:
+    static void make(const MediaSpec& media, const Quality& quality, const std::filesystem::path& mediaFolder);
+    static std::string fontFile();
+};
+
+}  // namespace server

@@ -1,0 +1,36 @@
+#pragma once
+// The play-information service: "/mobile/<id>/?src=3gapi" lists the playable files of a
+// video, one entry per quality tag, progressive MP4 files ("wvga", "vga", "qvga", "qqvga")
+// and segmented streams ("m_wvga" ...). A video under review (states 21 and 22) is listed
+// only with "&token=" its owner's user_hex. Every address carries a play token "t".
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "server/Exchange.h"
+#include "server/catalogue/Catalogue.h"
+
+namespace server {
+
+class PlayInfoService {
+public:
+    // user_hex of an account by its name ("" when unknown), for the review token check.
+    using OwnerToken = std::function<std::string(const std::string& account)>;
+
+    PlayInfoService(const Catalogue& catalogue, std::filesystem::path mediaFolder, OwnerToken ownerToken)
+        : catalogue_(catalogue), mediaFolder_(std::move(mediaFolder)), ownerToken_(std::move(ownerToken)) {}
+
+    void handle(Exchange& exchange, const std::string& flvid) const;
+    // The answer for a video, or a dictionary without "info" when it cannot be played.
+    platform::Dictionary answer(const std::string& flvid, const std::string& token) const;
+    static std::string playToken(const std::string& flvid, const std::string& tag);
+
+private:
+    const Catalogue& catalogue_;
+    std::filesystem::path mediaFolder_;
+    OwnerToken ownerToken_;
+};
+
+}  // namespace server

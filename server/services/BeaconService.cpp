@@ -1,0 +1,14 @@
+#include "server/services/BeaconService.h"
+
+#include "server/Replies.h"
+
+namespace server {
+
+void BeaconService::handle(Exchange& exchange) const {
+    exchange.record.type = "stat";
+    counters_.increment("stat.gif");
+    if (std::string vid = exchange.param("vid"); !vid.empty()) counters_.increment("stat.gif:" + vid);
+    replies::gif(exchange.response);
+}
+
+}  // namespace server

@@ -1,0 +1,37 @@
+#pragma once
+// A delegate of the API client that keeps what it heard, and the waits of the tests that
+// talk to a server on loopback.
+
+#include <utility>
+#include <vector>
+
+#include "app/services/ProtocolToolsDelegate.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace tavo::testing {
+
+struct ApiRecorder : ProtocolToolsDelegate {
+    std::vector<std::pair<platform::Dictionary, platform::Dictionary>> answers;
+    std::vector<std::pair<platform::Value, platform::Dictionary>> failures;
+    std::vector<const char*> roads;  // "finish" or "fail", in arrival order
+
+    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& info) override {
+        answers.emplace_back(result, info);
+        roads.push_back("finish");
+    }
+    void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& info) override {
+        failures.emplace_back(result, info);
+        roads.push_back("fail");
+    }
+    std::size_t heard() const { return answers.size() + failures.size(); }
+    // Runs the main loop until `count` outcomes arrived (real time: the transfers are real).
+    bool waitFor(std::size_t count, double seconds = 10) {
+        return platform::RunLoop::main().runUntil([&] { return heard() >= count; }, seconds);
+    }
+    // Gives late deliveries a chance to show up, for tests that expect none.
+    void settle(double seconds = 0.3) {
+        platform::RunLoop::main().runUntil([] { return false; }, seconds);
+    }
+};
+
+}  // namespace tavo::testing

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/services/CacheTools.h"
+#include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Application.h"
+#include "ServicesTestWorld.h"
+
+namespace tavo {
+namespace {
+using platform::Dictionary;
+using platform::Value;
+
+class CacheToolsTest : public testing::ServicesTest {
+protected:
+    const Dictionary params_{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}};
+    const Dictionary answer_{{"error", Dictionary{{"code", 0}, {"msg", ""}}},
+                             {"num", 2},
+                             {"data", platform::Array{Dictionary{{"cid", 1}}, Value::null(), true, 2.5}}};
+};
+
+TEST_F(CacheToolsTest, KeyTextAndFileName) {
+    EXPECT_EQ(CacheTools::getKeyWithParams(params_), "product_type=Davuroviz_ovivuvtype=get_channels");
+    EXPECT_EQ(CacheTools::getKeyWithParams(Dictionary{}), "Default-Key");
+    auto cache = CacheTools::sharedCacheTools();
+    const std::string file = cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
+    EXPECT_EQ(file, (platform::paths::documentation() / "ProtocolCache").string() + "/" +
+                        platform::md5Hex("product_type=Davuroviz_ovivuvtype=get_channels"));
+}
+
+TEST_F(CacheToolsTest, ArchiveKeepsEveryKindOfValue) {
+    const auto back = CacheTools::dictionaryFromData(CacheTools::dataFromDictionary(answer_));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, answer_);
+    EXPECT_FALSE(CacheTools::dictionaryFromData(platform::Bytes{1, 2, 3}));
+}
+
+TEST_F(CacheToolsTest, AnswerStoredWithoutIntervalIsDueAtOnce) {
+    auto cache = CacheTools::sharedCacheTools();
+    cache->storeWithProtocolParams(params_, answer_);
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
+    EXPECT_FALSE(cache->getResultFromProtocolPramas(params_, 600));
+    EXPECT_FALSE(platform::FileSystem::exists(cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_))));
+}
+
+TEST_F(CacheToolsTest, AnswerLivesForItsInterval) {
+    auto cache = CacheTools::sharedCacheTools();
+    cache->storeWithProtocolParams(params_, answer_, 86400);
+    clock_->advance(86399);
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_, 86400), answer_);
+    clock_->advance(2);
+    EXPECT_FALSE(cache->getResultFromProtocolPramas(params_, 86400));
+}
+
+TEST_F(CacheToolsTest, AfterARestartTheFileAnswers) {
+    CacheTools::sharedCacheTools()->storeWithProtocolParams(params_, answer_, 3600);
+    platform::testing::resetWorld();  // a new process: an empty memory map
+    auto cache = CacheTools::sharedCacheTools();
+    EXPECT_EQ(cache->getMemoryCount(), 0u);
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_, 3600), answer_);
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
+}
+
+TEST_F(CacheToolsTest, TerminationDeletesFilesAWeekPastTheirExpiry) {
+    auto cache = CacheTools::sharedCacheTools();
+    const Dictionary other{{"type", "get_start_pic"}, {"product_type", "Davuroviz_ovivuv"}};
+    cache->storeWithProtocolParams(params_, answer_, 0);
+    cache->storeWithProtocolParams(other, answer_, 86400);
+    clock_->advance(7 * 86400 + 1);
+    platform::NotificationCenter::defaultCenter().post(platform::kApplicationWillTerminateNotification);
+    const auto fileOf = [&](const Dictionary& p) {
+        return cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(p));
+    };
+    EXPECT_FALSE(platform::FileSystem::exists(fileOf(params_)));
+    EXPECT_TRUE(platform::FileSystem::exists(fileOf(other)));  // its expiry was a day later
+}
+
+TEST_F(CacheToolsTest, MemoryWarningAndBackgroundEmptyTheMap) {
+    auto cache = CacheTools::sharedCacheTools();
+    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+                               std::string(platform::kApplicationDidEnterBackgroundNotification)}) {
+        cache->storeWithProtocolParams(params_, answer_, 60);
+        EXPECT_EQ(cache->getMemoryCount(), 1u);
+        platform::NotificationCenter::defaultCenter().post(relief);
+        EXPECT_EQ(cache->getMemoryCount(), 0u) << relief;
+        EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);  // from the file
+    }
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+class HomeCacheTest : public testing::ServicesTest {};
+
+TEST_F(HomeCacheTest, TheRecommendFeedReadsItsTwoStoredAnswers) {
+    const platform::Dictionary answer{{"error", platform::Dictionary{{"code", 0}}}, {"num", 1}};
+    auto cache = CacheTools::sharedCacheTools();
+    cache->storeWithProtocolParams({{"type", "get_top_recommend"}, {"product_type", "Davuroviz_ovivuv"}}, answer);
+    cache->storeWithProtocolParams(
+        {{"type", "get_recommend_videos"}, {"product_type", "Davuroviz_ovivuv"}, {"user_hex", ""}}, answer);
+    auto home = ProtocolCacheTools::sharedProtocolCacheTools();
+    EXPECT_EQ(home->getTopRecommendFromCache(), answer);  // from the file: its own memory map is empty
+    EXPECT_EQ(home->getRecommendVideosFromCache(), answer);
+    StorageTools::saveValueWithKey("user_hex", "hex42");
+    EXPECT_FALSE(home->getRecommendVideosFromCache());
+}
+
+}  // namespace
+}  // namespace tavo

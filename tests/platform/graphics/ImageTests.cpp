@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/graphics/Image.h"
+
+namespace platform {
+namespace {
+namespace fs = std::filesystem;
+
+bool near(const Color& a, const Color& b, double tolerance = 0.02) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance && std::abs(a.alpha - b.alpha) <= tolerance;
+}
+
+// A picture with a red left half and a blue right half.
+std::shared_ptr<Image> halves(int w, int h, double scale) {
+    auto image = Image::filled({w / scale, h / scale}, scale, Color::rgb(1, 0, 0));
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, w / 2, 0, w / 2, h);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(image->surface());
+    return image;
+}
+
+Bytes fromHex(std::string_view hex) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+TEST(ImageTests, PngRoundTripKeepsPixelsAndAlpha) {
+    auto image = halves(8, 4, 1);
+    auto png = image->pngData();
+    auto back = Image::decode(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 8);
+    EXPECT_TRUE(near(back->pixel(1, 1), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(back->pixel(6, 1), Color::rgb(0, 0, 1)));
+    auto clear = Image::filled({2, 2}, 1, Color::rgb(0, 1, 0, 0.5));
+    EXPECT_TRUE(near(Image::decode(clear->pngData())->pixel(0, 0), Color::rgb(0, 1, 0, 0.5)));
+}
+
+TEST(ImageTests, JpegQualityChangesSizeAndStaysReadable) {
+    auto image = halves(64, 64, 1);
+    auto high = image->jpegData(0.95);
+    auto low = image->jpegData(0.1);
+    ASSERT_FALSE(high.empty());
+    EXPECT_LT(low.size(), high.size());
+    auto back = Image::decode(high);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(near(back->pixel(8, 8), Color::rgb(1, 0, 0), 0.06));
+    EXPECT_TRUE(near(back->pixel(56, 8), Color::rgb(0, 0, 1), 0.06));
+}
+
+TEST(ImageTests, GifGivesItsFirstFrame) {
+    auto gif = Image::decode(fromHex("47494638396102000100800000ff00000000ff2c0000000002000100000202440a003b"));
+    ASSERT_TRUE(gif);
+    EXPECT_TRUE(near(gif->pixel(0, 0), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(gif->pixel(1, 0), Color::rgb(0, 0, 1)));
+}
+
+TEST(ImageTests, BadDataGivesNothing) {
+    EXPECT_FALSE(Image::decode({}));
+    EXPECT_FALSE(Image::decode(fromHex("3c68746d6c3e")));  // "<html>"
+    auto png = halves(8, 8, 1)->pngData();
+    png.resize(png.size() / 2);
+    EXPECT_FALSE(Image::decode(png));
+}
+
+TEST(ImageTests, ScaledDrawAndCaps) {
+    auto image = halves(8, 8, 2);  // 4×4 points
+    EXPECT_EQ(image->size(), (Size{4, 4}));
+    auto wide = image->scaledTo({20, 4});
+    EXPECT_EQ(wide->pixelWidth(), 40);
+    EXPECT_TRUE(near(wide->pixel(5, 4), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(wide->pixel(35, 4), Color::rgb(0, 0, 1)));
+
+    // Caps of 1 point keep the edges; the middle stretches. A picture red | green | blue in
+    // thirds of 2 pixels each at scale 2 (1 point each).
+    auto thirds = Image::filled({3, 1}, 2, Color::rgb(0, 1, 0));
+    cairo_t* cr = cairo_create(thirds->surface());
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 4, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(thirds->surface());
+    auto stretched = thirds->resizable({0, 1, 0, 1})->scaledTo({30, 1});
+    EXPECT_TRUE(near(stretched->pixel(0, 0), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(stretched->pixel(1, 0), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(stretched->pixel(4, 0), Color::rgb(0, 1, 0)));   // just past the left cap
+    EXPECT_TRUE(near(stretched->pixel(55, 0), Color::rgb(0, 1, 0)));  // just before the right cap
+    EXPECT_TRUE(near(stretched->pixel(59, 0), Color::rgb(0, 0, 1)));
+}
+
+class BundleImagesTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tavo-images-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "images");
+        paths::setResources(folder);
+        testing::resetWorld();
+    }
+    void TearDown() override {
+        testing::resetWorld();
+        paths::setResources(old);
+        fs::remove_all(folder);
+    }
+    void write(const std::string& name, const std::shared_ptr<Image>& image) {
+        auto png = image->pngData();
+        std::ofstream(folder / "images" / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    fs::path old = paths::resources();
+    fs::path folder;
+};
+
+TEST_F(BundleImagesTests, FindsByNameWithOrWithoutExtensionPreferringTwoX) {
+    write("arrow.png", Image::filled({4, 4}, 1, Color::rgb(1, 0, 0)));
+    write("arrow@2x.png", Image::filled({4, 4}, 2, Color::rgb(0, 0, 1)));
+    write("plain.png", Image::filled({3, 5}, 1, Color::rgb(0, 1, 0)));
+    for (auto name : {"arrow", "arrow.png"}) {
+        auto image = imageNamed(name);
+        EXPECT_EQ(image->scale(), 2) << name;
+        EXPECT_EQ(image->size(), (Size{4, 4})) << name;
+    }
+    EXPECT_EQ(imageNamed("plain")->size(), (Size{3, 5}));
+    EXPECT_EQ(imageNamed("plain")->scale(), 1);
+}
+
+TEST_F(BundleImagesTests, MissingPictureGivesAVisiblePlaceholder) {
+    auto image = imageNamed("not_drawn_yet.png");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->isPlaceholder());
+    EXPECT_EQ(image->size(), BundleImages::placeholderSize());
+    EXPECT_GT(image->pixel(1, 1).alpha, 0.9);
+    EXPECT_FALSE(BundleImages::shared()->find("../images/escape"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,132 @@
+#include <filesystem>
+#include <sstream>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "tests/platform/ui/UiTestWorld.h"
+
+namespace platform::testing {
+namespace {
+namespace fs = std::filesystem;
+
+class Field : public Label {
+public:
+    using Label::Label;
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(const std::string& text) override { setText(this->text() + text); }
+};
+
+class DriverTests : public UiTestWorld {
+protected:
+    std::shared_ptr<Label> addLabel(const std::string& text, const Rect& frame) {
+        auto label = make<Label>(frame);
+        label->setText(text);
+        window->addSubview(label);
+        return label;
+    }
+    Driver driver{renderer};
+};
+
+TEST_F(DriverTests, WaitsForATextThatShowsLater) {
+    RunLoop::main().after(1.5, [this] { addLabel("加载完成", {0, 100, 200, 30}); });
+    EXPECT_FALSE(driver.waitForText("加载完成", 1.0));
+    EXPECT_TRUE(driver.waitForText("加载完成", 1.0));
+    EXPECT_NEAR(clock->monotonic(), 1.5, 0.05);  // the manual clock moved, no real waiting
+}
+
+TEST_F(DriverTests, HiddenClippedAndOffscreenTextsDoNotCount) {
+    auto hidden = addLabel("隐藏", {0, 0, 100, 30});
+    hidden->setHidden(true);
+    addLabel("屏幕外", {400, 0, 100, 30});
+    auto box = make<View>(Rect{0, 100, 50, 50});
+    box->setClipsToBounds(true);
+    auto inner = make<Label>(Rect{60, 0, 100, 30});
+    inner->setText("被裁掉");
+    box->addSubview(inner);
+    window->addSubview(box);
+    for (auto text : {"隐藏", "屏幕外", "被裁掉"}) EXPECT_FALSE(driver.findText(text)) << text;
+}
+
+TEST_F(DriverTests, TapsATextThroughToTheViewUnderIt) {
+    auto button = make<View>(Rect{100, 200, 80, 40});
+    auto title = make<Label>(Rect{0, 0, 80, 40});
+    title->setText("登录");
+    button->addSubview(title);
+    window->addSubview(button);
+    int taps = 0;
+    button->addGestureRecognizer(make<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+    EXPECT_TRUE(driver.tapText("登录"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(driver.tapText("注册"));
+}
+
+TEST_F(DriverTests, ScriptDragsTypesAndSavesAScreenshot) {
+    auto area = make<View>(Rect{0, 0, 320, 568});
+    window->addSubview(area);
+    Point moved;
+    auto pan = make<PanGestureRecognizer>([&](GestureRecognizer& r) {
+        moved = static_cast<PanGestureRecognizer&>(r).translationInView(area.get());
+    });
+    area->addGestureRecognizer(pan);
+    auto field = make<Field>(Rect{0, 300, 320, 30});
+    window->addSubview(field);
+    field->becomeFirstResponder();
+    int network = -1;
+    DeviceOrientation turned = DeviceOrientation::Portrait;
+    int backs = 0;
+    driver.setNetworkHandler([&](int kind) { network = kind; });
+    driver.setRotateHandler([&](DeviceOrientation o) { turned = o; });
+    driver.setBackHandler([&] { return ++backs > 0; });
+
+    fs::path shot = fs::temp_directory_path() / ("tavo-driver-" + std::to_string(::getpid()) + ".png");
+    std::istringstream script(
+        "# a comment, then a blank line\n"
+        "\n"
+        "drag 100 100 100 300 0.5\n"
+        "type \"你好\"\n"
+        "wait 你好\n"
+        "network wifi\n"
+        "rotate landscapeRight\n"
+        "back\n"
+        "advance 2\n"
+        "screenshot " + shot.string() + "\n");
+    DriverResult result = driver.run(script);
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.message;
+    EXPECT_EQ(moved, (Point{0, 200}));
+    EXPECT_EQ(field->text(), "你好");
+    EXPECT_EQ(network, 2);
+    EXPECT_EQ(turned, DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(backs, 1);
+    auto image = Image::fromFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    EXPECT_EQ(image->pixelHeight(), 1136);
+    fs::remove(shot);
+}
+
+TEST_F(DriverTests, ScriptStopsAtTheFirstFailingLine) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"advance 1\nwait \"从未出现\" 0.5\nadvance 1\n", 2},
+        {"jump 3\n", 1},
+        {"tap\n", 1},
+        {"advance -1\n", 1},
+        {"rotate sideways\n", 1},
+        {"back\n", 1},  // no navigation installed
+    };
+    for (auto& c : cases) {
+        std::istringstream in(c.script);
+        DriverResult result = driver.run(in);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(result.line, c.line) << c.script;
+        EXPECT_FALSE(result.message.empty());
+    }
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,138 @@
+#include <cmath>
+#include <thread>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "tests/platform/ui/UiTestWorld.h"
+
+namespace platform::testing {
+namespace {
+
+using RenderTests = UiTestWorld;
+
+TEST_F(RenderTests, DrawsBackgroundsClipsAndFades) {
+    auto red = make<View>(Rect{10, 10, 100, 100});
+    red->setBackgroundColor(Color::rgb(1, 0, 0));
+    red->setClipsToBounds(true);
+    auto blue = make<View>(Rect{50, 50, 100, 100});  // half outside its clipping parent
+    blue->setBackgroundColor(Color::rgb(0, 0, 1));
+    red->addSubview(blue);
+    auto faded = make<View>(Rect{200, 10, 50, 50});
+    faded->setBackgroundColor(Color::black());
+    faded->setAlpha(0.5);
+    auto hidden = make<View>(Rect{200, 100, 50, 50});
+    hidden->setBackgroundColor(Color::black());
+    hidden->setHidden(true);
+    window->addSubview(red);
+    window->addSubview(faded);
+    window->addSubview(hidden);
+
+    auto image = frame();
+    struct Case {
+        double x, y;
+        Color expected;
+    } cases[] = {
+        {20, 20, Color::rgb(1, 0, 0)},      // parent
+        {80, 80, Color::rgb(0, 0, 1)},      // child inside the parent
+        {130, 80, Color::whiteColor()},     // child clipped away
+        {225, 35, Color::white(0.5)},       // half-transparent black over white
+        {225, 125, Color::whiteColor()},    // hidden
+    };
+    for (auto& c : cases)
+        EXPECT_TRUE(near(image->pixel(int(c.x * 2), int(c.y * 2)), c.expected, 0.03)) << c.x << "," << c.y;
+}
+
+TEST_F(RenderTests, TransformTurnsAboutTheCentre) {
+    auto bar = make<View>(Rect{100, 190, 120, 20});  // a wide bar centred at (160, 200)
+    bar->setBackgroundColor(Color::rgb(0, 1, 0));
+    bar->setTransform(AffineTransform::rotation(M_PI / 2));
+    window->addSubview(bar);
+    auto image = frame();
+    EXPECT_TRUE(near(image->pixel(160 * 2, 150 * 2), Color::rgb(0, 1, 0)));  // now tall
+    EXPECT_TRUE(near(image->pixel(110 * 2, 200 * 2), Color::whiteColor()));  // no longer wide
+    EXPECT_NEAR(bar->frame().width(), 20, 1e-9);
+    EXPECT_NEAR(bar->frame().height(), 120, 1e-9);
+}
+
+TEST_F(RenderTests, ChineseLabelDrawsGlyphs) {
+    auto label = make<Label>(Rect{0, 0, 320, 40});
+    label->setText("推荐视频");
+    label->setFont(Font::boldSystemFont(20));
+    window->addSubview(label);
+    auto image = frame();
+    // Count dark pixels per glyph cell: each of the four characters must have ink, and a
+    // blank box (tofu) would not give the stroke density of real glyphs.
+    Size size = label->sizeThatFits({0, 0});
+    EXPECT_NEAR(size.width, 80, 4);  // four full-width glyphs of 20 points
+    int cells[4] = {};
+    bool ink[4][80][40] = {};
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (image->pixel(x, y).red < 0.5) {
+                cells[std::min(3, x / 40)]++;
+                ink[std::min(3, x / 40)][y][x % 40] = true;
+            }
+    for (int count : cells) {
+        EXPECT_GT(count, 150);
+        EXPECT_LT(count, 1200);
+    }
+    // Four different characters give four different shapes (boxes would look alike).
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) {
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 40; ++x) differing += ink[a][y][x] != ink[b][y][x];
+            EXPECT_GT(differing, 100) << a << " vs " << b;
+        }
+}
+
+TEST_F(RenderTests, RendersOnlyAfterAChange) {
+    auto view = make<View>(Rect{0, 0, 10, 10});
+    window->addSubview(view);
+    renderer.render();
+    EXPECT_FALSE(renderer.needsFrame());
+    view->setBackgroundColor(Color::black());
+    EXPECT_TRUE(renderer.needsFrame());
+    renderer.render();
+    EXPECT_FALSE(renderer.needsFrame());
+}
+
+TEST_F(RenderTests, ContentsFollowTheGravity) {
+    auto picture = Image::filled({40, 20}, 2, Color::rgb(1, 0, 0));
+    auto view = make<ImageView>(Rect{0, 100, 100, 100});
+    view->setImage(picture);
+    view->setContentMode(ContentMode::ScaleAspectFit);  // 100×50 in the middle
+    window->addSubview(view);
+    auto image = frame();
+    EXPECT_TRUE(near(image->pixel(50 * 2, 150 * 2), Color::rgb(1, 0, 0)));
+    EXPECT_TRUE(near(image->pixel(50 * 2, 110 * 2), Color::whiteColor()));
+    EXPECT_TRUE(near(image->pixel(50 * 2, 190 * 2), Color::whiteColor()));
+}
+
+TEST_F(RenderTests, FramesHandedOverFromAnotherThreadShowAspectFit) {
+    // A video surface: a standalone layer whose contents are the latest frame.
+    auto surface = make<Layer>();
+    surface->setFrame({0, 100, 320, 240});
+    surface->setBackgroundColor(Color::black());
+    surface->setContentsGravity(ContentsGravity::ResizeAspect);
+    window->layer()->addSublayer(surface);
+    renderer.render();
+    std::weak_ptr<Layer> weak = surface;
+    std::thread decoder([weak] {
+        // A 16:9 frame made off the main thread, handed over on the main run loop.
+        auto frame = Image::filled({64, 36}, 1, Color::rgb(0, 1, 0));
+        RunLoop::main().post([weak, frame] {
+            if (auto layer = weak.lock()) layer->setContents(frame);
+        });
+    });
+    decoder.join();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return surface->contents() != nullptr; }, 2));
+    EXPECT_TRUE(renderer.needsFrame());
+    auto image = frame();
+    EXPECT_TRUE(near(image->pixel(160 * 2, 220 * 2), Color::rgb(0, 1, 0)));  // the picture, 320×180
+    EXPECT_TRUE(near(image->pixel(160 * 2, 110 * 2), Color::black()));       // letterbox above
+    EXPECT_TRUE(near(image->pixel(160 * 2, 335 * 2), Color::black()));       // and below
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,124 @@
+// Every injected fault gives the answer that the client classifies as the intended
+// failure: 2 connection failure, 3 error page or error code, 4 no "num", 5 time-out.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "tests/server/HttpFetch.h"
+#include "tests/server/SignedRequest.h"
+#include "tests/server/TestServer.h"
+
+namespace server::testing {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+class FaultTest : public ServerTest {
+protected:
+    std::string channelsUrl() {
+        return signedUrl(server().baseUrl(), "/api/api.mainTavo.php",
+                         Dictionary{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}}, apiSalt());
+    }
+};
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    int expectedClass;
+};
+
+TEST_F(FaultTest, EachFaultOfARequestTypeGivesItsFailureClass) {
+    const double clientTimeout = 0.5;
+    const FaultCase cases[] = {
+        {"html page", Fault{Fault::Kind::HtmlPage}, 3},
+        {"html page with a server error status", Fault::htmlPage(502), 3},
+        {"not found", Fault{Fault::Kind::NotFound}, 3},
+        {"missing num", Fault{Fault::Kind::MissingNum}, 4},
+        {"dropped connection", Fault{Fault::Kind::DropConnection}, 2},
+        {"delay past the time-out", Fault::delay(clientTimeout * 3), 5},
+        {"throttled past the time-out", Fault::throttle(20), 5},
+    };
+    for (const FaultCase& c : cases) {
+        server().faults().setForType("get_channels", c.fault);
+        Fetched answer = fetch(channelsUrl(), FetchOptions::withTimeout(clientTimeout));
+        EXPECT_EQ(classifySigned(answer), c.expectedClass) << c.name << ": " << answer.body;
+        server().faults().clear();
+    }
+    Fetched healthy = fetch(channelsUrl());
+    EXPECT_EQ(classifySigned(healthy), 0);
+}
+
+TEST_F(FaultTest, MissingNumKeepsTheRestOfTheAnswer) {
+    server().faults().setForType("get_channels", Fault{Fault::Kind::MissingNum});
+    Value body = jsonOf(fetch(channelsUrl()));
+    EXPECT_TRUE(body["num"].isNil());
+    EXPECT_EQ(body["error"]["code"], Value(0));
+    EXPECT_EQ(body["data"].count(), 12u);
+}
+
+TEST_F(FaultTest, ErrorCodeIsAFailureForSignedAndPlainPeers) {
+    server().faults().setForType("get_channels", Fault::errorWithCode(7));
+    Fetched signedAnswer = fetch(channelsUrl());
+    EXPECT_EQ(jsonOf(signedAnswer)["error"]["code"], Value(7));
+    EXPECT_EQ(classifySigned(signedAnswer), 0) << "a signed answer with a code reaches the screen";
+
+    server().faults().setForPath("/mobile/", Fault{Fault::Kind::ErrorCode});
+    EXPECT_EQ(classifyPlain(fetch(url("/mobile/100001/?src=3gapi"))), 3);
+}
+
+TEST_F(FaultTest, PathFaultsCoverThePathsBelowAndCountDown) {
+    server().faults().setForPath("/media/", Fault::of(Fault::Kind::NotFound).times(1));
+    EXPECT_EQ(fetch(url("/media/m0/qqvga.mp4")).status, 404);
+    EXPECT_EQ(fetch(url("/media/m0/qqvga.mp4")).status, 200);
+    auto records = server().requestLog().entries();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].fault, "not-found");
+    EXPECT_EQ(records[1].fault, "");
+}
+
+TEST_F(FaultTest, ThrottledTransferStillDeliversEveryByte) {
+    server().faults().setForPath("/media/", Fault::throttle(4000));
+    Fetched answer = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("0-999"));
+    EXPECT_EQ(answer.status, 206);
+    EXPECT_EQ(answer.body.size(), 1000u);
+    EXPECT_GE(answer.seconds, 0.1) << "a quarter second of data at the paced rate";
+}
+
+TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {
+    server().faults().setForPath("/media/", Fault{Fault::Kind::IgnoreRange});
+    Fetched answer = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("100-199"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.headers.count("content-range"), 0u);
+    EXPECT_GT(answer.body.size(), 1000u);
+    EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size()));
+}
+
+TEST_F(FaultTest, ADelayedAnswerHoldsUpNoOtherRequest) {
+    server().faults().setForType("get_channels", Fault::delay(0.6).times(1));
+    auto delayed = std::async(std::launch::async, [this] { return fetch(channelsUrl()); });
+    Fetched other = fetch(url("/mobile/100001/?src=3gapi"));
+    EXPECT_LT(other.seconds, 0.3);
+    EXPECT_EQ(classifySigned(delayed.get()), 0);
+}
+
+TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
+    StandInServer second(ServerOptions::forTests());
+    ASSERT_TRUE(second.start());
+    second.faults().setForPath("/stat.gif", Fault::delay(60));
+    auto waiting = std::async(std::launch::async, [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (second.faults().takenCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(second.faults().takenCount(), 1u) << "the request is waiting in the server";
+    auto begin = std::chrono::steady_clock::now();
+    second.stop();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(seconds, 5.0) << "a 60-second delay must not hold stop()";
+    EXPECT_NE(waiting.get().status, 200);
+}
+
+}  // namespace
+}  // namespace server::testing

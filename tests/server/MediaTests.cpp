@@ -1,0 +1,168 @@
+// Play information, the generated media and how it is served: MP4 files that probe with
+// the expected streams, byte ranges, and segmented streams whose segments exist.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+#include "server/Site.h"
+#include "tests/server/HttpFetch.h"
+#include "tests/server/TestServer.h"
+
+namespace server::testing {
+namespace {
+
+using platform::Value;
+
+// ffprobe's JSON description of a file, run with a fixed argument vector (no shell).
+Value probe(const std::filesystem::path& file) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeEnds[1], 1);
+        close(pipeEnds[0]);
+        execlp("ffprobe", "ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format",
+               file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto parsed = platform::json::parse(output);
+    return parsed ? *parsed : Value();
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class MediaTest : public ServerTest {
+protected:
+    std::filesystem::path mediaFolder() { return testDataFolder() / "media"; }
+    Value playInfo(const std::string& flvid, const std::string& token = {}) {
+        return jsonOf(fetch(url("/mobile/" + flvid + "/?src=3gapi" + (token.empty() ? "" : "&token=" + token))));
+    }
+};
+
+TEST_F(MediaTest, GeneratedMp4sProbeWithVideoAndAudioOfTheirQuality) {
+    struct Expected {
+        const char* tag;
+        int width, height;
+    };
+    for (Expected expected : {Expected{"wvga", 800, 480}, Expected{"vga", 640, 480}, Expected{"qvga", 320, 240},
+                              Expected{"qqvga", 176, 144}}) {
+        Value description = probe(mediaFolder() / "m1" / (std::string(expected.tag) + ".mp4"));
+        ASSERT_EQ(description["streams"].count(), 2u) << expected.tag;
+        const Value& video = description["streams"].at(0)["codec_type"].text() == "video" ? description["streams"].at(0)
+                                                                                          : description["streams"].at(1);
+        const Value& audio = &video == &description["streams"].at(0) ? description["streams"].at(1) : description["streams"].at(0);
+        EXPECT_EQ(video["codec_name"].text(), "h264") << expected.tag;
+        EXPECT_EQ(video["width"].integerValue(), expected.width);
+        EXPECT_EQ(video["height"].integerValue(), expected.height);
+        EXPECT_EQ(audio["codec_name"].text(), "aac") << expected.tag;
+        EXPECT_NEAR(platform::doubleValueOfText(description["format"]["duration"].text()), 8.0, 0.2);
+    }
+}
+
+TEST_F(MediaTest, PlayInformationListsEveryQualityInBothForms) {
+    Value info = playInfo("100001")["info"];
+    ASSERT_TRUE(info.isDictionary());
+    std::vector<std::string> tags;
+    for (const Value& file : info["rfiles"].array()) {
+        tags.push_back(file["type"].text());
+        EXPECT_EQ(file["totaltime"].text(), "8000");
+        EXPECT_TRUE(platform::contains(file["url"].text(), "&t=")) << "the play token follows an ampersand";
+        EXPECT_EQ(fetch(file["url"].text(), FetchOptions::withRange("0-0")).status, 206) << file["type"].text();
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"wvga", "m_wvga", "vga", "m_vga", "qvga", "m_qvga", "qqvga", "m_qqvga"}));
+    EXPECT_FALSE(info["textid"].text().empty());
+    EXPECT_EQ(info["cid"].text(), "Tavo");
+    EXPECT_TRUE(playInfo("999999")["info"].isNil());
+}
+
+TEST_F(MediaTest, RangeRequestGetsThoseBytes) {
+    std::string whole = fileBytes(mediaFolder() / "m0" / "vga.mp4");
+    ASSERT_GT(whole.size(), 1000u);
+    Fetched part = fetch(url("/media/m0/vga.mp4"), FetchOptions::withRange("100-199"));
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.headers["content-range"], "bytes 100-199/" + std::to_string(whole.size()));
+    EXPECT_EQ(part.body, whole.substr(100, 100));
+
+    Fetched tail = fetch(url("/media/m0/vga.mp4"), FetchOptions::withRange(std::to_string(whole.size() - 10) + "-"));
+    EXPECT_EQ(tail.body, whole.substr(whole.size() - 10));
+    Fetched all = fetch(url("/media/m0/vga.mp4"));
+    EXPECT_EQ(all.status, 200);
+    EXPECT_EQ(all.body, whole);
+}
+
+TEST_F(MediaTest, SegmentedStreamListsSegmentsThatExist) {
+    std::string playlistUrl;
+    Value answer = playInfo("100002");
+    for (const Value& file : answer["info"]["rfiles"].array()) {
+        if (file["type"].text() == "m_vga") playlistUrl = file["url"].text();
+    }
+    ASSERT_FALSE(playlistUrl.empty());
+    Fetched playlist = fetch(playlistUrl);
+    ASSERT_EQ(playlist.status, 200);
+    EXPECT_EQ(playlist.headers["content-type"], "application/vnd.apple.mpegurl");
+    std::string folder = playlistUrl.substr(0, playlistUrl.rfind('/') + 1);
+    int segments = 0;
+    for (const std::string& line : platform::split(playlist.body, "\n")) {
+        if (line.empty() || line[0] == '#') continue;
+        Fetched segment = fetch(folder + line);
+        EXPECT_EQ(segment.status, 200) << line;
+        EXPECT_GT(segment.body.size(), 188u) << line;
+        ++segments;
+    }
+    EXPECT_EQ(segments, 4) << "8 seconds in segments of 2";
+}
+
+TEST_F(MediaTest, PathsNeverLeaveTheirFolder) {
+    for (const char* path : {"/media/../catalogue/videos.json", "/media/%2e%2e/stamp", "/pic/../state/accounts.json",
+                             "/media/m0/none.mp4"}) {
+        EXPECT_EQ(fetch(url(path)).status, 404) << path;
+    }
+}
+
+TEST_F(MediaTest, VideosUnderReviewPlayOnlyWithTheirOwnersToken) {
+    std::string owner = StandInServer::demoAccount();
+    std::string reviewed;
+    // The review videos are the last three of the catalogue; find one in state 21.
+    for (int id = 100001; id < 101000 && reviewed.empty(); ++id) {
+        const auto* video = server().site().catalogue().video(std::to_string(id));
+        if (video && video->get("video_status").integerValue() == 21) reviewed = std::to_string(id);
+    }
+    ASSERT_FALSE(reviewed.empty());
+    std::string token = server().site().accounts().userHexOf(owner);
+    EXPECT_TRUE(playInfo(reviewed)["info"].isNil());
+    EXPECT_TRUE(playInfo(reviewed, "not-the-owner")["info"].isNil());
+    EXPECT_TRUE(playInfo(reviewed, token)["info"].isDictionary());
+}
+
+TEST_F(MediaTest, PicturesAreServedWithTheirType) {
+    Value channels = jsonOf(fetch(url("/mobile/100001/?src=3gapi")));
+    Fetched picture = fetch(channels["info"]["img"].text());
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.headers["content-type"], "image/jpeg");
+    EXPECT_EQ(picture.body.substr(0, 2), "\xff\xd8");
+    Fetched icon = fetch(url("/pic/icons/ios/icon_home_normal.png?icon_verion=1"));
+    EXPECT_EQ(icon.body.substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace server::testing
