@@ -6,6 +6,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
+#include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -35,15 +36,7 @@ public:
 
 class SmallControlTests : public UiTestWorld {
 protected:
-    void drag(Point from, Point to, int steps = 10) {
-        Window::sendScreenTouch(1, TouchPhase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            clock->advance(0.01);
-            Window::sendScreenTouch(1, TouchPhase::Moved,
-                                    {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        }
-        Window::sendScreenTouch(1, TouchPhase::Ended, to);
-    }
+    void drag(Point from, Point to, int steps = 10) { Finger(*clock).drag(from, to, steps); }
     int changes = 0;
     Control::Action count() {
         return [this](Control&) { ++changes; };

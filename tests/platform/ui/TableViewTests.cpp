@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/TableView.h"
+#include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -66,19 +67,7 @@ protected:
         window->addSubview(table);
         window->layoutIfNeeded();
     }
-    void drag(Point from, Point to, int steps = 12, double hold = 0) {
-        Window::sendScreenTouch(1, TouchPhase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            clock->advance(1.0 / 60);
-            Window::sendScreenTouch(1, TouchPhase::Moved,
-                                    {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        }
-        if (hold > 0) {
-            clock->advance(hold);
-            Window::sendScreenTouch(1, TouchPhase::Moved, to);
-        }
-        Window::sendScreenTouch(1, TouchPhase::Ended, to);
-    }
+    void drag(Point from, Point to, int steps = 12, double hold = 0) { Finger(*clock).drag(from, to, steps, hold); }
     std::vector<std::string> visibleTitles() {
         std::vector<std::string> out;
         for (auto& p : table->indexPathsForVisibleRows())
