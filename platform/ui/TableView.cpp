@@ -278,6 +278,8 @@ void TableView::layoutSubviews() {
     ScrollView::layoutSubviews();
     if (!loaded_) return reloadData();
     updateContentSize();
+    // A new width (rotation, a resized parent) reaches the rows on screen.
+    for (auto& [path, cell] : cells_) cell->setFrame(rectForRowAtIndexPath(path));
     layoutCells();
 }
 

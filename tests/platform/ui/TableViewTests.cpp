@@ -289,3 +289,69 @@ TEST_F(TableViewTests, ListWithControlsLooksLikeAPhoneList) {
 
 }  // namespace
 }  // namespace platform::testing
+
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::testing {
+namespace {
+
+// A grouped settings list holding the small controls, saved for a look (TAVO_SHOT_DIR).
+class SettingsSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::size_t numberOfSectionsInTableView(TableView&) override { return 2; }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t s) override { return s == 0 ? 3 : 2; }
+    std::string titleForHeaderInSection(TableView&, std::size_t s) override { return s == 0 ? "播放设置" : "账号"; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath p) override {
+        auto cell = make<TableViewCell>(TableViewCellStyle::Value1, "");
+        cell->setSelectionStyle(TableViewCellSelectionStyle::Gray);
+        if (p.section == 0 && p.row == 0) {
+            cell->textLabel()->setText("自动播放");
+            auto toggle = make<Switch>();
+            toggle->setOn(true);
+            cell->setAccessoryView(toggle);
+        } else if (p.section == 0 && p.row == 1) {
+            cell->textLabel()->setText("音量");
+            auto slider = make<Slider>(Rect{110, 7, 190, 30});
+            slider->setValue(0.6);
+            cell->contentView()->addSubview(slider);
+        } else if (p.section == 0) {
+            cell->textLabel()->setText("清晰度");
+            cell->detailTextLabel()->setText("高清");
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        } else if (p.row == 0) {
+            auto field = make<TextField>(Rect{15, 7, 290, 30});
+            field->setPlaceholder("昵称");
+            field->setClearButtonMode(TextFieldViewMode::Always);
+            field->setText("Tavo用户");
+            cell->contentView()->addSubview(field);
+        } else {
+            auto button = make<Button>(Rect{15, 6, 290, 32});
+            button->setTitle("退出登录");
+            button->setBackgroundColor(Color::rgb255(255, 59, 48));
+            button->setCornerRadius(5);
+            cell->contentView()->addSubview(button);
+            cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        }
+        return cell;
+    }
+};
+
+TEST_F(TableViewTests, GroupedSettingsWithControlsLookLikeAPhoneScreen) {
+    auto settings = std::make_shared<SettingsSource>();
+    table = make<TableView>(Rect{0, 20, 320, 548}, TableViewStyle::Grouped);
+    table->setDataSource(settings);
+    table->setDelegate(settings);
+    window->addSubview(table);
+    auto shot = frame();
+    if (const char* dir = std::getenv("TAVO_SHOT_DIR")) shot->writePng(std::string(dir) + "/settings.png");
+    Driver driver(renderer);
+    EXPECT_TRUE(driver.findText("退出登录"));
+    // The grouped background shows between the sections.
+    EXPECT_TRUE(near(shot->pixel(10, int((20 + 45 + 3 * 44 + 5) * 2)), Color::rgb255(239, 239, 244)));
+}
+
+}  // namespace
+}  // namespace platform::testing
