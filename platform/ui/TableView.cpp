@@ -576,7 +576,7 @@ void TableView::touchesBegan(const TouchSet& touches, const Event&) {
         hideDeleteConfirmation();
         return;
     }
-    pressed_ = allowsSelection_ && !editing_ ? rowForTouch(touches) : std::nullopt;
+    pressed_ = allowsSelection_ && !editing_ && !touchStoppedScrolling() ? rowForTouch(touches) : std::nullopt;
     if (pressed_)
         if (auto cell = cellForRowAtIndexPath(*pressed_)) cell->setHighlighted(true);
 }

@@ -143,6 +143,19 @@ TEST_F(TableViewTests, TapSelectsARowAndADragDoesNot) {
     EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
+TEST_F(TableViewTests, TapOnAMovingListStopsItWithoutSelecting) {
+    source->sections = {rows(1000)};
+    show();
+    Finger(*clock).drag({160, 500}, {160, 200}, 6);
+    RunLoop::main().advance(0.2);
+    ASSERT_TRUE(table->isDecelerating());
+    tap({160, 300});
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_TRUE(source->selectedRows.empty());
+    tap({160, 300});
+    EXPECT_EQ(source->selectedRows.size(), 1u);
+}
+
 TEST_F(TableViewTests, DragStartingOnAButtonInARowScrollsWithoutPressingIt) {
     source->sections = {rows(30)};
     int presses = 0;
