@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -53,12 +54,14 @@ void addViewProperties(Registry& r) {
         return c.has_value();
     });
     add<View>(r, "View", "tag", [](View& v, const Value& value) {
+        if (!(value.isInteger())) return false;
         v.setTag(value.intValue());
-        return value.isInteger();
+        return true;
     });
     add<View>(r, "View", "alpha", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setAlpha(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "hidden", boolean(&View::setHidden));
     add<View>(r, "View", "userInteractionEnabled", boolean(&View::setUserInteractionEnabled));
@@ -67,12 +70,14 @@ void addViewProperties(Registry& r) {
     add<View>(r, "View", "clipsToBounds", boolean(&View::setClipsToBounds));
     add<View>(r, "View", "autoresizesSubviews", boolean(&View::setAutoresizesSubviews));
     add<View>(r, "View", "cornerRadius", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setCornerRadius(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "borderWidth", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setBorderWidth(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "borderColor", [](View& v, const Value& value) {
         auto c = InterfaceLoader::color(value);
@@ -115,8 +120,9 @@ void addViewProperties(Registry& r) {
 
 void addLabelProperties(Registry& r) {
     add<Label>(r, "Label", "text", [](Label& l, const Value& value) {
+        if (!(value.isText() || value.isNumber())) return false;
         l.setText(value.stringValue());
-        return value.isText() || value.isNumber();
+        return true;
     });
     add<Label>(r, "Label", "font", [](Label& l, const Value& value) {
         auto f = InterfaceLoader::font(value);
@@ -144,8 +150,9 @@ void addLabelProperties(Registry& r) {
         return true;
     });
     add<Label>(r, "Label", "numberOfLines", [](Label& l, const Value& value) {
+        if (!(value.isInteger())) return false;
         l.setNumberOfLines(value.intValue());
-        return value.isInteger();
+        return true;
     });
     add<Label>(r, "Label", "textAlignment", [](Label& l, const Value& value) {
         auto a = named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
@@ -162,8 +169,9 @@ void addLabelProperties(Registry& r) {
         return m.has_value();
     });
     add<Label>(r, "Label", "highlighted", [](Label& l, const Value& value) {
+        if (!(value.isBool())) return false;
         l.setHighlighted(value.boolValue());
-        return value.isBool();
+        return true;
     });
 }
 
@@ -179,9 +187,95 @@ void addImageViewProperties(Registry& r) {
         return true;
     });
     add<ImageView>(r, "ImageView", "highlighted", [](ImageView& v, const Value& value) {
+        if (!(value.isBool())) return false;
         v.setHighlighted(value.boolValue());
-        return value.isBool();
+        return true;
     });
+}
+
+// "title", "titleColor", "image" and "backgroundImage" take one value (the normal state)
+// or a dictionary by state name.
+std::optional<unsigned> stateNamed(std::string_view name) {
+    if (name == "normal") return ControlStateNormal;
+    if (name == "highlighted") return ControlStateHighlighted;
+    if (name == "selected") return ControlStateSelected;
+    if (name == "disabled") return ControlStateDisabled;
+    return std::nullopt;
+}
+
+template <typename T>
+std::function<bool(Button&, const Value&)> perState(std::function<std::optional<T>(const Value&)> read,
+                                                    std::function<void(Button&, const T&, unsigned)> set) {
+    return [read, set](Button& b, const Value& value) {
+        if (!value.isDictionary()) {
+            auto v = read(value);
+            if (v) set(b, *v, ControlStateNormal);
+            return v.has_value();
+        }
+        for (auto& [name, one] : value.dictionary()) {
+            auto state = stateNamed(name);
+            auto v = read(one);
+            if (!state || !v) return false;
+            set(b, *v, *state);
+        }
+        return true;
+    };
+}
+
+void addControlProperties(Registry& r) {
+    add<Control>(r, "Control", "enabled", [](Control& c, const Value& value) {
+        if (!(value.isBool())) return false;
+        c.setEnabled(value.boolValue());
+        return true;
+    });
+    add<Control>(r, "Control", "selected", [](Control& c, const Value& value) {
+        if (!(value.isBool())) return false;
+        c.setSelected(value.boolValue());
+        return true;
+    });
+    std::function<std::optional<std::string>(const Value&)> text = [](const Value& v) -> std::optional<std::string> {
+        if (!v.isText()) return std::nullopt;
+        return v.text();
+    };
+    std::function<std::optional<Color>(const Value&)> colour = [](const Value& v) { return InterfaceLoader::color(v); };
+    std::function<std::optional<std::shared_ptr<Image>>(const Value&)> picture =
+        [](const Value& v) -> std::optional<std::shared_ptr<Image>> {
+        if (!v.isText()) return std::nullopt;
+        return InterfaceLoader::image(v);
+    };
+    using Picture = std::shared_ptr<Image>;
+    add<Button>(r, "Button", "title", perState<std::string>(text, [](Button& b, const std::string& t, unsigned s) {
+        b.setTitle(t, s);
+    }));
+    add<Button>(r, "Button", "titleColor", perState<Color>(colour, [](Button& b, const Color& c, unsigned s) {
+        b.setTitleColor(c, s);
+    }));
+    add<Button>(r, "Button", "image", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
+        b.setImage(p, s);
+    }));
+    add<Button>(r, "Button", "backgroundImage", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
+        b.setBackgroundImage(p, s);
+    }));
+    add<Button>(r, "Button", "font", [](Button& b, const Value& value) {
+        auto f = InterfaceLoader::font(value);
+        if (f) b.setFont(*f);
+        return f.has_value();
+    });
+    r.events["Control"] = [](View& view, std::string_view event, InterfaceAction action) {
+        static const std::pair<const char*, ControlEvent> kEvents[] = {
+            {"touchDown", ControlEventTouchDown},           {"touchUpInside", ControlEventTouchUpInside},
+            {"touchUpOutside", ControlEventTouchUpOutside}, {"touchDragInside", ControlEventTouchDragInside},
+            {"touchCancel", ControlEventTouchCancel},       {"valueChanged", ControlEventValueChanged},
+            {"editingChanged", ControlEventEditingChanged}, {"editingDidEnd", ControlEventEditingDidEnd},
+            {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
+        };
+        for (auto& [name, bits] : kEvents)
+            if (event == name) {
+                static_cast<Control&>(view).addTarget(nullptr, [action](Control& sender) { action(&sender); }, bits);
+                return true;
+            }
+        return false;
+    };
 }
 
 Registry& registry() {
@@ -190,6 +284,7 @@ Registry& registry() {
         addViewProperties(made);
         addLabelProperties(made);
         addImageViewProperties(made);
+        addControlProperties(made);
         // Any view: "tap" runs the action on a one-finger tap.
         made.events["View"] = [](View& view, std::string_view event, InterfaceAction action) {
             if (event != "tap") return false;
