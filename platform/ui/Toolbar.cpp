@@ -26,7 +26,9 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool a
     for (auto& item : items_) item->setChangeHandler(nullptr);
     items_ = std::move(items);
     for (std::size_t i = 0; i < items_.size(); ++i)
-        items_[i]->setChangeHandler([this, i] { refresh(i); });
+        items_[i]->setChangeHandler([weak = weakFromThis<Toolbar>(), i] {
+            if (auto self = weak.lock()) self->refresh(i);
+        });
     assembleIfNeeded();
     rebuild();
 }

@@ -62,6 +62,21 @@ TEST_F(InterfaceTests, OutletsAndActionsReachTheOwner) {
     EXPECT_EQ(screen->sender, screen->loginButton.get());
 }
 
+TEST_F(InterfaceTests, AScreenOffScreenDropsItsOutletsOnAMemoryWarningAndReloadsThem) {
+    Screen::setHeight(480);
+    auto screen = make<SampleScreen>();
+    screen->view();
+    auto first = screen->titleLabel;
+    screen->receiveMemoryWarning();
+    EXPECT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->titleLabel);
+    window->setRootViewController(screen);
+    ASSERT_TRUE(screen->titleLabel);
+    EXPECT_NE(screen->titleLabel, first);
+    screen->receiveMemoryWarning();
+    EXPECT_TRUE(screen->titleLabel) << "a screen on screen keeps its view";
+}
+
 TEST_F(InterfaceTests, TheTallVariantIsTakenOnThe568PointScreen) {
     Screen::setHeight(568);
     auto screen = make<SampleScreen>();
