@@ -11,7 +11,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 namespace platform {
 namespace {
@@ -118,22 +121,79 @@ void addViewProperties(Registry& r) {
     });
 }
 
-void addLabelProperties(Registry& r) {
-    add<Label>(r, "Label", "text", [](Label& l, const Value& value) {
+std::optional<TextAlignment> alignmentNamed(const Value& value) {
+    return named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
+                                        {"right", TextAlignment::Right}});
+}
+
+// The text, font, colour and alignment every text-showing class takes.
+template <typename T>
+void addTextLook(Registry& r, const char* cls) {
+    add<T>(r, cls, "text", [](T& v, const Value& value) {
         if (!(value.isText() || value.isNumber())) return false;
-        l.setText(value.stringValue());
+        v.setText(value.stringValue());
         return true;
     });
-    add<Label>(r, "Label", "font", [](Label& l, const Value& value) {
+    add<T>(r, cls, "font", [](T& v, const Value& value) {
         auto f = InterfaceLoader::font(value);
-        if (f) l.setFont(*f);
+        if (f) v.setFont(*f);
         return f.has_value();
     });
-    add<Label>(r, "Label", "textColor", [](Label& l, const Value& value) {
+    add<T>(r, cls, "textColor", [](T& v, const Value& value) {
         auto c = InterfaceLoader::color(value);
-        if (c) l.setTextColor(*c);
+        if (c) v.setTextColor(*c);
         return c.has_value();
     });
+    add<T>(r, cls, "textAlignment", [](T& v, const Value& value) {
+        auto a = alignmentNamed(value);
+        if (a) v.setTextAlignment(*a);
+        return a.has_value();
+    });
+}
+
+void addInputProperties(Registry& r) {
+    addTextLook<TextField>(r, "TextField");
+    addTextLook<TextView>(r, "TextView");
+    add<TextField>(r, "TextField", "placeholder", [](TextField& f, const Value& value) {
+        if (!value.isText()) return false;
+        f.setPlaceholder(value.text());
+        return true;
+    });
+    add<TextField>(r, "TextField", "secureTextEntry", [](TextField& f, const Value& value) {
+        if (!value.isBool()) return false;
+        f.setSecureTextEntry(value.boolValue());
+        return true;
+    });
+    add<TextField>(r, "TextField", "background", [](TextField& f, const Value& value) {
+        if (!value.isText()) return false;
+        f.setBackground(InterfaceLoader::image(value));
+        return true;
+    });
+    add<TextView>(r, "TextView", "editable", [](TextView& v, const Value& value) {
+        if (!value.isBool()) return false;
+        v.setEditable(value.boolValue());
+        return true;
+    });
+    add<ScrollView>(r, "ScrollView", "contentSize", [](ScrollView& v, const Value& value) {
+        if (!value.isArray() || value.count() != 2 || !value.at(0).isNumber() || !value.at(1).isNumber()) return false;
+        v.setContentSize({value.at(0).doubleValue(), value.at(1).doubleValue()});
+        return true;
+    });
+    using Flag = void (ScrollView::*)(bool);
+    for (auto [name, setter] : {std::pair<const char*, Flag>{"scrollEnabled", &ScrollView::setScrollEnabled},
+                                {"pagingEnabled", &ScrollView::setPagingEnabled},
+                                {"bounces", &ScrollView::setBounces},
+                                {"showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator},
+                                {"showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator}})
+        add<ScrollView>(r, "ScrollView", name, [setter](ScrollView& v, const Value& value) {
+            if (!value.isBool()) return false;
+            (v.*setter)(value.boolValue());
+            return true;
+        });
+}
+
+void addLabelProperties(Registry& r) {
+    addTextLook<Label>(r, "Label");
     add<Label>(r, "Label", "highlightedTextColor", [](Label& l, const Value& value) {
         auto c = InterfaceLoader::color(value);
         if (c) l.setHighlightedTextColor(*c);
@@ -153,12 +213,6 @@ void addLabelProperties(Registry& r) {
         if (!(value.isInteger())) return false;
         l.setNumberOfLines(value.intValue());
         return true;
-    });
-    add<Label>(r, "Label", "textAlignment", [](Label& l, const Value& value) {
-        auto a = named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
-                                              {"right", TextAlignment::Right}});
-        if (a) l.setTextAlignment(*a);
-        return a.has_value();
     });
     add<Label>(r, "Label", "lineBreakMode", [](Label& l, const Value& value) {
         auto m = named<LineBreakMode>(
@@ -285,6 +339,7 @@ Registry& registry() {
         addLabelProperties(made);
         addImageViewProperties(made);
         addControlProperties(made);
+        addInputProperties(made);
         // Any view: "tap" runs the action on a one-finger tap.
         made.events["View"] = [](View& view, std::string_view event, InterfaceAction action) {
             if (event != "tap") return false;

@@ -7,6 +7,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -96,9 +97,13 @@ TEST_F(InterfaceTests, TopLevelObjectsComeInFileOrderAndUnknownPartsDoNotStopThe
     ASSERT_EQ(loaded->size(), 2u);
     EXPECT_EQ(loaded->at(1)->displayedText(), "second top-level object");
     auto root = loaded->front();
-    ASSERT_EQ(root->subviews().size(), 4u);
+    ASSERT_EQ(root->subviews().size(), 5u);
     EXPECT_EQ(root->subviews()[3]->className(), "View") << "an unknown class gets a plain view";
     EXPECT_EQ(root->subviews()[2]->alpha(), 1) << "a value of the wrong kind is skipped";
+    auto field = std::dynamic_pointer_cast<TextField>(root->subviews()[4]);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->placeholder(), "请输入密码");
+    EXPECT_TRUE(field->isSecureTextEntry());
 }
 
 TEST_F(InterfaceTests, BadNamesAndBadFilesAreErrors) {
