@@ -6,6 +6,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -59,6 +60,32 @@ TEST_F(DialogTests, TheDialogCoversTheScreenAndASecondOneWaitsItsTurn) {
     second->dismiss(false);
     driver.tap({10, 10});
     EXPECT_EQ(under, 1);
+}
+
+TEST_F(DialogTests, TheAppearanceGivesEveryDialogItsLook) {
+    auto& look = AlertView::appearance();
+    auto saved = look;
+    const Color paper = Color::rgb255(250, 240, 200);
+    const Color grey = Color::rgb255(92, 92, 92);
+    look.contentInsets = {27, 35, 33, 35};
+    look.backgroundImage = Image::filled({44, 44}, 2, paper)->resizable({22, 22, 22, 22});
+    look.otherButtonBackground = Image::filled({10, 10}, 2, Color::rgb255(30, 120, 30))->resizable({4, 4, 4, 4});
+    look.title = {Font::boldSystemFont(18), grey, grey, {0, -1}};
+    auto alert = make<AlertView>("标题", "消息");
+    alert->addButtonWithTitle("确定");
+    alert->show();
+    driver.advance(0.5);
+    auto title = std::dynamic_pointer_cast<Label>(driver.findText("标题"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font(), Font::boldSystemFont(18));
+    EXPECT_EQ(title->textColor(), grey);
+    EXPECT_EQ(title->frame().x(), 35) << "the content insets place the text";
+    Point corner = alert->convertPointToView({3, 3}, nullptr);
+    EXPECT_TRUE(near(pixelAt(corner.x, corner.y), paper, 0.03)) << "the background picture fills the card";
+    auto button = driver.findText("确定");
+    Point inButton = button->convertPointToView({2, 2}, nullptr);
+    EXPECT_TRUE(near(pixelAt(inButton.x, inButton.y), Color::rgb255(30, 120, 30), 0.03));
+    look = saved;
 }
 
 TEST_F(DialogTests, DismissingRunsNoButtonBlock) {
