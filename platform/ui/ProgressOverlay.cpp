@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/ActivityIndicatorView.h"
+
 namespace platform {
 namespace {
 const Color kBox = Color::black().withAlpha(0.8);
@@ -37,9 +39,9 @@ void ProgressOverlay::assembleSubviews() {
     details_->setTextAlignment(TextAlignment::Center);
     details_->setNumberOfLines(0);
     addSubview(details_);
-    // The toolkit's activity indicator, when it has one, turns in the box.
-    spinner_ = objectCast<View>(ClassRegistry::create("ActivityIndicatorView"));
-    if (spinner_) addSubview(spinner_);
+    spinner_ = make<ActivityIndicatorView>(ActivityIndicatorViewStyle::WhiteLarge);
+    spinner_->startAnimating();
+    addSubview(spinner_);
 }
 
 std::shared_ptr<ProgressOverlay> ProgressOverlay::showAddedTo(const std::shared_ptr<View>& view, bool animated) {
@@ -146,8 +148,8 @@ void ProgressOverlay::layoutSubviews() {
     double maxText = std::max(0.0, bounds().width() - 2 * kTextInset - 2 * margin_);
     Size text = label_->text().empty() ? Size{} : label_->sizeThatFits({maxText, 0});
     Size more = details_->text().empty() ? Size{} : details_->sizeThatFits({maxText, 0});
-    bool spin = mode_ == Mode::Indeterminate && spinner_;
-    if (spinner_) spinner_->setHidden(!spin);
+    bool spin = mode_ == Mode::Indeterminate;
+    spinner_->setHidden(!spin);
     double contentWidth = std::max({text.width, more.width, spin ? kSpinner : 0.0});
     double contentHeight = (spin ? kSpinner : 0) + text.height + more.height;
     int parts = (spin ? 1 : 0) + (text.height > 0) + (more.height > 0);

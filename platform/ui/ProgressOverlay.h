@@ -15,6 +15,10 @@
 #include "platform/ui/Label.h"
 
 namespace platform {
+class ActivityIndicatorView;
+}
+
+namespace platform {
 
 class ProgressOverlay : public View {
     TAVO_OBJECT(ProgressOverlay, View)
@@ -66,7 +70,7 @@ private:
     std::string text_;
     std::shared_ptr<Label> label_;         // subview
     std::shared_ptr<Label> details_;       // subview
-    std::shared_ptr<View> spinner_;        // subview in indeterminate mode, when the toolkit has one
+    std::shared_ptr<ActivityIndicatorView> spinner_;  // subview, shown in indeterminate mode
     std::shared_ptr<Timer> hideTimer_;     // a delayed hide; main thread
     std::function<void()> completion_;
     Rect box_;                             // the dark box, own coordinates

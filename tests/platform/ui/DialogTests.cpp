@@ -158,7 +158,10 @@ TEST_F(DialogTests, ProgressOverlayHidesAfterADelayAndMovesByItsOffset) {
     frame();
     auto label = driver.findText("内容加载中");
     ASSERT_TRUE(label);
-    EXPECT_LT(label->convertPointToView(label->bounds().center(), nullptr).y, 284 - 10);
+    double raised = label->convertPointToView({0, 0}, nullptr).y;
+    overlay->setYOffset(0);
+    frame();
+    EXPECT_NEAR(label->convertPointToView({0, 0}, nullptr).y - raised, 17, 0.5);
     driver.advance(1.5);
     EXPECT_TRUE(done);
     EXPECT_TRUE(overlay->isHidden());
