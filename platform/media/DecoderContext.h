@@ -1,0 +1,27 @@
+#pragma once
+// The opened codec context that both decoders start from.
+
+#include <functional>
+#include <variant>
+
+#include "platform/media/MediaError.h"
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+
+namespace platform {
+
+// A decoder for the stream, opened; `threaded` lets it use every core. The caller frees
+// it with avcodec_free_context.
+std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* stream, bool threaded);
+
+// What a decoder does with one decoded frame: go on, stop early, or give up.
+enum class FrameTaken { Next, Stop, Failed };
+// Sends a packet (null: drain at the end) and hands every decoded frame to `take`, which
+// unreferences it. False on a decoding error or when `take` failed.
+bool decodePacket(AVCodecContext* codec, AVFrame* frame, const AVPacket* packet,
+                  const std::function<FrameTaken(AVFrame*)>& take);
+
+}  // namespace platform

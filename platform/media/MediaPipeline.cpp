@@ -1,0 +1,240 @@
+#include "platform/media/MediaPipeline.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/media/MediaSource.h"
+
+namespace platform {
+namespace {
+
+// Joins the threads of stopped pipelines, so stopping never waits on the caller's thread.
+DispatchQueue& reaper() {
+    static auto queue = DispatchQueue::serial("media.reaper");
+    return *queue;
+}
+
+// Frames just before a seek target are kept when they fall within this margin (rounding
+// of time bases).
+constexpr double kSeekTolerance = 0.001;
+
+double seconds(std::int64_t stamp, const AVStream* stream) {
+    return stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : stamp * av_q2d(stream->time_base);
+}
+
+}  // namespace
+
+std::shared_ptr<MediaPipeline> MediaPipeline::start(std::string address, StatusHandler handler) {
+    std::shared_ptr<MediaPipeline> pipeline(new MediaPipeline(std::move(address), std::move(handler)));
+    pipeline->videoThread_ = std::thread([p = pipeline.get()] { p->videoLoop(); });
+    pipeline->audioThread_ = std::thread([p = pipeline.get()] { p->audioLoop(); });
+    pipeline->demuxer_ = std::thread([p = pipeline.get()] { p->demuxLoop(); });
+    return pipeline;
+}
+
+MediaPipeline::MediaPipeline(std::string address, StatusHandler handler)
+    : address_(std::move(address)), handler_(std::move(handler)) {}
+
+MediaPipeline::~MediaPipeline() {
+    if (!demuxer_.joinable()) return;
+    stop();  // the owner forgot: stop here, waiting for the threads
+}
+
+void MediaPipeline::stop() {
+    stopped_ = true;
+    {
+        std::lock_guard lock(seekMutex_);
+        seekChanged_.notify_all();
+    }
+    videoPackets_.abort();
+    audioPackets_.abort();
+    videoFrames_.abort();
+    audioChunks_.abort();
+    if (!demuxer_.joinable()) return;
+    auto join = [demuxer = std::move(demuxer_), video = std::move(videoThread_),
+                 audio = std::move(audioThread_)]() mutable {
+        demuxer.join();
+        video.join();
+        audio.join();
+    };
+    if (auto self = weak_from_this().lock()) {
+        reaper().async([self, join = std::make_shared<decltype(join)>(std::move(join))] { (*join)(); });
+    } else {
+        join();  // from the destructor
+    }
+}
+
+int MediaPipeline::seek(double seconds) {
+    std::lock_guard lock(seekMutex_);
+    pendingSeek_ = std::max(0.0, seconds);
+    ++latestSerial_;
+    seekChanged_.notify_all();
+    return latestSerial_;
+}
+
+bool MediaPipeline::packetsExhausted() const {
+    return hasVideo_ ? !videoPackets_.hasPackets() : !audioPackets_.hasPackets();
+}
+
+bool MediaPipeline::packetQueuesFull() const {
+    return videoPackets_.bytes() + audioPackets_.bytes() >= kMaxQueuedBytes;
+}
+
+void MediaPipeline::report(const std::variant<Info, MediaError>& status) {
+    if (!stopped_ && handler_) handler_(status);
+}
+
+void MediaPipeline::demuxLoop() {
+    auto opened = MediaSource::open(address_, &stopped_);
+    if (auto* failure = std::get_if<MediaError>(&opened)) {
+        report(*failure);
+        return;
+    }
+    auto context = std::move(std::get<MediaSource::Context>(opened));
+    AVFormatContext* format = context.get();
+
+    const double timelineStart =
+        format->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(format->start_time) / AV_TIME_BASE;
+    int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex >= 0 && (format->streams[videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC)) videoIndex = -1;
+    int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    if (videoIndex >= 0) {
+        auto made = VideoDecoder::create(format->streams[videoIndex], timelineStart, true);
+        if (auto* decoder = std::get_if<std::unique_ptr<VideoDecoder>>(&made)) videoDecoder_ = std::move(*decoder);
+        else videoIndex = -1;
+    }
+    if (audioIndex >= 0) {
+        auto made = AudioDecoder::create(format->streams[audioIndex], timelineStart);
+        if (auto* decoder = std::get_if<std::unique_ptr<AudioDecoder>>(&made)) audioDecoder_ = std::move(*decoder);
+        else audioIndex = -1;
+    }
+    if (videoIndex < 0 && audioIndex < 0) {
+        report(MediaError{MediaError::kDomain, MediaError::NoPlayableStream, "no playable stream"});
+        return;
+    }
+    hasVideo_ = videoIndex >= 0;
+    hasAudio_ = audioIndex >= 0;
+    const double duration = format->duration == AV_NOPTS_VALUE || format->duration <= 0
+                                ? std::numeric_limits<double>::quiet_NaN()
+                                : static_cast<double>(format->duration) / AV_TIME_BASE;
+    open_ = true;
+    report(Info{duration, hasVideo_, hasAudio_});
+
+    int serial = 0;
+    bool ended = false;
+    AVPacket* packet = av_packet_alloc();
+    while (!stopped_) {
+        std::optional<double> target;
+        {
+            std::unique_lock lock(seekMutex_);
+            if ((ended || packetQueuesFull()) && !pendingSeek_ && !stopped_)
+                seekChanged_.wait_for(lock, std::chrono::milliseconds(ended ? 200 : 10));
+            if (stopped_) break;
+            if (pendingSeek_) {
+                target = std::exchange(pendingSeek_, std::nullopt);
+                serial = latestSerial_;
+            }
+        }
+        if (target) {
+            auto stamp = static_cast<std::int64_t>((*target + timelineStart) * AV_TIME_BASE);
+            avformat_seek_file(format, -1, std::numeric_limits<std::int64_t>::min(), stamp, stamp, 0);
+            videoFrames_.reset(serial);
+            audioChunks_.reset(serial);
+            if (hasVideo_) videoPackets_.flush(serial, *target);
+            if (hasAudio_) audioPackets_.flush(serial, *target);
+            bufferedStart_ = *target;
+            bufferedEnd_ = *target;
+            endedSerial_ = -1;
+            ended = false;
+            continue;
+        }
+        if (ended || packetQueuesFull()) continue;
+
+        int status = av_read_frame(format, packet);
+        if (status < 0) {
+            if (stopped_) break;
+            if (status == AVERROR(EAGAIN)) continue;
+            // A source that broke off reads as an end to the demuxer; its I/O error tells.
+            const int ioError = format->pb ? format->pb->error : 0;
+            const bool broken = status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF);
+            if (broken)
+                report(MediaError{MediaError::kDomain, MediaError::OpenFailed,
+                                  ffmpegErrorText(status != AVERROR_EOF ? status : ioError)});
+            if (hasVideo_) videoPackets_.pushEnd(serial);
+            if (hasAudio_) audioPackets_.pushEnd(serial);
+            // Read to the end: everything to the duration is buffered.
+            if (!broken && std::isfinite(duration)) bufferedEnd_ = std::max(bufferedEnd_.load(), duration);
+            endedSerial_ = serial;
+            ended = true;
+            continue;
+        }
+        const AVStream* stream = format->streams[packet->stream_index];
+        if (packet->stream_index != videoIndex && packet->stream_index != audioIndex) {
+            av_packet_unref(packet);
+            continue;
+        }
+        double end = seconds(packet->pts, stream) + std::max(0.0, seconds(packet->duration, stream)) - timelineStart;
+        if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
+        AVPacket* owned = av_packet_alloc();
+        av_packet_move_ref(owned, packet);
+        (owned->stream_index == videoIndex ? videoPackets_ : audioPackets_).push(owned, serial);
+    }
+    av_packet_free(&packet);
+}
+
+namespace {
+
+// A decoder thread: packets in, frames out, seeks and the end of the stream in between.
+// `beforeTarget` tells a frame that lies before a seek's target, which nobody wants. The
+// demuxer makes the decoder before it queues anything, so it is there at the first entry.
+template <typename Decoder, typename Frame>
+void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, FrameQueue<Frame>& frames,
+                bool (*beforeTarget)(const Frame&, double target)) {
+    int serial = 0;
+    double target = 0;
+    auto emit = [&](Frame frame) {
+        if (beforeTarget(frame, target)) return true;
+        return frames.push(std::move(frame), serial);
+    };
+    while (auto entry = packets.pop()) {
+        switch (entry->kind) {
+        case PacketQueue::Entry::Kind::Flush:
+            decoder->flush();
+            serial = entry->serial;
+            target = entry->seekTarget;
+            break;
+        case PacketQueue::Entry::Kind::End:
+            decoder->decode(nullptr, emit);
+            decoder->flush();  // a drained decoder takes packets again only after a flush
+            frames.markEnded(entry->serial);
+            break;
+        case PacketQueue::Entry::Kind::Packet:
+            // A damaged packet costs one frame, not the item.
+            decoder->decode(entry->packet, emit);
+            av_packet_free(&entry->packet);
+            break;
+        }
+    }
+}
+
+bool pictureBeforeTarget(const VideoFrame& frame, double target) {
+    return frame.presentationTime < target - kSeekTolerance;
+}
+
+bool soundBeforeTarget(const AudioChunk& chunk, double target) {
+    return chunk.presentationTime + chunk.duration() <= target;
+}
+
+}  // namespace
+
+void MediaPipeline::videoLoop() { decodeLoop(videoPackets_, videoDecoder_, videoFrames_, pictureBeforeTarget); }
+
+void MediaPipeline::audioLoop() { decodeLoop(audioPackets_, audioDecoder_, audioChunks_, soundBeforeTarget); }
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include "platform/media/MovieThumbnail.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+#include "platform/media/MediaSource.h"
+#include "platform/media/VideoDecoder.h"
+
+namespace platform {
+namespace {
+
+MediaError failure(int code, std::string message) {
+    return MediaError{MediaError::kDomain, code, std::move(message)};
+}
+
+struct CodecFree {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameFree {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketFree {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+}  // namespace
+
+std::variant<VideoFrame, MediaError> MovieThumbnail::firstFrame(std::string_view path) {
+    auto target = MediaSource::classify(path);
+    if (auto* refused = std::get_if<MediaError>(&target)) return *refused;
+    if (std::get<MediaSource::Target>(target).kind != MediaSource::Kind::LocalFile)
+        return failure(MediaError::NotAllowed, "thumbnails are made from local files only");
+    auto opened = MediaSource::open(std::get<MediaSource::Target>(target), nullptr);
+    if (auto* error = std::get_if<MediaError>(&opened)) return *error;
+    AVFormatContext* format = std::get<MediaSource::Context>(opened).get();
+
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) return failure(MediaError::NoPlayableStream, "no video stream");
+    auto made = VideoDecoder::create(format->streams[index], 0, false);
+    if (auto* error = std::get_if<MediaError>(&made)) return *error;
+    auto& decoder = std::get<std::unique_ptr<VideoDecoder>>(made);
+
+    std::optional<VideoFrame> first;
+    auto keep = [&](VideoFrame frame) {
+        first = std::move(frame);
+        return false;
+    };
+    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    while (!first && av_read_frame(format, packet.get()) >= 0) {
+        if (packet->stream_index == index) decoder->decode(packet.get(), keep);
+        av_packet_unref(packet.get());
+    }
+    if (!first) decoder->decode(nullptr, keep);
+    if (!first) return failure(MediaError::DecodeFailed, "no picture could be decoded");
+    return *first;
+}
+
+std::variant<Bytes, MediaError> MovieThumbnail::firstFrameData(std::string_view path, Format format) {
+    auto frame = firstFrame(path);
+    if (auto* error = std::get_if<MediaError>(&frame)) return *error;
+    return encode(std::get<VideoFrame>(frame), format);
+}
+
+std::variant<Bytes, MediaError> MovieThumbnail::encode(const VideoFrame& frame, Format format) {
+    if (frame.empty()) return failure(MediaError::EncodeFailed, "no picture");
+    const bool png = format == Format::Png;
+    const AVCodec* codec = avcodec_find_encoder(png ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG);
+    if (!codec) return failure(MediaError::EncodeFailed, "no encoder");
+    std::unique_ptr<AVCodecContext, CodecFree> context(avcodec_alloc_context3(codec));
+    const AVPixelFormat pixelFormat = png ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUVJ420P;
+    context->width = frame.width;
+    context->height = frame.height;
+    context->pix_fmt = pixelFormat;
+    context->time_base = {1, 25};
+    if (!png) {
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->global_quality = FF_QP2LAMBDA * 3;  // high quality; thumbnails are small
+    }
+    int status = avcodec_open2(context.get(), codec, nullptr);
+    if (status < 0) return failure(MediaError::EncodeFailed, ffmpegErrorText(status));
+
+    std::unique_ptr<AVFrame, FrameFree> picture(av_frame_alloc());
+    picture->width = frame.width;
+    picture->height = frame.height;
+    picture->format = pixelFormat;
+    picture->quality = context->global_quality;
+    if (av_frame_get_buffer(picture.get(), 0) < 0) return failure(MediaError::EncodeFailed, "out of memory");
+    SwsContext* scaler = sws_getContext(frame.width, frame.height, AV_PIX_FMT_BGRA, frame.width, frame.height,
+                                        pixelFormat, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler) return failure(MediaError::EncodeFailed, "no converter");
+    const std::uint8_t* source[4] = {frame.pixels(), nullptr, nullptr, nullptr};
+    const int sourceStride[4] = {frame.stride, 0, 0, 0};
+    sws_scale(scaler, source, sourceStride, 0, frame.height, picture->data, picture->linesize);
+    sws_freeContext(scaler);
+
+    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    Bytes out;
+    auto collect = [&] {
+        while (avcodec_receive_packet(context.get(), packet.get()) >= 0) {
+            out.insert(out.end(), packet->data, packet->data + packet->size);
+            av_packet_unref(packet.get());
+        }
+    };
+    if (avcodec_send_frame(context.get(), picture.get()) < 0) return failure(MediaError::EncodeFailed, "encoding failed");
+    collect();
+    avcodec_send_frame(context.get(), nullptr);
+    collect();
+    if (out.empty()) return failure(MediaError::EncodeFailed, "encoding gave nothing");
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/media/PlayerItem.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/MediaPipeline.h"
+#include "platform/media/MediaSource.h"
+
+namespace platform {
+
+std::shared_ptr<PlayerItem> PlayerItem::playerItemWithURL(std::string url) {
+    auto item = make<PlayerItem>();
+    item->url_ = std::move(url);
+    return item;
+}
+
+PlayerItem::~PlayerItem() { stopLoading(); }
+
+Subscription PlayerItem::observeStatus(std::function<void(int status)> observer, bool initial) {
+    return status_.observe([observer = std::move(observer)](const int& status) { observer(status); }, initial);
+}
+
+std::vector<MediaTimeRange> PlayerItem::loadedTimeRanges() const {
+    if (!pipeline_ || status() != StatusReadyToPlay) return {};
+    double start = pipeline_->bufferedStart();
+    double end = std::max(start, pipeline_->bufferedEnd());
+    return {MediaTimeRange{MediaTime::withSeconds(start), MediaTime::withSeconds(end - start)}};
+}
+
+void PlayerItem::startLoading() {
+    if (pipeline_ || status() == StatusFailed) return;
+    auto target = MediaSource::classify(url_);
+    if (auto* refused = std::get_if<MediaError>(&target)) {
+        // Reported on a later turn, as a failure to open would be.
+        RunLoop::main().post([weak = weakFromThis<PlayerItem>(), error = *refused] {
+            if (auto item = weak.lock()) item->fail(error);
+        });
+        return;
+    }
+    pipeline_ = MediaPipeline::start(url_, [weak = weakFromThis<PlayerItem>()](const auto& status) {
+        RunLoop::main().post([weak, status] {
+            auto item = weak.lock();
+            if (!item || !item->pipeline_) return;
+            if (auto* info = std::get_if<MediaPipeline::Info>(&status)) {
+                item->duration_ = MediaTime::withSeconds(info->duration);
+                item->status_.set(StatusReadyToPlay);
+            } else {
+                item->fail(std::get<MediaError>(status));
+            }
+        });
+    });
+}
+
+void PlayerItem::stopLoading() {
+    if (auto pipeline = std::exchange(pipeline_, nullptr)) pipeline->stop();
+}
+
+void PlayerItem::fail(MediaError error) {
+    if (status() == StatusFailed) return;
+    error_ = std::move(error);
+    status_.set(StatusFailed);
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/media/VideoDecoder.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/media/DecoderContext.h"
+
+namespace platform {
+
+// Free pixel buffers waiting for reuse; frames give theirs back when the last copy goes.
+struct VideoDecoder::Pool : std::enable_shared_from_this<Pool> {
+    static constexpr std::size_t kKept = 8;
+    std::mutex mutex;  // decoder thread takes, any thread that drops a frame gives back
+    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> free;
+
+    std::shared_ptr<std::vector<std::uint8_t>> take(std::size_t size) {
+        std::unique_ptr<std::vector<std::uint8_t>> buffer;
+        {
+            std::lock_guard lock(mutex);
+            if (!free.empty()) {
+                buffer = std::move(free.back());
+                free.pop_back();
+            }
+        }
+        if (!buffer) buffer = std::make_unique<std::vector<std::uint8_t>>();
+        buffer->resize(size);
+        std::weak_ptr<Pool> weakPool = weak_from_this();
+        return std::shared_ptr<std::vector<std::uint8_t>>(buffer.release(), [weakPool](std::vector<std::uint8_t>* b) {
+            std::unique_ptr<std::vector<std::uint8_t>> owned(b);
+            if (auto pool = weakPool.lock()) {
+                std::lock_guard lock(pool->mutex);
+                if (pool->free.size() < kKept) pool->free.push_back(std::move(owned));
+            }
+        });
+    }
+};
+
+int streamRotation(const AVStream* stream) {
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (!matrix) return 0;
+    double counterClockwise = av_display_rotation_get(matrix);
+    if (std::isnan(counterClockwise)) return 0;
+    int clockwise = static_cast<int>(std::lround(-counterClockwise / 90.0)) * 90;
+    return ((clockwise % 360) + 360) % 360;
+}
+
+std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(const AVStream* stream,
+                                                                             double timelineStart, bool threaded) {
+    auto opened = openDecoderContext(stream, threaded);
+    if (auto* error = std::get_if<MediaError>(&opened)) return *error;
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
+    decoder->codec_ = std::get<AVCodecContext*>(opened);
+    decoder->frame_ = av_frame_alloc();
+    decoder->pool_ = std::make_shared<Pool>();
+    decoder->timeBase_ = av_q2d(stream->time_base);
+    decoder->timelineStart_ = timelineStart;
+    decoder->rotation_ = streamRotation(stream);
+    return decoder;
+}
+
+VideoDecoder::~VideoDecoder() {
+    sws_freeContext(scaler_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&codec_);
+}
+
+void VideoDecoder::flush() { avcodec_flush_buffers(codec_); }
+
+bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
+    return decodePacket(codec_, frame_, packet, [&](AVFrame* decoded) {
+        VideoFrame converted = convert(decoded);
+        av_frame_unref(decoded);
+        if (converted.empty()) return FrameTaken::Failed;
+        return emit(std::move(converted)) ? FrameTaken::Next : FrameTaken::Stop;
+    });
+}
+
+namespace {
+
+// Copies `source` turned clockwise by `degrees` into `target` (4 bytes a pixel).
+void rotatePixels(const std::uint8_t* source, int width, int height, int degrees, std::uint8_t* target,
+                  int targetStride) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(source);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int tx = x, ty = y;
+            if (degrees == 90) tx = height - 1 - y, ty = x;
+            else if (degrees == 180) tx = width - 1 - x, ty = height - 1 - y;
+            else if (degrees == 270) tx = y, ty = width - 1 - x;
+            std::memcpy(target + ty * targetStride + tx * 4, from + y * width + x, 4);
+        }
+    }
+}
+
+}  // namespace
+
+VideoFrame VideoDecoder::convert(const AVFrame* frame) {
+    const int width = frame->width, height = frame->height;
+    scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame->format), width,
+                                   height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler_) return {};
+    VideoFrame out;
+    auto pixels = pool_->take(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* planes[4] = {pixels->data(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(scaler_, frame->data, frame->linesize, 0, height, planes, strides);
+    if (rotation_ == 0) {
+        out.width = width, out.height = height, out.buffer = std::move(pixels);
+    } else {
+        bool quarter = rotation_ == 90 || rotation_ == 270;
+        out.width = quarter ? height : width;
+        out.height = quarter ? width : height;
+        auto turned = pool_->take(static_cast<std::size_t>(width) * height * 4);
+        rotatePixels(pixels->data(), width, height, rotation_, turned->data(), out.width * 4);
+        out.buffer = std::move(turned);
+    }
+    out.stride = out.width * 4;
+    std::int64_t stamp = frame->best_effort_timestamp;
+    if (stamp == AV_NOPTS_VALUE) stamp = frame->pts;
+    out.presentationTime = stamp == AV_NOPTS_VALUE ? 0 : stamp * timeBase_ - timelineStart_;
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include <fstream>
+
+#include "platform/foundation/Crypto.h"
+#include "tests/platform/media/MediaTestCase.h"
+#include "tests/platform/media/TestServer.h"
+
+namespace platform::testing {
+namespace {
+
+class PlayerFailureTest : public MediaTestCase {
+protected:
+    // Loads `url` as the only item and waits for it to settle.
+    std::shared_ptr<PlayerItem> load(const std::string& url) {
+        auto item = PlayerItem::playerItemWithURL(url);
+        player = QueuePlayer::queuePlayerWithItems({item});
+        player->play();
+        waitFor([&] { return item->status() != PlayerItem::StatusUnknown; });
+        return item;
+    }
+
+    std::filesystem::path writeInHome(const std::string& name, const Bytes& bytes) {
+        auto path = paths::documents() / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    TestServer server;
+    std::shared_ptr<QueuePlayer> player;
+};
+
+TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
+    Bytes clip = readFile(clipFile());
+    Bytes truncated(clip.begin(), clip.begin() + 300);  // the index cut off in the middle
+    server.serve("/noise.mp4", randomBytes(64 * 1024));
+    server.serve("/truncated.mp4", truncated);
+    server.serve("/page.mp4", "<html><body>Server error</body></html>", "text/html");
+    auto outside = std::filesystem::temp_directory_path() / "tavo-outside-home.mp4";
+    std::filesystem::copy_file(clipFile(), outside, std::filesystem::copy_options::overwrite_existing);
+
+    // `refused`: the address is never opened at all; otherwise opening it fails.
+    struct Case {
+        std::string name;
+        std::string url;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"404", server.url("/missing.mp4"), false},
+        {"random bytes", server.url("/noise.mp4"), false},
+        {"truncated", server.url("/truncated.mp4"), false},
+        {"html page", server.url("/page.mp4"), false},
+        {"nobody listening", "http://127.0.0.1:1/clip.mp4", false},
+        {"corrupt local file", "file://" + writeInHome("corrupt.mp4", randomBytes(32 * 1024)).string(),
+         false},
+        {"local file outside the home", "file://" + outside.string(), true},
+        {"plain path outside the home", outside.string(), true},
+        {"escape with dot-dot", "file://" + (paths::documents() / ".." / ".." / ".." / outside.filename()).string(),
+         true},
+        {"relative path", "file:Documents/clip.mp4", true},
+        {"other scheme", "ftp://127.0.0.1/clip.mp4", true},
+        {"data address", "data:video/mp4;base64,AAAA", true},
+    };
+    for (const auto& c : cases) {
+        auto item = load(c.url);
+        EXPECT_EQ(item->status(), PlayerItem::StatusFailed) << c.name;
+        ASSERT_TRUE(item->error().has_value()) << c.name;
+        EXPECT_EQ(item->error()->code == MediaError::NotAllowed, c.refused) << c.name << ": " << item->error()->message;
+        EXPECT_TRUE(std::isnan(item->duration().seconds())) << c.name;
+    }
+    std::filesystem::remove(outside);
+}
+
+TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {
+    // Real segments, inside the home even, named by file addresses in a network playlist.
+    auto segments = hlsFolder();
+    std::string playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+    for (const char* name : {"seg0.ts", "seg1.ts"}) {
+        auto copy = inHome(segments / name);
+        playlist += "#EXTINF:1.0,\nfile://" + copy.string() + "\n";
+    }
+    playlist += "#EXT-X-ENDLIST\n";
+    server.serve("/local.m3u8", playlist, "application/vnd.apple.mpegurl");
+
+    auto item = load(server.url("/local.m3u8"));
+    EXPECT_EQ(item->status(), PlayerItem::StatusFailed);
+}
+
+TEST_F(PlayerFailureTest, ADroppedConnectionIsTakenUpAgainOrFailsTheItem) {
+    Bytes clip = readFile(clipFile());
+    server.serve("/once.mp4", clip);
+    server.cutAt("/once.mp4", clip.size() / 2, false);
+    server.serve("/always.mp4", clip);
+    server.cutAt("/always.mp4", clip.size() / 2, true);
+
+    struct Case {
+        std::string path;
+        int status;
+    };
+    for (const Case& c : {Case{"/once.mp4", PlayerItem::StatusReadyToPlay}, Case{"/always.mp4", PlayerItem::StatusFailed}}) {
+        auto item = PlayerItem::playerItemWithURL(server.url(c.path));
+        player = QueuePlayer::queuePlayerWithItems({item});
+        ASSERT_TRUE(waitForStatus(item, PlayerItem::StatusReadyToPlay)) << c.path;
+        // Read on to the end of the source (the buffer holds the whole clip).
+        waitFor([&] {
+            auto ranges = item->loadedTimeRanges();
+            return item->status() == PlayerItem::StatusFailed ||
+                   (!ranges.empty() && ranges[0].duration.seconds() >= 2.0 - 1e-3);
+        });
+        EXPECT_EQ(item->status(), c.status) << c.path;
+        EXPECT_TRUE(server.wasCut(c.path)) << c.path;
+    }
+}
+
+TEST_F(PlayerFailureTest, StoppingWhileTheServerHoldsBackDoesNotWait) {
+    Bytes clip = readFile(clipFile());
+    server.serve("/held.mp4", clip);
+    server.pauseOnce("/held.mp4", 0, 0.5);  // nothing at all for a while
+    auto item = PlayerItem::playerItemWithURL(server.url("/held.mp4"));
+    player = QueuePlayer::queuePlayerWithItems({item});
+    player->play();
+    RunLoop::main().runUntil([] { return false; }, 0.1);
+
+    auto before = std::chrono::steady_clock::now();
+    player.reset();
+    item.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 0.5);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,84 @@
+#include "tests/platform/media/TestServer.h"
+
+#include <chrono>
+
+namespace platform::testing {
+
+TestServer::TestServer() {
+    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Body body;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = bodies_.find(request.path);
+            if (found == bodies_.end()) {
+                response.status = 404;
+                response.set_content("not found", "text/plain");
+                return;
+            }
+            body = found->second;
+        }
+        response.set_content_provider(
+            body.bytes->size(), body.contentType,
+            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                constexpr std::size_t kChunk = 16 * 1024;
+                std::size_t count = std::min(length, kChunk);
+                if (body.pauseSeconds > 0 && offset < body.pauseAt && offset + count >= body.pauseAt)
+                    count = body.pauseAt - offset;
+                if (body.pauseSeconds > 0 && offset == body.pauseAt && !body.paused->exchange(true))
+                    std::this_thread::sleep_for(std::chrono::duration<double>(body.pauseSeconds));
+                if (count == 0) count = std::min(length, kChunk);
+                if (body.cutAt > 0 && offset + count > body.cutAt && (body.cutEveryTime || !body.cut->load())) {
+                    if (offset >= body.cutAt) {
+                        body.cut->store(true);
+                        return false;  // drops the connection
+                    }
+                    count = body.cutAt - offset;
+                }
+                return sink.write(reinterpret_cast<const char*>(body.bytes->data()) + offset, count);
+            });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+TestServer::~TestServer() {
+    server_.stop();
+    thread_.join();
+}
+
+void TestServer::serve(const std::string& path, Bytes body, std::string contentType) {
+    std::lock_guard lock(mutex_);
+    Body& entry = bodies_[path];
+    entry.bytes = std::make_shared<const Bytes>(std::move(body));
+    entry.contentType = std::move(contentType);
+}
+
+void TestServer::serve(const std::string& path, const std::string& text, std::string contentType) {
+    serve(path, Bytes(text.begin(), text.end()), std::move(contentType));
+}
+
+void TestServer::pauseOnce(const std::string& path, std::size_t atByte, double seconds) {
+    std::lock_guard lock(mutex_);
+    Body& entry = bodies_[path];
+    entry.pauseAt = atByte;
+    entry.pauseSeconds = seconds;
+}
+
+void TestServer::cutAt(const std::string& path, std::size_t atByte, bool everyTime) {
+    std::lock_guard lock(mutex_);
+    Body& entry = bodies_[path];
+    entry.cutAt = atByte;
+    entry.cutEveryTime = everyTime;
+}
+
+bool TestServer::wasCut(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto found = bodies_.find(path);
+    return found != bodies_.end() && found->second.cut->load();
+}
+
+std::string TestServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+}  // namespace platform::testing

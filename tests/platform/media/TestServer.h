@@ -1,0 +1,53 @@
+#pragma once
+// An in-process HTTP server on loopback for media tests: serves registered bodies with
+// range requests, answers 404 for anything else, and can hold a body back once, part way
+// through, to starve a player.
+
+#include <httplib.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/foundation/Value.h"
+
+namespace platform::testing {
+
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    void serve(const std::string& path, Bytes body, std::string contentType = "video/mp4");
+    void serve(const std::string& path, const std::string& text, std::string contentType);
+    // The first response of `path` that reaches byte `atByte` pauses there for `seconds`.
+    void pauseOnce(const std::string& path, std::size_t atByte, double seconds);
+    // Responses of `path` break off at byte `atByte`: the first only, or every one.
+    void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
+    bool wasCut(const std::string& path) const;
+    std::string url(const std::string& path) const;
+
+private:
+    struct Body {
+        std::shared_ptr<const Bytes> bytes;
+        std::string contentType;
+        std::size_t pauseAt = 0;
+        double pauseSeconds = 0;
+        std::shared_ptr<std::atomic<bool>> paused = std::make_shared<std::atomic<bool>>(false);
+        std::size_t cutAt = 0;  // 0: never
+        bool cutEveryTime = false;
+        std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
+    };
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;  // test thread registers, server threads read
+    std::map<std::string, Body> bodies_;
+};
+
+}  // namespace platform::testing
