@@ -182,7 +182,7 @@ std::string Tools::getADsig() {
 
 // A new monitor on every call, as the status may change at any moment.
 int Tools::reachabilityStatus() {
-    return platform::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus();
+    return static_cast<int>(platform::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus());
 }
 bool Tools::isNetworkAvailable() { return reachabilityStatus() != 0; }
 

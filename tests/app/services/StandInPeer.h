@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in server the integration tests of this binary share: started once, on a free
+// loopback port, with the test data folder every test binary uses.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ServicesTestWorld.h"
+#include "platform/foundation/Config.h"
+#include "server/StandInServer.h"
+
+namespace tavo::testing {
+
+inline server::StandInServer* standInServer() {
+    static const std::unique_ptr<server::StandInServer> instance = [] {
+        auto started = std::make_unique<server::StandInServer>(server::ServerOptions::forTests());
+        return started->start() ? std::move(started) : nullptr;
+    }();
+    return instance.get();
+}
+
+// A test whose client talks to the shared stand-in server, with no fault armed and an
+// empty request log.
+class StandInServerTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        server_ = standInServer();
+        ASSERT_TRUE(server_);
+        platform::Config::shared().set("server", server_->baseUrl());
+        server_->faults().clear();
+        server_->requestLog().clear();
+    }
+    void TearDown() override {
+        platform::Config::shared().reload();
+        ServicesTest::TearDown();
+    }
+
+    server::StandInServer* server_ = nullptr;
+};
+
+}  // namespace tavo::testing
