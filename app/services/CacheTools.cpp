@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/ui/Application.h"
 
 namespace tavo {
 namespace fs = std::filesystem;
@@ -36,10 +37,11 @@ std::int64_t CacheTools::maxCacheAge() { return cacheMaxAge; }
 CacheTools::CacheTools() {
     FileSystem::createDirectory(imageCachePath());
     auto& center = platform::NotificationCenter::defaultCenter();
-    subscriptions_ += center.addObserver(this, std::string(keys::kApplicationWillTerminateNotification), nullptr,
+    subscriptions_ += center.addObserver(this, platform::kApplicationWillTerminateNotification, nullptr,
                                          [this](const platform::Notification&) { cleanDisk(); });
-    subscriptions_ += center.addObserver(this, std::string(keys::kMemoryWarningNotification), nullptr,
-                                         [this](const platform::Notification&) { clearMemory(); });
+    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+                               std::string(platform::kApplicationDidEnterBackgroundNotification)})
+        subscriptions_ += center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
 }
 
 std::string CacheTools::imageCachePath() const { return (platform::paths::caches() / "ImageCache").string(); }

@@ -84,8 +84,7 @@ std::string NetworkTools::getParsedJsonWithParamDic(const Dictionary& params) {
 }
 
 void NetworkTools::requestWithParamDictionary(const Dictionary& params, const Dictionary& userInfo, bool isCache) {
-    requestWithParamDictionary(params, ServiceHosts::cachedApiUrl(),
-                               userInfo, isCache);
+    requestWithParamDictionary(params, ServiceHosts::cachedApiUrl(), userInfo, isCache);
 }
 
 void NetworkTools::requestWithParamDictionary(const Dictionary& params, const std::string& urlFormat,

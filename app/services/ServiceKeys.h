@@ -43,7 +43,6 @@ inline constexpr std::string_view kReportVV = "reportVV";
 inline constexpr std::string_view kError = "error";
 inline constexpr std::string_view kCode = "code";
 inline constexpr std::string_view kNum = "num";
-inline constexpr std::string_view kData = "data";
 inline constexpr std::string_view kErrorCode = "errorcode";
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kTotalCount = "totalCount";
@@ -68,10 +67,8 @@ inline constexpr std::string_view kUploadState = "uploadState";
 inline constexpr std::string_view kDateSuffix = "_date";
 inline constexpr std::string_view kNetControl = "net_control";
 
-// Notifications. The application's own two are named here until the platform's
-// application object defines them.
+// Notifications. The memory warning is named here until the platform's memory monitor lands.
 inline constexpr std::string_view kLoginOutNotification = "LoginOut";
-inline constexpr std::string_view kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
 inline constexpr std::string_view kMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
 
 // Passport request tags: how an answer is handled.

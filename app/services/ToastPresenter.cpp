@@ -8,6 +8,10 @@ ToastPresenter::Sink& sinkSlot() {
     static ToastPresenter::Sink sink;  // main thread
     return sink;
 }
+ToastPresenter::HideSink& hideSlot() {
+    static ToastPresenter::HideSink sink;  // main thread
+    return sink;
+}
 }  // namespace
 
 void ToastPresenter::present(const Toast& toast) {
@@ -15,6 +19,13 @@ void ToastPresenter::present(const Toast& toast) {
     else platform::logInfo("toast", toast.text);
 }
 
-void ToastPresenter::setSink(Sink sink) { sinkSlot() = std::move(sink); }
+void ToastPresenter::hide(const std::shared_ptr<platform::View>& view) {
+    if (hideSlot()) hideSlot()(view);
+}
+
+void ToastPresenter::setSink(Sink sink, HideSink hideSink) {
+    sinkSlot() = std::move(sink);
+    hideSlot() = std::move(hideSink);
+}
 
 }  // namespace tavo

@@ -26,7 +26,9 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Screen.h"
 
 namespace tavo {
 namespace fs = std::filesystem;
@@ -199,15 +201,35 @@ bool Tools::isSystemVersionAtLeast7() { return !(platform::Device::current()->sy
 
 // MARK: - Toasts
 
+namespace {
+bool isShowable(std::string_view text) { return !text.empty() && text != " "; }
+}  // namespace
+
 void Tools::showToastInWindow(std::string_view text, double duration) {
-    if (text.empty() || text == " ") return;
-    ToastPresenter::present(Toast{std::string(text), duration});
+    if (!isShowable(text)) return;
+    ToastPresenter::present(Toast{std::string(text), {}, duration});
 }
 
-void Tools::showToastForExit(std::string_view text) {
-    if (text.empty() || text == " ") return;
-    ToastPresenter::present(Toast{std::string(text), 0, /*touchesPassThrough=*/false});
+void Tools::showToast(std::string_view text, const std::shared_ptr<platform::View>& view, double duration) {
+    if (!isShowable(text) || !view) return;
+    ToastPresenter::present(Toast{std::string(text), view, duration});
 }
+
+void Tools::showToastForExit(std::string_view text, const std::shared_ptr<platform::View>& view) {
+    if (!isShowable(text) || !view) return;
+    ToastPresenter::present(Toast{std::string(text), view, 0, /*touchesPassThrough=*/false});
+}
+
+void Tools::showToastYOffset(std::string_view text, const std::shared_ptr<platform::View>& view, double yOffset) {
+    ToastPresenter::present(Toast{std::string(text), view, 3.0, true, yOffset});
+}
+
+void Tools::showToastInWindowForVoidClick(std::string_view text) {
+    if (!isShowable(text)) return;
+    ToastPresenter::present(Toast{std::string(text), {}, 2.0, /*touchesPassThrough=*/false});
+}
+
+void Tools::hiddenToastWithView(const std::shared_ptr<platform::View>& view) { ToastPresenter::hide(view); }
 
 // MARK: - Folders and files
 
@@ -420,5 +442,18 @@ bool Tools::goToUpdateWithVersion(std::string_view version) {
             return true;
     return false;
 }
+
+// MARK: - Measures
+
+platform::Size Tools::getStringSize(const MaybeText& text) {
+    if (!text) return {};
+    platform::Size size = platform::TextLayout::measure(*text, platform::Font::boldSystemFont(12), 148);
+    size.height = std::min(size.height, 30.0);
+    return size;
+}
+
+platform::Font Tools::fontWithHeitiMediumSize(double size) { return platform::Font::named("STHeitiJ-Medium", size); }
+platform::Font Tools::fontWithHeitiLightSize(double size) { return platform::Font::named("STHeitiJ-Light", size); }
+platform::Rect Tools::getScreenFrame() { return platform::Screen::bounds(); }
 
 }  // namespace tavo

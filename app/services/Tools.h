@@ -10,6 +10,12 @@
 
 #include "app/services/RecordValue.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+
+namespace platform {
+class View;
+}
 
 namespace tavo {
 
@@ -48,9 +54,17 @@ public:
     static float deltas();
     static bool isSystemVersionAtLeast7();
 
-    // Toasts (nothing for a missing, empty or single-blank text).
+    // Toasts: touches pass through unless said; nothing for a missing, empty or
+    // single-blank text, nor for a missing view.
     static void showToastInWindow(std::string_view text, double duration = 2.5);
-    static void showToastForExit(std::string_view text);
+    static void showToast(std::string_view text, const std::shared_ptr<platform::View>& view, double duration = 2.5);
+    // Catches touches and stays until hidden.
+    static void showToastForExit(std::string_view text, const std::shared_ptr<platform::View>& view);
+    // At a vertical offset, for 3 seconds; shown whatever the text.
+    static void showToastYOffset(std::string_view text, const std::shared_ptr<platform::View>& view, double yOffset);
+    // Catches touches for 2 seconds.
+    static void showToastInWindowForVoidClick(std::string_view text);
+    static void hiddenToastWithView(const std::shared_ptr<platform::View>& view);
 
     // Media folders, created when missing.
     static std::string downloadTmpPath();
@@ -98,6 +112,14 @@ public:
     static std::string platform();
     static std::string platformString();
     static bool goToUpdateWithVersion(std::string_view version);
+
+    // Text and screen measures.
+    // The size of the text in the bold system font of 12 points, wrapped by words within
+    // 148 × 30 points; zero for no text.
+    static platform::Size getStringSize(const MaybeText& text);
+    static platform::Font fontWithHeitiMediumSize(double size);
+    static platform::Font fontWithHeitiLightSize(double size);
+    static platform::Rect getScreenFrame();
 };
 
 }  // namespace tavo

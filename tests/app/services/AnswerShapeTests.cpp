@@ -146,6 +146,18 @@ TEST_F(AnswerShapeTest, AnErrorThatIsNoDictionaryIsNotStored) {
         Dictionary{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}}));
 }
 
+TEST_F(AnswerShapeTest, OnlyANumericZeroCodeIsStored) {
+    const Dictionary channels{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}};
+    peer_.answer(R"({"error":{"code":"0"},"num":1})");
+    client_->getChannelsWithUserInfo(Dictionary{{"protocol", "channels"}}, 9);
+    ASSERT_TRUE(recorder_->waitFor(1));
+    EXPECT_FALSE(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(channels));
+    peer_.answer(R"({"error":{"code":0},"num":1})");
+    client_->getChannelsWithUserInfo(Dictionary{{"protocol", "channels"}}, 9);
+    ASSERT_TRUE(recorder_->waitFor(2));
+    EXPECT_TRUE(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(channels));
+}
+
 TEST_F(AnswerShapeTest, PlainQueryValuesCannotAddPairs) {
     peer_.answer("{}");
     client_->requestWithUrl(peer_.baseUrl() + "/plain", Value(Dictionary{{"vid", "1&admin=1"}}), "GET",

@@ -90,9 +90,13 @@ TEST_F(ApiServerTest, WithoutANetworkNothingIsSentAndTheAnswerIsImmediate) {
     EXPECT_FALSE(recorder_->failures[1].second.contains("finalUrl"));
     EXPECT_EQ(toasts_.size(), 1u);  // no toast for the other request types
 
+    client_->requestWithUrl(server_->baseUrl() + "/stat.gif", named("reportVV"), false);
+    ASSERT_EQ(recorder_->failures.size(), 3u);  // plain requests too
+    EXPECT_EQ(recorder_->failures[2].first["NetworkResultType"], Value(0));
+
     PlayListManager::sharedInstance()->setVideoType(-1);  // playing offline downloads
     client_->getChannelsWithUserInfo(named("channels"), 9);
-    EXPECT_EQ(recorder_->failures.size(), 3u);
+    EXPECT_EQ(recorder_->failures.size(), 4u);
     EXPECT_EQ(toasts_.size(), 1u);
     EXPECT_EQ(server_->requestLog().size(), 0u);
 }
@@ -212,6 +216,35 @@ TEST_F(CacheOptionTest, Option36ReadsFirstThenStoresForTenMinutes) {
     clock_->advance(601);
     EXPECT_FALSE(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(
         recorder_->answers.back().second.get("Protocol_Params").dictionary(), 600));
+}
+
+TEST_F(CacheOptionTest, Option34AnswersFromARecentStoreWithoutARequest) {
+    CacheTools::sharedCacheTools()->storeWithProtocolParams(pageParams(), marker_, 600);
+    clock_->advance(5 * 60);
+    channelPage(34);
+    ASSERT_EQ(recorder_->answers.size(), 1u);
+    EXPECT_TRUE(recorder_->answers[0].first.contains("marker"));
+    recorder_->settle();
+    EXPECT_EQ(requestsOf("get_channel_videos"), 0u);
+}
+
+TEST_F(CacheOptionTest, WithoutAStorePartTheTypesOwnFlagDecides) {
+    const Dictionary channels{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}};
+    const Dictionary startPicture{{"type", "get_start_pic"}, {"product_type", "Davuroviz_ovivuv"}};
+    client_->getChannelsWithUserInfo(named("channels"), 0);
+    client_->getStartPicWithUserInfo(named("start"), 1);
+    ASSERT_TRUE(recorder_->waitFor(2));
+    auto cache = CacheTools::sharedCacheTools();
+    EXPECT_TRUE(cache->getResultFromProtocolPramas(channels));
+    EXPECT_FALSE(cache->getResultFromProtocolPramas(startPicture));
+
+    // A bare 8 is a read part: the stored answer first, then the request; stored by the flag.
+    cache->storeWithProtocolParams(channels, marker_, 3600);
+    client_->getChannelsWithUserInfo(named("channels"), 8);
+    ASSERT_EQ(recorder_->answers.size(), 3u);
+    EXPECT_TRUE(recorder_->answers[2].first.contains("marker"));
+    ASSERT_TRUE(recorder_->waitFor(4));
+    EXPECT_FALSE(cache->getResultFromProtocolPramas(channels)->contains("marker"));
 }
 
 TEST_F(CacheOptionTest, ErrorAnswersAreDeliveredButNotStored) {

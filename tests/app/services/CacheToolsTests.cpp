@@ -9,6 +9,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/Application.h"
 #include "ServicesTestWorld.h"
 
 namespace tavo {
@@ -72,7 +73,7 @@ TEST_F(CacheToolsTest, TerminationDeletesFilesAWeekPastTheirExpiry) {
     cache->storeWithProtocolParams(params_, answer_, 0);
     cache->storeWithProtocolParams(other, answer_, 86400);
     clock_->advance(7 * 86400 + 1);
-    platform::NotificationCenter::defaultCenter().post(std::string(keys::kApplicationWillTerminateNotification));
+    platform::NotificationCenter::defaultCenter().post(platform::kApplicationWillTerminateNotification);
     const auto fileOf = [&](const Dictionary& p) {
         return cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(p));
     };
@@ -80,13 +81,16 @@ TEST_F(CacheToolsTest, TerminationDeletesFilesAWeekPastTheirExpiry) {
     EXPECT_TRUE(platform::FileSystem::exists(fileOf(other)));  // its expiry was a day later
 }
 
-TEST_F(CacheToolsTest, MemoryWarningEmptiesTheMap) {
+TEST_F(CacheToolsTest, MemoryWarningAndBackgroundEmptyTheMap) {
     auto cache = CacheTools::sharedCacheTools();
-    cache->storeWithProtocolParams(params_, answer_, 60);
-    EXPECT_EQ(cache->getMemoryCount(), 1u);
-    platform::NotificationCenter::defaultCenter().post(std::string(keys::kMemoryWarningNotification));
-    EXPECT_EQ(cache->getMemoryCount(), 0u);
-    EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);  // from the file
+    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+                               std::string(platform::kApplicationDidEnterBackgroundNotification)}) {
+        cache->storeWithProtocolParams(params_, answer_, 60);
+        EXPECT_EQ(cache->getMemoryCount(), 1u);
+        platform::NotificationCenter::defaultCenter().post(relief);
+        EXPECT_EQ(cache->getMemoryCount(), 0u) << relief;
+        EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);  // from the file
+    }
 }
 
 }  // namespace
