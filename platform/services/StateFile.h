@@ -1,0 +1,35 @@
+#pragma once
+// One JSON value kept in one file: the small states the platform services keep between
+// runs (the push token, the badge, permission decisions, scheduled notifications).
+//
+// A write goes to a temporary file beside the target and is renamed over it, so a crash
+// or a full disk leaves the previous state whole. A missing file reads as nothing; a file
+// that is not JSON reads as nothing too, with one log line, and is replaced by the next
+// write. Main thread only.
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+class StateFile {
+public:
+    explicit StateFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+    // The file of `name` in the services' own folder (Library/Services of the home).
+    static StateFile named(std::string_view name);
+
+    std::optional<Value> read() const;
+    // False (with a log line) when the value could not be stored; the old file stays.
+    bool write(const Value& value) const;
+    void remove() const;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace platform
