@@ -1,12 +1,9 @@
 #include "platform/services/MemoryMonitor.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/foundation/Text.h"
 
 namespace platform {
 
@@ -34,24 +31,11 @@ void MemoryMonitor::simulateMemoryWarning() {
 }
 
 void MemoryMonitor::check() {
-    std::ifstream in(options_.meminfo);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto available = parseMemAvailable(text.str());
-    if (!available) return;
-    bool low = *available < options_.thresholdBytes;
+    std::uint64_t available = Device::current()->freeMemory();
+    if (available == 0) return;  // unknown
+    bool low = available < options_.thresholdBytes;
     if (low && !low_) simulateMemoryWarning();
     low_ = low;
-}
-
-std::optional<std::uint64_t> MemoryMonitor::parseMemAvailable(std::string_view meminfo) {
-    for (const std::string& line : split(meminfo, "\n")) {
-        if (!hasPrefix(line, "MemAvailable:")) continue;
-        std::int64_t kibibytes = integerValueOfText(std::string_view(line).substr(13));
-        if (kibibytes < 0) return std::nullopt;
-        return static_cast<std::uint64_t>(kibibytes) * 1024;
-    }
-    return std::nullopt;
 }
 
 }  // namespace platform

@@ -1,15 +1,12 @@
 #pragma once
 // Memory warnings: posted on the default notification center, on the main thread, when
 // the driver or a test asks (simulateMemoryWarning) and when the machine's available
-// memory (MemAvailable of /proc/meminfo) falls below a threshold. The check runs on a
-// repeating main-run-loop timer; one warning is posted per low spell, and the next one
+// memory (Device::freeMemory, the MemAvailable of /proc/meminfo) falls below a threshold.
+// The check runs on a repeating main-run-loop timer; one warning is posted per low spell, and the next one
 // only after memory was above the threshold again. Main thread only.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "platform/foundation/Object.h"
 
@@ -28,7 +25,6 @@ public:
     struct Options {
         double interval = 5.0;                               // seconds between checks
         std::uint64_t thresholdBytes = 128ull * 1024 * 1024;  // warn below this
-        std::filesystem::path meminfo = "/proc/meminfo";
     };
 
     ~MemoryMonitor() override;
@@ -37,9 +33,6 @@ public:
     void start();
     void stop();
     void simulateMemoryWarning();
-
-    // Bytes of the "MemAvailable:" line of a /proc/meminfo text.
-    static std::optional<std::uint64_t> parseMemAvailable(std::string_view meminfo);
 
 private:
     void check();

@@ -2,8 +2,8 @@
 // One JSON value kept in one file: the small states the platform services keep between
 // runs (the push token, the badge, permission decisions, scheduled notifications).
 //
-// A write goes to a temporary file beside the target and is renamed over it, so a crash
-// or a full disk leaves the previous state whole. A missing file reads as nothing; a file
+// A write replaces the file atomically (FileSystem::replaceAtomically), so a crash or a
+// full disk leaves the previous state whole; the file is readable by its user only. A missing file reads as nothing; a file
 // that is not JSON reads as nothing too, with one log line, and is replaced by the next
 // write. Main thread only.
 
@@ -24,7 +24,6 @@ public:
     std::optional<Value> read() const;
     // False (with a log line) when the value could not be stored; the old file stays.
     bool write(const Value& value) const;
-    void remove() const;
 
     const std::filesystem::path& path() const { return path_; }
 

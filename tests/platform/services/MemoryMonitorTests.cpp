@@ -1,4 +1,5 @@
 #include "ServicesTest.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/BackgroundTasks.h"
 #include "platform/services/MemoryMonitor.h"
@@ -12,38 +13,33 @@ protected:
         subscription = NotificationCenter::defaultCenter().addObserver(
             this, kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { ++warnings; });
     }
-    void writeAvailable(long kibibytes) {
-        std::ofstream(meminfo) << "MemTotal:        8000000 kB\nMemFree:          100000 kB\nMemAvailable:   "
-                               << kibibytes << " kB\n";
-    }
-    std::filesystem::path meminfo = home / "meminfo";
+    static void setAvailable(std::uint64_t mebibytes) { Device::current()->setFreeMemory(mebibytes << 20); }
     Subscription subscription;
     int warnings = 0;
 };
 
 TEST_F(MemoryMonitorTest, WarnsOncePerLowSpell) {
-    meminfo = home / "meminfo";
-    writeAvailable(500 * 1024);
+    setAvailable(500);
     auto monitor = MemoryMonitor::sharedInstance();
-    monitor->start({.interval = 5, .thresholdBytes = 100ull * 1024 * 1024, .meminfo = meminfo});
+    monitor->start({.interval = 5, .thresholdBytes = 100ull << 20});
     loop.advance(5);
     EXPECT_EQ(warnings, 0);
-    writeAvailable(50 * 1024);
+    setAvailable(50);
     loop.advance(4.9);
     EXPECT_EQ(warnings, 0);
     loop.advance(0.1);
     EXPECT_EQ(warnings, 1);
     loop.advance(20);
     EXPECT_EQ(warnings, 1);
-    writeAvailable(300 * 1024);
+    setAvailable(300);
     loop.advance(5);
-    writeAvailable(10 * 1024);
+    setAvailable(10);
     loop.advance(5);
     EXPECT_EQ(warnings, 2);
     monitor->stop();
-    writeAvailable(300 * 1024);
+    setAvailable(300);
     loop.advance(5);
-    writeAvailable(10 * 1024);
+    setAvailable(10);
     loop.advance(5);
     EXPECT_EQ(warnings, 2);
 }
@@ -53,17 +49,11 @@ TEST_F(MemoryMonitorTest, DriverWarnsAtOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(MemoryMonitorTest, MemAvailableLine) {
-    struct Case {
-        const char* text;
-        std::optional<std::uint64_t> bytes;
-    } cases[] = {
-        {"MemTotal: 1 kB\nMemAvailable:    2048 kB\n", 2048ull * 1024},
-        {"MemAvailable:0 kB", 0},
-        {"MemTotal: 1 kB\n", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MemoryMonitor::parseMemAvailable(c.text), c.bytes) << c.text;
+TEST_F(MemoryMonitorTest, UnknownMemoryIsNotLow) {
+    setAvailable(0);
+    MemoryMonitor::sharedInstance()->start({.interval = 5, .thresholdBytes = 100ull << 20});
+    loop.advance(10);
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST(BackgroundTasksTest, TasksRunOnUntilEnded) {
