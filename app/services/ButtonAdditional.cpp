@@ -10,12 +10,12 @@ AssociatedStorage<platform::Value>& attachments() {
 }
 }  // namespace
 
-platform::Value ButtonAdditional::userInfo(const platform::View& button) {
+platform::Value ButtonAdditional::userInfo(const platform::Button& button) {
     const platform::Value* value = attachments().find(button);
     return value ? *value : platform::Value();
 }
 
-void ButtonAdditional::setUserInfo(const platform::View& button, platform::Value userInfo) {
+void ButtonAdditional::setUserInfo(const platform::Button& button, platform::Value userInfo) {
     attachments().at(button) = std::move(userInfo);
 }
 

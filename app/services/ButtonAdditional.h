@@ -3,14 +3,14 @@
 // Main thread.
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Button.h"
 
 namespace tavo {
 
 class ButtonAdditional {
 public:
-    static platform::Value userInfo(const platform::View& button);
-    static void setUserInfo(const platform::View& button, platform::Value userInfo);
+    static platform::Value userInfo(const platform::Button& button);
+    static void setUserInfo(const platform::Button& button, platform::Value userInfo);
 };
 
 }  // namespace tavo

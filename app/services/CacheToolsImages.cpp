@@ -9,9 +9,9 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/services/ImageDiskCache.h"
 
 namespace tavo {
 using platform::Image;
@@ -26,9 +26,12 @@ struct CacheTools::ImageQuery {
     ImagePtr image;     // set by the read step when the file holds an image
 };
 
-std::string CacheTools::diskCachePath() { return (platform::paths::caches() / "ImageCache").string(); }
+// The remote-image loader's folder and naming, so either finds what the other stored.
+std::string CacheTools::diskCachePath() { return platform::ImageDiskCache::defaultFolder().string(); }
 
-std::string CacheTools::cachePathForKey(std::string_view key) { return diskCachePath() + "/" + platform::md5Hex(key); }
+std::string CacheTools::cachePathForKey(std::string_view key) {
+    return (platform::ImageDiskCache::defaultFolder() / platform::md5Hex(key)).string();
+}
 
 double CacheTools::imageScaleForKey(std::string_view key) {
     if (platform::Device::current()->screenScale() <= 0) return 1;

@@ -1,5 +1,6 @@
 #include "app/services/ViewFrame.h"
 
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -105,7 +106,8 @@ void ViewFrame::removeAllSubviews(View& view) {
 
 void ViewFrame::setAllSubViewHighlight(View& view, bool highlighted) {
     for (const auto& subview : view.subviews()) {
-        if (auto label = std::dynamic_pointer_cast<platform::Label>(subview)) label->setHighlighted(highlighted);
+        if (auto control = std::dynamic_pointer_cast<platform::Control>(subview)) control->setHighlighted(highlighted);
+        else if (auto label = std::dynamic_pointer_cast<platform::Label>(subview)) label->setHighlighted(highlighted);
         else if (auto image = std::dynamic_pointer_cast<platform::ImageView>(subview)) image->setHighlighted(highlighted);
     }
 }

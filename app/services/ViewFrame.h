@@ -56,7 +56,8 @@ public:
     static double mainScreenWidth();
     static double mainScreenHeight();
     static void removeAllSubviews(View& view);
-    // Sets the highlighted state of every direct subview that is a label or an image view.
+    // Sets the highlighted state of every direct subview that is a control, a label or an
+    // image view.
     static void setAllSubViewHighlight(View& view, bool highlighted);
 };
 

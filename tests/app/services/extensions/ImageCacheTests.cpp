@@ -12,6 +12,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/ImageDiskCache.h"
 #include "tests/app/services/ServicesTestWorld.h"
 
 namespace tavo {
@@ -61,6 +62,24 @@ TEST_F(ImageCacheTest, FolderAndFileNamingAreTheLoaders) {
     EXPECT_EQ(CacheTools::cachePathForKey("http://pic.example/a.jpg"),
               CacheTools::diskCachePath() + "/" + platform::md5Hex("http://pic.example/a.jpg"));
     EXPECT_TRUE(FileSystem::isDirectory(CacheTools::diskCachePath()));
+}
+
+TEST_F(ImageCacheTest, TheLoadersFilesAndOursAreOne) {
+    platform::ImageDiskCache loader(platform::ImageDiskCache::defaultFolder());
+    EXPECT_EQ(loader.pathForKey("http://pic.example/a.jpg").string(), CacheTools::cachePathForKey("http://pic.example/a.jpg"));
+
+    loader.storeData(picture(Color::rgb(1, 0, 0))->pngData(), "http://pic.example/fetched.png");
+    cache_->storeImage(picture(Color::black()), "http://pic.example/ours.png");
+    cache_->waitForImageQueues();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [] { return FileSystem::exists(CacheTools::cachePathForKey("http://pic.example/fetched.png")); }, 5));
+    EXPECT_TRUE(cache_->imageFromKey("http://pic.example/fetched.png"));
+
+    bool cleared = false;
+    loader.clear([&] { cleared = true; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, 5));
+    EXPECT_FALSE(FileSystem::exists(CacheTools::cachePathForKey("http://pic.example/ours.png")))
+        << "clearing the loader's cache clears what we stored";
 }
 
 TEST_F(ImageCacheTest, StoredImageComesBackFromMemoryThenFromDisk) {

@@ -3,6 +3,7 @@
 #include "app/services/ButtonAdditional.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/ViewFrame.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -79,12 +80,12 @@ TEST(TableViewAdditionalTest, ANewListNeverInheritsADestroyedOnesState) {
 }
 
 TEST(ButtonAdditionalTest, ButtonUserInfoIsApartFromTheViews) {
-    auto button = make<View>();
+    auto button = make<platform::Button>();
     button->setUserInfo(platform::Value("view"));
     ButtonAdditional::setUserInfo(*button, platform::Value("button"));
     EXPECT_EQ(button->userInfo(), platform::Value("view"));
     EXPECT_EQ(ButtonAdditional::userInfo(*button), platform::Value("button"));
-    EXPECT_TRUE(ButtonAdditional::userInfo(*make<View>()).isNil());
+    EXPECT_TRUE(ButtonAdditional::userInfo(*make<platform::Button>()).isNil());
 }
 
 TEST(ViewFrameTest, SettersMoveOrResizeOnly) {
@@ -145,6 +146,8 @@ TEST(ViewFrameTest, ClassSearchesAndSubviewChores) {
     first->addSubview(deepLabel);
     root->addSubview(laterLabel);
     root->addSubview(image);
+    auto button = make<platform::Button>();
+    root->addSubview(button);
 
     EXPECT_EQ(ViewFrame::descendantOrSelfWithClass(root, "Label"), deepLabel) << "depth first";
     EXPECT_EQ(ViewFrame::descendantOrSelfWithClass(root, "View"), root);
@@ -155,6 +158,7 @@ TEST(ViewFrameTest, ClassSearchesAndSubviewChores) {
     ViewFrame::setAllSubViewHighlight(*root, true);
     EXPECT_TRUE(laterLabel->isHighlighted());
     EXPECT_TRUE(image->isHighlighted());
+    EXPECT_TRUE(button->isHighlighted());
     EXPECT_FALSE(deepLabel->isHighlighted()) << "direct subviews only";
 
     ViewFrame::removeAllSubviews(*root);
