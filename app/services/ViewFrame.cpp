@@ -1,9 +1,11 @@
 #include "app/services/ViewFrame.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 namespace tavo {
 using platform::Point;
@@ -12,7 +14,7 @@ using platform::Size;
 using platform::View;
 
 namespace {
-constexpr std::string_view kScrollViewClass = "ScrollView";
+constexpr std::string_view kScrollViewClass = platform::ScrollView::kClassName;
 
 Rect frameOf(const View* view) { return view ? view->frame() : Rect(); }
 
@@ -28,8 +30,8 @@ void resizeTo(View& view, double width, double height) {
     view.setFrame(frame);
 }
 
-// Sum of one coordinate up the tree; with `lessScroll`, less each scroll view's offset
-// (the origin of its bounds).
+// Sum of one coordinate up the tree; with `lessScroll`, less each scroll view's content
+// offset (the origin of its bounds).
 double sumUp(const View* view, bool horizontal, bool lessScroll) {
     double sum = 0;
     std::shared_ptr<View> ancestor;
@@ -70,6 +72,15 @@ double ViewFrame::screenViewY(const View* view) { return sumUp(view, false, true
 Rect ViewFrame::screenFrame(const View* view) {
     return {screenViewX(view), screenViewY(view), width(view), height(view)};
 }
+
+namespace {
+bool statusBarInLandscape() {
+    return platform::isLandscape(platform::Application::shared().statusBarOrientation());
+}
+}  // namespace
+
+double ViewFrame::orientationWidth(const View* view) { return orientationWidth(view, statusBarInLandscape()); }
+double ViewFrame::orientationHeight(const View* view) { return orientationHeight(view, statusBarInLandscape()); }
 
 double ViewFrame::orientationWidth(const View* view, bool landscape) {
     return landscape ? height(view) : width(view);

@@ -42,7 +42,10 @@ public:
     static double screenViewX(const View* view);
     static double screenViewY(const View* view);
     static platform::Rect screenFrame(const View* view);
-    // Width and height, swapped while the interface is in a landscape orientation.
+    // Width and height, swapped while the status bar is in a landscape orientation (or,
+    // given, while `landscape`).
+    static double orientationWidth(const View* view);
+    static double orientationHeight(const View* view);
     static double orientationWidth(const View* view, bool landscape);
     static double orientationHeight(const View* view, bool landscape);
 

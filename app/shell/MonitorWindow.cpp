@@ -21,7 +21,7 @@ std::shared_ptr<MonitorWindow> MonitorWindow::create() {
 
 MonitorWindow::MonitorWindow()
     : platform::Window(platform::Rect(0, platform::Screen::bounds().height() - kHeight, kWidth, kHeight)) {
-    setWindowLevel(kStatusBarWindowLevel);
+    setWindowLevel(platform::kWindowLevelStatusBar);
     setAutoresizingMask(platform::AutoresizingFlexibleTopMargin);
     setUserInteractionEnabled(false);
     infoLabel_ = platform::make<platform::Label>(bounds());

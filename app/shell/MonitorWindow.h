@@ -15,8 +15,6 @@ namespace tavo {
 class MonitorWindow : public platform::Window {
     TAVO_OBJECT(MonitorWindow, platform::Window)
 public:
-    static constexpr double kStatusBarWindowLevel = 1000;
-
     static std::shared_ptr<MonitorWindow> create();
     MonitorWindow();
     ~MonitorWindow() override;

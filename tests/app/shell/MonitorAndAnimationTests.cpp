@@ -32,7 +32,7 @@ TEST(MonitorWindowTextTest, ByteCounts) {
 TEST_F(MonitorWindowTest, SitsAtTheBottomAtStatusBarLevelAndRefreshesEverySecond) {
     auto window = MonitorWindow::create();
     EXPECT_EQ(window->frame(), Rect(0, platform::Screen::bounds().height() - 14, 1204, 14));
-    EXPECT_EQ(window->windowLevel(), MonitorWindow::kStatusBarWindowLevel);
+    EXPECT_EQ(window->windowLevel(), platform::kWindowLevelStatusBar);
     EXPECT_FALSE(window->isUserInteractionEnabled());
     EXPECT_EQ(window->autoresizingMask(), platform::AutoresizingFlexibleTopMargin);
     EXPECT_EQ(window->infoLabel()->frame(), window->bounds());

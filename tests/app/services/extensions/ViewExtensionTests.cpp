@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 namespace tavo {
@@ -132,8 +133,20 @@ TEST(ViewFrameTest, ScreenPositionsAndOrientation) {
     EXPECT_EQ(ViewFrame::orientationWidth(leaf.get(), false), 20);
     EXPECT_EQ(ViewFrame::orientationWidth(leaf.get(), true), 30);
     EXPECT_EQ(ViewFrame::orientationHeight(leaf.get(), true), 20);
+    EXPECT_EQ(ViewFrame::orientationWidth(leaf.get()), 20) << "the status bar starts in portrait";
     EXPECT_EQ(ViewFrame::mainScreenWidth(), 320);
     EXPECT_EQ(ViewFrame::mainScreenHeight(), platform::Screen::bounds().height());
+}
+
+TEST(ViewFrameTest, ScreenPositionLessTheScrollOffsets) {
+    auto scroller = make<platform::ScrollView>(Rect(0, 50, 320, 200));
+    scroller->setContentSize({320, 1000});
+    auto row = make<View>(Rect(0, 10, 320, 44));
+    scroller->addSubview(row);
+    scroller->setContentOffset({0, 40});
+    EXPECT_EQ(ViewFrame::screenViewY(row.get()), 20);
+    EXPECT_EQ(ViewFrame::ttScreenY(row.get()), 60) << "the plain sum ignores scrolling";
+    EXPECT_EQ(ViewFrame::screenViewY(scroller.get()), 10) << "the scroll view itself included";
 }
 
 TEST(ViewFrameTest, ClassSearchesAndSubviewChores) {
