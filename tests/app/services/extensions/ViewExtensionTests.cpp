@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/services/ButtonAdditional.h"
+#include "app/services/NavigationBarImage.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/ViewFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -177,6 +179,16 @@ TEST(ViewFrameTest, ClassSearchesAndSubviewChores) {
     ViewFrame::removeAllSubviews(*root);
     EXPECT_TRUE(root->subviews().empty());
     EXPECT_EQ(image->superview(), nullptr);
+}
+
+TEST(NavigationBarImageTest, PictureBehindTheBarAndTitleMoved) {
+    auto bar = make<platform::NavigationBar>();
+    NavigationBarImage::setNavigationBarWithImageKey(*bar, "custom-dialog-background");
+    ASSERT_TRUE(bar->backgroundImage());
+    EXPECT_FALSE(bar->backgroundImage()->isPlaceholder());
+    EXPECT_EQ(bar->titleVerticalOffset(), 44 - bar->backgroundImage()->size().height);
+    NavigationBarImage::clearNavigationBarImage(*bar);
+    EXPECT_FALSE(bar->backgroundImage());
 }
 
 }  // namespace
