@@ -16,13 +16,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Image.h"
 
 namespace tavo {
+
+class ImageCacheDelegate;
+class ImageDiskQueues;
 
 class CacheTools : public platform::Object {
     TAVO_OBJECT(CacheTools, platform::Object)
@@ -57,7 +62,41 @@ public:
     std::size_t getDiskCount();
     std::size_t getMemoryCount();
 
+    // Images by key, in the memory map and in the image folder (CacheToolsImages.cpp). The
+    // folder and the file naming are those of the remote-image loader's disk cache, so
+    // either finds what the other stored. Main thread, except where said.
+    using ImagePtr = std::shared_ptr<platform::Image>;
+    static constexpr std::uint64_t kLowFreeMemoryBytes = 12582912;  // below it the map is emptied first
+    static std::string diskCachePath();
+    static std::string cachePathForKey(std::string_view key);
+    // 2 for a key whose name carries the retina marker "@2x." before a three-letter
+    // extension, else 1 (1 always when the screen reports no scale).
+    static double imageScaleForKey(std::string_view key);
+
+    void storeImage(const ImagePtr& image, std::optional<platform::Bytes> data, const std::string& key, bool toDisk);
+    virtual void storeImage(const ImagePtr& image, const std::string& key) { storeImage(image, std::nullopt, key, true); }
+    void storeImage(const ImagePtr& image, const std::string& key, bool toDisk) {
+        storeImage(image, std::nullopt, key, toDisk);
+    }
+    ImagePtr imageFromKey(const std::string& key, bool fromDisk = true);
+    // The delegate hears the answer on the main thread; an image already in memory (or a
+    // missing key) is answered at once, on the calling thread.
+    void queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
+                              platform::Value userInfo = {});
+    void removeImageForKey(const std::string& key, bool fromDisk = true);
+    void clearDisk();
+    // Tests: every queued image write and read has finished.
+    void waitForImageQueues();
+
 private:
+    struct ImageQuery;
+    ImageDiskQueues& imageQueues();
+    void addImageToMemory(const std::string& key, const ImagePtr& image);
+    ImagePtr imageInMemory(const std::string& key);
+    void queryDiskCacheOperation(std::shared_ptr<ImageQuery> query);
+    void notifyDelegate(const std::shared_ptr<ImageQuery>& query);
+
+    std::shared_ptr<ImageDiskQueues> imageQueues_;  // owned, made on first use; main thread
     std::string imageCachePath() const;
 
     mutable std::mutex memoryMutex_;  // the map is read from the image write queue too
