@@ -15,6 +15,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Application.h"
+#include "platform/services/MemoryMonitor.h"
 
 namespace tavo {
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ CacheTools::CacheTools() {
     auto& center = platform::NotificationCenter::defaultCenter();
     subscriptions_ += center.addObserver(this, platform::kApplicationWillTerminateNotification, nullptr,
                                          [this](const platform::Notification&) { cleanDisk(); });
-    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+    for (std::string relief : {std::string(platform::kApplicationDidReceiveMemoryWarningNotification),
                                std::string(platform::kApplicationDidEnterBackgroundNotification)})
         subscriptions_ += center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
 }

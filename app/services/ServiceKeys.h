@@ -67,9 +67,8 @@ inline constexpr std::string_view kUploadState = "uploadState";
 inline constexpr std::string_view kDateSuffix = "_date";
 inline constexpr std::string_view kNetControl = "net_control";
 
-// Notifications. The memory warning is named here until the platform's memory monitor lands.
+// Notifications.
 inline constexpr std::string_view kLoginOutNotification = "LoginOut";
-inline constexpr std::string_view kMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
 
 // Passport request tags: how an answer is handled.
 inline constexpr int kRegisterTag = 1123;

@@ -1,6 +1,6 @@
 #pragma once
-// The one road of the client services' toasts to the screen. Until the UI layer's toast
-// overlay exists, a toast is written to the log; tests may watch the toasts through a sink.
+// The one road of the client services' toasts to the screen: the platform's toast over
+// the given view or the key window. Tests may watch the toasts through a sink instead.
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ public:
     static void present(const Toast& toast);
     // Hides the toast shown on the view (on the key window for none).
     static void hide(const std::shared_ptr<platform::View>& view);
-    // Replaces where toasts go (nullptr: the log again). Main thread.
+    // Replaces where toasts go (nullptr: the screen again). Main thread.
     static void setSink(Sink sink, HideSink hideSink = nullptr);
 };
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Application.h"
+#include "platform/services/MemoryMonitor.h"
 #include "ServicesTestWorld.h"
 
 namespace tavo {
@@ -83,7 +84,7 @@ TEST_F(CacheToolsTest, TerminationDeletesFilesAWeekPastTheirExpiry) {
 
 TEST_F(CacheToolsTest, MemoryWarningAndBackgroundEmptyTheMap) {
     auto cache = CacheTools::sharedCacheTools();
-    for (std::string relief : {std::string(keys::kMemoryWarningNotification),
+    for (std::string relief : {std::string(platform::kApplicationDidReceiveMemoryWarningNotification),
                                std::string(platform::kApplicationDidEnterBackgroundNotification)}) {
         cache->storeWithProtocolParams(params_, answer_, 60);
         EXPECT_EQ(cache->getMemoryCount(), 1u);
