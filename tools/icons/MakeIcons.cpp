@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
 
     // Empty and failed states.
     picture("loading_fail@2x", 111, 120, television);
-    picture("loading_fail_small@2x", 70, 76, television);
+    picture("loading_fail_small@2x", 90, 97, television);
     picture("right_related_bg@2x", 20, 20, [](cairo_t* cr, double w, double h) {
         verticalGradient(cr, w, h, {0.16, 0.17, 0.19}, {0.11, 0.12, 0.13});
     });
