@@ -9,6 +9,7 @@
 #include "app/shell/VQErrorView.h"
 #include "app/shell/VQLoadingFailView.h"
 #include "app/shell/VQLoadingView.h"
+#include "app/shell/VQNavgationBarView.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
@@ -188,6 +189,29 @@ TEST_F(OverlayAndControlTests, SpinnerTurnsOnceAndComesBackAfterTheBackground) {
     spinner->stopAnimating();
     EXPECT_FALSE(turning.animationForKey("rotation"));
     EXPECT_FALSE(spinner->isAnimating());
+}
+
+}  // namespace
+}  // namespace tavo::testing
+
+namespace tavo::testing {
+namespace {
+
+TEST_F(OverlayAndControlTests, InterfaceTitleBarIsNewOnEveryCallWithItsOutlets) {
+    auto bar = VQNavgationBarView::sharedNavgationBarView();
+    ASSERT_TRUE(bar);
+    EXPECT_NE(bar, VQNavgationBarView::sharedNavgationBarView());
+    ASSERT_TRUE(bar->backBtn());
+    ASSERT_TRUE(bar->titleLabel());
+    ASSERT_TRUE(bar->backgroundView());
+    ASSERT_TRUE(bar->rightBtn());
+    EXPECT_FALSE(bar->backgroundView()->image()->isPlaceholder());
+    bar->titleLabel()->setText("设置");
+    window->addSubview(bar);
+    int backs = 0;
+    bar->backBtn()->addTarget(this, [&](Control&) { ++backs; }, ControlEventTouchUpInside);
+    tap({20, 22});
+    EXPECT_EQ(backs, 1);
 }
 
 }  // namespace
