@@ -4,6 +4,7 @@
 #include "app/shell/ControlsUtil.h"
 #include "app/shell/CustomNavigationBar.h"
 #include "app/shell/CustomPageControl.h"
+#include "app/shell/CustomSwitch.h"
 #include "app/shell/LoadingViewUtil.h"
 #include "app/shell/VQBaseViewController.h"
 #include "app/shell/VQErrorView.h"
@@ -212,6 +213,28 @@ TEST_F(OverlayAndControlTests, InterfaceTitleBarIsNewOnEveryCallWithItsOutlets) 
     bar->backBtn()->addTarget(this, [&](Control&) { ++backs; }, ControlEventTouchUpInside);
     tap({20, 22});
     EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+}  // namespace tavo::testing
+
+namespace tavo::testing {
+namespace {
+
+TEST_F(OverlayAndControlTests, TappingTheSwitchTwiceTurnsItBackOn) {
+    auto toggle = CustomSwitch::customSwitch();
+    toggle->setFrame({100, 100, 84, 42});
+    window->addSubview(toggle);
+    int changes = 0;
+    toggle->addTarget(this, [&](Control&) { ++changes; }, ControlEventValueChanged);
+    tap({140, 120});
+    EXPECT_FALSE(toggle->on());
+    RunLoop::main().advance(0.3);
+    EXPECT_DOUBLE_EQ(toggle->onView()->frame().x(), -46);
+    tap({140, 120});
+    EXPECT_TRUE(toggle->on());
+    EXPECT_DOUBLE_EQ(toggle->onView()->frame().x(), -3);
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace
