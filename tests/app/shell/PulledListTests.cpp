@@ -60,6 +60,20 @@ TEST_F(PulledListTests, APullWhileRefreshingDoesNotRefreshAgain) {
     EXPECT_EQ(list->refreshCalls, 1) << "a trigger while refreshing is ignored";
 }
 
+TEST_F(PulledListTests, WhileRefreshingTheTopInsetFollowsThePull) {
+    showList();
+    pullUntil(-70);
+    release();
+    settle();
+    pullUntil(-30, {160, 300});
+    EXPECT_NEAR(list->tableView()->contentInset().top, 30, 0.06);
+    keepPullingUntil(-70);
+    EXPECT_DOUBLE_EQ(list->tableView()->contentInset().top, 51) << "never more than 51";
+    keepPullingUntil(20);
+    EXPECT_DOUBLE_EQ(list->tableView()->contentInset().top, 0) << "pushed up past the top";
+    release();
+}
+
 TEST_F(PulledListTests, PullingUpPastTheEndLoadsTheNextPage) {
     showList(20);  // 880 points of rows under a 568-point screen
     list->hasMore = true;
