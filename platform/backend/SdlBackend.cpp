@@ -19,7 +19,8 @@ constexpr int kMouseTouch = 1;
 constexpr int kMirrorTouch = 2;
 }  // namespace
 
-SdlBackend::SdlBackend(double scale) : scale_(scale), renderer_(Screen::bounds().size, scale) {}
+SdlBackend::SdlBackend(double scale)
+    : scale_(scale), renderer_(Screen::bounds().size, scale), back_([] { return Application::shared().goBack(); }) {}
 
 SdlBackend::~SdlBackend() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -100,6 +101,9 @@ void SdlBackend::handle(const SDL_Event& e) {
                 if (ScrollView::scrollWheel(**it, (*it)->convertFromSuperview(p), delta)) break;
             break;
         }
+        case SDL_TEXTEDITING:
+            if (auto responder = Responder::firstResponder()) responder->setMarkedText(e.edit.text);
+            break;
         case SDL_TEXTINPUT:
             if (auto responder = Responder::firstResponder()) responder->insertText(e.text.text);
             break;

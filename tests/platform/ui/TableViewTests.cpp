@@ -259,6 +259,31 @@ TEST_F(TableViewTests, ScrollToRowPositions) {
     EXPECT_EQ(table->contentOffset().y, 44 * 21 - 548);
 }
 
+TEST_F(TableViewTests, EmptyAndShrinkingListsStayConsistent) {
+    source->sections = {};
+    show();
+    EXPECT_TRUE(table->visibleCells().empty());
+    EXPECT_FALSE(table->indexPathForRowAtPoint({10, 10}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({3, 3}), Rect{});
+    table->scrollToRowAtIndexPath({0, 5}, TableViewScrollPosition::Top, false);  // no such row
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    source->sections = {rows(200)};
+    table->reloadData();
+    table->setContentOffset({0, 5000});
+    table->selectRowAtIndexPath(IndexPath{0, 150}, false, TableViewScrollPosition::None);
+    source->sections = {rows(2)};
+    table->reloadData();  // the offset comes back into range and the selection is gone
+    EXPECT_EQ(table->contentOffset().y, table->minimumContentOffset().y);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Row 0", "Row 1"}));
+
+    auto orphan = make<TableView>(Rect{0, 0, 320, 200});  // no data source at all
+    window->addSubview(orphan);
+    window->layoutIfNeeded();
+    EXPECT_EQ(orphan->numberOfSections(), 0u);
+}
+
 TEST_F(TableViewTests, ReloadTakesNewDataAndReusesCells) {
     source->sections = {rows(20)};
     show();
