@@ -5,6 +5,7 @@
 #include "app/shell/CustomNavigationBar.h"
 #include "app/shell/CustomPageControl.h"
 #include "app/shell/CustomSwitch.h"
+#include "app/shell/KeyBoardTopBar.h"
 #include "app/shell/LoadingViewUtil.h"
 #include "app/shell/VQBaseViewController.h"
 #include "app/shell/VQErrorView.h"
@@ -235,6 +236,39 @@ TEST_F(OverlayAndControlTests, TappingTheSwitchTwiceTurnsItBackOn) {
     EXPECT_TRUE(toggle->on());
     EXPECT_DOUBLE_EQ(toggle->onView()->frame().x(), -3);
     EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+}  // namespace tavo::testing
+
+namespace tavo::testing {
+namespace {
+
+TEST_F(OverlayAndControlTests, KeyboardBarStepsThroughItsFieldsAndStopsAtTheEnds) {
+    auto bar = KeyBoardTopBar::init();
+    std::vector<std::shared_ptr<TextField>> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.push_back(make<TextField>(Rect{10, 100 + 40.0 * i, 300, 30}));
+        window->addSubview(fields.back());
+    }
+    bar->setTextFieldsArray(fields);
+    fields[0]->becomeFirstResponder();
+    bar->showBar(fields[0]);
+    EXPECT_TRUE(bar->registered());
+    EXPECT_FALSE(bar->prevButtonItem()->isEnabled());
+    EXPECT_TRUE(bar->nextButtonItem()->isEnabled());
+    bar->showPrevious();
+    EXPECT_EQ(bar->currentTextField(), fields[0]) << "nothing before the first";
+    bar->showNext();
+    bar->showNext();
+    EXPECT_EQ(bar->currentTextField(), fields[2]);
+    EXPECT_TRUE(fields[2]->isFirstResponder());
+    EXPECT_FALSE(bar->nextButtonItem()->isEnabled());
+    bar->showNext();
+    EXPECT_EQ(bar->currentTextField(), fields[2]) << "nothing after the last";
+    bar->hiddenKeyBoard();
+    EXPECT_FALSE(bar->registered());
+    EXPECT_FALSE(fields[2]->isFirstResponder());
 }
 
 }  // namespace
