@@ -5,7 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "ShellTestWorld.h"
+#include "tests/app/shell/ShellTest.h"
 
 namespace tavo {
 namespace {

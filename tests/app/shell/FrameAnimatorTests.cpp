@@ -5,7 +5,7 @@
 #include "app/shell/HSFrameAnimator.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Layer.h"
-#include "ShellTestWorld.h"
+#include "tests/app/shell/ShellTest.h"
 
 namespace tavo {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
-#include "ShellTestWorld.h"
+#include "tests/app/shell/ShellTest.h"
 
 namespace tavo {
 namespace {
