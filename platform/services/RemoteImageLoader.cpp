@@ -1,0 +1,130 @@
+#include "platform/services/RemoteImageLoader.h"
+
+#include <algorithm>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/services/MemoryMonitor.h"
+
+namespace platform {
+
+std::shared_ptr<RemoteImageLoader> RemoteImageLoader::sharedInstance() {
+    return platform::sharedInstance<RemoteImageLoader>();
+}
+
+RemoteImageLoader::RemoteImageLoader() : RemoteImageLoader(ImageDiskCache::defaultFolder()) {}
+
+RemoteImageLoader::RemoteImageLoader(std::filesystem::path diskFolder)
+    : diskCache_(std::move(diskFolder)), downloader_(make<ImageDownloader>()) {
+    // The downloader lives as long as the loader and is cleared with it, so `this` holds.
+    downloader_->setFinishedObserver([this](const std::string& url, const std::shared_ptr<Image>& image,
+                                            const Bytes& data) { downloaded(url, image, data); });
+    memoryWarning_ = NotificationCenter::defaultCenter().addObserver(
+        this, kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { clearMemory(); });
+}
+
+RemoteImageLoader::~RemoteImageLoader() {
+    downloader_->setFinishedObserver({});
+    downloader_->cancelAll();
+}
+
+ImageLoadId RemoteImageLoader::loadImage(const std::string& url, ImageLoadCompletion completion) {
+    return load(url, ImageDownloader::Priority::Normal, std::move(completion));
+}
+
+ImageLoadId RemoteImageLoader::loadImage(const std::string& url, Success success, Failure failure) {
+    return loadImage(url, [success = std::move(success), failure = std::move(failure)](const ImageLoadResult& result) {
+        if (result.image) {
+            if (success) success(result.image, result.cacheType);
+        } else if (failure) {
+            failure(*result.error);
+        }
+    });
+}
+
+ImageLoadId RemoteImageLoader::load(const std::string& url, ImageDownloader::Priority priority,
+                                    ImageLoadCompletion completion) {
+    if (!isFetchableImageUrl(url)) {
+        completion(ImageLoadResult{nullptr, imageLoadError(ImageLoadErrorCode::UnsupportedUrl, "not an http or https address"),
+                                   ImageCacheType::None, url});
+        return 0;
+    }
+    if (auto image = memoryCache_.imageForKey(url)) {
+        completion(ImageLoadResult{image, std::nullopt, ImageCacheType::Memory, url});
+        return 0;
+    }
+    ImageLoadId id = nextId_++;
+    loads_[id] = Load{url, priority, std::move(completion)};
+    std::weak_ptr<RemoteImageLoader> weak = weakFromThis<RemoteImageLoader>();
+    diskCache_.queryImage(url, [weak, id](const std::shared_ptr<Image>& image) {
+        if (auto self = weak.lock()) self->diskAnswered(id, image);
+    });
+    return id;
+}
+
+void RemoteImageLoader::diskAnswered(ImageLoadId id, const std::shared_ptr<Image>& image) {
+    auto found = loads_.find(id);
+    if (found == loads_.end()) return;
+    const std::string url = found->second.url;
+    if (image) {
+        memoryCache_.setImage(image, url);
+        finish(id, ImageLoadResult{image, std::nullopt, ImageCacheType::Disk, url});
+        return;
+    }
+    // Another load of this address may have downloaded it while this one read the disk.
+    if (auto cached = memoryCache_.imageForKey(url)) {
+        finish(id, ImageLoadResult{cached, std::nullopt, ImageCacheType::Memory, url});
+        return;
+    }
+    std::weak_ptr<RemoteImageLoader> weak = weakFromThis<RemoteImageLoader>();
+    found->second.downloadId = downloader_->download(
+        url, found->second.priority,
+        [weak, id, url](const std::shared_ptr<Image>& downloaded) {
+            if (auto self = weak.lock()) self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
+        },
+        [weak, id, url](const Error& error) {
+            if (auto self = weak.lock()) self->finish(id, ImageLoadResult{nullptr, error, ImageCacheType::None, url});
+        });
+}
+
+void RemoteImageLoader::finish(ImageLoadId id, ImageLoadResult result) {
+    auto found = loads_.find(id);
+    if (found == loads_.end()) return;
+    ImageLoadCompletion completion = std::move(found->second.completion);
+    loads_.erase(found);
+    if (completion) completion(result);
+}
+
+void RemoteImageLoader::downloaded(const std::string& url, const std::shared_ptr<Image>& image, const Bytes& data) {
+    memoryCache_.setImage(image, url);
+    diskCache_.storeData(data, url);
+}
+
+void RemoteImageLoader::cancel(ImageLoadId id) {
+    auto found = loads_.find(id);
+    if (found == loads_.end()) return;
+    if (found->second.downloadId) downloader_->cancel(found->second.downloadId);
+    loads_.erase(found);
+}
+
+void RemoteImageLoader::prefetch(const std::vector<std::string>& urls, PrefetchCompletion done) {
+    std::erase_if(prefetchLoads_, [this](ImageLoadId id) { return !loads_.contains(id); });
+    auto batch = std::make_shared<PrefetchBatch>();
+    batch->remaining = urls.size();
+    batch->done = std::move(done);
+    if (urls.empty() && batch->done) batch->done(0, 0);
+    for (const std::string& url : urls) {
+        ImageLoadId id = load(url, ImageDownloader::Priority::Low, [batch](const ImageLoadResult& result) {
+            ++(result.image ? batch->finished : batch->failed);
+            if (--batch->remaining == 0 && batch->done) batch->done(batch->finished, batch->failed);
+        });
+        if (id) prefetchLoads_.push_back(id);
+    }
+}
+
+void RemoteImageLoader::cancelPrefetching() {
+    for (ImageLoadId id : prefetchLoads_) cancel(id);
+    prefetchLoads_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include <fstream>
+
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/MemoryMonitor.h"
+#include "tests/platform/services/imageloader/ImageLoaderTestSupport.h"
+
+using namespace platform;
+using tavo::testing::ImageLoaderTest;
+using tavo::testing::pngOf;
+using tavo::testing::shows;
+
+namespace {
+
+std::shared_ptr<Image> square(int pixels) { return Image::filled({double(pixels), double(pixels)}, 1, Color::black()); }
+
+TEST(ImageMemoryCacheTest, EvictsTheLeastRecentlyUsedPastTheCostLimit) {
+    ImageMemoryCache cache;
+    std::size_t cost = ImageMemoryCache::costOf(*square(10));
+    EXPECT_EQ(cost, 10u * 10 * 4);
+    cache.setCostLimit(cost * 2);
+    cache.setImage(square(10), "a");
+    cache.setImage(square(10), "b");
+    ASSERT_TRUE(cache.imageForKey("a"));  // "a" is now the most recently used
+    cache.setImage(square(10), "c");
+
+    EXPECT_TRUE(cache.imageForKey("a"));
+    EXPECT_FALSE(cache.imageForKey("b"));
+    EXPECT_TRUE(cache.imageForKey("c"));
+    EXPECT_EQ(cache.totalCost(), cost * 2);
+
+    cache.setImage(square(10), "c");  // replacing costs nothing extra
+    EXPECT_EQ(cache.totalCost(), cost * 2);
+    cache.setImage(square(20), "big");  // alone above the limit: not kept, nothing evicted
+    EXPECT_FALSE(cache.imageForKey("big"));
+    EXPECT_EQ(cache.count(), 2u);
+
+    cache.setCostLimit(cost);  // lowering the limit evicts at once
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_TRUE(cache.imageForKey("c"));
+    cache.removeAll();
+    EXPECT_EQ(cache.totalCost(), 0u);
+}
+
+TEST_F(ImageLoaderTest, AnswersFromMemoryThenDiskThenNetwork) {
+    std::string url = png(1);
+    auto first = loadNow(url);
+    EXPECT_EQ(first.cacheType, ImageCacheType::None);
+    EXPECT_TRUE(shows(first.image, 1));
+    EXPECT_FALSE(first.error);
+
+    // A memory hit answers before loadImage returns.
+    std::optional<ImageLoadResult> second;
+    EXPECT_EQ(loader()->loadImage(url, [&](const ImageLoadResult& r) { second = r; }), 0u);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->cacheType, ImageCacheType::Memory);
+    EXPECT_EQ(second->image, first.image);
+
+    ASSERT_TRUE(waitForFile(loader()->diskCache().pathForKey(url)));
+    loader()->clearMemory();
+    auto third = loadNow(url);
+    EXPECT_EQ(third.cacheType, ImageCacheType::Disk);
+    EXPECT_TRUE(shows(third.image, 1));
+    EXPECT_EQ(loader()->memoryCache().count(), 1u);  // the disk answer is kept in memory
+
+    bool cleared = false;
+    loader()->clearDisk([&] { cleared = true; });
+    ASSERT_TRUE(waitFor([&] { return cleared; }));
+    loader()->clearMemory();
+    EXPECT_EQ(loadNow(url).cacheType, ImageCacheType::None);
+    EXPECT_EQ(hits("/png/1"), 2);
+}
+
+TEST_F(ImageLoaderTest, DiskFilesAreNamedByTheMd5OfTheAddressAndClearingRemovesThem) {
+    auto& disk = loader()->diskCache();
+    EXPECT_EQ(disk.folder(), paths::caches() / "ImageCache");
+    EXPECT_TRUE(std::filesystem::is_directory(disk.folder()));
+    // md5 of the UTF-8 bytes, 32 lowercase digits, no extension.
+    EXPECT_EQ(disk.pathForKey("http://example.com/a.png"), disk.folder() / "b876851593b9e119ed73f38561576bda");
+
+    ASSERT_TRUE(loadNow(png(1)).image);
+    ASSERT_TRUE(loadNow(png(2)).image);
+    auto file = disk.pathForKey(png(1));
+    ASSERT_TRUE(waitForFile(file) && waitForFile(disk.pathForKey(png(2))));
+    EXPECT_EQ(*FileSystem::readFile(file), pngOf(1));  // the bytes as fetched
+
+    std::uint64_t expected = pngOf(1).size() + pngOf(2).size();
+    EXPECT_EQ(loader()->diskSize(), expected);
+    std::optional<std::uint64_t> measured;
+    loader()->calculateDiskSize([&](std::uint64_t bytes) { measured = bytes; });
+    ASSERT_TRUE(waitFor([&] { return measured.has_value(); }));
+    EXPECT_EQ(*measured, expected);
+
+    bool cleared = false;
+    loader()->clearDisk([&] { cleared = true; });
+    ASSERT_TRUE(waitFor([&] { return cleared; }));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::is_directory(disk.folder()));  // empty, ready for the next write
+    EXPECT_EQ(loader()->diskSize(), 0u);
+}
+
+TEST_F(ImageLoaderTest, FindsWhatTheAppCacheStoredUnderTheSameKey) {
+    // The app's image cache writes a picture's bytes under the MD5 of its key.
+    std::string url = png(7);
+    ASSERT_TRUE(FileSystem::writeFile(loader()->diskCache().pathForKey(url), pngOf(3)));
+    auto answer = loadNow(url);
+    EXPECT_EQ(answer.cacheType, ImageCacheType::Disk);
+    EXPECT_TRUE(shows(answer.image, 3));
+    EXPECT_EQ(hits("/png/7"), 0);
+}
+
+TEST_F(ImageLoaderTest, AFileThatHoldsNoPictureIsAMissAndIsReplaced) {
+    std::string url = png(4);
+    auto file = loader()->diskCache().pathForKey(url);
+    ASSERT_TRUE(FileSystem::writeFile(file, std::string_view("<html>gateway error</html>")));
+    auto answer = loadNow(url);
+    EXPECT_EQ(answer.cacheType, ImageCacheType::None);
+    EXPECT_TRUE(shows(answer.image, 4));
+    ASSERT_TRUE(waitFor([&] { return FileSystem::readFile(file).valueOr({}) == pngOf(4); }));
+}
+
+TEST_F(ImageLoaderTest, AMemoryWarningEmptiesTheMemoryCache) {
+    ASSERT_TRUE(loadNow(png(1)).image);
+    EXPECT_EQ(loader()->memoryCache().count(), 1u);
+    NotificationCenter::defaultCenter().post(kApplicationDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(loader()->memoryCache().count(), 0u);
+    EXPECT_EQ(loader()->memoryCache().totalCost(), 0u);
+}
+
+}  // namespace
