@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -88,6 +89,17 @@ void SdlBackend::handle(const SDL_Event& e) {
             }
             pinching_ = false;
             break;
+        case SDL_MOUSEWHEEL: {
+            // A notch scrolls 40 points; the frontmost window with a scroll view there takes it.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Point p = toPoints(x, y);
+            Point delta{-e.wheel.x * 40.0, -e.wheel.y * 40.0};
+            auto windows = Window::visibleWindows();
+            for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+                if (ScrollView::scrollWheel(**it, (*it)->convertFromSuperview(p), delta)) break;
+            break;
+        }
         case SDL_TEXTINPUT:
             if (auto responder = Responder::firstResponder()) responder->insertText(e.text.text);
             break;

@@ -1,16 +1,37 @@
 #include "platform/ui/Application.h"
 
+#include <cstdlib>
+
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
 namespace {
-void post(const char* name) { NotificationCenter::defaultCenter().post(name); }
+void post(const char* name, Dictionary userInfo = {}) {
+    NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+}
+constexpr double kRotationDuration = 0.3;
 }  // namespace
 
 Application& Application::shared() {
     static Application application;  // main thread only
     return application;
+}
+
+std::shared_ptr<Window> Application::keyWindow() const { return Window::keyWindow(); }
+
+bool Application::launch(const Dictionary& launchOptions) {
+    if (launched_) return true;
+    launched_ = true;
+    statusBar_ = make<StatusBar>();
+    statusBar_->setStyle(statusBarStyle_);
+    statusBar_->setShown(!statusBarHidden_, false);
+    bool ok = true;
+    if (auto d = delegate()) ok = d->didFinishLaunchingWithOptions(launchOptions);
+    post(kApplicationDidFinishLaunchingNotification, launchOptions);
+    return ok;
 }
 
 void Application::becomeActive() {
@@ -45,13 +66,103 @@ void Application::enterBackground() {
 void Application::terminate() {
     if (state_ == ApplicationState::Terminated) return;
     state_ = ApplicationState::Terminated;
+    // Observers first: the delegate's handler may leave the process at once.
     post(kApplicationWillTerminateNotification);
     if (auto d = delegate()) d->applicationWillTerminate();
+}
+
+bool Application::openURL(const std::string& url, const std::string& sourceApplication) {
+    auto d = delegate();
+    return d && d->openURL(url, sourceApplication);
+}
+
+void Application::receiveRemoteNotification(const Dictionary& payload) {
+    if (auto d = delegate()) d->didReceiveRemoteNotification(payload);
+}
+
+void Application::receiveLocalNotification(const Dictionary& notification) {
+    if (auto d = delegate()) d->didReceiveLocalNotification(notification);
+}
+
+void Application::receiveMemoryWarning() {
+    if (auto d = delegate()) d->applicationDidReceiveMemoryWarning();
+    for (auto& window : Window::visibleWindows())
+        if (auto root = window->rootViewController()) root->receiveMemoryWarning();
+}
+
+void Application::setStatusBarHidden(bool hidden, bool animated) {
+    statusBarHidden_ = hidden;
+    if (statusBar_) statusBar_->setShown(!hidden, animated);
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool animated) {
+    statusBarStyle_ = style;
+    if (statusBar_) statusBar_->setStyle(style);
+}
+
+void Application::updateStatusBarAppearance() {
+    if (!controllerBasedStatusBar_) return;
+    auto top = topScreen();
+    if (!top) return;
+    auto shown = top->visibleViewController();
+    setStatusBarStyle(shown->preferredStatusBarStyle());
+    setStatusBarHidden(shown->prefersStatusBarHidden());
+}
+
+std::shared_ptr<ViewController> Application::topScreen() const {
+    auto window = Window::keyWindow();
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top) {
+        auto presented = top->presentedViewController();
+        if (!presented || presented->presentingViewController() != top) break;
+        top = presented;
+    }
+    return top;
+}
+
+void Application::setDeviceOrientation(DeviceOrientation orientation) {
+    if (orientation == deviceOrientation_) return;
+    deviceOrientation_ = orientation;
+    post(kDeviceOrientationDidChangeNotification);
+    auto top = topScreen();
+    if (!top || orientation == interfaceOrientation_ || !top->shouldAutorotate()) return;
+    unsigned allowed = top->supportedInterfaceOrientations();
+    if (auto d = delegate()) allowed &= d->supportedInterfaceOrientations();
+    if (!(allowed & orientationMask(orientation))) return;
+    interfaceOrientation_ = orientation;
+    top->rotate(orientation, kRotationDuration);
+    post(kApplicationDidChangeStatusBarOrientationNotification);
+}
+
+bool Application::goBack() {
+    auto top = topScreen();
+    if (!top) return false;
+    auto shown = top->visibleViewController();
+    for (auto c = shown; c; c = c->parentViewController())
+        if (c->handleBack()) return true;
+    return false;
+}
+
+void Application::exit(int status) {
+    if (exitHandler_) {
+        exitHandler_(status);
+        return;
+    }
+    std::exit(status);
 }
 
 void Application::resetForTesting() {
     state_ = ApplicationState::Inactive;
     delegate_.reset();
+    if (statusBar_) statusBar_->setHidden(true);
+    statusBar_.reset();
+    exitHandler_ = nullptr;
+    statusBarStyle_ = StatusBarStyle::Default;
+    statusBarHidden_ = false;
+    controllerBasedStatusBar_ = false;
+    deviceOrientation_ = DeviceOrientation::Portrait;
+    interfaceOrientation_ = InterfaceOrientation::Portrait;
+    launched_ = false;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -59,6 +60,11 @@ bool number(const std::string& text, double& out) {
 }
 
 }  // namespace
+
+Driver::Driver(Renderer& renderer) : renderer_(renderer) {
+    back_ = [] { return Application::shared().goBack(); };
+    rotate_ = [](DeviceOrientation orientation) { Application::shared().setDeviceOrientation(orientation); };
+}
 
 std::shared_ptr<View> Driver::findText(const std::string& text) const {
     auto windows = Window::visibleWindows();

@@ -15,13 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 
 namespace platform {
-
-// Device orientations as the phone numbers them.
-enum class DeviceOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
 
 struct DriverResult {
     bool ok = true;
@@ -31,7 +29,8 @@ struct DriverResult {
 
 class Driver {
 public:
-    explicit Driver(Renderer& renderer) : renderer_(renderer) {}
+    // Back and rotate go to the Application until other hooks are set.
+    explicit Driver(Renderer& renderer);
 
     void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
     void setRotateHandler(std::function<void(DeviceOrientation)> handler) { rotate_ = std::move(handler); }

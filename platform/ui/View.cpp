@@ -107,6 +107,8 @@ void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     auto self = sharedFromThis<View>();
+    assembleIfNeeded();
+    view->assembleIfNeeded();
     auto oldSuper = view->superview();
     auto oldWindow = view->window();
     if (oldSuper.get() == this) {
@@ -202,7 +204,14 @@ void View::notifyMovedToWindow() {
 
 bool View::pointInside(Point point, const Event*) const { return bounds().contains(point); }
 
+void View::assembleIfNeeded() {
+    if (assembled_) return;
+    assembled_ = true;
+    assembleSubviews();
+}
+
 std::shared_ptr<View> View::hitTest(Point point, const Event* event) {
+    assembleIfNeeded();
     if (isHidden() || !userInteractionEnabled_ || alpha() < 0.01) return nullptr;
     if (!pointInside(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
@@ -295,6 +304,7 @@ void View::setNeedsLayout() {
 }
 
 void View::layoutIfNeeded() {
+    assembleIfNeeded();
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();

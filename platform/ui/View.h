@@ -177,6 +177,13 @@ public:
     void drawLayer(Layer& layer, GraphicsContext& context) override;
     std::optional<LayerAction> actionForLayer(Layer& layer, std::string_view key) override;
 
+protected:
+    // Views made of parts (a button's label, a scroll view's pan recogniser) add them
+    // here, since a constructor cannot: the view is not yet shared. It runs once, when the
+    // view first gets a subview or a superview, is hit-tested or laid out.
+    virtual void assembleSubviews() {}
+    void assembleIfNeeded();
+
 private:
     friend class Window;
     void resizeSubviews(Size oldSize);
@@ -198,6 +205,7 @@ private:
     bool exclusiveTouch_ = false;
     bool multipleTouchEnabled_ = false;
     bool needsLayout_ = true;
+    bool assembled_ = false;
 };
 
 }  // namespace platform

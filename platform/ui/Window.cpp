@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,42 @@ void Window::makeKeyAndVisible() {
     r.key = self;
     setHidden(false);
     Layer::markChanged();
+    showRoot();
+}
+
+bool Window::isVisible() const {
+    if (isHidden()) return false;
+    for (auto& w : registry().visible)
+        if (w.lock().get() == this) return true;
+    return false;
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == root_) return;
+    auto old = std::move(root_);
+    if (old) {
+        bool shown = old->isOnScreen();
+        if (shown) old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded()) old->view()->removeFromSuperview();
+        if (shown) old->endAppearanceTransition();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    auto view = root_->view();
+    View::performWithoutAnimation([&] { view->setFrame(bounds()); });
+    view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    insertSubview(view, 0);
+    if (isVisible()) showRoot();
+}
+
+void Window::showRoot() {
+    if (!root_ || root_->isOnScreen() || root_->presentedViewController()) return;
+    root_->beginAppearanceTransition(true, false);
+    root_->endAppearanceTransition();
+}
+
+std::shared_ptr<ViewController> Window::visibleViewController() const {
+    return root_ ? root_->visibleViewController() : nullptr;
 }
 
 bool Window::isKeyWindow() const { return registry().key.lock().get() == this; }

@@ -18,6 +18,13 @@
 
 namespace platform {
 
+class ViewController;
+
+// Window levels: windows draw and take touches back to front by level.
+inline constexpr double kWindowLevelNormal = 0;
+inline constexpr double kWindowLevelStatusBar = 1000;
+inline constexpr double kWindowLevelAlert = 2000;
+
 class Window : public View {
     TAVO_OBJECT(Window, View)
 public:
@@ -26,6 +33,13 @@ public:
     ~Window() override;
 
     void makeKeyAndVisible();
+    // The screen whose view fills the window. It hears its appearance when the window is
+    // shown (or at once when the window already shows); a replaced root hears it leave.
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // The screen the user sees: the top of what the root presents, else the root's visible one.
+    std::shared_ptr<ViewController> visibleViewController() const;
+    bool isVisible() const;
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();
     // Visible windows, back to front (by level, then by showing order).
@@ -46,6 +60,9 @@ private:
     void deliver(TouchPhase phase, const std::shared_ptr<Touch>& touch);
     bool exclusiveBlocks(const std::shared_ptr<View>& target) const;
 
+    void showRoot();
+
+    std::shared_ptr<ViewController> root_;           // owned
     std::map<int, std::shared_ptr<Touch>> touches_;  // active touches by id
     double level_ = 0;
     double lastTapTime_ = -1;
