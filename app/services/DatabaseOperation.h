@@ -1,0 +1,56 @@
+#pragma once
+// A small SQLite database in the documents folder, opened around every statement and
+// closed after it, so that nothing stays open between the rare uses (the play-count queue
+// sends one row per answer). Every value reaches the engine as a bound parameter; the
+// statement texts come from the program only. Made only with a file name; for "vv.db" the
+// wrapper also prepares the play-count queue table "offlinevv", at the first open that
+// succeeds, so a file that could not be opened at first gets its table later. Main thread.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class SqliteDatabase;
+}
+
+namespace tavo {
+
+class DatabaseOperation : public platform::Object {
+    TAVO_OBJECT(DatabaseOperation, platform::Object)
+public:
+    static std::shared_ptr<DatabaseOperation> initWithDbName(std::string_view dbName);
+    explicit DatabaseOperation(std::string dbName);
+    ~DatabaseOperation() override;
+
+    // True when the database opened; an empty file is made when none exists.
+    bool openOrCreateDatabase();
+    void closeDatabase();
+
+    // Each runs one statement between an open and a close; false when it failed.
+    bool InsertTable(std::string_view sql, const platform::Array& values);
+    bool UpdataTable(std::string_view sql, const platform::Array& values);
+    // One dictionary per row (column name → value text, NULL columns left out), in result
+    // order; nothing when the query failed or found no rows.
+    std::optional<std::vector<platform::Dictionary>> querryTable(std::string_view sql,
+                                                                 const platform::Array& values = {});
+
+    const std::string& m_dbName() const { return dbName_; }
+    std::filesystem::path databasePath() const;
+
+private:
+    bool run(std::string_view sql, const platform::Array& values, std::string_view failureMessage);
+    bool prepareQueueTable();
+
+    std::string dbName_;                                // file name in the documents folder
+    bool needsQueueTable_ = false;                      // main thread, as below
+    std::unique_ptr<platform::SqliteDatabase> m_sql_;  // open only around a statement; main thread
+};
+
+}  // namespace tavo
