@@ -106,6 +106,9 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (auto responder = Responder::firstResponder()) responder->deleteBackward();
+            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                // The return key reaches text inputs as a line feed, as a phone keyboard sends it.
+                if (auto responder = Responder::firstResponder()) responder->insertText("\n");
             } else if (e.key.keysym.sym == SDLK_ESCAPE && back_) {
                 back_();
             }
