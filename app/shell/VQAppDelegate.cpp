@@ -55,6 +55,11 @@ std::shared_ptr<VQAppDelegate> VQAppDelegate::shared() {
 }
 
 bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& launchOptions) {
+    // The launch image and the screens before the main one go without a status bar, as the
+    // bundle's settings ask; the main screen shows it.
+    auto bundle = platform::Bundle::main();
+    if (bundle->infoValue("UIStatusBarHidden").boolValue()) platform::Application::shared().setStatusBarHidden(true);
+
     stack_ = platform::make<ViewControllerStack>();
 
     if (const Value& url = launchOptions.get(platform::kLaunchOptionsURLKey); url.isText())
@@ -66,7 +71,6 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     ChannelListManager::sharedInstance()->update();
     StartPicManager::sharedManager()->requestStartPic();
 
-    auto bundle = platform::Bundle::main();
     platform::Analytics::sharedInstance()->start(platform::Analytics::configuredAppKey(), 0, Tools::getCurrentFromName(),
                                                  bundle->infoValue("CFBundleShortVersionString").stringValue(), true);
 

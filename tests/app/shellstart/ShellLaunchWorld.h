@@ -4,6 +4,7 @@
 // folder, so what one launch stored the next one finds. Headless backend, manual clock,
 // the in-process stand-in server.
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,12 @@ protected:
         auto navigation = delegate_ ? delegate_->rootNavigationController() : nullptr;
         if (!navigation || navigation->viewControllers().empty()) return nullptr;
         return std::dynamic_pointer_cast<MainViewController>(navigation->viewControllers().front());
+    }
+    // Where the steps' screenshots go: TAVO_SCREENSHOT_DIR when set (to refresh the ones in
+    // docs/screenshots/startup), else the test's home.
+    std::filesystem::path shotPath(const std::string& name) const {
+        const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
+        return (folder && *folder ? std::filesystem::path(folder) : home_) / name;
     }
     // Lets a loopback answer reach the app (real time, briefly).
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }

@@ -32,12 +32,16 @@ class ShellStartTest : public ShellLaunchTest {};
 TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab) {
     launch();
     ASSERT_TRUE(rootIs<GuideViewController>());
-    EXPECT_TRUE(driver_->screenshot(home_ / "guide.png"));
+    EXPECT_TRUE(platform::Application::shared().isStatusBarHidden());
+    EXPECT_TRUE(driver_->screenshot(shotPath("guide.png")));
 
     driver_->tap(kGuideStartButton);
     auto main = mainScreen();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->selectedIndex(), MainViewController::kHomeTab);
+    EXPECT_FALSE(platform::Application::shared().isStatusBarHidden());
+    driver_->advance(0.5);
+    EXPECT_TRUE(driver_->screenshot(shotPath("tab-shell.png")));
     EXPECT_TRUE(delegate_->rootNavigationController()->isNavigationBarHidden());
     EXPECT_EQ(StorageTools::valueForKey("guide_version"), Value(Tools::appVersion()));
     EXPECT_TRUE(driver_->findText("首页"));
@@ -59,7 +63,7 @@ TEST_F(ShellStartTest, NextLaunchWaitsForTheLaunchPictureFadesItInAndShowsIt) {
     EXPECT_TRUE(screen->imageView()->layer()->animationForKey("fade"));
 
     driver_->advance(StartPicViewController::kFadeDuration);
-    EXPECT_TRUE(driver_->screenshot(home_ / "launch.png"));
+    EXPECT_TRUE(driver_->screenshot(shotPath("launch-picture.png")));
     driver_->advance(StartPicViewController::kShowDuration - StartPicViewController::kFadeDuration - 0.1);
     EXPECT_TRUE(rootIs<StartPicViewController>());
     driver_->advance(0.2);
