@@ -156,10 +156,17 @@ int main(int argc, char** argv) {
     auto delegate = make<tavo::VQAppDelegate>();
     auto& application = Application::shared();
     application.setDelegate(delegate);
+    // The app leaves at once when it ends (what it keeps is written out by then). Static
+    // destructors are skipped: single instances would otherwise outlive the run loop
+    // their destructors cancel their timers on.
+    int scriptStatus = 0;
+    application.setExitHandler([&scriptStatus](int code) {
+        std::fflush(nullptr);
+        std::_Exit(scriptStatus != 0 ? scriptStatus : code);
+    });
     application.launch(launch->toDictionary());
     if (quiet) quiet->open();
 
-    int status = 0;
     if (!options.drive.empty()) {
         Driver driver(*renderer);
         if (shown) driver.setPump([&] { shown->pumpOnce(0); });
@@ -167,15 +174,14 @@ int main(int argc, char** argv) {
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {
             std::fprintf(stderr, "tavo: %s line %d: %s\n", options.drive.c_str(), result.line, result.message.c_str());
-            status = 1;
+            scriptStatus = 1;
         }
         if (quiet) {
-            application.setExitHandler([status](int code) { std::exit(status != 0 ? status : code); });
             application.terminate();
-            return status;
+            return scriptStatus;
         }
     }
     if (shown) shown->run();
     else quiet->run();
-    return status;
+    return scriptStatus;
 }
