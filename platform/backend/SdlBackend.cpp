@@ -19,7 +19,8 @@ constexpr int kMouseTouch = 1;
 constexpr int kMirrorTouch = 2;
 }  // namespace
 
-SdlBackend::SdlBackend(double scale) : scale_(scale), renderer_(Screen::bounds().size, scale) {}
+SdlBackend::SdlBackend(double scale)
+    : scale_(scale), renderer_(Screen::bounds().size, scale), back_([] { return Application::shared().goBack(); }) {}
 
 SdlBackend::~SdlBackend() {
     if (texture_) SDL_DestroyTexture(texture_);

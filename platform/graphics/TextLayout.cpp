@@ -82,6 +82,12 @@ int TextLayout::visibleLines() {
     return maxLines_ > 0 ? std::min(lines, maxLines_) : lines;
 }
 
+Rect TextLayout::caretRect(std::size_t utf8Offset) {
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout(), int(std::min(utf8Offset, text_.size())), &strong, nullptr);
+    return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
+}
+
 int TextLayout::missingGlyphCount() { return pango_layout_get_unknown_glyphs_count(layout()); }
 
 int TextLayout::lineCount() { return text_.empty() ? 0 : visibleLines(); }

@@ -51,6 +51,9 @@ public:
     int lineCount();
     // Characters the pinned font has no glyph for (drawn as boxes).
     int missingGlyphCount();
+    // Where a caret before the byte at `utf8Offset` stands, relative to the layout box's
+    // top-left corner (zero width, a line high).
+    Rect caretRect(std::size_t utf8Offset);
 
     // Draws with the top-left corner of the layout box at `origin`; the alignment works
     // inside the set width.

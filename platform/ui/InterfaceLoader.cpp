@@ -7,10 +7,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 namespace platform {
 namespace {
@@ -53,12 +57,14 @@ void addViewProperties(Registry& r) {
         return c.has_value();
     });
     add<View>(r, "View", "tag", [](View& v, const Value& value) {
+        if (!(value.isInteger())) return false;
         v.setTag(value.intValue());
-        return value.isInteger();
+        return true;
     });
     add<View>(r, "View", "alpha", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setAlpha(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "hidden", boolean(&View::setHidden));
     add<View>(r, "View", "userInteractionEnabled", boolean(&View::setUserInteractionEnabled));
@@ -67,12 +73,14 @@ void addViewProperties(Registry& r) {
     add<View>(r, "View", "clipsToBounds", boolean(&View::setClipsToBounds));
     add<View>(r, "View", "autoresizesSubviews", boolean(&View::setAutoresizesSubviews));
     add<View>(r, "View", "cornerRadius", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setCornerRadius(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "borderWidth", [](View& v, const Value& value) {
+        if (!(value.isNumber())) return false;
         v.setBorderWidth(value.doubleValue());
-        return value.isNumber();
+        return true;
     });
     add<View>(r, "View", "borderColor", [](View& v, const Value& value) {
         auto c = InterfaceLoader::color(value);
@@ -113,21 +121,79 @@ void addViewProperties(Registry& r) {
     });
 }
 
-void addLabelProperties(Registry& r) {
-    add<Label>(r, "Label", "text", [](Label& l, const Value& value) {
-        l.setText(value.stringValue());
-        return value.isText() || value.isNumber();
+std::optional<TextAlignment> alignmentNamed(const Value& value) {
+    return named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
+                                        {"right", TextAlignment::Right}});
+}
+
+// The text, font, colour and alignment every text-showing class takes.
+template <typename T>
+void addTextLook(Registry& r, const char* cls) {
+    add<T>(r, cls, "text", [](T& v, const Value& value) {
+        if (!(value.isText() || value.isNumber())) return false;
+        v.setText(value.stringValue());
+        return true;
     });
-    add<Label>(r, "Label", "font", [](Label& l, const Value& value) {
+    add<T>(r, cls, "font", [](T& v, const Value& value) {
         auto f = InterfaceLoader::font(value);
-        if (f) l.setFont(*f);
+        if (f) v.setFont(*f);
         return f.has_value();
     });
-    add<Label>(r, "Label", "textColor", [](Label& l, const Value& value) {
+    add<T>(r, cls, "textColor", [](T& v, const Value& value) {
         auto c = InterfaceLoader::color(value);
-        if (c) l.setTextColor(*c);
+        if (c) v.setTextColor(*c);
         return c.has_value();
     });
+    add<T>(r, cls, "textAlignment", [](T& v, const Value& value) {
+        auto a = alignmentNamed(value);
+        if (a) v.setTextAlignment(*a);
+        return a.has_value();
+    });
+}
+
+void addInputProperties(Registry& r) {
+    addTextLook<TextField>(r, "TextField");
+    addTextLook<TextView>(r, "TextView");
+    add<TextField>(r, "TextField", "placeholder", [](TextField& f, const Value& value) {
+        if (!value.isText()) return false;
+        f.setPlaceholder(value.text());
+        return true;
+    });
+    add<TextField>(r, "TextField", "secureTextEntry", [](TextField& f, const Value& value) {
+        if (!value.isBool()) return false;
+        f.setSecureTextEntry(value.boolValue());
+        return true;
+    });
+    add<TextField>(r, "TextField", "background", [](TextField& f, const Value& value) {
+        if (!value.isText()) return false;
+        f.setBackground(InterfaceLoader::image(value));
+        return true;
+    });
+    add<TextView>(r, "TextView", "editable", [](TextView& v, const Value& value) {
+        if (!value.isBool()) return false;
+        v.setEditable(value.boolValue());
+        return true;
+    });
+    add<ScrollView>(r, "ScrollView", "contentSize", [](ScrollView& v, const Value& value) {
+        if (!value.isArray() || value.count() != 2 || !value.at(0).isNumber() || !value.at(1).isNumber()) return false;
+        v.setContentSize({value.at(0).doubleValue(), value.at(1).doubleValue()});
+        return true;
+    });
+    using Flag = void (ScrollView::*)(bool);
+    for (auto [name, setter] : {std::pair<const char*, Flag>{"scrollEnabled", &ScrollView::setScrollEnabled},
+                                {"pagingEnabled", &ScrollView::setPagingEnabled},
+                                {"bounces", &ScrollView::setBounces},
+                                {"showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator},
+                                {"showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator}})
+        add<ScrollView>(r, "ScrollView", name, [setter](ScrollView& v, const Value& value) {
+            if (!value.isBool()) return false;
+            (v.*setter)(value.boolValue());
+            return true;
+        });
+}
+
+void addLabelProperties(Registry& r) {
+    addTextLook<Label>(r, "Label");
     add<Label>(r, "Label", "highlightedTextColor", [](Label& l, const Value& value) {
         auto c = InterfaceLoader::color(value);
         if (c) l.setHighlightedTextColor(*c);
@@ -144,14 +210,9 @@ void addLabelProperties(Registry& r) {
         return true;
     });
     add<Label>(r, "Label", "numberOfLines", [](Label& l, const Value& value) {
+        if (!(value.isInteger())) return false;
         l.setNumberOfLines(value.intValue());
-        return value.isInteger();
-    });
-    add<Label>(r, "Label", "textAlignment", [](Label& l, const Value& value) {
-        auto a = named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
-                                              {"right", TextAlignment::Right}});
-        if (a) l.setTextAlignment(*a);
-        return a.has_value();
+        return true;
     });
     add<Label>(r, "Label", "lineBreakMode", [](Label& l, const Value& value) {
         auto m = named<LineBreakMode>(
@@ -162,8 +223,9 @@ void addLabelProperties(Registry& r) {
         return m.has_value();
     });
     add<Label>(r, "Label", "highlighted", [](Label& l, const Value& value) {
+        if (!(value.isBool())) return false;
         l.setHighlighted(value.boolValue());
-        return value.isBool();
+        return true;
     });
 }
 
@@ -179,9 +241,95 @@ void addImageViewProperties(Registry& r) {
         return true;
     });
     add<ImageView>(r, "ImageView", "highlighted", [](ImageView& v, const Value& value) {
+        if (!(value.isBool())) return false;
         v.setHighlighted(value.boolValue());
-        return value.isBool();
+        return true;
     });
+}
+
+// "title", "titleColor", "image" and "backgroundImage" take one value (the normal state)
+// or a dictionary by state name.
+std::optional<unsigned> stateNamed(std::string_view name) {
+    if (name == "normal") return ControlStateNormal;
+    if (name == "highlighted") return ControlStateHighlighted;
+    if (name == "selected") return ControlStateSelected;
+    if (name == "disabled") return ControlStateDisabled;
+    return std::nullopt;
+}
+
+template <typename T>
+std::function<bool(Button&, const Value&)> perState(std::function<std::optional<T>(const Value&)> read,
+                                                    std::function<void(Button&, const T&, unsigned)> set) {
+    return [read, set](Button& b, const Value& value) {
+        if (!value.isDictionary()) {
+            auto v = read(value);
+            if (v) set(b, *v, ControlStateNormal);
+            return v.has_value();
+        }
+        for (auto& [name, one] : value.dictionary()) {
+            auto state = stateNamed(name);
+            auto v = read(one);
+            if (!state || !v) return false;
+            set(b, *v, *state);
+        }
+        return true;
+    };
+}
+
+void addControlProperties(Registry& r) {
+    add<Control>(r, "Control", "enabled", [](Control& c, const Value& value) {
+        if (!(value.isBool())) return false;
+        c.setEnabled(value.boolValue());
+        return true;
+    });
+    add<Control>(r, "Control", "selected", [](Control& c, const Value& value) {
+        if (!(value.isBool())) return false;
+        c.setSelected(value.boolValue());
+        return true;
+    });
+    std::function<std::optional<std::string>(const Value&)> text = [](const Value& v) -> std::optional<std::string> {
+        if (!v.isText()) return std::nullopt;
+        return v.text();
+    };
+    std::function<std::optional<Color>(const Value&)> colour = [](const Value& v) { return InterfaceLoader::color(v); };
+    std::function<std::optional<std::shared_ptr<Image>>(const Value&)> picture =
+        [](const Value& v) -> std::optional<std::shared_ptr<Image>> {
+        if (!v.isText()) return std::nullopt;
+        return InterfaceLoader::image(v);
+    };
+    using Picture = std::shared_ptr<Image>;
+    add<Button>(r, "Button", "title", perState<std::string>(text, [](Button& b, const std::string& t, unsigned s) {
+        b.setTitle(t, s);
+    }));
+    add<Button>(r, "Button", "titleColor", perState<Color>(colour, [](Button& b, const Color& c, unsigned s) {
+        b.setTitleColor(c, s);
+    }));
+    add<Button>(r, "Button", "image", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
+        b.setImage(p, s);
+    }));
+    add<Button>(r, "Button", "backgroundImage", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
+        b.setBackgroundImage(p, s);
+    }));
+    add<Button>(r, "Button", "font", [](Button& b, const Value& value) {
+        auto f = InterfaceLoader::font(value);
+        if (f) b.setFont(*f);
+        return f.has_value();
+    });
+    r.events["Control"] = [](View& view, std::string_view event, InterfaceAction action) {
+        static const std::pair<const char*, ControlEvent> kEvents[] = {
+            {"touchDown", ControlEventTouchDown},           {"touchUpInside", ControlEventTouchUpInside},
+            {"touchUpOutside", ControlEventTouchUpOutside}, {"touchDragInside", ControlEventTouchDragInside},
+            {"touchCancel", ControlEventTouchCancel},       {"valueChanged", ControlEventValueChanged},
+            {"editingChanged", ControlEventEditingChanged}, {"editingDidEnd", ControlEventEditingDidEnd},
+            {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
+        };
+        for (auto& [name, bits] : kEvents)
+            if (event == name) {
+                static_cast<Control&>(view).addTarget(nullptr, [action](Control& sender) { action(&sender); }, bits);
+                return true;
+            }
+        return false;
+    };
 }
 
 Registry& registry() {
@@ -190,6 +338,8 @@ Registry& registry() {
         addViewProperties(made);
         addLabelProperties(made);
         addImageViewProperties(made);
+        addControlProperties(made);
+        addInputProperties(made);
         // Any view: "tap" runs the action on a one-finger tap.
         made.events["View"] = [](View& view, std::string_view event, InterfaceAction action) {
             if (event != "tap") return false;

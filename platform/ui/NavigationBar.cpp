@@ -15,9 +15,7 @@ NavigationBar::NavigationBar() : View(Rect{0, 0, Screen::bounds().width(), Scree
     setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleBottomMargin);
 }
 
-// Subviews join on first use: a view can be a superview only once construction is over.
-void NavigationBar::build() {
-    if (background_) return;
+void NavigationBar::assembleSubviews() {
     background_ = make<ImageView>(bounds());
     background_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     addSubview(background_);
@@ -36,7 +34,7 @@ void NavigationBar::build() {
 }
 
 void NavigationBar::setBackgroundImage(std::shared_ptr<Image> image) {
-    build();
+    assembleIfNeeded();
     setBackgroundColor(image ? Color::clear() : kBarFill);
     background_->setImage(std::move(image));
     setNeedsDisplay();
@@ -48,7 +46,7 @@ void NavigationBar::setTitleVerticalOffset(double offset) {
 }
 
 void NavigationBar::setItems(const std::string& title, const std::string& backTitle) {
-    build();
+    assembleIfNeeded();
     title_->setText(title);
     back_->setText(backTitle.empty() ? "" : "\u2039 " + backTitle);
     back_->setHidden(backTitle.empty());
@@ -56,7 +54,7 @@ void NavigationBar::setItems(const std::string& title, const std::string& backTi
 }
 
 void NavigationBar::layoutSubviews() {
-    build();
+    assembleIfNeeded();
     double top = bounds().height() - kHeight;
     double width = bounds().width();
     Size backSize = back_->sizeThatFits({0, 0});

@@ -27,9 +27,9 @@ public:
     void setBackgroundImage(std::shared_ptr<Image> image);
     double titleVerticalOffset() const { return titleOffset_; }
     void setTitleVerticalOffset(double offset);
-    void setTitleFont(const Font& font) { build(), title_->setFont(font); }
-    void setTitleColor(const Color& color) { build(), title_->setTextColor(color); }
-    void setTintColor(const Color& color) { build(), back_->setTextColor(color); }
+    void setTitleFont(const Font& font) { assembleIfNeeded(), title_->setFont(font); }
+    void setTitleColor(const Color& color) { assembleIfNeeded(), title_->setTextColor(color); }
+    void setTintColor(const Color& color) { assembleIfNeeded(), back_->setTextColor(color); }
 
     // What the navigation controller shows: the top title and the back item's text
     // (empty: no back item).
@@ -41,8 +41,10 @@ public:
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
 
+protected:
+    void assembleSubviews() override;
+
 private:
-    void build();
 
     std::shared_ptr<ImageView> background_;  // subview
     std::shared_ptr<Label> title_;           // subview

@@ -47,7 +47,8 @@ public:
         return horizontal ? owner_->canScrollHorizontally() : owner_->canScrollVertically();
     }
     bool shouldReceiveTouch(GestureRecognizer&, const Touch&) override {
-        if (owner_->motion_ == Motion::Decelerating || owner_->motion_ == Motion::Paging) owner_->stopMotion();
+        owner_->stoppedByTouch_ = owner_->motion_ == Motion::Decelerating || owner_->motion_ == Motion::Paging;
+        if (owner_->stoppedByTouch_) owner_->stopMotion();
         return owner_->scrollEnabled_;
     }
 

@@ -94,9 +94,11 @@ public:
     void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontal_ = shows; }
     ScrollIndicatorStyle indicatorStyle() const { return indicatorStyle_; }
     void setIndicatorStyle(ScrollIndicatorStyle style) { indicatorStyle_ = style; }
-    bool delaysContentTouches() const { return true; }
 
     bool isTracking() const { return tracking_; }
+    // True for the touch that stopped a moving content: it only stops it (a table does not
+    // select the row under it).
+    bool touchStoppedScrolling() const { return stoppedByTouch_; }
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return motion_ == Motion::Decelerating || motion_ == Motion::Paging; }
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
@@ -164,6 +166,7 @@ private:
     bool tracking_ = false;
     bool dragging_ = false;
     bool scrollingToTop_ = false;
+    bool stoppedByTouch_ = false;  // the current touch began on a moving content
 };
 
 }  // namespace platform

@@ -44,9 +44,7 @@ void StatusBar::setShown(bool shown, bool animated) {
     if (shown) {
         if (isHidden() || !isVisible()) {
             setAlpha(animated ? 0 : 1);
-            auto key = Window::keyWindow();
-            makeKeyAndVisible();
-            if (key && key.get() != this) key->makeKeyAndVisible();  // the strip never becomes key
+            makeVisible();
         }
         if (animated) View::animate(0.25, [this] { setAlpha(1); });
         else setAlpha(1);

@@ -278,6 +278,8 @@ void TableView::layoutSubviews() {
     ScrollView::layoutSubviews();
     if (!loaded_) return reloadData();
     updateContentSize();
+    // A new width (rotation, a resized parent) reaches the rows on screen.
+    for (auto& [path, cell] : cells_) cell->setFrame(rectForRowAtIndexPath(path));
     layoutCells();
 }
 
@@ -574,7 +576,7 @@ void TableView::touchesBegan(const TouchSet& touches, const Event&) {
         hideDeleteConfirmation();
         return;
     }
-    pressed_ = allowsSelection_ && !editing_ ? rowForTouch(touches) : std::nullopt;
+    pressed_ = allowsSelection_ && !editing_ && !touchStoppedScrolling() ? rowForTouch(touches) : std::nullopt;
     if (pressed_)
         if (auto cell = cellForRowAtIndexPath(*pressed_)) cell->setHighlighted(true);
 }

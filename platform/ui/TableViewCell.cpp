@@ -221,10 +221,12 @@ void TableViewCell::layoutSubviews() {
     double shift = deleteButton_ ? -kDeleteWidth : 0;
     double right = b.width();
     if (accessoryView_ && !editing_) {
+        // Small accessories centre in the standard slot; wider ones keep the margin.
         Size a = accessoryView_->bounds().size;
-        accessoryView_->setFrame({b.width() - kAccessoryWidth + (kAccessoryWidth - a.width) / 2 - 5 + shift,
-                                  (b.height() - a.height) / 2, a.width, a.height});
-        right = b.width() - kAccessoryWidth;
+        double x = a.width <= kAccessoryWidth - 10 ? b.width() - kAccessoryWidth + (kAccessoryWidth - a.width) / 2 - 5
+                                                   : b.width() - kMargin - a.width;
+        accessoryView_->setFrame({x + shift, (b.height() - a.height) / 2, a.width, a.height});
+        right = std::min(b.width() - kAccessoryWidth, x - 5);
     }
     if (editControl_) editControl_->setFrame({0, 0, kEditIndent, b.height()});
     if (deleteButton_) deleteButton_->setFrame({b.width() - kDeleteWidth, 0, kDeleteWidth, b.height()});

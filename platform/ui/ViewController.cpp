@@ -37,7 +37,12 @@ void ViewController::setView(std::shared_ptr<View> view) {
 
 void ViewController::loadView() {
     if (interfaceName_.empty()) return;
-    auto self = std::static_pointer_cast<InterfaceOwner>(sharedFromThis<ViewController>());
+    auto shared = weakFromThis<ViewController>().lock();
+    if (!shared) {
+        logError("ui", "screen " + className() + " asked for its view before it was made; its interface is not loaded");
+        return;
+    }
+    auto self = std::static_pointer_cast<InterfaceOwner>(shared);
     auto loaded = InterfaceLoader::load(interfaceName_, self);
     if (!loaded) {
         logError("ui", "screen " + className() + " could not load its interface: " + loaded.error().description());

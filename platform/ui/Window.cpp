@@ -28,11 +28,15 @@ Window::Window(const Rect& frame) : View(frame) {}
 Window::~Window() = default;
 
 void Window::makeKeyAndVisible() {
+    makeVisible();
+    registry().key = sharedFromThis<Window>();
+}
+
+void Window::makeVisible() {
     auto self = sharedFromThis<Window>();
     auto& r = registry();
     std::erase_if(r.visible, [&](auto& w) { return w.expired() || w.lock() == self; });
     r.visible.push_back(self);
-    r.key = self;
     setHidden(false);
     Layer::markChanged();
     showRoot();

@@ -33,6 +33,8 @@ public:
     ~Window() override;
 
     void makeKeyAndVisible();
+    // Shows it without taking the key status (overlays, the status bar).
+    void makeVisible();
     // The screen whose view fills the window. It hears its appearance when the window is
     // shown (or at once when the window already shows); a replaced root hears it leave.
     const std::shared_ptr<ViewController>& rootViewController() const { return root_; }

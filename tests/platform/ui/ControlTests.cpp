@@ -3,6 +3,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
+#include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -21,15 +22,7 @@ protected:
             button->addTarget(this, [this, name = std::string(name)](Control&) { events.push_back(name); }, event);
         return button;
     }
-    void drag(Point from, Point to, int steps = 10) {
-        Window::sendScreenTouch(1, TouchPhase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            clock->advance(0.01);
-            Window::sendScreenTouch(1, TouchPhase::Moved,
-                                    {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        }
-        Window::sendScreenTouch(1, TouchPhase::Ended, to);
-    }
+    void drag(Point from, Point to, int steps = 10) { Finger(*clock).drag(from, to, steps); }
     std::vector<std::string> events;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/StatusBar.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -229,6 +230,32 @@ TEST_F(ControllerTests, RotationReachesTheTopScreenWhenItAllowsTheOrientation) {
     EXPECT_EQ(take(), (Log{"P:willRotate4", "P:didRotateFrom1"}));
     EXPECT_EQ(Application::shared().statusBarOrientation(), InterfaceOrientation::LandscapeRight);
     EXPECT_EQ(Screen::landscapeSize(), (Size{568, 320}));
+}
+
+class FullScreen : public ViewController {
+public:
+    bool prefersStatusBarHidden() const override { return true; }
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+
+TEST_F(ControllerTests, TheTopScreenDecidesTheStatusBarWhenScreensAreAskedTo) {
+    auto& app = Application::shared();
+    app.launch();
+    auto nav = showNavigation(screen("A"));
+    auto player = make<FullScreen>();
+    nav->presentViewController(player, false);
+    EXPECT_FALSE(app.isStatusBarHidden()) << "screens decide only when asked to";
+    nav->dismissViewController(false);
+    app.setViewControllerBasedStatusBarAppearance(true);
+    nav->presentViewController(player, true);
+    RunLoop::main().advance(0.5);
+    EXPECT_TRUE(app.isStatusBarHidden());
+    EXPECT_EQ(app.statusBarStyle(), StatusBarStyle::LightContent);
+    EXPECT_TRUE(app.statusBar()->isHidden());
+    player->dismissViewController(true);
+    RunLoop::main().advance(0.5);
+    EXPECT_FALSE(app.isStatusBarHidden());
+    EXPECT_EQ(app.statusBarStyle(), StatusBarStyle::Default);
 }
 
 TEST_F(ControllerTests, AMemoryWarningDropsOnlyViewsOffScreen) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -38,20 +39,13 @@ protected:
         scroll->setDelegate(delegate);
         window->addSubview(scroll);
     }
-    // One finger, `steps` moves of 1/60 s each, then lift (no pause before the lift).
+    // Down and moves; the tests lift (or hold still first) themselves.
     void drag(Point from, Point to, int steps = 12) {
-        Window::sendScreenTouch(1, TouchPhase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            clock->advance(1.0 / 60);
-            Window::sendScreenTouch(1, TouchPhase::Moved,
-                                    {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        }
+        Finger(*clock).down(from);
+        Finger(*clock).move(from, to, steps);
     }
-    void lift(Point at) { Window::sendScreenTouch(1, TouchPhase::Ended, at); }
-    void holdStill(Point at, double seconds) {
-        clock->advance(seconds);
-        Window::sendScreenTouch(1, TouchPhase::Moved, at);
-    }
+    void lift(Point at) { Finger(*clock).up(at); }
+    void holdStill(Point at, double seconds) { Finger(*clock).hold(at, seconds); }
 
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<ScrollView> scroll;

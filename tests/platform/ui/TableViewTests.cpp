@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/TableView.h"
+#include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace platform::testing {
@@ -66,19 +67,7 @@ protected:
         window->addSubview(table);
         window->layoutIfNeeded();
     }
-    void drag(Point from, Point to, int steps = 12, double hold = 0) {
-        Window::sendScreenTouch(1, TouchPhase::Began, from);
-        for (int i = 1; i <= steps; ++i) {
-            clock->advance(1.0 / 60);
-            Window::sendScreenTouch(1, TouchPhase::Moved,
-                                    {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        }
-        if (hold > 0) {
-            clock->advance(hold);
-            Window::sendScreenTouch(1, TouchPhase::Moved, to);
-        }
-        Window::sendScreenTouch(1, TouchPhase::Ended, to);
-    }
+    void drag(Point from, Point to, int steps = 12, double hold = 0) { Finger(*clock).drag(from, to, steps, hold); }
     std::vector<std::string> visibleTitles() {
         std::vector<std::string> out;
         for (auto& p : table->indexPathsForVisibleRows())
@@ -152,6 +141,19 @@ TEST_F(TableViewTests, TapSelectsARowAndADragDoesNot) {
     EXPECT_EQ(source->selectedRows.size(), 1u);
     table->deselectRowAtIndexPath({0, 2}, false);
     EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTests, TapOnAMovingListStopsItWithoutSelecting) {
+    source->sections = {rows(1000)};
+    show();
+    Finger(*clock).drag({160, 500}, {160, 200}, 6);
+    RunLoop::main().advance(0.2);
+    ASSERT_TRUE(table->isDecelerating());
+    tap({160, 300});
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_TRUE(source->selectedRows.empty());
+    tap({160, 300});
+    EXPECT_EQ(source->selectedRows.size(), 1u);
 }
 
 TEST_F(TableViewTests, DragStartingOnAButtonInARowScrollsWithoutPressingIt) {
@@ -257,6 +259,31 @@ TEST_F(TableViewTests, ScrollToRowPositions) {
     EXPECT_EQ(table->contentOffset().y, 44 * 21 - 548);
 }
 
+TEST_F(TableViewTests, EmptyAndShrinkingListsStayConsistent) {
+    source->sections = {};
+    show();
+    EXPECT_TRUE(table->visibleCells().empty());
+    EXPECT_FALSE(table->indexPathForRowAtPoint({10, 10}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({3, 3}), Rect{});
+    table->scrollToRowAtIndexPath({0, 5}, TableViewScrollPosition::Top, false);  // no such row
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    source->sections = {rows(200)};
+    table->reloadData();
+    table->setContentOffset({0, 5000});
+    table->selectRowAtIndexPath(IndexPath{0, 150}, false, TableViewScrollPosition::None);
+    source->sections = {rows(2)};
+    table->reloadData();  // the offset comes back into range and the selection is gone
+    EXPECT_EQ(table->contentOffset().y, table->minimumContentOffset().y);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Row 0", "Row 1"}));
+
+    auto orphan = make<TableView>(Rect{0, 0, 320, 200});  // no data source at all
+    window->addSubview(orphan);
+    window->layoutIfNeeded();
+    EXPECT_EQ(orphan->numberOfSections(), 0u);
+}
+
 TEST_F(TableViewTests, ReloadTakesNewDataAndReusesCells) {
     source->sections = {rows(20)};
     show();
@@ -296,6 +323,72 @@ TEST_F(TableViewTests, ListWithControlsLooksLikeAPhoneList) {
     Color line = shot->pixel(200 * 2, int((20 + 22 + 44 - 0.25) * 2));
     EXPECT_LT(line.red, 0.9);
     EXPECT_GT(line.red, 0.6);
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+
+namespace platform::testing {
+namespace {
+
+// A grouped settings list holding the small controls, saved for a look (TAVO_SHOT_DIR).
+class SettingsSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::size_t numberOfSectionsInTableView(TableView&) override { return 2; }
+    std::size_t numberOfRowsInSection(TableView&, std::size_t s) override { return s == 0 ? 3 : 2; }
+    std::string titleForHeaderInSection(TableView&, std::size_t s) override { return s == 0 ? "播放设置" : "账号"; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath p) override {
+        auto cell = make<TableViewCell>(TableViewCellStyle::Value1, "");
+        cell->setSelectionStyle(TableViewCellSelectionStyle::Gray);
+        if (p.section == 0 && p.row == 0) {
+            cell->textLabel()->setText("自动播放");
+            auto toggle = make<Switch>();
+            toggle->setOn(true);
+            cell->setAccessoryView(toggle);
+        } else if (p.section == 0 && p.row == 1) {
+            cell->textLabel()->setText("音量");
+            auto slider = make<Slider>(Rect{110, 7, 190, 30});
+            slider->setValue(0.6);
+            cell->contentView()->addSubview(slider);
+        } else if (p.section == 0) {
+            cell->textLabel()->setText("清晰度");
+            cell->detailTextLabel()->setText("高清");
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        } else if (p.row == 0) {
+            auto field = make<TextField>(Rect{15, 7, 290, 30});
+            field->setPlaceholder("昵称");
+            field->setClearButtonMode(TextFieldViewMode::Always);
+            field->setText("Tavo用户");
+            cell->contentView()->addSubview(field);
+        } else {
+            auto button = make<Button>(Rect{15, 6, 290, 32});
+            button->setTitle("退出登录");
+            button->setBackgroundColor(Color::rgb255(255, 59, 48));
+            button->setCornerRadius(5);
+            cell->contentView()->addSubview(button);
+            cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        }
+        return cell;
+    }
+};
+
+TEST_F(TableViewTests, GroupedSettingsWithControlsLookLikeAPhoneScreen) {
+    auto settings = std::make_shared<SettingsSource>();
+    table = make<TableView>(Rect{0, 20, 320, 548}, TableViewStyle::Grouped);
+    table->setDataSource(settings);
+    table->setDelegate(settings);
+    window->addSubview(table);
+    auto shot = frame();
+    if (const char* dir = std::getenv("TAVO_SHOT_DIR")) shot->writePng(std::string(dir) + "/settings.png");
+    Driver driver(renderer);
+    EXPECT_TRUE(driver.findText("退出登录"));
+    // The grouped background shows between the sections.
+    EXPECT_TRUE(near(shot->pixel(10, int((20 + 45 + 3 * 44 + 5) * 2)), Color::rgb255(239, 239, 244)));
 }
 
 }  // namespace
