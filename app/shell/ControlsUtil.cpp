@@ -35,6 +35,16 @@ std::shared_ptr<Label> ControlsUtil::labelWithFrame(const Rect& frame, std::stri
     return label;
 }
 
+std::shared_ptr<TextView> ControlsUtil::textViewWithFrame(const Rect& frame, std::string text, const Color& textColor,
+                                                          const Font& font, const Color& bgColor) {
+    auto view = make<TextView>(frame);
+    view->setText(std::move(text));
+    view->setFont(font);
+    view->setTextColor(textColor);
+    view->setBackgroundColor(bgColor);
+    return view;
+}
+
 std::shared_ptr<Button> ControlsUtil::buttonWithFrame(const Rect& frame, std::string title, const Font& font,
                                                       const Color& titleColorNormal, std::shared_ptr<Image> bgImageNormal,
                                                       std::shared_ptr<Image> bgImageHighlighted, const void* target,

@@ -11,6 +11,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 
 namespace tavo {
 
@@ -22,6 +23,10 @@ public:
     static std::shared_ptr<platform::Label> labelWithFrame(const platform::Rect& frame, std::string text,
                                                            const platform::Color& textColor, const platform::Font& font,
                                                            const platform::Color& bgColor);
+    static std::shared_ptr<platform::TextView> textViewWithFrame(const platform::Rect& frame, std::string text,
+                                                                 const platform::Color& textColor,
+                                                                 const platform::Font& font,
+                                                                 const platform::Color& bgColor);
     // A custom button with a title over a background picture; the highlighted picture
     // serves the selected state too. `target` null: no action.
     static std::shared_ptr<platform::Button> buttonWithFrame(const platform::Rect& frame, std::string title,
