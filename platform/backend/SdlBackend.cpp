@@ -101,6 +101,9 @@ void SdlBackend::handle(const SDL_Event& e) {
                 if (ScrollView::scrollWheel(**it, (*it)->convertFromSuperview(p), delta)) break;
             break;
         }
+        case SDL_TEXTEDITING:
+            if (auto responder = Responder::firstResponder()) responder->setMarkedText(e.edit.text);
+            break;
         case SDL_TEXTINPUT:
             if (auto responder = Responder::firstResponder()) responder->insertText(e.text.text);
             break;

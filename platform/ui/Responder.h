@@ -34,6 +34,9 @@ public:
     // Typed text from the keyboard (after input-method composition) and the erase key.
     virtual void insertText(const std::string& text) {}
     virtual void deleteBackward() {}
+    // Text an input method is still composing (empty when it ends); the committed text
+    // comes through insertText.
+    virtual void setMarkedText(const std::string& text) {}
 
 protected:
     // Hooks for subclasses when the first-responder status changes.

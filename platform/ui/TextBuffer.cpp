@@ -25,11 +25,20 @@ TextRange TextBuffer::rangeForDeleteBackward() const {
     return {selection_.location - size, size};
 }
 
+std::string TextBuffer::shownText() const {
+    if (marked_.empty()) return text_;
+    return utf16Prefix(text_, selection_.location) + marked_ +
+           utf16SuffixFrom(text_, selection_.location + selection_.length);
+}
+
+std::size_t TextBuffer::shownCaret() const { return selection_.location + utf16Length(marked_); }
+
 void TextBuffer::replace(TextRange range, const std::string& replacement) {
     range = clamp(range);
     text_ = utf16Prefix(text_, range.location) + replacement + utf16SuffixFrom(text_, range.location + range.length);
     length_ = utf16Length(text_);
     selection_ = clamp({range.location + utf16Length(replacement), 0});
+    marked_.clear();
 }
 
 }  // namespace platform

@@ -32,10 +32,20 @@ public:
     void replace(TextRange range, const std::string& replacement);
     TextRange clamp(TextRange range) const;
 
+    // Text still being composed by an input method; shown in place of the selection,
+    // not part of text() until committed.
+    const std::string& markedText() const { return marked_; }
+    void setMarkedText(std::string text) { marked_ = std::move(text); }
+    // The text as shown: with the composed text in place of the selection.
+    std::string shownText() const;
+    // The UTF-16 caret position in shownText().
+    std::size_t shownCaret() const;
+
 private:
     std::string text_;
     std::size_t length_ = 0;  // in UTF-16 units
     TextRange selection_;
+    std::string marked_;
 };
 
 }  // namespace platform

@@ -84,13 +84,15 @@ Rect TextField::textRectForBounds(const Rect& b) const {
 }
 
 std::string TextField::shownText() const {
-    if (!secure_) return text();
+    if (!secure_) return buffer_.shownText();
     std::string out;
     for (std::size_t i = 0; i < buffer_.length(); ++i) out += kBullet;
     return out;
 }
 
-std::string TextField::displayedText() const { return text().empty() ? placeholder_ : shownText(); }
+std::string TextField::displayedText() const {
+    return text().empty() && markedText().empty() ? placeholder_ : shownText();
+}
 
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
@@ -133,6 +135,7 @@ void TextField::change(TextRange range, const std::string& replacement) {
 
 void TextField::insertText(const std::string& typed) {
     if (!isFirstResponder()) return;
+    buffer_.setMarkedText({});  // committed, even when the delegate refuses it
     if (typed == "\n" || typed == "\r") {
         auto self = sharedFromThis<TextField>();
         if (auto d = delegate()) d->textFieldShouldReturn(*this);
@@ -142,6 +145,12 @@ void TextField::insertText(const std::string& typed) {
     // One line only: line ends in pasted text become spaces.
     std::string line = replacingAll(replacingAll(typed, "\r", " "), "\n", " ");
     change(buffer_.rangeForTyping(), line);
+}
+
+void TextField::setMarkedText(const std::string& text) {
+    if (!isFirstResponder()) return;
+    buffer_.setMarkedText(text);
+    setNeedsDisplay();
 }
 
 void TextField::deleteBackward() {
@@ -181,7 +190,7 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
         context.strokeRect(b.insetBy(0.5, 0.5), Color::white(0.3), 1);
     }
     Rect area = textRectForBounds(b);
-    bool empty = text().empty();
+    bool empty = text().empty() && markedText().empty();
     layout_.setText(empty ? placeholder_ : shownText());
     layout_.setFont(font_);
     layout_.setWidth(area.width());
@@ -194,7 +203,7 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
     context.clipTo(area);
     if (!layout_.text().empty()) context.drawText(layout_, {area.x(), y}, empty ? kPlaceholderColor : textColor_);
     if (isEditing()) {
-        std::string before = secure_ ? std::string() : utf16Prefix(text(), selectedRange().location);
+        std::string before = secure_ ? std::string() : utf16Prefix(buffer_.shownText(), buffer_.shownCaret());
         if (secure_)
             for (std::size_t i = 0; i < selectedRange().location; ++i) before += kBullet;
         double caretX = area.x() + (empty ? 0 : TextLayout::measure(before, font_).width);

@@ -80,6 +80,8 @@ public:
     bool resignFirstResponder() override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const { return buffer_.markedText(); }
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     std::string displayedText() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;

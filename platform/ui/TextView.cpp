@@ -114,7 +114,14 @@ void TextView::change(TextRange range, const std::string& replacement) {
 
 void TextView::insertText(const std::string& typed) {
     if (!isFirstResponder()) return;
+    buffer_.setMarkedText({});  // committed, even when the delegate refuses it
     change(buffer_.rangeForTyping(), typed == "\r" ? "\n" : typed);
+}
+
+void TextView::setMarkedText(const std::string& text) {
+    if (!isFirstResponder()) return;
+    buffer_.setMarkedText(text);
+    setNeedsDisplay();
 }
 
 void TextView::deleteBackward() {
@@ -131,11 +138,12 @@ void TextView::touchesEnded(const TouchSet&, const Event&) {
 }
 
 Rect TextView::caretRect() {
-    layout_.setText(text());
+    std::string shown = buffer_.shownText();
+    layout_.setText(shown);
     layout_.setFont(font_);
     layout_.setWidth(bounds().width() - textInset_.left - textInset_.right);
     layout_.setAlignment(alignment_);
-    Rect r = layout_.caretRect(utf8OffsetOfUtf16Index(text(), selectedRange().location));
+    Rect r = layout_.caretRect(utf8OffsetOfUtf16Index(shown, buffer_.shownCaret()));
     return r.offsetBy(textInset_.left, textInset_.top);
 }
 
@@ -146,7 +154,7 @@ void TextView::scrollToCaret() {
 
 void TextView::draw(GraphicsContext& context, const Rect&) {
     Rect caret = caretRect();  // also brings the layout up to date
-    if (!text().empty()) context.drawText(layout_, {textInset_.left, textInset_.top}, textColor_);
+    if (!layout_.text().empty()) context.drawText(layout_, {textInset_.left, textInset_.top}, textColor_);
     if (isFirstResponder())
         context.fillRect({std::floor(caret.x()), caret.y(), 2, caret.height()}, Color::rgb255(0, 122, 255));
 }

@@ -67,6 +67,8 @@ public:
     bool resignFirstResponder() override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const { return buffer_.markedText(); }
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     std::string displayedText() const override { return text(); }

@@ -142,6 +142,19 @@ TEST_F(TextInputTests, CustomInputViewTakesTheKeyboardsPlace) {
     EXPECT_TRUE(near(pixelAt(160, 500), Color::whiteColor()));
 }
 
+TEST_F(TextInputTests, ComposedTextShowsAtTheCaretUntilCommitted) {
+    field->becomeFirstResponder();
+    field->insertText("ab");
+    field->setSelectedRange({1, 0});
+    field->setMarkedText("ni");
+    EXPECT_EQ(field->displayedText(), "anib");
+    EXPECT_EQ(field->text(), "ab");
+    field->insertText("你");  // the input method commits
+    EXPECT_EQ(field->text(), "a你b");
+    EXPECT_EQ(field->markedText(), "");
+    EXPECT_EQ(delegate->calls.back(), "change 1,0 '你'");
+}
+
 TEST_F(TextInputTests, SecureEntryShowsBullets) {
     field->setSecureTextEntry(true);
     field->setText("abc");
