@@ -8,8 +8,6 @@
 namespace tavo {
 
 using platform::Button;
-using platform::ControlStateHighlighted;
-using platform::ControlStateNormal;
 using platform::ControlStateSelected;
 
 namespace {
@@ -66,14 +64,6 @@ void CustomTabBar::tabBarButtonClicked(Button& button) {
     auto index = static_cast<unsigned>(button.tag());
     selectTabAtIndex(index);
     if (auto receiver = delegate()) receiver->didSelectIndex(*this, index);
-}
-
-void CustomTabBar::setNormalImage(std::shared_ptr<platform::Image> normal, std::shared_ptr<platform::Image> selected,
-                                  unsigned index) {
-    if (index >= buttons_.size()) return;
-    buttons_[index]->setImage(std::move(normal), ControlStateNormal);
-    buttons_[index]->setImage(selected, ControlStateHighlighted);
-    buttons_[index]->setImage(selected, ControlStateSelected);
 }
 
 std::shared_ptr<Button> CustomTabBar::addCenterButtonWithNormalImage(std::shared_ptr<platform::Image> normal,

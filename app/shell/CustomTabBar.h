@@ -30,8 +30,6 @@ public:
 
     void selectTabAtIndex(unsigned index);
     void tabBarButtonClicked(platform::Button& button);
-    void setNormalImage(std::shared_ptr<platform::Image> normal, std::shared_ptr<platform::Image> selected,
-                        unsigned index);
     // The camera button between the second and the third tab.
     std::shared_ptr<platform::Button> addCenterButtonWithNormalImage(std::shared_ptr<platform::Image> normal,
                                                                      std::shared_ptr<platform::Image> highlighted,

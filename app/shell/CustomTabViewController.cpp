@@ -4,14 +4,6 @@
 
 namespace tavo {
 
-std::shared_ptr<CustomTabViewController> CustomTabViewController::make(Screens controllers,
-                                                                       const platform::Array& imageArray) {
-    auto container = platform::make<CustomTabViewController>();
-    container->setViewControllers(std::move(controllers));
-    container->setTabBarImageArray(imageArray);
-    return container;
-}
-
 void CustomTabViewController::setViewControllers(Screens controllers) {
     for (const auto& controller : controllers) controller->removeFromParentViewController();
     viewControllers_.clear();

@@ -22,7 +22,6 @@ public:
     using Screens = std::vector<std::shared_ptr<platform::ViewController>>;
 
     CustomTabViewController() = default;
-    static std::shared_ptr<CustomTabViewController> make(Screens controllers, const platform::Array& imageArray);
 
     virtual void setViewControllers(Screens controllers);
     const Screens& viewControllers() const { return viewControllers_; }
