@@ -2,7 +2,7 @@
 
 #include "app/services/Tools.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/Log.h"
+#include "platform/services/UrlOpener.h"
 
 namespace tavo {
 namespace {
@@ -37,8 +37,7 @@ std::string StorePage::reviewUrl() {
 
 bool StorePage::open(const std::string& url) {
     if (openerSlot()) return openerSlot()(url);
-    platform::logInfo("store", "opening an itms-apps page");
-    return false;
+    return platform::UrlOpener::sharedInstance()->openURL(url);
 }
 
 void StorePage::setOpener(Opener opener) { openerSlot() = std::move(opener); }

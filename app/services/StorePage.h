@@ -4,8 +4,8 @@
 // version 7.0 (compared as text) the store took the older WebObjects forms. The store
 // hosts, the program's store name and identifier are configuration ("store.*").
 //
-// Opening goes through one opener: until the platform's URL opener is wired here, an
-// address is written to the log (its scheme only); tests install their own. Main thread.
+// Opening goes through one opener, the platform's URL opener unless a test installs its
+// own. Main thread.
 
 #include <functional>
 #include <string>
@@ -19,7 +19,7 @@ public:
 
     using Opener = std::function<bool(const std::string& url)>;
     static bool open(const std::string& url);
-    // Replaces the opener (nullptr: the log again).
+    // Replaces the opener (nullptr: the platform's URL opener again).
     static void setOpener(Opener opener);
 };
 

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "platform/ui/Transaction.h"
+#include "app/shell/RefreshArrow.h"
 
 namespace tavo {
 
@@ -30,32 +30,18 @@ void VQRefreshArrowView::assemble(std::shared_ptr<Image> picture, Point origin) 
 
 void VQRefreshArrowView::setState(int state) {
     if (state == kStatePulling) {
-        Transaction::begin();
-        Transaction::setAnimationDuration(kFlipDuration);
         arrowImage_->setHidden(false);
-        arrowImage_->setTransform(AffineTransform::rotation(std::numbers::pi));
-        Transaction::commit();
+        RefreshArrow::turn(*arrowImage_, std::numbers::pi);
     } else if (state == kStateNormal) {
-        if (state_ == kStatePulling) {
-            Transaction::begin();
-            Transaction::setAnimationDuration(kFlipDuration);
-            arrowImage_->setTransform(AffineTransform::identity());
-            Transaction::commit();
-        }
+        if (state_ == kStatePulling)
+            RefreshArrow::turn(*arrowImage_, 0);
         activityView_->stopAnimating();
         activityView_->setHidden(true);
-        Transaction::begin();
-        Transaction::setDisableActions(true);
-        arrowImage_->setHidden(false);
-        arrowImage_->setTransform(AffineTransform::identity());
-        Transaction::commit();
+        RefreshArrow::reset(*arrowImage_, false);
     } else if (state == kStateLoading) {
         activityView_->startAnimating();
         activityView_->setHidden(false);
-        Transaction::begin();
-        Transaction::setDisableActions(true);
-        arrowImage_->setHidden(true);
-        Transaction::commit();
+        RefreshArrow::reset(*arrowImage_, true);
     }
     state_ = state;
 }

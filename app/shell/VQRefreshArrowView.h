@@ -19,7 +19,6 @@ public:
     static constexpr int kStateLoading = 2;
     // Pull beyond the edge that loads, and the inset kept while loading.
     static constexpr double kThreshold = 51;
-    static constexpr double kFlipDuration = 0.18;
 
     VQRefreshArrowView() = default;
     ~VQRefreshArrowView() override;

@@ -258,6 +258,16 @@ int main(int argc, char** argv) {
     // Pulled lists.
     picture("loading_pull_down", 33, 33, [](cairo_t* cr, double w, double h) { arrow(cr, w, h, true); });
     picture("loading_pull_up", 33, 33, [](cairo_t* cr, double w, double h) { arrow(cr, w, h, false); });
+    picture("icon_up", 12, 12, [](cairo_t* cr, double w, double h) {
+        set(cr, kIdle);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, w / 2, h - 1);
+        cairo_line_to(cr, w / 2, 1.5);
+        cairo_move_to(cr, 2, 5.5);
+        cairo_line_to(cr, w / 2, 1.5);
+        cairo_line_to(cr, w - 2, 5.5);
+        cairo_stroke(cr);
+    });
     picture("loading_pull_bg", 33, 33, [](cairo_t* cr, double w, double h) {
         set(cr, {0.90, 0.91, 0.92});
         cairo_set_line_width(cr, 3);

@@ -117,6 +117,9 @@ protected:
 
     static std::string asText(const platform::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
+    // What a view shows while its picture loads (colour 9, served by no path).
+    std::shared_ptr<platform::Image> placeholder = platform::Image::filled({4, 4}, 1, colourFor(9));
+
 private:
     void count(const std::string& path) {
         std::lock_guard lock(mutex_);

@@ -7,10 +7,7 @@ using tavo::testing::shows;
 
 namespace {
 
-class ImageViewLoadingTest : public ImageLoaderTest {
-protected:
-    std::shared_ptr<Image> placeholder = Image::filled({4, 4}, 1, tavo::testing::colourFor(9));
-};
+using ImageViewLoadingTest = ImageLoaderTest;
 
 TEST_F(ImageViewLoadingTest, ShowsThePlaceholderThenThePicture) {
     auto view = make<ImageView>(Rect{0, 0, 147, 96});
