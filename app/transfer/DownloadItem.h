@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
+#include "platform/store/StoreModel.h"
 
 namespace tavo {
 
@@ -13,6 +14,9 @@ namespace tavo {
 class DownloadItem : public platform::Object {
     TAVO_OBJECT(DownloadItem, platform::Object)
 public:
+    // The download database's entity of the same name, with the record's attributes.
+    static platform::EntityDescription entityDescription();
+
     const platform::Value& valueForKey(std::string_view name) const { return attributes_.get(name); }
     void setValue(std::string_view name, platform::Value value) { attributes_.set(name, std::move(value)); }
 

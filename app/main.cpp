@@ -1,0 +1,187 @@
+// tavo: the client.
+//   tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568]
+//        [--open-url URL] [--push JSON] [--local JSON]
+// A second tavo started while one runs hands its address, push or local notification to
+// the running one and leaves. Headless runs with a script use a manual clock, so waits and
+// launch timers take no real time; the script's end terminates the app as a user would.
+// SIGINT and SIGTERM terminate it too (the download database is written out first).
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/shell/VQAppDelegate.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/LaunchOptions.h"
+#include "platform/services/LocalMessageChannel.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/PushService.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Screen.h"
+
+using namespace platform;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string drive;
+    std::string home;
+    double screenHeight = 0;  // 0: the setting's
+    std::vector<std::string> rest;  // the launch options' flags
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568]\n"
+                 "            [--open-url URL] [--push JSON] [--local JSON]\n");
+    return 2;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--drive") {
+            if (!value(options.drive)) return false;
+        } else if (a == "--home") {
+            if (!value(options.home)) return false;
+        } else if (a == "--screen") {
+            if (!value(text) || (text != "480" && text != "568")) return false;
+            options.screenHeight = std::stod(text);
+        } else {
+            options.rest.push_back(a);
+        }
+    }
+    return true;
+}
+
+// What the phone's system would hand the running app: pushes, addresses and local
+// notifications from a second tavo (through the local socket) and the scheduled ones.
+void connectSystemMessages() {
+    auto& application = Application::shared();
+    auto channel = LocalMessageChannel::sharedInstance();
+    auto push = PushService::sharedInstance();
+    push->setReceiveHandler([&application](const Dictionary& payload) { application.receiveRemoteNotification(payload); });
+    push->listenOn(*channel);
+    auto local = LocalNotifications::sharedInstance();
+    local->setDeliveryHandler([&application](const LocalNotification& notification) {
+        application.receiveLocalNotification(notification.toValue().dictionary());
+    });
+    local->listenOn(*channel);
+    channel->setHandler(kLocalMessageUrl, [&application](const Value& body) {
+        if (body.isText()) application.openURL(body.text());
+    });
+    channel->listen();
+}
+
+// SIGINT and SIGTERM become a termination on the main run loop, so the app leaves the way a
+// closed window makes it leave. Called before any other thread starts, so all inherit the mask.
+void terminateOnSignals() {
+    static sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread([] {
+        int received = 0;
+        sigwait(&signals, &received);
+        RunLoop::main().post([] { Application::shared().terminate(); });
+    }).detach();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) return usage();
+    if (!options.home.empty()) paths::setHome(options.home);
+    if (options.screenHeight > 0) Screen::setHeight(options.screenHeight);
+
+    auto launch = LaunchOptions::parse(options.rest);
+    if (!launch) {
+        std::fprintf(stderr, "tavo: %s\n", launch.error().description().c_str());
+        return usage();
+    }
+    if (LocalMessageChannel::isInstanceRunning(LocalMessageChannel::defaultSocketPath())) {
+        switch (launch->handToRunningInstance()) {
+        case LocalMessageChannel::SendResult::Delivered: return 0;
+        case LocalMessageChannel::SendResult::Rejected:
+            std::fprintf(stderr, "tavo: the running instance refused the message\n");
+            return 1;
+        case LocalMessageChannel::SendResult::NoInstance: break;  // it just left: this one runs
+        }
+    }
+    terminateOnSignals();
+
+    bool scripted = options.headless && !options.drive.empty();
+    if (scripted) Clock::install(std::make_shared<ManualClock>());
+
+    std::unique_ptr<HeadlessBackend> quiet;
+    std::unique_ptr<SdlBackend> shown;
+    Renderer* renderer = nullptr;
+    if (options.headless) {
+        quiet = std::make_unique<HeadlessBackend>();
+        renderer = &quiet->renderer();
+    } else {
+        shown = std::make_unique<SdlBackend>();
+        std::string error;
+        if (!shown->open("Tavo", &error)) {
+            std::fprintf(stderr, "tavo: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+        renderer = &shown->renderer();
+    }
+
+    connectSystemMessages();
+    launch->collectLocalNotification(*LocalNotifications::sharedInstance());
+    auto delegate = make<tavo::VQAppDelegate>();
+    auto& application = Application::shared();
+    application.setDelegate(delegate);
+    // The app leaves at once when it ends (what it keeps is written out by then). Static
+    // destructors are skipped: single instances would otherwise outlive the run loop
+    // their destructors cancel their timers on.
+    int scriptStatus = 0;
+    application.setExitHandler([&scriptStatus](int code) {
+        std::fflush(nullptr);
+        std::_Exit(scriptStatus != 0 ? scriptStatus : code);
+    });
+    application.launch(launch->toDictionary());
+    if (quiet) quiet->open();
+
+    if (!options.drive.empty()) {
+        Driver driver(*renderer);
+        if (shown) driver.setPump([&] { shown->pumpOnce(0); });
+        driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
+        DriverResult result = driver.runFile(options.drive);
+        if (!result.ok) {
+            std::fprintf(stderr, "tavo: %s line %d: %s\n", options.drive.c_str(), result.line, result.message.c_str());
+            scriptStatus = 1;
+        }
+        if (quiet) {
+            application.terminate();
+            return scriptStatus;
+        }
+    }
+    if (shown) shown->run();
+    else quiet->run();
+    return scriptStatus;
+}

@@ -1,0 +1,7 @@
+#include "app/shell/HomeViewController.h"
+
+namespace tavo {
+
+HomeViewController::HomeViewController() : InterimTabRoot("", "首页") {}
+
+}  // namespace tavo

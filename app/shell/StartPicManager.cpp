@@ -1,0 +1,91 @@
+#include "app/shell/StartPicManager.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "app/services/StorageTools.h"
+#include "app/shell/ShellKeys.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/services/RemoteImageLoader.h"
+
+namespace tavo {
+
+namespace {
+constexpr int kNetworkOnly = 1;  // ask the network, store nothing in the response cache
+}
+
+std::shared_ptr<StartPicManager> StartPicManager::sharedManager() {
+    return platform::sharedInstance<StartPicManager>();
+}
+
+StartPicManager::StartPicManager() {
+    StorageTools::removeValueForKey(shell::kStartPicCurrentKey);
+    StorageTools::removeValueForKey(shell::kStartPicNewKey);
+}
+
+StartPicManager::~StartPicManager() {
+    if (download_) platform::RemoteImageLoader::sharedInstance()->cancel(download_);
+}
+
+void StartPicManager::requestStartPic() {
+    if (!protocolTools_) {
+        protocolTools_ = ProtocolTools::sharedProtocolTools();
+        protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<StartPicManager>()));
+    }
+    protocolTools_->getStartPicWithUserInfo({}, kNetworkOnly);
+}
+
+std::optional<StartPicManager::StartPic> StartPicManager::getStartPic() {
+    if (!finished() || url_.empty()) return std::nullopt;
+    return StartPic{cachedImage(), title_};
+}
+
+std::shared_ptr<platform::Image> StartPicManager::cachedImage() const {
+    if (!platform::isFetchableImageUrl(url_)) return nullptr;
+    auto loader = platform::RemoteImageLoader::sharedInstance();
+    if (auto image = loader->memoryCache().imageForKey(url_)) return image;
+    auto file = loader->diskCache().pathForKey(url_);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    return platform::Image::fromFile(file);
+}
+
+void StartPicManager::protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary&) {
+    const platform::Value& code = result.get("error")["code"];
+    // Without a success code the answer is dropped and the launch screen's limit applies.
+    if (code.isNilOrNull() || code.intValue() != 0) return;
+    handleResultData(result.get("data"));
+}
+
+void StartPicManager::protocolErrorWithResult(const platform::Value&, const platform::Dictionary&) {
+    setFinished(true);
+}
+
+void StartPicManager::handleResultData(const platform::Value& data) {
+    const platform::Value& img = data["img"];
+    if (data.isDictionary() && !data.dictionary().empty() && img.isText() && !img.text().empty()) {
+        title_ = data["title"].stringValue();
+        url_ = img.text();
+        downloadImages();
+        return;
+    }
+    setFinished(true);
+}
+
+void StartPicManager::downloadImages() {
+    auto loader = platform::RemoteImageLoader::sharedInstance();
+    if (download_) loader->cancel(std::exchange(download_, 0));
+    if (cachedImage()) {
+        setFinished(true);
+        return;
+    }
+    download_ = loader->loadImage(url_, [weak = weakFromThis<StartPicManager>()](const platform::ImageLoadResult&) {
+        // Success or failure alike: the loader keeps a downloaded picture under its address.
+        if (auto self = weak.lock()) {
+            self->download_ = 0;
+            self->setFinished(true);
+        }
+    });
+}
+
+}  // namespace tavo

@@ -1,0 +1,259 @@
+#include "app/shell/VQAppDelegate.h"
+
+#include "app/accounts/ShareViewManager.h"
+#include "app/playback/LocalPlayRecordManager.h"
+#include "app/services/ActiveClientTool.h"
+#include "app/services/AppCommentTools.h"
+#include "app/services/AppUpdateTools.h"
+#include "app/services/DeviceTokenTools.h"
+#include "app/services/StorageTools.h"
+#include "app/services/SwitchManager.h"
+#include "app/services/Tools.h"
+#include "app/services/VVTools.h"
+#include "app/shell/ChannelListManager.h"
+#include "app/shell/GuideViewController.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/ShellKeys.h"
+#include "app/shell/StartPicManager.h"
+#include "app/shell/StartPicViewController.h"
+#include "app/transfer/DataManager.h"
+#include "app/transfer/DownloadItem.h"
+#include "app/transfer/DownloadNetTools.h"
+#include "app/transfer/UpdateManager.h"
+#include "app/transfer/UploadManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/AudioSession.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/IconBadge.h"
+#include "platform/services/LaunchOptions.h"
+#include "platform/services/PushService.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Screen.h"
+
+namespace tavo {
+
+using platform::Value;
+
+namespace {
+
+constexpr const char* kLogArea = "app";
+
+void logUnresolved(const platform::Error& error) {
+    platform::logError(kLogArea, "Unresolved error " + error.domain + " " + std::to_string(error.code) + ", " +
+                                     error.message);
+}
+
+}  // namespace
+
+std::shared_ptr<VQAppDelegate> VQAppDelegate::shared() {
+    return std::dynamic_pointer_cast<VQAppDelegate>(platform::Application::shared().delegate());
+}
+
+bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& launchOptions) {
+    // The launch image and the screens before the main one go without a status bar, as the
+    // bundle's settings ask; the main screen shows it.
+    auto bundle = platform::Bundle::main();
+    if (bundle->infoValue("UIStatusBarHidden").boolValue()) platform::Application::shared().setStatusBarHidden(true);
+
+    stack_ = platform::make<ViewControllerStack>();
+
+    if (const Value& url = launchOptions.get(platform::kLaunchOptionsURLKey); url.isText())
+        StorageTools::saveValueWithKey(shell::kLaunchUrlKey, url);
+    decideIsExited_ = 0;
+    if (const Value& push = launchOptions.get(platform::kLaunchOptionsRemoteNotificationKey); push.isDictionary())
+        keepLaunchPush(push);
+
+    ChannelListManager::sharedInstance()->update();
+    StartPicManager::sharedManager()->requestStartPic();
+
+    platform::Analytics::sharedInstance()->start(platform::Analytics::configuredAppKey(), 0, Tools::getCurrentFromName(),
+                                                 bundle->infoValue("CFBundleShortVersionString").stringValue(), true);
+
+    window_ = platform::make<platform::Window>(platform::Screen::bounds());
+
+    auto audio = platform::AudioSession::sharedInstance();
+    (void)audio->setCategory(platform::AudioSession::kCategoryPlayback);  // its failure changes nothing here
+    audioRoute_ = audio->addRouteChangeListener([weak = weakFromThis<VQAppDelegate>()](int reason) {
+        if (auto self = weak.lock()) self->audioRouteChangeListenerCallback(reason);
+    });
+
+    applicationShowGuide();
+    window_->makeKeyAndVisible();
+
+    deviceTokenTools_ = DeviceTokenTools::sharedDeviceTokenTools();
+    platform::PushService::sharedInstance()->registerForRemoteNotifications(
+        platform::kRemoteNotificationBadge | platform::kRemoteNotificationSound | platform::kRemoteNotificationAlert);
+
+    // The activation is reported when the application becomes active, right after launch.
+    activeClientTool_ = platform::make<ActiveClientTool>();
+    switchManager_ = platform::make<SwitchManager>();
+    switchManager_->checkSwitch();
+
+    auto migrations = UpdateManager::sharedInstance();
+    migrations->dataMigration();
+    migrations->loginMigration();
+    migrations->wwanMigration();
+
+    DownloadNetTools::sharedInstance()->networkChange();
+    DataManager::sharedInstance()->startDownload();
+
+    auto uploads = UploadManager::sharedUploadManager();
+    uploads->initializer();
+    uploads->resumeAllUploadVideo();
+
+    LocalPlayRecordManager::sharedInstance()->syncPlayRecords();
+    ShareViewManager::sharedInstance();
+    clearPicCache();
+    return true;
+}
+
+void VQAppDelegate::keepLaunchPush(const Value& payload) {
+    // Opened from a push: the guide would only stand between the user and the content.
+    GuideViewController::markAsShow();
+    platform::IconBadge::sharedInstance()->setNumber(0);
+    const Value& aps = payload["aps"];
+    auto analytics = platform::Analytics::sharedInstance();
+    switch (aps["t"].intValue()) {
+    case 1:
+        analytics->event(shell::kPushEvent, "normal");
+        return;
+    case 2: analytics->event(shell::kPushEvent, "video"); break;
+    case 3: analytics->event(shell::kPushEvent, "web"); break;
+    case 4: analytics->event(shell::kPushEvent, "topic"); break;
+    case 5: analytics->event(shell::kPushEvent, "album"); break;
+    default: return;
+    }
+    StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, aps);
+}
+
+void VQAppDelegate::applicationShowGuide() {
+    if (GuideViewController::shouldShowGuide()) {
+        window_->setRootViewController(platform::make<GuideViewController>());
+        return;
+    }
+    applicationShowStartPic();
+}
+
+void VQAppDelegate::applicationShowStartPic() {
+    auto manager = StartPicManager::sharedManager();
+    if (manager->finished() && !manager->getStartPic()) {
+        applicationLaunchedAndStartCamera(false);
+        return;
+    }
+    window_->setRootViewController(platform::make<StartPicViewController>());
+}
+
+void VQAppDelegate::applicationLaunchedAndStartCamera(bool startCamera) {
+    auto container = platform::make<MainViewController>();
+    auto navigation = platform::make<platform::NavigationController>(container);
+    navigation->setNavigationBarHidden(true);  // every screen draws its own title bar
+    window_->setRootViewController(navigation);
+    if (startCamera) container->centerAction();
+    window_->makeKeyAndVisible();
+
+    AppCommentTools::sharedAppCommentTools()->checkAppComment();
+    AppUpdateTools::sharedInstance()->checkUpdateForType(0);
+}
+
+std::shared_ptr<platform::NavigationController> VQAppDelegate::rootNavigationController() const {
+    return window_ ? std::dynamic_pointer_cast<platform::NavigationController>(window_->rootViewController()) : nullptr;
+}
+
+void VQAppDelegate::applicationDidBecomeActive() {
+    isEnterBack_ = false;
+    platform::IconBadge::sharedInstance()->setNumber(0);
+    if (Tools::reachabilityStatus() == 2) DataManager::sharedInstance()->resumeAllDownloadPassivePause();
+    if (switchManager_) switchManager_->checkSwitch();
+    if (activeClientTool_) activeClientTool_->activeClient();
+    VVTools::sharedInstance()->reportOfflineVV();
+}
+
+void VQAppDelegate::applicationWillEnterForeground() { decideIsExited_ = 1; }
+
+void VQAppDelegate::applicationDidEnterBackground() {
+    isEnterBack_ = true;
+    if (!isMultitaskingSupported()) return;
+    // The uploads and downloads simply go on while the task lasts; nothing is paused here.
+    backgroundTaskIdentifier_ = platform::BackgroundTasks::sharedInstance()->begin();
+}
+
+void VQAppDelegate::applicationWillTerminate() {
+    endBackgroundTask();
+    // Written out before the process leaves, so no download's progress or state is lost.
+    saveContext();
+    platform::Application::shared().exit(0);
+}
+
+bool VQAppDelegate::isMultitaskingSupported() { return platform::BackgroundTasks::isMultitaskingSupported(); }
+
+void VQAppDelegate::endBackgroundTask() {
+    platform::RunLoop::main().post([weak = weakFromThis<VQAppDelegate>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        platform::BackgroundTasks::sharedInstance()->end(self->backgroundTaskIdentifier_);
+        self->backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
+    });
+}
+
+void VQAppDelegate::clearPicCache() {
+    auto loader = platform::RemoteImageLoader::sharedInstance();
+    platform::DispatchQueue::global().async([loader] {
+        if (!Tools::checkSize(static_cast<std::int64_t>(loader->diskSize()))) return;
+        platform::RunLoop::main().post([loader] { loader->clearDisk(); });
+    });
+}
+
+std::optional<std::string> VQAppDelegate::stringWithObject(const Value& object) {
+    if (object.isText()) return object.text().empty() ? std::nullopt : std::optional(object.text());
+    if (object.isInteger() || object.isReal()) return object.stringValue();
+    return std::nullopt;
+}
+
+void VQAppDelegate::audioRouteChangeListenerCallback(int reason) {
+    if (reason != platform::AudioSession::kRouteChangeReasonOldDeviceUnavailable) return;
+    platform::NotificationCenter::defaultCenter().post(shell::kAudioRouteChangeNotification);
+}
+
+std::shared_ptr<const platform::StoreModel> VQAppDelegate::managedObjectModel() {
+    if (!model_) {
+        auto made = platform::StoreModel::make(shell::kDownloadModelName, {DownloadItem::entityDescription()});
+        if (made) model_ = *made;
+        else logUnresolved(made.error());
+    }
+    return model_;
+}
+
+std::shared_ptr<platform::PersistentStore> VQAppDelegate::persistentStoreCoordinator() {
+    if (store_ || storeFailed_) return store_;
+    auto model = managedObjectModel();
+    if (!model) return nullptr;
+    auto opened = platform::PersistentStore::openOrReplace(model, applicationDocumentsDirectory());
+    if (opened) {
+        store_ = *opened;
+    } else {
+        storeFailed_ = true;
+        logUnresolved(opened.error());
+    }
+    return store_;
+}
+
+std::shared_ptr<platform::StoreContext> VQAppDelegate::managedObjectContext() {
+    if (!context_) {
+        if (auto store = persistentStoreCoordinator()) context_ = platform::make<platform::StoreContext>(store);
+    }
+    return context_;
+}
+
+void VQAppDelegate::saveContext() {
+    if (!context_ || !context_->hasChanges()) return;
+    if (auto failed = context_->save()) logUnresolved(*failed);
+}
+
+std::filesystem::path VQAppDelegate::applicationDocumentsDirectory() { return platform::paths::documents(); }
+
+}  // namespace tavo

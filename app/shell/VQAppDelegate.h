@@ -1,0 +1,96 @@
+#pragma once
+// The application delegate: the launch sequence in its fixed order, the first-screen chain
+// (guide, launch picture, main screen), the lifecycle, the audio session and its route
+// listener, and the download database's store. It is also where every subsystem finds the
+// window (whose root is the root navigation controller), the modal stack and the download
+// database's context. Main thread only, but for the image-cache trim's size check.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/shell/ViewControllerStack.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/foundation/Value.h"
+#include "platform/services/BackgroundTasks.h"
+#include "platform/store/PersistentStore.h"
+#include "platform/store/StoreContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace tavo {
+
+class ActiveClientTool;
+class DeviceTokenTools;
+class SwitchManager;
+
+class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate {
+    TAVO_OBJECT(VQAppDelegate, platform::Object)
+public:
+    // The application's delegate, when it is one of these.
+    static std::shared_ptr<VQAppDelegate> shared();
+
+    bool didFinishLaunchingWithOptions(const platform::Dictionary& launchOptions) override;
+    void applicationDidBecomeActive() override;
+    void applicationWillResignActive() override {}
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
+
+    // The first-screen chain.
+    void applicationShowGuide();
+    void applicationShowStartPic();
+    void applicationLaunchedAndStartCamera(bool startCamera);
+
+    static bool isMultitaskingSupported();
+    void endBackgroundTask();
+    void clearPicCache();
+    // A text stays text (the empty text gives nothing), a number gives its decimal text.
+    static std::optional<std::string> stringWithObject(const platform::Value& object);
+
+    // The download database: the store "Vimbrel.sqlite" in the documents folder, opened on
+    // first use. A file it cannot open is set aside and an empty store starts.
+    std::shared_ptr<const platform::StoreModel> managedObjectModel();
+    std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
+    std::shared_ptr<platform::StoreContext> managedObjectContext();
+    void saveContext();
+    static std::filesystem::path applicationDocumentsDirectory();
+
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
+    // The root navigation controller, once the main screen is up.
+    std::shared_ptr<platform::NavigationController> rootNavigationController() const;
+    const std::shared_ptr<ViewControllerStack>& stack() const { return stack_; }
+    void setStack(std::shared_ptr<ViewControllerStack> stack) { stack_ = std::move(stack); }
+    const std::shared_ptr<DeviceTokenTools>& deviceTokenTools() const { return deviceTokenTools_; }
+    const std::shared_ptr<ActiveClientTool>& activeClientTool() const { return activeClientTool_; }
+    const std::shared_ptr<SwitchManager>& switchManager() const { return switchManager_; }
+    bool isEnterBack() const { return isEnterBack_; }
+    void setIsEnterBack(bool back) { isEnterBack_ = back; }
+    platform::BackgroundTaskIdentifier backgroundTaskIdentifier() const { return backgroundTaskIdentifier_; }
+    void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }
+
+private:
+    void keepLaunchPush(const platform::Value& payload);
+    void audioRouteChangeListenerCallback(int reason);
+
+    std::shared_ptr<platform::Window> window_;               // owned; the one window
+    std::shared_ptr<ViewControllerStack> stack_;             // owned; made first at launch
+    std::shared_ptr<DeviceTokenTools> deviceTokenTools_;     // owned; kept for the token callback
+    std::shared_ptr<ActiveClientTool> activeClientTool_;     // owned
+    std::shared_ptr<SwitchManager> switchManager_;           // owned
+    bool isEnterBack_ = false;
+    // 0 from launch until the first return to the foreground; gates the camera route of
+    // incoming addresses.
+    int decideIsExited_ = 0;
+    platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
+    platform::Subscription audioRoute_;                      // the route-change listener
+    std::shared_ptr<const platform::StoreModel> model_;      // the download database, made on first use
+    std::shared_ptr<platform::PersistentStore> store_;
+    std::shared_ptr<platform::StoreContext> context_;
+    bool storeFailed_ = false;                               // opening failed once; not retried
+};
+
+}  // namespace tavo

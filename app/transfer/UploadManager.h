@@ -1,0 +1,20 @@
+#pragma once
+// Interim form until the upload queue lands: its place in the start-up order. It uploads
+// nothing yet; both operations leave the stored uploads as they are.
+
+#include <memory>
+
+#include "platform/foundation/Object.h"
+
+namespace tavo {
+
+class UploadManager : public platform::Object {
+    TAVO_OBJECT(UploadManager, platform::Object)
+public:
+    static std::shared_ptr<UploadManager> sharedUploadManager();
+
+    void initializer() {}
+    void resumeAllUploadVideo() {}
+};
+
+}  // namespace tavo
