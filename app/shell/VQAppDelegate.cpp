@@ -8,6 +8,7 @@
 #include "app/services/DeviceTokenTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/SwitchManager.h"
+#include "app/shell/AlertLook.h"
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/shell/ChannelListManager.h"
@@ -61,6 +62,9 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     if (bundle->infoValue("UIStatusBarHidden").boolValue()) platform::Application::shared().setStatusBarHidden(true);
 
     stack_ = platform::make<ViewControllerStack>();
+    // Every dialog of the program wears its look and closes on a web jump to the camera,
+    // from the first one on.
+    AlertLook::install();
 
     if (const Value& url = launchOptions.get(platform::kLaunchOptionsURLKey); url.isText())
         StorageTools::saveValueWithKey(shell::kLaunchUrlKey, url);
