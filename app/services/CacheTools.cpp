@@ -45,7 +45,7 @@ CacheTools::CacheTools() {
         subscriptions_ += center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
 }
 
-std::string CacheTools::imageCachePath() const { return (platform::paths::caches() / "ImageCache").string(); }
+std::string CacheTools::imageCachePath() const { return diskCachePath(); }
 
 std::string CacheTools::getKeyWithParams(const Dictionary& params) {
     if (params.empty()) return std::string(keys::kDefaultCacheKey);
