@@ -1,6 +1,5 @@
 #include "app/services/ActiveClientTool.h"
 
-#include "app/services/BackgroundServiceKeys.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 

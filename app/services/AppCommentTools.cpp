@@ -1,7 +1,7 @@
 #include "app/services/AppCommentTools.h"
 
 #include "app/services/AlertPresenter.h"
-#include "app/services/BackgroundServiceKeys.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/StorePage.h"
 #include "platform/foundation/Date.h"

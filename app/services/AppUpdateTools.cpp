@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/services/AlertPresenter.h"
-#include "app/services/BackgroundServiceKeys.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/StorePage.h"

@@ -1,6 +1,6 @@
 #include "app/services/DatabaseOperation.h"
 
-#include "app/services/BackgroundServiceKeys.h"
+#include "app/services/ServiceKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/store/SqliteDatabase.h"

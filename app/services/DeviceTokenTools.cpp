@@ -1,6 +1,5 @@
 #include "app/services/DeviceTokenTools.h"
 
-#include "app/services/BackgroundServiceKeys.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Bundle.h"

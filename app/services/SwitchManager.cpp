@@ -1,6 +1,5 @@
 #include "app/services/SwitchManager.h"
 
-#include "app/services/BackgroundServiceKeys.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 

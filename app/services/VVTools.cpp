@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "app/services/BackgroundServiceKeys.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/DatabaseOperation.h"
 #include "app/services/ServiceHosts.h"
-#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Date.h"

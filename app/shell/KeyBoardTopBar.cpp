@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/shell/ShellTexts.h"
+#include "app/shell/ShellKeys.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
@@ -28,10 +28,10 @@ std::shared_ptr<KeyBoardTopBar> KeyBoardTopBar::init() {
                 (self.get()->*operation)();
         };
     };
-    bar->prevButtonItem_ = BarButtonItem::withTitle(ShellTexts::kKeyboardPrevious, call(&KeyBoardTopBar::showPrevious));
-    bar->nextButtonItem_ = BarButtonItem::withTitle(ShellTexts::kKeyboardNext, call(&KeyBoardTopBar::showNext));
+    bar->prevButtonItem_ = BarButtonItem::withTitle(shell::kKeyboardPrevious, call(&KeyBoardTopBar::showPrevious));
+    bar->nextButtonItem_ = BarButtonItem::withTitle(shell::kKeyboardNext, call(&KeyBoardTopBar::showNext));
     bar->spaceButtonItem_ = BarButtonItem::flexibleSpace();
-    bar->hiddenButtonItem_ = BarButtonItem::withTitle(ShellTexts::kKeyboardHide, call(&KeyBoardTopBar::hiddenKeyBoard));
+    bar->hiddenButtonItem_ = BarButtonItem::withTitle(shell::kKeyboardHide, call(&KeyBoardTopBar::hiddenKeyBoard));
     bar->view_->setItems({bar->prevButtonItem_, bar->nextButtonItem_, bar->spaceButtonItem_, bar->hiddenButtonItem_});
     return bar;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Keys, notification names and analytics events of the application shell, byte for byte as
+// Keys, notification names, analytics events and texts of the application shell, byte for byte as
 // the other subsystems and the stored settings of earlier installs know them.
 
 namespace tavo::shell {
@@ -22,5 +22,24 @@ inline constexpr const char* kDownloadModelName = "Vimbrel";
 // Analytics events.
 inline constexpr const char* kPushEvent = "push";
 inline constexpr const char* kShootButtonEvent = "shootButtonPressed";
+
+// Texts the common list views show, byte for byte as users know them.
+
+inline constexpr const char* kPageLoadFailed = "页面加载失败";
+inline constexpr const char* kTapToRetry = "轻触屏幕刷新再试";
+inline constexpr const char* kTapToRetryStatus = "轻触屏幕刷新试试";
+inline constexpr const char* kLoadingContent = "内容加载中...";
+inline constexpr const char* kNoContent = "暂无内容";
+inline constexpr const char* kNoPublishedVideo = "暂无已发布视频";
+inline constexpr const char* kNoUnpublishedVideo = "暂无未发布视频";
+inline constexpr const char* kNoRecommendedTag = "暂无标签推荐";
+inline constexpr const char* kNoSubscribedTag = "暂无订阅标签";
+inline constexpr const char* kNoFavoriteVideo = "暂无收藏视频";
+inline constexpr const char* kNoComment = "咦，这里还没有人评论喔，赶紧抢个沙发吧";
+inline constexpr const char* kGuideNoTask = "暂无任务,您可以选择本地视频进行上传";
+inline constexpr const char* kGuideShootOne = "或者自己拍一段哦~";
+inline constexpr const char* kKeyboardPrevious = "上一项";
+inline constexpr const char* kKeyboardNext = "下一项";
+inline constexpr const char* kKeyboardHide = "隐藏键盘";
 
 }  // namespace tavo::shell

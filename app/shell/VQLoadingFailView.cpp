@@ -1,7 +1,7 @@
 #include "app/shell/VQLoadingFailView.h"
 
 #include "app/services/Tools.h"
-#include "app/shell/ShellTexts.h"
+#include "app/shell/ShellKeys.h"
 
 namespace tavo {
 
@@ -15,8 +15,8 @@ std::shared_ptr<VQLoadingFailView> VQLoadingFailView::initWithFrame(const Rect& 
     auto card = make<VQLoadingFailView>();
     card->setFrame(frame);
     card->assembleCard();
-    card->addLine(ShellTexts::kPageLoadFailed, kFirstLineY);
-    card->addLine(ShellTexts::kTapToRetry, kSecondLineY);
+    card->addLine(shell::kPageLoadFailed, kFirstLineY);
+    card->addLine(shell::kTapToRetry, kSecondLineY);
     return card;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/detail/VideoRelatedCell.h"
 #include "app/shell/ControlsUtil.h"
-#include "app/shell/ShellTexts.h"
+#include "app/shell/ShellKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/ImageView.h"
@@ -21,11 +21,11 @@ struct HostText {
     const char* text;
 };
 constexpr HostText kHostTexts[] = {
-    {"VQUploadedTableView", ShellTexts::kNoPublishedVideo},
-    {"VQUploadingTableView", ShellTexts::kNoUnpublishedVideo},
-    {"VQSubscriptionRecommandView", ShellTexts::kNoRecommendedTag},
-    {"VQSubscriptionMeView", ShellTexts::kNoSubscribedTag},
-    {"VQFavoriteTableView", ShellTexts::kNoFavoriteVideo},
+    {"VQUploadedTableView", shell::kNoPublishedVideo},
+    {"VQUploadingTableView", shell::kNoUnpublishedVideo},
+    {"VQSubscriptionRecommandView", shell::kNoRecommendedTag},
+    {"VQSubscriptionMeView", shell::kNoSubscribedTag},
+    {"VQFavoriteTableView", shell::kNoFavoriteVideo},
 };
 
 bool isKind(const std::shared_ptr<View>& view, const char* className) {
@@ -68,8 +68,8 @@ std::string VQStatusView::noContentText() const {
         if (isKind(host, entry.hostClass))
             return entry.text;
     if (hostIsCommentView())
-        return ShellTexts::kNoComment;
-    return ShellTexts::kNoContent;
+        return shell::kNoComment;
+    return shell::kNoContent;
 }
 
 bool VQStatusView::hostIsCommentView() const {
@@ -123,7 +123,7 @@ std::shared_ptr<View> VQStatusView::defaultLoadingView() {
     loadingV_->startAnimating();
     Rect spinner = loadingV_->frame();
     content->addSubview(ControlsUtil::labelWithFrame({spinner.maxX() + 9, spinner.y(), 80, VQLoadingView::kSide},
-                                                     ShellTexts::kLoadingContent, Color::white(92 / 255.0),
+                                                     shell::kLoadingContent, Color::white(92 / 255.0),
                                                      Font::systemFont(12), Color::clear()));
     return content;
 }
@@ -150,9 +150,9 @@ std::shared_ptr<View> VQStatusView::defaultNoNetworkView() {
     content->setBackgroundColor(Color::clear());
     double width = content->bounds().width();
     content->addSubview(fill({10, 0, size.width, size.height}, picture));
-    auto first = greyLine({0, size.height + 15, width, kLabelHeight}, ShellTexts::kPageLoadFailed);
+    auto first = greyLine({0, size.height + 15, width, kLabelHeight}, shell::kPageLoadFailed);
     content->addSubview(first);
-    content->addSubview(greyLine({0, first->frame().maxY() + 10, width, kLabelHeight}, ShellTexts::kTapToRetryStatus));
+    content->addSubview(greyLine({0, first->frame().maxY() + 10, width, kLabelHeight}, shell::kTapToRetryStatus));
     return content;
 }
 
@@ -245,7 +245,7 @@ void VQStatusView::addGuideViewWhenHaveNoUploadingVideo(std::weak_ptr<VQUploadGu
     if (!guideView_) {
         guideView_ = make<View>(frame());
         Font font = Font::named("Helvetica-Bold", 15);
-        for (auto [y, text] : {std::pair{73.0, ShellTexts::kGuideNoTask}, std::pair{103.0, ShellTexts::kGuideShootOne}}) {
+        for (auto [y, text] : {std::pair{73.0, shell::kGuideNoTask}, std::pair{103.0, shell::kGuideShootOne}}) {
             auto label = ControlsUtil::labelWithFrame({30, y, 260, 30}, text, Color::white(183 / 255.0), font,
                                                       Color::clear());
             label->setTextAlignment(TextAlignment::Center);
