@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <mutex>
-#include <thread>
 
 #include "ApiRecorder.h"
 #include "ServicesTestWorld.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ProtocolTools.h"
 #include "platform/foundation/Config.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace tavo {
 namespace {
@@ -21,30 +19,21 @@ using platform::Value;
 class ShapePeer {
 public:
     ShapePeer() {
-        server_.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+        loopback_.server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             response.set_content(body_, "application/json; charset=utf-8");
         });
-        server_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~ShapePeer() {
-        server_.stop();
-        thread_.join();
     }
     void answer(std::string body) {
         std::lock_guard lock(mutex_);
         body_ = std::move(body);
     }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseUrl() const { return loopback_.baseUrl(); }
 
 private:
-    httplib::Server server_;
     std::mutex mutex_;  // the test sets, the peer's thread reads
     std::string body_;
-    int port_ = 0;
-    std::thread thread_;
+    testing::LoopbackServer loopback_;  // last: it stops serving before the body goes
 };
 
 class AnswerShapeTest : public testing::ServicesTest {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <thread>
 
 #include "app/services/ImageDownloadOperation.h"
 #include "platform/foundation/Config.h"
@@ -10,6 +7,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/app/services/ServicesTestWorld.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace tavo {
 namespace {
@@ -19,26 +17,19 @@ using platform::FileSystem;
 class PictureServer {
 public:
     PictureServer() {
-        server_.Get(R"(/style/Pabri/v1/img/gf_ios/gf_ios_7_v_(\d)\.png)",
-                    [](const httplib::Request& request, httplib::Response& response) {
-                        response.set_content("frame " + request.matches[1].str(), "image/png");
-                    });
-        server_.Get("/style/Pabri/v1/img/gf_ios/dyn_ios_rose.png",
-                    [](const httplib::Request&, httplib::Response& response) { response.set_content("icon", "image/png"); });
-        server_.set_keep_alive_max_count(1);  // no idle connection keeps stop() waiting
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        loopback_.server.Get(R"(/style/Pabri/v1/img/gf_ios/gf_ios_7_v_(\d)\.png)",
+                             [](const httplib::Request& request, httplib::Response& response) {
+                                 response.set_content("frame " + request.matches[1].str(), "image/png");
+                             });
+        loopback_.server.Get("/style/Pabri/v1/img/gf_ios/dyn_ios_rose.png",
+                             [](const httplib::Request&, httplib::Response& response) {
+                                 response.set_content("icon", "image/png");
+                             });
     }
-    ~PictureServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string base() const { return loopback_.baseUrl(); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testing::LoopbackServer loopback_;
 };
 
 class FinishRecorder : public ImageDownloadDelegate {

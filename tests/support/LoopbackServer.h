@@ -1,5 +1,6 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 (a free port), served from its own thread for one test.
+// Add the handlers before the first request.
 
 #include <httplib.h>
 
@@ -30,7 +31,8 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return baseUrl() + path; }
 
     httplib::Server server;
 
