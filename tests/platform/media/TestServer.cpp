@@ -1,11 +1,12 @@
 #include "tests/platform/media/TestServer.h"
 
 #include <chrono>
+#include <thread>
 
 namespace platform::testing {
 
 TestServer::TestServer() {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    loopback_.server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Body body;
         {
             std::lock_guard lock(mutex_);
@@ -37,13 +38,6 @@ TestServer::TestServer() {
                 return sink.write(reinterpret_cast<const char*>(body.bytes->data()) + offset, count);
             });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-}
-
-TestServer::~TestServer() {
-    server_.stop();
-    thread_.join();
 }
 
 void TestServer::serve(const std::string& path, Bytes body, std::string contentType) {
@@ -78,7 +72,7 @@ bool TestServer::wasCut(const std::string& path) const {
 }
 
 std::string TestServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return loopback_.url(path);
 }
 
 }  // namespace platform::testing

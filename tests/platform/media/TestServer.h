@@ -3,22 +3,19 @@
 // range requests, answers 404 for anything else, and can hold a body back once, part way
 // through, to starve a player.
 
-#include <httplib.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/foundation/Value.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace platform::testing {
 
 class TestServer {
 public:
     TestServer();
-    ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
@@ -43,11 +40,10 @@ private:
         std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
     };
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;  // test thread registers, server threads read
     std::map<std::string, Body> bodies_;
+    // Last, so it stops serving before the bodies go. Players keep their connections open.
+    tavo::testing::LoopbackServer loopback_{true};
 };
 
 }  // namespace platform::testing
