@@ -1,0 +1,8 @@
+#pragma once
+// One drawing function per picture set; main runs them all.
+
+namespace icons {
+
+void drawShellPictures();
+
+}  // namespace icons
