@@ -25,6 +25,7 @@ namespace tavo {
 class ActiveClientTool;
 class DeviceTokenTools;
 class SwitchManager;
+class Video;
 
 class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate {
     TAVO_OBJECT(VQAppDelegate, platform::Object)
@@ -43,6 +44,10 @@ public:
     void applicationShowGuide();
     void applicationShowStartPic();
     void applicationLaunchedAndStartCamera(bool startCamera);
+
+    // The play dispatch: opens a list item as the screen its kind asks for. The integer is
+    // accepted and not used (every caller passes 0).
+    void playVideo(const std::shared_ptr<Video>& video, int unused);
 
     static bool isMultitaskingSupported();
     void endBackgroundTask();
