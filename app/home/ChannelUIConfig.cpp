@@ -15,7 +15,8 @@ platform::Dictionary ChannelUIConfig::imageNameOfChannel() {
 }
 
 std::string ChannelUIConfig::imageNameWithChannelId(const std::string& channelId) {
-    const platform::Value& name = imageNameOfChannel().get(channelId);
+    platform::Dictionary names = imageNameOfChannel();
+    const platform::Value& name = names.get(channelId);
     return name.isText() ? name.text() : home::kUnknownChannelIcon;
 }
 
