@@ -1,5 +1,7 @@
 #include "app/home/ChannelItemView.h"
 
+#include <utility>
+
 #include "platform/services/RemoteImageLoader.h"
 
 namespace tavo {
@@ -14,9 +16,8 @@ std::shared_ptr<ChannelItemView> ChannelItemView::initWithFrame(const Rect& fram
 }
 
 ChannelItemView::~ChannelItemView() {
-    auto loader = RemoteImageLoader::sharedInstance();
     for (ImageLoadId load : {normalLoad_, pressedLoad_})
-        if (load) loader->cancel(load);
+        if (load) RemoteImageLoader::sharedInstance()->cancel(load);
 }
 
 void ChannelItemView::build() {
@@ -48,6 +49,10 @@ void ChannelItemView::setImageNormal(std::shared_ptr<Image> normal, std::shared_
     iconBtn_->setImage(std::move(normal), ControlStateNormal);
     iconBtn_->setImage(pressed, ControlStateHighlighted);
     iconBtn_->setImage(pressed, ControlStateSelected);
+    // New addresses replace the loads of earlier ones.
+    auto loader = RemoteImageLoader::sharedInstance();
+    loader->cancel(std::exchange(normalLoad_, 0));
+    loader->cancel(std::exchange(pressedLoad_, 0));
     normalLoad_ = loadIcon(normalUrl, false);
     pressedLoad_ = loadIcon(pressedUrl, true);
 }
