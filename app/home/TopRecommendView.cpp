@@ -62,6 +62,8 @@ void TopRecommendView::setVideos(std::vector<std::shared_ptr<Video>> videos) {
     pageCount_ = static_cast<int>(videos_.size());
     currentPage_ = 0;
 
+    // Pages are as large as the banner now; paging steps by the scroll view's width.
+    scrollView_->setFrame(bounds());
     double width = bounds().width();
     double height = bounds().height();
     bool wraps = pageCount_ > 1;
@@ -122,10 +124,10 @@ void TopRecommendView::stopTimer() {
 }
 
 void TopRecommendView::setNextPage() {
-    if (pageCount_ < 2) return;
+    double width = scrollView_->bounds().width();
+    if (pageCount_ < 2 || width <= 0) return;
     int next = currentPage_ + 1;
     if (next >= pageCount_) next = 0;
-    double width = scrollView_->bounds().width();
     // From the last video, step onto the trailing copy of the first: first snap back to the
     // leading copy of the last, which shows the same picture, then move one page on.
     if (next == 0) scrollView_->setContentOffset({0, 0}, false);
@@ -158,8 +160,8 @@ void TopRecommendView::scrollViewDidEndDragging(ScrollView&, bool willDecelerate
 void TopRecommendView::scrollViewDidEndDecelerating(ScrollView&) { settle(); }
 
 void TopRecommendView::settle() {
-    if (pageCount_ < 2) return;
     double width = scrollView_->bounds().width();
+    if (pageCount_ < 2 || width <= 0) return;
     int page = static_cast<int>(std::trunc(scrollView_->contentOffset().x / width));
     if (page <= 0) {
         scrollView_->setContentOffset({pageCount_ * width, 0}, false);

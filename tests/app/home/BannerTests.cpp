@@ -220,6 +220,22 @@ TEST_F(BannerTest, MoreVideosThanDotsShareTheTenDots) {
     }
 }
 
+TEST_F(BannerTest, PagesTakeTheSizeTheBannerHasWhenVideosAreGiven) {
+    banner = TopRecommendView::initWithFrame({0, kTop, 0, 0});  // made before the feed is laid out
+    window->addSubview(banner);
+    banner->setVideos(videos(3));
+    advance(10);  // nothing to page over yet
+    EXPECT_EQ(banner->currentPage(), 0);
+
+    banner->setFrame({0, kTop, W, H});
+    banner->setVideos(videos(3));
+    EXPECT_EQ(banner->scrollView()->frame(), (platform::Rect{0, 0, W, H}));
+    EXPECT_EQ(offset(), W);
+    advance(3.5);
+    EXPECT_EQ(banner->currentPage(), 1);
+    EXPECT_EQ(offset(), 2 * W);
+}
+
 TEST_F(BannerTest, PagesShowThePlaceholderUntilTheirPictureArrives) {
     banner = TopRecommendView::initWithFrame({0, kTop, W, H});
     window->addSubview(banner);
