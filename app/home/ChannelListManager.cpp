@@ -61,6 +61,9 @@ std::shared_ptr<ChannelListManager> ChannelListManager::sharedManager() {
 }
 
 void ChannelListManager::start() {
+    // The list in hand from the first moment: the launch asks the server before any screen
+    // reads the list, and an answer of the stored version must not count as newer.
+    if (Value stored = getChannelListFromCache(); hasSuccessCode(stored)) currentVersionCode_ = versionOf(stored);
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<ChannelListManager>()));
     reachability_ = platform::NotificationCenter::defaultCenter().addObserver(

@@ -31,7 +31,8 @@ class ChannelListManager : public platform::Object, public ProtocolToolsDelegate
 public:
     using Channels = std::vector<std::shared_ptr<Channel>>;
 
-    // The single instance, with its API client and its reachability observation.
+    // The single instance, with its API client, its reachability observation and the
+    // version of the stored list.
     static std::shared_ptr<ChannelListManager> sharedManager();
     static std::shared_ptr<ChannelListManager> sharedInstance() { return sharedManager(); }
 

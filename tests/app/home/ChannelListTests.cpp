@@ -126,6 +126,15 @@ TEST_F(ChannelListTest, OnlyAHigherVersionWithChannelsReplacesTheStoredList) {
     EXPECT_EQ(namesOf(manager->getChannelList()), (std::vector<std::string>{"首页/-1", "七/7", "八/8"}));
 }
 
+TEST_F(ChannelListTest, AtLaunchTheStoredVersionCountsBeforeAnyScreenReadsTheList) {
+    storeList("12");
+    server_->site().homeApi().setChannelList(serverList("12", Array{channel("7", "七")}));
+    fetch();  // the launch asks first
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(namesOf(ChannelListManager::sharedManager()->getChannelList()),
+              (std::vector<std::string>{"首页/-1", "娱乐/1"}));
+}
+
 TEST_F(ChannelListTest, StoredEntriesAreNormalisedToTheirFourTexts) {
     Array data{Dictionary{{"cid", 57}, {"cname", "人气"}, {"is_img_portrait", Value::null()}, {"is_img_portrait2", "1"},
                           {"extra", "x"}}};
