@@ -1,0 +1,15 @@
+#pragma once
+// Interim form until its subsystem lands: the cloud-play page's place in the navigation,
+// with its title and a way back.
+
+#include "app/shell/InterimScreen.h"
+
+namespace tavo {
+
+class CloudVideoViewController : public InterimScreen {
+    TAVO_OBJECT(CloudVideoViewController, InterimScreen)
+public:
+    CloudVideoViewController() : InterimScreen("", "云播放") {}
+};
+
+}  // namespace tavo

@@ -1,0 +1,15 @@
+#pragma once
+// Interim form until its subsystem lands: the search screen's place in the navigation, with
+// its title and a way back.
+
+#include "app/shell/InterimScreen.h"
+
+namespace tavo {
+
+class VQSearchViewController : public InterimScreen {
+    TAVO_OBJECT(VQSearchViewController, InterimScreen)
+public:
+    VQSearchViewController() : InterimScreen("VQSearchViewController", "搜索") {}
+};
+
+}  // namespace tavo
