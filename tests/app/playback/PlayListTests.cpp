@@ -17,7 +17,8 @@ using platform::Value;
 using server::Fault;
 
 // The sample site: TV play 5002 is still being updated and has 17 episodes, 100199 to
-// 100215, oldest first; variety show 5009 has 14, from 100312; album 301 and topics from 401.
+// 100215, listed newest first; variety show 5009 has 14, from 100312, oldest first; album
+// 301 and topics from 401.
 constexpr const char* kUpdatingTVPlay = "5002";
 constexpr const char* kVarietyShow = "5009";
 
@@ -179,18 +180,22 @@ TEST_F(PlayListTest, TheFirstSeriesPageReplacesTheListAndFindsTheStartEpisode) {
     ASSERT_TRUE(waitForOutcomes(1));
 
     ASSERT_EQ(list_->playList().size(), 17u);
-    EXPECT_EQ(list_->playList().front()->flvid(), "100199");
-    EXPECT_EQ(list_->playingItemIndex(), 4);
-    const auto& found = list_->playList()[4];
+    EXPECT_EQ(list_->playList().front()->flvid(), "100215");  // the newest episode first
+    const int position = 100215 - 100203;
+    EXPECT_EQ(list_->playingItemIndex(), position);
+    const auto& found = list_->playList()[position];
     EXPECT_EQ(found->flvid(), "100203");
     EXPECT_NE(found, start);
     EXPECT_EQ(found->textid(), "start-text");
     EXPECT_EQ(found->cid(), "35");
     EXPECT_EQ(found->m_download(), "y");
     EXPECT_FALSE(list_->isUpdateFinished());  // the answer says the play is still being updated
-    // Each earlier episode moved the index to -1 on the way.
-    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"changed", "changed", "changed", "changed", "changed",
-                                                          "success", "allFetched"}));
+    // Each episode before it moved the index to -1 on the way, then it named its own place.
+    std::vector<std::string> expected(position + 1, "changed");
+    expected.insert(expected.end(), {"success", "allFetched"});
+    EXPECT_EQ(recorder_->calls, expected);
+    // Still being updated, the list runs backwards: the next episode is the newer one.
+    EXPECT_EQ(list_->next()->flvid(), "100204");
 }
 
 TEST_F(PlayListTest, AStartVideoMissingFromTheFirstPagePlaysOutsideTheList) {
