@@ -1,6 +1,5 @@
 #pragma once
-// Interim form until its subsystem lands: the video page's place in the navigation, keeping
-// what its creator hands it; it plays nothing (the shared play list says what it would play).
+// Interim form until its subsystem lands: the video page's place in the navigation; it plays nothing.
 
 #include "app/shell/InterimScreen.h"
 

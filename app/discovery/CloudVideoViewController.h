@@ -1,6 +1,5 @@
 #pragma once
-// Interim form until its subsystem lands: the cloud-play page's place in the navigation,
-// with its title and a way back.
+// Interim form until its subsystem lands: the cloud-play page, with its title and a way back.
 
 #include "app/shell/InterimScreen.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Interim form until its subsystem lands: the search screen's place in the navigation, with
-// its title and a way back.
+// Interim form until its subsystem lands: the search screen, with its title and a way back.
 
 #include "app/shell/InterimScreen.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Interim form until its subsystem lands: the in-app browser's place in the modal stack,
-// keeping its page type and address; it loads no page.
+// Interim form until its subsystem lands: the in-app browser keeps its page type and address; it loads nothing.
 
 #include <string>
 

@@ -1,6 +1,5 @@
 #pragma once
-// Interim form until its subsystem lands: the topic screen's place in the navigation,
-// keeping the topic and how it was reached; it shows neither.
+// Interim form until its subsystem lands: the topic screen keeps its topic and arrival type; it shows neither.
 
 #include <memory>
 

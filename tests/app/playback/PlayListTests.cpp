@@ -169,6 +169,19 @@ TEST_F(PlayListTest, NextInASingleListMakesTheRelatedVideoTheStartVideoAndReload
     EXPECT_NE(ids, idsOf(related));
 }
 
+TEST_F(PlayListTest, ASingleListChoosingNoItemKeepsItsStartVideoAndAsksNothing) {
+    auto start = videoWithId("100199");
+    list_->initPlayListManagerWithStartVideo(start, 0, PlayListManager::Videos{videoWithId("100200")}, 1, 1);
+    for (int index : {-1, 1, 7}) {
+        SCOPED_TRACE(index);
+        list_->setPlayingItemIndex(index);
+        EXPECT_EQ(list_->startVideo(), start);
+    }
+    EXPECT_EQ(recorder_->count("changed"), 3u);
+    settle();
+    EXPECT_TRUE(server_->requestLog().entriesOfType("get_related_videos").empty());
+}
+
 TEST_F(PlayListTest, TheFirstSeriesPageReplacesTheListAndFindsTheStartEpisode) {
     auto start = video({{"flvid", "100203"}, {"opera_id", kUpdatingTVPlay}, {"finished", "y"}});
     start->setTextid(std::string("start-text"));
