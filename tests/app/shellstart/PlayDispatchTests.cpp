@@ -178,6 +178,9 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
         {"web-only copyright", {{"flvid", "100199"}, {"m_copyright", "n"}, {"web_url", "http://example.test/b.html"}}},
         {"topic without content", {{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "10"}, {"web_url", "http://example.test/c.html"}}},
         {"album without content", {{"vtype", "4"}, {"sub_type", "20"}, {"web_url", "http://example.test/d.html"}}},
+        {"special item of another kind",
+         {{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "30"}, {"sub_content", Dictionary{{"aid", "301"}}},
+          {"web_url", "http://example.test/e.html"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
