@@ -31,6 +31,7 @@ ProtocolTools& PlayListManager::protocolUtils() {
 
 void PlayListManager::initPlayListManagerWithStartVideo(std::shared_ptr<Video> start, int index,
                                                         const std::optional<Videos>& list, int total, int videoType) {
+    cancelPendingPages();
     videoType_ = videoType;
     if (list) playList_ = *list;
     playingItemIndex_ = index;
@@ -100,7 +101,13 @@ void PlayListManager::requestMore() {
     doRequestData(pageSize() * page_, pageSize());
 }
 
+void PlayListManager::cancelPendingPages() {
+    // A page of the list that played before would land in the new one.
+    if (protocolUtils_) protocolUtils_->cancelAllProtocolRequest();
+}
+
 void PlayListManager::clear() {
+    cancelPendingPages();
     playingItemIndex_ = -1;
     startVideo_.reset();
     playList_.clear();

@@ -37,8 +37,8 @@ public:
 
     static std::shared_ptr<PlayListManager> sharedInstance();
 
-    // Sets up what is played; a missing `list` keeps the list as it was. The delegate is
-    // not told.
+    // Sets up what is played; a missing `list` keeps the list as it was. Pages still on
+    // their way for the list set up before are dropped. The delegate is not told.
     void initPlayListManagerWithStartVideo(std::shared_ptr<Video> start, int index, const std::optional<Videos>& list,
                                            int total, int videoType);
 
@@ -54,7 +54,7 @@ public:
 
     void refresh();      // the first page again
     void requestMore();  // the next page
-    void clear();        // index -1, no start video, empty list
+    void clear();        // index -1, no start video, empty list, no page on its way
     // A new start video: a series plays it from the list's end, anything else (but an
     // offline list) plays it outside the list.
     void setStartVideo(std::shared_ptr<Video> video);
@@ -93,6 +93,7 @@ private:
     int pageSize() const { return isTVPLAY() ? kTVPlayPageSize : kPageSize; }
     void doRequestData(int start, int number);
     void checkCurrentPlayIndex();
+    void cancelPendingPages();
     std::optional<int> nextIndex() const;
     ProtocolTools& protocolUtils();
 

@@ -297,6 +297,22 @@ TEST_F(PlayListTest, AFailedPageShowsItsToastAndKeepsTheList) {
     }
 }
 
+TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
+    Fault slow = Fault::delay(0.3);
+    server_->faults().setForType("get_video_list", slow);
+    list_->initPlayListManagerWithStartVideo(video({{"flvid", "100312"}, {"opera_id", kVarietyShow}}), 0, std::nullopt,
+                                            0, 3);
+    list_->refresh();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, 5));
+    auto next = videoWithId("100199");
+    list_->initPlayListManagerWithStartVideo(next, 0, PlayListManager::Videos{videoWithId("100200")}, 1, 0);
+    settle(0.8);
+    EXPECT_TRUE(list_->outcomes.empty());
+    EXPECT_EQ(idsOf(list_->playList()), std::vector<std::string>{"100200"});
+    EXPECT_EQ(list_->startVideo(), next);
+    EXPECT_TRUE(recorder_->calls.empty());
+}
+
 TEST_F(PlayListTest, SettingAStartVideoAndClearing) {
     auto first = videoWithId("a");
     list_->initPlayListManagerWithStartVideo(first, 3, std::nullopt, 0, 6);
