@@ -102,6 +102,9 @@ public:
 private:
     // The in-app browser on the item's web page, on the modal stack, presented.
     void presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter);
+    // Puts the screen on the modal stack and presents it from `host`.
+    void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                        const std::shared_ptr<platform::ViewController>& host);
     void keepLaunchPush(const platform::Value& payload);
     void audioRouteChangeListenerCallback(int reason);
 

@@ -96,9 +96,7 @@ void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
     auto host = presenter ? presenter : rootNavigationController();
     if (!host) return;
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
-    auto page = makeVideoPage(false);
-    stack_->pushViewController(page);
-    host->presentViewController(page, true);
+    presentOnStack(makeVideoPage(false), host);
 }
 
 void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video, int,
@@ -123,8 +121,17 @@ void VQAppDelegate::presentWebOnlyItem(const Video& video, const std::shared_ptr
     auto browser = platform::make<VQWebViewViewController>();
     browser->setType(VQWebViewViewController::kWebOnlyItem);
     browser->setUrl(video.web_url());
-    stack_->pushViewController(browser);
-    host->presentViewController(browser, true);
+    presentOnStack(browser, host);
+}
+
+void VQAppDelegate::presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                                   const std::shared_ptr<platform::ViewController>& host) {
+    stack_->pushViewController(screen);
+    host->presentViewController(screen, true);
+    // A refused presentation (the host shows another screen already) must not leave a
+    // screen on the stack that is not on screen: the next modal screen would be presented
+    // from it.
+    if (!screen->presentingViewController() && stack_->topViewController() == screen) stack_->popViewController();
 }
 
 }  // namespace tavo

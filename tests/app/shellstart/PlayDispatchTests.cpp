@@ -204,6 +204,15 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
     }
 }
 
+TEST_F(PlayDispatchTest, AScreenThatCannotBePresentedDoesNotStayOnTheStack) {
+    auto other = presentAnotherScreen();  // the root navigation controller presents it already
+    auto webOnly = Video::videoWithDictionary({{"web_url", "http://example.test/a.html"}});
+    delegate_->playVideo(webOnly, navigation(), 0);
+    delegate_->playVideoWithPresent(Video::videoWithDictionary({{"flvid", "100199"}}), 0, navigation());
+    EXPECT_EQ(navigation()->presentedViewController(), other);
+    EXPECT_EQ(delegate_->stack()->controllerStack(), ViewControllerStack::Screens{other});
+}
+
 TEST_F(PlayDispatchTest, AWebOnlyVideoOfTheSiteOpensTheBrowser) {
     auto hot = fetch([](ProtocolTools& client, const Dictionary& info) {
         client.getChannelsVideosWithChannelID(Value("2"), 0, 100, Value(), info, 1);
