@@ -44,6 +44,7 @@ public:
     AccountStore& accounts() { return accounts_; }
     CaptchaStore& captchas() { return captchas_; }
     ClientApi& clientApi() { return clientApi_; }
+    HomeApi& homeApi() { return homeApi_; }
     AdService& ads() { return ads_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }

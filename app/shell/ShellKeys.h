@@ -22,6 +22,11 @@ inline constexpr const char* kDownloadModelName = "Vimbrel";
 // Analytics events.
 inline constexpr const char* kPushEvent = "push";
 inline constexpr const char* kShootButtonEvent = "shootButtonPressed";
+inline constexpr const char* kFocusToTopicDetailEvent = "focusToTopicDetailView";
+inline constexpr const char* kAlbumClickEvent = "albumClick";
+
+// The play dispatch: a topic or album item whose content cannot be read.
+inline constexpr const char* kItemErrorToast = "出错了，请稍后再试";
 
 // Texts the common list views show, byte for byte as users know them.
 

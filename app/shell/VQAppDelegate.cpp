@@ -11,7 +11,7 @@
 #include "app/shell/AlertLook.h"
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
-#include "app/shell/ChannelListManager.h"
+#include "app/home/ChannelListManager.h"
 #include "app/shell/GuideViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/ShellKeys.h"
@@ -72,7 +72,7 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     if (const Value& push = launchOptions.get(platform::kLaunchOptionsRemoteNotificationKey); push.isDictionary())
         keepLaunchPush(push);
 
-    ChannelListManager::sharedInstance()->update();
+    ChannelListManager::sharedManager()->update();
     StartPicManager::sharedManager()->requestStartPic();
 
     platform::Analytics::sharedInstance()->start(platform::Analytics::configuredAppKey(), 0, Tools::getCurrentFromName(),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/ViewControllerStack.h"
 #include "platform/foundation/Object.h"
@@ -26,6 +27,7 @@ class ActiveClientTool;
 class DeviceTokenTools;
 class SwitchManager;
 class Video;
+class VQTopicItem;
 
 class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate {
     TAVO_OBJECT(VQAppDelegate, platform::Object)
@@ -45,9 +47,29 @@ public:
     void applicationShowStartPic();
     void applicationLaunchedAndStartCamera(bool startCamera);
 
-    // The play dispatch: opens a list item as the screen its kind asks for. The integer is
-    // accepted and not used (every caller passes 0).
+    // The play dispatch: opens a list item as the screen its kind asks for (a topic, an
+    // album, a page only the web can show, or a video), after setting up the shared play
+    // list with the context of the list the item came from. The browser is presented from
+    // `presenter`; the video page is always pushed on the root navigation controller.
+    // Without a network nothing opens. Integers named `unused` are accepted and not used
+    // (every caller passes 0).
+    using PlayList = std::vector<std::shared_ptr<Video>>;
+    void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
+                   int playIndex, const std::optional<PlayList>& playList, int total, int videoType);
+    // Index 0, no list, total 0, and the record's "vtype" as the list kind.
+    void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
+                   int unused);
+    // As above, presented from the root navigation controller.
     void playVideo(const std::shared_ptr<Video>& video, int unused);
+    // The modal variant: a playable video's page is presented from `presenter` (and put on
+    // the modal stack) instead of pushed; it knows no topic or album.
+    void playVideoWithPresent(const std::shared_ptr<Video>& video,
+                              const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                              const std::optional<PlayList>& playList, int total, int videoType);
+    void playVideoWithPresent(const std::shared_ptr<Video>& video, int unused,
+                              const std::shared_ptr<platform::ViewController>& presenter);
+    // Pushes the topic screen for the record on the root navigation controller.
+    void gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem);
 
     static bool isMultitaskingSupported();
     void endBackgroundTask();
@@ -78,6 +100,11 @@ public:
     void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }
 
 private:
+    // The in-app browser on the item's web page, on the modal stack, presented.
+    void presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter);
+    // Puts the screen on the modal stack and presents it from `host`.
+    void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                        const std::shared_ptr<platform::ViewController>& host);
     void keepLaunchPush(const platform::Value& payload);
     void audioRouteChangeListenerCallback(int reason);
 

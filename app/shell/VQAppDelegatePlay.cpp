@@ -1,9 +1,137 @@
-// Interim form until the play dispatch lands: opening an item shows nothing.
+// The play dispatch: the one place where a list item of the site becomes a screen.
+#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/PlayListManager.h"
+#include "app/services/Tools.h"
 #include "app/services/Video.h"
+#include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"
+#include "app/shell/VQWebViewViewController.h"
+#include "app/topics/VQTopicItem.h"
+#include "app/topics/VQTopicNewDetailViewController.h"
+#include "platform/services/Analytics.h"
 
 namespace tavo {
 
-void VQAppDelegate::playVideo(const std::shared_ptr<Video>&, int) {}
+namespace {
+
+// Item kinds of the home feed: "vtype" 4 is a special item, "sub_type" says which.
+constexpr std::int64_t kSpecialItem = 4;
+constexpr std::int64_t kTopicItem = 10;
+constexpr std::int64_t kAlbumItem = 20;
+constexpr int kAlbumList = 10;
+
+// Absent reads as 0, as the integer value of a missing text does.
+std::int64_t integerField(const MaybeText& field) { return field ? platform::integerValueOfText(*field) : 0; }
+
+bool isSpecial(const Video& video, std::int64_t subType) {
+    return video.vtype() && integerField(video.vtype()) == kSpecialItem && video.sub_type() &&
+           integerField(video.sub_type()) == subType && !video.sub_content().isNil();
+}
+
+bool isPlayable(const Video& video) {
+    return video.flvid() && integerField(video.vtype()) != kSpecialItem && video.m_copyright() != "n";
+}
+
+std::shared_ptr<VideoDetailViewController> makeVideoPage(bool isPush) {
+    auto page = platform::make<VideoDetailViewController>();
+    page->setControl(true);
+    page->setIsPush(isPush);
+    return page;
+}
+
+}  // namespace
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
+                              const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                              const std::optional<PlayList>& playList, int total, int videoType) {
+    if (!video || !Tools::isNetworkAvailableAndShowToast()) return;
+    auto analytics = platform::Analytics::sharedInstance();
+    if (isSpecial(*video, kTopicItem)) {
+        auto topic = VQTopicItem::topicItemExpWithDictionary(video->sub_content());
+        if (!topic) {
+            Tools::showToastInWindow(shell::kItemErrorToast);
+            return;
+        }
+        analytics->event(shell::kFocusToTopicDetailEvent);
+        gotoTopicDetailViewController(topic);
+        return;
+    }
+    auto playListManager = PlayListManager::sharedInstance();
+    if (isSpecial(*video, kAlbumItem)) {
+        if (!video->sub_content().isDictionary()) {
+            Tools::showToastInWindow(shell::kItemErrorToast);
+            return;
+        }
+        analytics->event(shell::kAlbumClickEvent);
+        int episodes = static_cast<int>(platform::integerValueOfText(Video::getAlbumNum(*video)));
+        playListManager->initPlayListManagerWithStartVideo(video, 0, std::nullopt, episodes, kAlbumList);
+    } else if (!isPlayable(*video)) {
+        presentWebOnlyItem(*video, presenter);
+        return;
+    } else {
+        playListManager->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
+    }
+    // The page is pushed whatever screen was given: only the browser is presented.
+    if (auto navigation = rootNavigationController()) navigation->pushViewController(makeVideoPage(true), true);
+}
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
+                              const std::shared_ptr<platform::ViewController>& presenter, int) {
+    int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
+    playVideo(video, presenter, 0, std::nullopt, 0, videoType);
+}
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video, int unused) {
+    playVideo(video, rootNavigationController(), unused);
+}
+
+void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
+                                         const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                                         const std::optional<PlayList>& playList, int total, int videoType) {
+    if (!video || !Tools::isNetworkAvailableAndShowToast()) return;
+    if (!isPlayable(*video)) {
+        presentWebOnlyItem(*video, presenter);
+        return;
+    }
+    auto host = presenter ? presenter : rootNavigationController();
+    if (!host) return;
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
+    presentOnStack(makeVideoPage(false), host);
+}
+
+void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video, int,
+                                         const std::shared_ptr<platform::ViewController>& presenter) {
+    int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
+    playVideoWithPresent(video, presenter, 0, std::nullopt, 0, videoType);
+}
+
+void VQAppDelegate::gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem) {
+    auto& application = platform::Application::shared();
+    application.setStatusBarStyle(platform::StatusBarStyle::BlackOpaque);
+    application.setStatusBarHidden(false, false);
+    auto screen = platform::make<VQTopicNewDetailViewController>();
+    screen->setTopicItem(topicItem);
+    screen->setTopicDetailType(1);
+    if (auto navigation = rootNavigationController()) navigation->pushViewController(screen, true);
+}
+
+void VQAppDelegate::presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter) {
+    auto host = presenter ? presenter : rootNavigationController();
+    if (!host) return;
+    auto browser = platform::make<VQWebViewViewController>();
+    browser->setType(VQWebViewViewController::kWebOnlyItem);
+    browser->setUrl(video.web_url());
+    presentOnStack(browser, host);
+}
+
+void VQAppDelegate::presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                                   const std::shared_ptr<platform::ViewController>& host) {
+    stack_->pushViewController(screen);
+    host->presentViewController(screen, true);
+    // A refused presentation (the host shows another screen already) must not leave a
+    // screen on the stack that is not on screen: the next modal screen would be presented
+    // from it.
+    if (!screen->presentingViewController() && stack_->topViewController() == screen) stack_->popViewController();
+}
 
 }  // namespace tavo

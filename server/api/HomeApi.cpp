@@ -30,11 +30,20 @@ Array HomeApi::resolve(const Value& entries) const {
     return items;
 }
 
+void HomeApi::setChannelList(std::optional<Dictionary> list) {
+    std::lock_guard lock(mutex_);
+    channelList_ = std::move(list);
+}
+
 Value HomeApi::channels() const {
-    const Dictionary& list = catalogue_.channelList();
-    Dictionary answer = envelope::success(list.get("data"), static_cast<std::int64_t>(catalogue_.channels().size()),
+    Dictionary list;
+    {
+        std::lock_guard lock(mutex_);
+        list = channelList_.value_or(catalogue_.channelList());
+    }
+    Dictionary answer = envelope::success(list.get("data"), static_cast<std::int64_t>(list.get("data").count()),
                                           list.get("config").dictionary());
-    answer.set("version_code", list.get("version_code"));
+    if (const Value* version = list.find("version_code")) answer.set("version_code", *version);
     return answer;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Request types of the home tab: the channel list, the launch picture, the top banner,
-// the recommend feed and the channel pages (all on the cached-type endpoint).
+// the recommend feed and the channel pages (all on the cached-type endpoint). Tests make
+// the channel list answer another list (a newer version, odd entries) through its setter.
+
+#include <mutex>
+#include <optional>
 
 #include "server/api/ApiRouter.h"
 #include "server/catalogue/Catalogue.h"
@@ -15,6 +19,10 @@ public:
         : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
     void addTo(ApiRouter& router) const;
 
+    // The channel list answered instead of the catalogue's ({"version_code", "config",
+    // "data"}, addresses under "{base}"); nothing restores the catalogue's.
+    void setChannelList(std::optional<platform::Dictionary> list);
+
 private:
     platform::Value channels() const;
     platform::Value startPicture() const;
@@ -27,6 +35,8 @@ private:
     const Catalogue& catalogue_;
     const AccountStore& accounts_;
     const UserLists& lists_;
+    mutable std::mutex mutex_;  // tests set, worker threads read
+    std::optional<platform::Dictionary> channelList_;
 };
 
 }  // namespace server

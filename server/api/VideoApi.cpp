@@ -1,5 +1,7 @@
 #include "server/api/VideoApi.h"
 
+#include <algorithm>
+
 #include "server/Replies.h"
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
@@ -30,6 +32,11 @@ Value VideoApi::videoList(const ApiRequest& request) const {
     std::int64_t count = request.integer("num", 20);
     if (const Dictionary* series = catalogue_.series(request.text("mid"))) {
         std::vector<std::string> episodes = Catalogue::ids(series->get("episodes"));
+        // A TV play still being updated lists its newest episode first, as the site does.
+        if (series->get("finished").stringValue() == "n" && !episodes.empty()) {
+            const Dictionary* firstEpisode = catalogue_.video(episodes.front());
+            if (firstEpisode && firstEpisode->get("vtype").stringValue() == "2") std::reverse(episodes.begin(), episodes.end());
+        }
         Array page = catalogue_.records(pageOf(episodes, start, count));
         return envelope::success(std::move(page), static_cast<std::int64_t>(episodes.size()),
                                  Dictionary{{"finished", series->get("finished")}});

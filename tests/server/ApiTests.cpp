@@ -83,6 +83,15 @@ TEST_F(ApiTest, SeriesAndAlbumListsAndRelatedVideos) {
     EXPECT_EQ(episodes["num"].integerValue(), platform::integerValueOfText(series["vid_sum"].text()));
     EXPECT_EQ(episodes["config"]["finished"], series["finished"]);
 
+    // A TV play still being updated runs newest first; a finished one oldest first.
+    for (const char* operaId : {"5001", "5002"}) {
+        Value list = cached({{"type", "get_video_list"}, {"mid", operaId}, {"start", "0"}, {"num", "108"}});
+        const Value& data = list["data"];
+        ASSERT_GT(data.count(), 1u);
+        const bool newestFirst = list["config"]["finished"].text() == "n";
+        EXPECT_EQ(data.at(0)["index"].integerValue() > data.at(1)["index"].integerValue(), newestFirst) << operaId;
+    }
+
     Value feed = cached({{"type", "get_recommend_videos"}});
     std::string aid;
     for (const Value& item : feed["data"].at(0)["data"].array()) {

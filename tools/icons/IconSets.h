@@ -5,5 +5,6 @@ namespace icons {
 
 void drawShellPictures();
 void drawHomePictures();
+void drawNavigatorPictures();
 
 }  // namespace icons
