@@ -21,8 +21,6 @@ inline constexpr const char* kGetRecommendVideos = "getRecommendVideos";
 inline constexpr const char* kResultValueKey = "resultValue";
 inline constexpr const char* kDataKey = "data";
 
-// The home entry of the navigator.
-inline constexpr const char* kHomeChannelId = "-1";
 // The section of the signed-in user's interests.
 inline constexpr int kInterestsChannelId = 0;
 inline constexpr const char* kInterestsLabel = "我的兴趣点";
@@ -38,8 +36,6 @@ inline constexpr const char* kCloudPlayEvent = "cloudPlayButtonPressed";
 inline constexpr const char* kRecommendPictureEvent = "recommendPicPressed";
 inline constexpr const char* kChannelMoreEvent = "homePageChannelMoreButtonPressed";
 
-// Texts users see.
-inline constexpr const char* kLoadFailedRetry = "加载失败，请重试";
 // Update notes of dated episodes: "更新至2014-06-15期" shows as "更新至14-06-15期".
 inline constexpr const char* kUpdateNotePrefix = "更新至";
 inline constexpr const char* kUpdateNoteCentury = "至201";

@@ -41,7 +41,7 @@ void SectionHearderView::setTag(int tag) {
 
 void SectionHearderView::action(Control& sender) {
     if (auto delegate = delegate_.lock())
-        delegate->sectionHearderViewSelectedAtIndex(*this, static_cast<std::uint32_t>(sender.tag()));
+        delegate->selectedAtIndex(*this, static_cast<std::uint32_t>(sender.tag()));
 }
 
 }  // namespace tavo

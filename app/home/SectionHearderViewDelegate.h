@@ -10,7 +10,7 @@ class SectionHearderView;
 class SectionHearderViewDelegate {
 public:
     virtual ~SectionHearderViewDelegate() = default;
-    virtual void sectionHearderViewSelectedAtIndex(SectionHearderView& header, std::uint32_t index) {}
+    virtual void selectedAtIndex(SectionHearderView& header, std::uint32_t index) {}
 };
 
 }  // namespace tavo

@@ -49,7 +49,7 @@ TEST(AdjustFrameUtilTest, MovesClampedBetweenTheClosedAndOpenPositions) {
 
 class HeaderListener : public SectionHearderViewDelegate {
 public:
-    void sectionHearderViewSelectedAtIndex(SectionHearderView&, std::uint32_t index) override { chosen.push_back(index); }
+    void selectedAtIndex(SectionHearderView&, std::uint32_t index) override { chosen.push_back(index); }
     std::vector<std::uint32_t> chosen;
 };
 
