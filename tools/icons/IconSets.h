@@ -4,5 +4,6 @@
 namespace icons {
 
 void drawShellPictures();
+void drawHomeTilePictures();
 
 }  // namespace icons

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
     }
     icons::folder = argv[1];
     icons::drawShellPictures();
+    icons::drawHomeTilePictures();
     return 0;
 }
