@@ -1,10 +1,10 @@
 // Scrolling a channel's list of video tiles from top to bottom, frame by frame, through
 // the headless renderer at scale 2: the table, its data source and its reused rows of
-// tiles as the channel list builds them. Each frame moves the list 20 points, lays it
-// out and draws it; the median frame counts. The pictures are seeded into the image loader's memory cache, so the
-// run touches no network. The same scroll over 100 rows is the baseline: a list that
-// costs the same per frame at 1,000 rows as at 100 does only the work of the rows on
-// screen.
+// tiles as the channel list builds them. Each frame moves the list 20 points, lays it out
+// and draws it; the median frame counts. The pictures are seeded into the image loader's
+// memory cache, so the run touches no network. The same scroll over 100 rows is the
+// baseline: a list that costs the same per frame at 1,000 rows (2,000 videos) as at 100
+// does only the work of the rows on screen.
 
 #include <algorithm>
 #include <chrono>
