@@ -226,6 +226,26 @@ TEST_F(ChannelVideosListTest, AFailedFirstPageShowsTheFailureCardAndRetriesOnTap
     EXPECT_EQ(requested("start").size(), 2u);
 }
 
+TEST_F(ChannelVideosListTest, TheMovieSwitchStaysUsableOverAFailedFirstPage) {
+    server_->faults().setForType("get_channel_videos", Fault::of(Fault::Kind::HtmlPage).times(1));
+    open("25", "2");
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_TRUE(showsOverlay(VQLoadingFailView::kTag));
+    EXPECT_EQ(screen->view()->subviews().back(), screen->selectionForMovieView()) << "in front of the card";
+    screen->setViewHeight(400);
+    auto card = screen->view()->viewWithTag(VQLoadingFailView::kTag);
+    EXPECT_EQ(card->center(), (Point{160, 200})) << "an empty list centres its overlays";
+    EXPECT_EQ(screen->tableView()->frame(), (Rect{0, 0, 320, 400}));
+
+    tap(onScreen({165 + 47, 12 + 12}));
+    EXPECT_FALSE(showsOverlay(VQLoadingFailView::kTag));
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_GT(listed(), 0u);
+    screen->setViewHeight(450);
+    EXPECT_EQ(screen->view()->frame().height(), 450);
+    EXPECT_EQ(screen->tableView()->frame(), (Rect{0, 49, 320, 401})) << "a filled list sits under the switch";
+}
+
 TEST_F(ChannelVideosListTest, AFailedLaterPageOnlyToasts) {
     open("57");
     ASSERT_TRUE(waitForRefresh());
