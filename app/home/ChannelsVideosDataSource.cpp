@@ -78,19 +78,19 @@ std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(T
     return cell;
 }
 
-void ChannelsVideosDataSource::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
+std::shared_ptr<Video> ChannelsVideosDataSource::videoOfTile(VideoCell& cell, std::uint32_t index) const {
     auto table = tableView_.lock();
-    if (!table)
-        return;
-    auto path = table->indexPathForCell(cell);
+    auto path = table ? table->indexPathForCell(cell) : std::nullopt;
     if (!path)
-        return;
+        return nullptr;
     std::size_t perRow = cell.style() == 1 ? 2 : 3;
     const Array& videos = videosOfSection(path->section);
     std::size_t position = path->row * perRow + index;
-    if (position >= videos.size())
-        return;
-    auto video = videos[position].objectAs<Video>();
+    return position < videos.size() ? videos[position].objectAs<Video>() : nullptr;
+}
+
+void ChannelsVideosDataSource::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
+    auto video = videoOfTile(cell, index);
     auto app = VQAppDelegate::shared();
     if (video && app)
         app->playVideo(video, 0);

@@ -42,6 +42,8 @@ public:
                                                                    platform::IndexPath path) override;
     double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void selectedAtIndex(VideoCell& cell, std::uint32_t index) override;
+    // The video a tile of a row of the remembered table shows, or null.
+    std::shared_ptr<Video> videoOfTile(VideoCell& cell, std::uint32_t index) const;
 
     // Video records (single-channel form) or arrays of them (home-page form).
     platform::Array& dataArray() { return dataArray_; }

@@ -109,12 +109,17 @@ TEST_F(ChannelVideosDataSourceTest, TheHomePageFormHasOneSectionPerChannel) {
     EXPECT_EQ(table->numberOfRowsInSection(1), 2u);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), 144);
     EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 177);
+    auto firstRow = row(*table, 0, 0);
+    ASSERT_TRUE(firstRow);
+    EXPECT_EQ(source->videoOfTile(*firstRow, 1)->title(), MaybeText("娱乐1"));
     table->scrollToRowAtIndexPath({1, 1}, TableViewScrollPosition::Bottom, false);
     table->layoutIfNeeded();
     auto seriesRow = row(*table, 1, 1);
     ASSERT_TRUE(seriesRow);
     EXPECT_EQ(seriesRow->itemCount(), 1u);
     EXPECT_EQ(seriesRow->tileAt(0)->titleLabel()->text(), "剧集3");
+    EXPECT_EQ(source->videoOfTile(*seriesRow, 0)->title(), MaybeText("剧集3")) << "a tap opens the tile's own video";
+    EXPECT_FALSE(source->videoOfTile(*seriesRow, 1)) << "past the section's end";
 }
 
 TEST_F(ChannelVideosDataSourceTest, MovieTilesNeverShowAnUpdateNote) {
