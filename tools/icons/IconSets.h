@@ -5,5 +5,6 @@ namespace icons {
 
 void drawShellPictures();
 void drawNavigatorPictures();
+void drawHomeTilePictures();
 
 }  // namespace icons

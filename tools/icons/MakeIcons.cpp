@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     icons::folder = argv[1];
     icons::drawShellPictures();
     icons::drawNavigatorPictures();
+    icons::drawHomeTilePictures();
     return 0;
 }
