@@ -73,9 +73,39 @@ Value HomeApi::recommendVideos(const ApiRequest& request) const {
     return envelope::success(std::move(sections), count);
 }
 
+Array HomeApi::channelItems(const std::string& cid, const std::string& isPre) const {
+    std::vector<std::string> ids = catalogue_.channelVideos(cid, isPre);
+    // The popular channel gathers every other channel's list after its own, so it runs to
+    // several pages.
+    if (cid == kPopularChannel && isPre != "y") {
+        for (const Value& channel : catalogue_.channels()) {
+            std::string other = channel["cid"].stringValue();
+            if (other == cid) continue;
+            std::vector<std::string> more = catalogue_.channelVideos(other, "n");
+            ids.insert(ids.end(), more.begin(), more.end());
+        }
+    }
+    Array items = catalogue_.records(ids);
+    if (cid != kAlbumChannel || items.empty()) return items;
+    // The albums the home page shows are listed among the originals too, one every five items.
+    Array homeEntries = catalogue_.home().get("top").array();
+    for (const Value& section : catalogue_.home().get("sections").array()) {
+        for (const Value& entry : section["data"].array()) homeEntries.push_back(entry);
+    }
+    std::size_t position = 1;
+    for (const Value& entry : homeEntries) {
+        if (!entry.isDictionary() || entry["sub_type"].stringValue() != "20") continue;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(position, items.size())), entry);
+        position += 5;
+    }
+    return items;
+}
+
 Value HomeApi::channelVideos(const ApiRequest& request) const {
-    std::vector<std::string> all = catalogue_.channelVideos(request.text("cid"), request.text("is_pre", "n"));
-    Array page = catalogue_.records(pageOf(all, request.integer("start", 0), request.integer("num", 30)));
+    Array all = channelItems(request.text("cid"), request.text("is_pre", "n"));
+    // The site answers a channel with nothing listed with no data at all.
+    if (all.empty()) return envelope::success(Value::null(), 0);
+    Array page = pageOf(all, request.integer("start", 0), request.integer("num", 30));
     return envelope::success(std::move(page), static_cast<std::int64_t>(all.size()));
 }
 

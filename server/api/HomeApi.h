@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include <string>
+
 #include "server/api/ApiRouter.h"
 #include "server/catalogue/Catalogue.h"
 #include "server/passport/AccountStore.h"
@@ -15,6 +17,10 @@ namespace server {
 
 class HomeApi {
 public:
+    // The originals channel lists the albums as well.
+    static constexpr const char* kAlbumChannel = "3";
+    static constexpr const char* kPopularChannel = "57";
+
     HomeApi(const Catalogue& catalogue, const AccountStore& accounts, const UserLists& lists)
         : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
     void addTo(ApiRouter& router) const;
@@ -29,6 +35,9 @@ private:
     platform::Value topRecommend() const;
     platform::Value recommendVideos(const ApiRequest& request) const;
     platform::Value channelVideos(const ApiRequest& request) const;
+    // A channel's list: its listed videos, plus the home page's albums for kAlbumChannel
+    // and every other channel's list for kPopularChannel.
+    platform::Array channelItems(const std::string& cid, const std::string& isPre) const;
     // Entries of the home file: a video id becomes its record, a special item stays.
     platform::Array resolve(const platform::Value& entries) const;
 

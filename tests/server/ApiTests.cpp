@@ -75,6 +75,41 @@ TEST_F(ApiTest, ChannelPagesAndTheMovieSwitch) {
     EXPECT_NE(films["data"].at(0)["flvid"], trailers["data"].at(0)["flvid"]);
 }
 
+TEST_F(ApiTest, ChannelListsHoldAlbumsSeriesNotesAndEmptyChannels) {
+    auto page = [&](const char* cid, int start) {
+        return cached({{"type", "get_channel_videos"}, {"cid", cid}, {"start", std::to_string(start)}, {"num", "30"},
+                       {"is_pre", "n"}});
+    };
+    Value originals = page("3", 0);
+    int albums = 0;
+    for (const Value& item : originals["data"].array()) {
+        if (item["vtype"].text() == "4" && item["sub_type"].text() == "20") {
+            ++albums;
+            EXPECT_TRUE(item["sub_content"]["aid"].isText());
+            EXPECT_FALSE(item["mimg"].text().empty());
+        }
+    }
+    EXPECT_GE(albums, 1);
+    EXPECT_EQ(originals["num"].integerValue(), static_cast<std::int64_t>(originals["data"].count()));
+
+    Value series = page("35", 0);
+    ASSERT_GT(series["data"].count(), 0u);
+    EXPECT_FALSE(series["data"].at(0)["opera_title"].text().empty());
+    EXPECT_FALSE(series["data"].at(0)["update_info"].text().empty());
+
+    // The popular channel runs to several pages, the last one short.
+    Value popular = page("57", 0);
+    std::int64_t total = popular["num"].integerValue();
+    ASSERT_GT(total, 60);
+    EXPECT_EQ(page("57", 60)["data"].at(0)["flvid"].isText(), true);
+    EXPECT_EQ(static_cast<std::int64_t>(page("57", static_cast<int>(total / 30 * 30))["data"].count()), total % 30);
+
+    Value empty = page("99", 0);
+    EXPECT_EQ(empty["error"]["code"], Value(0));
+    EXPECT_TRUE(empty["data"].isNull()) << "a channel with nothing listed answers no data";
+    EXPECT_EQ(empty["num"].integerValue(), 0);
+}
+
 TEST_F(ApiTest, SeriesAndAlbumListsAndRelatedVideos) {
     Value tv = cached({{"type", "get_channel_videos"}, {"cid", "35"}, {"start", "0"}, {"num", "30"}, {"is_pre", "n"}});
     const Value& series = tv["data"].at(0);

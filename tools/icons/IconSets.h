@@ -6,5 +6,6 @@ namespace icons {
 void drawShellPictures();
 void drawHomePictures();
 void drawNavigatorPictures();
+void drawHomeTilePictures();
 
 }  // namespace icons

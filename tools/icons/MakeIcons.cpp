@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
     icons::drawShellPictures();
     icons::drawHomePictures();
     icons::drawNavigatorPictures();
+    icons::drawHomeTilePictures();
     return 0;
 }

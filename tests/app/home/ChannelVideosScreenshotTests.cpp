@@ -1,0 +1,78 @@
+// Pictures of a channel's list under the home tab's title bar, landscape and portrait
+// tiles, for docs/screenshots/home/. Written only when TAVO_TILES_SHOTS names a folder:
+//   TAVO_TILES_SHOTS=docs/screenshots/home build/tests/app/home/home_tests --gtest_filter='ChannelVideosScreenshot*'
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/home/ChannelsVideosViewController.h"
+#include "app/home/VideoCell.h"
+#include "app/home/VideoItemView.h"
+#include "app/services/Channel.h"
+#include "app/shell/CustomNavigationBar.h"
+#include "tests/app/home/TilesTestWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+using namespace platform;
+
+constexpr double kTop = 64;  // status bar and title bar
+
+class ChannelVideosScreenshotTest : public TilesTest {
+protected:
+    void SetUp() override {
+        TilesTest::SetUp();
+        const char* folder = std::getenv("TAVO_TILES_SHOTS");
+        if (!folder) GTEST_SKIP() << "TAVO_TILES_SHOTS not set";
+        folder_ = folder;
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        if (screen) screen->view()->removeFromSuperview();
+        screen.reset();
+        TilesTest::TearDown();
+    }
+
+    void shoot(const std::string& cid, const std::string& name, const std::string& portrait, const std::string& file) {
+        auto statusBar = make<View>(Rect{0, 0, 320, 20});
+        statusBar->setBackgroundColor(Color::rgb(0.09, 0.62, 0.93));
+        window->addSubview(statusBar);
+        screen = make<ChannelsVideosViewController>();
+        screen->setChannel(Channel::channelWithDictionary({{"cid", cid}, {"cname", name}, {"is_img_portrait", portrait}}));
+        auto bar = CustomNavigationBar::initWithFrame({0, 20, 320, 44});
+        bar->setBackgroundColor(Color::whiteColor());
+        bar->setTitleView(screen->customNavigationBarTitleView());
+        window->addSubview(bar);
+        auto& list = screen->view();
+        window->insertSubview(list, 0);
+        ASSERT_TRUE(waitFor([&] { return !screen->refreshReloading(); }));
+        list->setFrame({0, kTop, 320, 568 - kTop});
+        screen->setViewHeight(568 - kTop);
+        screen->tableView()->layoutIfNeeded();
+        // Every picture on screen, then past the fade.
+        ASSERT_TRUE(waitFor([&] {
+            for (const auto& cell : screen->tableView()->visibleCells()) {
+                auto row = std::dynamic_pointer_cast<VideoCell>(cell);
+                for (std::uint32_t i = 0; row && i < row->itemCount(); ++i) {
+                    auto tile = row->tileAt(i);
+                    if (tile->icon()->image() == tile->placeholderImage()) return false;
+                }
+            }
+            return true;
+        }));
+        RunLoop::main().advance(1.5);
+        renderer.render();
+        ASSERT_TRUE(renderer.snapshot()->writePng(folder_ / file));
+    }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<ChannelsVideosViewController> screen;
+};
+
+TEST_F(ChannelVideosScreenshotTest, LandscapeTiles) { shoot("3", "原创", "1", "channel-landscape.png"); }
+
+TEST_F(ChannelVideosScreenshotTest, PortraitTiles) { shoot("35", "电视剧", "2", "channel-portrait.png"); }
+
+}  // namespace
+}  // namespace tavo::testing
