@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "HomeTabWorld.h"
-#include "app/detail/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Text.h"
@@ -18,7 +17,7 @@ namespace {
 
 using testing::HomeTabTest;
 
-TEST_F(HomeTabTest, TheScriptedRunGoesFromTheFeedThroughAChannelToAVideoPage) {
+TEST_F(HomeTabTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPageBack) {
     std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "docs/screenshots/home/home-run.txt");
     ASSERT_TRUE(file);
     std::stringstream script;
@@ -28,13 +27,15 @@ TEST_F(HomeTabTest, TheScriptedRunGoesFromTheFeedThroughAChannelToAVideoPage) {
     launch();
     std::istringstream lines(steps);
     auto result = driver_->run(lines);
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+    if (!result.ok) driver_->screenshot(shotPath("home-failed.png"));
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message << " (screen in " << shotPath("home-failed.png") << ")";
 
-    auto navigation = delegate_->rootNavigationController();
-    EXPECT_TRUE(std::dynamic_pointer_cast<VideoDetailViewController>(navigation->topViewController()));
+    // The video page came and went; the play list still holds the tile's video.
     auto start = PlayListManager::sharedInstance()->startVideo();
     ASSERT_TRUE(start);
-    EXPECT_EQ(start->title(), std::string("Tavo样片二 城市的早晨"));
+    EXPECT_EQ(start->title(), std::string("最新极限滑板慢镜头"));
+    auto home = std::dynamic_pointer_cast<HomeViewController>(mainScreen()->viewControllers().front());
+    EXPECT_EQ(home->selectedVC(), home->recommendVC());
     for (int step = 1; step <= 10; ++step) {
         auto shot = shotPath(platform::format("home-%d-", step));
         bool found = false;
