@@ -157,6 +157,19 @@ TEST_F(HomeTabTest, ChoosingAChannelSlidesItsListInFromTheRight) {
     EXPECT_EQ(home->channelView()->seletedIndex(), home->channelViewSeletedIndexWith(std::string("4")));
 }
 
+TEST_F(HomeTabTest, ChoosingThePopularChannelCountsAsAPopularClick) {
+    ASSERT_TRUE(launchToHome());
+    std::uint32_t popular = home->channelViewSeletedIndexWith(std::string(home::kPopularChannelId));
+    ASSERT_NE(popular, HomeViewController::kNoSelection);
+    tapNavigatorButton();
+    settle();
+    home->selectedAtIndex(*home->channelView(), popular);
+    EXPECT_EQ(eventCount(home::kPopularChannelEvent), 1u);
+    EXPECT_EQ(eventCount(home::kChannelIconEvent, "57"), 1u);
+    EXPECT_EQ(home->selectedChannelCid(), std::string("57"));
+    EXPECT_EQ(barY(), kClosed);
+}
+
 TEST_F(HomeTabTest, ChoosingTheShownEntryOnlyClosesTheNavigator) {
     ASSERT_TRUE(launchToHome());
     auto feedView = home->recommendVC()->view();
