@@ -3,6 +3,7 @@
 #include "app/home/HomeKeys.h"
 #include "app/home/ResultDictionary.h"
 #include "app/services/CacheTools.h"
+#include "app/services/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 
@@ -36,12 +37,12 @@ std::optional<HomeDataHelper::Dictionary> HomeDataHelper::getRecommendVideosFrom
 }
 
 void HomeDataHelper::getTopRecommend() {
-    protocolTools().getTopRecommendWithUserInfo(Dictionary{{home::kProtocolKey, home::kGetTopRecommend}},
+    protocolTools().getTopRecommendWithUserInfo(Dictionary{{std::string(keys::kProtocol), home::kGetTopRecommend}},
                                                 kNetworkAndStore);
 }
 
 void HomeDataHelper::getRecommendVideos() {
-    protocolTools().getRecommendVideosWithUserInfo(Dictionary{{home::kProtocolKey, home::kGetRecommendVideos}},
+    protocolTools().getRecommendVideosWithUserInfo(Dictionary{{std::string(keys::kProtocol), home::kGetRecommendVideos}},
                                                    kNetworkAndStore);
 }
 
@@ -54,7 +55,7 @@ void HomeDataHelper::protocolErrorWithResult(const platform::Value& result, cons
 }
 
 void HomeDataHelper::broadcast(const Dictionary& userInfo, bool success, platform::Value data) {
-    std::string name = userInfo.get(home::kProtocolKey).stringValue() + home::kResultNotificationSuffix;
+    std::string name = userInfo.get(std::string(keys::kProtocol)).stringValue() + home::kResultNotificationSuffix;
     auto object = platform::make<ResultDictionary>(
         Dictionary{{home::kResultValueKey, success}, {home::kDataKey, std::move(data)}});
     platform::NotificationCenter::defaultCenter().post(std::move(name), std::move(object));

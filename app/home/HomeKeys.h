@@ -7,15 +7,13 @@ namespace tavo::home {
 // Broadcast notifications.
 inline constexpr const char* kSelectChannelNotification = "SelectChannelNotification";
 inline constexpr const char* kLoginSuccessNotification = "LoginSuccess";
-inline constexpr const char* kLoginOutNotification = "LoginOut";
 inline constexpr const char* kSubTagIsChangeNotification = "SubTagIsChangeNotification";
 // HomeDataHelper's broadcasts: the request's "protocol" followed by this suffix.
 inline constexpr const char* kResultNotificationSuffix = "ResultNotification";
 inline constexpr const char* kTopRecommendResultNotification = "getTopRecommendResultNotification";
 inline constexpr const char* kRecommendVideosResultNotification = "getRecommendVideosResultNotification";
 
-// Request names ("protocol" of the user-info) and the broadcast's keys.
-inline constexpr const char* kProtocolKey = "protocol";
+// Request names (the "protocol" of the user-info) and the broadcast's keys.
 inline constexpr const char* kGetTopRecommend = "getTopRecommend";
 inline constexpr const char* kGetRecommendVideos = "getRecommendVideos";
 inline constexpr const char* kResultValueKey = "resultValue";

@@ -9,6 +9,7 @@
 #include "app/home/TileKeys.h"
 #include "app/home/TopRecommendView.h"
 #include "app/services/Channel.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/shell/CustomTabViewController.h"
@@ -88,15 +89,15 @@ void RecommendViewController::viewDidLoad() {
             if (auto self = weak.lock()) (self.get()->*handler)(n);
         });
     };
-    auto observePlain = [&](const char* name, void (RecommendViewController::*handler)()) {
-        subscriptions_ += center.addObserver(this, name, nullptr, [weak, handler](const Notification&) {
+    auto observePlain = [&](std::string_view name, void (RecommendViewController::*handler)()) {
+        subscriptions_ += center.addObserver(this, std::string(name), nullptr, [weak, handler](const Notification&) {
             if (auto self = weak.lock()) (self.get()->*handler)();
         });
     };
     observe(home::kTopRecommendResultNotification, &RecommendViewController::getTopRecommendResult);
     observe(home::kRecommendVideosResultNotification, &RecommendViewController::getRecommendVideosResult);
     observePlain(home::kLoginSuccessNotification, &RecommendViewController::loginChange);
-    observePlain(home::kLoginOutNotification, &RecommendViewController::loginChange);
+    observePlain(keys::kLoginOutNotification, &RecommendViewController::loginChange);
     observePlain(home::kSubTagIsChangeNotification, &RecommendViewController::subTagIsChange);
 
     doInit();

@@ -159,8 +159,10 @@ TEST_F(HomeTabTest, ChoosingAChannelSlidesItsListInFromTheRight) {
 
 TEST_F(HomeTabTest, ChoosingThePopularChannelCountsAsAPopularClick) {
     ASSERT_TRUE(launchToHome());
-    std::uint32_t popular = home->channelViewSeletedIndexWith(std::string(home::kPopularChannelId));
-    ASSERT_NE(popular, HomeViewController::kNoSelection);
+    // The popular channel is not built in: it comes with the server's list.
+    auto popularIndex = [&] { return home->channelViewSeletedIndexWith(std::string(home::kPopularChannelId)); };
+    ASSERT_TRUE(waitFor([&] { return popularIndex() != HomeViewController::kNoSelection; }));
+    std::uint32_t popular = popularIndex();
     tapNavigatorButton();
     settle();
     home->selectedAtIndex(*home->channelView(), popular);
