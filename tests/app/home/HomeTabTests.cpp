@@ -159,10 +159,9 @@ TEST_F(HomeTabTest, ChoosingAChannelSlidesItsListInFromTheRight) {
 
 TEST_F(HomeTabTest, ChoosingThePopularChannelCountsAsAPopularClick) {
     ASSERT_TRUE(launchToHome());
-    // The popular channel is not built in: it comes with the server's list.
-    auto popularIndex = [&] { return home->channelViewSeletedIndexWith(std::string(home::kPopularChannelId)); };
-    ASSERT_TRUE(waitFor([&] { return popularIndex() != HomeViewController::kNoSelection; }));
-    std::uint32_t popular = popularIndex();
+    // The popular channel is not built in: it came with the server's list.
+    std::uint32_t popular = home->channelViewSeletedIndexWith(std::string(home::kPopularChannelId));
+    ASSERT_NE(popular, HomeViewController::kNoSelection);
     tapNavigatorButton();
     settle();
     home->selectedAtIndex(*home->channelView(), popular);

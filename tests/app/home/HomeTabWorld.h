@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/home/ChannelListManager.h"
 #include "app/home/HomeViewController.h"
 #include "app/home/RecommendViewController.h"
 #include "app/shell/CustomNavigationBar.h"
@@ -30,8 +31,8 @@ protected:
         ShellLaunchTest::TearDown();
     }
 
-    // Past the launch picture to the home tab; with `untilFed`, until the feed's sections
-    // are in.
+    // Past the launch picture to the home tab; with `untilFed`, until the feed's and the
+    // channel list's answers are in.
     std::shared_ptr<HomeViewController> launchToHome(bool untilFed = true) {
         GuideViewController::markAsShow();
         launch();
@@ -40,7 +41,11 @@ protected:
         if (!mainScreen()) return nullptr;
         home = std::dynamic_pointer_cast<HomeViewController>(mainScreen()->viewControllers().front());
         if (untilFed) {
-            EXPECT_TRUE(waitFor([&] { return !home->recommendVC()->refreshReloading(); }));
+            // The channel list's answer too: a grid rebuilt in the middle of a test would
+            // change what its taps reach.
+            EXPECT_TRUE(waitFor([&] {
+                return !home->recommendVC()->refreshReloading() && ChannelListManager::sharedManager()->updateStatus() == 2;
+            }));
         }
         settle();
         return home;
