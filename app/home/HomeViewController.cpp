@@ -375,7 +375,7 @@ void HomeViewController::viewWillAppear(bool animated) {
 
 void HomeViewController::viewWillDisappear(bool animated) {
     TabSubBaseViewController::viewWillDisappear(animated);
-    if (selectedVC_.lock() == recommendVC_) recommendVC_->messageOfViewIsShow(false);
+    if (recommendVC_ && selectedVC_.lock() == recommendVC_) recommendVC_->messageOfViewIsShow(false);
     needToTop_ = true;
 }
 
