@@ -7,7 +7,7 @@
 #include "app/services/AlertPresenter.h"
 #include "app/services/Tools.h"
 #include "app/shell/ContainerSizeObserver.h"
-#include "app/shell/HomeViewController.h"
+#include "app/home/HomeViewController.h"
 #include "app/shell/RedPointGuideUtil.h"
 #include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"

@@ -4,6 +4,7 @@
 namespace icons {
 
 void drawShellPictures();
+void drawHomePictures();
 void drawNavigatorPictures();
 void drawHomeTilePictures();
 

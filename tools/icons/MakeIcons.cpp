@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
     icons::folder = argv[1];
     icons::drawShellPictures();
+    icons::drawHomePictures();
     icons::drawNavigatorPictures();
     icons::drawHomeTilePictures();
     return 0;

@@ -1,0 +1,267 @@
+// The recommend feed against the stand-in server: first fill, refreshes, the three-hour
+// automatic refresh and the foreground rules, on the manual clock.
+
+#include <gtest/gtest.h>
+
+#include "HomeFeedWorld.h"
+#include "app/home/HomeKeys.h"
+#include "app/home/SectionHearderView.h"
+#include "app/home/TopRecommendView.h"
+#include "app/services/Video.h"
+#include "app/shell/VQRefreshTableHeaderView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "server/Fault.h"
+
+namespace tavo {
+namespace {
+
+using server::Fault;
+using testing::HomeFeedTest;
+namespace feeds = testing::feeds;
+using platform::Value;
+
+constexpr int kLoading = VQRefreshTableHeaderView::kStateLoading;
+
+// The server's feed begins with the originals section.
+constexpr const char* kFirstServerSection = "Tavo出品";
+
+TEST_F(HomeFeedTest, TheStoredFeedShowsAtOnceWithTheHeaderLoadingThenTheAnswersReplaceIt) {
+    feeds::storeOld();
+    showFeed();
+    EXPECT_TRUE(showsOldFeed());
+    ASSERT_EQ(feed->topRecommend().size(), 1u);
+    EXPECT_EQ(feed->refreshView()->state(), kLoading);
+    EXPECT_EQ(feed->tableView()->contentOffset().y, RecommendViewController::kHeaderLoadingOffset);
+    EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
+    EXPECT_TRUE(feed->tableView()->isScrollEnabled());
+
+    // The two answers come in either order.
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading() && feed->topRecommend().size() > 1; }));
+    ASSERT_FALSE(sectionNames().empty());
+    EXPECT_EQ(sectionNames().front(), kFirstServerSection);
+    EXPECT_NE(feed->refreshView()->state(), kLoading);
+    EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), clock_->wallTime());
+    EXPECT_EQ(requestsOf("get_channels"), 1u);  // each refresh asks for the channel list too
+    // The next refresh comes by itself three hours later.
+    ASSERT_TRUE(feed->timer());
+    EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
+}
+
+TEST_F(HomeFeedTest, WithNothingStoredAndNoNetworkTheFailureOverlayOffersARetry) {
+    setReachability(0);
+    showFeed();
+    EXPECT_TRUE(sawToast("网络连接失败，请检查网络"));
+    EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
+    EXPECT_EQ(requestsOf("get_recommend_videos"), 0u);
+
+    setReachability(2);
+    platform::Window::sendScreenTouch(1, platform::TouchPhase::Began, {160, 300});
+    platform::Window::sendScreenTouch(1, platform::TouchPhase::Ended, {160, 300});
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));
+    EXPECT_TRUE(hasOverlay(LoadingViewUtil::kTag));
+    EXPECT_FALSE(feed->tableView()->isScrollEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !sectionNames().empty(); }));
+    EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
+    EXPECT_TRUE(feed->tableView()->isScrollEnabled());
+}
+
+TEST_F(HomeFeedTest, NothingStoredWithANetworkLoadsBehindTheOverlay) {
+    showFeed();
+    EXPECT_TRUE(hasOverlay(LoadingViewUtil::kTag));
+    EXPECT_FALSE(feed->tableView()->isScrollEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
+    EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
+}
+
+TEST_F(HomeFeedTest, AFailedSectionAnswerKeepsTheListAndSaysSo) {
+    feeds::storeOld();
+    server_->faults().setForType("get_recommend_videos", Fault::of(Fault::Kind::HtmlPage));
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    EXPECT_TRUE(showsOldFeed());
+    EXPECT_TRUE(sawToast("加载失败，请重试"));
+    EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));  // the banner still shows something
+    EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), 0);
+}
+
+TEST_F(HomeFeedTest, WithNothingToShowAFailedAnswerOffersTheRetry) {
+    server_->faults().setForType("get_recommend_videos", Fault::of(Fault::Kind::HtmlPage));
+    server_->faults().setForType("get_top_recommend", Fault::of(Fault::Kind::HtmlPage));
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
+    EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
+}
+
+TEST_F(HomeFeedTest, AnAutomaticRefreshLeavesTheWatchedListUntilTheFeedIsShownAgain) {
+    feeds::storeOld();
+    // The refresh at creation brings nothing new, so the old feed stays in view.
+    server_->faults().setForType("get_recommend_videos", Fault::errorWithCode(7).times(1));
+    server_->faults().setForType("get_top_recommend", Fault::errorWithCode(7).times(1));
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(showsOldFeed());
+    ASSERT_EQ(feed->topRecommend().size(), 1u);
+    double manualAnswer = RecommendViewController::lastRefreshDataTime();
+
+    platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
+    EXPECT_TRUE(feed->isAutoRefresh());
+    EXPECT_NE(feed->refreshView()->state(), kLoading);  // no indicator for it
+    ASSERT_TRUE(waitUntil([&] { return !feed->isAutoRefresh(); }));
+    ASSERT_TRUE(waitUntil([&] { return feed->topRecommend().size() > 1; }));  // the banner at once
+    EXPECT_TRUE(showsOldFeed());
+    EXPECT_TRUE(feed->needsReload());
+    EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), manualAnswer);  // automatic answers do not count
+
+    feed->messageOfViewIsShow(false);
+    EXPECT_TRUE(showsOldFeed());
+    feed->messageOfViewIsShow(true);
+    ASSERT_FALSE(sectionNames().empty());
+    EXPECT_EQ(sectionNames().front(), kFirstServerSection);
+    EXPECT_FALSE(feed->needsReload());
+    // The timer was started again for the next three hours.
+    EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
+}
+
+TEST_F(HomeFeedTest, AnAutomaticRefreshWhileTheFeedIsHiddenReplacesTheListAtOnce) {
+    feeds::storeOld();
+    server_->faults().setForType("get_recommend_videos", Fault::errorWithCode(7).times(1));
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    feed->messageOfViewIsShow(false);
+
+    platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
+    ASSERT_TRUE(waitUntil([&] { return !feed->isAutoRefresh(); }));
+    ASSERT_FALSE(sectionNames().empty());
+    EXPECT_EQ(sectionNames().front(), kFirstServerSection);
+    EXPECT_FALSE(feed->needsReload());
+}
+
+TEST_F(HomeFeedTest, AnAutomaticRefreshWithoutANetworkOnlyWaitsForTheNextOne) {
+    feeds::storeOld();
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    std::size_t sent = requestsOf("get_recommend_videos");
+    setReachability(0);
+    toasts.clear();
+    platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
+    EXPECT_FALSE(feed->isAutoRefresh());
+    EXPECT_TRUE(toasts.empty());  // checked quietly
+    EXPECT_EQ(requestsOf("get_recommend_videos"), sent);
+    EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
+}
+
+TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOldRefresh) {
+    struct Case {
+        double away, sinceRefresh;
+        bool refreshes;
+    } cases[] = {
+        {600, 2 * 3600, true},       // ten minutes away
+        {300, 2 * 3600, false},      // five minutes, refreshed two hours ago: only the timer
+        {300, 4 * 3600, true},       // five minutes, refreshed four hours ago
+        {599, 3 * 3600, false},      // exactly three hours is not more than three hours
+    };
+    feeds::storeOld();
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    auto& application = platform::Application::shared();
+    application.becomeActive();
+    for (const auto& c : cases) {
+        std::size_t sent = requestsOf("get_recommend_videos");
+        application.enterBackground();
+        EXPECT_FALSE(feed->timer()) << c.away;  // nothing refreshes in the background
+        clock_->advance(c.away);
+        RecommendViewController::setLastRefreshDataTime(clock_->wallTime() - c.sinceRefresh);
+        application.becomeActive();
+        EXPECT_EQ(feed->refreshReloading(), c.refreshes) << c.away << " " << c.sinceRefresh;
+        EXPECT_EQ(feed->refreshView()->state() == kLoading, c.refreshes) << c.away;
+        ASSERT_TRUE(feed->timer());
+        EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
+        if (c.refreshes) {
+            ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+            EXPECT_EQ(requestsOf("get_recommend_videos"), sent + 1);
+        }
+    }
+}
+
+TEST_F(HomeFeedTest, SignInSignOutAndNewInterestTagsRefreshTheFeed) {
+    feeds::storeOld();
+    showFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    for (const char* name : {"LoginSuccess", "LoginOut", "SubTagIsChangeNotification"}) {
+        std::size_t sent = requestsOf("get_recommend_videos");
+        platform::NotificationCenter::defaultCenter().post(name);
+        EXPECT_TRUE(feed->refreshReloading()) << name;
+        ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); })) << name;
+        EXPECT_EQ(requestsOf("get_recommend_videos"), sent + 1) << name;
+    }
+}
+
+TEST_F(HomeFeedTest, LongDatedUpdateNotesLoseTheirCentury) {
+    struct Case {
+        const char* note;
+        const char* shown;
+    } cases[] = {
+        {"更新至2014-06-15期", "更新至14-06-15期"},
+        {"更新至20130527期", "更新至130527期"},
+        {"更新至2014-06期", "更新至2014-06期"},          // 11 characters: kept
+        {"更新至第16集", "更新至第16集"},
+        {"本期更新至2014-06-15期", "本期更新至2014-06-15期"},  // not an update note
+        {"更新至2014-06-15期，2015-01-01完结", "更新至14-06-15期，2015-01-01完结"},
+    };
+    platform::Array videos;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecommendViewController::shortenedUpdateNote(c.note), c.shown);
+        videos.push_back(feeds::video("9" + std::to_string(videos.size()), "剧集", c.note));
+    }
+    feeds::store(feeds::answer({}), feeds::answer({feeds::section("45", "综艺", std::move(videos))}));
+    setReachability(0);
+    showFeed();
+    const auto& shown = feed->source()->dataArray().at(0).array();
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].objectAs<Video>()->update_info(), std::string(cases[i].shown));
+}
+
+TEST_F(HomeFeedTest, AnAnswerWithoutSectionsEmptiesTheListAndItsHeaders) {
+    feeds::storeOld();
+    setReachability(0);
+    showFeed();
+    auto& table = *feed->tableView();
+    EXPECT_EQ(feed->heightForHeaderInSection(table, 0), RecommendViewController::kSectionHeaderHeight);
+    auto header = std::dynamic_pointer_cast<SectionHearderView>(feed->viewForHeaderInSection(table, 0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->titleLabel()->text(), "旧的栏目");
+    EXPECT_FALSE(feed->viewForHeaderInSection(table, 1));
+
+    feed->handleRecommendVideosResult(feeds::answer({}));
+    EXPECT_TRUE(sectionNames().empty());
+    EXPECT_TRUE(feed->source()->dataArray().empty());
+    EXPECT_EQ(feed->heightForHeaderInSection(table, 0), 0);
+    EXPECT_FALSE(feed->viewForHeaderInSection(table, 0));
+    // Answers that failed change nothing.
+    feed->handleRecommendVideosResult(feeds::answer({feeds::section("1", "娱乐", {})}, 3));
+    feed->handleRecommendVideosResult(Value());
+    EXPECT_TRUE(sectionNames().empty());
+}
+
+TEST_F(HomeFeedTest, ASectionsMoreButtonChoosesItsChannel) {
+    feeds::store(feeds::answer({}), feeds::answer({feeds::section("Tavo", "Tavo出品", {}), feeds::section("4", "搞笑", {})}));
+    setReachability(0);
+    showFeed();
+    std::vector<std::string> chosen;
+    auto observation = platform::NotificationCenter::defaultCenter().addObserver(
+        this, home::kSelectChannelNotification, nullptr, [&](const platform::Notification& n) {
+            chosen.push_back(platform::objectCast<Channel>(n.object)->cid().value_or(""));
+        });
+    for (std::size_t s = 0; s < 2; ++s) {
+        auto header = std::dynamic_pointer_cast<SectionHearderView>(feed->viewForHeaderInSection(*feed->tableView(), s));
+        header->bgBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    }
+    // A channel named by a word is a channel, not the interests section.
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Tavo", "4"}));
+}
+
+}  // namespace
+}  // namespace tavo
