@@ -156,6 +156,11 @@ Size Button::sizeThatFits(Size) const {
 void Button::layoutSubviews() {
     Rect content = bounds().inset(contentInsets_);
     Size image = imageView_->image() ? imageView_->image()->size() : Size{};
+    // A picture larger than its room is shrunk into it, as a downloaded icon of twice the
+    // size must still sit where the bundle's one did.
+    Rect imageBox = content.inset(imageInsets_);
+    image.width = std::min(image.width, std::max(0.0, imageBox.width()));
+    image.height = std::min(image.height, std::max(0.0, imageBox.height()));
     Size title = titleSize();
     // The title gives way when the pair does not fit.
     double titleRoom = std::max(0.0, content.width() - image.width - titleInsets_.left - titleInsets_.right);

@@ -112,6 +112,16 @@ TEST_F(ControlTests, ImageSitsLeftOfTheTitleAndMovesByItsInsets) {
     EXPECT_NEAR(button->imageView()->frame().minX(), image.minX() - 5, 1e-9);
 }
 
+TEST_F(ControlTests, PictureLargerThanItsRoomShrinksIntoIt) {
+    // A 41 × 56 icon button whose picture keeps 15 points free at the bottom, given a
+    // picture of twice its size (a downloaded icon at scale 1).
+    auto button = addButton("", {0, 0, 41, 56});
+    button->setImageEdgeInsets({0, 0, 15, 0});
+    button->setImage(Image::filled({82, 82}, 1, Color::rgb(1, 0, 0)));
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->imageView()->frame(), (Rect{0, 0, 41, 41}));
+}
+
 TEST_F(ControlTests, PressedButtonDarkensItsPicture) {
     auto button = addButton("", {0, 0, 40, 40});
     button->setImage(Image::filled({40, 40}, 2, Color::whiteColor()));
