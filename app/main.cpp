@@ -21,6 +21,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LaunchOptions.h"
 #include "platform/services/LocalMessageChannel.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         Driver driver(*renderer);
         if (shown) driver.setPump([&] { shown->pumpOnce(0); });
         driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
+        driver.setQuietCheck([] { return NetworkThread::shared().idle(); });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {
             std::fprintf(stderr, "tavo: %s line %d: %s\n", options.drive.c_str(), result.line, result.message.c_str());

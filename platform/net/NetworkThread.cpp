@@ -49,6 +49,11 @@ void NetworkThread::cancel(const std::shared_ptr<Transfer>& transfer) {
     curl_multi_wakeup(multi_);
 }
 
+bool NetworkThread::idle() const {
+    std::lock_guard lock(mutex_);
+    return commands_.empty() && activeCount_ == 0;
+}
+
 void NetworkThread::run() {
     for (;;) {
         {
@@ -60,6 +65,7 @@ void NetworkThread::run() {
         curl_multi_perform(multi_, &running);
         collectFinished();
         expireIdle();
+        activeCount_ = active_.size();
         curl_multi_poll(multi_, nullptr, 0, active_.empty() ? kPollMillisecondsIdle : kPollMillisecondsBusy,
                         nullptr);
     }
@@ -69,6 +75,7 @@ void NetworkThread::applyCommands() {
     std::vector<Command> commands;
     {
         std::lock_guard lock(mutex_);
+        activeCount_ = active_.size() + commands_.size();
         commands.swap(commands_);
     }
     for (auto& command : commands) {

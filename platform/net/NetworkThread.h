@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,9 @@ public:
 
     void add(std::shared_ptr<Transfer> transfer);
     void cancel(const std::shared_ptr<Transfer>& transfer);
+    // No transfer is running or waiting to start. Any thread; a scripted run asks it to let
+    // what is on its way arrive before it looks.
+    bool idle() const;
 
 private:
     struct Command {
@@ -45,10 +49,13 @@ private:
     void drop(CURL* easy);
 
     CURLM* multi_ = nullptr;
-    std::mutex mutex_;  // guards commands_ and stopping_: any thread writes, the network thread reads
+    mutable std::mutex mutex_;  // guards commands_ and stopping_: any thread writes, the network thread reads
     std::vector<Command> commands_;
     bool stopping_ = false;
     std::map<CURL*, std::shared_ptr<Transfer>> active_;  // network thread
+    // Transfers running or being started, published by the network thread for idle();
+    // raised before the commands leave the list, so no moment reads as idle in between.
+    std::atomic<std::size_t> activeCount_{0};
     std::thread thread_;
 };
 

@@ -159,8 +159,11 @@ void Button::layoutSubviews() {
     // A picture larger than its room is shrunk into it, as a downloaded icon of twice the
     // size must still sit where the bundle's one did.
     Rect imageBox = content.inset(imageInsets_);
-    image.width = std::min(image.width, std::max(0.0, imageBox.width()));
-    image.height = std::min(image.height, std::max(0.0, imageBox.height()));
+    Size room{std::max(0.0, imageBox.width()), std::max(0.0, imageBox.height())};
+    bool shrunk = image.width > room.width || image.height > room.height;
+    image.width = std::min(image.width, room.width);
+    image.height = std::min(image.height, room.height);
+    imageView_->setContentMode(shrunk ? ContentMode::ScaleAspectFit : ContentMode::Center);
     Size title = titleSize();
     // The title gives way when the pair does not fit.
     double titleRoom = std::max(0.0, content.width() - image.width - titleInsets_.left - titleInsets_.right);

@@ -149,6 +149,22 @@ bool Driver::setNetwork(int kind) {
 
 void Driver::advance(double seconds) { step(seconds); }
 
+bool Driver::settle(double timeoutSeconds) {
+    constexpr double kQuietFor = 0.25;
+    constexpr double kSlice = 0.01;
+    auto& loop = RunLoop::main();
+    for (double waited = 0, quietFor = 0; waited < timeoutSeconds; waited += kSlice) {
+        loop.runUntil([] { return false; }, kSlice);
+        loop.drain();
+        quietFor = !quiet_ || quiet_() ? quietFor + kSlice : 0;
+        if (quietFor >= kQuietFor) {
+            if (pump_) pump_();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Driver::screenshot(const std::filesystem::path& path) {
     RunLoop::main().drain();
     renderer_.render();
@@ -233,6 +249,11 @@ DriverResult Driver::runLine(const std::string& line) {
         if (!args(1, 1, n) || n[0] < 0) return fail("needs seconds");
         advance(n[0]);
         return {};
+    }
+    if (command == "settle") {
+        double timeout = 10;
+        if (t.size() > 1 && !number(t[1], timeout)) return fail("bad timeout");
+        return settle(timeout) ? DriverResult{} : fail("transfers still running");
     }
     if (command == "screenshot") {
         if (t.size() < 2) return fail("needs a path");

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the running UI as a user would, for tests and for `--drive FILE`: waits for a
 // text on screen, taps a text or a point, drags, types, presses back, turns the device,
-// sets the network kind, moves the clock on and saves screenshots.
+// sets the network kind, moves the clock on, lets transfers arrive and saves screenshots.
 //
 // Time: under a ManualClock each step moves the clock with RunLoop::advance (in frames of
 // 1/60 s while waiting or dragging); under the system clock the run loop runs for real.
@@ -36,6 +36,8 @@ public:
     void setRotateHandler(std::function<void(DeviceOrientation)> handler) { rotate_ = std::move(handler); }
     void setNetworkHandler(std::function<void(int kind)> handler) { network_ = std::move(handler); }
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // Whether nothing the app waits for from other threads (transfers) is on its way.
+    void setQuietCheck(std::function<bool()> quiet) { quiet_ = std::move(quiet); }
 
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
@@ -48,6 +50,10 @@ public:
     bool rotate(DeviceOrientation orientation);
     bool setNetwork(int kind);  // 0 none, 1 cellular, 2 Wi-Fi
     void advance(double seconds);
+    // Lets what is on its way arrive (answers, pictures), in real time and without moving
+    // the app's clock: returns once the quiet check has held for a quarter of a second, or
+    // false after `timeoutSeconds`.
+    bool settle(double timeoutSeconds = 10);
     bool screenshot(const std::filesystem::path& path);
 
     // Runs a script (format in docs/ui.md); stops at the first failing line.
@@ -63,6 +69,7 @@ private:
     std::function<void(DeviceOrientation)> rotate_;
     std::function<void(int)> network_;
     std::function<void()> pump_;
+    std::function<bool()> quiet_;
 };
 
 }  // namespace platform

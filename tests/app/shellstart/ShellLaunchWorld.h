@@ -14,6 +14,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "tests/app/services/StandInPeer.h"
@@ -37,6 +38,7 @@ protected:
         application.launch(options);
         backend_->open();
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
+        driver_->setQuietCheck([] { return platform::NetworkThread::shared().idle(); });
     }
 
     // The user quits: the app terminates, then the process is gone.

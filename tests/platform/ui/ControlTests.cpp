@@ -120,6 +120,8 @@ TEST_F(ControlTests, PictureLargerThanItsRoomShrinksIntoIt) {
     button->setImage(Image::filled({82, 82}, 1, Color::rgb(1, 0, 0)));
     button->layoutIfNeeded();
     EXPECT_EQ(button->imageView()->frame(), (Rect{0, 0, 41, 41}));
+    EXPECT_EQ(pixelAt(20, 38), Color::rgb(1, 0, 0));  // drawn within its frame...
+    EXPECT_NE(pixelAt(20, 46), Color::rgb(1, 0, 0));  // ...and not beyond it
 }
 
 TEST_F(ControlTests, PressedButtonDarkensItsPicture) {

@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sstream>
 
 #include "platform/foundation/RunLoop.h"
@@ -35,6 +38,30 @@ TEST_F(DriverTests, WaitsForATextThatShowsLater) {
     EXPECT_FALSE(driver.waitForText("加载完成", 1.0));
     EXPECT_TRUE(driver.waitForText("加载完成", 1.0));
     EXPECT_NEAR(clock->monotonic(), 1.5, 0.05);  // the manual clock moved, no real waiting
+}
+
+TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {
+    // A transfer on another thread that ends after a short real while and posts its result.
+    std::atomic<bool> busy{true};
+    std::thread transfer([&busy] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunLoop::main().post([&busy] { busy = false; });
+    });
+    bool labelShown = false;
+    driver.setQuietCheck([&] {
+        if (!busy && !labelShown) {
+            addLabel("图片到了", {0, 100, 200, 30});
+            labelShown = true;
+        }
+        return !busy.load();
+    });
+    EXPECT_TRUE(driver.settle(5));
+    transfer.join();
+    EXPECT_TRUE(driver.findText("图片到了"));
+    EXPECT_EQ(clock->monotonic(), 0);
+
+    driver.setQuietCheck([] { return false; });  // something that never ends
+    EXPECT_FALSE(driver.settle(0.05));
 }
 
 TEST_F(DriverTests, HiddenClippedAndOffscreenTextsDoNotCount) {
