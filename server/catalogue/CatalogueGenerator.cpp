@@ -236,8 +236,8 @@ void CatalogueGenerator::addTopics() {
                          {"cooperate", "Tavo视频"},
                          {"img", "{base}/pic/topic/" + topicId + ".jpg"},
                          {"img_land", "{base}/pic/topic/" + topicId + "_land.jpg"},
-                         {"Description", "参与话题“" + title + "”，分享你的故事。"},
-                         {"Web_url", "{base}/topic/" + topicId + ".html"},
+                         {"description", "参与话题“" + title + "”，分享你的故事。"},
+                         {"web_url", "{base}/topic/" + topicId + ".html"},
                          {"luckey_url", "{base}/topic/" + topicId + "/lucky.html"},
                          {"topic_type", isCollect ? "1" : "2"}};
         topicItems_.emplace_back(Dictionary{{"vtype", "4"},
@@ -247,7 +247,7 @@ void CatalogueGenerator::addTopics() {
                                             {"img", topic.get("img")},
                                             {"mimg", topic.get("img")},
                                             {"bimg", topic.get("img_land")},
-                                            {"web_url", topic.get("Web_url")}});
+                                            {"web_url", topic.get("web_url")}});
         topics_.emplace_back(std::move(topic));
     }
 }

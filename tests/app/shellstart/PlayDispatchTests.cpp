@@ -106,6 +106,9 @@ TEST_F(PlayDispatchTest, ATopicOfTheFeedOpensTheTopicScreen) {
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->topicItem());
     EXPECT_EQ(screen->topicItem()->topic_id(), topic->sub_content()["topic_id"].text());
+    // The shared link and the description come with the feed's record.
+    EXPECT_TRUE(screen->topicItem()->Web_url() && !screen->topicItem()->Web_url()->empty());
+    EXPECT_TRUE(screen->topicItem()->Description() && !screen->topicItem()->Description()->empty());
     EXPECT_EQ(screen->topicDetailType(), 1);
     EXPECT_TRUE(reported("focusToTopicDetailView"));
     EXPECT_EQ(platform::Application::shared().statusBarStyle(), platform::StatusBarStyle::BlackOpaque);
