@@ -4,7 +4,7 @@
 #include <array>
 #include <climits>
 
-#include "app/home/ChannelKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/services/StorageTools.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"

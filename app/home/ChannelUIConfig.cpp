@@ -1,6 +1,6 @@
 #include "app/home/ChannelUIConfig.h"
 
-#include "app/home/ChannelKeys.h"
+#include "app/home/HomeKeys.h"
 
 namespace tavo {
 

@@ -1,7 +1,7 @@
 #include "app/home/ChannelView.h"
 
 #include "app/home/ChannelItemView.h"
-#include "app/home/ChannelKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/home/ChannelUIConfig.h"
 #include "app/services/StorageTools.h"
 #include "platform/foundation/UrlEncoding.h"

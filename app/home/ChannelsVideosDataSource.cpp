@@ -1,6 +1,6 @@
 #include "app/home/ChannelsVideosDataSource.h"
 
-#include "app/home/TileKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/home/VideoCell.h"
 #include "app/services/Channel.h"
 #include "app/services/Video.h"
@@ -53,9 +53,9 @@ double ChannelsVideosDataSource::heightForRowAtIndexPath(TableView& table, Index
 }
 
 std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(tiles::kVideoCellIdentifier));
+    auto cell = std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(home::kVideoCellIdentifier));
     if (!cell) {
-        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, tiles::kVideoCellIdentifier);
+        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
         cell->setDelegate(weakFromThis<ChannelsVideosDataSource>());
     }
     auto channel = channelOfSection(path.section);

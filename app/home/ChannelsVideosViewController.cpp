@@ -1,7 +1,7 @@
 #include "app/home/ChannelsVideosViewController.h"
 
 #include "app/home/ChannelsVideosDataSource.h"
-#include "app/home/TileKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Channel.h"
 #include "app/services/ProtocolTools.h"
@@ -78,7 +78,7 @@ void ChannelsVideosViewController::viewDidLoad() {
 }
 
 void ChannelsVideosViewController::initSelectionForMovie() {
-    if (!channel_ || channel_->cid() != MaybeText(tiles::kMovieChannelId))
+    if (!channel_ || channel_->cid() != MaybeText(home::kMovieChannelId))
         return;
     auto& root = view();
     selectionForMovieView_ = make<View>(Rect{0, 0, root->frame().width(), kMovieStripHeight});
@@ -93,10 +93,10 @@ void ChannelsVideosViewController::initSelectionForMovie() {
         double x;
         int tag;
     };
-    for (Choice choice : {Choice{tiles::kFeatureFilms, 61, kFeatureFilmsTag}, Choice{tiles::kTrailers, 165, kTrailersTag}}) {
+    for (Choice choice : {Choice{home::kFeatureFilms, 61, kFeatureFilmsTag}, Choice{home::kTrailers, 165, kTrailersTag}}) {
         auto button = ControlsUtil::buttonWithFrame({choice.x, 12, 95, 25}, choice.title, Font::boldSystemFont(12),
-                                                    kTitleGrey, imageNamed(tiles::kMovieSortNormal),
-                                                    imageNamed(tiles::kMovieSortPressed), this, switchAction);
+                                                    kTitleGrey, imageNamed(home::kMovieSortNormal),
+                                                    imageNamed(home::kMovieSortPressed), this, switchAction);
         button->setTag(choice.tag);
         button->setSelected(choice.tag == kFeatureFilmsTag);
         selectionForMovieView_->addSubview(button);
@@ -170,7 +170,7 @@ void ChannelsVideosViewController::doInit() {
 void ChannelsVideosViewController::requestFrom(std::int32_t start) {
     std::int64_t serial = ++requestSerial_;
     (start == 0 ? awaitedRefresh_ : awaitedLoadMore_) = serial;
-    Dictionary userInfo{{"protocol", tiles::kChannelVideosProtocol},
+    Dictionary userInfo{{"protocol", home::kChannelVideosProtocol},
                         {"start", start},
                         {"isPre", isPre_},
                         {"serial", serial},
@@ -267,9 +267,9 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
     isEnd_ = true;
     totalCount_ = static_cast<std::int32_t>(videoCount());
     if (videoCount() > 0)
-        Tools::showToast(tiles::kNoMoreContent, view());
+        Tools::showToast(home::kNoMoreContent, view());
     else
-        VQErrorView::showForView(*view(), tiles::kNoVideos, {});
+        VQErrorView::showForView(*view(), home::kNoVideos, {});
 }
 
 void ChannelsVideosViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
@@ -284,7 +284,7 @@ void ChannelsVideosViewController::protocolErrorWithResult(const Value&, const D
         if (videoCount() == 0)
             showFailure();
     }
-    Tools::showToastYOffset(tiles::kLoadFailedRetry, view(), kFailureToastOffset);
+    Tools::showToastYOffset(shell::kLoadFailedRetry, view(), kFailureToastOffset);
 }
 
 void ChannelsVideosViewController::showFailure() {

@@ -57,7 +57,7 @@ void HomeDataHelper::protocolErrorWithResult(const platform::Value& result, cons
 void HomeDataHelper::broadcast(const Dictionary& userInfo, bool success, platform::Value data) {
     std::string name = userInfo.get(std::string(keys::kProtocol)).stringValue() + home::kResultNotificationSuffix;
     auto object = platform::make<ResultDictionary>(
-        Dictionary{{home::kResultValueKey, success}, {home::kDataKey, std::move(data)}});
+        Dictionary{{home::kResultValueKey, success}, {home::kData, std::move(data)}});
     platform::NotificationCenter::defaultCenter().post(std::move(name), std::move(object));
 }
 

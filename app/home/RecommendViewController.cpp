@@ -6,7 +6,6 @@
 #include "app/home/HomeKeys.h"
 #include "app/home/ResultDictionary.h"
 #include "app/home/SectionHearderView.h"
-#include "app/home/TileKeys.h"
 #include "app/home/TopRecommendView.h"
 #include "app/services/Channel.h"
 #include "app/services/ServiceKeys.h"
@@ -210,7 +209,7 @@ void RecommendViewController::getTopRecommendResult(const Notification& notifica
     LoadingViewUtil::dismissLoadingViewForView(*view());
     tableView()->setScrollEnabled(true);
     if (result->value().get(home::kResultValueKey).boolValue())
-        handleTopRecommendResult(result->value().get(home::kDataKey));
+        handleTopRecommendResult(result->value().get(home::kData));
 }
 
 void RecommendViewController::getRecommendVideosResult(const Notification& notification) {
@@ -222,10 +221,10 @@ void RecommendViewController::getRecommendVideosResult(const Notification& notif
         tableView()->setScrollEnabled(true);
         if (success) {
             setLastRefreshDataTime(now());
-            handleRecommendVideosResult(result->value().get(home::kDataKey));
+            handleRecommendVideosResult(result->value().get(home::kData));
         } else {
             if (topRecommend_.empty()) showFailureOverlay();
-            Tools::showToast(tiles::kLoadFailedRetry, view());
+            Tools::showToast(shell::kLoadFailedRetry, view());
         }
         finishRefreshData();
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/home/ChannelKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/shell/ControlsUtil.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/ButtonImageLoading.h"

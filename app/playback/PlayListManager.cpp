@@ -1,6 +1,7 @@
 #include "app/playback/PlayListManager.h"
 
 #include "app/playback/PlaybackKeys.h"
+#include "app/shell/ShellKeys.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -180,7 +181,7 @@ void PlayListManager::protocolFinishWithResult(const Dictionary& result, const D
 
 void PlayListManager::protocolErrorWithResult(const Value& result, const Dictionary&) {
     if (result["NetworkResultType"].integerValue() == kTimeOutResult) {
-        Tools::showToastInWindow(playback::kLoadFailedRetryToast);
+        Tools::showToastInWindow(shell::kLoadFailedRetry);
     } else {
         Tools::showToastInWindow(platform::Bundle::main()->localizedString(playback::kNoNetworkTextKey));
     }

@@ -15,8 +15,7 @@ inline constexpr const char* kPlayListProtocol = "get_playlist";
 inline constexpr const char* kRefreshRequest = "refresh";
 inline constexpr const char* kMoreRequest = "request";
 
-// Toasts of a failed page: a time-out, and the string-table key of any other failure.
-inline constexpr const char* kLoadFailedRetryToast = "加载失败，请重试";
+// The string-table key of the toast of a failed page (a time-out shows the shell's text).
 inline constexpr const char* kNoNetworkTextKey = "nonetwork";
 
 }  // namespace tavo::playback

@@ -34,6 +34,8 @@ inline constexpr const char* kPageLoadFailed = "页面加载失败";
 inline constexpr const char* kTapToRetry = "轻触屏幕刷新再试";
 inline constexpr const char* kTapToRetryStatus = "轻触屏幕刷新试试";
 inline constexpr const char* kLoadingContent = "内容加载中...";
+// A list page or a play-list page failed.
+inline constexpr const char* kLoadFailedRetry = "加载失败，请重试";
 inline constexpr const char* kNoContent = "暂无内容";
 inline constexpr const char* kNoPublishedVideo = "暂无已发布视频";
 inline constexpr const char* kNoUnpublishedVideo = "暂无未发布视频";

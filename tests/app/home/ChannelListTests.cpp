@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/home/ChannelKeys.h"
+#include "app/home/HomeKeys.h"
 #include "app/home/ChannelListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/transfer/DownloadNetTools.h"

@@ -4,7 +4,8 @@
 
 #include "app/home/ChannelsVideosDataSource.h"
 #include "app/home/ChannelsVideosViewController.h"
-#include "app/home/TileKeys.h"
+#include "app/home/HomeKeys.h"
+#include "app/shell/ShellKeys.h"
 #include "app/home/VideoCell.h"
 #include "app/home/VideoItemView.h"
 #include "app/services/CacheTools.h"
@@ -126,7 +127,7 @@ TEST_F(ChannelVideosListTest, LoadMoreRunsPageByPageToTheEnd) {
     EXPECT_TRUE(screen->isEnd());
     EXPECT_EQ(listed(), static_cast<std::size_t>(total));
     EXPECT_EQ(screen->totalCount(), total);
-    EXPECT_TRUE(toasted(tiles::kNoMoreContent));
+    EXPECT_TRUE(toasted(home::kNoMoreContent));
     EXPECT_FALSE(showsOverlay(VQErrorView::kTag));
     auto starts = requested("start");
     ASSERT_GE(starts.size(), 3u);
@@ -175,8 +176,8 @@ TEST_F(ChannelVideosListTest, TheMovieSwitchDropsTheAnswerOfTheOtherPosition) {
     auto films = std::dynamic_pointer_cast<Button>(strip->viewWithTag(101));
     auto trailers = std::dynamic_pointer_cast<Button>(strip->viewWithTag(102));
     ASSERT_TRUE(films && trailers);
-    EXPECT_EQ(films->currentTitle(), tiles::kFeatureFilms);
-    EXPECT_EQ(trailers->currentTitle(), tiles::kTrailers);
+    EXPECT_EQ(films->currentTitle(), home::kFeatureFilms);
+    EXPECT_EQ(trailers->currentTitle(), home::kTrailers);
     EXPECT_TRUE(films->isSelected());
 
     tap(onScreen({165 + 47, 12 + 12}));  // while the films' first page is on its way
@@ -189,7 +190,7 @@ TEST_F(ChannelVideosListTest, TheMovieSwitchDropsTheAnswerOfTheOtherPosition) {
     std::sort(positions.begin(), positions.end());
     EXPECT_EQ(positions, (std::vector<std::string>{"n", "y"}));
     ASSERT_GT(listed(), 0u);
-    for (const std::string& title : titles()) EXPECT_NE(title.find(tiles::kTrailers), std::string::npos) << title;
+    for (const std::string& title : titles()) EXPECT_NE(title.find(home::kTrailers), std::string::npos) << title;
 
     tap(onScreen({165 + 47, 12 + 12}));
     EXPECT_EQ(screen->isPre(), "y") << "a selected button does nothing";
@@ -197,7 +198,7 @@ TEST_F(ChannelVideosListTest, TheMovieSwitchDropsTheAnswerOfTheOtherPosition) {
     EXPECT_EQ(screen->isPre(), "n");
     EXPECT_GT(listed(), 0u) << "the films' stored page at once";
     ASSERT_TRUE(waitForRefresh());
-    for (const std::string& title : titles()) EXPECT_EQ(title.find(tiles::kTrailers), std::string::npos) << title;
+    for (const std::string& title : titles()) EXPECT_EQ(title.find(home::kTrailers), std::string::npos) << title;
 
     auto titleView = std::dynamic_pointer_cast<Button>(screen->customNavigationBarTitleView());
     ASSERT_TRUE(titleView);
@@ -213,7 +214,7 @@ TEST_F(ChannelVideosListTest, AFailedFirstPageShowsTheFailureCardAndRetriesOnTap
     EXPECT_TRUE(showsOverlay(VQLoadingFailView::kTag));
     EXPECT_FALSE(showsOverlay(LoadingViewUtil::kTag));
     EXPECT_FALSE(screen->tableView()->isScrollEnabled());
-    ASSERT_TRUE(toasted(tiles::kLoadFailedRetry));
+    ASSERT_TRUE(toasted(shell::kLoadFailedRetry));
     EXPECT_EQ(toasts.back().yOffset, -17);
 
     tap(onScreen({160, 200}));
@@ -254,7 +255,7 @@ TEST_F(ChannelVideosListTest, AFailedLaterPageOnlyToasts) {
     ASSERT_TRUE(waitForMore());
     EXPECT_EQ(listed(), 30u);
     EXPECT_EQ(screen->currentPage(), 1);
-    EXPECT_TRUE(toasted(tiles::kLoadFailedRetry));
+    EXPECT_TRUE(toasted(shell::kLoadFailedRetry));
     EXPECT_FALSE(showsOverlay(VQLoadingFailView::kTag));
     screen->loadMoreData();
     ASSERT_TRUE(waitForMore());
@@ -275,8 +276,8 @@ TEST_F(ChannelVideosListTest, NoDataOnTheFirstPageEmptiesTheListAndSaysSo) {
     EXPECT_EQ(screen->totalCount(), 0);
     auto card = screen->view()->viewWithTag(VQErrorView::kTag);
     ASSERT_TRUE(card);
-    EXPECT_TRUE(showsText(*card, tiles::kNoVideos));
-    EXPECT_FALSE(toasted(tiles::kNoMoreContent));
+    EXPECT_TRUE(showsText(*card, home::kNoVideos));
+    EXPECT_FALSE(toasted(home::kNoMoreContent));
 }
 
 TEST_F(ChannelVideosListTest, WithoutANetworkAndNothingStoredTheFailureCardWaitsForATap) {

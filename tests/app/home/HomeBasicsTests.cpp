@@ -109,8 +109,8 @@ TEST_F(HomeDataHelperTest, AnswersAreRebroadcastAndStoredForTheNextStart) {
     ASSERT_TRUE(waitForBroadcasts(2));
     for (const auto& [name, object] : heard_) {
         EXPECT_EQ(object.get(home::kResultValueKey), Value(true)) << name;
-        EXPECT_EQ(object.get(home::kDataKey)["error"]["code"], Value(0)) << name;
-        EXPECT_TRUE(object.get(home::kDataKey)["data"].isArray()) << name;
+        EXPECT_EQ(object.get(home::kData)["error"]["code"], Value(0)) << name;
+        EXPECT_TRUE(object.get(home::kData)["data"].isArray()) << name;
     }
     auto banner = helper->getTopRecommendFromeCache(true);
     auto sections = helper->getRecommendVideosFromeCache(true);
@@ -127,7 +127,7 @@ TEST_F(HomeDataHelperTest, AFailureIsBroadcastWithTheFailureDictionary) {
     ASSERT_TRUE(waitForBroadcasts(1));
     EXPECT_EQ(heard_[0].first, home::kRecommendVideosResultNotification);
     EXPECT_EQ(heard_[0].second.get(home::kResultValueKey), Value(false));
-    EXPECT_EQ(heard_[0].second.get(home::kDataKey)["NetworkResultType"], Value(3));
+    EXPECT_EQ(heard_[0].second.get(home::kData)["NetworkResultType"], Value(3));
     EXPECT_FALSE(HomeDataHelper::sharedHelper()->getRecommendVideosFromeCache(true));
 }
 
