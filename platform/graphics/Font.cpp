@@ -4,7 +4,9 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 
@@ -34,14 +36,51 @@ std::string pinnedFile(int weight) {
     return file;
 }
 
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// A font set of the pinned family's folder, read through the system's font caches: adding
+// the files themselves would parse every face of the large CJK collections again (tens of
+// milliseconds at each start).
+bool loadFolders(FcConfig* config, const std::vector<std::string>& files) {
+    std::string xml = "<fontconfig>";
+    if (FcStrList* caches = FcConfigGetCacheDirs(nullptr)) {
+        while (FcChar8* dir = FcStrListNext(caches))
+            xml += "<cachedir>" + xmlEscaped(reinterpret_cast<char*>(dir)) + "</cachedir>";
+        FcStrListDone(caches);
+    }
+    for (const std::string& file : files)
+        xml += "<dir>" + xmlEscaped(std::filesystem::path(file).parent_path().string()) + "</dir>";
+    xml += "</fontconfig>";
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
+        !FcConfigBuildFonts(config))
+        return false;
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    return fonts && fonts->nfont > 0;
+}
+
 PangoFontMap* pinnedFontMap() {
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    std::vector<std::string> files;
+    for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
+        if (std::string file = pinnedFile(weight); !file.empty()) files.push_back(file);
     FcConfig* config = FcConfigCreate();
-    bool any = false;
-    for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
-        std::string file = pinnedFile(weight);
-        if (!file.empty() && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
-            any = true;
+    bool any = !files.empty() && loadFolders(config, files);
+    if (!any && !files.empty()) {
+        FcConfigDestroy(config);
+        config = FcConfigCreate();
+        for (const std::string& file : files)
+            any = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())) || any;
     }
     if (any && map) {
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
