@@ -47,7 +47,10 @@ std::shared_ptr<platform::Image> StartPicManager::cachedImage() const {
     auto file = loader->diskCache().pathForKey(url_);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    return platform::Image::fromFile(file);
+    // Kept in memory as the loader would, so every reader shares one decoded picture.
+    auto image = platform::Image::fromFile(file);
+    if (image) loader->memoryCache().setImage(image, url_);
+    return image;
 }
 
 void StartPicManager::protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary&) {
