@@ -275,7 +275,7 @@ TEST_F(PlayListTest, ARefreshWithNoTotalKeepsTheListAndTellsInOrder) {
 TEST_F(PlayListTest, AFailedPageShowsItsToastAndKeepsTheList) {
     platform::Config::shared().set("timeouts.api", 1);
     const std::pair<Fault, const char*> cases[] = {
-        {Fault::delay(3), "加载失败，请重试"},
+        {Fault::delay(1.5), "加载失败，请重试"},
         {Fault::of(Fault::Kind::HtmlPage), "网络连接失败，请检查网络"},
         {Fault::of(Fault::Kind::DropConnection), "网络连接失败，请检查网络"},
     };
@@ -295,6 +295,10 @@ TEST_F(PlayListTest, AFailedPageShowsItsToastAndKeepsTheList) {
         EXPECT_EQ(idsOf(list_->playList()), (std::vector<std::string>{"a", "s"}));
         EXPECT_EQ(list_->totalcount(), 9);
     }
+    // The slow answer the client gave up on is logged when the server sends it; it must
+    // not land in the log of a later test.
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return server_->requestLog().entriesOfType("get_video_list").size() >= 3; }, 5));
 }
 
 TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
