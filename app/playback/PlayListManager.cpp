@@ -90,6 +90,9 @@ void PlayListManager::refresh() {
         if (auto listener = delegate()) listener->onPlayListRequestSuccess();
         return;
     }
+    // The first page starts the list over: a page still on its way belongs to the old one
+    // (the related list of the video that played before, in a single list).
+    cancelPendingPages();
     page_ = 0;
     doRequestData(0, pageSize());
 }
@@ -103,7 +106,6 @@ void PlayListManager::requestMore() {
 }
 
 void PlayListManager::cancelPendingPages() {
-    // A page of the list that played before would land in the new one.
     if (protocolUtils_) protocolUtils_->cancelAllProtocolRequest();
 }
 

@@ -317,6 +317,25 @@ TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
     EXPECT_TRUE(recorder_->calls.empty());
 }
 
+TEST_F(PlayListTest, AMorePageOfThePreviousVideoNeverLandsInTheNextOnesList) {
+    // Only the first related page is slow, so it is answered after the next video's list.
+    server_->faults().setForPath("/u66/relate_m.phtml", Fault::delay(0.5).times(1));
+    PlayListManager::Videos related{videoWithId("100200"), videoWithId("100201")};
+    list_->initPlayListManagerWithStartVideo(videoWithId("100199"), -1, related, 40, 0);
+    list_->requestMore();  // the related list of 100199 goes on, slowly
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, 5));
+
+    list_->next();  // 100200 plays: its related list replaces the list
+    ASSERT_TRUE(waitForOutcomes(1));
+    auto ids = idsOf(list_->playList());
+    // The slow page reaches the server's log once it is answered.
+    for (int tenths = 0; tenths < 50 && server_->requestLog().entriesOfType("get_related_videos").size() < 2; ++tenths)
+        settle(0.1);
+    settle(0.1);
+    EXPECT_EQ(list_->outcomes.size(), 1u);
+    EXPECT_EQ(idsOf(list_->playList()), ids);
+}
+
 TEST_F(PlayListTest, SettingAStartVideoAndClearing) {
     auto first = videoWithId("a");
     list_->initPlayListManagerWithStartVideo(first, 3, std::nullopt, 0, 6);
