@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,24 +50,36 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-// A font set of the pinned family's folder, read through the system's font caches: adding
-// the files themselves would parse every face of the large CJK collections again (tens of
-// milliseconds at each start).
-bool loadFolders(FcConfig* config, const std::vector<std::string>& files) {
+// The pinned files alone, read through the system's font caches: adding the files
+// themselves would parse every face of the large CJK collections again (tens of
+// milliseconds at each start). Their folders are listed for the caches; everything else in
+// them is rejected, so what else is installed never changes how texts measure.
+bool loadPinnedFiles(FcConfig* config, const std::vector<std::string>& files) {
     std::string xml = "<fontconfig>";
     if (FcStrList* caches = FcConfigGetCacheDirs(nullptr)) {
         while (FcChar8* dir = FcStrListNext(caches))
             xml += "<cachedir>" + xmlEscaped(reinterpret_cast<char*>(dir)) + "</cachedir>";
         FcStrListDone(caches);
     }
-    for (const std::string& file : files)
+    std::string accepted;
+    for (const std::string& file : files) {
         xml += "<dir>" + xmlEscaped(std::filesystem::path(file).parent_path().string()) + "</dir>";
+        accepted += "<glob>" + xmlEscaped(file) + "</glob>";
+    }
+    xml += "<selectfont><acceptfont>" + accepted + "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont>";
     xml += "</fontconfig>";
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
         !FcConfigBuildFonts(config))
         return false;
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
-    return fonts && fonts->nfont > 0;
+    if (!fonts || fonts->nfont == 0) return false;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+            std::find(files.begin(), files.end(), reinterpret_cast<char*>(file)) == files.end())
+            return false;
+    }
+    return true;
 }
 
 PangoFontMap* pinnedFontMap() {
@@ -75,7 +88,7 @@ PangoFontMap* pinnedFontMap() {
     for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
         if (std::string file = pinnedFile(weight); !file.empty()) files.push_back(file);
     FcConfig* config = FcConfigCreate();
-    bool any = !files.empty() && loadFolders(config, files);
+    bool any = !files.empty() && loadPinnedFiles(config, files);
     if (!any && !files.empty()) {
         FcConfigDestroy(config);
         config = FcConfigCreate();
