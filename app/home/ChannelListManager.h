@@ -34,7 +34,6 @@ public:
     // The single instance, with its API client, its reachability observation and the
     // version of the stored list.
     static std::shared_ptr<ChannelListManager> sharedManager();
-    static std::shared_ptr<ChannelListManager> sharedInstance() { return sharedManager(); }
 
     void update();
     // Home entry first; starts a request when none was made or the last one failed.

@@ -28,13 +28,10 @@ public:
     void setTag(int tag) override;
 
     const std::shared_ptr<platform::ImageView>& icon() const { return icon_; }
-    void setIcon(std::shared_ptr<platform::ImageView> icon) { icon_ = std::move(icon); }
     const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
-    void setTitleLabel(std::shared_ptr<platform::Label> label) { titleLabel_ = std::move(label); }
     const std::shared_ptr<platform::Image>& placeholderImage() const { return placeholderImage_; }
     void setPlaceholderImage(std::shared_ptr<platform::Image> image) { placeholderImage_ = std::move(image); }
     const std::shared_ptr<platform::Control>& control() const { return control_; }
-    void setControl(std::shared_ptr<platform::Control> control) { control_ = std::move(control); }
 
 protected:
     // Adds the picture, the title and the control; subclasses add theirs after.

@@ -64,7 +64,6 @@ RecommendViewController::~RecommendViewController() { stopTimer(); }
 
 double RecommendViewController::lastRefreshDataTime() { return moments().lastRefresh; }
 void RecommendViewController::setLastRefreshDataTime(double seconds) { moments().lastRefresh = seconds; }
-double RecommendViewController::enterBackgroundTime() { return moments().enterBackground; }
 
 void RecommendViewController::viewDidLoad() {
     TabSubBaseViewController::viewDidLoad();

@@ -84,7 +84,6 @@ public:
     // refresh that was not automatic, and the last entry into the background.
     static double lastRefreshDataTime();
     static void setLastRefreshDataTime(double seconds);
-    static double enterBackgroundTime();
 
     const std::shared_ptr<ChannelsVideosDataSource>& source() const { return source_; }
     const std::vector<std::shared_ptr<Video>>& topRecommend() const { return topRecommend_; }
