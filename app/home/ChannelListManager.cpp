@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/home/HomeKeys.h"
+#include "app/services/NetworkTools.h"
 #include "app/services/StorageTools.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
@@ -40,12 +41,6 @@ constexpr std::array<BuiltInChannel, 11> kBuiltInChannels{{
     {"动漫", "8", "2"},
 }};
 
-// An answer counts when its "error"."code" is a text or number whose integer value is 0.
-bool hasSuccessCode(const Value& answer) {
-    const Value& code = answer[home::kError][home::kCode];
-    return (code.isText() || code.isNumber()) && code.intValue() == 0;
-}
-
 int versionOf(const Value& answer) {
     std::int64_t version = answer[home::kVersionCode].integerValue();
     return static_cast<int>(std::clamp<std::int64_t>(version, INT_MIN, INT_MAX));
@@ -63,7 +58,7 @@ std::shared_ptr<ChannelListManager> ChannelListManager::sharedManager() {
 void ChannelListManager::start() {
     // The list in hand from the first moment: the launch asks the server before any screen
     // reads the list, and an answer of the stored version must not count as newer.
-    if (Value stored = getChannelListFromCache(); hasSuccessCode(stored)) currentVersionCode_ = versionOf(stored);
+    if (Value stored = getChannelListFromCache(); NetworkTools::isSuccessAnswer(stored)) currentVersionCode_ = versionOf(stored);
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<ChannelListManager>()));
     reachability_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -82,7 +77,7 @@ void ChannelListManager::update() {
 ChannelListManager::Channels ChannelListManager::getChannelList() {
     Channels channels;
     Value stored = getChannelListFromCache();
-    if (hasSuccessCode(stored)) {
+    if (NetworkTools::isSuccessAnswer(stored)) {
         channels = Channel::channelWithDictionarys(stored[home::kData]);
         currentVersionCode_ = versionOf(stored);
     }
@@ -147,7 +142,7 @@ Dictionary ChannelListManager::checkNullForChannelList(const Dictionary& answer)
 }
 
 void ChannelListManager::protocolFinishWithResult(const Dictionary& result, const Dictionary&) {
-    if (hasSuccessCode(result)) {
+    if (NetworkTools::isSuccessAnswer(result)) {
         int version = versionOf(result);
         Dictionary normalised = checkNullForChannelList(result);
         // Stored whatever the version: the icons may change without the list changing.

@@ -2,6 +2,7 @@
 
 #include "app/home/ChannelsVideosDataSource.h"
 #include "app/home/HomeKeys.h"
+#include "app/services/NetworkTools.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Channel.h"
 #include "app/services/ProtocolTools.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr double kLoadMoreTriggerDistance = 51;  // the footer's trigger, kept in view after a page lands
 constexpr double kFailureToastOffset = -17;
 const Color kTitleGrey = Color::rgb255(92, 92, 92);
-
-bool isSuccessAnswer(const Dictionary& answer) {
-    const Value& code = answer.get("error")["code"];
-    return (code.isNumber() || code.isText()) && !code.stringValue().empty() && code.integerValue() == 0;
-}
 
 Value textValue(const MaybeText& text) { return text ? Value(*text) : Value(); }
 
@@ -141,7 +137,7 @@ std::optional<Dictionary> ChannelsVideosViewController::getCache() {
 }
 
 void ChannelsVideosViewController::doInit() {
-    if (auto cached = getCache(); cached && isSuccessAnswer(*cached)) {
+    if (auto cached = getCache(); cached && NetworkTools::isSuccessAnswer(Value(*cached))) {
         if (auto videos = Video::videosWithDictionary(cached->get("data"))) {
             for (auto& video : *videos)
                 source_->dataArray().emplace_back(std::move(video));
@@ -236,7 +232,7 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
     std::int64_t start = *accepted;
 
     bool hasItems = false;
-    if (isSuccessAnswer(result)) {
+    if (NetworkTools::isSuccessAnswer(Value(result))) {
         totalCount_ = static_cast<std::int32_t>(result.get("num").integerValue());
         if (start == 0) {
             source_->dataArray().clear();

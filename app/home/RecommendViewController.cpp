@@ -7,6 +7,7 @@
 #include "app/home/ResultDictionary.h"
 #include "app/home/SectionHearderView.h"
 #include "app/home/TopRecommendView.h"
+#include "app/services/NetworkTools.h"
 #include "app/services/Channel.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
@@ -41,11 +42,6 @@ struct FeedMoments {
 FeedMoments& moments() { return *sharedInstance<FeedMoments>(); }
 
 double now() { return Clock::current().wallTime(); }
-
-bool succeeded(const Value& answer) {
-    const Value& code = answer["error"]["code"];
-    return !code.isNil() && code.integerValue() == 0;
-}
 
 std::vector<std::shared_ptr<Video>> videosOf(const Value& items) {
     auto videos = Video::videosWithDictionary(items);
@@ -256,7 +252,7 @@ void RecommendViewController::messageOfViewIsShow(bool shown) {
 }
 
 void RecommendViewController::handleTopRecommendResult(const Value& answer) {
-    if (!succeeded(answer)) return;
+    if (!NetworkTools::isSuccessAnswer(answer)) return;
     topRecommend_ = videosOf(answer["data"]);
     topRecommendView_->setVideos(topRecommend_);
 }
@@ -269,7 +265,7 @@ std::string RecommendViewController::shortenedUpdateNote(const std::string& note
 }
 
 void RecommendViewController::handleRecommendVideosResult(const Value& answer) {
-    if (!succeeded(answer)) return;
+    if (!NetworkTools::isSuccessAnswer(answer)) return;
     Array sections, channels;
     const Value& data = answer["data"];
     for (const Value& section : data.isArray() ? data.array() : Array{}) {

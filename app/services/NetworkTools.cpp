@@ -192,4 +192,13 @@ void NetworkTools::cancelAllProtocolRequest() {
     if (requestQueue_) requestQueue_->cancelAllOperations();
 }
 
+bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
+    const platform::Value& code = answer["error"]["code"];
+    if (code.isNumber()) return code.integerValue() == 0;
+    if (!code.isText()) return false;
+    std::string text = platform::trimmed(code.text());
+    return !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos &&
+           platform::integerValueOfText(text) == 0;
+}
+
 }  // namespace tavo

@@ -45,6 +45,9 @@ public:
 
     // The signed, percent-encoded "json" value of the parameters.
     static std::string getParsedJsonWithParamDic(const Dictionary& params);
+    // Whether a signed answer reports success: its "error"."code" is the number 0 or a text
+    // that spells 0. An absent, null, empty or non-numeric code is no success.
+    static bool isSuccessAnswer(const platform::Value& answer);
 
     void cancelProtocolRequest(std::string_view protocol);
     void cancelAllProtocolRequest();

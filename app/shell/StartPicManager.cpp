@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/services/NetworkTools.h"
 #include "app/services/StorageTools.h"
 #include "app/shell/ShellKeys.h"
 #include "platform/foundation/Singleton.h"
@@ -54,9 +55,8 @@ std::shared_ptr<platform::Image> StartPicManager::cachedImage() const {
 }
 
 void StartPicManager::protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary&) {
-    const platform::Value& code = result.get("error")["code"];
     // Without a success code the answer is dropped and the launch screen's limit applies.
-    if (code.isNilOrNull() || code.intValue() != 0) return;
+    if (!NetworkTools::isSuccessAnswer(platform::Value(result))) return;
     handleResultData(result.get("data"));
 }
 

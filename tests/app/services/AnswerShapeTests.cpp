@@ -5,8 +5,10 @@
 #include "ApiRecorder.h"
 #include "ServicesTestWorld.h"
 #include "app/services/CacheTools.h"
+#include "app/services/NetworkTools.h"
 #include "app/services/ProtocolTools.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Json.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace tavo {
@@ -154,6 +156,34 @@ TEST_F(AnswerShapeTest, PlainQueryValuesCannotAddPairs) {
     ASSERT_TRUE(recorder_->waitFor(1));
     ASSERT_EQ(recorder_->answers.size(), 1u);
     EXPECT_EQ(recorder_->answers[0].second.get("finalUrl"), Value(peer_.baseUrl() + "/plain?vid=1%26admin%3D1&"));
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+TEST(SuccessCodeTest, OnlyACodeThatSaysZeroIsSuccess) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"error":{"code":0}})", true},
+        {R"({"error":{"code":"0"}})", true},
+        {R"({"error":{"code":" 0 "}})", true},
+        {R"({"error":{"code":1}})", false},
+        {R"({"error":{"code":"12"}})", false},
+        {R"({"error":{"code":""}})", false},
+        {R"({"error":{"code":"abc"}})", false},
+        {R"({"error":{"code":null}})", false},
+        {R"({"error":{}})", false},
+        {R"({"error":"0"})", false},
+        {R"({"data":[]})", false},
+        {R"([])", false},
+    };
+    for (const auto& [json, success] : cases) {
+        auto answer = platform::json::parse(json);
+        ASSERT_TRUE(answer) << json;
+        EXPECT_EQ(NetworkTools::isSuccessAnswer(*answer), success) << json;
+    }
 }
 
 }  // namespace
