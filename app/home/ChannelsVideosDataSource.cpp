@@ -66,7 +66,7 @@ std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(T
     std::size_t count = first < videos.size() ? std::min(perRow, videos.size() - first) : 0;
     cell->setStyle(style, static_cast<std::uint32_t>(count));
     // Movie tiles carry no update note, whatever the answer held.
-    bool movies = channel && channel->cid() && integerValueOfText(*channel->cid()) == 25;
+    bool movies = channel && channel->hasId(home::kMovieChannelId);
     for (std::size_t i = 0; i < count; ++i) {
         auto video = videos[first + i].objectAs<Video>();
         if (!video)

@@ -74,7 +74,7 @@ void ChannelsVideosViewController::viewDidLoad() {
 }
 
 void ChannelsVideosViewController::initSelectionForMovie() {
-    if (!channel_ || channel_->cid() != MaybeText(home::kMovieChannelId))
+    if (!channel_ || !channel_->hasId(home::kMovieChannelId))
         return;
     auto& root = view();
     selectionForMovieView_ = make<View>(Rect{0, 0, root->frame().width(), kMovieStripHeight});

@@ -23,7 +23,7 @@ inline constexpr const char* kGetRecommendVideos = "getRecommendVideos";
 inline constexpr const char* kResultValueKey = "resultValue";
 
 // The section of the signed-in user's interests.
-inline constexpr int kInterestsChannelId = 0;
+inline constexpr const char* kInterestsChannelId = "0";
 inline constexpr const char* kInterestsLabel = "我的兴趣点";
 // The channel whose choice counts as a popular-channel click.
 inline constexpr const char* kPopularChannelId = "57";

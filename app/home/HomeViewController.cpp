@@ -29,15 +29,7 @@ constexpr double kStatusStripHeight = 20;
 const Color kStatusStripColor = Color::rgb255(45, 45, 45);
 const Rect kTabBarOverViewFrame{0, 4, 50, 44};
 
-bool isNumber(const std::string& text) {
-    std::string t = trimmed(text);
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
-    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool isHomeEntry(const MaybeText& channelId) {
-    return channelId && integerValueOfText(*channelId) == -1 && isNumber(*channelId);
-}
+bool isHomeEntry(const MaybeText& channelId) { return Channel::isSameId(channelId, std::string(home::kHomeChannelId)); }
 
 // The rest of the window ignores touches while a finger drags the bar.
 void setWindowTouchable(bool touchable) {
@@ -55,14 +47,6 @@ std::shared_ptr<NavigationController> rootNavigation() {
 HomeViewController::~HomeViewController() {
     subscriptions_.clear();
     if (navBar_ && panGestureRecognizer_) navBar_->removeGestureRecognizer(panGestureRecognizer_.get());
-}
-
-bool HomeViewController::isSameChannelId(const MaybeText& first, const MaybeText& second) {
-    std::string a = first.value_or(""), b = second.value_or("");
-    if (a == b) return true;
-    // An unset id counts as 0, as a number would.
-    bool aNumber = a.empty() || isNumber(a), bNumber = b.empty() || isNumber(b);
-    return aNumber && bNumber && integerValueOfText(a) == integerValueOfText(b);
 }
 
 Control::Action HomeViewController::action(void (HomeViewController::*method)()) {
@@ -130,7 +114,7 @@ HomeViewController::Channels HomeViewController::getChannelList() {
 
 std::uint32_t HomeViewController::channelViewSeletedIndexWith(const MaybeText& channelId) const {
     for (std::size_t i = 0; i < channelList_.size(); ++i)
-        if (isSameChannelId(channelList_[i]->cid(), channelId)) return static_cast<std::uint32_t>(i);
+        if (Channel::isSameId(channelList_[i]->cid(), channelId)) return static_cast<std::uint32_t>(i);
     return kNoSelection;
 }
 
@@ -158,7 +142,7 @@ const std::shared_ptr<ChannelView>& HomeViewController::channelView() {
 }
 
 void HomeViewController::showChannelsVideosVCWithChannel(const std::shared_ptr<Channel>& channel, bool animated) {
-    if (!isSameChannelId(selectedChannelCid_, channel->cid())) {
+    if (!Channel::isSameId(selectedChannelCid_, channel->cid())) {
         if (auto shown = selectedVC_.lock()) shown->view()->removeFromSuperview();
         selectedChannelCid_ = channel->cid();
         bool home = isHomeEntry(selectedChannelCid_);
@@ -289,7 +273,7 @@ void HomeViewController::selectedAtIndex(ChannelView&, std::uint32_t index) {
     auto channel = channelList_[index];
     std::string cid = channel->cid().value_or("");
     auto analytics = Analytics::sharedInstance();
-    if (cid == home::kPopularChannelId) analytics->event(home::kPopularChannelEvent);
+    if (channel->hasId(home::kPopularChannelId)) analytics->event(home::kPopularChannelEvent);
     analytics->event(home::kChannelIconEvent, cid);
     showChannelsVideosVCWithChannel(channel, true);
     leftButtonAction();
@@ -306,7 +290,7 @@ void HomeViewController::selectChannel(const Notification& notification) {
     channel->setCtype(notified->ctype());
     // The picture style comes from the navigator's list, never from the notified record.
     if (index < channelList_.size()) channel->setIsImgPortrait(channelList_[index]->isImgPortrait());
-    if (channel->cid().value_or("") == home::kPopularChannelId)
+    if (channel->hasId(home::kPopularChannelId))
         Analytics::sharedInstance()->event(home::kPopularChannelEvent);
     showChannelsVideosVCWithChannel(channel, true);
 }

@@ -80,8 +80,6 @@ public:
     void containerSizeHeightChanged(float height) override;
 
     bool isNavigatorOpen() const;
-    // Two channel ids name one channel: equal texts, or numbers of equal value.
-    static bool isSameChannelId(const MaybeText& first, const MaybeText& second);
 
     const std::shared_ptr<CustomNavigationBar>& navBar() const { return navBar_; }
     const std::shared_ptr<platform::View>& containerView() const { return containerView_; }

@@ -50,9 +50,7 @@ std::vector<std::shared_ptr<Video>> videosOf(const Value& items) {
 
 // The interests section is the one whose channel id is "0"; a channel named by a word
 // ("Tavo") also reads as 0 as a number, but is a real channel.
-bool isInterestsChannel(const Channel& channel) {
-    return !channel.cid() || trimmed(*channel.cid()) == std::to_string(home::kInterestsChannelId);
-}
+bool isInterestsChannel(const Channel& channel) { return channel.hasId(home::kInterestsChannelId); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/services/Channel.h"
 
+#include "platform/foundation/Text.h"
+
 namespace tavo {
 
 std::shared_ptr<Channel> Channel::channelWithDictionary(const platform::Dictionary& item) {
@@ -18,6 +20,17 @@ std::vector<std::shared_ptr<Channel>> Channel::channelWithDictionarys(const plat
     for (const platform::Value& item : items.array())
         if (item.isDictionary()) channels.push_back(channelWithDictionary(item.dictionary()));
     return channels;
+}
+
+bool Channel::isSameId(const MaybeText& first, const MaybeText& second) {
+    std::string a = first.value_or(""), b = second.value_or("");
+    if (a == b) return true;
+    auto isNumber = [](const std::string& text) {
+        std::string t = platform::trimmed(text);
+        if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
+        return t.empty() || t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return isNumber(a) && isNumber(b) && platform::integerValueOfText(a) == platform::integerValueOfText(b);
 }
 
 }  // namespace tavo

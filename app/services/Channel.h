@@ -2,6 +2,8 @@
 // One channel of the site: the home tab's navigator and the channel lists are built from it.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/services/RecordValue.h"
@@ -29,6 +31,11 @@ public:
     // One channel per dictionary element, in order; anything but an array gives none.
     static std::vector<std::shared_ptr<Channel>> channelWithDictionarys(const platform::Value& items);
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
+
+    // Whether two channel ids name one channel: the same text, or two numbers of one value
+    // ("4" and "04"; an unset id counts as 0). A word ("Tavo") is only ever itself.
+    static bool isSameId(const MaybeText& first, const MaybeText& second);
+    bool hasId(std::string_view id) const { return isSameId(cid_, std::string(id)); }
 
 private:
     MaybeText cid_;  // main thread, as the fields below

@@ -351,8 +351,8 @@ TEST(HomeChannelIdTest, IdsNameOneChannelWhenTheirTextsOrNumbersAgree) {
         {"4", "57", false},        {"-1", "1", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HomeViewController::isSameChannelId(c.a, c.b), c.same) << c.a.value_or("∅") << " " << c.b.value_or("∅");
-        EXPECT_EQ(HomeViewController::isSameChannelId(c.b, c.a), c.same);
+        EXPECT_EQ(Channel::isSameId(c.a, c.b), c.same) << c.a.value_or("∅") << " " << c.b.value_or("∅");
+        EXPECT_EQ(Channel::isSameId(c.b, c.a), c.same);
     }
 }
 
