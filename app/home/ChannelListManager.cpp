@@ -18,8 +18,6 @@ using platform::Value;
 
 namespace {
 
-constexpr int kNetworkAndStore = 9;  // ask the network, keep the answer in the response cache
-
 struct BuiltInChannel {
     const char* cname;
     const char* cid;
@@ -71,7 +69,7 @@ void ChannelListManager::start() {
 void ChannelListManager::update() {
     if (updateStatus_ == 1) return;
     updateStatus_ = 1;
-    protocolTools_->getChannelsWithUserInfo({}, kNetworkAndStore);
+    protocolTools_->getChannelsWithUserInfo({}, ProtocolTools::kNetworkAndStore);
 }
 
 ChannelListManager::Channels ChannelListManager::getChannelList() {

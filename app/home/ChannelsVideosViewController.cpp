@@ -173,7 +173,7 @@ void ChannelsVideosViewController::requestFrom(std::int32_t start) {
                         {"generation", listGeneration_}};
     protocolTools_->getChannelsVideosWithChannelID(channel_ ? textValue(channel_->cid()) : Value(), start, kPageSize,
                                                    Value(isPre_), userInfo,
-                                                   start == 0 ? kFirstPageCacheOption : kLaterPageCacheOption);
+                                                   start == 0 ? ProtocolTools::kNetworkAndStore : ProtocolTools::kNetworkNoStore);
 }
 
 void ChannelsVideosViewController::refreshData() {

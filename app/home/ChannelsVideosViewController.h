@@ -28,8 +28,6 @@ class ChannelsVideosViewController : public TabSubBaseViewController, public Pro
     TAVO_OBJECT(ChannelsVideosViewController, TabSubBaseViewController)
 public:
     static constexpr int kPageSize = 30;
-    static constexpr int kFirstPageCacheOption = 9;  // network, answer stored
-    static constexpr int kLaterPageCacheOption = 17;  // network, not stored
     static constexpr double kMovieStripHeight = 49;
     static constexpr int kFeatureFilmsTag = 101;
     static constexpr int kTrailersTag = 102;

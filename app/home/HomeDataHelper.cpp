@@ -9,11 +9,6 @@
 
 namespace tavo {
 
-namespace {
-// Sent from the network and stored for the next start's first fill.
-constexpr int kNetworkAndStore = 9;
-}  // namespace
-
 std::shared_ptr<HomeDataHelper> HomeDataHelper::sharedHelper() { return platform::sharedInstance<HomeDataHelper>(); }
 
 ProtocolTools& HomeDataHelper::protocolTools() {
@@ -36,14 +31,15 @@ std::optional<HomeDataHelper::Dictionary> HomeDataHelper::getRecommendVideosFrom
     return std::nullopt;
 }
 
+// Both answers go to the response cache: the next start fills the feed from them.
 void HomeDataHelper::getTopRecommend() {
     protocolTools().getTopRecommendWithUserInfo(Dictionary{{std::string(keys::kProtocol), home::kGetTopRecommend}},
-                                                kNetworkAndStore);
+                                                ProtocolTools::kNetworkAndStore);
 }
 
 void HomeDataHelper::getRecommendVideos() {
     protocolTools().getRecommendVideosWithUserInfo(Dictionary{{std::string(keys::kProtocol), home::kGetRecommendVideos}},
-                                                   kNetworkAndStore);
+                                                   ProtocolTools::kNetworkAndStore);
 }
 
 void HomeDataHelper::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {

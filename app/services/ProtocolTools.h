@@ -30,6 +30,13 @@ class ProtocolTools : public NetworkTools {
 public:
     using Value = platform::Value;
 
+    // The parts of a cache option, named for the callers that spell one out.
+    static constexpr int kReadNetwork = 1;
+    static constexpr int kStoreWithExpiry = 8;
+    static constexpr int kStoreNever = 16;
+    static constexpr int kNetworkAndStore = kReadNetwork | kStoreWithExpiry;  // 9
+    static constexpr int kNetworkNoStore = kReadNetwork | kStoreNever;        // 17
+
     // A new client on every call: it is no singleton.
     static std::shared_ptr<ProtocolTools> sharedProtocolTools();
     ~ProtocolTools() override;

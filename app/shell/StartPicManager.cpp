@@ -11,10 +11,6 @@
 
 namespace tavo {
 
-namespace {
-constexpr int kNetworkOnly = 1;  // ask the network, store nothing in the response cache
-}
-
 std::shared_ptr<StartPicManager> StartPicManager::sharedManager() {
     return platform::sharedInstance<StartPicManager>();
 }
@@ -33,7 +29,7 @@ void StartPicManager::requestStartPic() {
         protocolTools_ = ProtocolTools::sharedProtocolTools();
         protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<StartPicManager>()));
     }
-    protocolTools_->getStartPicWithUserInfo({}, kNetworkOnly);
+    protocolTools_->getStartPicWithUserInfo({}, ProtocolTools::kReadNetwork);
 }
 
 std::optional<StartPicManager::StartPic> StartPicManager::getStartPic() {
