@@ -24,7 +24,6 @@ using namespace platform;
 
 namespace {
 
-constexpr double kLoadMoreTriggerDistance = 51;  // the footer's trigger, kept in view after a page lands
 constexpr double kFailureToastOffset = -17;
 const Color kTitleGrey = Color::rgb255(92, 92, 92);
 
@@ -153,7 +152,7 @@ void ChannelsVideosViewController::doInit() {
         return;
     }
     if (videoCount() > 0) {
-        tableView()->setContentOffset({0, -kLoadMoreTriggerDistance}, false);
+        tableView()->setContentOffset({0, kHeaderLoadingOffset}, false);
         refreshView()->vqRefreshLoading(*tableView());
         refreshData();
     } else {
@@ -256,7 +255,7 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
         } else {
             ++currentPage_;
             Point offset = tableView()->contentOffset();
-            tableView()->setContentOffset({offset.x, offset.y + kLoadMoreTriggerDistance}, false);
+            tableView()->setContentOffset({offset.x, offset.y + VQRefreshArrowView::kThreshold}, false);
         }
         return;
     }

@@ -41,7 +41,6 @@ public:
     static constexpr double kNavigatorHeight = 298;
     static constexpr double kSlideDuration = 0.4;
     static constexpr double kSwitchDuration = 0.3;
-    static constexpr double kHeaderLoadingOffset = -51;
     static constexpr std::uint32_t kNoSelection = UINT32_MAX;
 
     HomeViewController() = default;

@@ -37,7 +37,6 @@ public:
     static constexpr double kSectionHeaderHeight = 35;
     static constexpr double kAutoRefreshInterval = 10800;  // three hours
     static constexpr double kLongAbsence = 600;            // in the background
-    static constexpr double kHeaderLoadingOffset = -51;    // the pull-down header in view
     static constexpr double kTabBarAndStatusBar = 68;
     static constexpr unsigned kUserCenterTab = 3;
 

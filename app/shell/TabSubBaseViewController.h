@@ -29,6 +29,9 @@ class TabSubBaseViewController : public VQBaseViewController,
                                  public platform::TableViewDataSource {
     TAVO_OBJECT(TabSubBaseViewController, VQBaseViewController)
 public:
+    // The content offset that keeps the pull-down header in view while it loads.
+    static constexpr double kHeaderLoadingOffset = -VQRefreshArrowView::kThreshold;
+
     TabSubBaseViewController() = default;
     ~TabSubBaseViewController() override;
 
