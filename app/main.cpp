@@ -27,6 +27,7 @@
 #include "platform/services/LocalMessageChannel.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/PushService.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Screen.h"
@@ -172,7 +173,9 @@ int main(int argc, char** argv) {
         Driver driver(*renderer);
         if (shown) driver.setPump([&] { shown->pumpOnce(0); });
         driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
-        driver.setQuietCheck([] { return NetworkThread::shared().idle(); });
+        driver.setQuietCheck([] {
+            return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0;
+        });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {
             std::fprintf(stderr, "tavo: %s line %d: %s\n", options.drive.c_str(), result.line, result.message.c_str());

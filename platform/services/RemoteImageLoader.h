@@ -63,6 +63,9 @@ public:
     ImageMemoryCache& memoryCache() { return memoryCache_; }
     ImageDiskCache& diskCache() { return diskCache_; }
     ImageDownloader& downloader() { return *downloader_; }
+    // Loads not finished yet (reading the disk, downloading or decoding). Main thread.
+    std::size_t runningLoadCount() const { return loads_.size(); }
+
     // Which load each image view or button slot waits for (see ImageTargetBindings).
     ImageTargetBindings& bindings() { return bindings_; }
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/NetworkThread.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "tests/app/services/StandInPeer.h"
@@ -38,7 +39,10 @@ protected:
         application.launch(options);
         backend_->open();
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
-        driver_->setQuietCheck([] { return platform::NetworkThread::shared().idle(); });
+        driver_->setQuietCheck([] {
+            return platform::NetworkThread::shared().idle() &&
+                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0;
+        });
     }
 
     // The user quits: the app terminates, then the process is gone.
