@@ -1,6 +1,7 @@
 #include "app/playback/PlayListManager.h"
 
 #include "app/playback/PlaybackKeys.h"
+#include "app/services/ServiceKeys.h"
 #include "app/shell/ShellKeys.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/Tools.h"
@@ -14,8 +15,6 @@ using platform::Dictionary;
 using platform::Value;
 
 namespace {
-// The request layer's class of a failure that ran out of time.
-constexpr std::int64_t kTimeOutResult = 5;
 
 bool sameVideoId(const Video& a, const Video& b) { return a.flvid() == b.flvid(); }
 }  // namespace
@@ -182,7 +181,7 @@ void PlayListManager::protocolFinishWithResult(const Dictionary& result, const D
 }
 
 void PlayListManager::protocolErrorWithResult(const Value& result, const Dictionary&) {
-    if (result["NetworkResultType"].integerValue() == kTimeOutResult) {
+    if (result[keys::kNetworkResultType].integerValue() == NetworkTools::kTimedOut) {
         Tools::showToastInWindow(shell::kLoadFailedRetry);
     } else {
         Tools::showToastInWindow(platform::Bundle::main()->localizedString(playback::kNoNetworkTextKey));

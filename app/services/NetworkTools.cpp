@@ -20,8 +20,8 @@ namespace {
 
 double requestTimeOut() { return static_cast<double>(platform::Config::shared().integer("timeouts.api", 10)); }
 
-Dictionary failureOf(int resultType, Dictionary entries = {}) {
-    entries.set(keys::kNetworkResultType, resultType);
+Dictionary failureOf(NetworkTools::ResultType resultType, Dictionary entries = {}) {
+    entries.set(keys::kNetworkResultType, static_cast<int>(resultType));
     return entries;
 }
 
@@ -91,7 +91,7 @@ void NetworkTools::requestWithParamDictionary(const Dictionary& params, const st
                                               const Dictionary& userInfo, bool isCache) {
     if (!requestQueue_) initRequestQueue();
     if (!Tools::isNetworkAvailable()) {
-        callbackWithFailResponseDictionary(failureOf(0), userInfo);
+        callbackWithFailResponseDictionary(failureOf(kNoNetwork), userInfo);
         return;
     }
     const std::string url =
@@ -107,7 +107,7 @@ void NetworkTools::requestWithUrl(const std::string& url, const Value& params, s
                                   const Dictionary& userInfo, bool isCache) {
     if (!requestQueue_) initRequestQueue();
     if (!Tools::isNetworkAvailable()) {
-        callbackWithFailResponseDictionary(failureOf(0), userInfo);
+        callbackWithFailResponseDictionary(failureOf(kNoNetwork), userInfo);
         return;
     }
     const bool post = httpMethod == "POST";
@@ -131,14 +131,14 @@ void NetworkTools::requestFinished(const std::shared_ptr<HttpRequest>& request) 
     const Dictionary& userInfo = request->userInfo().dictionary();
     const std::string body = request->responseString().value_or("");
     if (platform::hasPrefix(body, "<html>")) {
-        callbackWithFailResponseDictionary(failureOf(3, transportDetails(*request)), userInfo);
+        callbackWithFailResponseDictionary(failureOf(kErrorPage, transportDetails(*request)), userInfo);
         return;
     }
     const Value answer = platform::json::parse(body).value_or(Value());
     const Dictionary& fields = answer.dictionary();  // empty unless the answer is one
     if (request->tag() == kSignedRequest) {
         if (answer.isDictionary() && !holdsScalar(fields, keys::kNum)) {
-            callbackWithFailResponseDictionary(failureOf(4, fields), userInfo);
+            callbackWithFailResponseDictionary(failureOf(kNoUsableNum, fields), userInfo);
             return;
         }
     } else if (request->tag() == kPlainRequest) {
@@ -146,11 +146,11 @@ void NetworkTools::requestFinished(const std::shared_ptr<HttpRequest>& request) 
             return holdsScalar(fields, key) && fields.get(key).integerValue() != 1;
         };
         if (notOne(keys::kErrorCode) || notOne(keys::kOk)) {
-            callbackWithFailResponseDictionary(failureOf(3, fields), userInfo);
+            callbackWithFailResponseDictionary(failureOf(kErrorPage, fields), userInfo);
             return;
         }
         if (holdsScalar(fields, keys::kTotalCount) && fields.get(keys::kTotalCount).integerValue() == 0) {
-            callbackWithFailResponseDictionary(failureOf(4, transportDetails(*request)), userInfo);
+            callbackWithFailResponseDictionary(failureOf(kNoUsableNum, transportDetails(*request)), userInfo);
             return;
         }
     } else {
@@ -163,7 +163,7 @@ void NetworkTools::requestFailed(const std::shared_ptr<HttpRequest>& request) {
     const auto& error = request->error();
     if (error && error->description() == keys::kCancelledRequest) return;
     const bool timedOut = error && error->kind == platform::HttpErrorKind::TimedOut;
-    callbackWithFailResponseDictionary(failureOf(timedOut ? 5 : 2, transportDetails(*request)),
+    callbackWithFailResponseDictionary(failureOf(timedOut ? kTimedOut : kTransportFailure, transportDetails(*request)),
                                        request->userInfo().dictionary());
 }
 

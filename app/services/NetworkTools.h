@@ -29,6 +29,8 @@ class NetworkTools : public platform::Object {
 public:
     using Dictionary = platform::Dictionary;
     enum RequestTag { kSignedRequest = 1, kPlainRequest = 2 };
+    // The failure classes under "NetworkResultType" (see above).
+    enum ResultType { kNoNetwork = 0, kTransportFailure = 2, kErrorPage = 3, kNoUsableNum = 4, kTimedOut = 5 };
 
     NetworkTools() = default;
     ~NetworkTools() override;
