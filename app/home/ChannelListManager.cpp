@@ -110,7 +110,7 @@ ChannelListManager::Channels ChannelListManager::defaultChannelList() {
 }
 
 std::string ChannelListManager::stringValue(const Value& value) {
-    return value.isText() || value.isNumber() ? value.stringValue() : std::string();
+    return value.stringValue();  // a text as it is, a number's text, else empty
 }
 
 Dictionary ChannelListManager::checkNullForChannelList(const Dictionary& answer) {

@@ -27,8 +27,6 @@ namespace {
 constexpr double kFailureToastOffset = -17;
 const Color kTitleGrey = Color::rgb255(92, 92, 92);
 
-Value textValue(const MaybeText& text) { return text ? Value(*text) : Value(); }
-
 }  // namespace
 
 ChannelsVideosViewController::~ChannelsVideosViewController() {
@@ -129,7 +127,7 @@ void ChannelsVideosViewController::switchPre(Control& sender) {
 }
 
 std::optional<Dictionary> ChannelsVideosViewController::getCache() {
-    Value cid = channel_ ? textValue(channel_->cid()) : Value();
+    Value cid = channel_ ? valueOfText(channel_->cid()) : Value();
     CatalogueRequest firstPage = RequestCatalogue(SignedInUser::current())
                                      .getChannelsVideosWithChannelID(cid, 0, kPageSize, Value(isPre_));
     return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(firstPage.params);
@@ -170,7 +168,7 @@ void ChannelsVideosViewController::requestFrom(std::int32_t start) {
                         {"isPre", isPre_},
                         {"serial", serial},
                         {"generation", listGeneration_}};
-    protocolTools_->getChannelsVideosWithChannelID(channel_ ? textValue(channel_->cid()) : Value(), start, kPageSize,
+    protocolTools_->getChannelsVideosWithChannelID(channel_ ? valueOfText(channel_->cid()) : Value(), start, kPageSize,
                                                    Value(isPre_), userInfo,
                                                    start == 0 ? ProtocolTools::kNetworkAndStore : ProtocolTools::kNetworkNoStore);
 }
