@@ -1,9 +1,6 @@
 // Pictures of a channel's list under the home tab's title bar, landscape and portrait
-// tiles, for docs/screenshots/home/. Written only when TAVO_TILES_SHOTS names a folder:
-//   TAVO_TILES_SHOTS=docs/screenshots/home build/tests/app/home/home_tests --gtest_filter='ChannelVideosScreenshot*'
-
-#include <cstdlib>
-#include <filesystem>
+// tiles, for docs/screenshots/home/. Written only when TAVO_SCREENSHOT_DIR names a folder:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/home build/tests/app/home/home_tests --gtest_filter='ChannelVideosScreenshot*'
 
 #include "app/home/ChannelsVideosViewController.h"
 #include "app/home/VideoCell.h"
@@ -23,10 +20,7 @@ class ChannelVideosScreenshotTest : public TilesTest {
 protected:
     void SetUp() override {
         TilesTest::SetUp();
-        const char* folder = std::getenv("TAVO_TILES_SHOTS");
-        if (!folder) GTEST_SKIP() << "TAVO_TILES_SHOTS not set";
-        folder_ = folder;
-        std::filesystem::create_directories(folder_);
+        if (!screenshotsWanted()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
     }
     void TearDown() override {
         if (screen) screen->view()->removeFromSuperview();
@@ -34,7 +28,8 @@ protected:
         TilesTest::TearDown();
     }
 
-    void shoot(const std::string& cid, const std::string& name, const std::string& portrait, const std::string& file) {
+    void shootChannel(const std::string& cid, const std::string& name, const std::string& portrait,
+                      const std::string& file) {
         auto statusBar = make<View>(Rect{0, 0, 320, 20});
         statusBar->setBackgroundColor(Color::rgb(0.09, 0.62, 0.93));
         window->addSubview(statusBar);
@@ -62,17 +57,15 @@ protected:
             return true;
         }));
         RunLoop::main().advance(1.5);
-        renderer.render();
-        ASSERT_TRUE(renderer.snapshot()->writePng(folder_ / file));
+        shoot(file);
     }
 
-    std::filesystem::path folder_;
     std::shared_ptr<ChannelsVideosViewController> screen;
 };
 
-TEST_F(ChannelVideosScreenshotTest, LandscapeTiles) { shoot("3", "原创", "1", "channel-landscape.png"); }
+TEST_F(ChannelVideosScreenshotTest, LandscapeTiles) { shootChannel("3", "原创", "1", "channel-landscape"); }
 
-TEST_F(ChannelVideosScreenshotTest, PortraitTiles) { shoot("35", "电视剧", "2", "channel-portrait.png"); }
+TEST_F(ChannelVideosScreenshotTest, PortraitTiles) { shootChannel("35", "电视剧", "2", "channel-portrait"); }
 
 }  // namespace
 }  // namespace tavo::testing

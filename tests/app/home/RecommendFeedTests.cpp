@@ -36,7 +36,7 @@ TEST_F(HomeFeedTest, TheStoredFeedShowsAtOnceWithTheHeaderLoadingThenTheAnswersR
     EXPECT_TRUE(feed->tableView()->isScrollEnabled());
 
     // The two answers come in either order.
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading() && feed->topRecommend().size() > 1; }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading() && feed->topRecommend().size() > 1; }));
     ASSERT_FALSE(sectionNames().empty());
     EXPECT_EQ(sectionNames().front(), kFirstServerSection);
     EXPECT_NE(feed->refreshView()->state(), kLoading);
@@ -50,7 +50,7 @@ TEST_F(HomeFeedTest, TheStoredFeedShowsAtOnceWithTheHeaderLoadingThenTheAnswersR
 TEST_F(HomeFeedTest, WithNothingStoredAndNoNetworkTheFailureOverlayOffersARetry) {
     setReachability(0);
     showFeed();
-    EXPECT_TRUE(sawToast("网络连接失败，请检查网络"));
+    EXPECT_TRUE(toasted("网络连接失败，请检查网络"));
     EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
     EXPECT_EQ(requestsOf("get_recommend_videos"), 0u);
 
@@ -61,7 +61,7 @@ TEST_F(HomeFeedTest, WithNothingStoredAndNoNetworkTheFailureOverlayOffersARetry)
     EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));
     EXPECT_TRUE(hasOverlay(LoadingViewUtil::kTag));
     EXPECT_FALSE(feed->tableView()->isScrollEnabled());
-    ASSERT_TRUE(waitUntil([&] { return !sectionNames().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !sectionNames().empty(); }));
     EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
     EXPECT_TRUE(feed->tableView()->isScrollEnabled());
 }
@@ -70,7 +70,7 @@ TEST_F(HomeFeedTest, NothingStoredWithANetworkLoadsBehindTheOverlay) {
     showFeed();
     EXPECT_TRUE(hasOverlay(LoadingViewUtil::kTag));
     EXPECT_FALSE(feed->tableView()->isScrollEnabled());
-    ASSERT_TRUE(waitUntil([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
     EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
 }
 
@@ -78,9 +78,9 @@ TEST_F(HomeFeedTest, AFailedSectionAnswerKeepsTheListAndSaysSo) {
     feeds::storeOld();
     server_->faults().setForType("get_recommend_videos", Fault::of(Fault::Kind::HtmlPage));
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     EXPECT_TRUE(showsOldFeed());
-    EXPECT_TRUE(sawToast("加载失败，请重试"));
+    EXPECT_TRUE(toasted("加载失败，请重试"));
     EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));  // the banner still shows something
     EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), 0);
 }
@@ -89,7 +89,7 @@ TEST_F(HomeFeedTest, WithNothingToShowAFailedAnswerOffersTheRetry) {
     server_->faults().setForType("get_recommend_videos", Fault::of(Fault::Kind::HtmlPage));
     server_->faults().setForType("get_top_recommend", Fault::of(Fault::Kind::HtmlPage));
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
     EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
 }
@@ -100,7 +100,7 @@ TEST_F(HomeFeedTest, AnAutomaticRefreshLeavesTheWatchedListUntilTheFeedIsShownAg
     server_->faults().setForType("get_recommend_videos", Fault::errorWithCode(7).times(1));
     server_->faults().setForType("get_top_recommend", Fault::errorWithCode(7).times(1));
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     ASSERT_TRUE(showsOldFeed());
     ASSERT_EQ(feed->topRecommend().size(), 1u);
     double manualAnswer = RecommendViewController::lastRefreshDataTime();
@@ -108,8 +108,8 @@ TEST_F(HomeFeedTest, AnAutomaticRefreshLeavesTheWatchedListUntilTheFeedIsShownAg
     platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
     EXPECT_TRUE(feed->isAutoRefresh());
     EXPECT_NE(feed->refreshView()->state(), kLoading);  // no indicator for it
-    ASSERT_TRUE(waitUntil([&] { return !feed->isAutoRefresh(); }));
-    ASSERT_TRUE(waitUntil([&] { return feed->topRecommend().size() > 1; }));  // the banner at once
+    ASSERT_TRUE(waitFor([&] { return !feed->isAutoRefresh(); }));
+    ASSERT_TRUE(waitFor([&] { return feed->topRecommend().size() > 1; }));  // the banner at once
     EXPECT_TRUE(showsOldFeed());
     EXPECT_TRUE(feed->needsReload());
     EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), manualAnswer);  // automatic answers do not count
@@ -128,11 +128,11 @@ TEST_F(HomeFeedTest, AnAutomaticRefreshWhileTheFeedIsHiddenReplacesTheListAtOnce
     feeds::storeOld();
     server_->faults().setForType("get_recommend_videos", Fault::errorWithCode(7).times(1));
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     feed->messageOfViewIsShow(false);
 
     platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
-    ASSERT_TRUE(waitUntil([&] { return !feed->isAutoRefresh(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->isAutoRefresh(); }));
     ASSERT_FALSE(sectionNames().empty());
     EXPECT_EQ(sectionNames().front(), kFirstServerSection);
     EXPECT_FALSE(feed->needsReload());
@@ -141,7 +141,7 @@ TEST_F(HomeFeedTest, AnAutomaticRefreshWhileTheFeedIsHiddenReplacesTheListAtOnce
 TEST_F(HomeFeedTest, AnAutomaticRefreshWithoutANetworkOnlyWaitsForTheNextOne) {
     feeds::storeOld();
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     std::size_t sent = requestsOf("get_recommend_videos");
     setReachability(0);
     toasts.clear();
@@ -164,7 +164,7 @@ TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOl
     };
     feeds::storeOld();
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     auto& application = platform::Application::shared();
     application.becomeActive();
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOl
         ASSERT_TRUE(feed->timer());
         EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
         if (c.refreshes) {
-            ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+            ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
             EXPECT_EQ(requestsOf("get_recommend_videos"), sent + 1);
         }
     }
@@ -188,12 +188,12 @@ TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOl
 TEST_F(HomeFeedTest, SignInSignOutAndNewInterestTagsRefreshTheFeed) {
     feeds::storeOld();
     showFeed();
-    ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
     for (const char* name : {"LoginSuccess", "LoginOut", "SubTagIsChangeNotification"}) {
         std::size_t sent = requestsOf("get_recommend_videos");
         platform::NotificationCenter::defaultCenter().post(name);
         EXPECT_TRUE(feed->refreshReloading()) << name;
-        ASSERT_TRUE(waitUntil([&] { return !feed->refreshReloading(); })) << name;
+        ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); })) << name;
         EXPECT_EQ(requestsOf("get_recommend_videos"), sent + 1) << name;
     }
 }
