@@ -15,11 +15,8 @@ std::shared_ptr<Channel> Channel::channelWithDictionary(const platform::Dictiona
 }
 
 std::vector<std::shared_ptr<Channel>> Channel::channelWithDictionarys(const platform::Value& items) {
-    std::vector<std::shared_ptr<Channel>> channels;
-    if (!items.isArray()) return channels;
-    for (const platform::Value& item : items.array())
-        if (item.isDictionary()) channels.push_back(channelWithDictionary(item.dictionary()));
-    return channels;
+    return recordsOfArray<Channel>(items, [](const platform::Dictionary& item) { return channelWithDictionary(item); })
+        .value_or(std::vector<std::shared_ptr<Channel>>{});
 }
 
 bool Channel::isSameId(const MaybeText& first, const MaybeText& second) {

@@ -75,12 +75,7 @@ std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
 }
 
 std::optional<std::vector<std::shared_ptr<Video>>> Video::videosWithDictionary(const Value& items) {
-    if (!items.isArray()) return std::nullopt;
-    std::vector<std::shared_ptr<Video>> videos;
-    videos.reserve(items.array().size());
-    for (const Value& item : items.array())
-        if (item.isDictionary()) videos.push_back(videoWithDictionary(item.dictionary()));
-    return videos;
+    return recordsOfArray<Video>(items, [](const Dictionary& item) { return videoWithDictionary(item); });
 }
 
 void Video::fillCommonPushFields(const Dictionary& aps) {

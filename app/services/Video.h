@@ -68,11 +68,7 @@ class VQUploadVideo;
 class Video : public platform::Object {
     TAVO_OBJECT(Video, platform::Object)
 public:
-#define TAVO_VIDEO_ACCESSORS(name, Name, key)                  \
-    const MaybeText& name() const { return name##_; }           \
-    void set##Name(MaybeText value) { name##_ = std::move(value); }
-    TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_ACCESSORS)
-#undef TAVO_VIDEO_ACCESSORS
+    TAVO_VIDEO_TEXT_FIELDS(TAVO_RECORD_TEXT_ACCESSORS)
 
     // The address to play: a file URL of a local copy, or the stream the player chose.
     const MaybeText& playURL() const { return playURL_; }
@@ -110,9 +106,7 @@ public:
 private:
     void fillCommonPushFields(const platform::Dictionary& aps);
 
-#define TAVO_VIDEO_MEMBER(name, Name, key) MaybeText name##_;
-    TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_MEMBER)  // main thread, as every field below
-#undef TAVO_VIDEO_MEMBER
+    TAVO_VIDEO_TEXT_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field below
     MaybeText playURL_;
     std::int32_t videoStatus_ = 0;
     platform::Value status_;

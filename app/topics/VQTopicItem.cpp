@@ -1,6 +1,6 @@
 #include "app/topics/VQTopicItem.h"
 
-#include "app/topics/TopicRecordList.h"
+#include "app/services/RecordValue.h"
 
 namespace tavo {
 
@@ -36,7 +36,7 @@ std::shared_ptr<VQTopicItem> VQTopicItem::topicItemExpWithDictionary(const Value
     std::int64_t kind = platform::integerValueOfText(*topicType);
     if (kind != 1 && kind != 2) return nullptr;
     auto record = platform::make<VQTopicItem>();
-    TAVO_TOPIC_ITEM_FIELDS(TAVO_TOPIC_RECORD_FILL)
+    TAVO_TOPIC_ITEM_FIELDS(TAVO_RECORD_TEXT_FILL)
     return record;
 }
 

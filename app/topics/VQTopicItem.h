@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/services/RecordValue.h"
-#include "app/topics/TopicRecordFields.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -28,7 +27,7 @@ namespace tavo {
 class VQTopicItem : public platform::Object {
     TAVO_OBJECT(VQTopicItem, platform::Object)
 public:
-    TAVO_TOPIC_ITEM_FIELDS(TAVO_TOPIC_RECORD_ACCESSORS)
+    TAVO_TOPIC_ITEM_FIELDS(TAVO_RECORD_TEXT_ACCESSORS)
 
     // The notification dictionary of a push ("m"."n" the id, "m"."t" the kind): null when
     // either is missing or empty. The kind is not checked.
@@ -43,7 +42,7 @@ public:
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
 
 private:
-    TAVO_TOPIC_ITEM_FIELDS(TAVO_TOPIC_RECORD_MEMBER)  // main thread, as every field
+    TAVO_TOPIC_ITEM_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field
 };
 
 }  // namespace tavo

@@ -1,12 +1,12 @@
 #include "app/topics/VQTopicPoint.h"
 
-#include "app/topics/TopicRecordList.h"
+#include "app/services/RecordValue.h"
 
 namespace tavo {
 
 std::shared_ptr<VQTopicPoint> VQTopicPoint::pointWithDictionary(const platform::Dictionary& dictionary) {
     auto record = platform::make<VQTopicPoint>();
-    TAVO_TOPIC_POINT_FIELDS(TAVO_TOPIC_RECORD_FILL)
+    TAVO_TOPIC_POINT_FIELDS(TAVO_RECORD_TEXT_FILL)
     return record;
 }
 

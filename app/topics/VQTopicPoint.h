@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/services/RecordValue.h"
-#include "app/topics/TopicRecordFields.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -24,7 +23,7 @@ namespace tavo {
 class VQTopicPoint : public platform::Object {
     TAVO_OBJECT(VQTopicPoint, platform::Object)
 public:
-    TAVO_TOPIC_POINT_FIELDS(TAVO_TOPIC_RECORD_ACCESSORS)
+    TAVO_TOPIC_POINT_FIELDS(TAVO_RECORD_TEXT_ACCESSORS)
 
     static std::shared_ptr<VQTopicPoint> pointWithDictionary(const platform::Dictionary& dictionary);
     // Nothing unless an array; one point per dictionary element, unchecked.
@@ -32,7 +31,7 @@ public:
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
 
 private:
-    TAVO_TOPIC_POINT_FIELDS(TAVO_TOPIC_RECORD_MEMBER)  // main thread, as every field
+    TAVO_TOPIC_POINT_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field
 };
 
 }  // namespace tavo

@@ -1,12 +1,12 @@
 #include "app/topics/VQTopicUser.h"
 
-#include "app/topics/TopicRecordList.h"
+#include "app/services/RecordValue.h"
 
 namespace tavo {
 
 std::shared_ptr<VQTopicUser> VQTopicUser::userWithDictionary(const platform::Dictionary& dictionary) {
     auto record = platform::make<VQTopicUser>();
-    TAVO_TOPIC_USER_FIELDS(TAVO_TOPIC_RECORD_FILL)
+    TAVO_TOPIC_USER_FIELDS(TAVO_RECORD_TEXT_FILL)
     return record;
 }
 

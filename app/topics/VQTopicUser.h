@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/services/RecordValue.h"
-#include "app/topics/TopicRecordFields.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -20,7 +19,7 @@ namespace tavo {
 class VQTopicUser : public platform::Object {
     TAVO_OBJECT(VQTopicUser, platform::Object)
 public:
-    TAVO_TOPIC_USER_FIELDS(TAVO_TOPIC_RECORD_ACCESSORS)
+    TAVO_TOPIC_USER_FIELDS(TAVO_RECORD_TEXT_ACCESSORS)
 
     static std::shared_ptr<VQTopicUser> userWithDictionary(const platform::Dictionary& dictionary);
     // Nothing unless an array; one participant per dictionary element, unchecked.
@@ -28,7 +27,7 @@ public:
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
 
 private:
-    TAVO_TOPIC_USER_FIELDS(TAVO_TOPIC_RECORD_MEMBER)  // main thread, as every field
+    TAVO_TOPIC_USER_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field
 };
 
 }  // namespace tavo
