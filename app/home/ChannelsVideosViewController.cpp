@@ -114,9 +114,8 @@ void ChannelsVideosViewController::switchPre(Control& sender) {
     VQErrorView::dismissForView(root);
     tableView()->setScrollEnabled(true);
 
-    source_->dataArray().clear();
-    ++listGeneration_;
-    awaitedLoadMore_ = 0;
+    emptyList();
+    awaitedRefresh_ = 0;
     currentPage_ = 0;
     isEnd_ = false;
     totalCount_ = 0;
@@ -166,8 +165,7 @@ void ChannelsVideosViewController::requestFrom(std::int32_t start) {
     Dictionary userInfo{{"protocol", home::kChannelVideosProtocol},
                         {"start", start},
                         {"isPre", isPre_},
-                        {"serial", serial},
-                        {"generation", listGeneration_}};
+                        {"serial", serial}};
     protocolTools_->getChannelsVideosWithChannelID(channel_ ? valueOfText(channel_->cid()) : Value(), start, kPageSize,
                                                    Value(isPre_), userInfo,
                                                    start == 0 ? ProtocolTools::kNetworkAndStore : ProtocolTools::kNetworkNoStore);
@@ -198,6 +196,12 @@ void ChannelsVideosViewController::touchRefreshData() {
     tableView()->setScrollEnabled(false);
 }
 
+void ChannelsVideosViewController::emptyList() {
+    source_->dataArray().clear();
+    // A page on its way followed the list that is gone.
+    awaitedLoadMore_ = 0;
+}
+
 std::optional<std::int64_t> ChannelsVideosViewController::acceptAnswer(const Dictionary& userInfo) {
     if (userInfo.get("isPre").stringValue() != isPre_)
         return std::nullopt;
@@ -205,17 +209,8 @@ std::optional<std::int64_t> ChannelsVideosViewController::acceptAnswer(const Dic
     std::int64_t serial = userInfo.get("serial").integerValue();
     if (start == 0 && serial != awaitedRefresh_)
         return std::nullopt;
-    if (start != 0) {
-        if (serial != awaitedLoadMore_)
-            return std::nullopt;
-        if (userInfo.get("generation").integerValue() != listGeneration_ ||
-            start != std::int64_t(currentPage_) * kPageSize) {
-            // The footer still waits for this page, but the list it followed is gone.
-            awaitedLoadMore_ = 0;
-            finishLoadMoreData();
-            return std::nullopt;
-        }
-    }
+    if (start != 0 && serial != awaitedLoadMore_)
+        return std::nullopt;
     (start == 0 ? awaitedRefresh_ : awaitedLoadMore_) = 0;
     LoadingViewUtil::dismissLoadingViewForView(*view());
     tableView()->setScrollEnabled(true);
@@ -232,8 +227,10 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
     if (NetworkTools::isSuccessAnswer(Value(result))) {
         totalCount_ = static_cast<std::int32_t>(result.get("num").integerValue());
         if (start == 0) {
-            source_->dataArray().clear();
-            ++listGeneration_;
+            bool loadingMore = awaitedLoadMore_ != 0;
+            emptyList();
+            if (loadingMore)
+                finishLoadMoreData();
         }
         if (auto videos = Video::videosWithDictionary(result.get("data"))) {
             hasItems = !videos->empty();

@@ -5,9 +5,8 @@
 // and trailers, each with its own stored page.
 //
 // Only the answer the list is waiting for lands: one for the other switch position, a
-// refresh overtaken by a later refresh, and a load-more whose page no longer follows the
-// list (a refresh or a switch emptied it, or its start is not the next page's) are
-// dropped. Main thread.
+// refresh overtaken by a later refresh, and a load-more whose list a refresh or a switch
+// emptied are dropped. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +72,7 @@ private:
     // nothing for an answer to drop (ending the footer of a load-more whose list moved on).
     std::optional<std::int64_t> acceptAnswer(const platform::Dictionary& userInfo);
     void showFailure();
+    void emptyList();
     platform::Control::Action action(void (ChannelsVideosViewController::*method)());
     std::size_t videoCount() const;
 
@@ -84,12 +84,12 @@ private:
     std::int32_t currentPage_ = 0;
     bool isEnd_ = false;
     std::int32_t totalCount_ = 0;
-    // Which answers may land (all main thread): every request gets the next serial; the
-    // list's generation moves whenever it is emptied.
+    // Which answers may land (all main thread): every request gets the next serial, and
+    // only the last refresh and the last load-more are awaited; emptying the list stops
+    // awaiting the load-more.
     std::int64_t requestSerial_ = 0;
     std::int64_t awaitedRefresh_ = 0;
     std::int64_t awaitedLoadMore_ = 0;
-    std::int64_t listGeneration_ = 0;
 };
 
 }  // namespace tavo

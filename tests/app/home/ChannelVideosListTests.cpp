@@ -148,6 +148,9 @@ TEST_F(ChannelVideosListTest, AnswersThatNoLongerFitTheListAreDropped) {
     screen->refreshData();
     ASSERT_TRUE(waitForRefresh());
     ASSERT_TRUE(waitForMore());
+    // The slow page is answered after the refresh landed, and reaches the app meanwhile.
+    waitFor([&] { return requested("start").size() >= 3u; });
+    RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(requested("start").size(), 3u);
     EXPECT_EQ(listed(), 30u);
     EXPECT_EQ(screen->currentPage(), 1);
