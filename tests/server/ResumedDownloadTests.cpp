@@ -10,7 +10,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/DownloadRequest.h"
+#include "platform/net/ResumeRecord.h"
 #include "server/Site.h"
+#include "tests/server/HttpFetch.h"
 #include "tests/server/TestServer.h"
 
 namespace server::testing {
@@ -116,6 +118,30 @@ TEST_F(ResumedDownloadTest, EndsWithTheFileServedAtTheEndWholeNeverAMix) {
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0].status, c.resumedStatus);
         EXPECT_TRUE(fileBytes(destination()) == c.replacement.value_or(original)) << "not the served file, whole";
+    }
+}
+
+TEST_F(ResumedDownloadTest, AWholeFileHeldBeforeItsMoveCompletesOrStartsOver) {
+    // Killed after the last byte, before the file was moved into place.
+    Fetched answer = fetch(url(std::string("/media/") + kMedia));
+    ASSERT_EQ(answer.status, 200);
+    const std::string changed = "a file that came after";
+    const std::optional<std::string> replacements[] = {std::nullopt, changed};
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement ? "changed" : "unchanged");
+        fs::remove_all(folder);
+        fs::create_directories(temporary().parent_path());
+        std::ofstream(temporary(), std::ios::binary) << original;
+        platform::ResumeRecord record{answer.headers["etag"], answer.headers["last-modified"],
+                                      static_cast<std::int64_t>(original.size())};
+        ASSERT_TRUE(record.save(temporary()));
+        server().site().restoreMedia(kMedia);
+        if (replacement) server().site().replaceMedia(kMedia, *replacement);
+
+        auto request = runToTheEnd();
+        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+        EXPECT_TRUE(fileBytes(destination()) == replacement.value_or(original)) << "not the served file, whole";
+        EXPECT_FALSE(fs::exists(platform::ResumeRecord::pathFor(temporary())));
     }
 }
 
