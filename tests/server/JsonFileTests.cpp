@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <atomic>
 
 #include "server/JsonFile.h"
+#include "tests/support/ForkedLoop.h"
 
 namespace server::testing {
 namespace {
@@ -39,29 +36,12 @@ TEST(JsonFileTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
     int last = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);  // never stall a write on a full pipe
-            for (int n = last + 1;; ++n) {
-                if (!json_file::write(file, stateOf(n), 0600)) ::_exit(1);
-                char written = 1;
-                [[maybe_unused]] auto ignored = ::write(pipeEnds[1], &written, 1);
-            }
-        }
-        ::close(pipeEnds[1]);
+        tavo::testing::ForkedLoop writer(last + 1, [&file](int n) { return json_file::write(file, stateOf(n), 0600); });
+        ASSERT_TRUE(writer.started());
         // A few whole writes (more each round), then a kill at a different moment of the next.
-        char written;
-        for (int seen = 0; seen < 1 + round % 3; ++seen) ASSERT_EQ(::read(pipeEnds[0], &written, 1), 1);
+        ASSERT_TRUE(writer.awaitSteps(1 + round % 3));
         for (int spin = 0; spin < round * 20000; ++spin) std::atomic_signal_fence(std::memory_order_seq_cst);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(pipeEnds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+        ASSERT_TRUE(writer.kill()) << "the writer failed on its own";
 
         auto stored = json_file::read(file);
         ASSERT_TRUE(stored) << "a torn file";
