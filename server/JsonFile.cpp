@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
 
 namespace server::json_file {
@@ -15,17 +16,8 @@ std::optional<platform::Value> read(const std::filesystem::path& file) {
     return platform::json::parse(buffer.str());
 }
 
-bool write(const std::filesystem::path& file, const platform::Value& value) {
-    std::filesystem::path aside = file;
-    aside += ".writing";
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        out << platform::json::write(value);
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(aside, file, error);
-    return !error;
+bool write(const std::filesystem::path& file, const platform::Value& value, mode_t mode) {
+    return platform::FileSystem::replaceAtomically(file, platform::json::write(value), mode).ok();
 }
 
 }  // namespace server::json_file

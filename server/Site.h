@@ -50,6 +50,12 @@ public:
     UserLists& userLists() { return userLists_; }
     const ApiRouter& router() const { return router_; }
 
+    // The media file at `relative` changes under its address (see FileSender::replace).
+    void replaceMedia(const std::string& relative, std::string content) {
+        files_.replace(folder_.media() / relative, std::move(content));
+    }
+    void restoreMedia(const std::string& relative) { files_.restore(folder_.media() / relative); }
+
 private:
     void page(Exchange& exchange, const std::string& title) const;
 

@@ -57,27 +57,37 @@ HeaderList DownloadFileSink::requestHeaders() {
     total_ = -1;
     alreadyComplete_ = false;
     problem_.clear();
+    record_ = {};
+    if (offset_ > 0) {
+        auto kept = ResumeRecord::load(temporaryPath_);
+        // Bytes nothing can vouch for are fetched again rather than continued.
+        if (kept && kept->canVouch())
+            record_ = *kept;
+        else
+            offset_ = 0;
+    }
     if (offset_ == 0) return {};
-    return {{"Range", "bytes=" + std::to_string(offset_) + "-"}};
+    HeaderList headers{{"Range", "bytes=" + std::to_string(offset_) + "-"}};
+    if (std::string validator = record_.validator(); !validator.empty()) headers.emplace_back("If-Range", validator);
+    return headers;
 }
 
 ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& headers) {
     if (status == 206) {
         ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
-        // A range that does not continue our file cannot be appended to it.
-        if (range.start != offset_) return startOver();
+        if (offset_ == 0 && range.start == 0) return beginWholeFile(headers, range.total);
+        // A range that does not continue our file, or continues another file, cannot be appended.
+        if (offset_ == 0 || range.start != offset_ || !record_.isContinuedBy(headers, range.total)) return startOver();
         total_ = range.total;
         return openFile(true) ? Verdict::Accept : Verdict::Refuse;
     }
     if (status == 200) {
-        offset_ = 0;
         std::string length = headerValue(headers, "Content-Length");
-        total_ = length.empty() ? -1 : integerValueOfText(length);
-        return openFile(false) ? Verdict::Accept : Verdict::Refuse;
+        return beginWholeFile(headers, length.empty() ? -1 : integerValueOfText(length));
     }
     if (status == 416) {
         ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
-        if (offset_ > 0 && range.total == offset_) {
+        if (offset_ > 0 && range.total == offset_ && record_.isContinuedBy(headers, range.total)) {
             alreadyComplete_ = true;
             total_ = offset_;
             return Verdict::Accept;
@@ -88,10 +98,27 @@ ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& hea
     return Verdict::Refuse;
 }
 
+ResponseSink::Verdict DownloadFileSink::beginWholeFile(const HeaderList& headers, std::int64_t total) {
+    offset_ = 0;
+    total_ = total;
+    // The old record goes before the old bytes: a kill in between leaves bytes that nothing
+    // vouches for, which the next attempt fetches again.
+    if (auto dropped = ResumeRecord::discard(temporaryPath_); !dropped) {
+        problem_ = "Cannot replace the partial download: " + dropped.error().message;
+        return Verdict::Refuse;
+    }
+    if (!openFile(false)) return Verdict::Refuse;
+    record_ = ResumeRecord::ofAnswer(headers, total);
+    // Without a record the next attempt starts over, which costs time but never mixes files.
+    [[maybe_unused]] auto kept = record_.save(temporaryPath_);
+    return Verdict::Accept;
+}
+
 ResponseSink::Verdict DownloadFileSink::startOver() {
     problem_ = "The server's answer does not continue the partial file";
     std::error_code ec;
     fs::remove(temporaryPath_, ec);
+    ResumeRecord::discard(temporaryPath_);
     return Verdict::Restart;
 }
 
@@ -147,6 +174,7 @@ bool DownloadFileSink::finish() {
         return false;
     }
     if (!moveIntoPlace()) return false;
+    ResumeRecord::discard(temporaryPath_);
     report(1.0, true);
     return true;
 }

@@ -2,18 +2,23 @@
 // The sink of a resumable download: the body goes into a temporary file, which becomes
 // the destination when the download completes.
 //
-// Each attempt asks for the bytes after the temporary file's length. A 206 whose range
-// starts there is appended; a 200 is the whole file again, so the file is started over,
-// never appended to; a 416 means there is nothing after our length: when the server's
-// full size equals what we hold the download is complete, otherwise the file is dropped
-// and fetched again. Any other status leaves the file as it was. On failure the partial
-// file stays for the next attempt. Progress is the fraction of the whole file held,
-// reported at most ten times a second plus once at the end.
+// The answer that starts the file leaves a ResumeRecord beside it (its validator and the
+// whole length). Each later attempt asks for the bytes after the temporary file's length,
+// with the validator as If-Range; a partial file without a record that can vouch for it
+// is fetched again from the start. A 206 whose range starts there and whose validator and
+// whole length are the kept ones is appended; any other 206 drops the file and starts
+// over, as does a 200, which is the whole file again (changed, or a server that ignores
+// ranges): two files are never joined. A 416 means there is nothing after our length:
+// when the server's full size equals what we hold the download is complete, otherwise the
+// file is dropped and fetched again. Any other status leaves the file as it was. On
+// failure the partial file stays for the next attempt. Progress is the fraction of the
+// whole file held, reported at most ten times a second plus once at the end.
 
 #include <filesystem>
 #include <functional>
 
 #include "platform/net/ResponseSink.h"
+#include "platform/net/ResumeRecord.h"
 
 namespace platform {
 
@@ -36,6 +41,7 @@ public:
 private:
     bool openFile(bool append);
     bool closeFile();
+    Verdict beginWholeFile(const HeaderList& headers, std::int64_t total);
     Verdict startOver();
     bool moveIntoPlace();
     void report(double fraction, bool always);
@@ -48,6 +54,7 @@ private:
     std::int64_t offset_ = 0;     // bytes held when the attempt began
     std::int64_t written_ = 0;    // bytes written by this attempt
     std::int64_t total_ = -1;     // the whole file's size, when the server told it
+    ResumeRecord record_;         // of the partial file this attempt continues
     bool alreadyComplete_ = false;  // a 416 confirmed we hold the whole file
     double lastReport_ = 0;
     std::string problem_;

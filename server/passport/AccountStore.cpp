@@ -14,9 +14,15 @@ using platform::Value;
 
 namespace {
 constexpr int kHashRounds = 20000;
-}
+// Salts and hashes are for the server's eyes only.
+constexpr mode_t kFileMode = 0600;
+}  // namespace
 
 AccountStore::AccountStore(std::filesystem::path file) : file_(std::move(file)) {
+    // A file that an older server left readable to all is narrowed before it is read.
+    std::error_code ignored;
+    std::filesystem::permissions(file_, static_cast<std::filesystem::perms>(kFileMode),
+                                 std::filesystem::perm_options::replace, ignored);
     auto stored = json_file::read(file_);
     if (!stored || !stored->isArray()) return;
     for (const Value& item : stored->array()) {
@@ -99,7 +105,7 @@ void AccountStore::save() const {
                                      {"salt", entry.salt},
                                      {"hash", entry.hash}});
     }
-    json_file::write(file_, list);
+    json_file::write(file_, list, kFileMode);
 }
 
 }  // namespace server

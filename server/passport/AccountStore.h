@@ -2,6 +2,7 @@
 // The passport's accounts, kept in the data folder's state ("state/accounts.json").
 // Passwords are stored only as salted PBKDF2-HMAC-SHA256 hashes; the user_hex of each
 // account is random and stays the same for the account's life. Shared by worker threads.
+// The file is private to its owner (0600) and replaced atomically on every change.
 
 #include <filesystem>
 #include <map>

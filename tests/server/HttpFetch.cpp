@@ -49,11 +49,15 @@ Fetched fetch(const std::string& url, const FetchOptions& options) {
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer.headers);
     if (!options.range.empty()) curl_easy_setopt(curl, CURLOPT_RANGE, options.range.c_str());
+    curl_slist* headers = nullptr;
+    if (!options.ifRange.empty()) headers = curl_slist_append(headers, ("If-Range: " + options.ifRange).c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (!options.postForm.empty()) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, options.postForm.c_str());
     answer.curlCode = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME, &answer.seconds);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return answer;
 }
 

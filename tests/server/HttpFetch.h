@@ -20,10 +20,16 @@ struct Fetched {
 struct FetchOptions {
     double timeout = 5;
     std::string range;     // "100-199"
+    std::string ifRange;   // the validator the range holds for
     std::string postForm;  // url-encoded form body; POST when not empty
 
     static FetchOptions withTimeout(double seconds) { FetchOptions o; o.timeout = seconds; return o; }
-    static FetchOptions withRange(std::string range) { FetchOptions o; o.range = std::move(range); return o; }
+    static FetchOptions withRange(std::string range, std::string ifRange = {}) {
+        FetchOptions o;
+        o.range = std::move(range);
+        o.ifRange = std::move(ifRange);
+        return o;
+    }
     static FetchOptions withForm(std::string form) { FetchOptions o; o.postForm = std::move(form); return o; }
 };
 

@@ -110,6 +110,62 @@ TEST_F(MediaTest, RangeRequestGetsThoseBytes) {
     EXPECT_EQ(all.body, whole);
 }
 
+TEST_F(MediaTest, FilesNameTheirVersionAndARangeHoldsOnlyForIt) {
+    std::string whole = fileBytes(mediaFolder() / "m0" / "vga.mp4");
+    Fetched all = fetch(url("/media/m0/vga.mp4"));
+    std::string etag = all.headers["etag"];
+    std::string date = all.headers["last-modified"];
+    ASSERT_TRUE(platform::hasPrefix(etag, "\"")) << "a strong tag: " << etag;
+    ASSERT_TRUE(platform::hasSuffix(date, " GMT")) << date;
+
+    struct Case {
+        const char* name;
+        std::string ifRange;
+        long status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"its tag", etag, 206, whole.substr(100, 100)},
+        {"its date", date, 206, whole.substr(100, 100)},
+        {"another tag", "\"1-2-3\"", 200, whole},
+        {"its tag, weak", "W/" + etag, 200, whole},
+        {"another date", "Thu, 01 Jan 1970 00:00:00 GMT", 200, whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fetched answer = fetch(url("/media/m0/vga.mp4"), FetchOptions::withRange("100-199", c.ifRange));
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_TRUE(answer.body == c.body);
+        EXPECT_EQ(answer.headers["etag"], etag);
+    }
+}
+
+TEST_F(MediaTest, AReplacedFileIsAnotherVersionUntilRestored) {
+    struct Restore {
+        ~Restore() { testServer().site().restoreMedia("m0/qqvga.mp4"); }
+    } restore;
+    const std::string address = url("/media/m0/qqvga.mp4");
+    Fetched original = fetch(address);
+
+    server().site().replaceMedia("m0/qqvga.mp4", "replaced bytes");
+    Fetched first = fetch(address);
+    EXPECT_EQ(first.body, "replaced bytes");
+    EXPECT_NE(first.headers["etag"], original.headers["etag"]);
+    EXPECT_NE(first.headers["last-modified"], original.headers["last-modified"]);
+    EXPECT_EQ(fetch(address, FetchOptions::withRange("9-", original.headers["etag"])).body, "replaced bytes");
+    EXPECT_EQ(fetch(address, FetchOptions::withRange("9-", first.headers["etag"])).body, "bytes");
+
+    server().site().replaceMedia("m0/qqvga.mp4", "bytes replaced again");
+    Fetched second = fetch(address, FetchOptions::withRange("9-", first.headers["last-modified"]));
+    EXPECT_EQ(second.status, 200) << "two replacements never share a date";
+    EXPECT_EQ(second.body, "bytes replaced again");
+
+    server().site().restoreMedia("m0/qqvga.mp4");
+    Fetched restored = fetch(address);
+    EXPECT_TRUE(restored.body == original.body);
+    EXPECT_EQ(restored.headers["etag"], original.headers["etag"]);
+}
+
 TEST_F(MediaTest, SegmentedStreamListsSegmentsThatExist) {
     std::string playlistUrl;
     Value answer = playInfo("100002");

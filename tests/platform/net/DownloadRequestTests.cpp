@@ -1,15 +1,19 @@
 #include "platform/net/DownloadRequest.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <fstream>
 #include <mutex>
 
 #include "platform/foundation/Text.h"
+#include "platform/net/ResumeRecord.h"
 #include "tests/platform/net/NetTestSupport.h"
 
 using namespace platform;
+using tavo::testing::Gate;
 using tavo::testing::NetTest;
 namespace fs = std::filesystem;
 
@@ -34,23 +38,41 @@ enum class Mode {
     Missing,     // 404 with an error page
 };
 
+// Which validators the test server sends with its file.
+enum class Validators { ETagAndDate, DateOnly, None };
+
 class DownloadRequestTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        content.resize(256 * 1024);
-        std::uint32_t x = 12345;
-        for (char& c : content) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+        content = sampleBytes(256 * 1024, 12345);
         http.server.Get("/video.mp4", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
     }
+
+    static std::string sampleBytes(std::size_t size, std::uint32_t seed) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+        return bytes;
+    }
+
+    // The file at the address changes: other bytes, another version.
+    void changeFile(std::string bytes) {
+        changed = std::move(bytes);
+        version = 2;
+    }
+    const std::string& servedFile() const { return version == 1 ? content : changed; }
+    std::string etag() const { return "\"v" + std::to_string(version) + "\""; }
+    std::string lastModified() const { return version == 1 ? "Mon, 14 Dec 2026 10:00:00 GMT" : "Mon, 14 Dec 2026 11:00:00 GMT"; }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         tavo::testing::takeOverRanges(req);
         std::string range = req.get_header_value("Range");
+        std::string ifRange = req.get_header_value("If-Range");
         int hit;
         {
             std::lock_guard lock(mutex);
             rangesSeen.push_back(range);
+            ifRangesSeen.push_back(ifRange);
             hit = static_cast<int>(rangesSeen.size());
         }
         if (mode == Mode::Missing) {
@@ -62,28 +84,48 @@ protected:
             gate.hold();
             return;
         }
+        const std::string& file = servedFile();
+        if (validators != Validators::None) {
+            if (validators == Validators::ETagAndDate) res.set_header("ETag", etag());
+            res.set_header("Last-Modified", lastModified());
+        }
+        bool sameVersion = ifRange.empty() || !honourIfRange || ifRange == etag() || ifRange == lastModified();
         std::size_t from = 0;
-        if (mode != Mode::Ignore && hasPrefix(range, "bytes=")) {
+        if (mode != Mode::Ignore && sameVersion && hasPrefix(range, "bytes=")) {
             from = static_cast<std::size_t>(integerValueOfText(range.substr(6)));
-            if (from >= content.size()) {
+            if (from >= file.size()) {
                 res.status = 416;
-                res.set_header("Content-Range", "bytes */" + std::to_string(content.size()));
+                res.set_header("Content-Range", "bytes */" + std::to_string(file.size()));
                 return;
             }
             res.status = 206;
-            res.set_header("Content-Range", format("bytes %zu-%zu/%zu", from, content.size() - 1, content.size()));
+            res.set_header("Content-Range", format("bytes %zu-%zu/%zu", from, file.size() - 1, file.size()));
         }
-        if (mode == Mode::DropHalfway) {
-            res.set_content_provider(content.size() - from, "video/mp4",
-                                     [this, from](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                         std::size_t half = content.size() / 2;
-                                         if (from + offset >= half) return false;  // the line goes dead
-                                         sink.write(content.data() + from + offset, half - from - offset);
+        if (auto [held, at] = currentHold(); held) {
+            res.set_content_provider(file.size() - from, "video/mp4",
+                                     [&file, from, held = held, at = at](std::size_t offset, std::size_t,
+                                                                         httplib::DataSink& sink) {
+                                         std::size_t next = from + offset;
+                                         if (next >= at) {
+                                             held->hold();
+                                             return false;
+                                         }
+                                         sink.write(file.data() + next, at - next);
                                          return true;
                                      });
             return;
         }
-        res.set_content(content.substr(from), "video/mp4");
+        if (mode == Mode::DropHalfway) {
+            res.set_content_provider(file.size() - from, "video/mp4",
+                                     [&file, from](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         std::size_t half = file.size() / 2;
+                                         if (from + offset >= half) return false;  // the line goes dead
+                                         sink.write(file.data() + from + offset, half - from - offset);
+                                         return true;
+                                     });
+            return;
+        }
+        res.set_content(file.substr(from), "video/mp4");
     }
 
     std::shared_ptr<DownloadRequest> download(const fs::path& destination = "Finished/vd_1.mp4",
@@ -104,18 +146,92 @@ protected:
         return waitFor([&] { return ended; });
     }
 
+    // A partial file as an earlier attempt against this server leaves it: the bytes and
+    // the record of the answer that began them.
+    void writePartial(std::string_view held) {
+        writeFile(temporary(), held);
+        ResumeRecord record;
+        if (validators == Validators::ETagAndDate) record.etag = etag();
+        if (validators != Validators::None) record.lastModified = lastModified();
+        record.length = static_cast<std::int64_t>(servedFile().size());
+        ASSERT_TRUE(record.save(temporary()));
+    }
+
+    std::pair<std::shared_ptr<Gate>, std::size_t> currentHold() {
+        std::lock_guard lock(mutex);
+        return {hold, holdAt};
+    }
+
+    // The download in a process of its own (see DownloadChild.cpp).
+    pid_t startChild() {
+        std::string url = http.url("/video.mp4");
+        std::string where = folder.string();
+        char* argv[] = {const_cast<char*>(TAVO_DOWNLOAD_CHILD), url.data(), where.data(), nullptr};
+        pid_t child = -1;
+        return ::posix_spawn(&child, TAVO_DOWNLOAD_CHILD, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+    }
+
+    // The exit status of a whole run of the child; -1 when it did not exit by itself.
+    int runChild() {
+        pid_t child = startChild();
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs the child until it holds `at` bytes of the file (0: until its request arrived)
+    // while the server holds the rest back, and kills it there with SIGKILL.
+    void killChildAt(std::size_t at) {
+        auto held = std::make_shared<Gate>();
+        std::size_t requestsBefore;
+        {
+            std::lock_guard lock(mutex);
+            hold = held;
+            holdAt = at;
+            requestsBefore = rangesSeen.size();
+        }
+        pid_t child = startChild();
+        ASSERT_GT(child, 0);
+        bool reached = waitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                std::error_code ec;
+                auto size = fs::file_size(temporary(), ec);
+                return rangesSeen.size() > requestsBefore && (at == 0 || (!ec && size >= at));
+            },
+            10);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        held->release();
+        {
+            std::lock_guard lock(mutex);
+            hold = nullptr;
+        }
+        ASSERT_TRUE(reached) << "the child never held " << at << " bytes";
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
     fs::path destination() const { return folder / "Finished/vd_1.mp4"; }
     fs::path temporary() const { return folder / "Tmp/vd_1.mp4"; }
+    fs::path record() const { return ResumeRecord::pathFor(temporary()); }
 
     std::string content;
+    std::string changed;
+    std::atomic<int> version{1};
     std::atomic<Mode> mode{Mode::Ranges};
-    std::mutex mutex;  // guards rangesSeen: server threads write, the test reads
+    std::atomic<Validators> validators{Validators::ETagAndDate};
+    std::atomic<bool> honourIfRange{true};
+    std::mutex mutex;  // guards what follows: server threads write, the test reads
+    std::shared_ptr<Gate> hold;  // when set, the body stops at holdAt bytes of the file and waits
+    std::size_t holdAt = 0;
     std::vector<std::string> rangesSeen;
+    std::vector<std::string> ifRangesSeen;
     std::vector<double> progress;
 };
 
 TEST_F(DownloadRequestTest, ResumesFromThePartialFileWithARangeRequest) {
-    writeFile(temporary(), content.substr(0, 100000));
+    writePartial(content.substr(0, 100000));
     auto request = download();
     ASSERT_TRUE(run(request));
     ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
@@ -131,7 +247,7 @@ TEST_F(DownloadRequestTest, ResumesFromThePartialFileWithARangeRequest) {
 
 TEST_F(DownloadRequestTest, AServerThatIgnoresTheRangeStartsTheFileOver) {
     mode = Mode::Ignore;
-    writeFile(temporary(), std::string(5000, 'X'));
+    writePartial(std::string(5000, 'X'));
     auto request = download();
     ASSERT_TRUE(run(request));
     ASSERT_EQ(request->state(), HttpRequest::State::Finished);
@@ -147,13 +263,20 @@ TEST_F(DownloadRequestTest, ADroppedConnectionKeepsThePartAndTheNextAttemptCompl
     EXPECT_EQ(first->error()->kind, HttpErrorKind::ConnectionFailure);
     EXPECT_FALSE(fs::exists(destination()));
     EXPECT_EQ(readFile(temporary()), content.substr(0, content.size() / 2));
+    auto kept = ResumeRecord::load(temporary());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->etag, "\"v1\"");
+    EXPECT_EQ(kept->lastModified, lastModified());
+    EXPECT_EQ(kept->length, static_cast<std::int64_t>(content.size()));
 
     mode = Mode::Ranges;
     auto second = download();
     ASSERT_TRUE(run(second));
     ASSERT_EQ(second->state(), HttpRequest::State::Finished);
     EXPECT_EQ(rangesSeen.back(), "bytes=" + std::to_string(content.size() / 2) + "-");
+    EXPECT_EQ(ifRangesSeen.back(), "\"v1\"");
     EXPECT_EQ(readFile(destination()), content);
+    EXPECT_FALSE(fs::exists(record()));
 }
 
 TEST_F(DownloadRequestTest, RangeNotSatisfiableCompletesOrStartsOver) {
@@ -170,7 +293,7 @@ TEST_F(DownloadRequestTest, RangeNotSatisfiableCompletesOrStartsOver) {
         SCOPED_TRACE(c.name);
         rangesSeen.clear();
         fs::remove(destination());
-        writeFile(temporary(), c.held);
+        writePartial(c.held);
         auto request = download();
         ASSERT_TRUE(run(request));
         ASSERT_EQ(request->state(), HttpRequest::State::Finished);
@@ -263,6 +386,112 @@ TEST_F(DownloadRequestTest, CancelKeepsThePartialFileAndReportsNothing) {
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(progress.empty());
     EXPECT_EQ(readFile(temporary()), "kept");
+}
+
+TEST_F(DownloadRequestTest, ResumingSendsTheKeptValidatorAsIfRange) {
+    struct Case {
+        const char* name;
+        Validators validators;
+        std::string ifRange;
+    };
+    const Case cases[] = {
+        {"entity tag", Validators::ETagAndDate, "\"v1\""},
+        {"date only", Validators::DateOnly, lastModified()},
+        {"no validator: the whole length is checked instead", Validators::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rangesSeen.clear();
+        ifRangesSeen.clear();
+        validators = c.validators;
+        writePartial(content.substr(0, 100000));
+        auto request = download();
+        ASSERT_TRUE(run(request));
+        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+        EXPECT_EQ(rangesSeen, (std::vector<std::string>{"bytes=100000-"}));
+        EXPECT_EQ(ifRangesSeen, (std::vector<std::string>{c.ifRange}));
+        EXPECT_EQ(readFile(destination()), content);
+    }
+}
+
+TEST_F(DownloadRequestTest, AFileChangedOnTheServerIsFetchedWholeNeverJoined) {
+    struct Case {
+        const char* name;
+        Validators validators;
+        bool honourIfRange;
+        std::size_t held;
+        std::size_t changedSize;
+        std::vector<std::string> ranges;
+    };
+    const std::string resume = "bytes=100000-";
+    const std::string resumeAtEnd = "bytes=" + std::to_string(content.size()) + "-";
+    const Case cases[] = {
+        {"If-Range honoured: 200", Validators::ETagAndDate, true, 100000, 150000, {resume}},
+        {"If-Range ignored: 206 with another tag", Validators::ETagAndDate, false, 100000, 300000, {resume, ""}},
+        {"If-Range ignored: same length, another tag", Validators::ETagAndDate, false, 100000, content.size(), {resume, ""}},
+        {"date only, ignored: another date", Validators::DateOnly, false, 100000, 300000, {resume, ""}},
+        {"no validator: another length", Validators::None, true, 100000, 300000, {resume, ""}},
+        {"whole file held: 416 with another tag", Validators::ETagAndDate, false, content.size(), content.size(),
+         {resumeAtEnd, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rangesSeen.clear();
+        fs::remove(destination());
+        version = 1;
+        validators = c.validators;
+        honourIfRange = c.honourIfRange;
+        writePartial(content.substr(0, c.held));
+        changeFile(sampleBytes(c.changedSize, 777));
+
+        auto request = download();
+        ASSERT_TRUE(run(request));
+        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+        EXPECT_EQ(rangesSeen, c.ranges);
+        EXPECT_TRUE(readFile(destination()) == changed) << "not the new file, whole";
+        EXPECT_FALSE(fs::exists(temporary()));
+        EXPECT_FALSE(fs::exists(record()));
+    }
+}
+
+TEST_F(DownloadRequestTest, APartialFileWithoutARecordIsFetchedFromTheStart) {
+    // Nothing says which file these bytes came from, so none of them is kept.
+    writeFile(temporary(), content.substr(0, 5000));
+    auto request = download();
+    ASSERT_TRUE(run(request));
+    ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(rangesSeen, (std::vector<std::string>{""}));
+    EXPECT_EQ(readFile(destination()), content);
+}
+
+TEST_F(DownloadRequestTest, AWeakEntityTagIsNeverSentAsIfRange) {
+    HeaderList headers{{"ETag", "W/\"v1\""}, {"Last-Modified", lastModified()}};
+    ResumeRecord record = ResumeRecord::ofAnswer(headers, 10);
+    EXPECT_EQ(record.etag, "");
+    EXPECT_EQ(record.validator(), lastModified());
+}
+
+TEST_F(DownloadRequestTest, AKilledDownloadResumesToTheSameBytes) {
+    // Killed before any byte, after the first byte, a third in and one byte short of the end;
+    // each run resumes what the one before held.
+    for (std::size_t at : {std::size_t{0}, std::size_t{1}, content.size() / 3, content.size() - 1}) {
+        SCOPED_TRACE("killed at " + std::to_string(at));
+        ASSERT_NO_FATAL_FAILURE(killChildAt(at));
+        EXPECT_FALSE(fs::exists(destination()));
+    }
+    EXPECT_EQ(runChild(), 0);
+    EXPECT_EQ(rangesSeen.back(), "bytes=" + std::to_string(content.size() - 1) + "-");
+    EXPECT_TRUE(readFile(destination()) == content) << "not byte-identical";
+    EXPECT_FALSE(fs::exists(temporary()));
+    EXPECT_FALSE(fs::exists(record()));
+}
+
+TEST_F(DownloadRequestTest, AKilledDownloadOfAFileThatThenChangedEndsWithTheNewFile) {
+    honourIfRange = false;  // the sink's own check has to catch it
+    ASSERT_NO_FATAL_FAILURE(killChildAt(content.size() / 3));
+    changeFile(sampleBytes(content.size(), 99));  // same length: only the validator tells
+    EXPECT_EQ(runChild(), 0);
+    EXPECT_TRUE(readFile(destination()) == changed) << "not the new file, whole";
 }
 
 }  // namespace
