@@ -7,6 +7,7 @@
 namespace tavo {
 
 CommentListCell::CommentListCell() : TableViewCell(platform::TableViewCellStyle::Default, kReuseIdentifier) {
+    outlets_.bind("rowView", rowView_);
     outlets_.bind("bgView", bgView_);
     outlets_.bind("nickLabel", nickLabel_);
     outlets_.bind("timeLabel", timeLabel_);
@@ -22,17 +23,17 @@ bool CommentListCell::setOutlet(const std::string& name, const std::shared_ptr<p
 }
 
 std::shared_ptr<CommentListCell> CommentListCell::load() {
-    auto objects = platform::InterfaceLoader::load("CommentListCell", nullptr);
-    if (!objects || objects->empty()) {
-        platform::logError("detail", "the comment row's interface file did not load");
+    // The file holds the row's parts on one view; the row owns the file's outlets.
+    auto cell = platform::make<CommentListCell>();
+    auto objects = platform::InterfaceLoader::load("CommentListCell", cell);
+    if (!objects || objects->empty() || !cell->rowView_ || !cell->contentLabel_ || !cell->nickLabel_ ||
+        !cell->timeLabel_ || !cell->fromLabel_ || !cell->replyButton_ || !cell->replyIconButton_ || !cell->bgView_ ||
+        !cell->lineView_) {
+        platform::logError("detail", "the comment row's interface file did not load whole");
         return nullptr;
     }
-    auto cell = std::dynamic_pointer_cast<CommentListCell>(objects->front());
-    if (!cell || !cell->contentLabel_ || !cell->nickLabel_ || !cell->timeLabel_ || !cell->fromLabel_ ||
-        !cell->replyButton_ || !cell->replyIconButton_ || !cell->bgView_ || !cell->lineView_) {
-        platform::logError("detail", "the comment row's interface file lacks a part");
-        return nullptr;
-    }
+    cell->setFrame({0, 0, cell->rowView_->frame().width(), cell->rowView_->frame().height()});
+    cell->contentView()->addSubview(cell->rowView_);
     return cell;
 }
 

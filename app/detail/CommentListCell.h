@@ -1,8 +1,9 @@
 #pragma once
 // The row of one comment in both comment lists: the commenter's name, the origin icon, the
 // relative time, the comment's styled text with its emoticons (a CTView, always
-// constrained) and two reply buttons. Loaded from the interface file "CommentListCell",
-// whose outlets go to the row itself; CommentRows fills, measures and lays it out.
+// constrained) and two reply buttons. The interface file "CommentListCell" holds the
+// parts on one view that the row puts in its content view, and the row owns the file's
+// outlets; CommentRows fills, measures and lays it out.
 // Main thread only.
 
 #include <memory>
@@ -50,6 +51,7 @@ public:
     platform::InterfaceAction actionNamed(std::string_view name) override { return {}; }
 
 private:
+    std::shared_ptr<platform::View> rowView_;  // the file's view, holding the parts
     std::shared_ptr<platform::ImageView> bgView_;
     std::shared_ptr<platform::Label> nickLabel_;
     std::shared_ptr<platform::Label> timeLabel_;
