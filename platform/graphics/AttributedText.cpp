@@ -10,23 +10,8 @@ namespace {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
+// The bytes of one BMP unit in UTF-8 (a lone surrogate has been replaced by U+FFFD).
+std::uint32_t utf8Bytes(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
 
 }  // namespace
 
@@ -41,19 +26,24 @@ void AttributedText::appendPlaceholder(std::u16string_view character, const Text
 }
 
 void AttributedText::appendRun(std::u16string_view text, const TextStyle& style, std::optional<InlinePlaceholder> box) {
-    Run run{length(), text.size(), text_.size(), 0, style, box};
+    // Lone surrogates become U+FFFD, one unit each, so positions stay the caller's.
+    std::u16string units(text);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) ++i;
+        else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) units[i] = u'\uFFFD';
+    }
+    Run run{length(), units.size(), text_.size(), 0, style, box};
+    auto offset = std::uint32_t(text_.size());
+    text_ += fromUtf16(units);
     utf8OfUtf16_.pop_back();  // the end entry moves
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto start = std::uint32_t(text_.size());
-        char16_t unit = text[i];
-        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            appendUtf8(text_, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-            utf8OfUtf16_.push_back(start);
-            utf8OfUtf16_.push_back(start);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        utf8OfUtf16_.push_back(offset);
+        if (isHighSurrogate(units[i])) {  // a whole pair: both units map to its start
+            utf8OfUtf16_.push_back(offset);
+            offset += 4;
             ++i;
         } else {
-            appendUtf8(text_, isHighSurrogate(unit) || isLowSurrogate(unit) ? char32_t(0xFFFD) : char32_t(unit));
-            utf8OfUtf16_.push_back(start);
+            offset += utf8Bytes(units[i]);
         }
     }
     utf8OfUtf16_.push_back(std::uint32_t(text_.size()));
