@@ -264,13 +264,10 @@ void drawCommentPictures() {
         cairo_rectangle(cr, 0, 0, 0.5, h);
         cairo_fill(cr);
     });
-    // The row's card: white with a hairline edge; caps of 2 keep the edge when stretched.
-    picture("home_list_bg_normal", 5, 5, [](cairo_t* cr, double w, double h) {
-        set(cr, {0.86, 0.87, 0.89});
-        cairo_paint(cr);
+    // The row's card: plain white, so its end under the name line does not show as an edge.
+    picture("home_list_bg_normal", 5, 5, [](cairo_t* cr, double, double) {
         set(cr, kWhite);
-        cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-        cairo_fill(cr);
+        cairo_paint(cr);
     });
     picture("comment_line", 4, 1, [](cairo_t* cr, double, double) {
         set(cr, {0.90, 0.91, 0.92});
