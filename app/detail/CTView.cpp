@@ -14,18 +14,18 @@ CTView::CTView() : CTView(Rect{}) {}
 CTView::CTView(const Rect& frame) : View(frame) { setBackgroundColor(platform::Color::clear()); }
 
 void CTView::setAttString(const DisplayText& display, bool constrained) {
+    layout_.reset();  // it refers to the text it was made for
     attString_ = display.attr;
     images_ = display.imgs;
     constrained_ = constrained;
-    layout_.reset();
     sizeToFit();
     setNeedsDisplay();
 }
 
 void CTView::setAttString(std::shared_ptr<const platform::AttributedText> text) {
     if (text == attString_) return;
-    attString_ = std::move(text);
     layout_.reset();
+    attString_ = std::move(text);
     setNeedsDisplay();
 }
 
