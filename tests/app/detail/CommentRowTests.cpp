@@ -216,6 +216,19 @@ TEST_F(CommentRowWorld, HitTestAnswersTheCharacterOfTheText) {
     EXPECT_EQ(view->characterIndexAt({6, 99}), std::nullopt);
 }
 
+TEST_F(CommentRowWorld, AnUnconstrainedViewSizesToOneLinePlusRoomForItsPictures) {
+    auto view = platform::make<CTView>(Rect{0, 0, 10, 10});
+    EXPECT_EQ(view->sizeThatFits({100, 100}), (platform::Size{0, 0}));  // no text
+    DisplayText display = CommentRows::paraseFace(Value("好看" + kAwesome + kAwesome));
+    view->setAttString(display, true);
+    EXPECT_EQ(view->frame().size, (platform::Size{10, 10}));  // constrained: keeps its size
+    EXPECT_EQ(view->sizeThatFits({77, 33}), (platform::Size{77, 33}));
+    view->setAttString(display, false);
+    const double line = platform::TextLayout::measure(display.attr->text(), platform::Font::boldSystemFont(12)).width;
+    EXPECT_NEAR(view->frame().width(), line + 2 * 15 + 30, 1e-9);
+    EXPECT_EQ(view->frame().height(), 40);
+}
+
 TEST_F(CommentRowWorld, APictureCutOffByTheHeightIsNotDrawnNorAreThoseAfterIt) {
     std::string markup = kAwesome + "一二三四五六七八九十一二" + kAwesome + kAwesome;
     DisplayText display = CommentRows::paraseFace(Value(markup));
