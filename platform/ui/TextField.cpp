@@ -142,9 +142,13 @@ void TextField::insertText(const std::string& typed) {
         sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
         return;
     }
-    // One line only: line ends in pasted text become spaces.
-    std::string line = replacingAll(replacingAll(typed, "\r", " "), "\n", " ");
-    change(buffer_.rangeForTyping(), line);
+    paste(typed);
+}
+
+void TextField::paste(const std::string& text) {
+    if (!isEnabled()) return;
+    buffer_.setMarkedText({});
+    change(buffer_.rangeForTyping(), replacingAll(replacingAll(text, "\r", " "), "\n", " "));
 }
 
 void TextField::setMarkedText(const std::string& text) {

@@ -79,6 +79,9 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void insertText(const std::string& text) override;
+    // Puts `text` in place of the selection, at the caret, as a paste: through the
+    // delegate's shouldChangeCharactersInRange, the caret after it; line ends become spaces.
+    void paste(const std::string& text);
     void deleteBackward() override;
     void setMarkedText(const std::string& text) override;
     const std::string& markedText() const { return buffer_.markedText(); }

@@ -118,6 +118,12 @@ void TextView::insertText(const std::string& typed) {
     change(buffer_.rangeForTyping(), typed == "\r" ? "\n" : typed);
 }
 
+void TextView::paste(const std::string& text) {
+    if (!editable_) return;
+    buffer_.setMarkedText({});
+    change(buffer_.rangeForTyping(), text);
+}
+
 void TextView::setMarkedText(const std::string& text) {
     if (!isFirstResponder()) return;
     buffer_.setMarkedText(text);

@@ -66,6 +66,9 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void insertText(const std::string& text) override;
+    // Puts `text` in place of the selection, at the caret, as a paste: through
+    // shouldChangeText, the caret after it; line ends stay text. Editable views only.
+    void paste(const std::string& text);
     void deleteBackward() override;
     void setMarkedText(const std::string& text) override;
     const std::string& markedText() const { return buffer_.markedText(); }

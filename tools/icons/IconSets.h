@@ -7,5 +7,6 @@ void drawShellPictures();
 void drawHomePictures();
 void drawNavigatorPictures();
 void drawHomeTilePictures();
+void drawCommentPictures();
 
 }  // namespace icons

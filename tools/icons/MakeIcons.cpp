@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
     icons::drawHomePictures();
     icons::drawNavigatorPictures();
     icons::drawHomeTilePictures();
+    icons::drawCommentPictures();
     return 0;
 }

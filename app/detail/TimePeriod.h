@@ -1,0 +1,16 @@
+#pragma once
+// The relative time of a comment: seconds, minutes or hours ago, yesterday, the day
+// before, or the calendar date from three days on.
+
+#include <string>
+
+namespace tavo {
+
+class TimePeriod {
+public:
+    // Both times in seconds since 1970; the difference is truncated toward zero, so a
+    // creation time after the server's gives a negative count of seconds.
+    static std::string getPeriodDescriptionWith(double createTime, double serverTime);
+};
+
+}  // namespace tavo
