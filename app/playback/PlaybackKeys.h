@@ -23,6 +23,8 @@ inline constexpr const char* kAdSwitchKey = "ad_switch";  // "1": pre-roll ads o
 inline constexpr const char* kAdSwitchOn = "1";
 inline constexpr const char* kUserSelectQualityKey = "user_select_quality";
 inline constexpr const char* kCurrentPlaybackTimeKey = "currentPlaybackTime";
+// The id of the video whose position "currentPlaybackTime" holds.
+inline constexpr const char* kCurrentPlaybackVideoKey = "currentPlaybackVideo";
 inline constexpr const char* kTopicIdKey = "topic_id";
 
 // The engine's request for the play information.

@@ -357,6 +357,7 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
     }
     if (status != PlayerItem::StatusReadyToPlay || !isPlaying()) return;
     StorageTools::removeValueForKey(playback::kCurrentPlaybackTimeKey);
+    StorageTools::removeValueForKey(playback::kCurrentPlaybackVideoKey);
     addPlayerTimeObserver();
     enterPlayState();
     if (playList().isUnUpload()) {

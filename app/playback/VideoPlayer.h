@@ -177,6 +177,7 @@ private:
     void writeHistory(bool finished, bool adPlays);
     void reportViewCount();
     void applyResumePosition();
+    bool isStartVideoPlaying() const;
     void checking();
     void nudgePlayer();
     bool isPromptDue() const;

@@ -86,9 +86,16 @@ void VideoPlayer::removePlayerTimeObserver() {
     timeObserver_ = 0;
 }
 
+bool VideoPlayer::isStartVideoPlaying() const {
+    auto start = playList().startVideo();
+    auto playing = playingVideo();
+    return start && playing && (start == playing || (start->flvid() && start->flvid() == playing->flvid()));
+}
+
 void VideoPlayer::applyResumePosition() {
     auto start = playList().startVideo();
-    if (!start || !start->play_time() || !avPlayer_) return;
+    // The start video's position is its own: another item of its list starts from 0.
+    if (!start || !start->play_time() || !avPlayer_ || !isStartVideoPlaying()) return;
     const auto& queue = avPlayer_->items();
     if (queue.empty() || avPlayer_->currentItem() != queue.back()) return;
     seekTo(static_cast<double>(platform::integerValueOfText(*start->play_time())));
@@ -162,11 +169,16 @@ void VideoPlayer::nudgePlayer() {
 
 void VideoPlayer::refreshPlay() {
     double position = currentPlaybackTime();
+    // The saved position is kept with the id of its video and never applied to another.
+    auto video = playingVideo();
+    const Value playingId = video ? valueOfText(video->flvid()) : Value();
     const Value stored = StorageTools::valueForKey(playback::kCurrentPlaybackTimeKey);
-    if (position == 0 && !stored.isNil()) {
+    const bool storedIsOurs = !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
+    if (position == 0 && !stored.isNil() && storedIsOurs) {
         position = stored.doubleValue();
     } else if (position != 0) {
         StorageTools::saveValueWithKey(playback::kCurrentPlaybackTimeKey, Value(position));
+        StorageTools::saveValueWithKey(playback::kCurrentPlaybackVideoKey, playingId);
     }
     stop();
     syncCurrentPlaybackTime(position, 0);
