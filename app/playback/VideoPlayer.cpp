@@ -30,11 +30,6 @@ std::shared_ptr<VideoPlayer> VideoPlayer::sharedInstance() {
     return engine;
 }
 
-VideoPlayer::~VideoPlayer() {
-    if (myTimer_) myTimer_->invalidate();
-    platform::RunLoop::main().cancelDelayedCalls(this);
-}
-
 void VideoPlayer::initPlayer() {
     started_ = true;
     state_ = kIdle;

@@ -67,8 +67,9 @@ public:
     static const std::vector<std::string>& segmentedTags();
 
     static std::shared_ptr<VideoPlayer> sharedInstance();
+    // Its delayed calls and timers hold it weakly, so it may go at any time (even after
+    // the run loop, at exit) with nothing left to cancel.
     VideoPlayer() = default;
-    ~VideoPlayer() override;
 
     std::shared_ptr<VideoPlayerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { delegate_ = std::move(delegate); }
