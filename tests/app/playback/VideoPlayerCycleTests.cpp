@@ -9,7 +9,6 @@
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/services/WWANManager.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/UrlEncoding.h"
 #include "server/Fault.h"
 
 namespace tavo::testing {
@@ -65,17 +64,12 @@ TEST_F(VideoPlayerTest, AVideoInReviewIsAskedForWithTheOwnersToken) {
     EXPECT_TRUE(VideoPlayer::playInfoUrl(*video).ends_with("/mobile/77/?src=3gapi"));
 }
 
-struct FailureCase {
-    const char* name;
-    std::function<void(VideoPlayerTest&)> arrange;
-    std::string expected;
-};
-
 TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
     const std::vector<std::pair<const char*, std::string>> cases{
         {"no network", "failed:0"},
         {"play information request dropped", "failed:1"},
         {"an HTML page for the play information", "failed:1"},
+        {"the ad decision failed", "failed:1"},
         {"an answer without info", "failed:2"},
         {"no file of any known quality", "failed:2"},
         {"a dead file address", "failed:3"},
@@ -86,11 +80,16 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
         const std::string which = name;
         server_->faults().clear();
         setReachability(2);
+        StorageTools::saveValueWithKey("ad_switch", Value("0"));
         recorder_->calls.clear();
         answerFor(kVideoId, answerWith({fileEntry("qvga")}));
         if (which == "no network") setReachability(0);
         if (which == "play information request dropped") server_->faults().setForPath("/mobile/", Fault::of(Fault::Kind::DropConnection));
         if (which == "an HTML page for the play information") server_->faults().setForPath("/mobile/", Fault::htmlPage(500));
+        if (which == "the ad decision failed") {
+            StorageTools::saveValueWithKey("ad_switch", Value("1"));
+            server_->faults().setForPath("/api/", Fault::of(Fault::Kind::DropConnection));
+        }
         if (which == "an answer without info") answerFor(kVideoId, Dictionary{{"error", Dictionary{{"code", 404}}}});
         if (which == "no file of any known quality") answerFor(kVideoId, answerWith({fileEntry("hd1080")}));
         if (which == "a dead file address")
