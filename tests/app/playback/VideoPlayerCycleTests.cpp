@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -237,7 +238,8 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
     answerFor(kVideoId, answerWith({fileEntry("qvga", "901000"), fileEntry("m_qvga", "901000")}));
     openVideo({{"flvid", kVideoId}, {"title", "A \"quoted\" \\ title"}});
 
-    // At each tick of an ad: every exposure of an earlier second is gone, none of a later one.
+    // At each tick of an ad: every exposure of an earlier second is gone, every one of a later
+    // second is still there.
     std::vector<std::string> misplaced;
     std::vector<double> adDurations;
     recorder_->whenTick = [&](double t) {
@@ -245,11 +247,19 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
         if (!module) return;
         adDurations.push_back(engine_->getCurrentAdDuration());
         const auto second = static_cast<std::int64_t>(t);
-        for (auto* list : {&module->viewurl(), &module->acs_viewurl()})
-            for (const auto& exposure : list->value_or(Exposure::List{})) {
-                const auto pos = platform::integerValueOfText(exposure->pos().value_or(""));
-                if (pos < second) misplaced.push_back(*module->aid() + " late " + *exposure->pos());
-            }
+        // The stand-in's ads: the advertiser's exposures at 1 and 3, the site's at 1 and 5.
+        const std::pair<std::optional<Exposure::List>*, std::vector<std::int64_t>> lists[] = {
+            {&module->viewurl(), {1, 3}}, {&module->acs_viewurl(), {1, 5}}};
+        for (const auto& [list, all] : lists) {
+            std::vector<std::int64_t> left;
+            for (const auto& exposure : list->value_or(Exposure::List{}))
+                left.push_back(platform::integerValueOfText(exposure->pos().value_or("")));
+            for (auto pos : left)
+                if (pos < second) misplaced.push_back(*module->aid() + " late " + std::to_string(pos));
+            for (auto pos : all)
+                if (pos > second && std::find(left.begin(), left.end(), pos) == left.end())
+                    misplaced.push_back(*module->aid() + " early " + std::to_string(pos));
+        }
     };
     engine_->play();
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
@@ -271,8 +281,10 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
     std::vector<std::string> reports;
     for (const auto& record : server_->requestLog().entries())
         if (record.path.starts_with("/ad/")) reports.push_back(record.path);
-    const std::vector<std::string> expected{"/ad/acs_view/7001/1", "/ad/view/7001/1", "/ad/view/7001/3", "/ad/acs_view/7001/5",
-                                            "/ad/acs_view/7002/1", "/ad/view/7002/1", "/ad/view/7002/3", "/ad/acs_view/7002/5"};
+    // Each once; those of the same second travel side by side, so they arrive in any order.
+    std::sort(reports.begin(), reports.end());
+    const std::vector<std::string> expected{"/ad/acs_view/7001/1", "/ad/acs_view/7001/5", "/ad/acs_view/7002/1", "/ad/acs_view/7002/5",
+                                            "/ad/view/7001/1",     "/ad/view/7001/3",     "/ad/view/7002/1",     "/ad/view/7002/3"};
     EXPECT_EQ(reports, expected);
     // The site's reports carry the device's ad id and the module's arguments.
     auto site = server_->requestLog().entriesForPath("/ad/acs_view/7001/1");
