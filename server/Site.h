@@ -46,6 +46,7 @@ public:
     ClientApi& clientApi() { return clientApi_; }
     HomeApi& homeApi() { return homeApi_; }
     AdService& ads() { return ads_; }
+    PlayInfoService& playInfo() { return playInfo_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }
     const ApiRouter& router() const { return router_; }

@@ -12,6 +12,8 @@ std::string ServiceHosts::api() { return host("hosts.api"); }
 std::string ServiceHosts::app() { return host("hosts.app"); }
 std::string ServiceHosts::web() { return host("hosts.mobile"); }
 std::string ServiceHosts::passport() { return host("hosts.passport"); }
+std::string ServiceHosts::playInfo() { return host("hosts.playInfo"); }
+std::string ServiceHosts::ads() { return host("hosts.ads"); }
 std::string ServiceHosts::cachedApiUrl() { return signedUrl(api(), "/api/api.mainTavo.php"); }
 std::string ServiceHosts::publicApiUrl() { return signedUrl(api(), "/api/api.client_public.php"); }
 std::string ServiceHosts::appApiUrl() { return signedUrl(app(), "/api/api.app.php"); }

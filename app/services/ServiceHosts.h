@@ -12,6 +12,8 @@ struct ServiceHosts {
     static std::string app();       // app API (feedback), bind requests
     static std::string web();       // main web host: video pages, related-videos page
     static std::string passport();  // sign-in, registration, captcha
+    static std::string playInfo();  // the files of a video, one per quality
+    static std::string ads();       // pre-roll ads
 
     // Signed-request URL formats: two "%@" slots for the client description and the JSON.
     static std::string cachedApiUrl();  // the request types that go through the cache policy

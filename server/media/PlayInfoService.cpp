@@ -57,7 +57,26 @@ void PlayInfoService::handle(Exchange& exchange, const std::string& flvid) const
         replies::json(exchange.response, Dictionary{{"error", Dictionary{{"code", 400}, {"msg", "src"}}}});
         return;
     }
-    replies::json(exchange.response, answer(flvid, exchange.param("token")), exchange.baseUrl);
+    std::optional<Value> given;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = answers_.find(flvid); found != answers_.end()) given = found->second;
+    }
+    replies::json(exchange.response, given ? *given : Value(answer(flvid, exchange.param("token"))), exchange.baseUrl);
+}
+
+void PlayInfoService::setAnswer(const std::string& flvid, std::optional<Value> body) {
+    std::lock_guard lock(mutex_);
+    if (body) {
+        answers_[flvid] = std::move(*body);
+    } else {
+        answers_.erase(flvid);
+    }
+}
+
+void PlayInfoService::clearAnswers() {
+    std::lock_guard lock(mutex_);
+    answers_.clear();
 }
 
 }  // namespace server

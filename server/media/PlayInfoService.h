@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -26,11 +29,17 @@ public:
     // The answer for a video, or a dictionary without "info" when it cannot be played.
     platform::Dictionary answer(const std::string& flvid, const std::string& token) const;
     static std::string playToken(const std::string& flvid, const std::string& tag);
+    // Tests: answers this body for the video instead of its own (addresses may use
+    // "{base}"); nothing gives the video its own answer back.
+    void setAnswer(const std::string& flvid, std::optional<platform::Value> body);
+    void clearAnswers();
 
 private:
     const Catalogue& catalogue_;
     std::filesystem::path mediaFolder_;
     OwnerToken ownerToken_;
+    mutable std::mutex mutex_;
+    std::map<std::string, platform::Value> answers_;  // guarded by mutex_
 };
 
 }  // namespace server

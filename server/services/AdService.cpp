@@ -21,6 +21,13 @@ void AdService::ads(Exchange& exchange) const {
     counters_.increment("ad.request");
     auto form = platform::json::parse(exchange.param("json"));
     std::string vid = form ? (*form)["video_info"]["vid"].stringValue() : std::string();
+    {
+        std::lock_guard lock(mutex_);
+        if (answerBody_) {
+            exchange.response.set_content(*answerBody_, "application/json; charset=utf-8");
+            return;
+        }
+    }
     Array list;
     for (int i = 0; i < adCount_; ++i) {
         std::string aid = std::to_string(7001 + i);
@@ -40,6 +47,11 @@ void AdService::ads(Exchange& exchange) const {
     }
     Array answer{Value(Dictionary{{"type", "1"}, {"ad_list", std::move(list)}})};
     replies::json(exchange.response, Value(std::move(answer)), exchange.baseUrl);
+}
+
+void AdService::setAnswerBody(std::optional<std::string> body) {
+    std::lock_guard lock(mutex_);
+    answerBody_ = std::move(body);
 }
 
 void AdService::report(Exchange& exchange, const std::string& kind) const {

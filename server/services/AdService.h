@@ -7,6 +7,9 @@
 //   "ad.switch", "ad.request", "ad.exposure.user", "ad.exposure.site", "ad.click", "ad.page".
 
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "server/Counters.h"
 #include "server/Exchange.h"
@@ -20,6 +23,8 @@ public:
     void setSwitch(bool on) { switchOn_ = on; }
     // How many pre-roll ads an answer holds (0: an answer without ads).
     void setAdCount(int count) { adCount_ = count; }
+    // Tests: the ad service answers this body as it is (nothing: its own answer again).
+    void setAnswerBody(std::optional<std::string> body);
 
     void adSwitch(Exchange& exchange) const;
     void ads(Exchange& exchange) const;
@@ -29,6 +34,8 @@ private:
     Counters& counters_;
     std::atomic<bool> switchOn_{true};
     std::atomic<int> adCount_{1};
+    mutable std::mutex mutex_;
+    std::optional<std::string> answerBody_;  // guarded by mutex_
 };
 
 }  // namespace server
