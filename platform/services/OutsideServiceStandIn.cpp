@@ -95,7 +95,7 @@ Result<void> OutsideServiceStandIn::writeToOutbox(std::string_view service, Dict
         if (n <= 0) {
             Error error = Error::posix("write outbox");
             // A torn line would spoil every line after it: the outbox keeps what it had.
-            if (before >= 0 && ::ftruncate(fd, before) != 0) logWarning("outside", "the outbox kept a torn line");
+            if (written > 0 && before >= 0 && ::ftruncate(fd, before) != 0) logWarning("outside", "the outbox kept a torn line");
             ::close(fd);
             return error;
         }
