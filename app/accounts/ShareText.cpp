@@ -43,7 +43,8 @@ std::string ShareText::prefixOnWholeCharacters(std::string_view text, std::int64
     const char* end = text.data() + text.size();
     for (glong index = 0; index <= characters && position <= end; ++index) {
         if (units > maxUnits) break;
-        if (attributes[static_cast<std::size_t>(index)].is_cursor_position) cut = static_cast<std::size_t>(position - text.data());
+        if (attributes[static_cast<std::size_t>(index)].is_cursor_position)
+            cut = static_cast<std::size_t>(position - text.data());
         if (position == end) break;
         const gunichar character = g_utf8_get_char(position);
         units += character > 0xFFFF ? 2 : 1;

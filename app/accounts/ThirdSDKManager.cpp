@@ -27,8 +27,7 @@ std::string setting(std::string_view key) { return platform::Config::shared().te
 int bindingCodeOf(const Value& answer) {
     const Value& code = answer["code"];
     if (code.isNumber()) return code.intValue();
-    if (code.isText())
-        return platform::OutsideServiceStandIn::codeOf(Dictionary{{"code", code}}, "code").value_or(-1);
+    if (code.isText()) return platform::OutsideServiceStandIn::codeOf(Dictionary{{"code", code}}, "code").value_or(-1);
     return -1;
 }
 
@@ -121,13 +120,18 @@ void ThirdSDKManager::didReceiveAuthorizeResponse(const platform::MicroblogAuthR
     if (response.status != platform::MicroblogSdk::kSuccess) return;
     wbAuthResponse_ = response;
     switch (isLogin_) {
-        case kFollowing: sinaWeiboFocus(); break;
-        case kSharing: tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboAuthWithWebFinish(false); }); break;
+        case kFollowing:
+            sinaWeiboFocus();
+            break;
+        case kSharing:
+            tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboAuthWithWebFinish(false); });
+            break;
         case kSignIn:
             sinaWeiboGetUserInfo();
             tell([](ThirdSDKManagerDelegate& d) { d.thirdSDKLoginSuccess(); });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -137,12 +137,12 @@ private:
     void requestDidFinish(const std::string& service, const platform::Value& result) override;
     void requestFailed(const std::string& service, const platform::Dictionary& information) override;
 
-    std::weak_ptr<ThirdSDKManagerDelegate> delegate_;  // not owned; the last to start an action
-    std::shared_ptr<platform::QQConnect> qqOAuth_;       // owned; the QQ sign-in state
-    std::shared_ptr<platform::QQMessageApi> qqMessages_; // owned
-    std::shared_ptr<platform::ChatApi> chat_;            // owned
-    std::shared_ptr<platform::MicroblogSdk> microblog_;  // owned
-    std::shared_ptr<platform::MoxtelSdk> moxtel_;        // owned
+    std::weak_ptr<ThirdSDKManagerDelegate> delegate_;                // not owned; the last to start an action
+    std::shared_ptr<platform::QQConnect> qqOAuth_;                   // owned; the QQ sign-in state
+    std::shared_ptr<platform::QQMessageApi> qqMessages_;             // owned
+    std::shared_ptr<platform::ChatApi> chat_;                        // owned
+    std::shared_ptr<platform::MicroblogSdk> microblog_;              // owned
+    std::shared_ptr<platform::MoxtelSdk> moxtel_;                    // owned
     std::optional<platform::MicroblogAuthResponse> wbAuthResponse_;  // the last authorisation; memory only
     // The outside profile of the sign-in under way, stored only once its binding succeeds.
     platform::Value pendingNickname_;

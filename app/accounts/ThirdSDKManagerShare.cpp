@@ -149,8 +149,8 @@ void ThirdSDKManager::weixinShare(const Dictionary& params, int scene) {
     message.videoUrl = text(params, accounts::kWebUrl);
     message.title = video ? text(params, accounts::kTitle)
                           : platform::format(accounts::kTopicShareTitle, text(params, accounts::kTitle).c_str());
-    message.description = video ? std::string(accounts::kChatVideoDescription)
-                                : platform::Config::shared().text("site.topicHost");
+    message.description =
+        video ? std::string(accounts::kChatVideoDescription) : platform::Config::shared().text("site.topicHost");
     message.thumbData = appIconJpeg();
     if (!chat_->sendReq(message, false, scene)) tell([](ThirdSDKManagerDelegate& d) { d.weixinShareFailed(-2); });
 }
@@ -184,8 +184,8 @@ bool ThirdSDKManager::isSinaWeiboSessionValid() const {
 }
 
 ThirdSDKManager::MicroblogMessage ThirdSDKManager::messageToShare(const Dictionary& params) const {
-    const std::string title = ShareText::prefixOnWholeCharacters(text(params, accounts::kPretitle),
-                                                                 ShareText::kMicroblogTitleLimit);
+    const std::string title =
+        ShareText::prefixOnWholeCharacters(text(params, accounts::kPretitle), ShareText::kMicroblogTitleLimit);
     MicroblogMessage message;
     message.text = ShareText::microblogText(title, text(params, accounts::kWebUrl), appDownloadLink());
     const std::string picture = text(params, accounts::kImageUrl);
@@ -197,18 +197,31 @@ ThirdSDKManager::MicroblogMessage ThirdSDKManager::messageToShare(const Dictiona
 void ThirdSDKManager::didReceiveSendResponse(int status) {
     using platform::MicroblogSdk;
     switch (status) {
-        case MicroblogSdk::kSuccess: tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareSuccess(); }); return;
+        case MicroblogSdk::kSuccess:
+            tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareSuccess(); });
+            return;
         case MicroblogSdk::kUnsupport:
-        case MicroblogSdk::kUnknown: return;
-        default: break;
+        case MicroblogSdk::kUnknown:
+            return;
+        default:
+            break;
     }
     int code = -2;
     switch (status) {
-        case MicroblogSdk::kUserCancel: code = -1; break;
-        case MicroblogSdk::kSentFail: code = -4; break;
-        case MicroblogSdk::kAuthDeny: code = -5; break;
-        case MicroblogSdk::kUserCancelInstall: code = -6; break;
-        default: break;
+        case MicroblogSdk::kUserCancel:
+            code = -1;
+            break;
+        case MicroblogSdk::kSentFail:
+            code = -4;
+            break;
+        case MicroblogSdk::kAuthDeny:
+            code = -5;
+            break;
+        case MicroblogSdk::kUserCancelInstall:
+            code = -6;
+            break;
+        default:
+            break;
     }
     tell([code](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareFailed(code); });
 }
@@ -242,9 +255,9 @@ void ThirdSDKManager::requestWithURLForFocus(const std::string& path, std::optio
     Dictionary form = params.value_or(Dictionary());
     if (!wbAuthResponse_ || wbAuthResponse_->accessToken.empty()) return;
     form.set("access_token", wbAuthResponse_->accessToken);
-    platform::MicroblogRequest::requestWithURL(platform::Config::shared().text("hosts.weiboOpenApi") +
-                                                   std::string(accounts::kMicroblogApiPrefix) + path,
-                                               form, httpMethod, std::move(delegate));
+    platform::MicroblogRequest::requestWithURL(
+        platform::Config::shared().text("hosts.weiboOpenApi") + std::string(accounts::kMicroblogApiPrefix) + path, form,
+        httpMethod, std::move(delegate));
 }
 
 void ThirdSDKManager::didFinishLoadingWithResult(const std::string& url, const Value&) {

@@ -170,7 +170,9 @@ std::shared_ptr<platform::NavigationController> VQAppDelegate::rootNavigationCon
 }
 
 // The outside services' apps answer sign-ins and shares through incoming addresses.
-bool VQAppDelegate::handleOpenURL(const std::string& url) { return ThirdSDKManager::sharedInstance()->handleOpenURL(url); }
+bool VQAppDelegate::handleOpenURL(const std::string& url) {
+    return ThirdSDKManager::sharedInstance()->handleOpenURL(url);
+}
 
 void VQAppDelegate::applicationDidBecomeActive() {
     isEnterBack_ = false;

@@ -1,6 +1,5 @@
 #include "platform/services/ChatApi.h"
 
-#include "platform/foundation/UrlEncoding.h"
 #include "platform/services/OutsideServiceStandIn.h"
 
 namespace platform {
@@ -15,24 +14,21 @@ bool ChatApi::isAppInstalled() const { return OutsideServiceStandIn::isInstalled
 
 bool ChatApi::sendReq(const ChatMediaMessage& message, bool textOnly, int scene) const {
     if (appId_.empty() || !isAppInstalled()) return false;
-    if (!OutsideServiceStandIn::writeToOutbox(kService, Dictionary{{"scene", scene},
-                                                                   {"textOnly", textOnly},
-                                                                   {"title", message.title},
-                                                                   {"description", message.description},
-                                                                   {"videoUrl", message.videoUrl},
-                                                                   {"thumbnailBytes", message.thumbData.size()}}))
-        return false;
-    OutsideServiceStandIn::returnToApplication(
-        returnUrl() + "?" +
-            buildQuery({{"errCode", OutsideServiceStandIn::configuredShareResult(kService).stringValue()}}),
-        "com.tencent.xin");
-    return true;
+    return OutsideServiceStandIn::handToApp(kService,
+                                            Dictionary{{"scene", scene},
+                                                       {"textOnly", textOnly},
+                                                       {"title", message.title},
+                                                       {"description", message.description},
+                                                       {"videoUrl", message.videoUrl},
+                                                       {"thumbnailBytes", message.thumbData.size()}},
+                                            returnUrl(), "errCode", "com.tencent.xin");
 }
 
 bool ChatApi::handleOpenURL(const std::string& url, const std::weak_ptr<ChatApiDelegate>& delegate) const {
     auto answer = OutsideServiceStandIn::answerOf(url, returnUrl());
     if (!answer) return false;
-    if (auto receiver = delegate.lock()) receiver->onChatResponse(OutsideServiceStandIn::codeOf(*answer, "errCode").value_or(-1));
+    if (auto receiver = delegate.lock())
+        receiver->onChatResponse(OutsideServiceStandIn::codeOf(*answer, "errCode").value_or(-1));
     return true;
 }
 

@@ -9,7 +9,8 @@ void MicroblogRequest::requestWithURL(const std::string& url, const Dictionary& 
     OutsideServiceStandIn::QueryPairs pairs;
     for (const auto& [name, value] : params) pairs.emplace_back(name, value.stringValue());
     OutsideServiceStandIn::callServer(
-        httpMethod == "POST", url, pairs, [url, delegate = std::move(delegate)](std::optional<int> status, const Value& body) {
+        httpMethod == "POST", url, pairs,
+        [url, delegate = std::move(delegate)](std::optional<int> status, const Value& body) {
             auto receiver = delegate.lock();
             if (!receiver) return;
             if (status == 200 && body.isDictionary() && !body.dictionary().contains("error_code")) {

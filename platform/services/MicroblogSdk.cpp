@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UrlEncoding.h"
 #include "platform/services/OutsideServiceStandIn.h"
 
 namespace platform {
@@ -21,13 +20,8 @@ void MicroblogSdk::authorize(const std::string& redirectUri, const std::string& 
 
 bool MicroblogSdk::sendMessage(const std::string& text, const Bytes& imageData) const {
     if (!isAppInstalled()) return false;
-    if (!OutsideServiceStandIn::writeToOutbox(kService, Dictionary{{"text", text}, {"imageBytes", imageData.size()}}))
-        return false;
-    OutsideServiceStandIn::returnToApplication(
-        sendReturnUrl() + "?" +
-            buildQuery({{"status", OutsideServiceStandIn::configuredShareResult(kService).stringValue()}}),
-        "com.sina.weibo");
-    return true;
+    return OutsideServiceStandIn::handToApp(kService, Dictionary{{"text", text}, {"imageBytes", imageData.size()}},
+                                            sendReturnUrl(), "status", "com.sina.weibo");
 }
 
 bool MicroblogSdk::handleOpenURL(const std::string& url, const std::weak_ptr<MicroblogSdkDelegate>& delegate) const {

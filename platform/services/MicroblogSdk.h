@@ -17,7 +17,7 @@ namespace platform {
 struct MicroblogAuthResponse {
     int status = -100;
     std::string userId;
-    std::string accessToken;  // never logged
+    std::string accessToken;    // never logged
     double expirationDate = 0;  // seconds since 1970
 };
 

@@ -15,7 +15,14 @@ namespace platform {
 
 class MoxtelShareComponent {
 public:
-    enum Code { kSent = 1, kNotInstalled = 1000, kSendFailed = 1001, kNotRegistered = 1002, kThumbnailTooLarge = 1032, kCheckPassed = 0 };
+    enum Code {
+        kSent = 1,
+        kNotInstalled = 1000,
+        kSendFailed = 1001,
+        kNotRegistered = 1002,
+        kThumbnailTooLarge = 1032,
+        kCheckPassed = 0
+    };
     enum class Kind { Video, ImageText };
     struct Message {
         Kind kind = Kind::Video;

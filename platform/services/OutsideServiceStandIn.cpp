@@ -95,7 +95,8 @@ Result<void> OutsideServiceStandIn::writeToOutbox(std::string_view service, Dict
         if (n <= 0) {
             Error error = Error::posix("write outbox");
             // A torn line would spoil every line after it: the outbox keeps what it had.
-            if (written > 0 && before >= 0 && ::ftruncate(fd, before) != 0) logWarning("outside", "the outbox kept a torn line");
+            if (written > 0 && before >= 0 && ::ftruncate(fd, before) != 0)
+                logWarning("outside", "the outbox kept a torn line");
             ::close(fd);
             return error;
         }
@@ -115,10 +116,17 @@ std::vector<Dictionary> OutsideServiceStandIn::outbox() {
     return messages;
 }
 
+bool OutsideServiceStandIn::handToApp(std::string_view service, Dictionary message, const std::string& returnUrl,
+                                      const std::string& resultName, const std::string& sourceApplication) {
+    if (!writeToOutbox(service, std::move(message))) return false;
+    returnToApplication(withQuery(returnUrl, {{resultName, configuredShareResult(service).stringValue()}}),
+                        sourceApplication);
+    return true;
+}
+
 void OutsideServiceStandIn::returnToApplication(std::string url, std::string sourceApplication) {
-    RunLoop::main().post([url = std::move(url), source = std::move(sourceApplication)] {
-        Application::shared().openURL(url, source);
-    });
+    RunLoop::main().post(
+        [url = std::move(url), source = std::move(sourceApplication)] { Application::shared().openURL(url, source); });
 }
 
 void OutsideServiceStandIn::requestConsent(const std::string& service, const std::string& clientId,

@@ -44,6 +44,12 @@ public:
     // Every message in the outbox, oldest first; lines that are not JSON objects are skipped.
     static std::vector<Dictionary> outbox();
 
+    // The service's app takes a message: it goes to the outbox, and the app answers on the next
+    // run-loop turn by returning to `returnUrl` with `resultName` = the configured result.
+    // False when the outbox could not take it (nothing is answered then).
+    static bool handToApp(std::string_view service, Dictionary message, const std::string& returnUrl,
+                          const std::string& resultName, const std::string& sourceApplication);
+
     // Hands `url` to the application on the next run-loop turn, as the service's app would.
     static void returnToApplication(std::string url, std::string sourceApplication);
 

@@ -1,6 +1,5 @@
 #include "platform/services/QQMessageApi.h"
 
-#include "platform/foundation/UrlEncoding.h"
 #include "platform/services/OutsideServiceStandIn.h"
 
 namespace platform {
@@ -15,11 +14,9 @@ int QQMessageApi::sendMessage(const Dictionary& item) const {
     Dictionary message;
     for (const char* key : {"kind", "url", "title", "description", "previewImageUrl"})
         message.set(key, item.get(key).stringValue());
-    if (!OutsideServiceStandIn::writeToOutbox(kService, std::move(message))) return kSendFailed;
-    OutsideServiceStandIn::returnToApplication(
-        returnUrl() + "?" + buildQuery({{"result", OutsideServiceStandIn::configuredShareResult(kService).stringValue()}}),
-        "com.tencent.mqq");
-    return kSent;
+    return OutsideServiceStandIn::handToApp(kService, std::move(message), returnUrl(), "result", "com.tencent.mqq")
+               ? kSent
+               : kSendFailed;
 }
 
 bool QQMessageApi::handleOpenURL(const std::string& url, const std::weak_ptr<QQMessageApiDelegate>& delegate) const {

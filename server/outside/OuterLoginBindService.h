@@ -32,8 +32,8 @@ public:
 private:
     AccountStore& accounts_;
     const std::string salt_;
-    mutable std::mutex mutex_;                // guards refused_; worker threads and tests
-    std::set<std::string> refused_;           // "tag/uid"
+    mutable std::mutex mutex_;       // guards refused_; worker threads and tests
+    std::set<std::string> refused_;  // "tag/uid"
 };
 
 }  // namespace server

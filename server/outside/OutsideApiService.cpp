@@ -1,5 +1,7 @@
 #include "server/outside/OutsideApiService.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 #include "platform/foundation/Config.h"
@@ -28,17 +30,11 @@ Dictionary microblogError(int code, const std::string& message, const std::strin
     return Dictionary{{"error", message}, {"error_code", code}, {"request", path}};
 }
 
+// A text safe inside an HTML attribute.
 std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
+    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string out(escaped);
+    g_free(escaped);
     return out;
 }
 
@@ -48,9 +44,11 @@ OutsideApiService::OutsideApiService() : identities_(standInIdentities()) {}
 
 std::map<std::string, OutsideApiService::Identity> OutsideApiService::standInIdentities() {
     return {
-        {"qq", {"8F3C2A51D07E4B6A9C1E5F2D3B4A6C7E",
-                Dictionary{{"nickname", "QQ小伙伴"}, {"figureurl_1", "{base}/pic/outside/qq-face.png"}}}},
-        {"weibo", {"2718281828", Dictionary{{"name", "微博达人"}, {"avatar_large", "{base}/pic/outside/weibo-face.png"}}}},
+        {"qq",
+         {"8F3C2A51D07E4B6A9C1E5F2D3B4A6C7E",
+          Dictionary{{"nickname", "QQ小伙伴"}, {"figureurl_1", "{base}/pic/outside/qq-face.png"}}}},
+        {"weibo",
+         {"2718281828", Dictionary{{"name", "微博达人"}, {"avatar_large", "{base}/pic/outside/weibo-face.png"}}}},
         {"moxtel", {"314159", Dictionary{{"name", "Moxtel用户"}}}},
     };
 }
@@ -60,7 +58,7 @@ void OutsideApiService::setProfile(const std::string& service, Dictionary profil
     identities_[service].profile = std::move(profile);
 }
 
-const std::string& OutsideApiService::uidOf(const std::string& service) const {
+std::string OutsideApiService::uidOf(const std::string& service) const {
     std::lock_guard lock(mutex_);
     return identities_.at(service).uid;
 }
@@ -131,10 +129,10 @@ void OutsideApiService::consentPage(Exchange& exchange) {
         tokens_[token] = service;
         uid = identities_.at(service).uid;
     }
-    const std::string allow = redirect + "?" +
-                              platform::buildQuery({{"access_token", token},
-                                                    {"uid", uid},
-                                                    {"expires_in", std::to_string(kTokenLifeSeconds)}});
+    const std::string allow =
+        redirect + "?" +
+        platform::buildQuery(
+            {{"access_token", token}, {"uid", uid}, {"expires_in", std::to_string(kTokenLifeSeconds)}});
     const std::string deny = redirect + "?error=access_denied";
     replies::html(exchange.response, "授权",
                   "<h1>授权 Tavo视频 访问你的帐号</h1><p><a id=\"allow\" href=\"" + escapeHtml(allow) +
@@ -172,39 +170,38 @@ void OutsideApiService::microblogProfile(Exchange& exchange) {
     replies::json(exchange.response, profile, exchange.baseUrl);
 }
 
-void OutsideApiService::microblogPostUrlText(Exchange& exchange) {
-    if (answeredArmed(exchange)) return;
-    if (!holder("weibo", exchange.param("access_token"))) {
-        exchange.response.status = 400;
-        replies::json(exchange.response, microblogError(21332, "invalid_access_token", exchange.request.path));
-        return;
+bool OutsideApiService::microblogTokenRefused(Exchange& exchange) {
+    if (answeredArmed(exchange)) return true;
+    if (holder("weibo", exchange.param("access_token"))) return false;
+    exchange.response.status = 400;
+    replies::json(exchange.response, microblogError(21332, "invalid_access_token", exchange.request.path));
+    return true;
+}
+
+bool OutsideApiService::microblogRepeatRefused(Exchange& exchange, std::vector<std::string>& seen,
+                                               const std::string& value, int code, const std::string& message) {
+    if (std::find(seen.begin(), seen.end(), value) == seen.end()) {
+        seen.push_back(value);
+        return false;
     }
+    exchange.response.status = 400;
+    replies::json(exchange.response, microblogError(code, message, exchange.request.path));
+    return true;
+}
+
+void OutsideApiService::microblogPostUrlText(Exchange& exchange) {
+    if (microblogTokenRefused(exchange)) return;
     const std::string status = exchange.param("status");
     std::lock_guard lock(mutex_);
-    if (std::find(statuses_.begin(), statuses_.end(), status) != statuses_.end()) {
-        exchange.response.status = 400;
-        replies::json(exchange.response, microblogError(20019, "repeat content!", exchange.request.path));
-        return;
-    }
-    statuses_.push_back(status);
+    if (microblogRepeatRefused(exchange, statuses_, status, 20019, "repeat content!")) return;
     replies::json(exchange.response, Dictionary{{"id", static_cast<std::int64_t>(statuses_.size())}, {"text", status}});
 }
 
 void OutsideApiService::microblogFollow(Exchange& exchange) {
-    if (answeredArmed(exchange)) return;
-    if (!holder("weibo", exchange.param("access_token"))) {
-        exchange.response.status = 400;
-        replies::json(exchange.response, microblogError(21332, "invalid_access_token", exchange.request.path));
-        return;
-    }
+    if (microblogTokenRefused(exchange)) return;
     const std::string name = exchange.param("screen_name");
     std::lock_guard lock(mutex_);
-    if (std::find(followed_.begin(), followed_.end(), name) != followed_.end()) {
-        exchange.response.status = 403;
-        replies::json(exchange.response, microblogError(20506, "already followed", exchange.request.path));
-        return;
-    }
-    followed_.push_back(name);
+    if (microblogRepeatRefused(exchange, followed_, name, 20506, "already followed")) return;
     replies::json(exchange.response, Dictionary{{"id", 5201314}, {"screen_name", name}});
 }
 

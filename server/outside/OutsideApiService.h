@@ -37,7 +37,7 @@ public:
 
     // Tests: the identity's profile fields as the service answers them ("qq", "weibo", "moxtel").
     void setProfile(const std::string& service, platform::Dictionary profile);
-    const std::string& uidOf(const std::string& service) const;
+    std::string uidOf(const std::string& service) const;
     // Tests: the next request of `path` is answered with `body` (HTTP `status`).
     void failNext(const std::string& path, platform::Dictionary body, int status = 400);
     void reset();
@@ -59,12 +59,18 @@ private:
     std::optional<Identity> holder(const std::string& service, const std::string& token) const;
     bool knows(const std::string& service) const;
     bool answeredArmed(Exchange& exchange);
+    // Answered for the request (armed error or a bad token): nothing more to do.
+    bool microblogTokenRefused(Exchange& exchange);
+    // Answered with the microblog's `code` when `value` was seen before; else it is noted.
+    // The caller holds mutex_.
+    static bool microblogRepeatRefused(Exchange& exchange, std::vector<std::string>& seen, const std::string& value,
+                                       int code, const std::string& message);
     static std::map<std::string, Identity> standInIdentities();
 
-    mutable std::mutex mutex_;  // worker threads and tests
-    std::map<std::string, Identity> identities_;            // by service
-    std::map<std::string, std::string> tokens_;             // token → service
-    std::map<std::string, ArmedError> armed_;               // by path
+    mutable std::mutex mutex_;                    // worker threads and tests
+    std::map<std::string, Identity> identities_;  // by service
+    std::map<std::string, std::string> tokens_;   // token → service
+    std::map<std::string, ArmedError> armed_;     // by path
     std::vector<std::string> statuses_;
     std::vector<std::string> followed_;
 };

@@ -61,21 +61,32 @@ TEST(ShareParamsTest, VideoAndTopicDictionaries) {
     };
     const std::vector<Row> rows{
         {"a video shares its medium picture first",
-         ThirdSDKManager::getShareParamsWithVideo(*video(Dictionary{{"title", "t"}, {"web_url", "w"}, {"mimg", "m"},
-                                                                    {"img", "i"}, {"bimg", "b"}})),
-         Dictionary{{"pretitle", "t"}, {"title", "t"}, {"introduce", ""}, {"web_url", "w"}, {"image_url", "m"},
+         ThirdSDKManager::getShareParamsWithVideo(
+             *video(Dictionary{{"title", "t"}, {"web_url", "w"}, {"mimg", "m"}, {"img", "i"}, {"bimg", "b"}})),
+         Dictionary{{"pretitle", "t"},
+                    {"title", "t"},
+                    {"introduce", ""},
+                    {"web_url", "w"},
+                    {"image_url", "m"},
                     {"type", "video"}}},
         {"a video with neither mimg nor img shares bimg",
          ThirdSDKManager::getShareParamsWithVideo(*video(Dictionary{{"title", "t"}, {"web_url", "w"}, {"bimg", "b"}})),
-         Dictionary{{"pretitle", "t"}, {"title", "t"}, {"introduce", ""}, {"web_url", "w"}, {"image_url", "b"},
+         Dictionary{{"pretitle", "t"},
+                    {"title", "t"},
+                    {"introduce", ""},
+                    {"web_url", "w"},
+                    {"image_url", "b"},
                     {"type", "video"}}},
         {"a video without a title keeps the values after it",
          ThirdSDKManager::getShareParamsWithVideo(*video(Dictionary{{"web_url", "w"}, {"img", "i"}})),
          Dictionary{{"introduce", ""}, {"web_url", "w"}, {"image_url", "i"}, {"type", "video"}}},
-        {"a topic",
-         ThirdSDKManager::getShareParamsWithTopicItem(*topic("跑步", "http://t/77", "http://pic/t.jpg")),
-         Dictionary{{"pretitle", "我正在参与#跑步#话题"}, {"title", "跑步"}, {"introduce", ""},
-                    {"web_url", "http://t/77"}, {"image_url", "http://pic/t.jpg"}, {"type", "topic"}}},
+        {"a topic", ThirdSDKManager::getShareParamsWithTopicItem(*topic("跑步", "http://t/77", "http://pic/t.jpg")),
+         Dictionary{{"pretitle", "我正在参与#跑步#话题"},
+                    {"title", "跑步"},
+                    {"introduce", ""},
+                    {"web_url", "http://t/77"},
+                    {"image_url", "http://pic/t.jpg"},
+                    {"type", "topic"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,9 +188,10 @@ TEST_F(ShareTest, QQZoneSharesThroughQQsServer) {
 // --- the chat app
 
 TEST_F(ShareTest, ChatAnswersMapToSuccessCancelAndFailure) {
-    const std::vector<std::pair<std::string, std::string>> rows{
-        {"0", "weixinShareSuccess"}, {"-2", "weixinShareFailed:-1"}, {"-3", "weixinShareFailed:-2"},
-        {"garbled", "weixinShareFailed:-2"}};
+    const std::vector<std::pair<std::string, std::string>> rows{{"0", "weixinShareSuccess"},
+                                                                {"-2", "weixinShareFailed:-1"},
+                                                                {"-3", "weixinShareFailed:-2"},
+                                                                {"garbled", "weixinShareFailed:-2"}};
     for (const auto& [result, event] : rows) {
         SCOPED_TRACE(result);
         recorder_->events.clear();
@@ -301,7 +313,8 @@ TEST_F(ShareTest, MicroblogWebAuthorisationCancelled) {
     ASSERT_FALSE(opened.empty());
     // The page's "取消" link.
     platform::Application::shared().openURL(
-        "wb" + platform::Config::shared().text("outside.weibo.appKey") + "://response/auth?error=access_denied", "browser");
+        "wb" + platform::Config::shared().text("outside.weibo.appKey") + "://response/auth?error=access_denied",
+        "browser");
     EXPECT_EQ(events(), (std::vector<std::string>{"sinaWeiboAuthWithWeb", "sinaWeiboAuthWithWebFinish:YES"}));
 }
 
@@ -440,7 +453,8 @@ TEST_F(MoxtelClientShareTest, ARefusalShowsTheToastAndAnswersYes) {
 TEST_F(MoxtelClientShareTest, ThumbnailsComeFromTheCacheAndTooLargeOnesAreReplaced) {
     auto small = platform::Image::filled({20, 20}, 1, platform::Color(1, 0, 0, 1));
     CacheTools::sharedCacheTools()->storeImage(small, "http://pic.test/img.jpg", false);
-    EXPECT_EQ(MoxtSSOShareManager::getShareVideoImageURLWithVideo(*video(kVideo)), MaybeText("http://pic.test/img.jpg"));
+    EXPECT_EQ(MoxtSSOShareManager::getShareVideoImageURLWithVideo(*video(kVideo)),
+              MaybeText("http://pic.test/img.jpg"));
     EXPECT_EQ(MoxtSSOShareManager::getCurrentSharedImageWithVideo(*video(kVideo)), small);
 
     auto large = noisePicture(300);

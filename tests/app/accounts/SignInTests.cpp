@@ -100,8 +100,8 @@ TEST_F(SignInTest, AnyMicroblogProfileErrorCodeFailsTheSignIn) {
     for (int code : {10001, 10002, 21332, 100023, 100024}) {
         SCOPED_TRACE(code);
         recorder_->events.clear();
-        server_->site().outside().failNext("/2/users/show.json",
-                                           Dictionary{{"error", "failure"}, {"error_code", code}}, 200);
+        server_->site().outside().failNext("/2/users/show.json", Dictionary{{"error", "failure"}, {"error_code", code}},
+                                           200);
         bridge()->sinaWeiboLogin();
         ASSERT_TRUE(waitForEvents(2));
         EXPECT_EQ(events(), (std::vector<std::string>{"thirdSDKLoginSuccess", "loginSuccess:-1"}));
@@ -140,7 +140,8 @@ TEST_F(SignInTest, AQQProfileWithANullNicknameBindsWithTheEmptyName) {
 }
 
 TEST_F(SignInTest, ABindingThatDoesNotArriveIsAFailure) {
-    server_->faults().setForPath("/cooperate/api/outerLoginBind.php", server::Fault::of(server::Fault::Kind::DropConnection));
+    server_->faults().setForPath("/cooperate/api/outerLoginBind.php",
+                                 server::Fault::of(server::Fault::Kind::DropConnection));
     bridge()->qqLogin();
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(events().back(), "loginSuccess:-1");
