@@ -72,8 +72,7 @@ void ThirdSDKManager::qqLogin() {
 }
 
 void ThirdSDKManager::qqDoLogin() {
-    pendingNickname_ = Value();
-    pendingFaceUrl_ = Value();
+    forgetPendingProfile();
     qqOAuth_->authorize(std::vector<std::string>(accounts::kQQPermissions.begin(), accounts::kQQPermissions.end()));
 }
 
@@ -103,8 +102,7 @@ void ThirdSDKManager::getUserInfoResponse(int retCode, const Dictionary& answer)
 
 void ThirdSDKManager::sinaWeiboLogin() {
     isLogin_ = kSignIn;
-    pendingNickname_ = Value();
-    pendingFaceUrl_ = Value();
+    forgetPendingProfile();
     sinaWeiboDoLogin();
 }
 
@@ -206,14 +204,17 @@ void ThirdSDKManager::bindingAnswered(const Value& answer) {
         StorageTools::saveValueWithKey(keys::kLoginTime,
                                        Value(static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970)));
     }
-    pendingNickname_ = Value();
-    pendingFaceUrl_ = Value();
+    forgetPendingProfile();
     tell([&answer](ThirdSDKManagerDelegate& d) { d.loginSuccess(answer); });
 }
 
-void ThirdSDKManager::loginFailed() {
+void ThirdSDKManager::forgetPendingProfile() {
     pendingNickname_ = Value();
     pendingFaceUrl_ = Value();
+}
+
+void ThirdSDKManager::loginFailed() {
+    forgetPendingProfile();
     tell([](ThirdSDKManagerDelegate& d) { d.loginSuccess(Value(Dictionary{{"code", "-1"}})); });
 }
 

@@ -112,6 +112,7 @@ private:
     void sinaWeiboGetUserInfo();
     void bindProfile(std::string_view tag, const std::string& uid, platform::Value nickname, platform::Value faceUrl);
     void bindingAnswered(const platform::Value& answer);
+    void forgetPendingProfile();
     template <typename Call>
     void tell(Call call) const {
         if (auto receiver = delegate_.lock()) call(*receiver);

@@ -179,6 +179,31 @@ TEST_F(SignInTest, TheBindingAddressEscapesEveryOutsideValue) {
     EXPECT_EQ(events().back(), "loginSuccess:-3");
 }
 
+TEST_F(SignInTest, HostileOrBrokenAddressesChangeNothing) {
+    const std::string qq = platform::Config::shared().text("outside.qq.appId");
+    const std::string microblog = platform::Config::shared().text("outside.weibo.appKey");
+    struct Row {
+        std::string url;
+        bool taken;
+    };
+    const std::vector<Row> rows{
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"wb" + microblog + "://response/authority?access_token=t&uid=1", false},
+        {"wb" + microblog + "://response/auth?access_token=&uid=", true},
+        {"wb" + microblog + "://response/auth?%ZZ=%", true},
+        {"tencent" + qq + "://qzapp/mqzone/0?access_token=t", true},
+        {"tencent" + qq + "://qzapp/mqzone/0?uid=1&uid=2", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        EXPECT_EQ(bridge()->handleOpenURL(row.url), row.taken);
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(bridge()->isSinaWeiboSessionValid());
+    expectNoUserStored();
+}
+
 TEST_F(SignInTest, TheTokenIsTheSaltedDigestTheSiteExpects) {
     EXPECT_EQ(ThirdSDKManager::getToken("qzone", "42", "名字"),
               server::OuterLoginBindService::expectedToken("qzone", "42", "名字",
