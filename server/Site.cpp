@@ -23,7 +23,8 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       passport_(accounts_, captchas_),
       beacon_(counters),
       push_(counters),
-      ads_(counters) {
+      ads_(counters),
+      outerLoginBind_(accounts_) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
     userApi_.addTo(router_);
@@ -50,6 +51,16 @@ void Site::mount(const Mount& mount) {
     mount("GET", "/getcode.do", [this](Exchange& e) { passport_.captchaPicture(e); });
     mount("GET", "/ajax/showTavoCaptcha", [this](Exchange& e) { passport_.captchaNeeded(e); });
     mount("GET", "/reg/callback_json", [](Exchange& e) { replies::json(e.response, platform::Dictionary{{"code", 1}}); });
+
+    mount("GET", "/cooperate/api/outerLoginBind.php", [this](Exchange& e) { outerLoginBind_.bind(e); });
+    mount("GET", "/oauth2/authorize", [this](Exchange& e) { outside_.consentPage(e); });
+    mount("POST", "/oauth2/access_token", [this](Exchange& e) { outside_.grantToken(e); });
+    mount("GET", "/2/users/show.json", [this](Exchange& e) { outside_.microblogProfile(e); });
+    mount("POST", "/2/statuses/upload_url_text.json", [this](Exchange& e) { outside_.microblogPostUrlText(e); });
+    mount("POST", "/2/friendships/create.json", [this](Exchange& e) { outside_.microblogFollow(e); });
+    mount("GET", "/user/get_user_info", [this](Exchange& e) { outside_.qqUserInfo(e); });
+    mount("POST", "/share/add_share", [this](Exchange& e) { outside_.qqAddShare(e); });
+    mount("POST", "/moxtel/share/url", [this](Exchange& e) { outside_.moxtelShareUrl(e); });
 
     mount("GET", "/stat.gif", [this](Exchange& e) { beacon_.handle(e); });
     mount("GET", "/api/api.mqtt.php", [this](Exchange& e) { push_.handle(e); });

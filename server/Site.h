@@ -1,7 +1,8 @@
 #pragma once
 // Everything the stand-in site serves, built over a loaded catalogue: the signed API with
 // its table of request types, play information and media, pictures, the passport, the
-// beacon, push registration and ads. `mount` hands every route to the HTTP server.
+// beacon, push registration, ads, the binding of outside sign-ins and the outside services'
+// own servers. `mount` hands every route to the HTTP server.
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "server/catalogue/DataFolder.h"
 #include "server/media/FileSender.h"
 #include "server/media/PlayInfoService.h"
+#include "server/outside/OuterLoginBindService.h"
+#include "server/outside/OutsideApiService.h"
 #include "server/passport/AccountStore.h"
 #include "server/passport/CaptchaStore.h"
 #include "server/passport/PassportService.h"
@@ -49,6 +52,8 @@ public:
     PlayInfoService& playInfo() { return playInfo_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }
+    OuterLoginBindService& outerLoginBind() { return outerLoginBind_; }
+    OutsideApiService& outside() { return outside_; }
     const ApiRouter& router() const { return router_; }
 
     // The media file at `relative` changes under its address (see FileSender::replace).
@@ -77,6 +82,8 @@ private:
     BeaconService beacon_;
     PushService push_;
     AdService ads_;
+    OuterLoginBindService outerLoginBind_;
+    OutsideApiService outside_;
 };
 
 }  // namespace server

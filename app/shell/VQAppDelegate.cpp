@@ -1,6 +1,7 @@
 #include "app/shell/VQAppDelegate.h"
 
 #include "app/accounts/ShareViewManager.h"
+#include "app/accounts/ThirdSDKManager.h"
 #include "app/playback/LocalPlayRecordManager.h"
 #include "app/services/ActiveClientTool.h"
 #include "app/services/AppCommentTools.h"
@@ -166,6 +167,11 @@ void VQAppDelegate::applicationLaunchedAndStartCamera(bool startCamera) {
 
 std::shared_ptr<platform::NavigationController> VQAppDelegate::rootNavigationController() const {
     return window_ ? std::dynamic_pointer_cast<platform::NavigationController>(window_->rootViewController()) : nullptr;
+}
+
+// The outside services' apps answer sign-ins and shares through incoming addresses.
+bool VQAppDelegate::handleOpenURL(const std::string& url) {
+    return ThirdSDKManager::sharedInstance()->handleOpenURL(url);
 }
 
 void VQAppDelegate::applicationDidBecomeActive() {

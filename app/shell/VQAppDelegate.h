@@ -41,6 +41,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
+    bool handleOpenURL(const std::string& url) override;
 
     // The first-screen chain.
     void applicationShowGuide();
