@@ -27,6 +27,7 @@
 #include "server/services/AdService.h"
 #include "server/services/BeaconService.h"
 #include "server/services/PushService.h"
+#include "server/services/WebPages.h"
 
 namespace server {
 
@@ -51,8 +52,6 @@ public:
     const ApiRouter& router() const { return router_; }
 
 private:
-    void page(Exchange& exchange, const std::string& title) const;
-
     DataFolder folder_;
     Catalogue catalogue_;
     AccountStore accounts_;
@@ -70,6 +69,7 @@ private:
     BeaconService beacon_;
     PushService push_;
     AdService ads_;
+    WebPages webPages_;
 };
 
 }  // namespace server
