@@ -32,7 +32,7 @@ std::optional<int> kindOf(const Value& value) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkTarget(const Value& target, int kind) {
+std::optional<std::string> checkTarget(const Value& target) {
     if (target.isNil()) return std::nullopt;
     if (!target.isDictionary()) return "\"m\" is not a dictionary";
     for (const char* key : {"n", "t", "o", "a"}) {
@@ -48,8 +48,6 @@ std::optional<std::string> checkTarget(const Value& target, int kind) {
         if (!address.text().empty() && !platform::WebView::isWebAddress(address.text()))
             return "\"m\".\"u\" is not an http or https address";
     }
-    if (kind == PushPayload::kWebPage && (!address.isText() || address.text().empty()))
-        return "a web page push without its address";
     return std::nullopt;
 }
 
@@ -66,7 +64,7 @@ platform::Result<PushPayload> PushPayload::fromAps(const Value& aps) {
     const Value& alert = aps["alert"];
     if (!alert.isNil() && (!alert.isText() || alert.text().size() > kMaxAlertBytes))
         return refused("\"alert\" is not a short text");
-    if (auto problem = checkTarget(aps["m"], *kind)) return refused(*problem);
+    if (auto problem = checkTarget(aps["m"])) return refused(*problem);
     PushPayload payload;
     payload.kind_ = *kind;
     payload.alert_ = alert.isText() ? alert.text() : std::string();

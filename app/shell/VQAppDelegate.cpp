@@ -122,14 +122,14 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
 }
 
 void VQAppDelegate::keepLaunchPush(const platform::Dictionary& payload) {
+    // Opened from a push: the guide would only stand between the user and the content.
+    GuideViewController::markAsShow();
+    platform::IconBadge::sharedInstance()->setNumber(0);
     auto push = PushPayload::fromPayload(payload);
     if (!push) {
         platform::logWarning(kLogArea, "launch push ignored: " + push.error().message);
         return;
     }
-    // Opened from a push: the guide would only stand between the user and the content.
-    GuideViewController::markAsShow();
-    platform::IconBadge::sharedInstance()->setNumber(0);
     platform::Analytics::sharedInstance()->event(shell::kPushEvent, push->label());
     if (push->kind() != PushPayload::kText) StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, push->aps());
 }
