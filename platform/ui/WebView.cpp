@@ -276,6 +276,7 @@ bool WebView::followLinkAt(Point point) {
     document_->on_lbutton_down(x, y, clientX, clientY, redraw);
     document_->on_lbutton_up(x, y, clientX, clientY, redraw);
     document_->on_mouse_leave(redraw);
+    container_->setAnchorHandler(nullptr);
     return followed;
 }
 

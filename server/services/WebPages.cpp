@@ -36,8 +36,8 @@ std::string articleBody() {
 
 void WebPages::page(Exchange& exchange, const std::string& title) const {
     replies::html(exchange.response, title,
-                  "<h1>" + title + "</h1><p>这个内容只能在网页上观看。</p><p><img src=\"" + std::string(kPicture) +
-                      "\" width=\"280\"></p><p><a href=\"" + kMorePath + "\">更多精彩内容</a></p>");
+                  "<h1>" + title + "</h1><p>这个内容只能在网页上观看。</p><p><a href=\"" + std::string(kMorePath) +
+                      "\">更多精彩内容</a></p><p><img src=\"" + kPicture + "\" width=\"200\"></p>");
 }
 
 void WebPages::more(Exchange& exchange) const {

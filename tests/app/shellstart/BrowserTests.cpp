@@ -34,6 +34,12 @@ protected:
     bool loaded(const std::shared_ptr<VQWebViewViewController>& browser) {
         return waitFor([&] { return !browser->webV()->isLoading() && !browser->webV()->pageUrl().empty(); });
     }
+    // Takes a presented browser away whatever its type's way out.
+    void dismiss(const std::shared_ptr<VQWebViewViewController>& browser) {
+        delegate_->stack()->popViewController();
+        browser->dismissViewController(false);
+        driver_->advance(1);
+    }
     bool overlayShown(const std::shared_ptr<VQWebViewViewController>& browser) const {
         return browser->view()->viewWithTag(LoadingViewUtil::kTag) != nullptr;
     }
@@ -59,8 +65,7 @@ TEST_F(BrowserTest, EachPageTypeHasItsTitleAndOnlyTheAdPageItsToolbar) {
         EXPECT_EQ(browser->titileLabel()->text(), c.after);
         EXPECT_FALSE(overlayShown(browser));
         EXPECT_EQ(browser->toolsView()->isHidden(), c.type != 3);
-        browser->exit();
-        driver_->advance(1);
+        dismiss(browser);
     }
 }
 
@@ -75,8 +80,7 @@ TEST_F(BrowserTest, TheAdPageLeavesRoomForItsToolbarOnEitherScreen) {
         EXPECT_EQ(browser->toolsView()->frame().origin.y, bottom - t + dy);
         EXPECT_EQ(browser->webV()->frame().origin.y, dy + 45);
         EXPECT_EQ(browser->webV()->frame().height(), (height == 568 ? 503 : 415) - t);
-        browser->exit();
-        driver_->advance(1);
+        dismiss(browser);
     }
     platform::Screen::setHeight(568);
 }
@@ -105,8 +109,7 @@ TEST_F(BrowserTest, AFailedOrEmptyLoadOnlyRemovesTheOverlay) {
     auto empty = present(2, std::string());
     EXPECT_FALSE(empty->webV()->isLoading());
     EXPECT_EQ(empty->titileLabel()->text(), "");
-    empty->exit();
-    driver_->advance(1);
+    dismiss(empty);
 
     auto refused = present(2, std::string("javascript:alert(1)"));
     EXPECT_FALSE(refused->webV()->isLoading());

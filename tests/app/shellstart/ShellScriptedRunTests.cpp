@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/LaunchOptions.h"
+#include "server/Site.h"
 
 namespace tavo::testing {
 namespace {
@@ -20,13 +21,14 @@ class ShellScriptedRunTest : public ShellLaunchTest {
 protected:
     // Runs the script, handing over each "# deliver push JSON" or "# deliver url URL" at
     // its place.
-    void runScript(const std::string& name) {
+    void runScript(const std::string& name, const std::string& webOnlyTitle = {}) {
         std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "docs/screenshots/shell" / name);
         ASSERT_TRUE(file);
         std::stringstream text;
         text << file.rdbuf();
         std::string script = platform::replacingAll(text.str(), "docs/screenshots/shell/", shotPath("").string());
         script = platform::replacingAll(script, "{server}", server_->baseUrl());
+        script = platform::replacingAll(script, "{web-only title}", webOnlyTitle);
         std::stringstream chunk;
         std::istringstream lines(script);
         std::string line;
@@ -64,6 +66,23 @@ TEST_F(ShellScriptedRunTest, PushesOfEachKindAndTheOwnSchemeReachTheRunningApp) 
     auto camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->topicId(), std::optional<std::string>("2001"));
+}
+
+TEST_F(ShellScriptedRunTest, AWebOnlyItemOpensTheBrowserItsLinkLeadsOnAndBackLeaves) {
+    const auto& catalogue = server_->site().catalogue();
+    std::string title;
+    for (const auto& flvid : catalogue.channelVideos("2", "n")) {
+        const auto* video = catalogue.video(flvid);
+        if (video && video->get("m_copyright") == platform::Value("n")) {
+            title = video->get("title").stringValue();
+            break;
+        }
+    }
+    ASSERT_FALSE(title.empty());
+    launch();
+    runScript("browser-run.txt", title);
+    EXPECT_FALSE(delegate_->rootNavigationController()->presentedViewController());
+    EXPECT_TRUE(delegate_->stack()->controllerStack().empty());
 }
 
 }  // namespace
