@@ -270,6 +270,14 @@ TEST_F(NotificationRoutingTest, IncomingAddressesGoToTheOutsideServicesInTurnAnd
     expectNothingRouted("outside services' addresses");
 }
 
+TEST_F(NotificationRoutingTest, ThePushTokenGoesToTheRegistrarWhichKeepsNoHoldOnTheApp) {
+    launchToMain();
+    ASSERT_TRUE(waitFor([&] { return !server_->requestLog().entriesOfType("add_target").empty(); }));
+    std::weak_ptr<VQAppDelegate> app = delegate_;
+    endProcess();
+    EXPECT_TRUE(app.expired());
+}
+
 // Hostile pushes and addresses: none crashes, none routes, none is kept.
 TEST_F(NotificationRoutingTest, HostilePayloadsAndAddressesRouteNothing) {
     const std::string huge(100000, '9');
