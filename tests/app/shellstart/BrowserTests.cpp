@@ -98,6 +98,8 @@ TEST_F(BrowserTest, FollowingALinkRetitlesThePageAndTheToolbarGoesBackAndForward
     ASSERT_TRUE(waitFor([&] { return browser->titileLabel()->text() == "更多精彩内容"; }));
     EXPECT_TRUE(browser->goBackButton()->isEnabled());
     EXPECT_FALSE(browser->goForwardButton()->isEnabled());
+    driver_->advance(1);
+    driver_->screenshot(shotPath("browser-5-ad-page-toolbar.png"));
 
     browser->goBack();
     ASSERT_TRUE(waitFor([&] { return browser->titileLabel()->text() == "视频页面" && !link->isLoading(); }));

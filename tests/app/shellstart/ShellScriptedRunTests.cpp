@@ -68,6 +68,16 @@ TEST_F(ShellScriptedRunTest, PushesOfEachKindAndTheOwnSchemeReachTheRunningApp) 
     EXPECT_EQ(camera->topicId(), std::optional<std::string>("2001"));
 }
 
+TEST_F(ShellScriptedRunTest, APushThatLaunchedTheAppOpensItsTargetOnceTheMainScreenIsUp) {
+    platform::Dictionary aps{{"alert", "新话题：我的城市夜景"}, {"t", 4}, {"m", platform::Dictionary{{"n", "2001"}, {"t", "1"}}}};
+    launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
+    // No guide: the launch picture, then the main screen with the topic over it.
+    ASSERT_TRUE(driver_->waitForText("话题详情", 600));
+    driver_->advance(1);
+    driver_->screenshot(shotPath("push-10-topic-at-launch.png"));
+    EXPECT_EQ(delegate_->rootNavigationController()->viewControllers().size(), 2u);
+}
+
 TEST_F(ShellScriptedRunTest, AWebOnlyItemOpensTheBrowserItsLinkLeadsOnAndBackLeaves) {
     const auto& catalogue = server_->site().catalogue();
     std::string title;

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/HtmlContainer.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
@@ -252,6 +253,35 @@ TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
         },
         5));
     EXPECT_EQ(pictureRequests, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::HtmlContainer;
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    HtmlContainer container({}, 320, 568);
+    std::vector<std::string> words;
+    container.split_text(
+        text.c_str(), [&](const char* word) { words.emplace_back(word); },
+        [&](const char*) { words.emplace_back(" "); });
+    return words;
+}
+
+TEST(HtmlContainerTest, LinesBreakBetweenCjkCharactersButNotBeforeClosingOrAfterOpeningMarks) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"客户端里。", {"客", "户", "端", "里。"}},
+        {"话题、专辑", {"话", "题、", "专", "辑"}},
+        {"「新」片", {"「新」", "片"}},
+        {"Tavo视频", {"Tavo", "视", "频"}},
+        {"看Tavo", {"看", "Tavo"}},
+        {"hello world", {"hello", " ", "world"}},
+        {"（注）", {"（注）"}},
+        {"", {}},
+    };
+    for (const auto& [text, words] : cases) EXPECT_EQ(wordsOf(text), words) << text;
 }
 
 }  // namespace
