@@ -49,6 +49,9 @@ struct Finished : WebViewDelegate {
     bool failed = false;
 };
 
+// Of ours, the part until the page is laid out (the rest is the frame).
+std::vector<double> untilLaidOut;
+
 // Ours: request to drawn frame.
 double loadAndDraw(const std::string& url) {
     auto window = make<Window>(Rect{0, 0, 320, 568});
@@ -63,6 +66,7 @@ double loadAndDraw(const std::string& url) {
     auto start = std::chrono::steady_clock::now();
     web->loadRequest(url);
     RunLoop::main().runUntil([&] { return finished->done; }, 30);
+    untilLaidOut.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
     renderer.render(windows);
     double ms = Milliseconds(std::chrono::steady_clock::now() - start).count();
     if (finished->failed || web->contentSize().height < 10000) std::fprintf(stderr, "the article did not lay out\n");
@@ -123,7 +127,8 @@ int main() {
 
     double o = median(ours), b = median(baseline);
     std::printf("article: %zu bytes\n", article.size());
-    std::printf("web view, loaded over HTTP and drawn: %.2f ms (median of %d)\n", o, kRuns);
+    std::printf("web view, loaded over HTTP and drawn: %.2f ms (median of %d; laid out after %.2f ms)\n", o, kRuns,
+                median(untilLaidOut));
     std::printf("litehtml alone, from memory: %.2f ms (median of %d)\n", b, kRuns);
     std::printf("webpage ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", o, b, o / b);
     return 0;
