@@ -90,7 +90,7 @@ void connectSystemMessages() {
     });
     local->listenOn(*channel);
     channel->setHandler(kLocalMessageUrl, [&application](const Value& body) {
-        if (body.isText()) application.openURL(body.text());
+        if (body.isText()) application.openURLFromOtherApplication(body.text());
     });
     channel->listen();
 }

@@ -32,10 +32,6 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     clientApi_.addTo(router_);
 }
 
-void Site::page(Exchange& exchange, const std::string& title) const {
-    replies::html(exchange.response, title, "<h1>" + title + "</h1><p>Tavo视频</p>");
-}
-
 void Site::mount(const Mount& mount) {
     for (Endpoint endpoint : {Endpoint::Cached, Endpoint::Public, Endpoint::App}) {
         mount("GET", ApiRouter::path(endpoint), [this, endpoint](Exchange& e) { router_.handle(e, endpoint); });
@@ -73,10 +69,12 @@ void Site::mount(const Mount& mount) {
     mount("GET", R"(/ad/page/.+)", [this](Exchange& e) { ads_.report(e, "page"); });
 
     // Web pages the client opens in its browser: plain stand-ins.
-    mount("GET", R"(/u\d+/v_.+\.html)", [this](Exchange& e) { page(e, "视频页面"); });
-    mount("GET", R"(/m/v_.+\.html)", [this](Exchange& e) { page(e, "视频页面"); });
-    mount("GET", R"(/album/.+)", [this](Exchange& e) { page(e, "专辑"); });
-    mount("GET", R"(/topic/.+)", [this](Exchange& e) { page(e, "话题"); });
+    mount("GET", R"(/u\d+/v_.+\.html)", [this](Exchange& e) { webPages_.page(e, "视频页面"); });
+    mount("GET", R"(/m/v_.+\.html)", [this](Exchange& e) { webPages_.page(e, "视频页面"); });
+    mount("GET", R"(/album/.+)", [this](Exchange& e) { webPages_.page(e, "专辑"); });
+    mount("GET", R"(/topic/.+)", [this](Exchange& e) { webPages_.page(e, "话题"); });
+    mount("GET", WebPages::kMorePath, [this](Exchange& e) { webPages_.more(e); });
+    mount("GET", WebPages::kArticlePath, [this](Exchange& e) { webPages_.article(e); });
 }
 
 }  // namespace server

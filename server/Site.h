@@ -30,6 +30,7 @@
 #include "server/services/AdService.h"
 #include "server/services/BeaconService.h"
 #include "server/services/PushService.h"
+#include "server/services/WebPages.h"
 
 namespace server {
 
@@ -63,8 +64,6 @@ public:
     void restoreMedia(const std::string& relative) { files_.restore(folder_.media() / relative); }
 
 private:
-    void page(Exchange& exchange, const std::string& title) const;
-
     DataFolder folder_;
     Catalogue catalogue_;
     AccountStore accounts_;
@@ -84,6 +83,7 @@ private:
     AdService ads_;
     OuterLoginBindService outerLoginBind_;
     OutsideApiService outside_;
+    WebPages webPages_;
 };
 
 }  // namespace server

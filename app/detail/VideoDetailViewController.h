@@ -16,6 +16,8 @@ public:
     // Pushed on the root navigation controller (leaves by popping), or presented modally.
     bool isPush() const { return isPush_; }
     void setIsPush(bool isPush) { isPush_ = isPush; }
+    // Leaves the page the way it came (popped or dismissed).
+    void exit() { goBack(); }
 
 private:
     bool control_ = false;  // main thread

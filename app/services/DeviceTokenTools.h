@@ -44,7 +44,7 @@ public:
     void requestFailed(const std::shared_ptr<platform::HttpRequest>& request);
 
     const std::shared_ptr<platform::RequestQueue>& requestQueue();
-    const std::shared_ptr<platform::Object>& target() const { return target_; }
+    std::shared_ptr<platform::Object> target() const { return target_.lock(); }
 
 private:
     template <typename Target>
@@ -55,7 +55,9 @@ private:
     void tell(const Operation& operation) const;
 
     std::shared_ptr<platform::RequestQueue> requestQueue_;  // owned; made on first use; main thread
-    std::shared_ptr<platform::Object> target_;              // owned; main thread
+    // Not owned: the target usually owns this registrar (the application delegate does),
+    // and a held target would keep both alive. Main thread.
+    std::weak_ptr<platform::Object> target_;
     Operation successSel_;                                   // main thread
     Operation failSel_;                                      // main thread
 };

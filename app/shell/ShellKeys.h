@@ -15,18 +15,28 @@ inline constexpr const char* kTopicRedPointGuideKey = "TopicRedPointGuideKey";
 
 // Broadcast notifications.
 inline constexpr const char* kAudioRouteChangeNotification = "audioRouteChange";
+inline constexpr const char* kMoxtSSOShareBackNotification = "kMoxtSSOShareBackNotification";
 
 // The download database.
 inline constexpr const char* kDownloadModelName = "Vimbrel";
 
 // Analytics events.
 inline constexpr const char* kPushEvent = "push";
+inline constexpr const char* kPushDialogClickEvent = "pushDialogClick";
 inline constexpr const char* kShootButtonEvent = "shootButtonPressed";
 inline constexpr const char* kFocusToTopicDetailEvent = "focusToTopicDetailView";
 inline constexpr const char* kAlbumClickEvent = "albumClick";
 
 // The play dispatch: a topic or album item whose content cannot be read.
 inline constexpr const char* kItemErrorToast = "出错了，请稍后再试";
+
+// The push dialog's second button.
+inline constexpr const char* kCancelTitle = "取消";
+
+// The in-app browser's fixed titles.
+inline constexpr const char* kUsageAgreementTitle = "Tavo网使用协议";
+inline constexpr const char* kDisclaimerTitle = "免责声明";
+inline constexpr const char* kLotteryTitle = "抽奖";
 
 // Texts the common list views show, byte for byte as users know them.
 

@@ -15,6 +15,7 @@
 #include "app/home/ChannelListManager.h"
 #include "app/shell/GuideViewController.h"
 #include "app/shell/MainViewController.h"
+#include "app/shell/PushPayload.h"
 #include "app/shell/ShellKeys.h"
 #include "app/shell/StartPicManager.h"
 #include "app/shell/StartPicViewController.h"
@@ -71,7 +72,7 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
         StorageTools::saveValueWithKey(shell::kLaunchUrlKey, url);
     decideIsExited_ = 0;
     if (const Value& push = launchOptions.get(platform::kLaunchOptionsRemoteNotificationKey); push.isDictionary())
-        keepLaunchPush(push);
+        keepLaunchPush(push.dictionary());
 
     ChannelListManager::sharedManager()->update();
     StartPicManager::sharedManager()->requestStartPic();
@@ -91,7 +92,11 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     window_->makeKeyAndVisible();
 
     deviceTokenTools_ = DeviceTokenTools::sharedDeviceTokenTools();
-    platform::PushService::sharedInstance()->registerForRemoteNotifications(
+    auto pushService = platform::PushService::sharedInstance();
+    pushService->setRegistrationHandler([weak = weakFromThis<VQAppDelegate>()](const platform::Bytes& token) {
+        if (auto self = weak.lock()) self->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    });
+    pushService->registerForRemoteNotifications(
         platform::kRemoteNotificationBadge | platform::kRemoteNotificationSound | platform::kRemoteNotificationAlert);
 
     // The activation is reported when the application becomes active, right after launch.
@@ -117,23 +122,17 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     return true;
 }
 
-void VQAppDelegate::keepLaunchPush(const Value& payload) {
+void VQAppDelegate::keepLaunchPush(const platform::Dictionary& payload) {
     // Opened from a push: the guide would only stand between the user and the content.
     GuideViewController::markAsShow();
     platform::IconBadge::sharedInstance()->setNumber(0);
-    const Value& aps = payload["aps"];
-    auto analytics = platform::Analytics::sharedInstance();
-    switch (aps["t"].intValue()) {
-    case 1:
-        analytics->event(shell::kPushEvent, "normal");
+    auto push = PushPayload::fromPayload(payload);
+    if (!push) {
+        platform::logWarning(kLogArea, "launch push ignored: " + push.error().message);
         return;
-    case 2: analytics->event(shell::kPushEvent, "video"); break;
-    case 3: analytics->event(shell::kPushEvent, "web"); break;
-    case 4: analytics->event(shell::kPushEvent, "topic"); break;
-    case 5: analytics->event(shell::kPushEvent, "album"); break;
-    default: return;
     }
-    StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, aps);
+    platform::Analytics::sharedInstance()->event(shell::kPushEvent, push->label());
+    if (push->kind() != PushPayload::kText) StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, push->aps());
 }
 
 void VQAppDelegate::applicationShowGuide() {
@@ -163,15 +162,11 @@ void VQAppDelegate::applicationLaunchedAndStartCamera(bool startCamera) {
 
     AppCommentTools::sharedAppCommentTools()->checkAppComment();
     AppUpdateTools::sharedInstance()->checkUpdateForType(0);
+    routeStoredLaunchItems();
 }
 
 std::shared_ptr<platform::NavigationController> VQAppDelegate::rootNavigationController() const {
     return window_ ? std::dynamic_pointer_cast<platform::NavigationController>(window_->rootViewController()) : nullptr;
-}
-
-// The outside services' apps answer sign-ins and shares through incoming addresses.
-bool VQAppDelegate::handleOpenURL(const std::string& url) {
-    return ThirdSDKManager::sharedInstance()->handleOpenURL(url);
 }
 
 void VQAppDelegate::applicationDidBecomeActive() {
@@ -194,9 +189,7 @@ void VQAppDelegate::applicationDidEnterBackground() {
 
 void VQAppDelegate::applicationWillTerminate() {
     endBackgroundTask();
-    // Written out before the process leaves, so no download's progress or state is lost.
-    saveContext();
-    platform::Application::shared().exit(0);
+    leaveProcess();
 }
 
 bool VQAppDelegate::isMultitaskingSupported() { return platform::BackgroundTasks::isMultitaskingSupported(); }

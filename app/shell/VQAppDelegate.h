@@ -15,6 +15,7 @@
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/BackgroundTasks.h"
+#include "platform/ui/AlertView.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/StoreContext.h"
 #include "platform/ui/Application.h"
@@ -24,6 +25,7 @@
 namespace tavo {
 
 class ActiveClientTool;
+class PushPayload;
 class DeviceTokenTools;
 class SwitchManager;
 class Video;
@@ -41,7 +43,26 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
+
+    // Notifications and incoming addresses. A push in the foreground shows its dialog over
+    // the screens that take one; opened from the background (and the local notification)
+    // it is kept for the next launch and the process leaves, after the download and upload
+    // queues have stopped and their stores are written. Payloads and own-scheme addresses
+    // are read strictly: a hostile one routes nothing and leaves one log line.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const platform::Bytes& deviceToken);
+    void uploadDeviceTokenFinish() {}
+    void uploadDeviceTokenFail() {}
+    void didReceiveRemoteNotification(const platform::Dictionary& payload) override;
+    void didReceiveLocalNotification(const platform::Dictionary& notification) override;
+    // Hands the address to the outside services' SDKs only.
     bool handleOpenURL(const std::string& url) override;
+    bool openURL(const std::string& url, const std::string& sourceApplication) override;
+    // The push dialog now shown (kept after it closes, until the next one replaces it).
+    const std::shared_ptr<platform::AlertView>& alert() const { return alert_; }
+    // Screens over which a foreground push shows its dialog (or their subclasses).
+    static const std::vector<std::string>& pushDialogScreens();
+    // Longer addresses are not read at all.
+    static constexpr std::size_t kMaxIncomingUrlBytes = 4096;
 
     // The first-screen chain.
     void applicationShowGuide();
@@ -106,7 +127,17 @@ private:
     // Puts the screen on the modal stack and presents it from `host`.
     void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
                         const std::shared_ptr<platform::ViewController>& host);
-    void keepLaunchPush(const platform::Value& payload);
+    void keepLaunchPush(const platform::Dictionary& payload);
+    // What was kept for after the main screen: the local notification, the push, the
+    // launch address, in that order; each key goes once it is handled.
+    void routeStoredLaunchItems();
+    // Opens a push's target (a topic for kind 4, else a video record) without a dialog.
+    void routePush(const PushPayload& push);
+    void showPushDialog(const PushPayload& push);
+    bool visibleScreenTakesPushDialog() const;
+    void handToOutsideServices(const std::string& url);
+    // Stops the transfers, writes the stores and ends the process with status 0.
+    void leaveProcess();
     void audioRouteChangeListenerCallback(int reason);
 
     std::shared_ptr<platform::Window> window_;               // owned; the one window
@@ -114,6 +145,7 @@ private:
     std::shared_ptr<DeviceTokenTools> deviceTokenTools_;     // owned; kept for the token callback
     std::shared_ptr<ActiveClientTool> activeClientTool_;     // owned
     std::shared_ptr<SwitchManager> switchManager_;           // owned
+    std::shared_ptr<platform::AlertView> alert_;             // owned; the last push dialog
     bool isEnterBack_ = false;
     // 0 from launch until the first return to the foreground; gates the camera route of
     // incoming addresses.

@@ -10,6 +10,8 @@ class TopicViewController : public InterimTabRoot {
     TAVO_OBJECT(TopicViewController, InterimTabRoot)
 public:
     TopicViewController();
+    // Reloads the list from its first page; the interim tab has no list yet.
+    void getNetworkData() {}
 };
 
 }  // namespace tavo

@@ -18,6 +18,8 @@ public:
     // 1 when opened by a push, a web jump or a list item; 0 from the topic list.
     int topicDetailType() const { return topicDetailType_; }
     void setTopicDetailType(int type) { topicDetailType_ = type; }
+    // Leaves the topic: the root navigation pops it, animated.
+    void backToPreNav() { goBack(); }
 
 private:
     std::shared_ptr<VQTopicItem> topicItem_;  // the shown topic; main thread

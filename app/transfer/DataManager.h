@@ -16,6 +16,9 @@ public:
 
     void startDownload() {}
     void resumeAllDownloadPassivePause() {}
+    // Stops every running transfer and writes the queue's store before the process
+    // leaves; nothing runs yet, so there is nothing to stop.
+    void stopAllForExit() {}
 };
 
 }  // namespace tavo

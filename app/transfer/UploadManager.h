@@ -15,6 +15,9 @@ public:
 
     void initializer() {}
     void resumeAllUploadVideo() {}
+    // Stops every running transfer and writes the queue's store before the process
+    // leaves; nothing runs yet, so there is nothing to stop.
+    void stopAllForExit() {}
 };
 
 }  // namespace tavo

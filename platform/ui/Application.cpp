@@ -34,13 +34,16 @@ bool Application::launch(const Dictionary& launchOptions) {
     return ok;
 }
 
+void Application::enterForeground() {
+    if (state_ != ApplicationState::Background) return;
+    state_ = ApplicationState::Inactive;
+    post(kApplicationWillEnterForegroundNotification);
+    if (auto d = delegate()) d->applicationWillEnterForeground();
+}
+
 void Application::becomeActive() {
     if (state_ == ApplicationState::Active || state_ == ApplicationState::Terminated) return;
-    if (state_ == ApplicationState::Background) {
-        state_ = ApplicationState::Inactive;
-        post(kApplicationWillEnterForegroundNotification);
-        if (auto d = delegate()) d->applicationWillEnterForeground();
-    }
+    enterForeground();
     state_ = ApplicationState::Active;
     post(kApplicationDidBecomeActiveNotification);
     if (auto d = delegate()) d->applicationDidBecomeActive();
@@ -74,6 +77,15 @@ void Application::terminate() {
 bool Application::openURL(const std::string& url, const std::string& sourceApplication) {
     auto d = delegate();
     return d && d->openURL(url, sourceApplication);
+}
+
+bool Application::openURLFromOtherApplication(const std::string& url, const std::string& sourceApplication) {
+    if (state_ == ApplicationState::Terminated) return false;
+    enterBackground();
+    enterForeground();
+    bool handled = openURL(url, sourceApplication);
+    becomeActive();
+    return handled;
 }
 
 void Application::receiveRemoteNotification(const Dictionary& payload) {

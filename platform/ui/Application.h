@@ -95,6 +95,10 @@ public:
 
     // Messages from outside while running (the services' local socket delivers them).
     bool openURL(const std::string& url, const std::string& sourceApplication = {});
+    // An address another application opens (a second process hands it over): the user
+    // was in that application, so this one goes to the background, comes back to the
+    // foreground, hears the address, then becomes active, in the phone's order.
+    bool openURLFromOtherApplication(const std::string& url, const std::string& sourceApplication = {});
     void receiveRemoteNotification(const Dictionary& payload);
     void receiveLocalNotification(const Dictionary& notification);
     // Tells the delegate, then every screen of the visible windows (screens not on screen
@@ -128,6 +132,8 @@ public:
 
 private:
     std::shared_ptr<ViewController> topScreen() const;
+    // Background → inactive, with the will-enter-foreground notification and callback.
+    void enterForeground();
 
     ApplicationState state_ = ApplicationState::Inactive;
     std::weak_ptr<ApplicationDelegate> delegate_;

@@ -198,7 +198,7 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
         EXPECT_EQ(PlayListManager::sharedInstance()->startVideo(), nullptr);
         EXPECT_EQ(navigation()->viewControllers().size(), 1u);  // nothing pushed
 
-        browser->goBack();  // leaves the stack and is dismissed
+        browser->exit();  // leaves the stack and is dismissed
         driver_->advance(1);
         EXPECT_EQ(delegate_->stack()->topViewController(), other);
         EXPECT_EQ(other->presentedViewController(), nullptr);

@@ -1,0 +1,95 @@
+#include "app/shell/PushPayload.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/WebView.h"
+
+namespace tavo {
+
+using platform::Value;
+
+namespace {
+
+constexpr const char* kDomain = "PushPayload";
+
+platform::Error refused(std::string reason) { return platform::Error{kDomain, 1, std::move(reason)}; }
+
+bool isDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool isIdText(const std::string& text) {
+    return !text.empty() && text.size() <= PushPayload::kMaxIdBytes &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+// The kind as the platform's integer reading of "t" gives it, when it is a plain number.
+std::optional<int> kindOf(const Value& value) {
+    if (value.isInteger()) return value.intValue();
+    if (value.isText() && value.text().size() <= 2 && isDigits(value.text())) return value.intValue();
+    return std::nullopt;
+}
+
+std::optional<std::string> checkTarget(const Value& target) {
+    if (target.isNil()) return std::nullopt;
+    if (!target.isDictionary()) return "\"m\" is not a dictionary";
+    for (const char* key : {"n", "t", "o", "a"}) {
+        const Value& id = target[key];
+        if (id.isNil() || id.isInteger()) continue;
+        if (!id.isText() || (!id.text().empty() && !isIdText(id.text())))
+            return std::string("\"m\".\"") + key + "\" is not an id";
+    }
+    const Value& address = target["u"];
+    if (!address.isNil()) {
+        if (!address.isText() || address.text().size() > PushPayload::kMaxAddressBytes)
+            return "\"m\".\"u\" is not an address";
+        if (!address.text().empty() && !platform::WebView::isWebAddress(address.text()))
+            return "\"m\".\"u\" is not an http or https address";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+platform::Result<PushPayload> PushPayload::fromPayload(const platform::Dictionary& payload) {
+    return fromAps(payload.get("aps"));
+}
+
+platform::Result<PushPayload> PushPayload::fromAps(const Value& aps) {
+    if (!aps.isDictionary()) return refused("no \"aps\" dictionary");
+    auto kind = kindOf(aps["t"]);
+    if (!kind || *kind < kText || *kind > kAlbum) return refused("unknown kind");
+    const Value& alert = aps["alert"];
+    if (!alert.isNil() && (!alert.isText() || alert.text().size() > kMaxAlertBytes))
+        return refused("\"alert\" is not a short text");
+    if (auto problem = checkTarget(aps["m"])) return refused(*problem);
+    PushPayload payload;
+    payload.kind_ = *kind;
+    payload.alert_ = alert.isText() ? alert.text() : std::string();
+    payload.aps_ = aps.dictionary();
+    return payload;
+}
+
+std::string PushPayload::label() const {
+    switch (kind_) {
+    case kText: return "normal";
+    case kVideo: return "video";
+    case kWebPage: return "web";
+    case kTopic: return "topic";
+    default: return "album";
+    }
+}
+
+std::string PushPayload::confirmTitle() const {
+    switch (kind_) {
+    case kVideo: return "播放";
+    case kWebPage: return "浏览";
+    case kTopic: return "进入话题";
+    case kAlbum: return "进入专辑";
+    default: return "确定";
+    }
+}
+
+}  // namespace tavo

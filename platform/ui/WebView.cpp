@@ -1,0 +1,304 @@
+#include "platform/ui/WebView.h"
+
+#include <litehtml/litehtml.h>
+#include <litehtml/url.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/ui/HtmlContainer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebStyleSheet.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kLogArea = "web";
+
+litehtml::context& styleContext() {
+    static litehtml::context context = [] {
+        litehtml::context made;
+        made.load_master_stylesheet(webDefaultStyleSheet());
+        return made;
+    }();
+    return context;
+}
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The media type of a Content-Type header, lowercase, without its parameters.
+std::string mediaType(const std::string& contentType) {
+    std::string type = lowercase(contentType.substr(0, contentType.find(';')));
+    type.erase(0, type.find_first_not_of(" \t"));
+    type.erase(type.find_last_not_of(" \t") + 1);
+    return type;
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+Error webError(int code, std::string message) { return Error{kWebErrorDomain, code, std::move(message)}; }
+
+}  // namespace
+
+WebView::WebView() = default;
+WebView::WebView(const Rect& frame) : ScrollView(frame) {}
+
+WebView::~WebView() {
+    if (request_) request_->cancel();
+    dropPictures();
+    document_.reset();  // before its container
+}
+
+void WebView::assembleSubviews() {
+    ScrollView::assembleSubviews();
+    addGestureRecognizer(make<TapGestureRecognizer>([weak = weakFromThis<WebView>()](GestureRecognizer& tap) {
+        auto self = weak.lock();
+        if (self && tap.state() == GestureState::Ended) self->followLinkAt(tap.locationInView(self.get()));
+    }));
+}
+
+bool WebView::isWebAddress(const std::string& url) {
+    litehtml::url parsed(url);
+    std::string scheme = lowercase(parsed.scheme());
+    return (scheme == "http" || scheme == "https") && !parsed.authority().empty();
+}
+
+std::string WebView::title() const { return container_ ? container_->caption() : std::string(); }
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) const {
+    std::string trimmed = script;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t;"));
+    trimmed.erase(trimmed.find_last_not_of(" \t;") + 1);
+    return trimmed == "document.title" ? title() : std::string();
+}
+
+void WebView::setScalesPageToFit(bool scales) {
+    scalesPageToFit_ = scales;
+    layoutPage();
+}
+
+void WebView::loadRequest(const std::string& url) { navigate(url, WebViewNavigationType::Other, 0); }
+
+void WebView::reload() {
+    if (auto current = history_.current()) navigate(*current, WebViewNavigationType::Reload, 0);
+}
+
+void WebView::goBack() {
+    if (auto entry = history_.entryAt(-1)) navigate(*entry, WebViewNavigationType::BackForward, -1);
+}
+
+void WebView::goForward() {
+    if (auto entry = history_.entryAt(1)) navigate(*entry, WebViewNavigationType::BackForward, 1);
+}
+
+void WebView::stopLoading() {
+    if (!request_) return;
+    request_->cancel();
+    request_.reset();
+    pageFailed(webError(kWebErrorCancelled, "the load was stopped"));
+}
+
+void WebView::navigate(const std::string& url, WebViewNavigationType type, int historyOffset) {
+    auto delegate = webDelegate();
+    if (!isWebAddress(url)) {
+        // Only the web's own addresses open here; no other scheme reaches any handler.
+        logWarning(kLogArea, "not opened: the address is not an http or https page");
+        if (delegate) delegate->webViewDidFailLoadWithError(*this, webError(kWebErrorUnsupportedScheme,
+                                                                             "only http and https pages open"));
+        return;
+    }
+    if (delegate && !delegate->webViewShouldStartLoadWithRequest(*this, url, type)) return;
+    stopLoading();
+
+    pendingType_ = type;
+    pendingOffset_ = historyOffset;
+    request_ = HttpRequest::withUrl(url);
+    request_->addRequestHeader("Accept", "text/html,application/xhtml+xml,text/plain;q=0.9");
+    auto weak = weakFromThis<WebView>();
+    request_->setCompletionBlock([weak](const std::shared_ptr<HttpRequest>& request) {
+        if (auto self = weak.lock(); self && self->request_ == request) self->pageArrived(request);
+    });
+    request_->setFailedBlock([weak](const std::shared_ptr<HttpRequest>& request) {
+        auto self = weak.lock();
+        if (!self || self->request_ != request) return;
+        self->request_.reset();
+        std::string reason = request->error() ? request->error()->description() : std::string("the transfer failed");
+        self->pageFailed(webError(kWebErrorTransfer, reason));
+    });
+    request_->startAsynchronous();
+    if (delegate) delegate->webViewDidStartLoad(*this);
+}
+
+void WebView::pageFailed(Error error) {
+    if (auto delegate = webDelegate()) delegate->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
+    request_.reset();
+    std::string type = mediaType(request->responseHeader("Content-Type"));
+    bool html = type.empty() || type == "text/html" || type == "application/xhtml+xml";
+    if (!html && type != "text/plain") {
+        pageFailed(webError(kWebErrorUnsupportedContent, "not a page: " + type));
+        return;
+    }
+    auto text = request->responseString();
+    if (!text) {
+        pageFailed(webError(kWebErrorUnsupportedContent, "the page's text cannot be read in its charset"));
+        return;
+    }
+    std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
+    showPage(url, html ? *text : "<pre>" + escapeHtml(*text) + "</pre>");
+
+    if (pendingType_ == WebViewNavigationType::BackForward) history_.move(pendingOffset_);
+    else if (pendingType_ != WebViewNavigationType::Reload) history_.push(url);
+    if (auto delegate = webDelegate()) delegate->webViewDidFinishLoad(*this);
+}
+
+void WebView::showPage(const std::string& url, const std::string& html) {
+    dropPictures();
+    document_.reset();
+    pageUrl_ = url;
+    HtmlContainer::PictureSource source;
+    auto weak = weakFromThis<WebView>();
+    source.request = [weak](const std::string& picture) {
+        if (auto self = weak.lock()) self->requestPicture(picture);
+    };
+    source.picture = [weak](const std::string& picture) -> std::shared_ptr<Image> {
+        auto self = weak.lock();
+        if (!self) return nullptr;
+        auto it = self->pictures_.find(picture);
+        return it == self->pictures_.end() ? nullptr : it->second.image;
+    };
+    container_ = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
+    container_->setPageUrl(url);
+    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), &styleContext());
+    setContentOffset({0, 0});
+    layoutPage();
+}
+
+void WebView::layoutPage() {
+    layoutScheduled_ = false;
+    if (!document_ || bounds().width() <= 0) {
+        setContentSize({0, 0});
+        setNeedsDisplay();
+        return;
+    }
+    container_->setViewport(bounds().width(), bounds().height());
+    document_->render(int(std::lround(bounds().width())));
+    double scale = zoom();
+    setContentSize({bounds().width(), std::ceil(document_->height() * scale)});
+    setNeedsDisplay();
+}
+
+void WebView::scheduleLayout() {
+    if (layoutScheduled_) return;
+    layoutScheduled_ = true;
+    // Pictures that arrive together lay the page out once.
+    RunLoop::main().post([weak = weakFromThis<WebView>()] {
+        if (auto self = weak.lock(); self && self->layoutScheduled_) self->layoutPage();
+    });
+}
+
+double WebView::zoom() const {
+    if (!scalesPageToFit_ || !document_ || document_->width() <= 0) return 1;
+    return std::min(1.0, bounds().width() / document_->width());
+}
+
+void WebView::requestPicture(const std::string& url) {
+    if (pictures_.count(url) || !isWebAddress(url)) return;
+    if (pictures_.size() >= kMaxPicturesPerPage) return;
+    Picture& picture = pictures_[url];
+    picture.request = HttpRequest::withUrl(url);
+    auto weak = weakFromThis<WebView>();
+    picture.request->setCompletionBlock([weak, url](const std::shared_ptr<HttpRequest>& request) {
+        if (auto self = weak.lock()) self->pictureArrived(url, request);
+    });
+    picture.request->setFailedBlock([weak, url](const std::shared_ptr<HttpRequest>&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto it = self->pictures_.find(url); it != self->pictures_.end()) it->second.request.reset();
+    });
+    picture.request->startAsynchronous();
+}
+
+void WebView::pictureArrived(const std::string& url, const std::shared_ptr<HttpRequest>& request) {
+    auto it = pictures_.find(url);
+    if (it == pictures_.end() || it->second.request != request) return;
+    it->second.request.reset();
+    if (request->responseStatusCode() >= 400) return;
+    it->second.image = Image::decode(request->responseData());
+    if (it->second.image) scheduleLayout();
+}
+
+void WebView::dropPictures() {
+    for (auto& [url, picture] : pictures_) {
+        if (picture.request) picture.request->cancel();
+    }
+    pictures_.clear();
+    layoutScheduled_ = false;
+}
+
+bool WebView::followLinkAt(Point point) {
+    if (!document_) return false;
+    double scale = zoom();
+    int x = int(std::lround(point.x / scale)), y = int(std::lround(point.y / scale));
+    int clientX = int(std::lround(point.x - contentOffset().x)), clientY = int(std::lround(point.y - contentOffset().y));
+    litehtml::position::vector redraw;
+    bool followed = false;
+    container_->setAnchorHandler([&followed, weak = weakFromThis<WebView>()](const std::string& link) {
+        followed = true;
+        // After the document's own click handling has returned: the page may be replaced.
+        RunLoop::main().post([weak, link] {
+            if (auto self = weak.lock()) self->navigate(link, WebViewNavigationType::LinkClicked, 0);
+        });
+    });
+    document_->on_mouse_over(x, y, clientX, clientY, redraw);
+    document_->on_lbutton_down(x, y, clientX, clientY, redraw);
+    document_->on_lbutton_up(x, y, clientX, clientY, redraw);
+    document_->on_mouse_leave(redraw);
+    container_->setAnchorHandler(nullptr);
+    return followed;
+}
+
+void WebView::setFrame(const Rect& frame) {
+    double oldWidth = bounds().width();
+    ScrollView::setFrame(frame);
+    if (document_ && bounds().width() != oldWidth) layoutPage();
+}
+
+void WebView::draw(GraphicsContext& context, const Rect&) {
+    if (!document_) return;
+    cairo_t* cr = context.cairo();
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    double scale = zoom();
+    container_->setVisibleTop(contentOffset().y / scale);
+    cairo_save(cr);
+    if (scale != 1) cairo_scale(cr, scale, scale);
+    litehtml::position clip(int(std::floor(x1 / scale)), int(std::floor(y1 / scale)),
+                            int(std::ceil((x2 - x1) / scale)) + 1, int(std::ceil((y2 - y1) / scale)) + 1);
+    document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    cairo_restore(cr);
+}
+
+}  // namespace platform

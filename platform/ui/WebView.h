@@ -1,0 +1,141 @@
+#pragma once
+// A web page in a scroll view: loaded over the HTTP layer, laid out and drawn by litehtml
+// through the cairo container, with the page history, the page's title and its links.
+//
+// Loading: loadRequest asks the delegate whether to start, then fetches the page; when it
+// arrives it is parsed, laid out at the view's width and drawn, and the delegate hears
+// did-finish (the page's pictures keep arriving after that, each one laying the page out
+// again). A failure, a stop or a newer load ends the load with did-fail. Only http and
+// https are opened, for pages and for links alike; any other address fails at once with
+// kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
+// "script" answered is "document.title". Outside style sheets are not fetched.
+//
+// History: a finished load of a new page (a request or a link) becomes the current entry
+// and drops the entries ahead; back and forward load their entry again and move only when
+// it has arrived; reload loads the current entry again. can-go answers follow the history.
+// Main thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebHistory.h"
+
+namespace litehtml {
+class document;
+}
+
+namespace platform {
+
+class HtmlContainer;
+class HttpRequest;
+class Image;
+class WebView;
+
+inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
+inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
+inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page (or not readable text)
+inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
+inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// All optional.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequest(WebView& webView, const std::string& url,
+                                                   WebViewNavigationType type) {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView& webView) {}
+    virtual void webViewDidFinishLoad(WebView& webView) {}
+    virtual void webViewDidFailLoadWithError(WebView& webView, const Error& error) {}
+};
+
+class WebView : public ScrollView {
+    TAVO_OBJECT(WebView, ScrollView)
+public:
+    // Pictures a page may fetch; the rest are left out.
+    static constexpr std::size_t kMaxPicturesPerPage = 200;
+
+    WebView();
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    void setWebDelegate(std::weak_ptr<WebViewDelegate> delegate) { webDelegate_ = std::move(delegate); }
+    std::shared_ptr<WebViewDelegate> webDelegate() const { return webDelegate_.lock(); }
+
+    void loadRequest(const std::string& url);
+    void reload();
+    void stopLoading();
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return history_.canGoBack(); }
+    bool canGoForward() const { return history_.canGoForward(); }
+    bool isLoading() const { return request_ != nullptr; }
+
+    // The shown page's address and its <title> ("" before the first page).
+    const std::string& pageUrl() const { return pageUrl_; }
+    std::string title() const;
+    // Scripts are not run: "document.title" gives the title, anything else "".
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
+
+    // A page wider than the view is shrunk to its width.
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool scales);
+    // Pages carry no media here; kept so that screens can say what they want.
+    bool allowsInlineMediaPlayback() const { return allowsInlineMediaPlayback_; }
+    void setAllowsInlineMediaPlayback(bool allows) { allowsInlineMediaPlayback_ = allows; }
+    bool mediaPlaybackRequiresUserAction() const { return mediaPlaybackRequiresUserAction_; }
+    void setMediaPlaybackRequiresUserAction(bool required) { mediaPlaybackRequiresUserAction_ = required; }
+    bool mediaPlaybackAllowsAirPlay() const { return mediaPlaybackAllowsAirPlay_; }
+    void setMediaPlaybackAllowsAirPlay(bool allows) { mediaPlaybackAllowsAirPlay_ = allows; }
+
+    // Whether the address is one the view opens (http or https, with a host).
+    static bool isWebAddress(const std::string& url);
+    // Follows the link under a point of the view (what a tap does); false when none.
+    bool followLinkAt(Point point);
+
+    void setFrame(const Rect& frame) override;
+    void draw(GraphicsContext& context, const Rect& rect) override;
+
+protected:
+    void assembleSubviews() override;
+
+private:
+    struct Picture {
+        std::shared_ptr<HttpRequest> request;  // while on its way
+        std::shared_ptr<Image> image;          // when it arrived and decoded
+    };
+    void navigate(const std::string& url, WebViewNavigationType type, int historyOffset);
+    void pageArrived(const std::shared_ptr<HttpRequest>& request);
+    void pageFailed(Error error);
+    void showPage(const std::string& url, const std::string& html);
+    void requestPicture(const std::string& url);
+    void pictureArrived(const std::string& url, const std::shared_ptr<HttpRequest>& request);
+    void dropPictures();
+    void layoutPage();
+    void scheduleLayout();
+    double zoom() const;
+
+    std::weak_ptr<WebViewDelegate> webDelegate_;
+    WebHistory history_;
+    std::shared_ptr<HttpRequest> request_;  // the page on its way
+    WebViewNavigationType pendingType_ = WebViewNavigationType::Other;
+    int pendingOffset_ = 0;                 // the history move a back or forward load makes
+    std::string pageUrl_;
+    // The document draws through the container: the container outlives it.
+    std::unique_ptr<HtmlContainer> container_;
+    std::shared_ptr<litehtml::document> document_;
+    std::map<std::string, Picture> pictures_;  // of the shown page, by absolute address
+    bool layoutScheduled_ = false;
+    bool scalesPageToFit_ = false;
+    bool allowsInlineMediaPlayback_ = false;
+    bool mediaPlaybackRequiresUserAction_ = true;
+    bool mediaPlaybackAllowsAirPlay_ = true;
+};
+
+}  // namespace platform

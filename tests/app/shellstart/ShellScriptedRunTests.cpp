@@ -1,0 +1,99 @@
+// The scripted run of pushes and incoming addresses (docs/screenshots/shell/
+// notifications-run.txt) through the driver against the in-process stand-in server: the
+// test plays the phone's system at each "# deliver" line. TAVO_SCREENSHOT_DIR=
+// docs/screenshots/shell refreshes the committed screenshots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ShellLaunchWorld.h"
+#include "app/recording/VQCameraViewController.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/LaunchOptions.h"
+#include "server/Site.h"
+
+namespace tavo::testing {
+namespace {
+
+class ShellScriptedRunTest : public ShellLaunchTest {
+protected:
+    // Runs the script, handing over each "# deliver push JSON" or "# deliver url URL" at
+    // its place.
+    void runScript(const std::string& name, const std::string& webOnlyTitle = {}) {
+        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "docs/screenshots/shell" / name);
+        ASSERT_TRUE(file);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string script = platform::replacingAll(text.str(), "docs/screenshots/shell/", shotPath("").string());
+        script = platform::replacingAll(script, "{server}", server_->baseUrl());
+        script = platform::replacingAll(script, "{web-only title}", webOnlyTitle);
+        std::stringstream chunk;
+        std::istringstream lines(script);
+        std::string line;
+        auto runChunk = [&] {
+            std::istringstream steps(chunk.str());
+            auto result = driver_->run(steps);
+            if (!result.ok) driver_->screenshot(shotPath("shell-failed.png"));
+            ASSERT_TRUE(result.ok) << result.message << " in: " << result.line << "\n" << chunk.str();
+            chunk.str("");
+        };
+        while (std::getline(lines, line)) {
+            if (!line.starts_with("# deliver ")) {
+                chunk << line << "\n";
+                continue;
+            }
+            runChunk();
+            if (HasFatalFailure()) return;
+            std::string message = line.substr(std::string("# deliver ").size());
+            auto& application = platform::Application::shared();
+            if (message.starts_with("push ")) {
+                auto payload = platform::json::parse(message.substr(5));
+                ASSERT_TRUE(payload && payload->isDictionary()) << message;
+                application.receiveRemoteNotification(payload->dictionary());
+            } else if (message.starts_with("url ")) {
+                application.openURLFromOtherApplication(message.substr(4));
+            }
+        }
+        runChunk();
+    }
+};
+
+TEST_F(ShellScriptedRunTest, PushesOfEachKindAndTheOwnSchemeReachTheRunningApp) {
+    launch();
+    runScript("notifications-run.txt");
+    auto camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->topicId(), std::optional<std::string>("2001"));
+}
+
+TEST_F(ShellScriptedRunTest, APushThatLaunchedTheAppOpensItsTargetOnceTheMainScreenIsUp) {
+    platform::Dictionary aps{{"alert", "新话题：我的城市夜景"}, {"t", 4}, {"m", platform::Dictionary{{"n", "2001"}, {"t", "1"}}}};
+    launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
+    // No guide: the launch picture, then the main screen with the topic over it.
+    ASSERT_TRUE(driver_->waitForText("话题详情", 600));
+    driver_->advance(1);
+    driver_->screenshot(shotPath("push-10-topic-at-launch.png"));
+    EXPECT_EQ(delegate_->rootNavigationController()->viewControllers().size(), 2u);
+}
+
+TEST_F(ShellScriptedRunTest, AWebOnlyItemOpensTheBrowserItsLinkLeadsOnAndBackLeaves) {
+    const auto& catalogue = server_->site().catalogue();
+    std::string title;
+    for (const auto& flvid : catalogue.channelVideos("2", "n")) {
+        const auto* video = catalogue.video(flvid);
+        if (video && video->get("m_copyright") == platform::Value("n")) {
+            title = video->get("title").stringValue();
+            break;
+        }
+    }
+    ASSERT_FALSE(title.empty());
+    launch();
+    runScript("browser-run.txt", title);
+    EXPECT_FALSE(delegate_->rootNavigationController()->presentedViewController());
+    EXPECT_TRUE(delegate_->stack()->controllerStack().empty());
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,287 @@
+// The web view against a real loopback server: loading, the title, links, history,
+// reload and stop, pictures through the network, and the addresses it refuses.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/HtmlContainer.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using namespace platform;
+using tavo::testing::LoopbackServer;
+
+struct Recorder : WebViewDelegate {
+    bool webViewShouldStartLoadWithRequest(WebView&, const std::string& url, WebViewNavigationType type) override {
+        asked.push_back(url);
+        types.push_back(type);
+        return allow;
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView&) override { events.push_back("finish"); }
+    void webViewDidFailLoadWithError(WebView&, const Error& error) override {
+        events.push_back("fail");
+        errors.push_back(error);
+    }
+    bool allow = true;
+    std::vector<std::string> asked;
+    std::vector<WebViewNavigationType> types;
+    std::vector<std::string> events;
+    std::vector<Error> errors;
+};
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<html><head><title>" + title + "</title></head><body style=\"margin:0\">" + body + "</body></html>";
+}
+
+// A link filling the top 100 points of the page.
+std::string bigLink(const std::string& href, const std::string& text) {
+    return "<a href=\"" + href + "\" style=\"display:block;height:100px\">" + text + "</a>";
+}
+
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::installSystem();
+        RunLoop::main().reset();
+        Screen::setHeight(568);
+        window = make<Window>();
+        window->makeKeyAndVisible();
+        web = make<WebView>(Rect{0, 0, 320, 480});
+        window->addSubview(web);
+        recorder = std::make_shared<Recorder>();
+        web->setWebDelegate(recorder);
+        serve("/a", page("第一页", bigLink("/b", "下一页")));
+        serve("/b", page("第二页", bigLink("/c", "再下一页")));
+        serve("/c", page("第三页", "<p>完</p>"));
+    }
+    void TearDown() override {
+        web.reset();
+        window.reset();
+        RunLoop::main().reset();
+        platform::testing::resetWorld();
+    }
+    void serve(const std::string& path, const std::string& html, const std::string& type = "text/html; charset=utf-8") {
+        http.server.Get(path, [this, html, type](const httplib::Request&, httplib::Response& response) {
+            ++requests;
+            response.set_content(html, type);
+        });
+    }
+    // Waits for the load to end one way or the other.
+    bool settled(std::size_t events) {
+        return RunLoop::main().runUntil([&] { return recorder->events.size() >= events && !web->isLoading(); }, 5);
+    }
+    void load(const std::string& path) {
+        std::size_t before = recorder->events.size();
+        web->loadRequest(http.url(path));
+        ASSERT_TRUE(settled(before + 2)) << path;
+    }
+    void tapLink() {
+        std::size_t before = recorder->events.size();
+        ASSERT_TRUE(web->followLinkAt({40, 40}));
+        ASSERT_TRUE(settled(before + 2));
+    }
+
+    LoopbackServer http;
+    std::atomic<int> requests{0};
+    std::shared_ptr<Window> window;
+    std::shared_ptr<WebView> web;
+    std::shared_ptr<Recorder> recorder;
+};
+
+TEST_F(WebViewTest, APageLoadsLaysOutAndGivesItsTitleToTheOnlyScriptAnswered) {
+    load("/a");
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(recorder->asked, std::vector<std::string>{http.url("/a")});
+    EXPECT_EQ(recorder->types.front(), WebViewNavigationType::Other);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(document.cookie)"), "");
+    EXPECT_EQ(web->pageUrl(), http.url("/a"));
+    EXPECT_GE(web->contentSize().height, 100);
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+}
+
+TEST_F(WebViewTest, LinksBackAndForwardFollowTheHistory) {
+    load("/a");
+    tapLink();
+    EXPECT_EQ(web->title(), "第二页");
+    EXPECT_EQ(recorder->types.back(), WebViewNavigationType::LinkClicked);
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+
+    web->goBack();
+    ASSERT_TRUE(settled(6));
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(recorder->types.back(), WebViewNavigationType::BackForward);
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(web->canGoForward());
+
+    web->goForward();
+    ASSERT_TRUE(settled(8));
+    EXPECT_EQ(web->title(), "第二页");
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+
+    // A new page from the middle of the history drops what lay ahead.
+    web->goBack();
+    ASSERT_TRUE(settled(10));
+    load("/c");
+    EXPECT_EQ(web->title(), "第三页");
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+}
+
+TEST_F(WebViewTest, ReloadLoadsTheSamePageAgainWithoutANewHistoryEntry) {
+    load("/a");
+    tapLink();
+    int before = requests;
+    web->reload();
+    ASSERT_TRUE(settled(6));
+    EXPECT_EQ(requests, before + 1);
+    EXPECT_EQ(recorder->types.back(), WebViewNavigationType::Reload);
+    EXPECT_EQ(web->title(), "第二页");
+    web->goBack();
+    ASSERT_TRUE(settled(8));
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_FALSE(web->canGoBack());
+}
+
+TEST_F(WebViewTest, StopEndsTheLoadAsCancelledAndKeepsThePageShown) {
+    std::atomic<bool> release{false};
+    http.server.Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.set_content(page("慢", ""), "text/html");
+    });
+    load("/a");
+    web->loadRequest(http.url("/slow"));
+    EXPECT_TRUE(web->isLoading());
+    web->stopLoading();
+    release = true;
+    EXPECT_FALSE(web->isLoading());
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorCancelled);
+    RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(recorder->events.back(), "fail");
+}
+
+TEST_F(WebViewTest, OnlyHttpAndHttpsAddressesAreOpened) {
+    const std::vector<std::string> refused{
+        "javascript:alert(1)", "file:///etc/passwd", "ftp://127.0.0.1/a", "data:text/html,<b>x</b>",
+        "about:blank",         "",                   "http://",           "com.TavoVideo://type=camera_topic&topic_id=1",
+        "HTTP:/a",
+    };
+    for (const auto& address : refused) {
+        recorder->errors.clear();
+        web->loadRequest(address);
+        ASSERT_EQ(recorder->errors.size(), 1u) << address;
+        EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedScheme) << address;
+        EXPECT_FALSE(web->isLoading()) << address;
+    }
+    EXPECT_TRUE(recorder->asked.empty());
+    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(WebView::isWebAddress("HTTPS://example.test/x"));
+}
+
+TEST_F(WebViewTest, ALinkToAnotherSchemeIsNotFollowed) {
+    serve("/script-link", page("链接", bigLink("javascript:document.title='x'", "脚本")));
+    load("/script-link");
+    int before = requests;
+    EXPECT_TRUE(web->followLinkAt({40, 40}));
+    RunLoop::main().runUntil([&] { return recorder->errors.size() == 1; }, 2);
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedScheme);
+    EXPECT_EQ(requests, before);
+    EXPECT_EQ(web->title(), "链接");
+}
+
+TEST_F(WebViewTest, ScriptsInThePageAreNeverRun) {
+    serve("/script", page("原标题", "<script>document.title='改过';</script><p>正文</p>"));
+    load("/script");
+    EXPECT_EQ(web->title(), "原标题");
+}
+
+TEST_F(WebViewTest, ARefusedStartFetchesNothing) {
+    recorder->allow = false;
+    web->loadRequest(http.url("/a"));
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(WebViewTest, SomethingThatIsNotAPageFailsAndLeavesTheShownPage) {
+    serve("/picture.png", "\x89PNG", "image/png");
+    load("/a");
+    std::size_t before = recorder->events.size();
+    web->loadRequest(http.url("/picture.png"));
+    ASSERT_TRUE(settled(before + 2));
+    ASSERT_FALSE(recorder->errors.empty());
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedContent);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_FALSE(web->canGoBack());
+}
+
+TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
+    Bytes png = Image::filled({40, 40}, 1, Color::rgb(1, 0, 0))->pngData();
+    std::atomic<int> pictureRequests{0};
+    http.server.Get("/pic/red.png", [&](const httplib::Request&, httplib::Response& response) {
+        ++pictureRequests;
+        response.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    serve("/with-picture", page("图片", "<img src=\"pic/red.png\" width=\"200\" height=\"200\">"));
+    load("/with-picture");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return pictureRequests == 1; }, 5));
+    Renderer renderer(Size{320, 568}, 2);
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            renderer.render();
+            Color c = renderer.snapshot()->pixel(100 * 2, 100 * 2);
+            return c.red > 0.9 && c.green < 0.1;
+        },
+        5));
+    EXPECT_EQ(pictureRequests, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::HtmlContainer;
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    HtmlContainer container({}, 320, 568);
+    std::vector<std::string> words;
+    container.split_text(
+        text.c_str(), [&](const char* word) { words.emplace_back(word); },
+        [&](const char*) { words.emplace_back(" "); });
+    return words;
+}
+
+TEST(HtmlContainerTest, LinesBreakBetweenCjkCharactersButNotBeforeClosingOrAfterOpeningMarks) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"客户端里。", {"客", "户", "端", "里。"}},
+        {"话题、专辑", {"话", "题、", "专", "辑"}},
+        {"「新」片", {"「新」", "片"}},
+        {"Tavo视频", {"Tavo", "视", "频"}},
+        {"看Tavo", {"看", "Tavo"}},
+        {"hello world", {"hello", " ", "world"}},
+        {"（注）", {"（注）"}},
+        {"", {}},
+    };
+    for (const auto& [text, words] : cases) EXPECT_EQ(wordsOf(text), words) << text;
+}
+
+}  // namespace
