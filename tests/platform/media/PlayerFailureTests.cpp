@@ -1,4 +1,6 @@
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/foundation/Crypto.h"
 #include "tests/platform/media/MediaTestCase.h"
@@ -67,6 +69,27 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         EXPECT_TRUE(std::isnan(item->duration().seconds())) << c.name;
     }
     std::filesystem::remove(outside);
+}
+
+// The old load's failure, posted but not yet delivered when the item is taken out and put
+// back in the same turn, must not land on the new load.
+TEST_F(PlayerFailureTest, AStaleFailureDoesNotLandOnTheNextLoad) {
+    auto item = PlayerItem::playerItemWithURL(server.url("/late.mp4"));  // 404 at first
+    player = QueuePlayer::queuePlayerWithItems({item});
+    RunLoop::main().drain();
+    ASSERT_EQ(item->status(), PlayerItem::StatusUnknown);
+    // Wait, without turning the loop, until the failure has been posted.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(RunLoop::main().secondsUntilNextWork(), 0.0);
+
+    server.serve("/late.mp4", readFile(clipFile()));
+    player->removeItem(item);
+    player->insertItem(item);
+    ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::StatusUnknown; }));
+    EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay)
+        << (item->error() ? item->error()->message : std::string());
 }
 
 TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {
