@@ -77,8 +77,10 @@ void DeviceTokenTools::requestFinished(const std::shared_ptr<HttpRequest>& reque
 void DeviceTokenTools::requestFailed(const std::shared_ptr<HttpRequest>&) { tell(failSel_); }
 
 void DeviceTokenTools::tell(const Operation& operation) const {
-    if (!target_ || !operation) return;
-    platform::RunLoop::main().post([target = target_, operation] { operation(*target); });
+    if (!operation) return;
+    platform::RunLoop::main().post([weak = target_, operation] {
+        if (auto target = weak.lock()) operation(*target);
+    });
 }
 
 }  // namespace tavo

@@ -4,7 +4,8 @@
 // outcome by calling one of two of its operations on the main run loop. An answer that
 // does not read as a JSON object is a failure; one whose "error"."code" is not 0 tells
 // neither operation. Nothing is retried. A later registration replaces the target and
-// the operations, which then hear of both outcomes. The caller keeps the registrar.
+// the operations, which then hear of both outcomes. The caller keeps the registrar; the
+// registrar holds the target weakly, and a target gone by the answer hears nothing.
 // Main thread; the transfer runs on the request queue's network thread.
 
 #include <functional>
@@ -44,7 +45,7 @@ public:
     void requestFailed(const std::shared_ptr<platform::HttpRequest>& request);
 
     const std::shared_ptr<platform::RequestQueue>& requestQueue();
-    const std::shared_ptr<platform::Object>& target() const { return target_; }
+    std::shared_ptr<platform::Object> target() const { return target_.lock(); }
 
 private:
     template <typename Target>
@@ -55,7 +56,7 @@ private:
     void tell(const Operation& operation) const;
 
     std::shared_ptr<platform::RequestQueue> requestQueue_;  // owned; made on first use; main thread
-    std::shared_ptr<platform::Object> target_;              // owned; main thread
+    std::weak_ptr<platform::Object> target_;                // main thread
     Operation successSel_;                                   // main thread
     Operation failSel_;                                      // main thread
 };

@@ -79,7 +79,7 @@ void ImageDownloadOperation::downloadIconImage(const std::string& name) {
 void ImageDownloadOperation::imageFetchComplete(const std::shared_ptr<platform::HttpRequest>& request) {
     if (!request->userInfo()[kFrameKey].boolValue()) return;
     if (--framesWaiting_ > 0 || frameSetFailed_) return;
-    if (delegate_) delegate_->animationDownloadFinish(lastFramePath_);
+    if (auto delegate = delegate_.lock()) delegate->animationDownloadFinish(lastFramePath_);
 }
 
 void ImageDownloadOperation::imageFetchFailed(const std::shared_ptr<platform::HttpRequest>& request) {
