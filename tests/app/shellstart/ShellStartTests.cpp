@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ShellLaunchWorld.h"
 #include "app/services/AlertPresenter.h"
@@ -188,13 +191,22 @@ TEST_F(ShellStartTest, ALaunchPushSkipsTheGuideAndKeepsWhatIsRoutedLater) {
         StorageTools::removeValueForKey("guide_version");
         StorageTools::removeValueForKey("remoteNotification");
         platform::Dictionary aps{{"t", c.kind}, {"m", platform::Dictionary{{"n", "v1"}}}};
+        const std::size_t before = platform::Analytics::sharedInstance()->events().size();
         launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
         EXPECT_FALSE(rootIs<GuideViewController>());
         EXPECT_EQ(StorageTools::valueForKey("remoteNotification").isDictionary(), c.stored);
         auto events = platform::Analytics::sharedInstance()->events();
         bool reported = false;
-        for (const auto& e : events) reported = reported || (e.name == "push" && c.label && e.label == c.label);
+        std::vector<std::optional<std::string>> pushLabels;
+        for (std::size_t i = std::min(before, events.size()); i < events.size(); ++i) {
+            if (events[i].name != "push") continue;
+            pushLabels.push_back(events[i].label);
+            reported = reported || (c.label && events[i].label == c.label);
+        }
         EXPECT_EQ(reported, c.label != nullptr);
+        if (!c.label) {
+            EXPECT_TRUE(pushLabels.empty()) << "a kind without a label reports no push event";
+        }
         terminate();
     }
 }
