@@ -8,6 +8,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/ImageDiskCache.h"
@@ -53,6 +54,7 @@ CacheTools::ImagePtr CacheTools::imageInMemory(const std::string& key) {
 
 void CacheTools::storeImage(const ImagePtr& image, std::optional<platform::Bytes> data, const std::string& key,
                             bool toDisk) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!image || key.empty()) return;
     addImageToMemory(key, image);
     if (toDisk) imageDisk().storeImage(image, std::move(data), key);
@@ -72,6 +74,7 @@ CacheTools::ImagePtr CacheTools::imageFromKey(const std::string& key, bool fromD
 
 void CacheTools::queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
                                       Value userInfo) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!delegate) return;
     if (key.empty()) {
         delegate->didNotFindImageForKey(*this, key, userInfo);
@@ -99,6 +102,7 @@ void CacheTools::queryDiskCacheForKey(const std::string& key, std::shared_ptr<Im
 }
 
 void CacheTools::removeImageForKey(const std::string& key, bool fromDisk) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (key.empty()) return;
     {
         std::lock_guard lock(memoryMutex_);
@@ -108,6 +112,7 @@ void CacheTools::removeImageForKey(const std::string& key, bool fromDisk) {
 }
 
 void CacheTools::clearDisk() {
+    TAVO_ASSERT_MAIN_THREAD();
     imageDisk().clear();
     imageDisk().waitUntilWritten();  // callers look at the folder right after
 }

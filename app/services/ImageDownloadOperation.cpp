@@ -2,6 +2,7 @@
 
 #include "app/services/ObjectDescription.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -58,6 +59,7 @@ void ImageDownloadOperation::addDownload(const std::string& path, const std::str
 }
 
 void ImageDownloadOperation::downloadImage(const platform::Array& gifts) {
+    TAVO_ASSERT_MAIN_THREAD();
     prepareQueue();
     for (const auto& gift : gifts) {
         const std::string gid = gift["gid"].stringValue();

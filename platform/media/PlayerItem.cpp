@@ -1,5 +1,6 @@
 #include "platform/media/PlayerItem.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaPipeline.h"
 #include "platform/media/MediaSource.h"
@@ -26,6 +27,7 @@ std::vector<MediaTimeRange> PlayerItem::loadedTimeRanges() const {
 }
 
 void PlayerItem::startLoading() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (pipeline_ || status() == StatusFailed) return;
     // Reports carry the load they belong to: one posted before a stop lands after it.
     const std::uint64_t load = ++load_;

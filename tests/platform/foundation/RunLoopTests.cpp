@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -149,6 +151,16 @@ TEST(DispatchQueueTest, CancelledWorkThatOwnsTheQueueIsDroppedOutsideItsLock) {
     owner->gate = &gate;
     raw->async([owner = std::move(owner)] {});
     raw->cancelPending();  // destroys the queue; it waits for the running task
+}
+
+TEST(MainThreadDeathTest, AMainThreadEntryCalledFromAnotherThreadStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setMainThreadChecks(true);
+    TAVO_ASSERT_MAIN_THREAD();  // here: nothing happens
+    EXPECT_DEATH(std::thread([] { TAVO_ASSERT_MAIN_THREAD(); }).join(), "main thread only");
+    setMainThreadChecks(false);
+    std::thread([] { TAVO_ASSERT_MAIN_THREAD(); }).join();  // unchecked: nothing happens
+    setMainThreadChecks(std::getenv("TAVO_CHECK_MAIN_THREAD") != nullptr);
 }
 
 TEST(SemaphoreTest, TryWait) {
