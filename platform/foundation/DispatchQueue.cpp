@@ -62,11 +62,14 @@ void DispatchQueue::workerLoop(const std::shared_ptr<State>& state) {
 }
 
 void DispatchQueue::async(Task task) {
+    // Once the task is in, its worker may run it and drop the last owner of this queue:
+    // from then on only the shared state may be touched.
+    auto state = state_;
     {
-        std::lock_guard lock(state_->mutex);
-        state_->tasks.push_back(std::move(task));
+        std::lock_guard lock(state->mutex);
+        state->tasks.push_back(std::move(task));
     }
-    state_->changed.notify_all();
+    state->changed.notify_all();
 }
 
 void DispatchQueue::sync(Task task) {
@@ -98,10 +101,9 @@ std::size_t DispatchQueue::pendingCount() const {
 }
 
 void Semaphore::signal() {
-    {
-        std::lock_guard lock(mutex_);
-        ++count_;
-    }
+    // Notified under the lock: a waiter that returns may destroy the semaphore at once.
+    std::lock_guard lock(mutex_);
+    ++count_;
     changed_.notify_one();
 }
 
