@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/shell/VQAppDelegate.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
     int scriptStatus = 0;
     application.setExitHandler([&scriptStatus](int code) {
         std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        // What the single instances still hold is reachable; anything else is a leak.
+        __lsan_do_leak_check();
+#endif
         std::_Exit(scriptStatus != 0 ? scriptStatus : code);
     });
     application.launch(launch->toDictionary());

@@ -4,9 +4,9 @@ function(tavo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
-  # No test may hand an address to the desktop's browser.
+  # No test may hand an address to the desktop's browser; main-thread classes check their thread.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0")
+    "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0;TAVO_CHECK_MAIN_THREAD=1")
 endfunction()
 
 # tavo_bench(NAME SOURCES ... LIBS ...): one Google Benchmark binary (run by scripts/bench).

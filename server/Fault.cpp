@@ -1,5 +1,8 @@
 #include "server/Fault.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace server {
 
 std::string Fault::name(Kind kind) {
@@ -14,6 +17,69 @@ std::string Fault::name(Kind kind) {
         case Kind::NotFound: return "not-found";
     }
     return "unknown";
+}
+
+namespace {
+
+template <typename Number>
+std::optional<Number> number(std::string_view text) {
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<Fault> Fault::parse(std::string_view text) {
+    int remaining = -1;
+    if (auto star = text.find('*'); star != std::string_view::npos) {
+        auto count = number<int>(text.substr(star + 1));
+        if (!count || *count <= 0) return std::nullopt;
+        remaining = *count;
+        text = text.substr(0, star);
+    }
+    std::string_view value;
+    const bool hasValue = text.find(':') != std::string_view::npos;
+    if (hasValue) {
+        value = text.substr(text.find(':') + 1);
+        text = text.substr(0, text.find(':'));
+    }
+    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
+                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound}) {
+        if (name(kind) != text) continue;
+        Fault fault = of(kind);
+        fault.remaining = remaining;
+        if (!hasValue) return fault;
+        switch (kind) {
+            case Kind::HtmlPage:
+                if (auto status = number<int>(value); status && *status >= 100 && *status <= 599) {
+                    fault.httpStatus = *status;
+                    return fault;
+                }
+                return std::nullopt;
+            case Kind::ErrorCode:
+                if (auto code = number<int>(value)) {
+                    fault.errorCode = *code;
+                    return fault;
+                }
+                return std::nullopt;
+            case Kind::Delay:
+                if (auto seconds = number<double>(value); seconds && std::isfinite(*seconds) && *seconds >= 0) {
+                    fault.seconds = *seconds;
+                    return fault;
+                }
+                return std::nullopt;
+            case Kind::Throttle:
+                if (auto rate = number<std::size_t>(value); rate && *rate > 0) {
+                    fault.bytesPerSecond = *rate;
+                    return fault;
+                }
+                return std::nullopt;
+            default: return std::nullopt;  // no value to give
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace server

@@ -2,7 +2,9 @@
 // One injected misbehaviour of the server, chosen by a test for a request type or a path.
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace server {
 
@@ -34,6 +36,11 @@ struct Fault {
     Fault times(int count) const { Fault f = *this; f.remaining = count; return f; }
 
     static std::string name(Kind kind);
+    // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
+    // VALUE the status of html-page, the code of error-code, the seconds of delay or the bytes
+    // per second of throttle; e.g. "error-code:5", "delay:2*3", "drop-connection". Nothing
+    // when the text is not one.
+    static std::optional<Fault> parse(std::string_view text);
 };
 
 }  // namespace server

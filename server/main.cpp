@@ -1,25 +1,54 @@
 // tavo-server: the stand-in of the Tavo site on loopback.
 //   tavo-server [--port N] [--host ADDRESS] [--data FOLDER]
+//               [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...
 // --port 0 (the default) takes a free port; the chosen one is printed as
-// "listening on <host>:<port>". Stops on SIGINT or SIGTERM.
+// "listening on <host>:<port>". --fault makes every request of an API type misbehave,
+// --fault-path every request of a path (one ending in "/" covers what lies below it);
+// FAULT is written as Fault::parse reads it, e.g. "html-page:502", "delay:3*2".
+// Stops on SIGINT or SIGTERM.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "server/Fault.h"
 #include "server/StandInServer.h"
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER]\n");
+    std::fprintf(stderr,
+                 "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER]\n"
+                 "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
+                 "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | delay[:SECONDS]\n"
+                 "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found,\n"
+                 "       with *COUNT to answer only that many requests so\n");
+}
+
+struct FaultFlag {
+    bool byPath = false;
+    std::string target;
+    server::Fault fault;
+};
+
+// "TARGET=FAULT"; nothing when either half is missing or the fault does not read.
+std::optional<FaultFlag> faultFlag(bool byPath, const std::string& text) {
+    auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    auto fault = server::Fault::parse(std::string_view(text).substr(equals + 1));
+    if (!fault) return std::nullopt;
+    return FaultFlag{byPath, text.substr(0, equals), *fault};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     server::ServerOptions options;
+    std::vector<FaultFlag> faults;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (i + 1 >= argc) {
@@ -32,6 +61,14 @@ int main(int argc, char** argv) {
             options.host = argv[++i];
         } else if (argument == "--data") {
             options.dataFolder = argv[++i];
+        } else if (argument == "--fault" || argument == "--fault-path") {
+            auto flag = faultFlag(argument == "--fault-path", argv[++i]);
+            if (!flag) {
+                std::fprintf(stderr, "tavo-server: %s %s: not TARGET=FAULT\n", argument.c_str(), argv[i]);
+                usage();
+                return 2;
+            }
+            faults.push_back(std::move(*flag));
         } else {
             usage();
             return 2;
@@ -45,6 +82,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the worker threads start
 
     server::StandInServer server(options);
+    // Armed before the first request can arrive.
+    for (const auto& flag : faults) {
+        if (flag.byPath)
+            server.faults().setForPath(flag.target, flag.fault);
+        else
+            server.faults().setForType(flag.target, flag.fault);
+    }
     if (!server.start()) return 1;
     std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
     std::fflush(stdout);

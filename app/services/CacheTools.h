@@ -24,10 +24,13 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 
+namespace platform {
+class ImageDiskCache;
+}
+
 namespace tavo {
 
 class ImageCacheDelegate;
-class ImageDiskQueues;
 
 class CacheTools : public platform::Object {
     TAVO_OBJECT(CacheTools, platform::Object)
@@ -80,7 +83,8 @@ public:
     }
     ImagePtr imageFromKey(const std::string& key, bool fromDisk = true);
     // The delegate hears the answer on the main thread; an image already in memory (or a
-    // missing key) is answered at once, on the calling thread.
+    // missing key) is answered at once, on the calling thread. The delegate is held weakly:
+    // one gone by the time the file is read hears nothing.
     void queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
                               platform::Value userInfo = {});
     void removeImageForKey(const std::string& key, bool fromDisk = true);
@@ -88,15 +92,14 @@ public:
     // Tests: every queued image write and read has finished.
     void waitForImageQueues();
 
+protected:
+    platform::ImageDiskCache& imageDisk();
+
 private:
-    struct ImageQuery;
-    ImageDiskQueues& imageQueues();
     void addImageToMemory(const std::string& key, const ImagePtr& image);
     ImagePtr imageInMemory(const std::string& key);
-    void queryDiskCacheOperation(std::shared_ptr<ImageQuery> query);
-    void notifyDelegate(const std::shared_ptr<ImageQuery>& query);
 
-    std::shared_ptr<ImageDiskQueues> imageQueues_;  // owned, made on first use; main thread
+    std::shared_ptr<platform::ImageDiskCache> imageDisk_;  // owned, made on first use; main thread
     std::string imageCachePath() const;
 
     mutable std::mutex memoryMutex_;  // the map is read from the image write queue too

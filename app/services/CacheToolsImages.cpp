@@ -1,14 +1,14 @@
 // The image half of CacheTools: images by key in the shared memory map and in the image
-// folder, with disk writes and reads on two serial queues.
+// folder, whose reads and writes go through the remote-image loader's disk cache.
 
 #include <filesystem>
 
 #include "app/services/CacheTools.h"
 #include "app/services/ImageCacheDelegate.h"
-#include "app/services/ImageDiskQueues.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/ImageDiskCache.h"
@@ -16,15 +16,6 @@
 namespace tavo {
 using platform::Image;
 using platform::Value;
-
-// Between the read queue and the main thread.
-struct CacheTools::ImageQuery {
-    std::string key;
-    std::shared_ptr<ImageCacheDelegate> delegate;
-    Value userInfo;
-    double scale = 1;   // decided on the main thread, where the screen is asked
-    ImagePtr image;     // set by the read step when the file holds an image
-};
 
 // The remote-image loader's folder and naming, so either finds what the other stored.
 std::string CacheTools::diskCachePath() { return platform::ImageDiskCache::defaultFolder().string(); }
@@ -40,9 +31,9 @@ double CacheTools::imageScaleForKey(std::string_view key) {
     return name.substr(name.size() - 8, 5).find(u"@2x.") != std::u16string::npos ? 2 : 1;
 }
 
-ImageDiskQueues& CacheTools::imageQueues() {
-    if (!imageQueues_) imageQueues_ = std::make_shared<ImageDiskQueues>();
-    return *imageQueues_;
+platform::ImageDiskCache& CacheTools::imageDisk() {
+    if (!imageDisk_) imageDisk_ = std::make_shared<platform::ImageDiskCache>(diskCachePath());
+    return *imageDisk_;
 }
 
 void CacheTools::addImageToMemory(const std::string& key, const ImagePtr& image) {
@@ -58,14 +49,15 @@ CacheTools::ImagePtr CacheTools::imageInMemory(const std::string& key) {
         if (auto found = memCache_.find(key); found != memCache_.end())
             if (auto image = platform::objectCast<Image>(found->second.object())) return image;
     }
-    return imageQueues_ ? imageQueues_->pendingImage(key) : nullptr;
+    return imageDisk_ ? imageDisk_->pendingImage(key) : nullptr;
 }
 
 void CacheTools::storeImage(const ImagePtr& image, std::optional<platform::Bytes> data, const std::string& key,
                             bool toDisk) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!image || key.empty()) return;
     addImageToMemory(key, image);
-    if (toDisk) imageQueues().write(key, cachePathForKey(key), image, std::move(data));
+    if (toDisk) imageDisk().storeImage(image, std::move(data), key);
 }
 
 CacheTools::ImagePtr CacheTools::imageFromKey(const std::string& key, bool fromDisk) {
@@ -82,6 +74,7 @@ CacheTools::ImagePtr CacheTools::imageFromKey(const std::string& key, bool fromD
 
 void CacheTools::queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
                                       Value userInfo) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!delegate) return;
     if (key.empty()) {
         delegate->didNotFindImageForKey(*this, key, userInfo);
@@ -91,40 +84,41 @@ void CacheTools::queryDiskCacheForKey(const std::string& key, std::shared_ptr<Im
         delegate->didFindImage(*this, image, key, userInfo);
         return;
     }
-    auto query = std::make_shared<ImageQuery>(ImageQuery{key, std::move(delegate), std::move(userInfo),
-                                                         imageScaleForKey(key), nullptr});
-    imageQueues().read([self = sharedFromThis<CacheTools>(), query] { self->queryDiskCacheOperation(query); });
-}
-
-// On the read queue: the file is decoded here, so the main thread only draws the image.
-void CacheTools::queryDiskCacheOperation(std::shared_ptr<ImageQuery> query) {
-    if (auto data = platform::FileSystem::readFile(cachePathForKey(query->key)); data.ok())
-        query->image = Image::decode(*data, query->scale);
-    platform::RunLoop::main().post([self = sharedFromThis<CacheTools>(), query] { self->notifyDelegate(query); });
-}
-
-void CacheTools::notifyDelegate(const std::shared_ptr<ImageQuery>& query) {
-    if (!query->image) {
-        query->delegate->didNotFindImageForKey(*this, query->key, query->userInfo);
-        return;
-    }
-    addImageToMemory(query->key, query->image);
-    query->delegate->didFindImage(*this, query->image, query->key, query->userInfo);
+    // Held weakly: a screen closed meanwhile hears nothing and is not kept alive.
+    auto answer = [weakSelf = weakFromThis<CacheTools>(), weakDelegate = std::weak_ptr(delegate), key,
+                   userInfo = std::move(userInfo)](const ImagePtr& image) {
+        auto self = weakSelf.lock();
+        auto listener = weakDelegate.lock();
+        if (!self || !listener) return;
+        if (!image) {
+            listener->didNotFindImageForKey(*self, key, userInfo);
+            return;
+        }
+        self->addImageToMemory(key, image);
+        listener->didFindImage(*self, image, key, userInfo);
+    };
+    // The file is decoded on the read queue, so the main thread only draws the image.
+    imageDisk().queryImage(key, std::move(answer), imageScaleForKey(key));
 }
 
 void CacheTools::removeImageForKey(const std::string& key, bool fromDisk) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (key.empty()) return;
     {
         std::lock_guard lock(memoryMutex_);
         memCache_.erase(key);
     }
-    if (fromDisk) imageQueues().remove(key, cachePathForKey(key));
+    if (fromDisk) imageDisk().removeData(key);
 }
 
-void CacheTools::clearDisk() { imageQueues().clearFolder(diskCachePath()); }
+void CacheTools::clearDisk() {
+    TAVO_ASSERT_MAIN_THREAD();
+    imageDisk().clear();
+    imageDisk().waitUntilWritten();  // callers look at the folder right after
+}
 
 void CacheTools::waitForImageQueues() {
-    if (imageQueues_) imageQueues_->waitUntilIdle();
+    if (imageDisk_) imageDisk_->waitUntilIdle();
 }
 
 }  // namespace tavo

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UrlEncoding.h"
 #include "platform/net/HttpRequest.h"
@@ -50,6 +51,7 @@ std::string DeviceTokenTools::registrationUrl(const std::string& deviceToken) {
 
 void DeviceTokenTools::uploadDeviceTokenWithTarget(std::shared_ptr<platform::Object> target, Operation successSel,
                                                    Operation failSel, const std::string& deviceToken) {
+    TAVO_ASSERT_MAIN_THREAD();
     target_ = std::move(target);
     successSel_ = std::move(successSel);
     failSel_ = std::move(failSel);

@@ -4,7 +4,8 @@
 // outcome by calling one of two of its operations on the main run loop. An answer that
 // does not read as a JSON object is a failure; one whose "error"."code" is not 0 tells
 // neither operation. Nothing is retried. A later registration replaces the target and
-// the operations, which then hear of both outcomes. The caller keeps the registrar.
+// the operations, which then hear of both outcomes. The caller keeps the registrar; the
+// registrar holds the target weakly, and a target gone by the answer hears nothing.
 // Main thread; the transfer runs on the request queue's network thread.
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "app/services/ImageCacheTools.h"
 
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/services/ImageDiskCache.h"
 
 namespace tavo {
 
@@ -11,7 +11,7 @@ std::shared_ptr<ImageCacheTools> ImageCacheTools::sharedImageCacheTools() {
 
 void ImageCacheTools::storeImage(const ImagePtr& image, const std::string& key) {
     if (!image || key.empty()) return;
-    platform::FileSystem::replaceAtomically(cachePathForKey(key), image->pngData());
+    imageDisk().storeImage(image, std::nullopt, key, platform::ImageDiskCache::Encoding::Png);
 }
 
 }  // namespace tavo

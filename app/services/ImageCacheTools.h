@@ -1,7 +1,7 @@
 #pragma once
-// A CacheTools of its own (its own memory map, queues and subscriptions, the same folders)
-// whose store writes the image's PNG file at once, replacing it whole, without touching
-// the memory map. The upload queue keeps each recording's first frame this way; the list
+// A CacheTools of its own (its own memory map and subscriptions, the same folders and the
+// same disk writer) whose store writes the image's PNG file, replacing it whole, without
+// touching the memory map. The upload queue keeps each recording's first frame this way; the list
 // cells read it back through the shared CacheTools.
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "app/services/ObjectDescription.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -58,6 +59,7 @@ void ImageDownloadOperation::addDownload(const std::string& path, const std::str
 }
 
 void ImageDownloadOperation::downloadImage(const platform::Array& gifts) {
+    TAVO_ASSERT_MAIN_THREAD();
     prepareQueue();
     for (const auto& gift : gifts) {
         const std::string gid = gift["gid"].stringValue();
@@ -79,7 +81,7 @@ void ImageDownloadOperation::downloadIconImage(const std::string& name) {
 void ImageDownloadOperation::imageFetchComplete(const std::shared_ptr<platform::HttpRequest>& request) {
     if (!request->userInfo()[kFrameKey].boolValue()) return;
     if (--framesWaiting_ > 0 || frameSetFailed_) return;
-    if (delegate_) delegate_->animationDownloadFinish(lastFramePath_);
+    if (auto delegate = delegate_.lock()) delegate->animationDownloadFinish(lastFramePath_);
 }
 
 void ImageDownloadOperation::imageFetchFailed(const std::shared_ptr<platform::HttpRequest>& request) {

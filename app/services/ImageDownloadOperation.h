@@ -34,15 +34,16 @@ public:
 
     const std::shared_ptr<platform::RequestQueue>& networkQueue() const { return networkQueue_; }
     void setNetworkQueue(std::shared_ptr<platform::RequestQueue> queue) { networkQueue_ = std::move(queue); }
-    const std::shared_ptr<ImageDownloadDelegate>& delegate() const { return delegate_; }
-    void setDelegate(std::shared_ptr<ImageDownloadDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Held weakly: a delegate gone by the time a set completes hears nothing.
+    std::shared_ptr<ImageDownloadDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<ImageDownloadDelegate>& delegate) { delegate_ = delegate; }
 
 private:
     void prepareQueue();
     void addDownload(const std::string& path, const std::string& fileName, bool frame);
 
     std::shared_ptr<platform::RequestQueue> networkQueue_;  // owned, made on first use
-    std::shared_ptr<ImageDownloadDelegate> delegate_;       // owned
+    std::weak_ptr<ImageDownloadDelegate> delegate_;
     int framesWaiting_ = 0;       // frames of the current set not yet saved
     bool frameSetFailed_ = false;
     std::string lastFramePath_;   // the set's last frame, handed to the delegate

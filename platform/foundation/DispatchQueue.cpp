@@ -5,6 +5,14 @@
 
 namespace platform {
 
+struct DispatchQueue::State {
+    std::mutex mutex;  // guards the queue: any thread adds, the workers take
+    std::condition_variable changed;
+    std::deque<Task> tasks;
+    int running = 0;
+    bool stopping = false;
+};
+
 std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label) {
     return std::make_shared<DispatchQueue>(std::move(label), 1);
 }
@@ -17,16 +25,17 @@ DispatchQueue& DispatchQueue::global(Priority priority) {
     return *queues[static_cast<int>(priority)];
 }
 
-DispatchQueue::DispatchQueue(std::string label, int workers) : label_(std::move(label)) {
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+DispatchQueue::DispatchQueue(std::string label, int workers)
+    : label_(std::move(label)), state_(std::make_shared<State>()) {
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([state = state_] { workerLoop(state); });
 }
 
 DispatchQueue::~DispatchQueue() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
     }
-    changed_.notify_all();
+    state_->changed.notify_all();
     for (auto& w : workers_) {
         if (w.get_id() == std::this_thread::get_id())
             w.detach();  // the last owner let go from inside a task
@@ -35,29 +44,32 @@ DispatchQueue::~DispatchQueue() {
     }
 }
 
-void DispatchQueue::workerLoop() {
-    std::unique_lock lock(mutex_);
+void DispatchQueue::workerLoop(const std::shared_ptr<State>& state) {
+    std::unique_lock lock(state->mutex);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;  // stopping, and all waiting work is done
-        Task task = std::move(tasks_.front());
-        tasks_.pop_front();
-        ++running_;
+        state->changed.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
+        if (state->tasks.empty()) return;  // stopping, and all waiting work is done
+        Task task = std::move(state->tasks.front());
+        state->tasks.pop_front();
+        ++state->running;
         lock.unlock();
         task();
         task = nullptr;
         lock.lock();
-        --running_;
-        changed_.notify_all();
+        --state->running;
+        state->changed.notify_all();
     }
 }
 
 void DispatchQueue::async(Task task) {
+    // Once the task is in, its worker may run it and drop the last owner of this queue:
+    // from then on only the shared state may be touched.
+    auto state = state_;
     {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        std::lock_guard lock(state->mutex);
+        state->tasks.push_back(std::move(task));
     }
-    changed_.notify_all();
+    state->changed.notify_all();
 }
 
 void DispatchQueue::sync(Task task) {
@@ -71,25 +83,27 @@ void DispatchQueue::sync(Task task) {
 }
 
 void DispatchQueue::cancelPending() {
-    std::lock_guard lock(mutex_);
-    tasks_.clear();
+    std::deque<Task> dropped;
+    {
+        std::lock_guard lock(state_->mutex);
+        dropped.swap(state_->tasks);
+    }
 }
 
 void DispatchQueue::waitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return state_->tasks.empty() && state_->running == 0; });
 }
 
 std::size_t DispatchQueue::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
+    std::lock_guard lock(state_->mutex);
+    return state_->tasks.size();
 }
 
 void Semaphore::signal() {
-    {
-        std::lock_guard lock(mutex_);
-        ++count_;
-    }
+    // Notified under the lock: a waiter that returns may destroy the semaphore at once.
+    std::lock_guard lock(mutex_);
+    ++count_;
     changed_.notify_one();
 }
 

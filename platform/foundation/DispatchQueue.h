@@ -26,7 +26,7 @@ public:
 
     DispatchQueue(std::string label, int workers);
     ~DispatchQueue();
-    DispatchQueue(const DispatchQueue&) = delete;  // workers hold `this`
+    DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;
 
     void async(Task task);
@@ -40,14 +40,13 @@ public:
     const std::string& label() const { return label_; }
 
 private:
-    void workerLoop();
+    // Shared with the workers: a worker whose own task dropped the last owner outlives the
+    // queue object and must still find its lock and counters.
+    struct State;
+    static void workerLoop(const std::shared_ptr<State>& state);
 
     std::string label_;
-    mutable std::mutex mutex_;  // guards the queue: any thread adds, the workers take
-    std::condition_variable changed_;
-    std::deque<Task> tasks_;
-    int running_ = 0;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_;
     std::vector<std::thread> workers_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/media/PlayerItem.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaPipeline.h"
 #include "platform/media/MediaSource.h"
@@ -26,19 +27,22 @@ std::vector<MediaTimeRange> PlayerItem::loadedTimeRanges() const {
 }
 
 void PlayerItem::startLoading() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (pipeline_ || status() == StatusFailed) return;
+    // Reports carry the load they belong to: one posted before a stop lands after it.
+    const std::uint64_t load = ++load_;
     auto target = MediaSource::classify(url_);
     if (auto* refused = std::get_if<MediaError>(&target)) {
         // Reported on a later turn, as a failure to open would be.
-        RunLoop::main().post([weak = weakFromThis<PlayerItem>(), error = *refused] {
-            if (auto item = weak.lock()) item->fail(error);
+        RunLoop::main().post([weak = weakFromThis<PlayerItem>(), error = *refused, load] {
+            if (auto item = weak.lock(); item && item->load_ == load) item->fail(error);
         });
         return;
     }
-    pipeline_ = MediaPipeline::start(url_, [weak = weakFromThis<PlayerItem>()](const auto& status) {
-        RunLoop::main().post([weak, status] {
+    pipeline_ = MediaPipeline::start(url_, [weak = weakFromThis<PlayerItem>(), load](const auto& status) {
+        RunLoop::main().post([weak, status, load] {
             auto item = weak.lock();
-            if (!item || !item->pipeline_) return;
+            if (!item || !item->pipeline_ || item->load_ != load) return;
             if (auto* info = std::get_if<MediaPipeline::Info>(&status)) {
                 item->duration_ = MediaTime::withSeconds(info->duration);
                 item->status_.set(StatusReadyToPlay);
@@ -50,6 +54,7 @@ void PlayerItem::startLoading() {
 }
 
 void PlayerItem::stopLoading() {
+    ++load_;
     if (auto pipeline = std::exchange(pipeline_, nullptr)) pipeline->stop();
 }
 

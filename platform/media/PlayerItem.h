@@ -8,6 +8,7 @@
 // (2) with an error, on the main thread. The duration is not a number until ready. The
 // loaded range is the span buffered from the last seek position on.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,7 @@ private:
     std::optional<MediaError> error_;          // main thread
     MediaTime duration_ = MediaTime::invalid();  // main thread
     std::shared_ptr<MediaPipeline> pipeline_;  // owned while loading; main thread
+    std::uint64_t load_ = 0;                   // which load reports belong to; main thread
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioOutput.h"
@@ -71,6 +72,7 @@ Presenter& QueuePlayer::presenter() {
 }
 
 void QueuePlayer::insertItem(std::shared_ptr<PlayerItem> item, const std::shared_ptr<PlayerItem>& afterItem) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!item || std::find(items_.begin(), items_.end(), item) != items_.end()) return;
     auto after = std::find(items_.begin(), items_.end(), afterItem);
     items_.insert(after == items_.end() ? items_.end() : after + 1, std::move(item));
@@ -78,6 +80,7 @@ void QueuePlayer::insertItem(std::shared_ptr<PlayerItem> item, const std::shared
 }
 
 void QueuePlayer::removeItem(const std::shared_ptr<PlayerItem>& item) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto found = std::find(items_.begin(), items_.end(), item);
     if (found == items_.end()) return;
     auto removed = *found;  // `item` may be the very entry erased here
@@ -87,6 +90,7 @@ void QueuePlayer::removeItem(const std::shared_ptr<PlayerItem>& item) {
 }
 
 void QueuePlayer::removeAllItems() {
+    TAVO_ASSERT_MAIN_THREAD();
     auto removed = std::exchange(items_, {});
     for (auto& item : removed) item->stopLoading();
     currentItemChanged();
@@ -113,6 +117,7 @@ void QueuePlayer::currentItemChanged() {
 float QueuePlayer::rate() const { return stalled_ ? 0.0f : rate_; }
 
 void QueuePlayer::setRate(float rate) {
+    TAVO_ASSERT_MAIN_THREAD();
     const float before = this->rate();
     rate_ = std::isfinite(rate) ? std::max(0.0f, rate) : 0.0f;
     presenter().setRate(rate_);
@@ -132,6 +137,7 @@ MediaTime QueuePlayer::currentTime() const {
 }
 
 void QueuePlayer::seekToTime(MediaTime time, std::function<void(bool finished)> completion) {
+    TAVO_ASSERT_MAIN_THREAD();
     finishPendingSeek(false);
     int serial = currentItem() && time.isValid() ? presenter().seek(std::max(0.0, time.seconds())) : -1;
     pendingSeekSerial_ = serial;

@@ -1,5 +1,8 @@
 #include "platform/services/ImageDiskCache.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
@@ -12,36 +15,94 @@ namespace {
 constexpr const char* kLogArea = "ImageDiskCache";
 }
 
+struct ImageDiskCache::Folder {
+    std::shared_ptr<DispatchQueue> writeQueue = DispatchQueue::serial("image-cache.write");
+    mutable std::mutex mutex;  // any thread looks up, the main thread stores, the write queue forgets
+    std::map<std::string, std::pair<std::uint64_t, std::shared_ptr<Image>>> pending;
+    std::uint64_t nextStore = 0;
+};
+
+std::shared_ptr<ImageDiskCache::Folder> ImageDiskCache::folderState(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::weak_ptr<Folder>> folders;
+    std::lock_guard lock(mutex);
+    auto key = folder.lexically_normal();
+    if (auto existing = folders[key].lock()) return existing;
+    std::erase_if(folders, [](const auto& entry) { return entry.second.expired(); });
+    auto made = std::make_shared<Folder>();
+    folders[key] = made;
+    return made;
+}
+
 std::filesystem::path ImageDiskCache::defaultFolder() { return paths::caches() / "ImageCache"; }
 
 ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
     : folder_(std::move(folder)),
       readQueue_(DispatchQueue::serial("image-cache.read")),
-      writeQueue_(DispatchQueue::serial("image-cache.write")) {
+      shared_(folderState(folder_)) {
     FileSystem::createDirectory(folder_);
 }
 
 std::filesystem::path ImageDiskCache::pathForKey(const std::string& key) const { return folder_ / md5Hex(key); }
 
-void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done) {
-    readQueue_->async([path = pathForKey(key), done = std::move(done)] {
+void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done,
+                                double scale) {
+    readQueue_->async([path = pathForKey(key), done = std::move(done), scale] {
         std::shared_ptr<Image> image;
-        if (auto data = FileSystem::readFile(path)) image = Image::decode(*data);
+        if (auto data = FileSystem::readFile(path)) image = Image::decode(*data, scale);
         RunLoop::main().post([done, image] { done(image); });
     });
 }
 
+namespace {
+void writeFile(const std::filesystem::path& folder, const std::filesystem::path& path, const Bytes& data) {
+    // Someone may have removed the folder since.
+    FileSystem::createDirectory(folder);
+    if (auto written = FileSystem::replaceAtomically(path, data); !written)
+        logWarning(kLogArea, "write failed: " + written.error().description());
+}
+}  // namespace
+
 void ImageDiskCache::storeData(Bytes data, const std::string& key) {
-    writeQueue_->async([folder = folder_, path = pathForKey(key), data = std::move(data)] {
-        // The app's image cache may have removed the folder (its clear deletes and remakes it).
-        FileSystem::createDirectory(folder);
-        if (auto written = FileSystem::replaceAtomically(path, data); !written)
-            logWarning(kLogArea, "write failed: " + written.error().description());
+    shared_->writeQueue->async([folder = folder_, path = pathForKey(key), data = std::move(data)] {
+        writeFile(folder, path, data);
     });
 }
 
+void ImageDiskCache::storeImage(std::shared_ptr<Image> image, std::optional<Bytes> data, const std::string& key,
+                                Encoding encoding) {
+    if (!image) return;
+    std::uint64_t store = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        store = ++shared_->nextStore;
+        shared_->pending[key] = {store, image};
+    }
+    shared_->writeQueue->async([state = std::weak_ptr<Folder>(shared_), folder = folder_, path = pathForKey(key),
+                                key, store, image = std::move(image), data = std::move(data), encoding] {
+        const Bytes bytes = data ? *data : encoding == Encoding::Png ? image->pngData() : image->jpegData(1.0);
+        if (!bytes.empty()) writeFile(folder, path, bytes);
+        // The image stays in memory when the write failed; only this store's entry is dropped.
+        auto shared = state.lock();
+        if (!shared) return;
+        std::lock_guard lock(shared->mutex);
+        auto found = shared->pending.find(key);
+        if (found != shared->pending.end() && found->second.first == store) shared->pending.erase(found);
+    });
+}
+
+std::shared_ptr<Image> ImageDiskCache::pendingImage(const std::string& key) const {
+    std::lock_guard lock(shared_->mutex);
+    auto found = shared_->pending.find(key);
+    return found == shared_->pending.end() ? nullptr : found->second.second;
+}
+
 void ImageDiskCache::removeData(const std::string& key) {
-    writeQueue_->async([path = pathForKey(key)] {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending.erase(key);
+    }
+    shared_->writeQueue->async([path = pathForKey(key)] {
         if (FileSystem::exists(path)) FileSystem::removeItem(path);
     });
 }
@@ -56,8 +117,12 @@ void ImageDiskCache::calculateSize(std::function<void(std::uint64_t)> done) cons
 }
 
 void ImageDiskCache::clear(std::function<void()> done) {
-    writeQueue_->cancelPending();
-    writeQueue_->async([folder = folder_, done = std::move(done)] {
+    shared_->writeQueue->cancelPending();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending.clear();
+    }
+    shared_->writeQueue->async([folder = folder_, done = std::move(done)] {
         if (FileSystem::exists(folder)) {
             if (auto removed = FileSystem::removeItem(folder); !removed)
                 logWarning(kLogArea, "clear failed: " + removed.error().description());
@@ -65,6 +130,13 @@ void ImageDiskCache::clear(std::function<void()> done) {
         FileSystem::createDirectory(folder);
         if (done) RunLoop::main().post(done);
     });
+}
+
+void ImageDiskCache::waitUntilWritten() { shared_->writeQueue->waitUntilIdle(); }
+
+void ImageDiskCache::waitUntilIdle() {
+    readQueue_->waitUntilIdle();
+    waitUntilWritten();
 }
 
 }  // namespace platform

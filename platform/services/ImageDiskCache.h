@@ -5,14 +5,21 @@
 //
 // Disk work never runs on the main thread: reads (and their decoding) on a serial read
 // queue, writes, removals and clearing on a serial write queue, so a clear comes after the
-// writes queued before it and drops the ones still waiting. A write replaces the file
-// whole (a reader sees the old file or the new one, never a torn one). Answers come back
-// on the main run loop. Tasks hold copies of what they need, never `this`.
+// writes queued before it and drops the ones still waiting. Every cache of the same folder
+// in the process shares that write queue, so a clear through one also orders the writes of
+// the others. A write replaces the file whole (a reader sees the old file or the new one,
+// never a torn one). Answers come back on the main run loop. Tasks hold copies of what
+// they need, never `this`.
+//
+// A stored image stays pending, found by pendingImage(), until its file is written, so no
+// stored image is lost between the store and its file; removing its key or clearing the
+// folder forgets it.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/DispatchQueue.h"
@@ -35,8 +42,14 @@ public:
 
     // Reads and decodes the key's file on the read queue; `done` gets the picture, or null
     // when there is no file or it holds no whole picture.
-    void queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done);
+    void queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, double scale = 1);
     void storeData(Bytes data, const std::string& key);
+    // Writes `data`, or when there is none the image encoded on the write queue.
+    enum class Encoding { Jpeg, Png };
+    void storeImage(std::shared_ptr<Image> image, std::optional<Bytes> data, const std::string& key,
+                    Encoding encoding = Encoding::Jpeg);
+    // The image of a store whose file is not written yet. Any thread.
+    std::shared_ptr<Image> pendingImage(const std::string& key) const;
     void removeData(const std::string& key);
 
     // Bytes of the files in the folder. Any thread; blocks on the disk.
@@ -46,11 +59,18 @@ public:
     // Drops the waiting writes, then empties the folder on the write queue; `done` (may be
     // empty) on the main run loop.
     void clear(std::function<void()> done = {});
+    // Blocks until every write, removal and clear queued so far on the folder has run.
+    void waitUntilWritten();
+    // Also every read queued so far through this cache.
+    void waitUntilIdle();
 
 private:
+    struct Folder;
+    static std::shared_ptr<Folder> folderState(const std::filesystem::path& folder);
+
     std::filesystem::path folder_;                 // fixed at creation; read by every queue
     std::shared_ptr<DispatchQueue> readQueue_;    // owned; reads and decoding
-    std::shared_ptr<DispatchQueue> writeQueue_;   // owned; writes, removals, clearing
+    std::shared_ptr<Folder> shared_;              // the folder's write queue and pending images
 };
 
 }  // namespace platform

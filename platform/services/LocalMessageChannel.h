@@ -44,8 +44,8 @@ public:
     using Handler = std::function<void(const Value& body)>;
 
     struct Options {
-        std::filesystem::path socketPath;  // empty: defaultSocketPath()
-        std::optional<uid_t> allowedUser;  // empty: the user running the app
+        std::filesystem::path socketPath{};  // empty: defaultSocketPath()
+        std::optional<uid_t> allowedUser{};  // empty: the user running the app
         std::size_t maxMessageBytes = 64 * 1024;
         double readTimeout = 2.0;  // seconds a peer may take to send its message
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/services/MemoryMonitor.h"
@@ -44,6 +45,7 @@ ImageLoadId RemoteImageLoader::loadImage(const std::string& url, Success success
 
 ImageLoadId RemoteImageLoader::load(const std::string& url, ImageDownloader::Priority priority,
                                     ImageLoadCompletion completion) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!isFetchableImageUrl(url)) {
         completion(ImageLoadResult{nullptr, imageLoadError(ImageLoadErrorCode::UnsupportedUrl, "not an http or https address"),
                                    ImageCacheType::None, url});
@@ -101,6 +103,7 @@ void RemoteImageLoader::downloaded(const std::string& url, const std::shared_ptr
 }
 
 void RemoteImageLoader::cancel(ImageLoadId id) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto found = loads_.find(id);
     if (found == loads_.end()) return;
     if (found->second.downloadId) downloader_->cancel(found->second.downloadId);
@@ -108,6 +111,7 @@ void RemoteImageLoader::cancel(ImageLoadId id) {
 }
 
 void RemoteImageLoader::prefetch(const std::vector<std::string>& urls, PrefetchCompletion done) {
+    TAVO_ASSERT_MAIN_THREAD();
     std::erase_if(prefetchLoads_, [this](ImageLoadId id) { return !loads_.contains(id); });
     auto batch = std::make_shared<PrefetchBatch>();
     batch->remaining = urls.size();

@@ -50,6 +50,21 @@ std::string DataFolder::stampText(int mediaSetCount, const std::string& reviewOw
     return std::string(kContentVersion) + " media=" + std::to_string(mediaSetCount) + " owner=" + reviewOwner;
 }
 
+namespace {
+
+// A line each tenth of the way: the first start takes a while and should say so.
+ParallelJobs::Progress reportProgress(std::string what) {
+    return [what = std::move(what), shown = std::size_t{0}](std::size_t finished, std::size_t total) mutable {
+        const std::size_t tenth = finished * 10 / total;
+        if (tenth == shown && finished != total) return;
+        shown = tenth;
+        platform::logInfo("server", "writing the " + what + ": " + std::to_string(finished) + " of " +
+                                        std::to_string(total) + " files done");
+    };
+}
+
+}  // namespace
+
 bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
     std::error_code error;
     fs::create_directories(root_, error);
@@ -77,7 +92,7 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
     for (const PictureSpec& spec : generated.pictures) {
         jobs.emplace_back([spec, picturesFolder] { PictureWriter::write(spec, picturesFolder); });
     }
-    ParallelJobs::run(jobs);
+    ParallelJobs::run(jobs, 0, reportProgress("sample site"));
     std::ofstream(root_ / "stamp", std::ios::binary | std::ios::trunc) << stampText(mediaSetCount, reviewOwner);
 }
 
@@ -86,7 +101,7 @@ void DataFolder::completeMedia(int mediaSetCount) {
     for (const MediaSpec& set : MediaSpec::sets(mediaSetCount)) {
         if (!MediaGenerator::complete(set, media())) missing.push_back(set);
     }
-    if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()));
+    if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()), 0, reportProgress("missing media"));
 }
 
 }  // namespace server

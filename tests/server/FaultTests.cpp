@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "tests/server/HttpFetch.h"
@@ -13,6 +14,50 @@
 
 namespace server::testing {
 namespace {
+
+TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
+    struct Case {
+        const char* text;
+        std::optional<Fault::Kind> kind;  // nothing: refused
+        double value = 0;                 // the kind's own number, when it has one
+        int remaining = -1;
+    };
+    const Case cases[] = {
+        {"html-page", Fault::Kind::HtmlPage, 200},
+        {"html-page:502", Fault::Kind::HtmlPage, 502},
+        {"error-code:5*2", Fault::Kind::ErrorCode, 5, 2},
+        {"error-code", Fault::Kind::ErrorCode, 1},
+        {"missing-num", Fault::Kind::MissingNum},
+        {"delay:2.5", Fault::Kind::Delay, 2.5},
+        {"delay", Fault::Kind::Delay, 0},
+        {"drop-connection*3", Fault::Kind::DropConnection, 0, 3},
+        {"throttle:4096", Fault::Kind::Throttle, 4096},
+        {"ignore-range", Fault::Kind::IgnoreRange},
+        {"not-found", Fault::Kind::NotFound},
+        {"", std::nullopt},
+        {"teapot", std::nullopt},
+        {"html-page:99", std::nullopt},
+        {"html-page:abc", std::nullopt},
+        {"delay:-1", std::nullopt},
+        {"delay:nan", std::nullopt},
+        {"throttle:0", std::nullopt},
+        {"not-found:3", std::nullopt},
+        {"missing-num*0", std::nullopt},
+        {"missing-num*x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto fault = Fault::parse(c.text);
+        ASSERT_EQ(fault.has_value(), c.kind.has_value()) << c.text;
+        if (!fault) continue;
+        EXPECT_EQ(fault->kind, *c.kind) << c.text;
+        EXPECT_EQ(fault->remaining, c.remaining) << c.text;
+        double value = fault->kind == Fault::Kind::HtmlPage    ? fault->httpStatus
+                       : fault->kind == Fault::Kind::ErrorCode ? fault->errorCode
+                       : fault->kind == Fault::Kind::Delay     ? fault->seconds
+                                                               : static_cast<double>(fault->bytesPerSecond);
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
 
 using platform::Dictionary;
 using platform::Value;

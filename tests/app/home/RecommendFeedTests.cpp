@@ -55,6 +55,9 @@ TEST_F(HomeFeedTest, WithNothingStoredAndNoNetworkTheFailureOverlayOffersARetry)
     EXPECT_EQ(requestsOf("get_recommend_videos"), 0u);
 
     setReachability(2);
+    // Held back a moment, so the answers cannot arrive while the tap is handled.
+    server_->faults().setForType("get_recommend_videos", Fault::delay(0.5).times(1));
+    server_->faults().setForType("get_top_recommend", Fault::delay(0.5).times(1));
     platform::Window::sendScreenTouch(1, platform::TouchPhase::Began, {160, 300});
     platform::Window::sendScreenTouch(1, platform::TouchPhase::Ended, {160, 300});
     platform::RunLoop::main().drain();

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/NetworkTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tavo::testing {
@@ -28,9 +30,14 @@ struct ApiRecorder : ProtocolToolsDelegate {
     bool waitFor(std::size_t count, double seconds = 10) {
         return platform::RunLoop::main().runUntil([&] { return heard() >= count; }, seconds);
     }
-    // Gives late deliveries a chance to show up, for tests that expect none.
-    void settle(double seconds = 0.3) {
-        platform::RunLoop::main().runUntil([] { return false; }, seconds);
+    // For tests that expect no (further) delivery: runs the main loop until the client has
+    // no transfer left, then what the transfers posted, so a late delivery shows up here.
+    bool settle(const NetworkTools& client, double seconds = 10) {
+        auto& loop = platform::RunLoop::main();
+        bool idle = loop.runUntil(
+            [&] { return !client.requestQueue() || client.requestQueue()->operationCount() == 0; }, seconds);
+        loop.drain();
+        return idle;
     }
 };
 

@@ -109,7 +109,7 @@ TEST_F(ApiServerTest, CancellingByNameStopsOnlyThoseRequests) {
     client_->getVersionWithUserInfo(named("version"));
     client_->cancelProtocolRequest("switches");
     ASSERT_TRUE(recorder_->waitFor(1));
-    recorder_->settle(0.8);
+    ASSERT_TRUE(recorder_->settle(*client_));
     ASSERT_EQ(recorder_->heard(), 1u);
     ASSERT_EQ(recorder_->answers.size(), 1u);
     EXPECT_EQ(recorder_->answers[0].second.get("protocol"), Value("version"));
@@ -119,7 +119,7 @@ TEST_F(ApiServerTest, ADelegateClearedBeforeTheAnswerHearsNothing) {
     client_->getSwitchs(named("switches"));
     client_->setDelegate({});
     client_.reset();
-    recorder_->settle(0.5);
+    ASSERT_TRUE(recorder_->settle(*ProtocolTools::sharedProtocolTools()));
     EXPECT_EQ(recorder_->heard(), 0u);
 }
 
@@ -159,7 +159,7 @@ TEST_F(CacheOptionTest, Option10AnswersFromTheCacheAlone) {
     ASSERT_EQ(recorder_->answers.size(), 1u);  // at once, from the device
     EXPECT_TRUE(recorder_->answers[0].first.contains("marker"));
     EXPECT_FALSE(recorder_->answers[0].second.contains("finalUrl"));  // the caller's own user-info
-    recorder_->settle();
+    ASSERT_TRUE(recorder_->settle(*client_));
     EXPECT_EQ(recorder_->heard(), 1u);
     EXPECT_EQ(requestsOf("get_channel_videos"), 0u);
 
@@ -224,7 +224,7 @@ TEST_F(CacheOptionTest, Option34AnswersFromARecentStoreWithoutARequest) {
     channelPage(34);
     ASSERT_EQ(recorder_->answers.size(), 1u);
     EXPECT_TRUE(recorder_->answers[0].first.contains("marker"));
-    recorder_->settle();
+    ASSERT_TRUE(recorder_->settle(*client_));
     EXPECT_EQ(requestsOf("get_channel_videos"), 0u);
 }
 

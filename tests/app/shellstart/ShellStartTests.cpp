@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ShellLaunchWorld.h"
 #include "app/services/AlertPresenter.h"
@@ -27,7 +30,14 @@ using platform::Value;
 // The start button lies over the guide picture's bottom right corner.
 const platform::Point kGuideStartButton{320 - 117 / 2.0, 568 - 20};
 
-class ShellStartTest : public ShellLaunchTest {};
+class ShellStartTest : public ShellLaunchTest {
+protected:
+    static platform::FetchRequest downloadItems() {
+        platform::FetchRequest request;
+        request.entityName = "DownloadItem";
+        return request;
+    }
+};
 
 TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab) {
     launch();
@@ -148,7 +158,7 @@ TEST_F(ShellStartTest, TerminationSavesTheDownloadStoreForTheNextLaunch) {
     EXPECT_EQ(exitStatus_, 0);
 
     launch();
-    auto found = delegate_->managedObjectContext()->fetch(platform::FetchRequest{"DownloadItem"});
+    auto found = delegate_->managedObjectContext()->fetch(downloadItems());
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->front()->text("flvid"), "v100");
@@ -164,7 +174,7 @@ TEST_F(ShellStartTest, ADamagedDownloadStoreIsSetAsideAndAnEmptyOneStarts) {
     launch();
     auto context = delegate_->managedObjectContext();
     ASSERT_TRUE(context);
-    auto found = context->fetch(platform::FetchRequest{"DownloadItem"});
+    auto found = context->fetch(downloadItems());
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());
     bool setAside = false;
@@ -188,13 +198,22 @@ TEST_F(ShellStartTest, ALaunchPushSkipsTheGuideAndKeepsWhatIsRoutedLater) {
         StorageTools::removeValueForKey("guide_version");
         StorageTools::removeValueForKey("remoteNotification");
         platform::Dictionary aps{{"t", c.kind}, {"m", platform::Dictionary{{"n", "v1"}}}};
+        const std::size_t before = platform::Analytics::sharedInstance()->events().size();
         launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
         EXPECT_FALSE(rootIs<GuideViewController>());
         EXPECT_EQ(StorageTools::valueForKey("remoteNotification").isDictionary(), c.stored);
         auto events = platform::Analytics::sharedInstance()->events();
         bool reported = false;
-        for (const auto& e : events) reported = reported || (e.name == "push" && c.label && e.label == c.label);
+        std::vector<std::optional<std::string>> pushLabels;
+        for (std::size_t i = std::min(before, events.size()); i < events.size(); ++i) {
+            if (events[i].name != "push") continue;
+            pushLabels.push_back(events[i].label);
+            reported = reported || (c.label && events[i].label == c.label);
+        }
         EXPECT_EQ(reported, c.label != nullptr);
+        if (!c.label) {
+            EXPECT_TRUE(pushLabels.empty()) << "a kind without a label reports no push event";
+        }
         terminate();
     }
 }

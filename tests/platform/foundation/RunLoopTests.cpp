@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -98,6 +100,67 @@ TEST(DispatchQueueTest, SerialOrderAndCancelPending) {
     gate.signal();
     queue->waitUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{0, 9}));
+}
+
+// A task that holds the last owner of its own queue, as a cache's read task holding `self`
+// does: the worker goes on after the queue object is gone (AddressSanitizer caught the worker
+// touching the freed lock here).
+TEST(DispatchQueueTest, ATaskThatDropsTheLastOwnerLeavesTheWorkerSound) {
+    struct LastOwner {
+        std::shared_ptr<DispatchQueue> queue;
+        Semaphore* released;
+        ~LastOwner() {
+            queue.reset();
+            released->signal();
+        }
+    };
+    Semaphore released;
+    for (int round = 0; round < 20; ++round) {
+        auto queue = DispatchQueue::serial("self-owned");
+        auto* raw = queue.get();
+        auto owner = std::make_shared<LastOwner>();
+        owner->queue = std::move(queue);
+        owner->released = &released;
+        raw->async([owner = std::move(owner)] {});
+        ASSERT_TRUE(released.tryWait(10));
+    }
+    // The detached workers finish on their own; a queue made afterwards still works.
+    auto after = DispatchQueue::serial("after");
+    int ran = 0;
+    after->sync([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(DispatchQueueTest, CancelledWorkThatOwnsTheQueueIsDroppedOutsideItsLock) {
+    // Dropping it lets the running task end, then destroys the queue, which takes the lock.
+    struct Owner {
+        std::shared_ptr<DispatchQueue> queue;
+        Semaphore* gate;
+        ~Owner() {
+            gate->signal();
+            queue.reset();
+        }
+    };
+    auto queue = DispatchQueue::serial("cancel-owner");
+    Semaphore started, gate;
+    queue->async([&] { started.signal(); gate.wait(); });
+    started.wait();
+    auto* raw = queue.get();
+    auto owner = std::make_shared<Owner>();
+    owner->queue = std::move(queue);
+    owner->gate = &gate;
+    raw->async([owner = std::move(owner)] {});
+    raw->cancelPending();  // destroys the queue; it waits for the running task
+}
+
+TEST(MainThreadDeathTest, AMainThreadEntryCalledFromAnotherThreadStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setMainThreadChecks(true);
+    TAVO_ASSERT_MAIN_THREAD();  // here: nothing happens
+    EXPECT_DEATH(std::thread([] { TAVO_ASSERT_MAIN_THREAD(); }).join(), "main thread only");
+    setMainThreadChecks(false);
+    std::thread([] { TAVO_ASSERT_MAIN_THREAD(); }).join();  // unchecked: nothing happens
+    setMainThreadChecks(std::getenv("TAVO_CHECK_MAIN_THREAD") != nullptr);
 }
 
 TEST(SemaphoreTest, TryWait) {

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/foundation/Crypto.h"
 #include "tests/platform/media/MediaTestCase.h"
@@ -67,6 +69,33 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         EXPECT_TRUE(std::isnan(item->duration().seconds())) << c.name;
     }
     std::filesystem::remove(outside);
+}
+
+// The old load's failure, posted but not yet delivered when the item is taken out and put
+// back in the same turn, must not land on the new load.
+TEST_F(PlayerFailureTest, AStaleFailureDoesNotLandOnTheNextLoad) {
+    // A fast failure may be delivered before the test gets hold of it: try again then.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string path = "/late-" + std::to_string(attempt) + ".mp4";
+        auto item = PlayerItem::playerItemWithURL(server.url(path));  // 404 at first
+        player = QueuePlayer::queuePlayerWithItems({item});
+        RunLoop::main().drain();
+        if (item->status() != PlayerItem::StatusUnknown) continue;
+        // Wait, without turning the loop, until the failure has been posted.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(RunLoop::main().secondsUntilNextWork(), 0.0);
+
+        server.serve(path, readFile(clipFile()));
+        player->removeItem(item);
+        player->insertItem(item);
+        ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::StatusUnknown; }));
+        EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay)
+            << (item->error() ? item->error()->message : std::string());
+        return;
+    }
+    FAIL() << "the first load's failure was always delivered before the item could be put back";
 }
 
 TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {

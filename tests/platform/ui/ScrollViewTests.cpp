@@ -120,7 +120,9 @@ TEST_F(ScrollViewTests, PagingWithACustomPageWidth) {
         lift(c.to);
         RunLoop::main().advance(1);
         EXPECT_EQ(scroll->contentOffset().x, c.page) << c.from.x << "→" << c.to.x;
-        if (!delegate->calls.empty() && delegate->willDecelerate) EXPECT_EQ(delegate->calls.back(), "didEndDecelerating");
+        if (!delegate->calls.empty() && delegate->willDecelerate) {
+            EXPECT_EQ(delegate->calls.back(), "didEndDecelerating");
+        }
     }
 }
 

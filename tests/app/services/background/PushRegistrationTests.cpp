@@ -98,6 +98,16 @@ TEST_F(PushRegistrationTest, TheLaterTargetHearsOfBothRegistrations) {
     EXPECT_EQ(server_->requestLog().entriesForPath("/api/api.mqtt.php").size(), 2u);
 }
 
+TEST_F(PushRegistrationTest, ATargetClosedBeforeTheAnswerIsNotKeptNorCalled) {
+    auto closing = platform::make<Registrant>();
+    std::weak_ptr<Registrant> watch = closing;
+    upload(closing);
+    closing.reset();
+    EXPECT_TRUE(watch.expired());
+    settle();
+    EXPECT_EQ(server_->requestLog().entriesForPath("/api/api.mqtt.php").size(), 1u);
+}
+
 TEST_F(PushRegistrationTest, ATokenCannotAddPairsToTheQuery) {
     const std::string url = DeviceTokenTools::registrationUrl("ab&type=x");
     const auto query = platform::queryDictionary(url.substr(url.find('?') + 1));

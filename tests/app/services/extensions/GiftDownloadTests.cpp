@@ -68,6 +68,15 @@ TEST_F(GiftDownloadTest, ThreeFramesSavedAndTheSetReportedOnce) {
     EXPECT_EQ(recorder_->paths, std::vector<std::string>{(documents / "70002.png").string()});
 }
 
+TEST_F(GiftDownloadTest, ADelegateGoneBeforeTheSetCompletesIsNotKeptNorCalled) {
+    std::weak_ptr<FinishRecorder> watch = recorder_;
+    operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", 7}}});
+    recorder_.reset();
+    EXPECT_TRUE(watch.expired());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));
+    EXPECT_TRUE(FileSystem::exists(platform::paths::documents() / "70002.png"));
+}
+
 TEST_F(GiftDownloadTest, AFailedFrameNeverReportsTheSetComplete) {
     operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", 7}}, platform::Dictionary{{"gid", "8"}}});
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));

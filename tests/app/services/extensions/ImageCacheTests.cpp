@@ -82,6 +82,39 @@ TEST_F(ImageCacheTest, TheLoadersFilesAndOursAreOne) {
         << "clearing the loader's cache clears what we stored";
 }
 
+// One writer for the folder: a clear through the loader's cache comes after our writes
+// queued before it, whichever cache they went through.
+TEST_F(ImageCacheTest, AClearThroughTheLoaderStopsOurLateWrites) {
+    platform::ImageDiskCache loader(platform::ImageDiskCache::defaultFolder());
+    auto thumbnails = ImageCacheTools::sharedImageCacheTools();
+    // Large enough that encoding it takes a while on the write queue.
+    cache_->storeImage(Image::filled({1500, 1500}, 1, Color::rgb(0, 1, 0)), "slow.jpg");
+    thumbnails->storeImage(Image::filled({800, 800}, 1, Color::rgb(0, 0, 1)), "slow-thumbnail.mov");
+    bool cleared = false;
+    loader.clear([&] { cleared = true; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, 10));
+    cache_->waitForImageQueues();
+    thumbnails->waitForImageQueues();
+    EXPECT_FALSE(FileSystem::exists(CacheTools::cachePathForKey("slow.jpg")));
+    EXPECT_FALSE(FileSystem::exists(CacheTools::cachePathForKey("slow-thumbnail.mov")));
+    cache_->clearMemory();
+    EXPECT_FALSE(cache_->imageFromKey("slow.jpg")) << "the cleared store is not pending any more";
+}
+
+TEST_F(ImageCacheTest, ALookUpWhoseDelegateIsGoneAnswersNobody) {
+    cache_->storeImage(picture(Color::whiteColor()), "on-disk");
+    cache_->waitForImageQueues();
+    cache_->clearMemory();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    std::weak_ptr<RecordingDelegate> watch = delegate;
+    cache_->queryDiskCacheForKey("on-disk", delegate);
+    cache_->queryDiskCacheForKey("nowhere", delegate);
+    delegate.reset();
+    EXPECT_TRUE(watch.expired()) << "the look-up does not keep a closed screen alive";
+    cache_->waitForImageQueues();
+    platform::RunLoop::main().drain();  // the answers find nobody, and nothing breaks
+}
+
 TEST_F(ImageCacheTest, StoredImageComesBackFromMemoryThenFromDisk) {
     const std::string key = "http://pic.example/red.jpg";
     cache_->storeImage(picture(Color::rgb(1, 0, 0)), key);
@@ -192,7 +225,8 @@ TEST_F(ImageCacheTest, ThumbnailOfTheSecondCacheIsFoundByTheShared) {
     auto thumbnails = ImageCacheTools::sharedImageCacheTools();
     ASSERT_NE(thumbnails, cache_);
     thumbnails->storeImage(picture(Color::rgb(1, 1, 0)), "20261214-clip.mov");
-    EXPECT_TRUE(FileSystem::exists(CacheTools::cachePathForKey("20261214-clip.mov"))) << "written at once";
+    thumbnails->waitForImageQueues();
+    EXPECT_TRUE(FileSystem::exists(CacheTools::cachePathForKey("20261214-clip.mov"))) << "written off the main thread";
     EXPECT_FALSE(thumbnails->imageFromKey("20261214-clip.mov", false)) << "its memory map is not touched";
 
     auto first = cache_->imageFromKey("20261214-clip.mov");
