@@ -95,6 +95,28 @@ TEST_F(BeaconTest, ADeliveredPlayNeverTouchesTheQueue) {
     EXPECT_TRUE(queued().empty());
 }
 
+TEST_F(BeaconTest, TheServerReadsTheValuesThePlayReported) {
+    struct Case {
+        const char* flvid;
+        const char* cid;
+        const char* token;
+    } cases[] = {
+        {"401", "3", "ab+cd/ef=="}, {"402", "a b", "t%41"}, {"4 03", "频道", "x&t=y"},
+    };
+    for (const auto& c : cases) {
+        VVTools::sharedInstance()->reportVV(c.flvid, c.cid, "T", c.token);
+        ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    }
+    const auto records = server_->requestLog().entriesForPath("/stat.gif");
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].query.get("vid"), Value(cases[i].flvid));
+        EXPECT_EQ(records[i].query.get("cid"), Value(cases[i].cid));
+        EXPECT_EQ(records[i].query.get("t"), Value(cases[i].token));
+    }
+    EXPECT_TRUE(queued().empty());
+}
+
 TEST_F(BeaconTest, APlayWithoutNetworkIsQueuedAndSentAtTheNextActivation) {
     setReachability(0);
     play("301");
