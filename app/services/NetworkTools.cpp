@@ -112,8 +112,9 @@ void NetworkTools::requestWithUrl(const std::string& url, const Value& params, s
     }
     const bool post = httpMethod == "POST";
     // The query's names and values are escaped strictly, so that no value can add a pair;
-    // the rest of the address gets the platform's URL escaping.
-    std::string finalUrl = platform::urlEscape(url);
+    // the rest of the address gets the platform's URL escaping, which leaves the escapes a
+    // caller already put in (the beacon's values) as they are.
+    std::string finalUrl = platform::urlEscapeKeepingEscapes(url);
     if (!post && params.isDictionary() && !params.dictionary().empty()) {
         std::string query;
         for (const auto& [key, value] : params.dictionary())
@@ -199,6 +200,12 @@ bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
     std::string text = platform::trimmed(code.text());
     return !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos &&
            platform::integerValueOfText(text) == 0;
+}
+
+std::optional<std::string> NetworkTools::serverMessage(const platform::Value& answer) {
+    const platform::Value& message = answer["error"]["msg"];
+    if (!message.isText() || platform::trimmed(message.text()).empty()) return std::nullopt;
+    return message.text();
 }
 
 }  // namespace tavo

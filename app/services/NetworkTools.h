@@ -11,6 +11,7 @@
 // except a cancelled one, which ends in none. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ public:
     // Whether a signed answer reports success: its "error"."code" is the number 0 or a text
     // that spells 0. An absent, null, empty or non-numeric code is no success.
     static bool isSuccessAnswer(const platform::Value& answer);
+    // What the server said about a failed answer ("error"."msg"), when it said anything;
+    // the screens show it instead of their own words.
+    static std::optional<std::string> serverMessage(const platform::Value& answer);
 
     void cancelProtocolRequest(std::string_view protocol);
     void cancelAllProtocolRequest();
