@@ -1,6 +1,7 @@
 // tavo-server: the stand-in of the Tavo site on loopback.
 //   tavo-server [--port N] [--host ADDRESS] [--data FOLDER]
-// --port 0 (the default) takes a free port; the chosen one is printed as
+// Without --port it listens on the port of the configured server address (8765) when that
+// is free, else on a free one; --port 0 takes a free port. The chosen one is printed as
 // "listening on <host>:<port>". Stops on SIGINT or SIGTERM.
 
 #include <csignal>
@@ -20,6 +21,8 @@ void usage() {
 
 int main(int argc, char** argv) {
     server::ServerOptions options;
+    options.port = server::ServerOptions::defaultPort();
+    options.anyPortWhenTaken = true;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (i + 1 >= argc) {
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
         }
         if (argument == "--port") {
             options.port = std::atoi(argv[++i]);
+            options.anyPortWhenTaken = false;
         } else if (argument == "--host") {
             options.host = argv[++i];
         } else if (argument == "--data") {

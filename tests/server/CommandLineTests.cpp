@@ -11,6 +11,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -33,36 +36,87 @@ int freePort() {
     return ntohs(address.sin_port);
 }
 
-TEST(CommandLineTest, ListensOnTheGivenPortAndStopsOnTerm) {
-    testServer();  // the shared data folder is ready before the program looks at it
+// The program started with `arguments` (the test data folder added) and `environment`
+// (one NAME=value, or none) added to this one's: the line it says first, and its process.
+struct Started {
+    pid_t pid = 0;
+    std::string line;
+    void stop() {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+};
+
+Started startServer(std::vector<std::string> arguments, const std::string& environment) {
+    testServer();
     int output[2];
-    ASSERT_EQ(pipe(output), 0);
+    EXPECT_EQ(pipe(output), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string data = testDataFolder().string();
-    std::string port = std::to_string(freePort());
-    const char* argv[] = {TAVO_SERVER_BINARY, "--port", port.c_str(), "--data", data.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    arguments.insert(arguments.begin(), TAVO_SERVER_BINARY);
+    arguments.insert(arguments.end(), {"--data", testDataFolder().string()});
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    if (!environment.empty()) variables.push_back(environment);
+    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    Started started;
+    EXPECT_EQ(posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
-
-    std::string line;
-    for (char c; line.find('\n') == std::string::npos && read(output[0], &c, 1) == 1;) line += c;
+    for (char c; started.line.find('\n') == std::string::npos && read(output[0], &c, 1) == 1;) started.line += c;
     close(output[0]);
-    EXPECT_EQ(line, "listening on 127.0.0.1:" + port + "\n");
+    return started;
+}
+
+TEST(CommandLineTest, ListensOnTheGivenPortAndStopsOnTerm) {
+    std::string port = std::to_string(freePort());
+    Started server = startServer({"--port", port}, "");
+    EXPECT_EQ(server.line, "listening on 127.0.0.1:" + port + "\n");
 
     platform::Dictionary params{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}};
     Fetched answer = fetch(signedUrl("http://127.0.0.1:" + port, "/api/api.mainTavo.php", params, apiSalt()));
     EXPECT_EQ(classifySigned(answer), 0);
     EXPECT_EQ(jsonOf(answer)["num"].integerValue(), 12);
 
-    kill(pid, SIGTERM);
+    kill(server.pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(server.pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(CommandLineTest, WithoutAPortItListensOnTheConfiguredOneOrAFreeOneWhenTaken) {
+    const std::string port = std::to_string(freePort());
+    const std::string address = "TAVO_SERVER=http://127.0.0.1:" + port;
+    Started first = startServer({}, address);
+    EXPECT_EQ(first.line, "listening on 127.0.0.1:" + port + "\n");
+
+    // A second one while the first holds the port takes another.
+    Started second = startServer({}, address);
+    EXPECT_TRUE(second.line.starts_with("listening on 127.0.0.1:")) << second.line;
+    EXPECT_NE(second.line, first.line);
+    second.stop();
+    first.stop();
+
+    // An explicit port that is taken is an error, not another port.
+    Started holder = startServer({}, address);
+    Started refused = startServer({"--port", port}, address);
+    EXPECT_EQ(refused.line, "");
+    if (refused.line.empty()) {
+        int status = 0;
+        waitpid(refused.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    } else {
+        refused.stop();
+    }
+    holder.stop();
 }
 
 }  // namespace
