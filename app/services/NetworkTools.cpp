@@ -1,5 +1,7 @@
 #include "app/services/NetworkTools.h"
 
+#include <vector>
+
 #include "app/services/RequestSigner.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
@@ -128,6 +130,11 @@ void NetworkTools::requestWithUrl(const std::string& url, const Value& params, s
     enqueue(request);
 }
 
+void NetworkTools::requestWithUrl(const std::string& url, const Value& params, std::string_view httpMethod,
+                                  const std::weak_ptr<platform::Object>&, const Dictionary& userInfo, bool isCache) {
+    requestWithUrl(url, params, httpMethod, userInfo, isCache);
+}
+
 void NetworkTools::requestFinished(const std::shared_ptr<HttpRequest>& request) {
     const Dictionary& userInfo = request->userInfo().dictionary();
     const std::string body = request->responseString().value_or("");
@@ -192,6 +199,34 @@ void NetworkTools::cancelProtocolRequest(std::string_view protocol) {
 void NetworkTools::cancelAllProtocolRequest() {
     if (requestQueue_) requestQueue_->cancelAllOperations();
 }
+
+void NetworkTools::cancelProtocolForObject(const std::shared_ptr<platform::Object>& object, std::string_view key) {
+    if (!requestQueue_ || !object) return;
+    for (const auto& request : requestQueue_->operations()) {
+        const Value& held = request->userInfo()[key];
+        if (held.isObject() && held.object() == object) request->cancel();
+    }
+}
+
+namespace {
+// Lives as long as the process; main thread.
+std::vector<std::shared_ptr<platform::RequestQueue>>& requestQueuePool() {
+    static std::vector<std::shared_ptr<platform::RequestQueue>> pool;
+    return pool;
+}
+}  // namespace
+
+std::shared_ptr<platform::RequestQueue> NetworkTools::getRequestQueueFromPool() {
+    auto queue = platform::make<platform::RequestQueue>();
+    requestQueuePool().push_back(queue);
+    return queue;
+}
+
+void NetworkTools::removeRequestQueue(const std::shared_ptr<platform::RequestQueue>& queue) {
+    std::erase(requestQueuePool(), queue);
+}
+
+std::size_t NetworkTools::requestQueuePoolSize() { return requestQueuePool().size(); }
 
 bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
     const platform::Value& code = answer["error"]["code"];

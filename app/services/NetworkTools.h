@@ -45,6 +45,9 @@ public:
     void requestWithUrl(const std::string& url, const Dictionary& userInfo, bool isCache);
     void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,
                         const Dictionary& userInfo, bool isCache);
+    // The same; the delegate is not used (outcomes go to the hooks).
+    void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,
+                        const std::weak_ptr<platform::Object>& delegate, const Dictionary& userInfo, bool isCache);
 
     // The signed, percent-encoded "json" value of the parameters.
     static std::string getParsedJsonWithParamDic(const Dictionary& params);
@@ -57,6 +60,13 @@ public:
 
     void cancelProtocolRequest(std::string_view protocol);
     void cancelAllProtocolRequest();
+    // Cancels every request whose user-info holds this very object under `key`.
+    void cancelProtocolForObject(const std::shared_ptr<platform::Object>& object, std::string_view key);
+
+    // A process-wide list of request queues: a new queue, added to the list; and its removal.
+    static std::shared_ptr<platform::RequestQueue> getRequestQueueFromPool();
+    static void removeRequestQueue(const std::shared_ptr<platform::RequestQueue>& queue);
+    static std::size_t requestQueuePoolSize();
 
     const std::shared_ptr<platform::RequestQueue>& requestQueue() const { return requestQueue_; }
 

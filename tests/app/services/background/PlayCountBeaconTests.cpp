@@ -184,6 +184,31 @@ TEST_F(BeaconTest, ABeaconTheDatabaseRefusedIsKeptAndWrittenLater) {
     EXPECT_TRUE(queued().empty());
 }
 
+TEST_F(BeaconTest, ADatedBeaconThatFailsIsNotQueuedAgainAndItsRowsGoByVideoAndDate) {
+    queueThreePlays();
+    auto rows = VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT flvid, date FROM offlinevv ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string date = rows[1].get("date").stringValue();
+
+    server_->faults().setForPath("/stat.gif", Fault::of(Fault::Kind::DropConnection));
+    VVTools::sharedInstance()->reportVV("102", "3", "t102", date, "tok102");
+    ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "102", "103"}));  // no second row
+
+    EXPECT_TRUE(VVTools::sharedInstance()->removeVVWithFlvid("102", date));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "103"}));
+    EXPECT_TRUE(VVTools::sharedInstance()->removeVVWithFlvid("101", "not a date"));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "103"}));
+    EXPECT_TRUE(VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT * FROM missing").empty());
+
+    // Delivered by hand, a dated beacon takes its rows along.
+    server_->faults().clear();
+    const std::string first = rows[0].get("date").stringValue();
+    VVTools::sharedInstance()->reportVV("101", "3", "t101", first, "tok101");
+    ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    EXPECT_EQ(queued(), (std::vector<std::string>{}));  // and the round sent the rest
+}
+
 TEST_F(BeaconTest, AnOlderQueueFileKeepsItsRowsAndGainsTheTokenColumn) {
     runOnQueue("CREATE TABLE offlinevv (flvid nvarchar(256), cid nvarchar(256), textid nvarchar(256), "
                "date nvarchar(256))");
