@@ -46,7 +46,11 @@ platform::Value imageSet(const char* stem) {
 }
 
 void showAccessDeniedDialog(const char* message) {
-    AlertPresenter::present({.title = "温馨提示", .message = message, .cancelButtonTitle = "知道了"});
+    AlertPrompt prompt;
+    prompt.title = "温馨提示";
+    prompt.message = message;
+    prompt.cancelButtonTitle = "知道了";
+    AlertPresenter::present(prompt);
 }
 
 bool denied(CaptureAuthorization status) {

@@ -90,7 +90,9 @@ TEST_F(TileTest, RowsPlaceTheirTilesByStyle) {
             EXPECT_EQ(view->titleLabel()->frame().y(), c.picture + 7);
             EXPECT_EQ(view->mask()->frame(), (Rect{0, c.picture - 18, c.width, 18}));
             EXPECT_EQ(view->deleteBtn()->frame(), (Rect{0, 0, 147, 96})) << "the same in both styles";
-            if (c.placeholder) EXPECT_EQ(view->icon()->image(), imageNamed(c.placeholder));
+            if (c.placeholder) {
+                EXPECT_EQ(view->icon()->image(), imageNamed(c.placeholder));
+            }
         }
         auto first = cell->tileAt(0);
         cell->setStyle(c.style, c.count);

@@ -62,8 +62,12 @@ TEST_F(PlayListTest, RefreshAsksEachKindForItsFirstPage) {
         // The related page takes its values in the address; the API gets signed parameters.
         const Dictionary& values = log[0].params.empty() ? log[0].query : log[0].params;
         EXPECT_EQ(values.get("num").stringValue(), c.number);
-        if (!log[0].params.empty()) EXPECT_EQ(values.get("start").stringValue(), "0");
-        if (c.idKey) EXPECT_EQ(values.get(c.idKey).stringValue(), c.idValue);
+        if (!log[0].params.empty()) {
+            EXPECT_EQ(values.get("start").stringValue(), "0");
+        }
+        if (c.idKey) {
+            EXPECT_EQ(values.get(c.idKey).stringValue(), c.idValue);
+        }
         EXPECT_EQ(list_->outcomes[0].get("protocol"), Value(c.protocol));
         EXPECT_EQ(list_->outcomes[0].get("type"), Value("refresh"));
     }

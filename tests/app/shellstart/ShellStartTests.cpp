@@ -28,7 +28,14 @@ using platform::Value;
 // The start button lies over the guide picture's bottom right corner.
 const platform::Point kGuideStartButton{320 - 117 / 2.0, 568 - 20};
 
-class ShellStartTest : public ShellLaunchTest {};
+class ShellStartTest : public ShellLaunchTest {
+protected:
+    static platform::FetchRequest downloadItems() {
+        platform::FetchRequest request;
+        request.entityName = "DownloadItem";
+        return request;
+    }
+};
 
 TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab) {
     launch();
@@ -158,7 +165,7 @@ TEST_F(ShellStartTest, TerminationSavesTheDownloadStoreForTheNextLaunch) {
     EXPECT_EQ(exitStatus_, 0);
 
     launch();
-    auto found = delegate_->managedObjectContext()->fetch(platform::FetchRequest{"DownloadItem"});
+    auto found = delegate_->managedObjectContext()->fetch(downloadItems());
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->front()->text("flvid"), "v100");
@@ -174,7 +181,7 @@ TEST_F(ShellStartTest, ADamagedDownloadStoreIsSetAsideAndAnEmptyOneStarts) {
     launch();
     auto context = delegate_->managedObjectContext();
     ASSERT_TRUE(context);
-    auto found = context->fetch(platform::FetchRequest{"DownloadItem"});
+    auto found = context->fetch(downloadItems());
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());
     bool setAside = false;
