@@ -1,9 +1,11 @@
 // tavo: the client.
-//   tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568]
+//   tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]
 //        [--open-url URL] [--push JSON] [--local JSON]
+// The window fits the display unless --scale names its pixels a point.
 // A second tavo started while one runs hands its address, push or local notification to
 // the running one and leaves. Headless runs with a script use a manual clock, so waits and
-// launch timers take no real time; the script's end terminates the app as a user would.
+// launch timers take no real time (the clock starts at the real date; a script's "date"
+// line moves it); the script's end terminates the app as a user would.
 // SIGINT and SIGTERM terminate it too (the download database is written out first).
 
 #include <csignal>
@@ -44,12 +46,13 @@ struct Options {
     std::string drive;
     std::string home;
     double screenHeight = 0;  // 0: the setting's
+    double windowScale = 0;   // 0: fit the display
     std::vector<std::string> rest;  // the launch options' flags
 };
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568]\n"
+                 "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]\n"
                  "            [--open-url URL] [--push JSON] [--local JSON]\n");
     return 2;
 }
@@ -72,6 +75,9 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (a == "--screen") {
             if (!value(text) || (text != "480" && text != "568")) return false;
             options.screenHeight = std::stod(text);
+        } else if (a == "--scale") {
+            if (!value(text) || (text != "1" && text != "2")) return false;
+            options.windowScale = std::stod(text);
         } else {
             options.rest.push_back(a);
         }
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
     terminateOnSignals();
 
     bool scripted = options.headless && !options.drive.empty();
-    if (scripted) Clock::install(std::make_shared<ManualClock>());
+    // The real date, so that what a run stores ages as it would on the device.
+    if (scripted) Clock::install(std::make_shared<ManualClock>(SystemClock().wallTime()));
 
     std::unique_ptr<HeadlessBackend> quiet;
     std::unique_ptr<SdlBackend> shown;
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
         quiet = std::make_unique<HeadlessBackend>();
         renderer = &quiet->renderer();
     } else {
-        shown = std::make_unique<SdlBackend>();
+        shown = std::make_unique<SdlBackend>(2, options.windowScale);
         std::string error;
         if (!shown->open("Tavo", &error)) {
             std::fprintf(stderr, "tavo: %s (try --headless)\n", error.c_str());

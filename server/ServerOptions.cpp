@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/foundation/Config.h"
+
 namespace server {
 
 std::filesystem::path ServerOptions::defaultDataFolder() {
@@ -14,6 +16,15 @@ std::filesystem::path ServerOptions::defaultDataFolder() {
         cache = std::filesystem::temp_directory_path();
     }
     return cache / "tavo" / "server-data";
+}
+
+int ServerOptions::defaultPort() {
+    constexpr int kFallback = 8765;
+    const std::string address = platform::Config::shared().text("server");
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos || address.find("://") == colon) return kFallback;
+    const int port = std::atoi(address.c_str() + colon + 1);
+    return port > 0 && port < 65536 ? port : kFallback;
 }
 
 ServerOptions ServerOptions::forTests() {

@@ -9,12 +9,18 @@ namespace server {
 struct ServerOptions {
     std::string host = "127.0.0.1";  // loopback unless asked otherwise
     int port = 0;                    // 0: the system picks a free port
+    // When `port` is taken: true listens on a free port instead, false fails.
+    bool anyPortWhenTaken = false;
     std::filesystem::path dataFolder = defaultDataFolder();
     // Videos that get real media files (the others play one of these).
     int mediaSetCount = 4;
 
     // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-data: shared by runs and scripts.
     static std::filesystem::path defaultDataFolder();
+    // The port of the client's configured server address ("server", 8765 unless set), so
+    // that the addresses the server writes into its answers (pictures above all) stay the
+    // same from one run to the next and the client's caches keep hitting.
+    static int defaultPort();
     // Options of an in-process server for tests: a free loopback port and the data folder
     // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
     // so the media is made once per machine and never mixes with a person's own runs.

@@ -7,6 +7,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "server/RequestPipeline.h"
+#include "server/api/RequestSignature.h"
 #include "server/Site.h"
 #include "server/catalogue/DataFolder.h"
 
@@ -31,6 +32,10 @@ std::string StandInServer::baseUrl() const { return "http://" + options_.host + 
 
 bool StandInServer::start() {
     if (running()) return true;
+    if (!RequestSignature::isWellFormedSalt(platform::Config::shared().text("salts.api"))) {
+        platform::logError("server", "salts.api must be 11 printable ASCII characters, as the client's");
+        return false;
+    }
     DataFolder folder(options_.dataFolder);
     if (!folder.prepare(options_.mediaSetCount, demoAccount())) {
         platform::logError("server", "cannot prepare the data folder " + options_.dataFolder.string());
@@ -50,6 +55,12 @@ bool StandInServer::start() {
     http_ = std::make_unique<httplib::Server>();
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     http_->set_keep_alive_timeout(2);  // bounds how long stop() waits for idle connections
+    // Address reuse only: a port another server listens on is taken, never shared (the
+    // library's default would let two servers listen on one port).
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     auto pipeline = std::make_shared<RequestPipeline>(faults_, log_, stopping_);
     site_->mount([this, pipeline](const std::string& method, const std::string& pattern, RouteHandler handler) {
         auto wrapped = pipeline->wrap(std::move(handler));
@@ -70,6 +81,7 @@ bool StandInServer::start() {
 
     port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host)
                                : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ <= 0 && options_.port != 0 && options_.anyPortWhenTaken) port_ = http_->bind_to_any_port(options_.host);
     if (port_ <= 0) {
         platform::logError("server", "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
         http_.reset();

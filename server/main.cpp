@@ -1,7 +1,8 @@
 // tavo-server: the stand-in of the Tavo site on loopback.
 //   tavo-server [--port N] [--host ADDRESS] [--data FOLDER]
 //               [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...
-// --port 0 (the default) takes a free port; the chosen one is printed as
+// Without --port it listens on the port of the configured server address (8765) when that
+// is free, else on a free one; --port 0 takes a free port. The chosen one is printed as
 // "listening on <host>:<port>". --fault makes every request of an API type misbehave,
 // --fault-path every request of a path (one ending in "/" covers what lies below it);
 // FAULT is written as Fault::parse reads it, e.g. "html-page:502", "delay:3*2".
@@ -49,6 +50,8 @@ std::optional<FaultFlag> faultFlag(bool byPath, const std::string& text) {
 int main(int argc, char** argv) {
     server::ServerOptions options;
     std::vector<FaultFlag> faults;
+    options.port = server::ServerOptions::defaultPort();
+    options.anyPortWhenTaken = true;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (i + 1 >= argc) {
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
         }
         if (argument == "--port") {
             options.port = std::atoi(argv[++i]);
+            options.anyPortWhenTaken = false;
         } else if (argument == "--host") {
             options.host = argv[++i];
         } else if (argument == "--data") {

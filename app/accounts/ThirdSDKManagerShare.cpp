@@ -69,7 +69,7 @@ Dictionary ThirdSDKManager::getShareParamsWithTopicItem(const VQTopicItem& topic
     setPresent(params, accounts::kTitle, topic.title());
     params.set(accounts::kIntroduce, "");
     const MaybeText& address = firstPresent({&topic.Web_url()});
-    setPresent(params, accounts::kWebUrl, address ? address : MaybeText(platform::Config::shared().text("site.home")));
+    setPresent(params, accounts::kWebUrl, address ? address : MaybeText(platform::Config::shared().text("site.homePage")));
     const MaybeText& picture = firstPresent({&topic.img()});
     setPresent(params, accounts::kImageUrl, picture ? picture : defaultSharePicture());
     params.set(accounts::kType, accounts::kTypeTopic);

@@ -222,9 +222,14 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
     if (!accepted)
         return;
     std::int64_t start = *accepted;
+    // An answer with an error code is a failure, not an empty channel.
+    if (!NetworkTools::isSuccessAnswer(Value(result))) {
+        failedAt(start, NetworkTools::serverMessage(Value(result)));
+        return;
+    }
 
     bool hasItems = false;
-    if (NetworkTools::isSuccessAnswer(Value(result))) {
+    {
         totalCount_ = static_cast<std::int32_t>(result.get("num").integerValue());
         if (start == 0) {
             bool loadingMore = awaitedLoadMore_ != 0;
@@ -245,6 +250,10 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
 
     if (hasItems) {
         isEnd_ = false;
+        // An empty list lay under the switch to centre its overlays; its first rows move
+        // out from under it.
+        if (selectionForMovieView_)
+            setViewHeight(static_cast<float>(view()->frame().height()));
         if (start == 0) {
             currentPage_ = 1;
         } else {
@@ -262,11 +271,14 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
         VQErrorView::showForView(*view(), home::kNoVideos, {});
 }
 
-void ChannelsVideosViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
+void ChannelsVideosViewController::protocolErrorWithResult(const Value& failure, const Dictionary& userInfo) {
     auto accepted = acceptAnswer(userInfo);
     if (!accepted)
         return;
-    std::int64_t start = *accepted;
+    failedAt(*accepted, NetworkTools::serverMessage(failure));
+}
+
+void ChannelsVideosViewController::failedAt(std::int64_t start, const std::optional<std::string>& message) {
     if (start != 0) {
         finishLoadMoreData();
     } else {
@@ -274,7 +286,7 @@ void ChannelsVideosViewController::protocolErrorWithResult(const Value&, const D
         if (videoCount() == 0)
             showFailure();
     }
-    Tools::showToastYOffset(shell::kLoadFailedRetry, view(), kFailureToastOffset);
+    Tools::showToastYOffset(message.value_or(shell::kLoadFailedRetry), view(), kFailureToastOffset);
 }
 
 void ChannelsVideosViewController::showFailure() {

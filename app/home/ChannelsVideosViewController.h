@@ -72,6 +72,9 @@ private:
     // nothing for an answer to drop (ending the footer of a load-more whose list moved on).
     std::optional<std::int64_t> acceptAnswer(const platform::Dictionary& userInfo);
     void showFailure();
+    // A page that failed: the failure card on an empty list, and the server's words (or
+    // the usual retry text) as a toast.
+    void failedAt(std::int64_t start, const std::optional<std::string>& message);
     void emptyList();
     platform::Control::Action action(void (ChannelsVideosViewController::*method)());
     std::size_t videoCount() const;

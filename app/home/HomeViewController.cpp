@@ -282,8 +282,11 @@ void HomeViewController::selectedAtIndex(ChannelView&, std::uint32_t index) {
 void HomeViewController::selectChannel(const Notification& notification) {
     auto notified = objectCast<Channel>(notification.object);
     if (!notified) return;
+    // A newer list may be waiting: the grid is rebuilt first, so the index names the entry
+    // in the list the navigator shows.
+    const auto& grid = channelView();
     std::uint32_t index = channelViewSeletedIndexWith(notified->cid());
-    channelView()->setSeletedIndex(index);
+    grid->setSeletedIndex(index);
     auto channel = make<Channel>();
     channel->setCid(notified->cid());
     channel->setCname(notified->cname());

@@ -208,16 +208,19 @@ void RecommendViewController::getTopRecommendResult(const Notification& notifica
 void RecommendViewController::getRecommendVideosResult(const Notification& notification) {
     auto result = objectCast<ResultDictionary>(notification.object);
     if (!result) return;
-    bool success = result->value().get(home::kResultValueKey).boolValue();
+    const Value& answer = result->value().get(home::kData);
+    // An answer that carries an error code failed as much as one that never came.
+    bool success = result->value().get(home::kResultValueKey).boolValue() && NetworkTools::isSuccessAnswer(answer);
     if (!isAutoRefresh_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         tableView()->setScrollEnabled(true);
         if (success) {
             setLastRefreshDataTime(now());
-            handleRecommendVideosResult(result->value().get(home::kData));
+            handleRecommendVideosResult(answer);
         } else {
-            if (topRecommend_.empty()) showFailureOverlay();
-            Tools::showToast(shell::kLoadFailedRetry, view());
+            // A banner alone above an empty page would hide that the feed failed.
+            if (source_->dataArray().empty()) showFailureOverlay();
+            Tools::showToast(NetworkTools::serverMessage(answer).value_or(shell::kLoadFailedRetry), view());
         }
         finishRefreshData();
         return;

@@ -106,6 +106,7 @@ void TopRecommendView::addPage(std::size_t video, double x, double width, double
                                                   if (auto self = weak.lock()) self->didChicked(sender);
                                               });
     page->setTag(static_cast<int>(video));
+    page->setContentMode(ContentMode::ScaleAspectFill);  // a picture of another shape is cropped, not stretched
     ButtonImageLoading::setBackgroundImageWithURL(page, videos_[video]->img().value_or(""), ControlStateNormal,
                                                   imageNamed(home::kBannerPlaceholder));
     scrollView_->addSubview(page);

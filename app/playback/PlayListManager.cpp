@@ -16,7 +16,9 @@ using platform::Value;
 
 namespace {
 
-bool sameVideoId(const Video& a, const Video& b) { return a.flvid() == b.flvid(); }
+// A video without an id is no episode of anything: two absent ids match nothing.
+bool sameVideoId(const Video& a, const Video& b) { return a.flvid() && a.flvid() == b.flvid(); }
+
 }  // namespace
 
 std::shared_ptr<PlayListManager> PlayListManager::sharedInstance() { return platform::sharedInstance<PlayListManager>(); }
@@ -31,7 +33,7 @@ ProtocolTools& PlayListManager::protocolUtils() {
 
 void PlayListManager::initPlayListManagerWithStartVideo(std::shared_ptr<Video> start, int index,
                                                         const std::optional<Videos>& list, int total, int videoType) {
-    cancelPendingPages();
+    cancelAllRequest();
     videoType_ = videoType;
     if (list) playList_ = *list;
     playingItemIndex_ = index;
@@ -91,7 +93,7 @@ void PlayListManager::refresh() {
     }
     // The first page starts the list over: a page still on its way belongs to the old one
     // (the related list of the video that played before, in a single list).
-    cancelPendingPages();
+    cancelAllRequest();
     page_ = 0;
     doRequestData(0, pageSize());
 }
@@ -104,12 +106,12 @@ void PlayListManager::requestMore() {
     doRequestData(pageSize() * page_, pageSize());
 }
 
-void PlayListManager::cancelPendingPages() {
+void PlayListManager::cancelAllRequest() {
     if (protocolUtils_) protocolUtils_->cancelAllProtocolRequest();
 }
 
 void PlayListManager::clear() {
-    cancelPendingPages();
+    cancelAllRequest();
     playingItemIndex_ = -1;
     startVideo_.reset();
     playList_.clear();
@@ -124,6 +126,11 @@ void PlayListManager::setStartVideo(std::shared_ptr<Video> video) {
     } else if (!isOffline()) {
         playingItemIndex_ = -1;
     }
+}
+
+void PlayListManager::setStartVideo(std::shared_ptr<Video> video, int videoType) {
+    videoType_ = videoType;
+    setStartVideo(std::move(video));
 }
 
 void PlayListManager::doRequestData(int start, int number) {

@@ -55,9 +55,12 @@ public:
     void refresh();      // the first page again
     void requestMore();  // the next page
     void clear();        // index -1, no start video, empty list, no page on its way
+    void cancelAllRequest();  // drops the pages on their way
     // A new start video: a series plays it from the list's end, anything else (but an
     // offline list) plays it outside the list.
     void setStartVideo(std::shared_ptr<Video> video);
+    // The same, for a list of kind `videoType`.
+    void setStartVideo(std::shared_ptr<Video> video, int videoType);
 
     bool isSingle() const { return videoType_ == 0 || videoType_ == 1; }
     bool isSeries() const { return videoType_ == 2 || videoType_ == 3 || videoType_ == 10; }
@@ -93,7 +96,6 @@ private:
     int pageSize() const { return isTVPLAY() ? kTVPlayPageSize : kPageSize; }
     void doRequestData(int start, int number);
     void checkCurrentPlayIndex();
-    void cancelPendingPages();
     std::optional<int> nextIndex() const;
     ProtocolTools& protocolUtils();
 

@@ -25,14 +25,6 @@ constexpr double kSignInTimeOut = 8;
 
 double formTimeOut() { return static_cast<double>(platform::Config::shared().integer("timeouts.form", 20)); }
 
-// The site's domain name: the web host without its scheme and port.
-std::string siteDomain() {
-    std::string host = ServiceHosts::web();
-    if (auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
-    if (auto end = host.find_first_of(":/"); end != std::string::npos) host.erase(end);
-    return host;
-}
-
 std::shared_ptr<HttpRequest> formRequest(const std::string& url, int tag, double timeOut) {
     auto request = HttpRequest::withUrl(url);
     request->setMethod(HttpRequest::Method::Post);
@@ -63,7 +55,7 @@ void AccountTools::logout() {
 
 Dictionary AccountTools::getParams1(const std::string& account, const std::string& password,
                                     const MaybeText& authCode) {
-    Dictionary form{{"e", account}, {"p", password}, {"d", siteDomain()}, {"u", "json|" + Tools::getClientInfo()}};
+    Dictionary form{{"e", account}, {"p", password}, {"d", ServiceHosts::siteDomain()}, {"u", "json|" + Tools::getClientInfo()}};
     if (authCode) form.set("icode", *authCode);
     form.set("captcha_type", "Tavo_login");
     return form;
@@ -97,13 +89,13 @@ void AccountTools::loginCancel() {
 
 void AccountTools::registerAccount(const std::string& account, const std::string& nick, const std::string& password,
                                    const std::string& icode) {
-    auto request = formRequest(ServiceHosts::passport() + "/sb/comTavo-reg", keys::kRegisterTag, formTimeOut());
+    auto request = formRequest(ServiceHosts::passportRegister() + "/sb/comTavo-reg", keys::kRegisterTag, formTimeOut());
     request->addPostValue("account", platform::urlEscape(platform::lowercased(account)));
     request->addPostValue("pwd", platform::urlEscape(password));
     request->addPostValue("icode", platform::urlEscape(icode));
     request->addPostValue("accType", "2");
     request->addPostValue("keyid", std::to_string(randomInt32()));
-    request->addPostValue("callback", ServiceHosts::web() + "/reg/callback_json");
+    request->addPostValue("callback", ServiceHosts::registerCallback());
     request->addPostValue("icodetype", "Pabri");
     request->addPostValue("attach", Tools::urlEncode("page=appReg&nickname=" + platform::urlEscape(nick) +
                                                      "&client_info=" + Tools::getClientInfo()));
@@ -111,7 +103,7 @@ void AccountTools::registerAccount(const std::string& account, const std::string
 }
 
 void AccountTools::checkRegisterNameAvailable(const std::string& account) {
-    auto request = formRequest(ServiceHosts::passport() + "/AjaxRegisterAuth.do", keys::kNameCheckTag, formTimeOut());
+    auto request = formRequest(ServiceHosts::passportRegister() + "/AjaxRegisterAuth.do", keys::kNameCheckTag, formTimeOut());
     request->addPostValue("authType", "xidTavocom");
     request->addPostValue("value", platform::urlEscape(account));
     start(request);
@@ -122,7 +114,7 @@ void AccountTools::fetchIcode() {
         if (auto delegate = delegate_.lock()) delegate->fetchedIcode(Value());
         return;
     }
-    auto request = HttpRequest::withUrl(ServiceHosts::passport() +
+    auto request = HttpRequest::withUrl(ServiceHosts::passportCaptcha() +
                                         platform::format("/getcode.do?t=TavoPabri_reg&rnd=%d", randomInt32()));
     request->setTag(keys::kCaptchaPictureTag);
     start(request);
@@ -132,7 +124,7 @@ void AccountTools::checkAuthCodeWith(const std::string& account, const std::stri
     auto request = HttpRequest::withUrl(ServiceHosts::passport() +
                                         "/ajax/showTavoCaptcha?callback=loginForm.checkUserSafeStatusResult&email=" +
                                         Tools::urlEncode(account) + "&rand=0.917283391662596");
-    request->addRequestHeader("referer", ServiceHosts::web() + "/");
+    request->addRequestHeader("referer", ServiceHosts::homePage());
     request->setTag(keys::kCaptchaNeededTag);
     request->setTimeOutSeconds(formTimeOut());
     start(request);

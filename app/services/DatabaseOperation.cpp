@@ -51,6 +51,8 @@ bool DatabaseOperation::run(std::string_view sql, const Array& values, std::stri
     return !error;
 }
 
+bool DatabaseOperation::createTable(std::string_view sql) { return run(sql, {}, {}); }
+bool DatabaseOperation::insertCloumn(std::string_view sql) { return run(sql, {}, kUpdateFailed); }
 bool DatabaseOperation::InsertTable(std::string_view sql, const Array& values) { return run(sql, values, kUpdateFailed); }
 bool DatabaseOperation::UpdataTable(std::string_view sql, const Array& values) { return run(sql, values, {}); }
 
@@ -64,6 +66,10 @@ std::optional<std::vector<Dictionary>> DatabaseOperation::querryTable(std::strin
     }
     if (rows->empty()) return std::nullopt;
     return std::move(rows.value());
+}
+
+std::vector<Dictionary> DatabaseOperation::querryTableByCallBack(std::string_view sql, const Array& values) {
+    return querryTable(sql, values).value_or(std::vector<Dictionary>{});
 }
 
 // The table first had four columns; "token" came later, so an older file gains it here.

@@ -33,13 +33,18 @@ public:
     bool openOrCreateDatabase();
     void closeDatabase();
 
-    // Each runs one statement between an open and a close; false when it failed.
+    // Each runs one statement between an open and a close; false when it failed (a failed
+    // column or insert statement is logged with the engine's words).
+    bool createTable(std::string_view sql);
+    bool insertCloumn(std::string_view sql);
     bool InsertTable(std::string_view sql, const platform::Array& values);
     bool UpdataTable(std::string_view sql, const platform::Array& values);
     // One dictionary per row (column name → value text, NULL columns left out), in result
     // order; nothing when the query failed or found no rows.
     std::optional<std::vector<platform::Dictionary>> querryTable(std::string_view sql,
                                                                  const platform::Array& values = {});
+    // The same rows, empty (not nothing) when none matched or the query failed.
+    std::vector<platform::Dictionary> querryTableByCallBack(std::string_view sql, const platform::Array& values = {});
 
     const std::string& m_dbName() const { return dbName_; }
     std::filesystem::path databasePath() const;

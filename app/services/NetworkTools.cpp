@@ -1,5 +1,7 @@
 #include "app/services/NetworkTools.h"
 
+#include <vector>
+
 #include "app/services/RequestSigner.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
@@ -112,8 +114,9 @@ void NetworkTools::requestWithUrl(const std::string& url, const Value& params, s
     }
     const bool post = httpMethod == "POST";
     // The query's names and values are escaped strictly, so that no value can add a pair;
-    // the rest of the address gets the platform's URL escaping.
-    std::string finalUrl = platform::urlEscape(url);
+    // the rest of the address gets the platform's URL escaping, which leaves the escapes a
+    // caller already put in (the beacon's values) as they are.
+    std::string finalUrl = platform::urlEscapeKeepingEscapes(url);
     if (!post && params.isDictionary() && !params.dictionary().empty()) {
         std::string query;
         for (const auto& [key, value] : params.dictionary())
@@ -125,6 +128,11 @@ void NetworkTools::requestWithUrl(const std::string& url, const Value& params, s
         for (const auto& [key, value] : params.dictionary()) request->addPostValue(key, value);
     if (post) request->setMethod(HttpRequest::Method::Post);
     enqueue(request);
+}
+
+void NetworkTools::requestWithUrl(const std::string& url, const Value& params, std::string_view httpMethod,
+                                  const std::weak_ptr<platform::Object>&, const Dictionary& userInfo, bool isCache) {
+    requestWithUrl(url, params, httpMethod, userInfo, isCache);
 }
 
 void NetworkTools::requestFinished(const std::shared_ptr<HttpRequest>& request) {
@@ -192,6 +200,34 @@ void NetworkTools::cancelAllProtocolRequest() {
     if (requestQueue_) requestQueue_->cancelAllOperations();
 }
 
+void NetworkTools::cancelProtocolForObject(const std::shared_ptr<platform::Object>& object, std::string_view key) {
+    if (!requestQueue_ || !object) return;
+    for (const auto& request : requestQueue_->operations()) {
+        const Value& held = request->userInfo()[key];
+        if (held.isObject() && held.object() == object) request->cancel();
+    }
+}
+
+namespace {
+// Lives as long as the process; main thread.
+std::vector<std::shared_ptr<platform::RequestQueue>>& requestQueuePool() {
+    static std::vector<std::shared_ptr<platform::RequestQueue>> pool;
+    return pool;
+}
+}  // namespace
+
+std::shared_ptr<platform::RequestQueue> NetworkTools::getRequestQueueFromPool() {
+    auto queue = platform::make<platform::RequestQueue>();
+    requestQueuePool().push_back(queue);
+    return queue;
+}
+
+void NetworkTools::removeRequestQueue(const std::shared_ptr<platform::RequestQueue>& queue) {
+    std::erase(requestQueuePool(), queue);
+}
+
+std::size_t NetworkTools::requestQueuePoolSize() { return requestQueuePool().size(); }
+
 bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
     const platform::Value& code = answer["error"]["code"];
     if (code.isNumber()) return code.integerValue() == 0;
@@ -199,6 +235,12 @@ bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
     std::string text = platform::trimmed(code.text());
     return !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos &&
            platform::integerValueOfText(text) == 0;
+}
+
+std::optional<std::string> NetworkTools::serverMessage(const platform::Value& answer) {
+    const platform::Value& message = answer["error"]["msg"];
+    if (!message.isText() || platform::trimmed(message.text()).empty()) return std::nullopt;
+    return message.text();
 }
 
 }  // namespace tavo

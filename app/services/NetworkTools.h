@@ -11,6 +11,7 @@
 // except a cancelled one, which ends in none. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,15 +45,28 @@ public:
     void requestWithUrl(const std::string& url, const Dictionary& userInfo, bool isCache);
     void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,
                         const Dictionary& userInfo, bool isCache);
+    // The same; the delegate is not used (outcomes go to the hooks).
+    void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,
+                        const std::weak_ptr<platform::Object>& delegate, const Dictionary& userInfo, bool isCache);
 
     // The signed, percent-encoded "json" value of the parameters.
     static std::string getParsedJsonWithParamDic(const Dictionary& params);
     // Whether a signed answer reports success: its "error"."code" is the number 0 or a text
     // that spells 0. An absent, null, empty or non-numeric code is no success.
     static bool isSuccessAnswer(const platform::Value& answer);
+    // What the server said about a failed answer ("error"."msg"), when it said anything;
+    // the screens show it instead of their own words.
+    static std::optional<std::string> serverMessage(const platform::Value& answer);
 
     void cancelProtocolRequest(std::string_view protocol);
     void cancelAllProtocolRequest();
+    // Cancels every request whose user-info holds this very object under `key`.
+    void cancelProtocolForObject(const std::shared_ptr<platform::Object>& object, std::string_view key);
+
+    // A process-wide list of request queues: a new queue, added to the list; and its removal.
+    static std::shared_ptr<platform::RequestQueue> getRequestQueueFromPool();
+    static void removeRequestQueue(const std::shared_ptr<platform::RequestQueue>& queue);
+    static std::size_t requestQueuePoolSize();
 
     const std::shared_ptr<platform::RequestQueue>& requestQueue() const { return requestQueue_; }
 

@@ -14,7 +14,8 @@ using platform::Value;
 
 namespace {
 
-// Store part 32 keeps an answer this long and answers a failed request with it.
+// A request sent with store option 32 keeps its answer this long, and a failed repeat of
+// it is answered with that stored answer.
 constexpr std::int64_t kFallbackInterval = 600;
 
 std::int64_t now() { return static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970); }

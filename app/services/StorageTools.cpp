@@ -2,6 +2,7 @@
 
 #include "app/services/ServiceKeys.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/RemoteImageLoader.h"
 
 namespace tavo {
 
@@ -19,6 +20,10 @@ void StorageTools::cleanCurrentUserInfo() {
     for (std::string_view key : {keys::kUserId, keys::kNickname, keys::kFaceUrl, keys::kUserHex})
         removeValueForKey(key);
     for (std::string_view key : keys::kEarlierUserKeys) removeValueForKey(key);
+    // Pictures fetched for this user (their face, their lists) go with them.
+    auto images = platform::RemoteImageLoader::sharedInstance();
+    images->clearDisk();
+    images->clearMemory();
 }
 
 }  // namespace tavo

@@ -14,7 +14,8 @@ public:
     static void saveValueWithKey(std::string_view key, platform::Value value);
     static platform::Value valueForKey(std::string_view key);  // nil when absent
     static void removeValueForKey(std::string_view key);
-    // Forgets the signed-in user and the keys of earlier versions.
+    // Forgets the signed-in user, the keys of earlier versions and the fetched pictures
+    // (the disk clears on its own queue).
     static void cleanCurrentUserInfo();
 };
 

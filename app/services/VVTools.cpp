@@ -21,6 +21,7 @@ constexpr std::string_view kInsertRow = "INSERT INTO offlinevv (flvid, cid, text
 constexpr std::string_view kSelectRows =
     "SELECT rowid AS rowid, flvid, cid, textid, date, token FROM offlinevv ORDER BY rowid DESC";
 constexpr std::string_view kDeleteRow = "DELETE FROM offlinevv WHERE rowid = ?";
+constexpr std::string_view kDeleteVideoRows = "DELETE FROM offlinevv WHERE flvid = ? AND date = ?";
 
 std::string text(const Dictionary& fields, std::string_view key) { return fields.get(key).stringValue(); }
 
@@ -86,7 +87,16 @@ std::string VVTools::getVVUrlWithVid(const std::string& flvid, const std::string
 
 void VVTools::reportVV(const std::string& flvid, const std::string& cid, const std::string& textid,
                        const std::string& token) {
-    send(beaconInfo(flvid, cid, textid, "", token));
+    reportVV(flvid, cid, textid, "", token);
+}
+
+void VVTools::reportVV(const std::string& flvid, const std::string& cid, const std::string& textid,
+                       const std::string& date, const std::string& token) {
+    send(beaconInfo(flvid, cid, textid, date, token));
+}
+
+bool VVTools::removeVVWithFlvid(const std::string& flvid, const std::string& date) {
+    return db()->UpdataTable(kDeleteVideoRows, Array{flvid, date});
 }
 
 void VVTools::send(const Dictionary& userInfo) {
@@ -132,7 +142,13 @@ void VVTools::reportOfflineVV() {
 void VVTools::protocolFinishWithResult(const Dictionary&, const Dictionary& userInfo) {
     if (userInfo.get(keys::kProtocol) != Value(keys::kReportVV)) return;
     const Value& rowId = userInfo.get(keys::kRowId);
-    if (rowId.isNil()) return;  // a fresh play: delivered, nothing queued
+    if (rowId.isNil()) {
+        // A fresh play is delivered and done; a dated one sent by hand takes its rows along.
+        if (const std::string date = text(userInfo, keys::kDate); !date.empty() &&
+            removeVVWithFlvid(text(userInfo, keys::kFlvid), date))
+            reportOfflineVV();
+        return;
+    }
     roundRunning_ = false;
     if (!removeVVWithRowId(rowId.integerValue())) {
         // Sending on would pick the same row again: the round ends here.
@@ -148,6 +164,7 @@ void VVTools::protocolErrorWithResult(const Value&, const Dictionary& userInfo) 
         roundRunning_ = false;  // it stays queued for the next activation
         return;
     }
+    if (!text(userInfo, keys::kDate).empty()) return;  // dated: already queued
     addVVWithCid(text(userInfo, keys::kCid), text(userInfo, keys::kTextid), text(userInfo, keys::kFlvid),
                  text(userInfo, keys::kToken));
 }

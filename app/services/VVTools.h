@@ -32,6 +32,10 @@ public:
     // A fresh play; an absent field is given as the empty text.
     void reportVV(const std::string& flvid, const std::string& cid, const std::string& textid,
                   const std::string& token);
+    // A beacon dated `date` (seconds since 1970 as text; empty for a fresh play, which is
+    // queued when it fails).
+    void reportVV(const std::string& flvid, const std::string& cid, const std::string& textid,
+                  const std::string& date, const std::string& token);
     // Starts a round over the queue, unless one is running or there is no network.
     void reportOfflineVV();
 
@@ -39,6 +43,9 @@ public:
                                        const std::string& token);
     static std::string getVVClientInfo();
 
+    // Deletes the queued beacons of this video with this date; false when the database
+    // refused.
+    bool removeVVWithFlvid(const std::string& flvid, const std::string& date);
     // Queues a beacon, dated now.
     void addVVWithCid(const std::string& cid, const std::string& textid, const std::string& flvid,
                       const std::string& token);

@@ -175,28 +175,29 @@ void MainViewController::centerAction() {
     round->granted = [weak = weakFromThis<MainViewController>()] {
         if (auto self = weak.lock()) self->presentCamera();
     };
+    // The count is raised before each question goes out, so a quick first answer cannot
+    // open the camera while the second question is still open.
+    auto ask = [&](CaptureMedium medium) {
+        ++round->pending;
+        permissions->requestAccess(medium, [round](bool granted) { round->answer(granted); });
+    };
 
     auto camera = permissions->status(CaptureMedium::Camera);
     if (denied(camera)) {
         showAccessDeniedDialog("您已拒绝该应用程序访问相机。请在“设置>隐私>相机”为Tavo视频打开允许服务.");
         return;
     }
+    ++round->pending;  // held until both media are looked at
+    if (camera == CaptureAuthorization::NotDetermined) ask(CaptureMedium::Camera);
     auto microphone = permissions->status(CaptureMedium::Microphone);
     if (denied(microphone)) {
+        // The camera question stays asked; its answer no longer opens anything.
+        round->refused = true;
         showAccessDeniedDialog("您已拒绝该应用程序访问麦克风。请在“设置>隐私>麦克风”为Tavo视频打开允许服务.");
         return;
     }
-    // Both questions are asked before either answer counts, so a quick first answer cannot
-    // open the camera while the second is still open.
-    std::vector<CaptureMedium> toAsk;
-    if (camera == CaptureAuthorization::NotDetermined) toAsk.push_back(CaptureMedium::Camera);
-    if (microphone == CaptureAuthorization::NotDetermined) toAsk.push_back(CaptureMedium::Microphone);
-    if (toAsk.empty()) {
-        presentCamera();
-        return;
-    }
-    round->pending = static_cast<int>(toAsk.size());
-    for (auto medium : toAsk) permissions->requestAccess(medium, [round](bool granted) { round->answer(granted); });
+    if (microphone == CaptureAuthorization::NotDetermined) ask(CaptureMedium::Microphone);
+    round->answer(true);
 }
 
 void MainViewController::presentCamera() {

@@ -19,8 +19,25 @@ constexpr int kMouseTouch = 1;
 constexpr int kMirrorTouch = 2;
 }  // namespace
 
-SdlBackend::SdlBackend(double scale)
-    : scale_(scale), renderer_(Screen::bounds().size, scale), back_([] { return Application::shared().goBack(); }) {}
+constexpr double kWindowFrame = 64;  // title bar and borders the window manager adds
+
+SdlBackend::SdlBackend(double scale, double windowScale)
+    : scale_(scale),
+      windowScale_(windowScale),
+      renderer_(Screen::bounds().size, scale),
+      back_([] { return Application::shared().goBack(); }) {}
+
+double SdlBackend::fittingScale(Size points, Size usable, double preferred) {
+    if (points.width <= 0 || points.height <= 0) return preferred;
+    double fit = std::min((usable.width - kWindowFrame) / points.width, (usable.height - kWindowFrame) / points.height);
+    return std::clamp(fit, 0.25, preferred);
+}
+
+Size SdlBackend::windowSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {double(w), double(h)};
+}
 
 SdlBackend::~SdlBackend() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -37,12 +54,26 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
         return false;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no video");
-    int w = int(std::lround(Screen::bounds().width() * scale_));
-    int h = int(std::lround(Screen::bounds().height() * scale_));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    const Size points = Screen::bounds().size;
+    int w = int(std::lround(points.width * scale_));
+    int h = int(std::lround(points.height * scale_));
+    double windowScale = windowScale_;
+    if (windowScale <= 0) {
+        SDL_Rect usable{0, 0, w, h};
+        windowScale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                          ? fittingScale(points, {double(usable.w), double(usable.h)}, scale_)
+                          : scale_;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               int(std::lround(points.width * windowScale)),
+                               int(std::lround(points.height * windowScale)), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) return failed("no window");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) return failed("no renderer");
+    // The frame keeps its pixels and shape whatever the window's size; SDL maps the mouse
+    // back into the frame's pixels.
+    SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) return failed("no texture");
     SDL_StartTextInput();
@@ -62,7 +93,8 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::shared().enterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::shared().becomeActive();
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Layer::markChanged();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Layer::markChanged();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
@@ -94,7 +126,9 @@ void SdlBackend::handle(const SDL_Event& e) {
             // A notch scrolls 40 points; the frontmost window with a scroll view there takes it.
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            Point p = toPoints(x, y);
+            float fx = 0, fy = 0;
+            SDL_RenderWindowToLogical(sdlRenderer_, x, y, &fx, &fy);
+            Point p = toPoints(int(fx), int(fy));
             Point delta{-e.wheel.x * 40.0, -e.wheel.y * 40.0};
             auto windows = Window::visibleWindows();
             for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -170,7 +204,7 @@ std::shared_ptr<Image> SdlBackend::windowScreenshot() {
         for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;  // a window has no transparency
     }
     cairo_surface_mark_dirty(s);
-    auto image = Image::fromSurface(s, scale_);
+    auto image = Image::fromSurface(s, w / Screen::bounds().width());
     cairo_surface_destroy(s);
     return image;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The desktop window: an SDL2 window of the screen's size at a scale (640×1136 pixels for
-// the 568-point screen at scale 2; scale 1 gives 320×568). The left mouse button is one
+// The desktop window: an SDL2 window showing the screen's points, drawn at a scale (2 by
+// default: 640×1136 pixels for the 568-point screen). The window opens at a size that fits
+// the display (on a 1280×1024 display the whole 568-point screen shows, at about 1.7 pixels
+// a point), or at the scale asked for; it can be resized, and the picture keeps its shape
+// (bands fill the rest) and takes the mouse where it shows. The left mouse button is one
 // finger (with Ctrl held, a second finger mirrors it about the press point, for pinches);
 // typed text (after input-method composition) goes to the first responder and Backspace
 // erases; Escape presses back. Closing the window terminates the application,
@@ -26,7 +29,8 @@ namespace platform {
 
 class SdlBackend {
 public:
-    explicit SdlBackend(double scale = 2);
+    // `windowScale` 0: the largest scale up to `scale` at which the window fits the display.
+    explicit SdlBackend(double scale = 2, double windowScale = 0);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;  // owns the window
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -46,6 +50,12 @@ public:
     Renderer& renderer() { return renderer_; }
     // Reads back what the window shows now.
     std::shared_ptr<Image> windowScreenshot();
+    // The window's size now, in pixels.
+    Size windowSize() const;
+
+    // The scale at which `points` fit in `usable` (the display less its panels), leaving
+    // room for the window's frame; never above `preferred`, never below a quarter.
+    static double fittingScale(Size points, Size usable, double preferred);
 
 private:
     void handle(const SDL_Event& event);
@@ -53,6 +63,7 @@ private:
     Point toPoints(int x, int y) const;
 
     double scale_;
+    double windowScale_;
     Renderer renderer_;
     SDL_Window* window_ = nullptr;      // owned
     SDL_Renderer* sdlRenderer_ = nullptr;  // owned

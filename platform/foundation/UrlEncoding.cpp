@@ -45,6 +45,24 @@ std::string percentEncode(std::string_view text) { return escape(text, isUnreser
 
 std::string urlEscape(std::string_view text) { return escape(text, isUrlLegal); }
 
+std::string urlEscapeKeepingEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool escapeAhead = i < text.size() && text[i] == '%' && i + 2 < text.size() &&
+                                 hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0;
+        if (i < text.size() && !escapeAhead) continue;
+        out += urlEscape(text.substr(plain, i - plain));
+        if (escapeAhead) {
+            out += text.substr(i, 3);
+            i += 2;
+        }
+        plain = i + 1;
+    }
+    return out;
+}
+
 std::string percentDecode(std::string_view text, bool plusAsSpace) {
     std::string out;
     out.reserve(text.size());

@@ -19,6 +19,9 @@ std::string percentEncode(std::string_view text);
 // and the unreserved set), and escapes the rest. "%" itself IS escaped, so escaping is not
 // idempotent: "100%" becomes "100%25".
 std::string urlEscape(std::string_view text);
+// The same for an address whose values are already percent-encoded: a "%" that begins a
+// valid %XX escape stays as it is, so every value is escaped once.
+std::string urlEscapeKeepingEscapes(std::string_view text);
 
 // Decodes %XX and (for forms) '+' as a space; a malformed escape stays as it is.
 std::string percentDecode(std::string_view text, bool plusAsSpace = false);

@@ -200,13 +200,23 @@ void Button::layoutSubviews() {
 void Button::draw(GraphicsContext& context, const Rect&) {
     if (auto bg = currentBackgroundImage()) {
         bool darkenBg = isHighlighted() && adjustsImage_ && !backgrounds_.contains(state());
-        context.drawImage(*bg, bounds());
+        // A photograph set as the background keeps its shape when the button asks for it:
+        // it fills the button and the overflow is cut off.
+        const bool aspectFill = contentMode() == ContentMode::ScaleAspectFill;
+        const Rect target = aspectFill ? Layer::contentsRect(bg->size(), bounds(), ContentsGravity::ResizeAspectFill)
+                                       : bounds();
+        if (aspectFill) {
+            cairo_save(context.cairo());
+            cairo_rectangle(context.cairo(), 0, 0, bounds().width(), bounds().height());
+            cairo_clip(context.cairo());
+        }
+        context.drawImage(*bg, target);
         if (darkenBg) {
             // Darken only where the background is painted.
             auto cr = context.cairo();
             cairo_save(cr);
             cairo_push_group(cr);
-            bg->draw(cr, bounds());
+            bg->draw(cr, target);
             cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.33);
             cairo_paint(cr);
@@ -214,6 +224,7 @@ void Button::draw(GraphicsContext& context, const Rect&) {
             cairo_paint(cr);
             cairo_restore(cr);
         }
+        if (aspectFill) cairo_restore(context.cairo());
     }
     if (showsTouch_ && isHighlighted()) {
         auto cr = context.cairo();

@@ -250,6 +250,14 @@ DriverResult Driver::runLine(const std::string& line) {
         advance(n[0]);
         return {};
     }
+    if (command == "date") {
+        // Seconds since 1970 (UTC); only a manual clock can be set.
+        auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
+        if (!manual) return fail("the clock is the system's");
+        if (!args(1, 1, n)) return fail("needs seconds since 1970");
+        manual->setWallTime(n[0]);
+        return {};
+    }
     if (command == "settle") {
         double timeout = 10;
         if (t.size() > 1 && !number(t[1], timeout)) return fail("bad timeout");

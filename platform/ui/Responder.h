@@ -1,7 +1,7 @@
 #pragma once
 // The responder chain: touches a view does not handle go to its next responder (its
 // superview, or a controller that inserts itself), and typed text goes to the one first
-// responder. Issue-level controls override the touch operations; text views override
+// responder. Controls and other touch-handling views override the touch operations; text views override
 // canBecomeFirstResponder, insertText and deleteBackward.
 
 #include <memory>

@@ -12,7 +12,7 @@
 // duration; the completion runs on the run loop after delay + duration, with finished =
 // false when one of the block's animations was replaced or removed before its end.
 //
-// Subclasses for issue-level widgets override draw, layoutSubviews, sizeThatFits, the
+// Widget subclasses (controls, lists, text views) override draw, layoutSubviews, sizeThatFits, the
 // touch operations (Responder), hitTest/pointInside and displayedText. Main thread only.
 
 #include <functional>

@@ -29,4 +29,11 @@ bool RequestSignature::verify(const platform::Dictionary& params, const std::str
     return given.isText() && given.text() == compute(params, salt);
 }
 
+bool RequestSignature::isWellFormedSalt(std::string_view salt) {
+    if (salt.size() != kSaltLength) return false;
+    for (unsigned char c : salt)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 }  // namespace server

@@ -8,6 +8,7 @@
 //   4. lowercase hexadecimal MD5 of the UTF-8 bytes.
 
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -19,6 +20,9 @@ public:
     static std::string compute(const platform::Dictionary& params, const std::string& salt);
     // True when "signature" is present and equals the computed one.
     static bool verify(const platform::Dictionary& params, const std::string& salt);
+    // The salt the client and the server share: 11 printable ASCII characters.
+    static bool isWellFormedSalt(std::string_view salt);
+    static constexpr std::size_t kSaltLength = 11;
 };
 
 }  // namespace server

@@ -1,5 +1,5 @@
 // The tavo-server program: it listens on the port it is given, says so, answers signed
-// requests and stops on SIGTERM.
+// requests, arms the faults its flags name and stops on SIGTERM.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/server/HttpFetch.h"
@@ -37,86 +36,105 @@ int freePort() {
     return ntohs(address.sin_port);
 }
 
-// The program on a free port with `flags`; its first line is read into `firstLine`.
-struct RunningServer {
+// The program started with `arguments` (the test data folder added) and `environment`
+// (one NAME=value, or none) added to this one's: the line it says first, and its process.
+struct Started {
     pid_t pid = 0;
-    std::string port = std::to_string(freePort());
-    std::string firstLine;
-
-    explicit RunningServer(std::vector<std::string> flags) {
-        testServer();  // the shared data folder is ready before the program looks at it
-        int output[2];
-        if (pipe(output) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::vector<std::string> words = {TAVO_SERVER_BINARY, "--port", port, "--data", testDataFolder().string()};
-        words.insert(words.end(), flags.begin(), flags.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        for (char c; firstLine.find('\n') == std::string::npos && read(output[0], &c, 1) == 1;) firstLine += c;
-        close(output[0]);
-    }
-    // The exit status after SIGTERM, or -1.
-    int stop() {
-        if (pid == 0) return -1;
+    std::string line;
+    void stop() {
         kill(pid, SIGTERM);
         int status = 0;
-        waitpid(std::exchange(pid, 0), &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        waitpid(pid, &status, 0);
     }
-    ~RunningServer() { stop(); }
-    std::string base() const { return "http://127.0.0.1:" + port; }
 };
 
-TEST(CommandLineTest, ListensOnTheGivenPortAndStopsOnTerm) {
-    testServer();  // the shared data folder is ready before the program looks at it
+Started startServer(std::vector<std::string> arguments, const std::string& environment) {
+    testServer();
     int output[2];
-    ASSERT_EQ(pipe(output), 0);
+    EXPECT_EQ(pipe(output), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string data = testDataFolder().string();
-    std::string port = std::to_string(freePort());
-    const char* argv[] = {TAVO_SERVER_BINARY, "--port", port.c_str(), "--data", data.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    arguments.insert(arguments.begin(), TAVO_SERVER_BINARY);
+    arguments.insert(arguments.end(), {"--data", testDataFolder().string()});
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    if (!environment.empty()) variables.push_back(environment);
+    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    Started started;
+    EXPECT_EQ(posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
-
-    std::string line;
-    for (char c; line.find('\n') == std::string::npos && read(output[0], &c, 1) == 1;) line += c;
+    for (char c; started.line.find('\n') == std::string::npos && read(output[0], &c, 1) == 1;) started.line += c;
     close(output[0]);
-    EXPECT_EQ(line, "listening on 127.0.0.1:" + port + "\n");
+    return started;
+}
+
+TEST(CommandLineTest, ListensOnTheGivenPortAndStopsOnTerm) {
+    std::string port = std::to_string(freePort());
+    Started server = startServer({"--port", port}, "");
+    EXPECT_EQ(server.line, "listening on 127.0.0.1:" + port + "\n");
 
     platform::Dictionary params{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}};
     Fetched answer = fetch(signedUrl("http://127.0.0.1:" + port, "/api/api.mainTavo.php", params, apiSalt()));
     EXPECT_EQ(classifySigned(answer), 0);
     EXPECT_EQ(jsonOf(answer)["num"].integerValue(), 12);
 
-    kill(pid, SIGTERM);
+    kill(server.pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(server.pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(CommandLineTest, FaultFlagsArmTheServerFromItsFirstRequest) {
-    RunningServer program({"--fault", "get_channels=error-code:7*1", "--fault-path", "/api/api.mainTavo.php=",
-                           "--fault", "get_version=html-page:502"});
-    EXPECT_EQ(program.firstLine, "") << "a fault that does not read stops the program at once";
-    EXPECT_EQ(program.stop(), 2);
+TEST(CommandLineTest, WithoutAPortItListensOnTheConfiguredOneOrAFreeOneWhenTaken) {
+    const std::string port = std::to_string(freePort());
+    const std::string address = "TAVO_SERVER=http://127.0.0.1:" + port;
+    Started first = startServer({}, address);
+    EXPECT_EQ(first.line, "listening on 127.0.0.1:" + port + "\n");
 
-    RunningServer faulty({"--fault", "get_channels=error-code:7*1", "--fault", "get_version=html-page:502"});
-    ASSERT_EQ(faulty.firstLine, "listening on 127.0.0.1:" + faulty.port + "\n");
+    // A second one while the first holds the port takes another.
+    Started second = startServer({}, address);
+    EXPECT_TRUE(second.line.starts_with("listening on 127.0.0.1:")) << second.line;
+    EXPECT_NE(second.line, first.line);
+    second.stop();
+    first.stop();
+
+    // An explicit port that is taken is an error, not another port.
+    Started holder = startServer({}, address);
+    Started refused = startServer({"--port", port}, address);
+    EXPECT_EQ(refused.line, "");
+    if (refused.line.empty()) {
+        int status = 0;
+        waitpid(refused.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    } else {
+        refused.stop();
+    }
+    holder.stop();
+}
+
+TEST(CommandLineTest, FaultFlagsArmTheServerFromItsFirstRequest) {
+    Started broken = startServer({"--port", std::to_string(freePort()), "--fault", "get_channels=error-code:7*1",
+                                  "--fault-path", "/api/api.mainTavo.php=", "--fault", "get_version=html-page:502"},
+                                 "");
+    EXPECT_EQ(broken.line, "") << "a fault that does not read stops the program at once";
+    int status = 0;
+    waitpid(broken.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+
+    const std::string port = std::to_string(freePort());
+    Started faulty =
+        startServer({"--port", port, "--fault", "get_channels=error-code:7*1", "--fault", "get_version=html-page:502"}, "");
+    ASSERT_EQ(faulty.line, "listening on 127.0.0.1:" + port + "\n");
     auto ask = [&](const char* type) {
         platform::Dictionary params{{"type", type}, {"product_type", "Davuroviz_ovivuv"}};
-        return fetch(signedUrl(faulty.base(), "/api/api.mainTavo.php", params, apiSalt()));
+        return fetch(signedUrl("http://127.0.0.1:" + port, "/api/api.mainTavo.php", params, apiSalt()));
     };
     Fetched first = ask("get_channels");
     EXPECT_EQ(jsonOf(first)["error"]["code"].integerValue(), 7);
@@ -124,7 +142,9 @@ TEST(CommandLineTest, FaultFlagsArmTheServerFromItsFirstRequest) {
     Fetched page = ask("get_version");
     EXPECT_EQ(page.status, 502);
     EXPECT_EQ(classifySigned(page), 3);
-    EXPECT_EQ(faulty.stop(), 0);
+    kill(faulty.pid, SIGTERM);
+    waitpid(faulty.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UrlEncoding.h"
+#include "server/api/RequestSignature.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -93,6 +95,25 @@ TEST_F(SignatureTest, RefusedRequestsCarryAnErrorCodeAndAMessage) {
 TEST_F(SignatureTest, AnAnswerWithoutJsonIsRefused) {
     Value body = jsonOf(fetch(url(std::string(kCached) + "?json=" + platform::percentEncode("not json"))));
     EXPECT_NE(body["error"]["code"].integerValue(), 0);
+}
+
+TEST(SaltTest, TheSharedSaltIsElevenPrintableCharacters) {
+    struct Case {
+        const char* salt;
+        bool wellFormed;
+    } cases[] = {
+        {"dv7f3aK9q2x", true}, {"a b~!{}[]()", true}, {"dev-api-salt-7f3a", false},
+        {"short", false},      {"ten chars\t", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RequestSignature::isWellFormedSalt(c.salt), c.wellFormed) << c.salt;
+    EXPECT_TRUE(RequestSignature::isWellFormedSalt(apiSalt()));
+}
+
+TEST(SaltTest, AServerWithAMalformedSaltDoesNotStart) {
+    platform::Config::shared().set("salts.api", "dev-api-salt-7f3a");
+    StandInServer refused(ServerOptions::forTests());
+    EXPECT_FALSE(refused.start());
+    platform::Config::shared().reload();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace icons {
 namespace {
 
-// The two looks of every title-bar button: white at rest, faded while pressed.
+// The two looks of every title-bar button: brand-coloured at rest, faded while pressed.
 constexpr std::pair<const char*, double> kBarLooks[] = {{"normal", 1.0}, {"pressed", 0.55}};
 
 void navigatorGlyph(cairo_t* cr, double cx, double cy) {
@@ -51,7 +51,7 @@ void searchGlyph(cairo_t* cr, double cx, double cy) {
 void barButton(const std::string& stem, double width, void (*glyph)(cairo_t*, double, double), double glyphX) {
     for (auto [look, alpha] : kBarLooks)
         picture(stem + look, width, 44, [alpha, glyph, glyphX](cairo_t* cr, double, double h) {
-            set(cr, kWhite, alpha);
+            set(cr, kBarGlyph, alpha);
             glyph(cr, glyphX, h / 2);
         });
 }
@@ -62,7 +62,7 @@ void drawHomePictures() {
     // The navigator button is wide: the grid mark and a chevron saying the bar slides down.
     for (auto [look, alpha] : kBarLooks)
         picture(std::string("actionbar_ic_navigator_") + look, 78, 44, [alpha](cairo_t* cr, double, double h) {
-            set(cr, kWhite, alpha);
+            set(cr, kBarGlyph, alpha);
             navigatorGlyph(cr, 20, h / 2);
             cairo_set_line_width(cr, kStroke);
             cairo_move_to(cr, 35, h / 2 - 2);
@@ -73,7 +73,7 @@ void drawHomePictures() {
     barButton("actionbar_ic_play_", 40, cloudPlayGlyph, 20);
     barButton("actionbar_ic_search_", 40, searchGlyph, 20);
     picture("actionbar_logo", 54, 44, [](cairo_t* cr, double w, double h) {
-        text(cr, "Tavo", 19, true, w / 2, h / 2 + 7, kWhite);
+        text(cr, "Tavo", 19, true, w / 2, h / 2 + 7, kBarGlyph);
     });
 
     // Section header: a brand mark before the channel's name and "更多 ›" at the right end;

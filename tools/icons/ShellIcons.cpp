@@ -63,6 +63,19 @@ void guide(const std::string& name, double h) {
         camera(cr, w / 2, h * 0.36, 96, kBrand);
         text(cr, "随手拍，随时看", 24, true, w / 2, h * 0.66, {0.15, 0.18, 0.22});
         text(cr, "短视频拍摄、滤镜与分享，一步完成", 13, false, w / 2, h * 0.66 + 30, {0.45, 0.48, 0.52});
+        // The start button has no look of its own: it lies over the picture's bottom-right
+        // 117 × 40 points, so its look is drawn here.
+        const double bx = w - 117, by = h - 40;
+        set(cr, kBrand);
+        roundedRect(cr, bx + 8, by + 4, 101, 30, 15);
+        cairo_fill(cr);
+        text(cr, "开始体验", 14, true, bx + 52, by + 24, kWhite);
+        set(cr, kWhite);
+        cairo_set_line_width(cr, 1.8);
+        cairo_move_to(cr, bx + 87, by + 13);
+        cairo_line_to(cr, bx + 92, by + 19);
+        cairo_line_to(cr, bx + 87, by + 25);
+        cairo_stroke(cr);
     });
 }
 
@@ -135,15 +148,17 @@ void switchTrack(const std::string& name, bool on) {
 
 void drawShellPictures() {
     // Title bar.
+    // Light, so that the titles' grey (92, 92, 92) and the bar's brand-coloured buttons
+    // both stand out from it; a brand line marks its lower edge.
     picture("actionbar_bg", 320, 44, [](cairo_t* cr, double w, double h) {
-        verticalGradient(cr, w, h, kBrand, kBrandDark);
-        set(cr, {0, 0, 0}, 0.15);
-        cairo_rectangle(cr, 0, h - 0.5, w, 0.5);
+        verticalGradient(cr, w, h, kBarTop, kBarBottom);
+        set(cr, kBrand);
+        cairo_rectangle(cr, 0, h - 1.5, w, 1.5);
         cairo_fill(cr);
     });
     for (auto [look, alpha] : {std::pair{"normal", 1.0}, std::pair{"pressed", 0.55}})
         picture(std::string("actionbar_ic_back_") + look, 40, 44, [alpha](cairo_t* cr, double w, double h) {
-            set(cr, kWhite, alpha);
+            set(cr, kBarGlyph, alpha);
             cairo_set_line_width(cr, 2.5);
             cairo_move_to(cr, w / 2 + 4, h / 2 - 9);
             cairo_line_to(cr, w / 2 - 5, h / 2);

@@ -113,7 +113,7 @@ protected:
 TEST_F(ShareTest, ATopicWithoutAnAddressSharesTheSiteHomeAndTheDefaultPicture) {
     StorageTools::saveValueWithKey(keys::kShareDefaultImageSetting, Value("http://pic.test/default.jpg"));
     const Dictionary params = ThirdSDKManager::getShareParamsWithTopicItem(*topic("跑步", std::nullopt, std::nullopt));
-    EXPECT_EQ(params.get("web_url"), Value(platform::Config::shared().text("site.home")));
+    EXPECT_EQ(params.get("web_url"), Value(platform::Config::shared().text("site.homePage")));
     EXPECT_EQ(params.get("image_url"), Value("http://pic.test/default.jpg"));
     EXPECT_EQ(ThirdSDKManager::getShareParamsWithVideo(*video(Dictionary{{"title", "t"}})).get("image_url"),
               Value("http://pic.test/default.jpg"));

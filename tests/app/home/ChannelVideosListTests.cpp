@@ -250,6 +250,31 @@ TEST_F(ChannelVideosListTest, TheMovieSwitchStaysUsableOverAFailedFirstPage) {
     EXPECT_EQ(screen->tableView()->frame(), (Rect{0, 49, 320, 401})) << "a filled list sits under the switch";
 }
 
+TEST_F(ChannelVideosListTest, AnErrorCodeIsAFailureAndTheServersWordsAreShown) {
+    server_->faults().setForType("get_channel_videos", Fault::errorWithCode(7).times(1));
+    open("1");
+    ASSERT_TRUE(waitForRefresh());
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_FALSE(showsOverlay(VQErrorView::kTag)) << "nothing failed to exist: the server failed";
+    EXPECT_TRUE(showsOverlay(VQLoadingFailView::kTag));
+    EXPECT_TRUE(toasted("服务器繁忙，请稍后再试"));
+    EXPECT_FALSE(screen->isEnd());
+
+    tap(onScreen({160, 200}));
+    ASSERT_TRUE(waitForRefresh());
+    EXPECT_EQ(listed(), 26u);
+
+    // A later page that fails the same way keeps the list and says so.
+    toasts.clear();
+    server_->faults().setForType("get_channel_videos", Fault::errorWithCode(7).times(1));
+    screen->loadMoreData();
+    ASSERT_TRUE(waitForMore());
+    EXPECT_EQ(listed(), 26u);
+    EXPECT_TRUE(toasted("服务器繁忙，请稍后再试"));
+    EXPECT_FALSE(toasted(home::kNoMoreContent));
+    EXPECT_FALSE(screen->isEnd());
+}
+
 TEST_F(ChannelVideosListTest, AFailedLaterPageOnlyToasts) {
     open("57");
     ASSERT_TRUE(waitForRefresh());

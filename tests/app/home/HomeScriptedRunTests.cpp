@@ -8,27 +8,40 @@
 #include <sstream>
 
 #include "HomeTabWorld.h"
+#include "app/home/ChannelsVideosViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Text.h"
+#include "server/Fault.h"
 
 namespace tavo {
 namespace {
 
 using testing::HomeTabTest;
 
-TEST_F(HomeTabTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPageBack) {
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "docs/screenshots/home/home-run.txt");
-    ASSERT_TRUE(file);
-    std::stringstream script;
-    script << file.rdbuf();
-    std::string steps = platform::replacingAll(script.str(), "docs/screenshots/home/", shotPath("").string());
+class ScriptedRunTest : public HomeTabTest {
+protected:
+    // Launches the app and runs the committed script `folder`/`name` through the driver,
+    // its screenshots going to the test's screenshot folder.
+    void launchAndRun(const std::string& folder, const std::string& name) {
+        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / folder / name);
+        ASSERT_TRUE(file) << name;
+        std::stringstream script;
+        script << file.rdbuf();
+        std::string steps = platform::replacingAll(script.str(), folder, shotPath("").string());
 
-    launch();
-    std::istringstream lines(steps);
-    auto result = driver_->run(lines);
-    if (!result.ok) driver_->screenshot(shotPath("home-failed.png"));
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message << " (screen in " << shotPath("home-failed.png") << ")";
+        launch();
+        std::istringstream lines(steps);
+        auto result = driver_->run(lines);
+        if (!result.ok) driver_->screenshot(shotPath(name + "-failed.png"));
+        ASSERT_TRUE(result.ok) << name << " line " << result.line << ": " << result.message << " (screen in "
+                               << shotPath(name + "-failed.png") << ")";
+    }
+};
+
+TEST_F(ScriptedRunTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPageBack) {
+    launchAndRun("docs/screenshots/home/", "home-run.txt");
+    if (HasFatalFailure()) return;
 
     // The video page came and went; the play list still holds the tile's video.
     auto start = PlayListManager::sharedInstance()->startVideo();
@@ -43,6 +56,21 @@ TEST_F(HomeTabTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPageBac
             found = found || platform::hasPrefix(entry.path().filename().string(), shot.filename().string());
         EXPECT_TRUE(found) << shot;
     }
+}
+
+TEST_F(ScriptedRunTest, ANewUsersFirstLaunchGoesFromTheGuideToTheMovieChannel) {
+    launchAndRun("docs/screenshots/first-launch/", "first-launch.txt");
+    if (HasFatalFailure()) return;
+    auto home = std::dynamic_pointer_cast<HomeViewController>(mainScreen()->viewControllers().front());
+    ASSERT_TRUE(home->channelsVideosVC());
+    EXPECT_EQ(home->channelsVideosVC()->channel()->cid(), std::string("25"));
+}
+
+TEST_F(ScriptedRunTest, AFirstLaunchAgainstAFailingServerShowsTheFailures) {
+    server_->faults().setForType("get_recommend_videos", server::Fault::errorWithCode(7));
+    server_->faults().setForType("get_channel_videos", server::Fault::errorWithCode(7));
+    ToastPresenter::setSink(nullptr);  // the server's words show on screen, as toasts do
+    launchAndRun("docs/screenshots/first-launch/", "failing-server.txt");
 }
 
 }  // namespace

@@ -186,6 +186,21 @@ TEST_F(HomeTabTest, ChoosingTheShownEntryOnlyClosesTheNavigator) {
     EXPECT_TRUE(home->navBar()->titleView());
 }
 
+// A newer channel list arrives: a new channel "77" before all the built-in ones, and
+// "搞笑" (cid 4) with tiles in the other orientation.
+void storeNewerChannelList() {
+    platform::Array channels{platform::Dictionary{{"cid", "77"}, {"cname", "新频道"}, {"ctype", "1"}, {"is_img_portrait", "1"}}};
+    for (const auto& channel : ChannelListManager::defaultChannelList()) {
+        std::string portrait = channel->hasId("4") ? "2" : channel->isImgPortrait().value_or("");
+        channels.push_back(platform::Dictionary{{"cid", channel->cid().value_or("")}, {"cname", channel->cname().value_or("")},
+                                                {"ctype", ""}, {"is_img_portrait", portrait}});
+    }
+    platform::Dictionary stored{{"error", platform::Dictionary{{"code", "0"}, {"msg", ""}}}, {"version_code", "99"}};
+    stored.set("data", std::move(channels));
+    StorageTools::saveValueWithKey(home::kChannelListKey, std::move(stored));
+    platform::NotificationCenter::defaultCenter().post(home::kChannelListUpdatedNotification);
+}
+
 TEST_F(HomeTabTest, ANewerChannelListWaitsForTheNextOpeningAndKeepsTheChosenChannel) {
     ASSERT_TRUE(launchToHome());
     tapNavigatorButton();
@@ -196,15 +211,7 @@ TEST_F(HomeTabTest, ANewerChannelListWaitsForTheNextOpeningAndKeepsTheChosenChan
     settle();
     auto grid = home->channelView();
 
-    // A newer list puts a new channel before the chosen one.
-    platform::Array channels{platform::Dictionary{{"cid", "77"}, {"cname", "新频道"}, {"ctype", "1"}, {"is_img_portrait", "1"}}};
-    for (const auto& channel : ChannelListManager::defaultChannelList())
-        channels.push_back(platform::Dictionary{{"cid", channel->cid().value_or("")}, {"cname", channel->cname().value_or("")},
-                                                {"ctype", ""}, {"is_img_portrait", channel->isImgPortrait().value_or("")}});
-    platform::Dictionary stored{{"error", platform::Dictionary{{"code", "0"}, {"msg", ""}}}, {"version_code", "99"}};
-    stored.set("data", std::move(channels));
-    StorageTools::saveValueWithKey(home::kChannelListKey, std::move(stored));
-    platform::NotificationCenter::defaultCenter().post(home::kChannelListUpdatedNotification);
+    storeNewerChannelList();
     EXPECT_TRUE(grid->superview());
     EXPECT_TRUE(home->needUpdateChannelView());
     EXPECT_FALSE(driver_->findText("新频道"));
@@ -222,6 +229,48 @@ TEST_F(HomeTabTest, ANewerChannelListWaitsForTheNextOpeningAndKeepsTheChosenChan
     ASSERT_EQ(home->channelList().at(1)->cid(), std::string("77"));
     EXPECT_EQ(home->channelView()->seletedIndex(), home->channelViewSeletedIndexWith(std::string("4")));
     EXPECT_EQ(home->channelList().at(home->channelView()->seletedIndex())->cname(), std::string("搞笑"));
+}
+
+TEST_F(HomeTabTest, AMoreTapAfterANewerListCameWhileTheNavigatorWasOpenChoosesThatChannel) {
+    feeds::store(feeds::answer({}), feeds::answer({feeds::section("4", "搞笑", {feeds::video("900003", "好笑的视频")})}));
+    server_->faults().setForType("get_recommend_videos", server::Fault::errorWithCode(7));
+    ASSERT_TRUE(launchToHome());
+    tapNavigatorButton();
+    settle();
+    storeNewerChannelList();
+    tapNavigatorButton();  // closes; the newer grid waits
+    settle();
+    ASSERT_TRUE(home->needUpdateChannelView());
+
+    // The section's "更多" picture lies at the header's right end.
+    auto table = home->recommendVC()->tableView();
+    platform::Rect header = table->rectForHeaderInSection(0);
+    driver_->tap(table->convertPointToView({header.maxX() - 30, header.midY()}, nullptr));
+    ASSERT_TRUE(home->channelsVideosVC());
+    EXPECT_EQ(home->channelsVideosVC()->channel()->cid(), std::string("4"));
+    const std::uint32_t index = home->channelView()->seletedIndex();
+    ASSERT_LT(index, home->channelList().size());
+    EXPECT_EQ(home->channelList().at(index)->cname(), std::string("搞笑"));
+    EXPECT_EQ(home->channelsVideosVC()->channel()->isImgPortrait(), std::string("2"));
+}
+
+TEST_F(HomeTabTest, TheMovieChannelsFirstVisitShowsItsFirstRowRightUnderTheSwitch) {
+    ASSERT_TRUE(launchToHome());
+    tapNavigatorButton();
+    settle();
+    ASSERT_TRUE(driver_->tapText("电影"));
+    settle();
+    auto screen = home->channelsVideosVC();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitFor([&] { return !screen->refreshReloading() && screen->tableView()->numberOfRowsInSection(0) > 0; }));
+    settle();
+    auto strip = screen->selectionForMovieView();
+    ASSERT_TRUE(strip);
+    auto table = screen->tableView();
+    const double switchBottom = strip->convertPointToView({0, strip->bounds().height()}, nullptr).y;
+    const platform::Rect firstRow = table->rectForRowAtIndexPath({0, 0});
+    const double rowTop = table->convertPointToView({0, firstRow.minY()}, nullptr).y;
+    EXPECT_DOUBLE_EQ(rowTop, switchBottom);
 }
 
 TEST_F(HomeTabTest, AnUpdateWhileClosedRebuildsTheGridAtOnce) {

@@ -97,6 +97,35 @@ TEST_F(HomeFeedTest, WithNothingToShowAFailedAnswerOffersTheRetry) {
     EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
 }
 
+TEST_F(HomeFeedTest, SectionsThatFailUnderABannerStillShowTheFailure) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        const char* toast;
+    } cases[] = {
+        {"an error code", Fault::errorWithCode(7), "服务器繁忙，请稍后再试"},
+        {"an error page", Fault::of(Fault::Kind::HtmlPage), "加载失败，请重试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->faults().setForType("get_recommend_videos", c.fault);
+        showFeed();
+        ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading() && !feed->topRecommend().empty(); }));
+        EXPECT_TRUE(sectionNames().empty());
+        EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
+        EXPECT_TRUE(toasted(c.toast));
+        EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), 0);
+
+        // A pull says so again.
+        toasts.clear();
+        feed->refreshData();
+        ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
+        EXPECT_TRUE(toasted(c.toast));
+        feed->view()->removeFromSuperview();
+        toasts.clear();
+    }
+}
+
 TEST_F(HomeFeedTest, AnAutomaticRefreshLeavesTheWatchedListUntilTheFeedIsShownAgain) {
     feeds::storeOld();
     // The refresh at creation brings nothing new, so the old feed stays in view.

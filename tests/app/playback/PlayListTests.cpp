@@ -225,6 +225,25 @@ TEST_F(PlayListTest, AStartVideoMissingFromTheFirstPagePlaysOutsideTheList) {
     EXPECT_EQ(list_->playingVideo(), start);
 }
 
+TEST_F(PlayListTest, AStartVideoWithoutAnIdIsNoEpisodeWithoutAnId) {
+    auto start = video({{"title", "没有编号的视频"}});
+    list_->initPlayListManagerWithStartVideo(start, 0, std::nullopt, 0, 3);
+    const platform::Array page{platform::Dictionary{{"title", "也没有编号"}}, platform::Dictionary{{"flvid", "100300"}}};
+    list_->protocolFinishWithResult({{"data", page}, {"num", 2}}, {{"type", "refresh"}});
+    EXPECT_EQ(list_->playingItemIndex(), -1);
+    EXPECT_EQ(list_->playingVideo(), start);
+}
+
+TEST_F(PlayListTest, CancellingTheRequestsDropsThePageOnItsWay) {
+    list_->initPlayListManagerWithStartVideo(videoWithId("100199"), 0, std::nullopt, 0, 6);
+    list_->refresh();
+    list_->cancelAllRequest();
+    settle();
+    EXPECT_TRUE(list_->outcomes.empty());
+    EXPECT_TRUE(recorder_->calls.empty());
+    EXPECT_TRUE(list_->playList().empty());
+}
+
 TEST_F(PlayListTest, RecordingsAndUnknownKindsNeverAskNorTell) {
     for (int kind : {5, 4, 8, 11, -2}) {
         SCOPED_TRACE(kind);
@@ -357,6 +376,11 @@ TEST_F(PlayListTest, SettingAStartVideoAndClearing) {
     list_->setStartVideo(episode);
     EXPECT_EQ(list_->playingItemIndex(), 0);
     EXPECT_EQ(list_->playList().back(), episode);
+
+    list_->setStartVideo(videoWithId("d"), 6);  // a favourites list plays it outside the list
+    EXPECT_TRUE(list_->isFav());
+    EXPECT_EQ(list_->playingItemIndex(), -1);
+    EXPECT_EQ(list_->playingVideo()->flvid(), "d");
 
     list_->clear();
     EXPECT_EQ(list_->playingItemIndex(), -1);

@@ -130,5 +130,35 @@ TEST_F(AccountFlowTest, NameCheckAndCaptchaPicture) {
     EXPECT_TRUE(screen_->pictures[1].isNil());
 }
 
+TEST_F(AccountFlowTest, EachPassportAddressIsASettingOfItsOwn) {
+    auto& config = platform::Config::shared();
+    // Sign-in goes nowhere; registration, its name check and the captcha keep their hosts.
+    config.set("hosts.passport", "http://127.0.0.1:1");
+    config.set("site.domain", "passport.example");
+    config.set("site.registerCallback", "http://pages.example/back");
+    auto account = AccountTools::sharedAccountTools();
+    account->checkRegisterNameAvailable(server::StandInServer::demoAccount());
+    account->fetchIcode();
+    account->registerAccount("newcomer", "新人", "pass1234", "abcd");
+    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(), std::nullopt);
+    ASSERT_TRUE(wait([&] {
+        return screen_->nameChecks.size() == 1 && screen_->pictures.size() == 1 && screen_->registrations.size() == 1 &&
+               logins() == 1;
+    }));
+    EXPECT_TRUE(screen_->pictures[0].isData());
+    EXPECT_FALSE(AccountTools::isLogin());
+    EXPECT_TRUE(server_->requestLog().entriesForPath("/t-signin2").empty());
+    auto registrations = server_->requestLog().entriesForPath("/sb/comTavo-reg");
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(registrations[0].query.get("callback"), Value("http://pages.example/back"));
+
+    config.set("hosts.passport", "{server}");
+    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(), std::nullopt);
+    ASSERT_TRUE(wait([&] { return logins() == 2; }));
+    auto signIns = server_->requestLog().entriesForPath("/t-signin2");
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_EQ(signIns[0].query.get("d"), Value("passport.example"));
+}
+
 }  // namespace
 }  // namespace tavo

@@ -115,6 +115,47 @@ TEST_F(ApiServerTest, CancellingByNameStopsOnlyThoseRequests) {
     EXPECT_EQ(recorder_->answers[0].second.get("protocol"), Value("version"));
 }
 
+TEST_F(ApiServerTest, CancellingByObjectStopsOnlyTheRequestsHoldingThatVeryObject) {
+    auto screen = platform::make<platform::Object>();
+    auto twin = platform::make<platform::Object>();  // another object, even if alike
+    Fault slow{Fault::Kind::Delay};
+    slow.seconds = 0.5;
+    server_->faults().setForType("get_switchs", slow);
+    server_->faults().setForType("get_version", slow);
+    client_->getSwitchs(Dictionary{{"protocol", "switches"}, {"owner", Value(screen)}});
+    client_->getVersionWithUserInfo(Dictionary{{"protocol", "version"}, {"owner", Value(twin)}});
+    client_->cancelProtocolForObject(screen, "owner");
+    ASSERT_TRUE(recorder_->waitFor(1));
+    recorder_->settle(0.8);
+    ASSERT_EQ(recorder_->heard(), 1u);
+    EXPECT_EQ(recorder_->roads.size(), 1u);
+    const auto& info = recorder_->answers.empty() ? recorder_->failures[0].second : recorder_->answers[0].second;
+    EXPECT_EQ(info.get("protocol"), Value("version"));
+}
+
+TEST_F(ApiServerTest, APlainRequestWithADelegateGoesLikeOneWithout) {
+    client_->requestWithUrl(server_->baseUrl() + "/stat.gif", Value(Dictionary{{"vid", "a b"}}), "GET",
+                            std::weak_ptr<platform::Object>(), Dictionary{{"protocol", "reportVV"}}, false);
+    ASSERT_TRUE(recorder_->waitFor(1));
+    ASSERT_EQ(recorder_->answers.size(), 1u);
+    auto records = server_->requestLog().entriesForPath("/stat.gif");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].query.get("vid"), Value("a b"));
+}
+
+TEST(RequestQueuePoolTest, QueuesComeFromOneListAndLeaveIt) {
+    const std::size_t before = NetworkTools::requestQueuePoolSize();
+    auto first = NetworkTools::getRequestQueueFromPool();
+    auto second = NetworkTools::getRequestQueueFromPool();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(NetworkTools::requestQueuePoolSize(), before + 2);
+    NetworkTools::removeRequestQueue(first);
+    NetworkTools::removeRequestQueue(first);  // already gone: nothing happens
+    EXPECT_EQ(NetworkTools::requestQueuePoolSize(), before + 1);
+    NetworkTools::removeRequestQueue(second);
+    EXPECT_EQ(NetworkTools::requestQueuePoolSize(), before);
+}
+
 TEST_F(ApiServerTest, ADelegateClearedBeforeTheAnswerHearsNothing) {
     client_->getSwitchs(named("switches"));
     client_->setDelegate({});

@@ -8,7 +8,9 @@
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "ServicesTestWorld.h"
 
 namespace tavo {
@@ -64,6 +66,19 @@ TEST_F(SettingsTest, LogoutKeepsTheSiteAccountNameAndTellsTheOthers) {
     AccountTools::logout();
     EXPECT_TRUE(AccountTools::currentUserName().isNil());
     EXPECT_TRUE(StorageTools::valueForKey(keys::kOuterLogin).isNil());
+}
+
+TEST_F(SettingsTest, ForgettingTheUserEmptiesThePictureCaches) {
+    auto images = platform::RemoteImageLoader::sharedInstance();
+    images->memoryCache().setImage(platform::Image::filled({4, 4}, 1, platform::Color::whiteColor()), "http://pictures.example/face.jpg");
+    images->diskCache().storeData(platform::Bytes(64, 7), "http://pictures.example/face.jpg");
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return images->diskSize() > 0; }, 5));
+    StorageTools::saveValueWithKey(keys::kUserHex, "abc");
+
+    StorageTools::cleanCurrentUserInfo();
+    EXPECT_FALSE(AccountTools::isLogin());
+    EXPECT_EQ(images->memoryCache().count(), 0u);
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return images->diskSize() == 0; }, 5));
 }
 
 TEST_F(SettingsTest, OlderCellularSwitchAsksOnlyOnCellularWhileTheFeatureIsOff) {

@@ -1,6 +1,8 @@
 // The failure cards, the loading indicator, the control factory, the title bar, the
 // screen base, the page dots and the spinner.
 
+#include <cmath>
+
 #include "app/shell/ControlsUtil.h"
 #include "app/shell/CustomNavigationBar.h"
 #include "app/shell/CustomPageControl.h"
@@ -14,6 +16,7 @@
 #include "app/shell/VQNavgationBarView.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/BundleImages.h"
 #include "platform/ui/Application.h"
 #include "tests/app/shell/ShellTestWorld.h"
 
@@ -198,6 +201,33 @@ TEST_F(OverlayAndControlTests, SpinnerTurnsOnceAndComesBackAfterTheBackground) {
 
 namespace tavo::testing {
 namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double luminance(const Color& c) {
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+double contrast(const Color& a, const Color& b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(OverlayAndControlTests, TheTitleGreyAndTheBarButtonsReadWellOnTheBar) {
+    auto bar = imageNamed("actionbar_bg.png");
+    ASSERT_FALSE(bar->isPlaceholder());
+    const Color title = Color::rgb255(92, 92, 92);
+    // Everywhere a title or a button may sit: the whole bar above its bottom line.
+    for (int y = 0; y < bar->pixelHeight() - 4; y += 4)
+        for (int x = 0; x < bar->pixelWidth(); x += 16)
+            ASSERT_GE(contrast(title, bar->pixel(x, y)), 4.5) << x << "," << y;
+    auto search = imageNamed("actionbar_ic_search_normal.png");
+    Color glyph = Color::clear();
+    for (int y = 0; y < search->pixelHeight() && glyph.alpha < 1; ++y)
+        for (int x = 0; x < search->pixelWidth(); ++x)
+            if (search->pixel(x, y).alpha >= 1) glyph = search->pixel(x, y);
+    ASSERT_GE(glyph.alpha, 1);
+    EXPECT_GE(contrast(glyph, bar->pixel(bar->pixelWidth() / 2, bar->pixelHeight() / 2)), 3.0);
+}
 
 TEST_F(OverlayAndControlTests, InterfaceTitleBarIsNewOnEveryCallWithItsOutlets) {
     auto bar = VQNavgationBarView::sharedNavgationBarView();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -44,6 +45,15 @@ TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab)
     ASSERT_TRUE(rootIs<GuideViewController>());
     EXPECT_TRUE(platform::Application::shared().isStatusBarHidden());
     EXPECT_TRUE(driver_->screenshot(shotPath("guide.png")));
+    // The button shows where it lies: a coloured pill, not the picture's pale ground.
+    auto& renderer = backend_->renderer();
+    renderer.render();
+    auto frame = renderer.snapshot();
+    const double s = renderer.scale();
+    auto at = [&](platform::Point p) { return frame->pixel(int(p.x * s), int(p.y * s)); };
+    const platform::Color pill = at({320 - 117 + 14, 568 - 21});
+    const platform::Color ground = at({320 - 117 - 20, 568 - 21});
+    EXPECT_GT(std::abs(pill.red - ground.red) + std::abs(pill.green - ground.green) + std::abs(pill.blue - ground.blue), 0.6);
 
     driver_->tap(kGuideStartButton);
     auto main = mainScreen();
@@ -224,13 +234,26 @@ TEST_F(ShellStartTest, ALaunchUrlIsKeptForRouting) {
     EXPECT_EQ(StorageTools::valueForKey("comSafariSource"), Value("tavo://video?id=1"));
 }
 
-TEST_F(ShellStartTest, TheCameraButtonChecksAccessFirst) {
-    GuideViewController::markAsShow();
-    setReachability(0);
-    launch();
+// The main screen up, with the dialogs it shows kept.
+class CameraButtonTest : public ShellStartTest {
+protected:
+    void SetUp() override {
+        ShellStartTest::SetUp();
+        GuideViewController::markAsShow();
+        setReachability(0);
+        launch();
+        AlertPresenter::setSink([this](const AlertPrompt& prompt) { dialogs.push_back(prompt); });
+        permissions = platform::CapturePermissions::sharedInstance();
+    }
+    void TearDown() override {
+        AlertPresenter::setSink(nullptr);
+        ShellStartTest::TearDown();
+    }
     std::vector<AlertPrompt> dialogs;
-    AlertPresenter::setSink([&](const AlertPrompt& prompt) { dialogs.push_back(prompt); });
-    auto permissions = platform::CapturePermissions::sharedInstance();
+    std::shared_ptr<platform::CapturePermissions> permissions;
+};
+
+TEST_F(CameraButtonTest, TheCameraButtonChecksAccessFirst) {
 
     permissions->setStatus(platform::CaptureMedium::Camera, platform::CaptureAuthorization::Denied);
     mainScreen()->centerAction();
@@ -258,7 +281,23 @@ TEST_F(ShellStartTest, TheCameraButtonChecksAccessFirst) {
     camera->backOrCancel(nullptr);
     driver_->advance(0.5);
     EXPECT_FALSE(delegate_->stack()->topViewController());
-    AlertPresenter::setSink(nullptr);
+}
+
+TEST_F(CameraButtonTest, TheCameraIsAskedForBeforeADeniedMicrophoneIsReported) {
+    permissions->setStatus(platform::CaptureMedium::Camera, platform::CaptureAuthorization::NotDetermined);
+    permissions->setStatus(platform::CaptureMedium::Microphone, platform::CaptureAuthorization::Denied);
+    permissions->setPromptAnswer(std::nullopt);  // the user has not answered yet
+
+    auto bar = mainScreen()->tabBar();
+    driver_->tap(bar->convertPointToView({bar->bounds().width() / 2, bar->bounds().height() / 2}, nullptr));
+    EXPECT_TRUE(permissions->hasPendingPrompt(platform::CaptureMedium::Camera));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0].message.find("麦克风"), std::string::npos);
+
+    // Granting the camera afterwards still opens nothing: the microphone is refused.
+    EXPECT_TRUE(permissions->answerPrompt(platform::CaptureMedium::Camera, true));
+    driver_->advance(0.5);
+    EXPECT_FALSE(delegate_->stack()->topViewController());
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // Runs one test of this binary again inside a virtual X display.
-int runUnderXvfb(const std::string& filter) {
+int runUnderXvfb(const std::string& filter, const std::string& screen = "800x1200") {
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "TAVO_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 800x1200x24' " + self +
+    std::string command = "TAVO_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " + self +
                           " --gtest_filter=" + filter + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
@@ -48,6 +48,23 @@ TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
     fs::remove(shot);
 }
 
+TEST(WindowTests, TheWindowScaleFitsTheDisplayUpToTheDrawingScale) {
+    struct Case {
+        Size usable;
+        double preferred;
+        double scale;
+    } cases[] = {
+        {{1280, 1024}, 2, (1024 - 64) / 568.0},  // the whole screen shows on a common display
+        {{2560, 1600}, 2, 2},                    // never larger than drawn
+        {{800, 1200}, 2, 2},
+        {{1920, 1080}, 1, 1},
+        {{200, 200}, 2, 0.25},                   // a tiny display still gets a window
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SdlBackend::fittingScale({320, 568}, c.usable, c.preferred), c.scale)
+            << c.usable.width << "x" << c.usable.height;
+}
+
 class TextSink : public View {
 public:
     using View::View;
@@ -61,14 +78,18 @@ public:
 
 void push(SDL_Event event) { SDL_PushEvent(&event); }
 
-void mouse(Uint32 type, int x, int y) {
+// `windowId` 0 for coordinates in the frame's own pixels; a window's id for coordinates in
+// that window's pixels, as real clicks come.
+void mouse(Uint32 type, int x, int y, Uint32 windowId = 0) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = windowId;
         e.motion.x = x;
         e.motion.y = y;
         e.motion.state = SDL_BUTTON_LMASK;
     } else {
+        e.button.windowID = windowId;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = x;
         e.button.y = y;
@@ -127,6 +148,38 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     auto shot = backend.windowScreenshot();
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixelWidth(), 640);
+}
+
+// On a 1280×1024 display the window shows the whole screen, status bar to tab bar, drawn
+// at scale 2 and shown smaller; a click lands on the point it shows.
+TEST(WindowTests, OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks) {
+    if (!underXvfb()) {
+        if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        EXPECT_EQ(runUnderXvfb("WindowTests.OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks", "1280x1024"), 0);
+        return;
+    }
+    Application::shared().resetForTesting();
+    auto window = make<Window>();
+    auto bottom = make<View>(Rect{0, 520, 320, 48});  // where the tab bar lies
+    window->addSubview(bottom);
+    window->makeKeyAndVisible();
+    int taps = 0;
+    bottom->addGestureRecognizer(make<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+
+    SdlBackend backend(2);
+    std::string error;
+    ASSERT_TRUE(backend.open("test", &error)) << error;
+    Size shown = backend.windowSize();
+    EXPECT_LE(shown.height, 1024);
+    EXPECT_NEAR(shown.width / shown.height, 320.0 / 568, 0.01);
+    EXPECT_EQ(backend.renderer().scale(), 2);
+
+    // A click near the window's bottom edge, in the window's own pixels.
+    Uint32 id = SDL_GetWindowID(SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetWindowFromID(1));
+    mouse(SDL_MOUSEBUTTONDOWN, int(shown.width / 2), int(shown.height - 10), id);
+    mouse(SDL_MOUSEBUTTONUP, int(shown.width / 2), int(shown.height - 10), id);
+    for (int i = 0; i < 10; ++i) backend.pumpOnce(0.01);
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

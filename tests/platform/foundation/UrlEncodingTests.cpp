@@ -42,6 +42,24 @@ TEST(UrlEncoding, PlatformEscapingKeepsUrlCharactersButNotPercent) {
     for (const Case& c : cases) EXPECT_EQ(urlEscape(c.text), c.escaped) << c.text;
 }
 
+TEST(UrlEncoding, EscapingAnEscapedAddressKeepsItsEscapes) {
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"http://h/a?t=ab%2Bcd%2Fef%3D%3D", "http://h/a?t=ab%2Bcd%2Fef%3D%3D"},
+        {"a%20b c", "a%20b%20c"},
+        {"100%", "100%25"},
+        {"%4", "%254"},
+        {"%g1%41", "%25g1%41"},
+        {"%%41", "%25%41"},
+        {"视%E8", "%E8%A7%86%E8"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(urlEscapeKeepingEscapes(c.text), c.escaped) << c.text;
+}
+
 TEST(UrlEncoding, DecodingLeavesMalformedEscapes) {
     EXPECT_EQ(percentDecode("%"), "%");
     EXPECT_EQ(percentDecode("%4"), "%4");

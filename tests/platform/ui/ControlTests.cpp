@@ -1,3 +1,5 @@
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -144,6 +146,29 @@ TEST_F(ControlTests, StretchableBackgroundFillsTheButton) {
     button->setBackgroundImage(Image::filled({10, 10}, 2, Color::rgb(0, 0, 1))->resizable({4, 4, 4, 4}));
     EXPECT_TRUE(near(pixelAt(190, 30), Color::rgb(0, 0, 1)));
     EXPECT_TRUE(near(pixelAt(100, 20), Color::rgb(0, 0, 1)));
+}
+
+TEST_F(ControlTests, AnAspectFillBackgroundIsCroppedNotStretched) {
+    // A portrait picture, its top quarter red, in a landscape button.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 320);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 240, 80);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    auto picture = Image::fromSurface(surface, 1);
+    cairo_surface_destroy(surface);
+
+    auto button = addButton("", {0, 0, 320, 201});
+    button->setBackgroundImage(picture);
+    EXPECT_TRUE(near(pixelAt(160, 2), Color::rgb(1, 0, 0)));  // stretched: the red band is on top
+    button->setContentMode(ContentMode::ScaleAspectFill);
+    // Filled: the picture's middle shows, cut above and below; the red band is cut off.
+    EXPECT_TRUE(near(pixelAt(160, 2), Color::whiteColor()));
+    EXPECT_TRUE(near(pixelAt(2, 100), Color::whiteColor()));
+    EXPECT_TRUE(near(pixelAt(318, 199), Color::whiteColor()));
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(DriverTests, ScriptStopsAtTheFirstFailingLine) {
         {"advance -1\n", 1},
         {"rotate sideways\n", 1},
         {"back\n", 1},  // no navigation installed
+        {"date tomorrow\n", 1},
     };
     for (auto& c : cases) {
         std::istringstream in(c.script);
@@ -153,6 +154,12 @@ TEST_F(DriverTests, ScriptStopsAtTheFirstFailingLine) {
         EXPECT_EQ(result.line, c.line) << c.script;
         EXPECT_FALSE(result.message.empty());
     }
+}
+
+TEST_F(DriverTests, AScriptSetsTheWallClockAndTimeGoesOnFromThere) {
+    std::istringstream in("date 1765670400\nadvance 60\n");
+    ASSERT_TRUE(driver.run(in).ok);
+    EXPECT_DOUBLE_EQ(Clock::current().wallTime(), 1765670400.0 + 60);
 }
 
 }  // namespace

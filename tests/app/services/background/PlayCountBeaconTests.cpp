@@ -95,6 +95,28 @@ TEST_F(BeaconTest, ADeliveredPlayNeverTouchesTheQueue) {
     EXPECT_TRUE(queued().empty());
 }
 
+TEST_F(BeaconTest, TheServerReadsTheValuesThePlayReported) {
+    struct Case {
+        const char* flvid;
+        const char* cid;
+        const char* token;
+    } cases[] = {
+        {"401", "3", "ab+cd/ef=="}, {"402", "a b", "t%41"}, {"4 03", "频道", "x&t=y"},
+    };
+    for (const auto& c : cases) {
+        VVTools::sharedInstance()->reportVV(c.flvid, c.cid, "T", c.token);
+        ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    }
+    const auto records = server_->requestLog().entriesForPath("/stat.gif");
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].query.get("vid"), Value(cases[i].flvid));
+        EXPECT_EQ(records[i].query.get("cid"), Value(cases[i].cid));
+        EXPECT_EQ(records[i].query.get("t"), Value(cases[i].token));
+    }
+    EXPECT_TRUE(queued().empty());
+}
+
 TEST_F(BeaconTest, APlayWithoutNetworkIsQueuedAndSentAtTheNextActivation) {
     setReachability(0);
     play("301");
@@ -160,6 +182,31 @@ TEST_F(BeaconTest, ABeaconTheDatabaseRefusedIsKeptAndWrittenLater) {
     activate();
     EXPECT_EQ(delivered(), (std::vector<std::string>{"402", "401"}));
     EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(BeaconTest, ADatedBeaconThatFailsIsNotQueuedAgainAndItsRowsGoByVideoAndDate) {
+    queueThreePlays();
+    auto rows = VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT flvid, date FROM offlinevv ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string date = rows[1].get("date").stringValue();
+
+    server_->faults().setForPath("/stat.gif", Fault::of(Fault::Kind::DropConnection));
+    VVTools::sharedInstance()->reportVV("102", "3", "t102", date, "tok102");
+    ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "102", "103"}));  // no second row
+
+    EXPECT_TRUE(VVTools::sharedInstance()->removeVVWithFlvid("102", date));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "103"}));
+    EXPECT_TRUE(VVTools::sharedInstance()->removeVVWithFlvid("101", "not a date"));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"101", "103"}));
+    EXPECT_TRUE(VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT * FROM missing").empty());
+
+    // Delivered by hand, a dated beacon takes its rows along.
+    server_->faults().clear();
+    const std::string first = rows[0].get("date").stringValue();
+    VVTools::sharedInstance()->reportVV("101", "3", "t101", first, "tok101");
+    ASSERT_TRUE(waitIdle(*VVTools::sharedInstance()));
+    EXPECT_EQ(queued(), (std::vector<std::string>{}));  // and the round sent the rest
 }
 
 TEST_F(BeaconTest, AnOlderQueueFileKeepsItsRowsAndGainsTheTokenColumn) {
