@@ -45,6 +45,7 @@ public:
     CaptchaStore& captchas() { return captchas_; }
     ClientApi& clientApi() { return clientApi_; }
     HomeApi& homeApi() { return homeApi_; }
+    TopicApi& topicApi() { return topicApi_; }
     AdService& ads() { return ads_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }
