@@ -17,6 +17,7 @@
 #include "app/transfer/VQUploadVideo.h"
 #include "platform/foundation/Json.h"
 #include "server/Site.h"
+#include "server/api/Envelope.h"
 #include "tests/app/services/ApiRecorder.h"
 #include "tests/app/services/StandInPeer.h"
 
@@ -29,6 +30,7 @@ using Manager = VQTopicDetailInfoDataManager;
 
 constexpr const char* kCollectTopic = "401";     // 12 videos
 constexpr const char* kDiscussionTopic = "402";
+constexpr const char* kPostedTopic = "406";     // a discussion topic only the posting test writes to
 
 class RecordingTable : public TopicDetailInfoTable {
 public:
@@ -333,6 +335,31 @@ TEST_F(TopicDetailDataManagerTest, ACollectTopicsHeaderShowsItsParticipantsOrWhy
     fresh->clearDelegates();
 }
 
+TEST_F(TopicDetailDataManagerTest, AUserPostsOnePointPerDiscussionTopicWhenSignedIn) {
+    auto post = [&](const std::string& title) {
+        Dictionary answer = ask([&](ProtocolTools& client, const Dictionary& info) {
+            client.addTopicPointWithTopicid(kPostedTopic, title, info, 1);
+        });
+        return answer.get("error")["code"].integerValue();
+    };
+    EXPECT_EQ(post("我来说两句"), server::envelope::kNotSignedIn);
+
+    StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    StorageTools::saveValueWithKey("userid", server::StandInServer::demoAccount());
+    EXPECT_EQ(post("一二三四五六七八九十一"), server::envelope::kBadParameter);  // 11 characters
+    EXPECT_EQ(post(""), server::envelope::kBadParameter);
+    EXPECT_EQ(post("我来说两句"), 0);
+    EXPECT_EQ(post("再说一句"), -1);  // one point per user and topic
+
+    manager->setTopicItem(topic(kPostedTopic, "2"));
+    table->type = Manager::kDiscussionTopic;
+    manager->getTopicHeaderData();
+    ASSERT_TRUE(answered());
+    ASSERT_FALSE(manager->pointArray().empty());
+    EXPECT_EQ(manager->pointArray().front()->point_title(), "我来说两句");
+    EXPECT_EQ(manager->pointArray().front()->point_num(), "0");
+}
+
 // The user's own topic videos, each already on the site with a video id.
 class ReviewCheckTest : public TopicDetailDataManagerTest {
 protected:
@@ -361,7 +388,7 @@ protected:
         platform::RunLoop::main().runUntil(
             [&] {
                 return manager->startIndexOfVideos() == 0 &&
-                       server_->requestLog().entriesOfType("get_topic_videos_status").size() == table->answers;
+                       server_->requestLog().entriesOfType("get_topic_videos_status").size() == static_cast<std::size_t>(table->answers);
             },
             10);
     }
