@@ -16,7 +16,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       homeApi_(catalogue_, accounts_, userLists_),
       videoApi_(catalogue_),
       userApi_(catalogue_, accounts_, userLists_),
-      topicApi_(catalogue_),
+      topicApi_(catalogue_, accounts_),
       clientApi_(counters),
       playInfo_(catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); }),
       files_(stopping),

@@ -49,6 +49,7 @@ public:
     CaptchaStore& captchas() { return captchas_; }
     ClientApi& clientApi() { return clientApi_; }
     HomeApi& homeApi() { return homeApi_; }
+    TopicApi& topicApi() { return topicApi_; }
     AdService& ads() { return ads_; }
     PlayInfoService& playInfo() { return playInfo_; }
     PushService& push() { return push_; }

@@ -1,6 +1,9 @@
 #include "app/topics/VQTopicItem.h"
 
+#include <algorithm>
+
 #include "app/services/RecordValue.h"
+#include "platform/services/UrlOpener.h"
 
 namespace tavo {
 
@@ -42,6 +45,20 @@ std::shared_ptr<VQTopicItem> VQTopicItem::topicItemExpWithDictionary(const Value
 
 std::optional<std::vector<std::shared_ptr<VQTopicItem>>> VQTopicItem::topicItemsExpWithDictionary(const Value& items) {
     return recordsOfArray<VQTopicItem>(items, [](const Dictionary& topic) { return topicItemExpWithDictionary(topic); });
+}
+
+MaybeText VQTopicItem::prizePageAddress() const {
+    if (!luckey_url_ || luckey_url_->empty()) return std::nullopt;
+    const std::string& address = *luckey_url_;
+    // A blank or control character would let one address pose as another.
+    if (std::any_of(address.begin(), address.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; }))
+        return std::nullopt;
+    auto scheme = platform::UrlOpener::schemeOf(address);
+    if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
+    // A scheme alone ("http:") names no page.
+    if (address.size() <= scheme->size() + 1) return std::nullopt;
+    return address;
 }
 
 }  // namespace tavo

@@ -41,6 +41,11 @@ public:
         const platform::Value& items);
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
 
+    // The prize page to open in the in-app browser: `luckey_url` when it is an http or
+    // https address, else nothing (the header then shows no prize button). The address
+    // comes from the site or a push, so a file:, javascript: or app address never opens.
+    MaybeText prizePageAddress() const;
+
 private:
     TAVO_TOPIC_ITEM_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field
 };

@@ -2,46 +2,161 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 
 namespace server {
 
 using platform::Array;
+using platform::Dictionary;
 using platform::Value;
 
 namespace {
 constexpr std::size_t kVideosPerTopic = 12;
+constexpr std::int64_t kUnderReview = 10;
+constexpr std::int64_t kApproved = 42;
+constexpr int kAlreadyPosted = -1;
+const char* const kNoSuchTopic = "话题不存在";
+}  // namespace
+
+void TopicApi::addTo(ApiRouter& router) {
+    using Endpoint = ApiRouter::Endpoint;
+    router.add("get_topic_detail", Endpoint::Public, [this](const ApiRequest& r) { return topicDetail(r); });
+    router.add("get_topic_videolist", Endpoint::Public, [this](const ApiRequest& r) { return topicVideos(r); });
+    router.add("get_topic_actors", Endpoint::Public, [this](const ApiRequest& r) { return topicActors(r); });
+    router.add("get_topic_points", Endpoint::Public, [this](const ApiRequest& r) { return topicPoints(r); });
+    router.add("get_topic_videos_status", Endpoint::Public, [this](const ApiRequest& r) { return videoStates(r); });
+    router.add("add_vote", Endpoint::Public, [this](const ApiRequest& r) { return addVote(r); });
+    router.add("agree_point", Endpoint::Public, [this](const ApiRequest& r) { return agreePoint(r); });
+    router.add("add_point", Endpoint::Public, [this](const ApiRequest& r) { return addPoint(r); });
 }
 
-void TopicApi::addTo(ApiRouter& router) const {
-    router.add("get_topic_videolist", ApiRouter::Endpoint::Public,
-               [this](const ApiRequest& request) { return topicVideos(request); });
+const Dictionary* TopicApi::topic(const ApiRequest& request) const {
+    const Array& topics = catalogue_.topics();
+    auto found = std::find_if(topics.begin(), topics.end(),
+                              [&](const Value& item) { return item["topic_id"].text() == request.text("topic_id"); });
+    return found == topics.end() ? nullptr : &found->dictionary();
+}
+
+std::string TopicApi::accountHex(const std::string& userHex) const {
+    if (userHex.empty()) return {};
+    auto account = accounts_.byUserHex(userHex);
+    return account ? account->userHex : std::string();
+}
+
+Value TopicApi::topicDetail(const ApiRequest& request) const {
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    return envelope::success(Value(*found), 1);
 }
 
 Value TopicApi::topicVideos(const ApiRequest& request) const {
     const Array& topics = catalogue_.topics();
-    auto topic = std::find_if(topics.begin(), topics.end(),
-                              [&](const Value& item) { return item["topic_id"].text() == request.text("topic_id"); });
-    if (topic == topics.end()) return envelope::failure(envelope::kNotFound, "话题不存在");
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    const auto index = static_cast<std::size_t>(
+        std::find_if(topics.begin(), topics.end(), [&](const Value& t) { return &t.dictionary() == found; }) -
+        topics.begin());
 
     // A topic's videos: a slice of the originals channel, different for every topic.
     std::vector<std::string> originals = catalogue_.channelVideos("3", "n");
-    std::size_t first = (static_cast<std::size_t>(topic - topics.begin()) * 4) % std::max<std::size_t>(1, originals.size());
+    std::size_t first = (index * 4) % std::max<std::size_t>(1, originals.size());
     std::vector<std::string> joined;
     for (std::size_t i = 0; i < std::min(kVideosPerTopic, originals.size()); ++i) {
         joined.push_back(originals[(first + i) % originals.size()]);
     }
     if (request.text("sort") == "hot") std::reverse(joined.begin(), joined.end());
 
+    const std::string voter = accountHex(request.userHex);
     Array page;
     for (Value video : catalogue_.records(pageOf(joined, request.integer("start", 0), request.integer("num", 30)))) {
         platform::Dictionary& fields = video.mutableDictionary();
-        fields.set("vote_vid", fields.get("flvid"));
-        fields.set("voted", "0");
+        const std::string voteId = fields.get("flvid").stringValue();
+        fields.set("vote_vid", voteId);
+        fields.set("votes", std::to_string(fields.get("votes").integerValue() + board_.votes(voteId)));
+        fields.set("voted", board_.hasVoted(voteId, voter) ? "1" : "0");
         page.push_back(std::move(video));
     }
     return envelope::success(std::move(page), static_cast<std::int64_t>(joined.size()));
+}
+
+Value TopicApi::topicActors(const ApiRequest& request) const {
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    const Array& users = catalogue_.users();
+    if (users.empty()) return envelope::success(Array{}, 0);
+    // Every topic has its own participants: the users from a place of its own on.
+    const std::size_t first = std::hash<std::string>{}(found->get("topic_id").text()) % users.size();
+    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(request.integer("num", 15), 0,
+                                                                         static_cast<std::int64_t>(users.size())));
+    Array actors;
+    for (std::size_t i = 0; i < count; ++i) actors.push_back(users[(first + i) % users.size()]);
+    return envelope::success(std::move(actors), static_cast<std::int64_t>(users.size()));
+}
+
+Value TopicApi::topicPoints(const ApiRequest& request) const {
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    const std::string reader = accountHex(request.userHex);
+    const auto points = board_.points(found->get("topic_id").text());
+    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(request.integer("num", 50), 0,
+                                                                         static_cast<std::int64_t>(points.size())));
+    Array list;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TopicBoard::Point& point = points[i];
+        const bool agreed = !reader.empty() && point.agreedBy.count(reader) > 0;
+        list.push_back(Value(Dictionary{{"point_id", point.pointId},
+                                        {"point_num", std::to_string(point.agreements)},
+                                        {"point_title", point.title},
+                                        {"agreed", agreed ? 1 : 0},
+                                        {"users", point.users}}));
+    }
+    return envelope::success(std::move(list), static_cast<std::int64_t>(points.size()));
+}
+
+Value TopicApi::videoStates(const ApiRequest& request) const {
+    auto ids = platform::json::parse(request.text("ids"));
+    if (!ids || !ids->isArray()) return envelope::failure(envelope::kBadParameter, "ids");
+    Array states;
+    for (const Value& id : ids->array()) {
+        if (!id.isDictionary() || !id["flvid"].isText()) continue;  // a video not yet on the site
+        const std::string& flvid = id["flvid"].text();
+        // Unless a state was set, a listed video is approved and any other is under review.
+        const std::int64_t state = board_.reviewState(flvid).value_or(catalogue_.video(flvid) ? kApproved : kUnderReview);
+        states.push_back(Value(Dictionary{{"flvid", flvid}, {"status", std::to_string(state)}}));
+    }
+    const auto count = static_cast<std::int64_t>(states.size());
+    return envelope::success(std::move(states), count);
+}
+
+Value TopicApi::addVote(const ApiRequest& request) {
+    const std::string voteId = request.text("vote_vid");
+    if (voteId.empty()) return envelope::failure(envelope::kBadParameter, "vote_vid");
+    board_.vote(voteId, accountHex(request.text("userhex")));
+    return envelope::success(Value(Dictionary{{"votes", board_.votes(voteId)}}), 1);
+}
+
+Value TopicApi::agreePoint(const ApiRequest& request) {
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    if (!board_.agree(found->get("topic_id").text(), request.text("point_id"), accountHex(request.userHex)))
+        return envelope::failure(envelope::kNotFound, "观点不存在");
+    return envelope::success(Value(), 1);
+}
+
+Value TopicApi::addPoint(const ApiRequest& request) {
+    const std::string author = accountHex(request.userHex);
+    if (author.empty()) return envelope::failure(envelope::kNotSignedIn, "请先登录");
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    const std::string title = request.text("point_title");
+    if (title.empty() || platform::utf16Length(title) > kMaxPointTitleLength)
+        return envelope::failure(envelope::kBadParameter, "point_title");
+    if (board_.post(found->get("topic_id").text(), title, author) == TopicBoard::PostResult::AlreadyPosted)
+        return envelope::failure(kAlreadyPosted, "你已经发表过观点了");
+    return envelope::success(Value(), 1);
 }
 
 }  // namespace server

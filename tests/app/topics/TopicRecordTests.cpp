@@ -121,3 +121,36 @@ TEST(TopicUser, ParticipantsTakeTheirKeys) {
 
 }  // namespace
 }  // namespace tavo
+
+namespace tavo {
+namespace {
+
+TEST(TopicItem, OnlyAnHttpOrHttpsPrizeAddressIsOffered) {
+    const struct {
+        const char* luckey;  // nullptr: absent
+        bool offered;
+    } cases[] = {
+        {"http://site.example/topic/401/lucky.html", true},
+        {"HTTPS://site.example/lucky", true},
+        {nullptr, false},
+        {"", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"tavo://topic?id=1", false},
+        {"data:text/html,<b>x</b>", false},
+        {"//site.example/lucky", false},
+        {"http://site.example/a b", false},
+        {"http://site.example/\nx", false},
+        {"http:", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.luckey ? c.luckey : "(absent)");
+        auto item = VQTopicItem::topicItemWithOnlyIdAndType({{"topic_id", "1"}, {"topic_type", "1"}});
+        item->setLuckey_url(c.luckey ? MaybeText(c.luckey) : std::nullopt);
+        EXPECT_EQ(item->prizePageAddress().has_value(), c.offered);
+        if (c.offered) EXPECT_EQ(*item->prizePageAddress(), c.luckey);
+    }
+}
+
+}  // namespace
+}  // namespace tavo
