@@ -126,7 +126,7 @@ TEST_F(ApiServerTest, CancellingByObjectStopsOnlyTheRequestsHoldingThatVeryObjec
     client_->getVersionWithUserInfo(Dictionary{{"protocol", "version"}, {"owner", Value(twin)}});
     client_->cancelProtocolForObject(screen, "owner");
     ASSERT_TRUE(recorder_->waitFor(1));
-    recorder_->settle(0.8);
+    ASSERT_TRUE(recorder_->settle(*client_));
     ASSERT_EQ(recorder_->heard(), 1u);
     EXPECT_EQ(recorder_->roads.size(), 1u);
     const auto& info = recorder_->answers.empty() ? recorder_->failures[0].second : recorder_->answers[0].second;
