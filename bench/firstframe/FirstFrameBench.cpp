@@ -99,14 +99,17 @@ double queuePlayerFirstFrame(const std::string& url) {
     return elapsed;
 }
 
-// From `play` to the first picture on the engine's surface; -1 when none came.
-double engineFirstFrame(tavo::VideoPlayer& engine) {
+// From `play` to the first picture on the engine's surface; -1 when none came, or when it
+// was not a picture of `address` (an ad would make the two sides measure different work).
+double engineFirstFrame(tavo::VideoPlayer& engine, const std::string& address) {
     bool shown = false;
     engine.view()->playerLayer()->setFrameHandler([&] { shown = true; });
     const auto start = Steady::now();
     engine.play();
     platform::RunLoop::main().runUntil([&] { return shown; }, 10);
-    const double elapsed = shown ? millisecondsSince(start) : -1;
+    const auto& player = engine.view()->playerLayer()->player();
+    const bool ofAddress = player && player->currentItem() && player->currentItem()->url() == address;
+    const double elapsed = shown && ofAddress ? millisecondsSince(start) : -1;
     engine.view()->playerLayer()->setFrameHandler(nullptr);
     engine.stop();
     platform::RunLoop::main().runUntil([] { return false; }, 0.05);  // let the stopped player go
@@ -131,19 +134,22 @@ int main() {
                                                                                   {"type", "vga"},
                                                                                   {"url", std::string("{base}") + kFilePath},
                                                                                   {"totaltime", "8000"}}}}}}});
-    tavo::StorageTools::saveValueWithKey("ad_switch", platform::Value("0"));  // no ads: the first picture is the video's
+    // No ads: the first picture is the video's, from the address the bare side opens. The
+    // server's switch answer is stored for the next play, so it must say off as well.
+    server.site().ads().setSwitch(false);
+    tavo::StorageTools::saveValueWithKey("ad_switch", platform::Value("0"));
     auto engine = tavo::VideoPlayer::sharedInstance();
     auto video = tavo::Video::videoWithDictionary({{"flvid", kVideoId}});
     tavo::PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, -1, std::nullopt, 0, 0);
 
     const std::string address = server.baseUrl() + kFilePath;
-    engineFirstFrame(*engine);  // warm-up: libraries, file cache, connections
+    engineFirstFrame(*engine, address);  // warm-up: libraries, file cache, connections
     bareFirstFrame(address);
     std::vector<double> ours;
     std::vector<double> queuePlayer;
     std::vector<double> baseline;
     for (int round = 0; round < kRounds; ++round) {
-        ours.push_back(engineFirstFrame(*engine));
+        ours.push_back(engineFirstFrame(*engine, address));
         queuePlayer.push_back(queuePlayerFirstFrame(address));
         baseline.push_back(bareFirstFrame(address));
     }
@@ -152,7 +158,7 @@ int main() {
     fs::remove_all(home);
     if (std::find(ours.begin(), ours.end(), -1.0) != ours.end() ||
         std::find(baseline.begin(), baseline.end(), -1.0) != baseline.end()) {
-        std::fprintf(stderr, "a round showed no picture\n");
+        std::fprintf(stderr, "a round showed no picture of the video's own address\n");
         return 1;
     }
     const double oursMs = median(ours);

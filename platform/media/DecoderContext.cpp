@@ -1,5 +1,9 @@
 #include "platform/media/DecoderContext.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <thread>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,6 +12,24 @@ extern "C" {
 #include "platform/media/MediaSource.h"
 
 namespace platform {
+namespace {
+
+// One thread decodes pictures up to this size faster than they play, and gives the first
+// picture back as soon as its packet is in. Frame threads only pay off above it: each
+// starts with a decoder copy of its own (tens of milliseconds on a busy machine) and holds
+// back one picture, which the first frame of every item and every seek waits for.
+constexpr int kSingleThreadPixels = 1280 * 720;
+constexpr int kMaxDecoderThreads = 4;
+
+int decoderThreads(const AVStream* stream, bool threaded) {
+    const auto* parameters = stream->codecpar;
+    if (!threaded || parameters->codec_type != AVMEDIA_TYPE_VIDEO ||
+        static_cast<std::int64_t>(parameters->width) * parameters->height <= kSingleThreadPixels)
+        return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxDecoderThreads)));
+}
+
+}  // namespace
 
 std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* stream, bool threaded) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -17,7 +39,7 @@ std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* str
         avcodec_free_context(&context);
         return MediaError{MediaError::kDomain, MediaError::DecodeFailed, "decoder set-up failed"};
     }
-    if (threaded) context->thread_count = 0;  // as many as the machine has
+    context->thread_count = decoderThreads(stream, threaded);
     context->pkt_timebase = stream->time_base;
     int status = avcodec_open2(context, codec, nullptr);
     if (status < 0) {

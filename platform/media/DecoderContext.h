@@ -13,8 +13,8 @@ struct AVStream;
 
 namespace platform {
 
-// A decoder for the stream, opened; `threaded` lets it use every core. The caller frees
-// it with avcodec_free_context.
+// A decoder for the stream, opened; `threaded` lets pictures larger than 720p use a few
+// cores. The caller frees it with avcodec_free_context.
 std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* stream, bool threaded);
 
 // What a decoder does with one decoded frame: go on, stop early, or give up.

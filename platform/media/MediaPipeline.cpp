@@ -78,6 +78,11 @@ int MediaPipeline::seek(double seconds) {
     return latestSerial_;
 }
 
+void MediaPipeline::waitUntilOpen(double seconds) const {
+    std::unique_lock lock(openMutex_);
+    openChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return open_.load(); });
+}
+
 bool MediaPipeline::packetsExhausted() const {
     return hasVideo_ ? !videoPackets_.hasPackets() : !audioPackets_.hasPackets();
 }
@@ -123,7 +128,11 @@ void MediaPipeline::demuxLoop() {
     const double duration = format->duration == AV_NOPTS_VALUE || format->duration <= 0
                                 ? std::numeric_limits<double>::quiet_NaN()
                                 : static_cast<double>(format->duration) / AV_TIME_BASE;
-    open_ = true;
+    {
+        std::lock_guard lock(openMutex_);
+        open_ = true;
+    }
+    openChanged_.notify_all();
     report(Info{duration, hasVideo_, hasAudio_});
 
     int serial = 0;

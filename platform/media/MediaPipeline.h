@@ -60,6 +60,9 @@ public:
     bool hasVideo() const { return hasVideo_.load(); }
     bool hasAudio() const { return hasAudio_.load(); }
     bool isOpen() const { return open_.load(); }
+    // Waits up to `seconds` for the item to open, so the first frame is looked
+    // for as soon as it can come.
+    void waitUntilOpen(double seconds) const;
 
     // The buffered span of the current serial, in seconds.
     double bufferedStart() const { return bufferedStart_.load(); }
@@ -89,6 +92,8 @@ private:
 
     std::atomic<bool> stopped_{false};  // any thread sets; FFmpeg's interrupt callback reads
     std::atomic<bool> open_{false};
+    mutable std::mutex openMutex_;  // the demuxer opens, the presenting thread waits
+    mutable std::condition_variable openChanged_;
     std::atomic<bool> hasVideo_{false}, hasAudio_{false};
     std::atomic<double> bufferedStart_{0}, bufferedEnd_{0};
     std::atomic<int> endedSerial_{-1};

@@ -113,7 +113,12 @@ void Presenter::run() {
 double Presenter::step() {
     std::unique_lock lock(mutex_);
     auto pipeline = pipeline_;
-    if (shutdown_ || !pipeline || !pipeline->isOpen() || ended_) return kIdleWait;
+    if (shutdown_ || !pipeline || ended_) return kIdleWait;
+    if (!pipeline->isOpen()) {
+        lock.unlock();
+        pipeline->waitUntilOpen(kIdleWait);
+        return 0;
+    }
     const bool video = pipeline->hasVideo();
     const bool audio = pipeline->hasAudio();
     auto& pictures = pipeline->videoFrames();

@@ -22,8 +22,8 @@ namespace platform {
 class VideoDecoder {
 public:
     // `timelineStart` (seconds) is subtracted from every time stamp, so the item starts at 0.
-    // `threaded` decodes on every core, at the price of a few pictures of delay: right for
-    // playback, wrong for a single picture.
+    // `threaded` decodes pictures larger than 720p on a few cores, at the price of a few
+    // pictures of delay: right for playback of large movies, wrong for a single picture.
     static std::variant<std::unique_ptr<VideoDecoder>, MediaError> create(const AVStream* stream,
                                                                           double timelineStart, bool threaded);
     ~VideoDecoder();
