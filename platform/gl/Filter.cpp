@@ -107,6 +107,10 @@ void Filter::renderAndInform(FrameTime time) {
     if (!input_) return;
     auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), outputFrameSize());
     releaseInput();
+    finishFrame(std::move(drawn), time);
+}
+
+void Filter::finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time) {
     if (!drawn) {
         recordStatus(drawn.error());
         return;

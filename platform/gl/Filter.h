@@ -81,6 +81,8 @@ protected:
                                                   GLSize size);
     // Draws the held input through the main program and hands the result on.
     void renderAndInform(FrameTime time);
+    // Records how the frame went and hands a drawn one on.
+    void finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time);
     void recordStatus(Result<void> status);
     void releaseInput();
 

@@ -37,13 +37,7 @@ void TwoPassFilter::newFrameReadyAtTime(FrameTime time, int) {
     auto drawn = drawPass(*secondProgram_, secondUniforms_, **intermediate, textureCoordinatesFor(ImageRotation::None),
                           size);
     (*intermediate)->unlock();
-    if (!drawn) {
-        recordStatus(drawn.error());
-        return;
-    }
-    recordStatus({});
-    frameDrawn(*drawn, time);
-    (*drawn)->unlock();
+    finishFrame(std::move(drawn), time);
 }
 
 }  // namespace platform
