@@ -67,6 +67,9 @@ std::shared_ptr<Framebuffer> PipelineTest::upload(const Picture& source) {
 void PipelineTest::expectPixels(const std::vector<std::uint8_t>& actual, const std::vector<std::uint8_t>& expected,
                                 int tolerance, const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
+    int worst = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i) worst = std::max(worst, std::abs(int(actual[i]) - int(expected[i])));
+    if (worst > tolerance) ADD_FAILURE() << what << ": largest difference " << worst;
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
             ADD_FAILURE() << what << ": pixel " << i / 4 << " channel " << i % 4 << " is " << int(actual[i])
