@@ -1,0 +1,31 @@
+#pragma once
+// Draws a region of its (turned) input at that region's size. The region is in normalised
+// coordinates of the turned picture, origin top-left, and may change between any two frames.
+
+#include "platform/gl/Filter.h"
+
+namespace platform {
+
+struct CropRegion {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const CropRegion&) const = default;
+};
+
+class CropFilter : public Filter {
+public:
+    explicit CropFilter(std::shared_ptr<ProcessingContext> context, CropRegion region = {});
+
+    // Clamped to the unit square; an empty region keeps the previous one.
+    void setCropRegion(CropRegion region);
+    CropRegion cropRegion() const;
+
+protected:
+    GLSize sizeForInput(GLSize rotatedInputSize) const override;
+    TextureCoordinates textureCoordinatesForInput() const override;
+
+private:
+    mutable std::mutex regionMutex_;
+    CropRegion region_;
+};
+
+}  // namespace platform

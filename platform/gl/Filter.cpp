@@ -1,0 +1,161 @@
+#include "platform/gl/Filter.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/gl/FramebufferCache.h"
+#include "platform/gl/GLError.h"
+
+namespace platform {
+
+const char* const Filter::kVertexShader = R"(
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main() {
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+const char* const Filter::kPassthroughFragmentShader = R"(
+precision highp float;
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+void main() {
+    gl_FragColor = texture2D(inputImageTexture, textureCoordinate);
+}
+)";
+
+Filter::Filter(std::shared_ptr<ProcessingContext> context, std::string fragmentShader, std::string vertexShader)
+    : ImageOutput(std::move(context)),
+      vertexShader_(std::move(vertexShader)),
+      fragmentShader_(std::move(fragmentShader)) {}
+
+Filter::~Filter() {
+    // Programs and held frames go on the queue that made them.
+    auto program = std::move(program_);
+    auto input = std::move(input_);
+    context_->sync([&] {
+        if (input) input->unlock();
+        input.reset();
+        program.reset();
+    });
+}
+
+Result<void> Filter::prepare() {
+    auto built = GLProgram::build(vertexShader_, fragmentShader_, attributeNames());
+    if (!built) return built.error();
+    program_ = std::move(*built);
+    return {};
+}
+
+std::vector<std::string> Filter::attributeNames() const { return {"position", "inputTextureCoordinate"}; }
+
+void Filter::setBackgroundColor(float red, float green, float blue, float alpha) {
+    std::lock_guard lock(settingsMutex_);
+    background_ = {red, green, blue, alpha};
+}
+
+void Filter::forceProcessingAtSize(GLSize size) {
+    std::lock_guard lock(settingsMutex_);
+    forcedSize_ = size;
+}
+
+GLSize Filter::outputFrameSize() const {
+    {
+        std::lock_guard lock(settingsMutex_);
+        if (!forcedSize_.empty()) return forcedSize_;
+    }
+    return sizeForInput(inputSize_);
+}
+
+void Filter::setOutputTextureOptions(TextureOptions options) {
+    std::lock_guard lock(settingsMutex_);
+    outputOptions_ = options;
+}
+
+Result<void> Filter::lastFrameStatus() const {
+    std::lock_guard lock(settingsMutex_);
+    return lastStatus_;
+}
+
+void Filter::recordStatus(Result<void> status) {
+    if (!status) logError("gl", "frame not drawn: " + status.error().description());
+    std::lock_guard lock(settingsMutex_);
+    lastStatus_ = std::move(status);
+}
+
+void Filter::setInputFramebuffer(std::shared_ptr<Framebuffer> framebuffer, int) {
+    releaseInput();
+    input_ = std::move(framebuffer);
+    if (input_) input_->lock();
+}
+
+void Filter::releaseInput() {
+    if (input_) input_->unlock();
+    input_.reset();
+}
+
+void Filter::setInputSize(GLSize size, int) { inputSize_ = size.empty() ? GLSize{} : rotatedSize(size, inputRotation_); }
+
+void Filter::setInputRotation(ImageRotation rotation, int) { inputRotation_ = rotation; }
+
+TextureCoordinates Filter::textureCoordinatesForInput() const { return textureCoordinatesFor(inputRotation_); }
+
+void Filter::newFrameReadyAtTime(FrameTime time, int) { renderAndInform(time); }
+
+void Filter::renderAndInform(FrameTime time) {
+    if (!input_) return;
+    auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), outputFrameSize());
+    releaseInput();
+    finishFrame(std::move(drawn), time);
+}
+
+void Filter::finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time) {
+    if (!drawn) {
+        recordStatus(drawn.error());
+        return;
+    }
+    recordStatus({});
+    frameDrawn(*drawn, time);
+    (*drawn)->unlock();
+}
+
+void Filter::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) {
+    informTargets(output, output->size(), time);
+}
+
+Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const UniformStore& uniforms,
+                                                      const Framebuffer& input, const TextureCoordinates& coordinates,
+                                                      GLSize size) {
+    TextureOptions options;
+    std::array<float, 4> background;
+    {
+        std::lock_guard lock(settingsMutex_);
+        options = outputOptions_;
+        background = background_;
+    }
+    auto fetched = context_->framebufferCache().fetch(size, options);
+    if (!fetched) return fetched.error();
+    auto output = std::move(*fetched);
+    output->activate();
+    program.use();
+    uniforms.apply(program);
+    glClearColor(background[0], background[1], background[2], background[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, input.texture());
+    glUniform1i(program.uniform("inputImageTexture"), 2);
+    bindExtraInputs(program);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (auto status = checkGLError("drawing a filter pass"); !status) {
+        output->unlock();
+        return status.error();
+    }
+    return output;
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+// The base of every drawing stage: one vertex and one fragment program that draw the input
+// frame, turned by its input rotation, into a framebuffer of the cache and hand it on.
+// A stage whose program failed to build is never made (see make), so a chain is either
+// whole or not built at all.
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gl/ImageOutput.h"
+#include "platform/gl/UniformStore.h"
+
+namespace platform {
+
+class Filter : public ImageOutput, public ImageInput {
+public:
+    static const char* const kVertexShader;
+    static const char* const kPassthroughFragmentShader;
+
+    Filter(std::shared_ptr<ProcessingContext> context, std::string fragmentShader,
+           std::string vertexShader = kVertexShader);
+    ~Filter() override;
+
+    // Makes a stage and builds its programs on the processing queue.
+    template <class T, class... Args>
+    static Result<std::shared_ptr<T>> make(Args&&... args) {
+        auto stage = std::make_shared<T>(std::forward<Args>(args)...);
+        Result<void> ready;
+        stage->context()->sync([&] { ready = static_cast<Filter&>(*stage).prepare(); });
+        if (!ready) return ready.error();
+        return stage;
+    }
+
+    UniformStore& uniforms() { return uniforms_; }
+    void setBackgroundColor(float red, float green, float blue, float alpha);
+    // Renders at this size whatever the input's; an empty size follows the input again.
+    void forceProcessingAtSize(GLSize size);
+    // The size the next frame is drawn at.
+    GLSize outputFrameSize() const;
+    void setOutputTextureOptions(TextureOptions options);
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setShouldIgnoreUpdates(bool skip) { skip_ = skip; }
+    void setWantsMonochromeInput(bool wants) { wantsMonochrome_ = wants; }
+    bool isReceivingMonochromeInput() const { return receivingMonochrome_; }
+    // The failure of the last frame, if it failed (a GL error, no framebuffer).
+    Result<void> lastFrameStatus() const;
+
+    // ImageInput
+    void setInputFramebuffer(std::shared_ptr<Framebuffer> framebuffer, int textureIndex) override;
+    void setInputSize(GLSize size, int textureIndex) override;
+    void setInputRotation(ImageRotation rotation, int textureIndex) override;
+    void newFrameReadyAtTime(FrameTime time, int textureIndex) override;
+    void endProcessing() override { endProcessingOfTargets(); }
+    bool enabled() const override { return enabled_; }
+    bool shouldIgnoreUpdatesToThisTarget() const override { return skip_; }
+    bool wantsMonochromeInput() const override { return wantsMonochrome_; }
+    void setCurrentlyReceivingMonochromeInput(bool monochrome) override { receivingMonochrome_ = monochrome; }
+
+protected:
+    // Builds the programs (processing queue).
+    virtual Result<void> prepare();
+    // The attributes bound to locations 0, 1, ... of the main program.
+    virtual std::vector<std::string> attributeNames() const;
+    // The output size for an input of `rotatedInputSize` (after its rotation).
+    virtual GLSize sizeForInput(GLSize rotatedInputSize) const { return rotatedInputSize; }
+    virtual TextureCoordinates textureCoordinatesForInput() const;
+    // Binds what a program needs beyond the first input (more textures, attributes).
+    virtual void bindExtraInputs(GLProgram& program) {}
+    // Hands a drawn frame on; stages that read it back first override this.
+    virtual void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time);
+
+    // Draws `input` through `program` into a new framebuffer of `size` (locked once).
+    Result<std::shared_ptr<Framebuffer>> drawPass(GLProgram& program, const UniformStore& uniforms,
+                                                  const Framebuffer& input, const TextureCoordinates& coordinates,
+                                                  GLSize size);
+    // Draws the held input through the main program and hands the result on.
+    void renderAndInform(FrameTime time);
+    // Records how the frame went and hands a drawn one on.
+    void finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time);
+    void recordStatus(Result<void> status);
+    void releaseInput();
+
+    std::shared_ptr<GLProgram> program_;
+    UniformStore uniforms_;
+    std::shared_ptr<Framebuffer> input_;
+    ImageRotation inputRotation_ = ImageRotation::None;
+    GLSize inputSize_;  // after the rotation
+
+private:
+    std::string vertexShader_;
+    std::string fragmentShader_;
+    mutable std::mutex settingsMutex_;  // the settings below are set from any thread
+    std::array<float, 4> background_ = {0, 0, 0, 0};
+    GLSize forcedSize_;
+    TextureOptions outputOptions_;
+    Result<void> lastStatus_;
+    std::atomic<bool> enabled_{true};
+    std::atomic<bool> skip_{false};
+    std::atomic<bool> wantsMonochrome_{false};
+    std::atomic<bool> receivingMonochrome_{false};
+};
+
+}  // namespace platform

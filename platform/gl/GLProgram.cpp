@@ -1,0 +1,101 @@
+#include "platform/gl/GLProgram.h"
+
+#include "platform/gl/GLError.h"
+
+namespace platform {
+
+std::atomic<int> GLProgram::live_{0};
+
+namespace {
+
+// Shader and program logs come through the same pair of calls.
+std::string infoLog(GLuint object, void (*getLength)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(length > 0 ? length : 0, '\0');
+    if (length > 0) getLog(object, length, nullptr, text.data());
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+std::string shaderLog(GLuint shader) { return infoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
+std::string programLog(GLuint program) { return infoLog(program, glGetProgramiv, glGetProgramInfoLog); }
+
+GLuint compile(GLenum kind, const std::string& source) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+bool compiled(GLuint shader) {
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    return status == GL_TRUE;
+}
+
+}  // namespace
+
+GLProgram::GLProgram(GLuint program, std::vector<std::string> attributes)
+    : program_(program), attributes_(std::move(attributes)) {
+    ++live_;
+}
+
+GLProgram::~GLProgram() {
+    glDeleteProgram(program_);
+    --live_;
+}
+
+Result<std::shared_ptr<GLProgram>> GLProgram::build(const std::string& vertexShader, const std::string& fragmentShader,
+                                                    const std::vector<std::string>& attributes) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentShader);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        glBindAttribLocation(program, static_cast<GLuint>(i), attributes[i].c_str());
+    bool shadersOk = compiled(vertex) && compiled(fragment);
+    GLint linked = GL_FALSE;
+    if (shadersOk) {
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
+    std::string failure;
+    if (linked != GL_TRUE) {
+        failure = std::string(shadersOk ? "program failed to link" : "shader failed to compile") +
+                  "; program log: " + programLog(program) + "; fragment shader log: " + shaderLog(fragment) +
+                  "; vertex shader log: " + shaderLog(vertex);
+    }
+    // Once linked the program keeps what it needs; the shaders go either way.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (linked != GL_TRUE) {
+        glDeleteProgram(program);
+        checkGLError("discarding a failed program");
+        return glFailure(failure);
+    }
+    if (auto status = checkGLError("building a program"); !status) {
+        glDeleteProgram(program);
+        return status.error();
+    }
+    return std::shared_ptr<GLProgram>(new GLProgram(program, attributes));
+}
+
+GLint GLProgram::attribute(const std::string& name) const {
+    for (std::size_t i = 0; i < attributes_.size(); ++i)
+        if (attributes_[i] == name) return static_cast<GLint>(i);
+    return glGetAttribLocation(program_, name.c_str());
+}
+
+GLint GLProgram::uniform(const std::string& name) {
+    auto found = uniforms_.find(name);
+    if (found != uniforms_.end()) return found->second;
+    GLint location = glGetUniformLocation(program_, name.c_str());
+    uniforms_.emplace(name, location);
+    return location;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// A linked GLSL ES program. Building it compiles both shaders and links them; any failure
+// comes back with the program's, the fragment shader's and the vertex shader's logs, and
+// leaves no GL object behind. Use only on the processing queue.
+
+#include <GLES2/gl2.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+
+namespace platform {
+
+class GLProgram {
+public:
+    // `attributes` are bound to locations 0, 1, ... in order before linking.
+    static Result<std::shared_ptr<GLProgram>> build(const std::string& vertexShader, const std::string& fragmentShader,
+                                                    const std::vector<std::string>& attributes);
+    ~GLProgram();
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+
+    void use() const { glUseProgram(program_); }
+    GLuint id() const { return program_; }
+    GLint attribute(const std::string& name) const;
+    // -1 when the program has no such uniform (or the compiler dropped it as unused).
+    GLint uniform(const std::string& name);
+
+    // Programs alive in the process, so tests see that rebuilding a chain leaks none.
+    static int liveCount() { return live_.load(); }
+
+private:
+    explicit GLProgram(GLuint program, std::vector<std::string> attributes);
+
+    GLuint program_;
+    std::vector<std::string> attributes_;
+    std::map<std::string, GLint> uniforms_;
+    static std::atomic<int> live_;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/gl/YuvFrameSource.h"
+
+#include <algorithm>
+
+#include "platform/gl/Filter.h"
+#include "platform/gl/FramebufferCache.h"
+#include "platform/gl/GLError.h"
+#include "platform/gl/ImageRotation.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kConversionFragmentShader = R"(
+precision highp float;
+varying vec2 textureCoordinate;
+uniform sampler2D luminanceTexture;
+uniform sampler2D chrominanceTexture;
+uniform mat3 colorConversionMatrix;
+uniform float lumaOffset;
+void main() {
+    vec3 yuv;
+    yuv.x = texture2D(luminanceTexture, textureCoordinate).r - lumaOffset;
+    yuv.yz = texture2D(chrominanceTexture, textureCoordinate).ra - vec2(128.0 / 255.0);
+    gl_FragColor = vec4(colorConversionMatrix * yuv, 1.0);
+}
+)";
+
+}  // namespace
+
+YuvConversion yuvConversion(YuvRange range, YuvMatrix matrix) {
+    double kr = matrix == YuvMatrix::BT601 ? 0.299 : 0.2126;
+    double kb = matrix == YuvMatrix::BT601 ? 0.114 : 0.0722;
+    double kg = 1 - kr - kb;
+    bool video = range == YuvRange::Video;
+    double lumaScale = video ? 255.0 / 219.0 : 1.0;
+    double chromaScale = video ? 255.0 / 224.0 : 1.0;
+    double rv = 2 * (1 - kr) * chromaScale;
+    double bu = 2 * (1 - kb) * chromaScale;
+    double gu = -2 * kb * (1 - kb) / kg * chromaScale;
+    double gv = -2 * kr * (1 - kr) / kg * chromaScale;
+    auto f = [](double v) { return static_cast<float>(v); };
+    // Columns: what Y, U and V each add to R, G, B.
+    return {{f(lumaScale), f(lumaScale), f(lumaScale), 0, f(gu), f(bu), f(rv), f(gv), 0},
+            video ? 16.0f / 255.0f : 0.0f};
+}
+
+YuvFrameSource::YuvFrameSource(std::shared_ptr<ProcessingContext> context, std::shared_ptr<GLProgram> program)
+    : ImageOutput(std::move(context)), program_(std::move(program)) {}
+
+YuvFrameSource::~YuvFrameSource() {
+    context_->sync([&] {
+        program_.reset();
+        luminance_.reset();
+        chrominance_.reset();
+    });
+}
+
+Result<std::shared_ptr<YuvFrameSource>> YuvFrameSource::make(std::shared_ptr<ProcessingContext> context) {
+    Result<std::shared_ptr<GLProgram>> built = Error{};
+    context->sync([&] {
+        built = GLProgram::build(Filter::kVertexShader, kConversionFragmentShader,
+                                 {"position", "inputTextureCoordinate"});
+    });
+    if (!built) return built.error();
+    return std::make_shared<YuvFrameSource>(std::move(context), std::move(*built));
+}
+
+bool YuvFrameSource::everyTargetWantsMonochrome() const {
+    if (targets_.empty()) return false;
+    for (const auto& link : targets_)
+        if (!link.target->wantsMonochromeInput()) return false;
+    return true;
+}
+
+Result<void> YuvFrameSource::upload(const NV12Frame& frame) {
+    GLSize chromaSize{(frame.size.width + 1) / 2, (frame.size.height + 1) / 2};
+    auto plane = [&](std::shared_ptr<Framebuffer>& texture, GLSize size, GLenum format, int channels,
+                     const std::uint8_t* bytes, int stride) -> Result<void> {
+        if (!texture || texture->size() != size) {
+            TextureOptions options;
+            options.internalFormat = options.format = format;
+            // Chroma is taken per 2 × 2 block, as the planes were sampled, not blurred across.
+            if (channels == 2) options.minFilter = options.magFilter = GL_NEAREST;
+            auto made = Framebuffer::make(context_, size, options, true);
+            if (!made) return made.error();
+            texture = std::move(*made);
+        }
+        int rowBytes = size.width * channels;
+        const std::uint8_t* pixels = bytes;
+        if (stride != rowBytes) {
+            packed_.resize(static_cast<std::size_t>(rowBytes) * size.height);
+            for (int row = 0; row < size.height; ++row)
+                std::copy_n(bytes + static_cast<std::size_t>(row) * stride, rowBytes, &packed_[row * rowBytes]);
+            pixels = packed_.data();
+        }
+        glBindTexture(GL_TEXTURE_2D, texture->texture());
+        glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        return checkGLError("uploading a frame plane");
+    };
+    if (auto status = plane(luminance_, frame.size, GL_LUMINANCE, 1, frame.luma, frame.lumaStride); !status)
+        return status;
+    return plane(chrominance_, chromaSize, GL_LUMINANCE_ALPHA, 2, frame.chroma, frame.chromaStride);
+}
+
+Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range, YuvMatrix matrix, FrameTime time) {
+    if (frame.size.empty() || !frame.luma || !frame.chroma || frame.lumaStride < frame.size.width ||
+        frame.chromaStride < (frame.size.width + 1) / 2 * 2)
+        return glFailure("malformed NV12 frame");
+    Result<void> status;
+    context_->sync([&] {
+        if (status = upload(frame); !status) return;
+        auto fetched = context_->framebufferCache().fetch(frame.size);
+        if (!fetched) {
+            status = fetched.error();
+            return;
+        }
+        auto output = std::move(*fetched);
+        bool monochrome = everyTargetWantsMonochrome();
+        auto conversion = yuvConversion(range, matrix);
+        if (monochrome) conversion.matrix = {conversion.matrix[0], conversion.matrix[0], conversion.matrix[0], 0, 0, 0,
+                                             0, 0, 0};
+        output->activate();
+        program_->use();
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, luminance_->texture());
+        glUniform1i(program_->uniform("luminanceTexture"), 4);
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, chrominance_->texture());
+        glUniform1i(program_->uniform("chrominanceTexture"), 5);
+        glUniformMatrix3fv(program_->uniform("colorConversionMatrix"), 1, GL_FALSE, conversion.matrix.data());
+        glUniform1f(program_->uniform("lumaOffset"), conversion.lumaOffset);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(ImageRotation::None).data());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        status = checkGLError("converting a frame");
+        if (status) {
+            for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);
+            informTargets(output, frame.size, time);
+        }
+        output->unlock();
+    });
+    return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include "tests/platform/gl/GLTestSupport.h"
+
+#include <cstdlib>
+
+#include "platform/gl/FramebufferCache.h"
+#include "platform/gl/GLProgram.h"
+
+namespace platform::gltest {
+
+Picture gradientPicture(GLSize size) {
+    Picture picture{size, {}};
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            picture.rgba.push_back(static_cast<std::uint8_t>(20 + x * 200 / std::max(1, size.width - 1)));
+            picture.rgba.push_back(static_cast<std::uint8_t>(30 + y * 190 / std::max(1, size.height - 1)));
+            picture.rgba.push_back(static_cast<std::uint8_t>((x * 37 + y * 91) % 256));
+            picture.rgba.push_back(255);
+        }
+    return picture;
+}
+
+Picture solidPicture(GLSize size, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    Picture picture{size, {}};
+    for (int i = 0; i < size.width * size.height; ++i) picture.rgba.insert(picture.rgba.end(), {r, g, b, a});
+    return picture;
+}
+
+void PipelineTest::SetUp() {
+    framebuffersBefore = Framebuffer::liveObjectCount();
+    programsBefore = GLProgram::liveCount();
+    auto made = ProcessingContext::create("test.gl.pipeline");
+    ASSERT_TRUE(made) << made.error().description();
+    context = *made;
+}
+
+void PipelineTest::TearDown() {
+    if (!context) return;
+    context->framebufferCache().purge();
+    context->waitUntilIdle();
+}
+
+std::shared_ptr<PictureSource> PipelineTest::picture(const Picture& source) {
+    auto made = PictureSource::make(context, source.size, source.rgba);
+    EXPECT_TRUE(made) << made.error().description();
+    return made ? *made : nullptr;
+}
+
+std::shared_ptr<PixelReader> PipelineTest::reader(bool swapRedAndBlue) {
+    auto made = Filter::make<PixelReader>(context, swapRedAndBlue);
+    EXPECT_TRUE(made) << made.error().description();
+    return made ? *made : nullptr;
+}
+
+std::shared_ptr<Framebuffer> PipelineTest::upload(const Picture& source) {
+    auto fetched = context->framebufferCache().fetch(source.size);
+    EXPECT_TRUE(fetched);
+    auto framebuffer = *fetched;
+    context->sync([&] {
+        glBindTexture(GL_TEXTURE_2D, framebuffer->texture());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.size.width, source.size.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        source.rgba.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    });
+    return framebuffer;
+}
+
+void PipelineTest::expectPixels(const std::vector<std::uint8_t>& actual, const std::vector<std::uint8_t>& expected,
+                                int tolerance, const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    int worst = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i) worst = std::max(worst, std::abs(int(actual[i]) - int(expected[i])));
+    if (worst > tolerance) ADD_FAILURE() << what << ": largest difference " << worst;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
+            ADD_FAILURE() << what << ": pixel " << i / 4 << " channel " << i % 4 << " is " << int(actual[i])
+                          << ", expected " << int(expected[i]) << " within " << tolerance;
+            return;
+        }
+    }
+}
+
+}  // namespace platform::gltest
