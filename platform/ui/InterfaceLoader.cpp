@@ -185,9 +185,9 @@ void addInputProperties(Registry& r) {
                                 {"bounces", &ScrollView::setBounces},
                                 {"showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator},
                                 {"showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator}})
-        add<ScrollView>(r, "ScrollView", name, [setter](ScrollView& v, const Value& value) {
+        add<ScrollView>(r, "ScrollView", name, [flag = setter](ScrollView& v, const Value& value) {
             if (!value.isBool()) return false;
-            (v.*setter)(value.boolValue());
+            (v.*flag)(value.boolValue());
             return true;
         });
 }
