@@ -1,5 +1,6 @@
 #include "platform/foundation/Value.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -69,9 +70,8 @@ void Dictionary::index(std::size_t position) {
 void Dictionary::rebuildIndex() {
     slots_.clear();
     if (entries_.size() < kIndexedFrom) return;
-    std::size_t capacity = 2 * kIndexedFrom;
-    while (capacity < 2 * entries_.size()) capacity *= 2;
-    slots_.assign(capacity, 0);
+    // A power of two, so that masking a hash reaches every slot.
+    slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) index(i);
 }
 
