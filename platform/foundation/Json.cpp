@@ -105,13 +105,9 @@ private:
                 skipBlanks();
                 if (!take(':')) return false;
                 skipBlanks();
-                Value value;
-                if (!readValue(value, depth)) return false;
-                // A repeated key keeps the last value, as the platform's reader did.
-                if (Value* existing = dictionary.find(key))
-                    *existing = std::move(value);
-                else
-                    dictionary.appendUnchecked(std::move(key), std::move(value));
+                // Read in place; a repeated key keeps the last value in the first place, as
+                // the platform's reader did.
+                if (!readValue(dictionary[key], depth)) return false;
                 key.clear();
                 skipBlanks();
                 if (take('}')) break;
@@ -178,24 +174,26 @@ private:
     bool readString(std::string& out) {
         ++at_;
         for (;;) {
+            // The longest run that needs no change: printable ASCII and valid UTF-8.
             const char* run = at_;
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-                   static_cast<unsigned char>(*at_) < 0x80)
-                ++at_;
+            while (at_ != end_) {
+                auto c = static_cast<unsigned char>(*at_);
+                if (c >= 0x20 && c < 0x80) {
+                    if (c == '"' || c == '\\') break;
+                    ++at_;
+                } else if (c >= 0x80) {
+                    std::size_t length = utf8::sequenceLength(std::string_view(at_, end_ - at_), 0);
+                    if (!length) return false;
+                    at_ += length;
+                } else {
+                    return false;  // a raw control character
+                }
+            }
             out.append(run, at_);
             if (at_ == end_) return false;
-            auto c = static_cast<unsigned char>(*at_);
-            if (c == '"') {
+            if (*at_ == '"') {
                 ++at_;
                 return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                std::size_t length = utf8::sequenceLength(std::string_view(at_, end_ - at_), 0);
-                if (!length) return false;
-                out.append(at_, length);
-                at_ += length;
-                continue;
             }
             ++at_;  // the backslash
             if (at_ == end_) return false;

@@ -90,7 +90,7 @@ Result<plist_t> nodeOf(const Value& value, int depth) {
                 return plist_new_uid(uid.unsignedValue());
             Handle dict(plist_new_dict());
             for (const auto& [key, item] : value.dictionary()) {
-                if (!xmlCanHold(key) || key.find('\0') != std::string::npos) return cannotWrite("a key that XML cannot hold");
+                if (!xmlCanHold(key)) return cannotWrite("a key that XML cannot hold");
                 auto node = nodeOf(item, depth + 1);
                 if (!node) return node;
                 if (*node) plist_dict_set_item(dict.get(), key.c_str(), *node);
@@ -129,7 +129,12 @@ Result<Value> toValue(plist_t node, int depth) {
             return Value(d);
         }
         case PLIST_STRING:
-        case PLIST_KEY: return Value(textOf(node));
+        case PLIST_KEY: {
+            // What the writers could not write back is refused here.
+            std::string text = textOf(node);
+            if (!xmlCanHold(text)) return Error{"plist", 1, "not a property list: a text that XML cannot hold"};
+            return Value(std::move(text));
+        }
         case PLIST_DATA: {
             char* bytes = nullptr;
             std::uint64_t length = 0;
@@ -174,7 +179,9 @@ Result<Value> toValue(plist_t node, int depth) {
                 if (!child) break;
                 auto value = toValue(child, depth + 1);
                 if (!value) return value;
-                dict.set(key ? key : "", std::move(*value));
+                std::string_view name = key ? key : "";
+                if (!xmlCanHold(name)) return Error{"plist", 1, "not a property list: a key that XML cannot hold"};
+                dict.set(name, std::move(*value));
             }
             return Value(std::move(dict));
         }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -46,33 +47,72 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
 
 void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
 
+namespace {
+
+// The index keeps pairs of (position + 1, hash) in one vector, so growing it rehashes no key.
+// Keys are short: eight bytes at a time, each mixed by one multiplication.
+std::uint32_t hashOf(std::string_view key) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = key.size() * kMultiplier;
+    std::size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (at < key.size()) std::memcpy(&tail, key.data() + at, key.size() - at);
+    hash = (hash ^ tail) * kMultiplier;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
+}
+
+}  // namespace
+
 std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
     if (slots_.empty()) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(key) & mask; slots_[slot]; slot = (slot + 1) & mask) {
-        std::size_t position = slots_[slot] - 1;
+    std::uint32_t hash = hashOf(key);
+    std::size_t mask = slots_.size() / 2 - 1;
+    for (std::size_t slot = hash & mask; slots_[2 * slot]; slot = (slot + 1) & mask) {
+        if (slots_[2 * slot + 1] != hash) continue;
+        std::size_t position = slots_[2 * slot] - 1;
         if (entries_[position].first == key) return static_cast<std::ptrdiff_t>(position);
     }
     return -1;
 }
 
 void Dictionary::index(std::size_t position) {
-    std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(entries_[position].first) & mask;
-    while (slots_[slot]) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(position + 1);
+    std::uint32_t hash = hashOf(entries_[position].first);
+    std::size_t mask = slots_.size() / 2 - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[2 * slot]) slot = (slot + 1) & mask;
+    slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
+    slots_[2 * slot + 1] = hash;
 }
 
+// Growing keeps the indexed positions with their hashes: only the entries appended since
+// are hashed. After a removal (which clears the index) every entry is indexed anew.
 void Dictionary::rebuildIndex() {
+    std::vector<std::uint32_t> old = std::move(slots_);
     slots_.clear();
     if (entries_.size() < kIndexedFrom) return;
-    // A power of two, so that masking a hash reaches every slot.
-    slots_.assign(std::bit_ceil(2 * entries_.size()), 0);
-    for (std::size_t i = 0; i < entries_.size(); ++i) index(i);
+    // A power of two, so that masking a hash reaches every slot; at most half full.
+    slots_.assign(2 * std::bit_ceil(2 * entries_.size()), 0);
+    std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
+    for (std::size_t pair = 0; pair < old.size(); pair += 2) {
+        if (!old[pair]) continue;
+        std::size_t slot = old[pair + 1] & mask;
+        while (slots_[2 * slot]) slot = (slot + 1) & mask;
+        slots_[2 * slot] = old[pair];
+        slots_[2 * slot + 1] = old[pair + 1];
+        ++indexed;
+    }
+    for (std::size_t i = indexed; i < entries_.size(); ++i) index(i);
 }
 
 void Dictionary::append(std::string key, Value value) {
@@ -80,7 +120,7 @@ void Dictionary::append(std::string key, Value value) {
         throw std::length_error("a dictionary cannot hold more than 2^32 - 2 entries");
     entries_.emplace_back(std::move(key), std::move(value));
     if (entries_.size() < kIndexedFrom) return;
-    if (2 * entries_.size() > slots_.size())
+    if (2 * entries_.size() > slots_.size() / 2)
         rebuildIndex();
     else
         index(entries_.size() - 1);
@@ -123,7 +163,10 @@ bool Dictionary::remove(std::string_view key) {
     if (position < 0) return false;
     entries_.erase(entries_.begin() + position);
     // Every later position shifts; removal is linear already, so the index is rebuilt.
-    if (!slots_.empty()) rebuildIndex();
+    if (!slots_.empty()) {
+        slots_.clear();
+        rebuildIndex();
+    }
     return true;
 }
 

@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto value = KeyedArchive::unarchive(textOf(data, size));
     if (!value) return 0;
     auto bytes = KeyedArchive::archive(*value);
-    require(bytes.has_value(), "archiving refuses what unarchiving gave");
+    require(static_cast<bool>(bytes), "archiving refuses what unarchiving gave");
     auto back = KeyedArchive::unarchive(*bytes);
-    require(back.has_value(), "the written archive does not read");
+    require(static_cast<bool>(back), "the written archive does not read");
     require(sameValue(*value, *back), "the value changed through the archive");
     return 0;
 }
