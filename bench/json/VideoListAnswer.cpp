@@ -69,9 +69,16 @@ Value video(int i) {
 
 }  // namespace
 
-std::string videoListAnswer() {
+std::string videoListAnswer(int videos) {
     Array data;
-    for (int i = 0; i < 30; ++i) data.push_back(video(i));
+    for (int i = 0; i < videos; ++i) data.push_back(video(i));
     Value answer(Dictionary{{"error", Dictionary{{"code", 0}, {"msg", ""}}}, {"data", std::move(data)}, {"num", 1275}});
     return platform::json::write(answer);
+}
+
+std::string manyKeysObject(int keys) {
+    Dictionary object;
+    object.reserve(static_cast<std::size_t>(keys));
+    for (int i = 0; i < keys; ++i) object.appendUnchecked("key" + std::to_string(i), Value(i));
+    return platform::json::write(Value(std::move(object)));
 }

@@ -58,10 +58,30 @@ void appendNumber(std::string& out, int value, int width) {
 
 }  // namespace
 
+namespace {
+
+// Whole milliseconds since 1970 at or before the date: the same division parseDate uses,
+// so a parsed x.123 is written back as 123, not as 122 from x.12299...
+double wholeMillis(double seconds) {
+    double millis = std::floor(seconds * 1000);
+    if ((millis + 1) / 1000 <= seconds) return millis + 1;
+    if (millis / 1000 > seconds) return millis - 1;
+    return millis;
+}
+
+// The text between a quote at `at` and the next one (or the pattern's end), and where the
+// pattern goes on after it.
+std::string_view quotedText(std::string_view pattern, std::size_t at, std::size_t& next) {
+    std::size_t close = pattern.find('\'', at + 1);
+    if (close == std::string_view::npos) close = pattern.size();
+    next = close + 1;
+    return pattern.substr(at + 1, close - at - 1);
+}
+
+}  // namespace
+
 std::string formatDate(Date date, std::string_view pattern, bool utc) {
-    // Whole milliseconds first: x.123 is stored as x.12299..., whose fraction alone would
-    // print 122; scaled by 1000 it rounds back to ...123 as the platform's formatter shows.
-    double totalMillis = std::floor(date.timeIntervalSince1970 * 1000);
+    double totalMillis = wholeMillis(date.timeIntervalSince1970);
     double seconds = std::floor(totalMillis / 1000);
     int millis = static_cast<int>(totalMillis - seconds * 1000);
     CalendarParts p = calendarParts(Date{seconds}, utc);
@@ -69,10 +89,7 @@ std::string formatDate(Date date, std::string_view pattern, bool utc) {
     for (std::size_t i = 0; i < pattern.size();) {
         char c = pattern[i];
         if (c == '\'') {
-            std::size_t close = pattern.find('\'', i + 1);
-            if (close == std::string_view::npos) close = pattern.size();
-            out.append(pattern.substr(i + 1, close - i - 1));
-            i = close + 1;
+            out.append(quotedText(pattern, i, i));
             continue;
         }
         std::size_t run = 1;
@@ -97,50 +114,65 @@ std::string formatDate(Date date, std::string_view pattern, bool utc) {
 
 std::optional<Date> parseDate(std::string_view text, std::string_view pattern, bool utc) {
     CalendarParts p{};
-    bool pm = false, hasAmPm = false;
+    int millis = 0;
+    bool pm = false, hasAmPm = false, twelveHour = false;
     std::size_t t = 0;
+    auto readNumber = [&](int maxDigits, int& into) {
+        int digits = 0, value = 0;
+        while (t < text.size() && digits < maxDigits && text[t] >= '0' && text[t] <= '9') {
+            value = value * 10 + (text[t++] - '0');
+            ++digits;
+        }
+        into = value;
+        return digits > 0;
+    };
+    auto readText = [&](std::string_view expected) {
+        if (text.substr(t, expected.size()) != expected) return false;
+        t += expected.size();
+        return true;
+    };
     for (std::size_t i = 0; i < pattern.size();) {
         char c = pattern[i];
+        if (c == '\'') {
+            if (!readText(quotedText(pattern, i, i))) return std::nullopt;
+            continue;
+        }
         std::size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-        auto readNumber = [&](int maxDigits, int& into) {
-            int digits = 0, value = 0;
-            while (t < text.size() && digits < maxDigits && text[t] >= '0' && text[t] <= '9') {
-                value = value * 10 + (text[t++] - '0');
-                ++digits;
-            }
-            into = value;
-            return digits > 0;
-        };
         bool ok = true;
-        int ignored = 0;
         switch (c) {
             case 'y': ok = readNumber(run == 2 ? 2 : 4, p.year); if (run == 2) p.year += 2000; break;
             case 'M': ok = readNumber(2, p.month); break;
             case 'd': ok = readNumber(2, p.day); break;
-            case 'H': case 'h': ok = readNumber(2, p.hour); break;
+            case 'H': ok = readNumber(2, p.hour); break;
+            case 'h': ok = readNumber(2, p.hour); twelveHour = true; break;
             case 'm': ok = readNumber(2, p.minute); break;
             case 's': ok = readNumber(2, p.second); break;
-            case 'S': ok = readNumber(3, ignored); break;
+            case 'S': ok = readNumber(3, millis); break;
             case 'a':
                 hasAmPm = true;
-                if (text.substr(t, 2) == "PM") pm = true;
-                else if (text.substr(t, 2) != "AM") ok = false;
-                t += 2;
+                pm = text.substr(t, 2) == "PM";
+                ok = readText(pm ? "PM" : "AM");
                 break;
-            default:
-                for (std::size_t k = 0; k < run; ++k, ++t)
-                    if (t >= text.size() || text[t] != c) ok = false;
+            default: ok = readText(std::string(run, c));
         }
         if (!ok) return std::nullopt;
         i += run;
     }
     if (t != text.size()) return std::nullopt;
+    if (twelveHour && (p.hour < 1 || p.hour > 12)) return std::nullopt;
     if (hasAmPm && pm && p.hour < 12) p.hour += 12;
     if (hasAmPm && !pm && p.hour == 12) p.hour = 0;
-    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 60)
+    if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31 || p.hour > 23 || p.minute > 59 || p.second > 59)
         return std::nullopt;
-    return dateFromParts(p, utc);
+    Date whole = dateFromParts(p, utc);
+    // A day past its month's end (February 31st) or a local time that does not exist
+    // would come back as another date: refused.
+    CalendarParts back = calendarParts(whole, utc);
+    if (back.year != p.year || back.month != p.month || back.day != p.day || back.hour != p.hour ||
+        back.minute != p.minute || back.second != p.second)
+        return std::nullopt;
+    return Date{(whole.timeIntervalSince1970 * 1000 + millis) / 1000};
 }
 
 }  // namespace platform

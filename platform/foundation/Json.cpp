@@ -1,147 +1,398 @@
 #include "platform/foundation/Json.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Utf8.h"
 
 namespace platform::json {
 namespace {
 
-// SAX handler that builds Values directly, without an intermediate DOM.
-class ValueBuilder {
-public:
-    bool Null() { return add(Value::null()); }
-    bool Bool(bool b) { return add(Value(b)); }
-    bool Int(int i) { return add(Value(i)); }
-    bool Uint(unsigned u) { return add(Value(u)); }
-    bool Int64(int64_t i) { return add(Value(static_cast<long long>(i))); }
-    bool Uint64(uint64_t u) {
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return add(Value(static_cast<double>(u)));
-        return add(Value(static_cast<long long>(u)));
-    }
-    bool Double(double d) { return add(Value(d)); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-    bool String(const char* s, rapidjson::SizeType length, bool) {
-        return add(Value(std::string(s, length)));
-    }
-    bool StartObject() {
-        if (stack_.size() >= kMaxDepth) return false;
-        stack_.push_back(Frame{Value(Dictionary()), {}});
-        return true;
-    }
-    bool Key(const char* s, rapidjson::SizeType length, bool) {
-        stack_.back().key.assign(s, length);
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() {
-        if (stack_.size() >= kMaxDepth) return false;
-        stack_.push_back(Frame{Value(Array()), {}});
-        return true;
-    }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+// Deeper than any answer nests. A hostile body of a million brackets would otherwise
+// exhaust the stack, in the reader or later in the value's destructor.
+constexpr int kMaxDepth = 512;
 
-    Value result;
+// A real's text that the C library reads the same in every locale.
+double readRealInCLocale(const std::string& text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+// Recursive descent over the text, building Values directly. Every step moves forward
+// by at least one byte and nesting is bounded, so any input ends in linear time.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    std::optional<Value> document() {
+        Value value;
+        skipBlanks();
+        if (!readValue(value, 0)) return std::nullopt;
+        skipBlanks();
+        if (at_ != end_) return std::nullopt;  // anything after the value, a NUL included
+        return value;
+    }
 
 private:
-    // Deeper than any answer nests. A hostile body of a million brackets would otherwise
-    // exhaust the stack, in the reader or later in the value's destructor.
-    static constexpr std::size_t kMaxDepth = 512;
+    void skipBlanks() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
 
-    struct Frame {
-        Value container;
-        std::string key;
-    };
+    bool take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
 
-    bool add(Value v) {
-        if (stack_.empty()) {
-            result = std::move(v);
-            return true;
+    bool takeWord(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    bool readValue(Value& out, int depth) {
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{': return readObject(out, depth + 1);
+            case '[': return readArray(out, depth + 1);
+            case '"': {
+                std::string text;
+                if (!readString(text)) return false;
+                out = Value(std::move(text));
+                return true;
+            }
+            case 't': out = Value(true); return takeWord("true");
+            case 'f': out = Value(false); return takeWord("false");
+            case 'n': out = Value::null(); return takeWord("null");
+            default: return readNumber(out);
         }
-        Frame& top = stack_.back();
-        if (top.container.isArray()) {
-            top.container.mutableArray().push_back(std::move(v));
-        } else {
-            // A repeated key keeps the last value, as the platform's reader did.
-            top.container.mutableDictionary().set(top.key, std::move(v));
+    }
+
+    bool readArray(Value& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        ++at_;
+        Array array;
+        skipBlanks();
+        if (!take(']')) {
+            for (;;) {
+                skipBlanks();
+                if (!readValue(array.emplace_back(), depth)) return false;
+                skipBlanks();
+                if (take(']')) break;
+                if (!take(',')) return false;
+            }
+        }
+        out = Value(std::move(array));
+        return true;
+    }
+
+    bool readObject(Value& out, int depth) {
+        if (depth > kMaxDepth) return false;
+        ++at_;
+        Dictionary dictionary;
+        skipBlanks();
+        if (!take('}')) {
+            std::string key;
+            for (;;) {
+                skipBlanks();
+                if (at_ == end_ || *at_ != '"' || !readString(key)) return false;
+                skipBlanks();
+                if (!take(':')) return false;
+                skipBlanks();
+                // Read in place; a repeated key keeps the last value in the first place, as
+                // the platform's reader did.
+                if (!readValue(dictionary[key], depth)) return false;
+                key.clear();
+                skipBlanks();
+                if (take('}')) break;
+                if (!take(',')) return false;
+            }
+        }
+        out = Value(std::move(dictionary));
+        return true;
+    }
+
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool readHex4(std::uint32_t& unit) {
+        if (end_ - at_ < 4) return false;
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            int digit = hexDigit(*at_++);
+            if (digit < 0) return false;
+            unit = unit * 16 + static_cast<std::uint32_t>(digit);
         }
         return true;
     }
 
-    bool close() {
-        Value done = std::move(stack_.back().container);
-        stack_.pop_back();
-        return add(std::move(done));
+    static void appendCodePoint(std::string& out, std::uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
 
-    std::vector<Frame> stack_;
+    // \uXXXX after the backslash and 'u'. A surrogate must be half of a pair: a lone one
+    // has no UTF-8 form, and a text holding one could not be written back.
+    bool readEscapedCodePoint(std::string& out) {
+        std::uint32_t unit;
+        if (!readHex4(unit)) return false;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            std::uint32_t low;
+            if (!takeWord("\\u") || !readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendCodePoint(out, unit);
+        return true;
+    }
+
+    // A string after its opening quote; the text must be valid UTF-8 without raw control
+    // characters.
+    bool readString(std::string& out) {
+        ++at_;
+        for (;;) {
+            // The longest run that needs no change: printable ASCII and valid UTF-8.
+            const char* run = at_;
+            while (at_ != end_) {
+                auto c = static_cast<unsigned char>(*at_);
+                if (c >= 0x20 && c < 0x80) {
+                    if (c == '"' || c == '\\') break;
+                    ++at_;
+                } else if (c >= 0x80) {
+                    std::size_t length = utf8::sequenceLength(std::string_view(at_, end_ - at_), 0);
+                    if (!length) return false;
+                    at_ += length;
+                } else {
+                    return false;  // a raw control character
+                }
+            }
+            out.append(run, at_);
+            if (at_ == end_) return false;
+            if (*at_ == '"') {
+                ++at_;
+                return true;
+            }
+            ++at_;  // the backslash
+            if (at_ == end_) return false;
+            char escaped = *at_++;
+            switch (escaped) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u':
+                    if (!readEscapedCodePoint(out)) return false;
+                    break;
+                default: return false;
+            }
+        }
+    }
+
+    bool skipDigits() {
+        const char* start = at_;
+        while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+        return at_ != start;
+    }
+
+    // -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?: an integer stays an integer
+    // while 64 bits (signed, or unsigned above) hold it; everything else is a correctly
+    // rounded real. A real too large for a double is refused: no text could write it back.
+    bool readNumber(Value& out) {
+        const char* start = at_;
+        take('-');
+        if (at_ == end_) return false;
+        if (*at_ == '0')
+            ++at_;
+        else if (!skipDigits())
+            return false;
+        bool integral = true;
+        if (take('.')) {
+            integral = false;
+            if (!skipDigits()) return false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            integral = false;
+            ++at_;
+            if (!take('+')) take('-');
+            if (!skipDigits()) return false;
+        }
+        if (integral) {
+            std::int64_t i;
+            if (auto r = std::from_chars(start, at_, i); r.ec == std::errc() && r.ptr == at_) {
+                out = Value(static_cast<long long>(i));
+                return true;
+            }
+            std::uint64_t u;
+            if (auto r = std::from_chars(start, at_, u); r.ec == std::errc() && r.ptr == at_) {
+                out = Value(static_cast<unsigned long long>(u));
+                return true;
+            }
+        }
+        double d;
+        auto r = std::from_chars(start, at_, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Past the double's range either way: underflow reads as the nearest (zero or
+            // subnormal), overflow is refused.
+            d = readRealInCLocale(std::string(start, at_));
+            if (std::isinf(d)) return false;
+        } else if (r.ec != std::errc() || r.ptr != at_) {
+            return false;
+        }
+        out = Value(d);
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
 };
 
-template <typename Writer>
-void writeValue(Writer& w, const Value& v) {
-    switch (v.type()) {
-        case Value::Type::Nil:
-        case Value::Type::Null:
-        case Value::Type::Object: w.Null(); break;
-        case Value::Type::Bool: w.Bool(v.boolValue()); break;
-        case Value::Type::Integer: w.Int64(v.integerValue()); break;
-        case Value::Type::Real:
-            // JSON has no NaN or infinity; null keeps the text valid.
-            if (std::isfinite(v.doubleValue()))
-                w.Double(v.doubleValue());
-            else
-                w.Null();
-            break;
-        case Value::Type::Text: w.String(v.text().data(), static_cast<rapidjson::SizeType>(v.text().size())); break;
-        case Value::Type::Data: {
-            std::string b64 = base64Encode(v.data());
-            w.String(b64.data(), static_cast<rapidjson::SizeType>(b64.size()));
-            break;
-        }
-        case Value::Type::Date: w.Double(v.date().timeIntervalSince1970); break;
-        case Value::Type::Array:
-            w.StartArray();
-            for (const Value& item : v.array()) writeValue(w, item);
-            w.EndArray();
-            break;
-        case Value::Type::Dictionary:
-            w.StartObject();
-            for (const auto& [key, item] : v.dictionary()) {
-                w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-                writeValue(w, item);
+class Writer {
+public:
+    std::string out;
+
+    void value(const Value& v) {
+        switch (v.type()) {
+            case Value::Type::Nil:
+            case Value::Type::Null:
+            case Value::Type::Object: out += "null"; break;
+            case Value::Type::Bool: out += v.boolValue() ? "true" : "false"; break;
+            case Value::Type::Integer:
+                if (v.isUnsigned())
+                    number(v.unsignedValue());
+                else
+                    number(v.integerValue());
+                break;
+            case Value::Type::Real: real(v.doubleValue()); break;
+            case Value::Type::Text: text(v.text()); break;
+            case Value::Type::Data: text(base64Encode(v.data())); break;
+            case Value::Type::Date: real(v.date().timeIntervalSince1970); break;
+            case Value::Type::Array: {
+                out += '[';
+                bool first = true;
+                for (const Value& item : v.array()) {
+                    if (!std::exchange(first, false)) out += ',';
+                    value(item);
+                }
+                out += ']';
+                break;
             }
-            w.EndObject();
-            break;
+            case Value::Type::Dictionary: {
+                out += '{';
+                bool first = true;
+                for (const auto& [key, item] : v.dictionary()) {
+                    if (!std::exchange(first, false)) out += ',';
+                    text(key);
+                    out += ':';
+                    value(item);
+                }
+                out += '}';
+                break;
+            }
+        }
     }
-}
+
+private:
+    template <typename Number>
+    void number(Number n) {
+        char buffer[32];
+        auto r = std::to_chars(buffer, buffer + sizeof buffer, n);
+        out.append(buffer, r.ptr);
+    }
+
+    // The shortest text that reads back the same double; a whole real keeps a ".0" so it
+    // reads back as a real. JSON has no NaN or infinity: null keeps the text valid.
+    void real(double d) {
+        if (!std::isfinite(d)) {
+            out += "null";
+            return;
+        }
+        char buffer[32];
+        auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
+        std::string_view written(buffer, r.ptr - buffer);
+        out += written;
+        if (written.find_first_of(".e") == std::string_view::npos) out += ".0";
+    }
+
+    // Control characters, quotes and backslashes are escaped; a byte that is not part of
+    // valid UTF-8 is written as U+FFFD, so the output always reads back.
+    void text(std::string_view s) {
+        static const char kHex[] = "0123456789abcdef";
+        out += '"';
+        for (std::size_t at = 0; at < s.size();) {
+            auto c = static_cast<unsigned char>(s[at]);
+            if (c >= 0x80) {
+                std::size_t length = utf8::sequenceLength(s, at);
+                if (length) {
+                    out.append(s.substr(at, length));
+                    at += length;
+                } else {
+                    out += "\xEF\xBF\xBD";
+                    ++at;
+                }
+                continue;
+            }
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += kHex[c >> 4];
+                        out += kHex[c & 0xF];
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++at;
+        }
+        out += '"';
+    }
+};
 
 }  // namespace
 
-std::optional<Value> parse(std::string_view text) {
-    ValueBuilder builder;
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-    if (reader.Parse<flags>(stream, builder).IsError()) return std::nullopt;
-    return std::move(builder.result);
-}
+std::optional<Value> parse(std::string_view text) { return Reader(text).document(); }
 
 std::optional<Value> parse(const Bytes& body) {
     return parse(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
 }
 
 std::string write(const Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writeValue(writer, value);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    Writer writer;
+    writer.value(value);
+    return std::move(writer.out);
 }
 
 }  // namespace platform::json

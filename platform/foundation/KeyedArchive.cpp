@@ -5,27 +5,36 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/BinaryPlist.h"
+#include "platform/foundation/PlistGuard.h"
 #include "platform/foundation/PlistNode.h"
+#include "platform/foundation/PropertyList.h"
 
 namespace platform {
 namespace {
 
 constexpr std::int64_t kArchiveVersion = 100000;
-constexpr const char* kArchiverName = "NSKeyedArchiver";
+constexpr std::string_view kArchiverName = "NSKeyedArchiver";
+constexpr std::string_view kUidKey = "CF$UID";
 
 Error corrupt(std::string message) { return Error{"archive", 1, "not a keyed archive: " + std::move(message)}; }
 
+// A reference as the property list holds it.
+Value uid(std::uint64_t number) { return Value(Dictionary{{std::string(kUidKey), Value(static_cast<unsigned long long>(number))}}); }
+
+std::optional<std::uint64_t> uidOf(const Value& value) {
+    if (!value.isDictionary() || value.count() != 1) return std::nullopt;
+    const Value& number = value[kUidKey];
+    if (!number.isInteger() || (!number.isUnsigned() && number.integerValue() < 0)) return std::nullopt;
+    return number.unsignedValue();
+}
+
 // Builds "$objects": every object gets its index before its parts are encoded, as the
-// platform's archiver numbers them.
+// platform's archiver numbers them. A container shared by several places (as unarchiving
+// makes them) is stored once, so an archive read back writes in its own size.
 class Encoder {
 public:
-    Encoder() { objects_.push_back(plist_new_string("$null")); }
-    ~Encoder() {
-        for (plist_t node : objects_)
-            if (node) plist_free(node);
-    }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
+    Encoder() { objects_.push_back(Value("$null")); }
 
     std::uint64_t encode(const Value& value) {
         switch (value.type()) {
@@ -34,218 +43,195 @@ public:
             case Value::Type::Text: return encodeText(value.text());
             case Value::Type::Bool:
             case Value::Type::Integer:
-            case Value::Type::Real: return add(plistnode::fromValue(value));
+            case Value::Type::Real: return add(value);
             case Value::Type::Null: {
                 if (!nullObject_) nullObject_ = add(record("NSNull"));
                 return nullObject_;
             }
             case Value::Type::Date: {
                 std::uint64_t index = reserve();
-                plist_t node = record("NSDate");
-                double since2001 = value.date().timeIntervalSince1970 - plistnode::kSecondsFrom1970To2001;
-                plist_dict_set_item(node, "NS.time", plist_new_real(since2001));
-                return fill(index, node);
+                Dictionary node = record("NSDate");
+                node.set("NS.time", value.date().timeIntervalSince1970 - plistnode::kSecondsFrom1970To2001);
+                return fill(index, std::move(node));
             }
             case Value::Type::Data: {
                 std::uint64_t index = reserve();
-                plist_t node = record("NSData");
-                plist_dict_set_item(node, "NS.data", plistnode::fromValue(value));
-                return fill(index, node);
+                Dictionary node = record("NSData");
+                node.set("NS.data", value);
+                return fill(index, std::move(node));
             }
             case Value::Type::Array: {
-                std::uint64_t index = reserve();
-                plist_t refs = plist_new_array();
+                auto [shared, isNew] = containers_.try_emplace(&value.array(), 0);
+                if (!isNew) return shared->second;
+                std::uint64_t index = shared->second = reserve();
+                Array refs;
+                refs.reserve(value.count());
                 for (const Value& item : value.array())
-                    if (std::uint64_t uid = encode(item)) plist_array_append_item(refs, plist_new_uid(uid));
-                plist_t node = record("NSArray");
-                plist_dict_set_item(node, "NS.objects", refs);
-                return fill(index, node);
+                    if (std::uint64_t number = encode(item)) refs.push_back(uid(number));
+                Dictionary node = record("NSArray");
+                node.set("NS.objects", std::move(refs));
+                return fill(index, std::move(node));
             }
             case Value::Type::Dictionary: {
-                std::uint64_t index = reserve();
-                plist_t keys = plist_new_array();
-                plist_t refs = plist_new_array();
+                auto [shared, isNew] = containers_.try_emplace(&value.dictionary(), 0);
+                if (!isNew) return shared->second;
+                std::uint64_t index = shared->second = reserve();
+                Array keys, refs;
                 for (const auto& [key, item] : value.dictionary()) {
-                    std::uint64_t uid = encode(item);
-                    if (!uid) continue;
-                    plist_array_append_item(keys, plist_new_uid(encodeText(key)));
-                    plist_array_append_item(refs, plist_new_uid(uid));
+                    std::uint64_t number = encode(item);
+                    if (!number) continue;
+                    keys.push_back(uid(encodeText(key)));
+                    refs.push_back(uid(number));
                 }
-                plist_t node = record("NSDictionary");
-                plist_dict_set_item(node, "NS.keys", keys);
-                plist_dict_set_item(node, "NS.objects", refs);
-                return fill(index, node);
+                Dictionary node = record("NSDictionary");
+                node.set("NS.keys", std::move(keys));
+                node.set("NS.objects", std::move(refs));
+                return fill(index, std::move(node));
             }
         }
         return 0;
     }
 
-    // Hands the objects over to a list node.
-    plist_t takeObjects() {
-        plist_t array = plist_new_array();
-        for (plist_t& node : objects_) plist_array_append_item(array, std::exchange(node, nullptr));
-        objects_.clear();
-        return array;
-    }
+    Array takeObjects() { return std::move(objects_); }
 
 private:
-    std::uint64_t add(plist_t node) {
-        objects_.push_back(node);
+    std::uint64_t add(Value node) {
+        objects_.push_back(std::move(node));
         return objects_.size() - 1;
     }
-    std::uint64_t reserve() { return add(nullptr); }
-    std::uint64_t fill(std::uint64_t index, plist_t node) {
-        objects_[index] = node;
+    std::uint64_t reserve() { return add(Value()); }
+    std::uint64_t fill(std::uint64_t index, Dictionary node) {
+        objects_[index] = Value(std::move(node));
         return index;
     }
 
     std::uint64_t encodeText(const std::string& text) {
         auto [it, inserted] = texts_.try_emplace(text, 0);
-        if (inserted) it->second = add(plist_new_string(text.c_str()));
+        if (inserted) it->second = add(Value(text));
         return it->second;
     }
 
     // A new object record whose "$class" refers to the class's shared record.
-    plist_t record(const std::string& className) {
+    Dictionary record(const std::string& className) {
         auto [it, inserted] = classes_.try_emplace(className, 0);
-        if (inserted) {
-            plist_t classRecord = plist_new_dict();
-            plist_dict_set_item(classRecord, "$classname", plist_new_string(className.c_str()));
-            plist_t chain = plist_new_array();
-            plist_array_append_item(chain, plist_new_string(className.c_str()));
-            plist_array_append_item(chain, plist_new_string("NSObject"));
-            plist_dict_set_item(classRecord, "$classes", chain);
-            it->second = add(classRecord);
-        }
-        plist_t node = plist_new_dict();
-        plist_dict_set_item(node, "$class", plist_new_uid(it->second));
-        return node;
+        if (inserted)
+            it->second = add(Dictionary{{"$classname", className}, {"$classes", Array{className, "NSObject"}}});
+        return Dictionary{{"$class", uid(it->second)}};
     }
 
-    std::vector<plist_t> objects_;  // owned until takeObjects()
+    Array objects_;
     std::unordered_map<std::string, std::uint64_t> texts_;
     std::unordered_map<std::string, std::uint64_t> classes_;
+    std::unordered_map<const void*, std::uint64_t> containers_;
     std::uint64_t nullObject_ = 0;
 };
 
 class Decoder {
 public:
-    explicit Decoder(plist_t objects)
-        : objects_(objects), size_(plist_array_get_size(objects)), state_(size_, State::Unvisited), decoded_(size_) {}
+    explicit Decoder(const Array& objects)
+        : objects_(objects), state_(objects.size(), State::Unvisited), decoded_(objects.size()) {}
 
-    Result<Value> decodeReference(plist_t reference, int depth) {
-        if (!reference || plist_get_node_type(reference) != PLIST_UID) return corrupt("a reference is not a UID");
-        std::uint64_t uid = 0;
-        plist_get_uid_val(reference, &uid);
-        return decode(uid, depth);
+    Result<Value> decodeReference(const Value& reference, int depth) {
+        auto number = uidOf(reference);
+        if (!number) return corrupt("a reference is not a UID");
+        return decode(*number, depth);
     }
 
 private:
     enum class State : std::uint8_t { Unvisited, Decoding, Done };
 
-    Result<Value> decode(std::uint64_t uid, int depth) {
-        if (uid == 0) return Value();
-        if (uid >= size_) return corrupt("a reference points past the objects");
+    Result<Value> decode(std::uint64_t number, int depth) {
+        if (number == 0) return Value();
+        if (number >= objects_.size()) return corrupt("a reference points past the objects");
         if (depth > plistguard::kMaxNesting) return corrupt("nested too deep");
-        if (state_[uid] == State::Done) return decoded_[uid];  // shared objects decode once
-        if (state_[uid] == State::Decoding) return corrupt("an object contains itself");
-        state_[uid] = State::Decoding;
-        auto result = decodeObject(plist_array_get_item(objects_, static_cast<std::uint32_t>(uid)), depth);
+        if (state_[number] == State::Done) return decoded_[number];  // shared objects decode once
+        if (state_[number] == State::Decoding) return corrupt("an object contains itself");
+        state_[number] = State::Decoding;
+        auto result = decodeObject(objects_[number], depth);
         if (!result) return result;
-        state_[uid] = State::Done;
-        decoded_[uid] = *result;
+        state_[number] = State::Done;
+        decoded_[number] = *result;
         return result;
     }
 
-    Result<Value> decodeObject(plist_t node, int depth) {
-        switch (plist_get_node_type(node)) {
-            case PLIST_STRING: return Value(plistnode::textOf(node));
-            case PLIST_BOOLEAN:
-            case PLIST_UINT:
-            case PLIST_REAL:
-            case PLIST_DATA:
-            case PLIST_DATE: return plistnode::toValue(node);
-            case PLIST_DICT: return decodeRecord(node, depth);
+    Result<Value> decodeObject(const Value& node, int depth) {
+        switch (node.type()) {
+            case Value::Type::Text:
+            case Value::Type::Bool:
+            case Value::Type::Integer:
+            case Value::Type::Real:
+            case Value::Type::Data:
+            case Value::Type::Date: return node;
+            case Value::Type::Dictionary:
+                if (!uidOf(node)) return decodeRecord(node.dictionary(), depth);
+                [[fallthrough]];
             default: return corrupt("an object of an unknown kind");
         }
     }
 
-    Result<Value> decodeRecord(plist_t node, int depth) {
-        plist_t classRef = plist_dict_get_item(node, "$class");
-        if (!classRef || plist_get_node_type(classRef) != PLIST_UID) return corrupt("a record without a class");
-        std::uint64_t classUid = 0;
-        plist_get_uid_val(classRef, &classUid);
-        if (classUid == 0 || classUid >= size_) return corrupt("a class reference points past the objects");
-        plist_t classRecord = plist_array_get_item(objects_, static_cast<std::uint32_t>(classUid));
-        if (plist_get_node_type(classRecord) != PLIST_DICT) return corrupt("a class record is not a dictionary");
-        plist_t nameNode = plist_dict_get_item(classRecord, "$classname");
-        if (!nameNode || plist_get_node_type(nameNode) != PLIST_STRING) return corrupt("a class without a name");
-        const std::string name = plistnode::textOf(nameNode);
+    Result<Value> decodeRecord(const Dictionary& node, int depth) {
+        auto classNumber = uidOf(node.get("$class"));
+        if (!classNumber) return corrupt("a record without a class");
+        if (*classNumber == 0 || *classNumber >= objects_.size()) return corrupt("a class reference points past the objects");
+        const Value& classRecord = objects_[*classNumber];
+        if (!classRecord.isDictionary()) return corrupt("a class record is not a dictionary");
+        const Value& nameNode = classRecord["$classname"];
+        if (!nameNode.isText()) return corrupt("a class without a name");
+        const std::string& name = nameNode.text();
 
         if (name == "NSDictionary" || name == "NSMutableDictionary") return decodeDictionary(node, depth);
         if (name == "NSArray" || name == "NSMutableArray") return decodeArray(node, depth);
         if (name == "NSString" || name == "NSMutableString") {
-            plist_t text = plist_dict_get_item(node, "NS.string");
-            if (!text || plist_get_node_type(text) != PLIST_STRING) return corrupt("a text record without its text");
-            return Value(plistnode::textOf(text));
+            const Value& text = node.get("NS.string");
+            if (!text.isText()) return corrupt("a text record without its text");
+            return text;
         }
         if (name == "NSDate") {
-            plist_t time = plist_dict_get_item(node, "NS.time");
-            if (!time || plist_get_node_type(time) != PLIST_REAL) return corrupt("a date record without its time");
-            double since2001 = 0;
-            plist_get_real_val(time, &since2001);
-            return Value(Date{since2001 + plistnode::kSecondsFrom1970To2001});
+            const Value& time = node.get("NS.time");
+            if (!time.isReal()) return corrupt("a date record without its time");
+            return Value(Date{time.doubleValue() + plistnode::kSecondsFrom1970To2001});
         }
         if (name == "NSData" || name == "NSMutableData") {
-            plist_t data = plist_dict_get_item(node, "NS.data");
-            if (!data || plist_get_node_type(data) != PLIST_DATA) return corrupt("a data record without its bytes");
-            return plistnode::toValue(data);
+            const Value& data = node.get("NS.data");
+            if (!data.isData()) return corrupt("a data record without its bytes");
+            return data;
         }
         if (name == "NSNull") return Value::null();
         return corrupt("an unknown class " + name);
     }
 
-    // The UIDs of a record's list entry, or nothing when the entry is missing or malformed.
-    static plist_t referenceList(plist_t node, const char* key) {
-        plist_t list = plist_dict_get_item(node, key);
-        return list && plist_get_node_type(list) == PLIST_ARRAY ? list : nullptr;
-    }
-
-    Result<Value> decodeArray(plist_t node, int depth) {
-        plist_t refs = referenceList(node, "NS.objects");
-        if (!refs) return corrupt("an array record without its objects");
+    Result<Value> decodeArray(const Dictionary& node, int depth) {
+        const Value& refs = node.get("NS.objects");
+        if (!refs.isArray()) return corrupt("an array record without its objects");
         Array array;
-        std::uint32_t count = plist_array_get_size(refs);
-        array.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto item = decodeReference(plist_array_get_item(refs, i), depth + 1);
+        array.reserve(refs.count());
+        for (const Value& reference : refs.array()) {
+            auto item = decodeReference(reference, depth + 1);
             if (!item) return item;
             if (!item->isNil()) array.push_back(std::move(*item));
         }
         return Value(std::move(array));
     }
 
-    Result<Value> decodeDictionary(plist_t node, int depth) {
-        plist_t keys = referenceList(node, "NS.keys");
-        plist_t refs = referenceList(node, "NS.objects");
-        if (!keys || !refs) return corrupt("a dictionary record without its keys or objects");
-        std::uint32_t count = plist_array_get_size(keys);
-        if (plist_array_get_size(refs) != count) return corrupt("a dictionary with more keys than objects");
+    Result<Value> decodeDictionary(const Dictionary& node, int depth) {
+        const Value& keys = node.get("NS.keys");
+        const Value& refs = node.get("NS.objects");
+        if (!keys.isArray() || !refs.isArray()) return corrupt("a dictionary record without its keys or objects");
+        if (keys.count() != refs.count()) return corrupt("a dictionary with more keys than objects");
         Dictionary dict;
-        dict.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto key = decodeReference(plist_array_get_item(keys, i), depth + 1);
+        dict.reserve(keys.count());
+        for (std::size_t i = 0; i < keys.count(); ++i) {
+            auto key = decodeReference(keys.at(i), depth + 1);
             if (!key) return key;
             if (!key->isText()) return corrupt("a dictionary key is not a text");
-            auto item = decodeReference(plist_array_get_item(refs, i), depth + 1);
+            auto item = decodeReference(refs.at(i), depth + 1);
             if (!item) return item;
             dict.set(key->text(), std::move(*item));
         }
         return Value(std::move(dict));
     }
 
-    plist_t objects_;
-    std::uint64_t size_;
+    const Array& objects_;
     std::vector<State> state_;
     std::vector<Value> decoded_;
 };
@@ -254,33 +240,30 @@ private:
 
 Result<Bytes> KeyedArchive::archive(const Value& value, std::string_view rootKey) {
     Encoder encoder;
-    std::uint64_t rootUid = encoder.encode(value);
-    plistnode::Handle root(plist_new_dict());
-    plist_dict_set_item(root.get(), "$version", plist_new_uint(kArchiveVersion));
-    plist_dict_set_item(root.get(), "$archiver", plist_new_string(kArchiverName));
-    plist_t top = plist_new_dict();
-    plist_dict_set_item(top, std::string(rootKey).c_str(), plist_new_uid(rootUid));
-    plist_dict_set_item(root.get(), "$top", top);
-    plist_dict_set_item(root.get(), "$objects", encoder.takeObjects());
-    return plistnode::serialize(root.get(), true);
+    std::uint64_t rootNumber = encoder.encode(value);
+    Dictionary root{{"$version", Value(static_cast<long long>(kArchiveVersion))},
+                    {"$archiver", Value(kArchiverName)},
+                    {"$top", Dictionary{{std::string(rootKey), uid(rootNumber)}}}};
+    root.set("$objects", encoder.takeObjects());
+    auto bytes = binaryplist::write(Value(std::move(root)));
+    if (!bytes) return Error{"archive", 2, "cannot archive: " + bytes.error().message};
+    return bytes;
 }
 
 Result<Value> KeyedArchive::unarchive(std::string_view bytes, std::string_view rootKey) {
-    auto parsed = plistnode::parse(bytes);
+    auto parsed = PropertyList::read(bytes);
     if (!parsed) return corrupt(parsed.error().message);
-    plist_t root = parsed->get();
-    if (plist_get_node_type(root) != PLIST_DICT) return corrupt("the root is not a dictionary");
-    plist_t archiver = plist_dict_get_item(root, "$archiver");
-    if (!archiver || plistnode::textOf(archiver) != kArchiverName) return corrupt("no archiver name");
-    plist_t objects = plist_dict_get_item(root, "$objects");
-    if (!objects || plist_get_node_type(objects) != PLIST_ARRAY || plist_array_get_size(objects) == 0)
-        return corrupt("no objects");
-    if (plistnode::textOf(plist_array_get_item(objects, 0)) != "$null") return corrupt("the first object is not $null");
-    plist_t top = plist_dict_get_item(root, "$top");
-    if (!top || plist_get_node_type(top) != PLIST_DICT) return corrupt("no top");
-    plist_t reference = plist_dict_get_item(top, std::string(rootKey).c_str());
-    if (!reference) return corrupt("no object under the root key");
-    return Decoder(objects).decodeReference(reference, 0);
+    const Value& root = *parsed;
+    if (!root.isDictionary()) return corrupt("the root is not a dictionary");
+    if (root["$archiver"].text() != kArchiverName) return corrupt("no archiver name");
+    const Value& objects = root["$objects"];
+    if (!objects.isArray() || objects.count() == 0) return corrupt("no objects");
+    if (objects.at(0).text() != "$null") return corrupt("the first object is not $null");
+    const Value& top = root["$top"];
+    if (!top.isDictionary()) return corrupt("no top");
+    const Value& reference = top[rootKey];
+    if (reference.isNil()) return corrupt("no object under the root key");
+    return Decoder(objects.array()).decodeReference(reference, 0);
 }
 
 Result<Value> KeyedArchive::unarchive(const Bytes& bytes, std::string_view rootKey) {

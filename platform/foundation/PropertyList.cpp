@@ -1,12 +1,14 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/PlistNode.h"
 
 namespace platform {
 
 Result<Value> PropertyList::read(std::string_view bytes) {
-    auto root = plistnode::parse(bytes);
+    if (binaryplist::isBinary(bytes)) return binaryplist::read(bytes);
+    auto root = plistnode::parseXml(bytes);
     if (!root) return root.error();
     return plistnode::toValue(root->get());
 }
@@ -16,9 +18,10 @@ Result<Value> PropertyList::read(const Bytes& bytes) {
 }
 
 Result<Bytes> PropertyList::write(const Value& value, Format format) {
-    plistnode::Handle root(plistnode::fromValue(value));
-    if (!root) return Error{"plist", 3, "a property list cannot hold a null or an object"};
-    return plistnode::serialize(root.get(), format == Format::Binary);
+    if (format == Format::Binary) return binaryplist::write(value);
+    auto root = plistnode::fromValue(value);
+    if (!root) return root.error();
+    return plistnode::serializeXml(root->get());
 }
 
 Value PropertyList::representable(const Value& value) {

@@ -1,9 +1,13 @@
 #include "platform/foundation/Value.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/foundation/Text.h"
 
@@ -41,16 +45,95 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) set(key, value);
 }
 
+void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
+
+namespace {
+
+// The index keeps pairs of (position + 1, hash) in one vector, so growing it rehashes no key.
+// Keys are short: eight bytes at a time, each mixed by one multiplication.
+std::uint32_t hashOf(std::string_view key) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = key.size() * kMultiplier;
+    std::size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (at < key.size()) std::memcpy(&tail, key.data() + at, key.size() - at);
+    hash = (hash ^ tail) * kMultiplier;
+    hash ^= hash >> 32;
+    return static_cast<std::uint32_t>(hash);
+}
+
+}  // namespace
+
+std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
+    if (slots_.empty()) {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    std::uint32_t hash = hashOf(key);
+    std::size_t mask = slots_.size() / 2 - 1;
+    for (std::size_t slot = hash & mask; slots_[2 * slot]; slot = (slot + 1) & mask) {
+        if (slots_[2 * slot + 1] != hash) continue;
+        std::size_t position = slots_[2 * slot] - 1;
+        if (entries_[position].first == key) return static_cast<std::ptrdiff_t>(position);
+    }
+    return -1;
+}
+
+void Dictionary::index(std::size_t position) {
+    std::uint32_t hash = hashOf(entries_[position].first);
+    std::size_t mask = slots_.size() / 2 - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[2 * slot]) slot = (slot + 1) & mask;
+    slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
+    slots_[2 * slot + 1] = hash;
+}
+
+// Growing keeps the indexed positions with their hashes: only the entries appended since
+// are hashed. After a removal (which clears the index) every entry is indexed anew.
+void Dictionary::rebuildIndex() {
+    std::vector<std::uint32_t> old = std::move(slots_);
+    slots_.clear();
+    if (entries_.size() < kIndexedFrom) return;
+    // A power of two, so that masking a hash reaches every slot; at most half full.
+    slots_.assign(2 * std::bit_ceil(2 * entries_.size()), 0);
+    std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
+    for (std::size_t pair = 0; pair < old.size(); pair += 2) {
+        if (!old[pair]) continue;
+        std::size_t slot = old[pair + 1] & mask;
+        while (slots_[2 * slot]) slot = (slot + 1) & mask;
+        slots_[2 * slot] = old[pair];
+        slots_[2 * slot + 1] = old[pair + 1];
+        ++indexed;
+    }
+    for (std::size_t i = indexed; i < entries_.size(); ++i) index(i);
+}
+
+void Dictionary::append(std::string key, Value value) {
+    if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+        throw std::length_error("a dictionary cannot hold more than 2^32 - 2 entries");
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (entries_.size() < kIndexedFrom) return;
+    if (2 * entries_.size() > slots_.size() / 2)
+        rebuildIndex();
+    else
+        index(entries_.size() - 1);
+}
+
 const Value* Dictionary::find(std::string_view key) const {
-    for (const auto& entry : entries_)
-        if (entry.first == key) return &entry.second;
-    return nullptr;
+    std::ptrdiff_t position = positionOf(key);
+    return position < 0 ? nullptr : &entries_[static_cast<std::size_t>(position)].second;
 }
 
 Value* Dictionary::find(std::string_view key) {
-    for (auto& entry : entries_)
-        if (entry.first == key) return &entry.second;
-    return nullptr;
+    std::ptrdiff_t position = positionOf(key);
+    return position < 0 ? nullptr : &entries_[static_cast<std::size_t>(position)].second;
 }
 
 const Value& Dictionary::get(std::string_view key) const {
@@ -66,23 +149,25 @@ void Dictionary::set(std::string_view key, Value value) {
     if (Value* existing = find(key))
         *existing = std::move(value);
     else
-        entries_.emplace_back(std::string(key), std::move(value));
+        append(std::string(key), std::move(value));
 }
 
 Value& Dictionary::operator[](std::string_view key) {
     if (Value* existing = find(key)) return *existing;
-    entries_.emplace_back(std::string(key), Value());
+    append(std::string(key), Value());
     return entries_.back().second;
 }
 
 bool Dictionary::remove(std::string_view key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->first == key) {
-            entries_.erase(it);
-            return true;
-        }
+    std::ptrdiff_t position = positionOf(key);
+    if (position < 0) return false;
+    entries_.erase(entries_.begin() + position);
+    // Every later position shifts; removal is linear already, so the index is rebuilt.
+    if (!slots_.empty()) {
+        slots_.clear();
+        rebuildIndex();
     }
-    return false;
+    return true;
 }
 
 void Dictionary::merge(const Dictionary& other) {
@@ -96,9 +181,7 @@ std::vector<std::string> Dictionary::keys() const {
     return result;
 }
 
-void Dictionary::appendUnchecked(std::string key, Value value) {
-    entries_.emplace_back(std::move(key), std::move(value));
-}
+void Dictionary::appendUnchecked(std::string key, Value value) { append(std::move(key), std::move(value)); }
 
 bool Dictionary::operator==(const Dictionary& other) const {
     if (size() != other.size()) return false;
@@ -173,13 +256,16 @@ Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
 
 Value::Value(unsigned long long i) {
     constexpr auto max = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
-    storage_ = static_cast<std::int64_t>(i > max ? max : i);
+    if (i > max)
+        storage_.emplace<kUnsignedIndex>(i);
+    else
+        storage_ = static_cast<std::int64_t>(i);
 }
 
 bool Value::boolValue() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(storage_);
-        case Type::Integer: return std::get<std::int64_t>(storage_) != 0;
+        case Type::Integer: return isUnsigned() || std::get<std::int64_t>(storage_) != 0;
         case Type::Real: return std::get<double>(storage_) != 0;
         case Type::Text: return boolValueOfText(std::get<std::string>(storage_));
         default: return false;
@@ -189,7 +275,8 @@ bool Value::boolValue() const {
 std::int64_t Value::integerValue() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(storage_) ? 1 : 0;
-        case Type::Integer: return std::get<std::int64_t>(storage_);
+        case Type::Integer:
+            return isUnsigned() ? std::numeric_limits<std::int64_t>::max() : std::get<std::int64_t>(storage_);
         case Type::Real: return clampToInt64(std::get<double>(storage_));
         case Type::Text: return integerValueOfText(std::get<std::string>(storage_));
         default: return 0;
@@ -206,7 +293,9 @@ int Value::intValue() const {
 double Value::doubleValue() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(storage_) ? 1 : 0;
-        case Type::Integer: return static_cast<double>(std::get<std::int64_t>(storage_));
+        case Type::Integer:
+            return isUnsigned() ? static_cast<double>(std::get<kUnsignedIndex>(storage_))
+                                : static_cast<double>(std::get<std::int64_t>(storage_));
         case Type::Real: return std::get<double>(storage_);
         case Type::Text: return doubleValueOfText(std::get<std::string>(storage_));
         case Type::Date: return std::get<Date>(storage_).timeIntervalSince1970;
@@ -214,10 +303,24 @@ double Value::doubleValue() const {
     }
 }
 
+std::uint64_t Value::unsignedValue() const {
+    if (isUnsigned()) return std::get<kUnsignedIndex>(storage_);
+    if (isReal()) {
+        double d = std::get<double>(storage_);
+        if (!(d > 0)) return 0;
+        if (d >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+        return static_cast<std::uint64_t>(d);
+    }
+    std::int64_t i = integerValue();
+    return i < 0 ? 0 : static_cast<std::uint64_t>(i);
+}
+
 std::string Value::stringValue() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(storage_) ? "1" : "0";
-        case Type::Integer: return std::to_string(std::get<std::int64_t>(storage_));
+        case Type::Integer:
+            return isUnsigned() ? std::to_string(std::get<kUnsignedIndex>(storage_))
+                                : std::to_string(std::get<std::int64_t>(storage_));
         case Type::Real: return decimalText(std::get<double>(storage_));
         case Type::Text: return std::get<std::string>(storage_);
         default: return std::string();
@@ -289,6 +392,7 @@ std::size_t Value::count() const {
 bool Value::operator==(const Value& other) const {
     if (isNumber() && other.isNumber()) {
         if (isReal() || other.isReal()) return doubleValue() == other.doubleValue();
+        if (isUnsigned() || other.isUnsigned()) return storage_ == other.storage_;
         return integerValue() == other.integerValue();
     }
     if (type() != other.type()) return false;

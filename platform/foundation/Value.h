@@ -26,8 +26,9 @@ class Value;
 using Bytes = std::vector<std::uint8_t>;
 using Array = std::vector<Value>;
 
-// Insertion-ordered map from text to Value. Lookups are linear: the dictionaries of this
-// app are small (API records, settings), where a scan beats hashing.
+// Insertion-ordered map from text to Value. Small dictionaries (API records, settings)
+// are scanned, which beats hashing; past kIndexedFrom entries a hash index of positions
+// keeps look-ups constant, so a hostile object of 100,000 keys reads in linear time.
 class Dictionary {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -45,19 +46,29 @@ public:
     bool remove(std::string_view key);
     void merge(const Dictionary& other);  // other's values win
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     std::vector<std::string> keys() const;
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-    void reserve(std::size_t n) { entries_.reserve(n); }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+    void reserve(std::size_t n);
     // Appends without looking for an existing key; for builders that know keys are new.
     void appendUnchecked(std::string key, Value value);
 
     bool operator==(const Dictionary& other) const;  // same keys and values, any order
 
+    static constexpr std::size_t kIndexedFrom = 12;
+
 private:
+    std::ptrdiff_t positionOf(std::string_view key) const;
+    void append(std::string key, Value value);
+    void index(std::size_t position);
+    void rebuildIndex();
+
     std::vector<Entry> entries_;
+    // Open addressing over entry positions + 1 (0 is a free slot), at most half full;
+    // empty while the dictionary is small.
+    std::vector<std::uint32_t> slots_;
 };
 
 class Value {
@@ -72,8 +83,10 @@ public:
     Value(long i) : storage_(std::int64_t{i}) {}
     Value(long long i) : storage_(std::int64_t{i}) {}
     Value(unsigned i) : storage_(std::int64_t{i}) {}
-    Value(unsigned long i);       // clamped to the 64-bit signed range
-    Value(unsigned long long i);  // clamped to the 64-bit signed range
+    // An integer; one above the signed range stays exact (isUnsigned()), though
+    // integerValue() clamps it.
+    Value(unsigned long i);
+    Value(unsigned long long i);
     Value(double d) : storage_(d) {}
     Value(const char* text) : storage_(std::string(text)) {}
     Value(std::string text) : storage_(std::move(text)) {}
@@ -94,7 +107,10 @@ public:
         return v;
     }
 
-    Type type() const { return static_cast<Type>(storage_.index()); }
+    Type type() const {
+        std::size_t index = storage_.index();
+        return index == kUnsignedIndex ? Type::Integer : static_cast<Type>(index);
+    }
     bool isNil() const { return type() == Type::Nil; }
     bool isNull() const { return type() == Type::Null; }
     bool isNilOrNull() const { return isNil() || isNull(); }
@@ -108,12 +124,15 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isObject() const { return type() == Type::Object; }
+    // An integer above the 64-bit signed range (only such integers are unsigned).
+    bool isUnsigned() const { return storage_.index() == kUnsignedIndex; }
 
     // Conversions of the platform (see the header comment).
     bool boolValue() const;
     std::int64_t integerValue() const;  // clamped to 64 bits
     int intValue() const;               // clamped to 32 bits
     double doubleValue() const;
+    std::uint64_t unsignedValue() const;  // clamped to the 64-bit unsigned range
     std::string stringValue() const;  // text, or the decimal text of a number; else ""
 
     const std::string& text() const;  // the text, or an empty text for any other kind
@@ -146,11 +165,19 @@ private:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
+    // In the order of Type; unsigned integers come last and report Type::Integer.
     std::variant<std::monostate, NullTag, bool, std::int64_t, double, std::string,
                  std::shared_ptr<const Bytes>, Date, std::shared_ptr<Array>,
-                 std::shared_ptr<Dictionary>, std::shared_ptr<Object>>
+                 std::shared_ptr<Dictionary>, std::shared_ptr<Object>, std::uint64_t>
         storage_;
+    static constexpr std::size_t kUnsignedIndex = 11;
 };
+
+// Dictionary's members that need a complete Value.
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { return entries_.end(); }
 
 // The nil value, for returning references.
 const Value& nilValue();

@@ -137,7 +137,7 @@ std::optional<Error> StoreContext::save() {
     auto observers = observers_;
     for (const auto& [id, observer] : observers) {
         bool current = std::any_of(observers_.begin(), observers_.end(),
-                                   [&](const auto& entry) { return entry.first == id; });
+                                   [&observerId = id](const auto& entry) { return entry.first == observerId; });
         if (current) observer(changes);
     }
     return std::nullopt;
@@ -258,7 +258,7 @@ Subscription StoreContext::addSaveObserver(SaveObserver observer) {
     observers_.emplace_back(id, std::move(observer));
     return Subscription([weak = weakFromThis<StoreContext>(), id] {
         if (auto context = weak.lock()) {
-            std::erase_if(context->observers_, [&](const auto& entry) { return entry.first == id; });
+            std::erase_if(context->observers_, [&observerId = id](const auto& entry) { return entry.first == observerId; });
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/InterfaceLoader.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/foundation/FileSystem.h"
@@ -185,9 +186,9 @@ void addInputProperties(Registry& r) {
                                 {"bounces", &ScrollView::setBounces},
                                 {"showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator},
                                 {"showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator}})
-        add<ScrollView>(r, "ScrollView", name, [setter](ScrollView& v, const Value& value) {
+        add<ScrollView>(r, "ScrollView", name, [flag = setter](ScrollView& v, const Value& value) {
             if (!value.isBool()) return false;
-            (v.*setter)(value.boolValue());
+            (v.*flag)(value.boolValue());
             return true;
         });
 }
@@ -534,8 +535,21 @@ std::optional<Color> InterfaceLoader::color(const Value& value) {
     return Color::hex(bits >> 8, (bits & 0xff) / 255.0);
 }
 
+namespace {
+
+// Geometry and sizes from a file stay finite and within reach of the text and drawing
+// code, whose integer pixel arithmetic a hostile 1e300 would overflow.
+constexpr double kLargestLength = 100'000;
+
+bool isPlausibleLength(const Value& value) {
+    return value.isNumber() && std::isfinite(value.doubleValue()) && std::fabs(value.doubleValue()) <= kLargestLength;
+}
+
+}  // namespace
+
 std::optional<Font> InterfaceLoader::font(const Value& value) {
-    if (!value.isDictionary() || !value["size"].isNumber()) return std::nullopt;
+    if (!value.isDictionary() || !isPlausibleLength(value["size"]) || value["size"].doubleValue() <= 0)
+        return std::nullopt;
     double size = value["size"].doubleValue();
     if (value["name"].isText()) return Font::named(value["name"].text(), size);
     return value["bold"].boolValue() ? Font::boldSystemFont(size) : Font::systemFont(size);
@@ -544,7 +558,7 @@ std::optional<Font> InterfaceLoader::font(const Value& value) {
 std::optional<Rect> InterfaceLoader::rect(const Value& value) {
     if (!value.isArray() || value.count() != 4) return std::nullopt;
     for (auto& part : value.array())
-        if (!part.isNumber()) return std::nullopt;
+        if (!isPlausibleLength(part)) return std::nullopt;
     return Rect{value.at(0).doubleValue(), value.at(1).doubleValue(), value.at(2).doubleValue(),
                 value.at(3).doubleValue()};
 }

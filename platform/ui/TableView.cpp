@@ -523,7 +523,7 @@ void TableView::applyChange(const PathMap& map, bool animated) {
     for (auto& [path, cell] : cells_) {
         if (before.contains(path)) continue;
         cell->setAlpha(0);
-        View::animate(kChangeDuration, [&] { cell->setAlpha(1); });
+        View::animate(kChangeDuration, [&entering = cell] { entering->setAlpha(1); });
     }
 }
 

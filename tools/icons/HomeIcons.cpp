@@ -50,8 +50,8 @@ void searchGlyph(cairo_t* cr, double cx, double cy) {
 
 void barButton(const std::string& stem, double width, void (*glyph)(cairo_t*, double, double), double glyphX) {
     for (auto [look, alpha] : kBarLooks)
-        picture(stem + look, width, 44, [alpha, glyph, glyphX](cairo_t* cr, double, double h) {
-            set(cr, kBarGlyph, alpha);
+        picture(stem + look, width, 44, [opacity = alpha, glyph, glyphX](cairo_t* cr, double, double h) {
+            set(cr, kBarGlyph, opacity);
             glyph(cr, glyphX, h / 2);
         });
 }
@@ -61,8 +61,8 @@ void barButton(const std::string& stem, double width, void (*glyph)(cairo_t*, do
 void drawHomePictures() {
     // The navigator button is wide: the grid mark and a chevron saying the bar slides down.
     for (auto [look, alpha] : kBarLooks)
-        picture(std::string("actionbar_ic_navigator_") + look, 78, 44, [alpha](cairo_t* cr, double, double h) {
-            set(cr, kBarGlyph, alpha);
+        picture(std::string("actionbar_ic_navigator_") + look, 78, 44, [opacity = alpha](cairo_t* cr, double, double h) {
+            set(cr, kBarGlyph, opacity);
             navigatorGlyph(cr, 20, h / 2);
             cairo_set_line_width(cr, kStroke);
             cairo_move_to(cr, 35, h / 2 - 2);
@@ -79,12 +79,12 @@ void drawHomePictures() {
     // Section header: a brand mark before the channel's name and "更多 ›" at the right end;
     // the header's insets leave the picture a 303 × 24 box from x 8, y 11.
     for (auto [look, shade] : {std::pair{"normal", kIdle}, std::pair{"pressed", kPressed}})
-        picture(std::string("icon_channel_") + look, 303, 24, [shade](cairo_t* cr, double w, double) {
+        picture(std::string("icon_channel_") + look, 303, 24, [color = shade](cairo_t* cr, double w, double) {
             set(cr, kBrand);
             cairo_rectangle(cr, 0, 1, 4, 16);
             cairo_fill(cr);
-            text(cr, "更多", 12, false, w - 26, 14, shade);
-            set(cr, shade);
+            text(cr, "更多", 12, false, w - 26, 14, color);
+            set(cr, color);
             cairo_set_line_width(cr, 1.5);
             cairo_move_to(cr, w - 10, 5);
             cairo_line_to(cr, w - 6, 9.5);

@@ -122,8 +122,8 @@ void personGlyph(cairo_t* cr, double cx, double cy) {
 void tabIcons(const char* tab, Glyph glyph) {
     const std::pair<const char*, Rgb> looks[] = {{"normal", kIdle}, {"pressed", kPressed}, {"present", kBrand}};
     for (auto& [look, color] : looks)
-        picture(std::string("bottom_ic_") + tab + "_" + look, 44, 44, [glyph, color](cairo_t* cr, double w, double h) {
-            set(cr, color);
+        picture(std::string("bottom_ic_") + tab + "_" + look, 44, 44, [glyph, shade = color](cairo_t* cr, double w, double h) {
+            set(cr, shade);
             cairo_set_line_width(cr, kStroke);
             glyph(cr, w / 2, h / 2);
         });
@@ -157,8 +157,8 @@ void drawShellPictures() {
         cairo_fill(cr);
     });
     for (auto [look, alpha] : {std::pair{"normal", 1.0}, std::pair{"pressed", 0.55}})
-        picture(std::string("actionbar_ic_back_") + look, 40, 44, [alpha](cairo_t* cr, double w, double h) {
-            set(cr, kBarGlyph, alpha);
+        picture(std::string("actionbar_ic_back_") + look, 40, 44, [opacity = alpha](cairo_t* cr, double w, double h) {
+            set(cr, kBarGlyph, opacity);
             cairo_set_line_width(cr, 2.5);
             cairo_move_to(cr, w / 2 + 4, h / 2 - 9);
             cairo_line_to(cr, w / 2 - 5, h / 2);
@@ -199,8 +199,8 @@ void drawShellPictures() {
         verticalGradient(cr, w, h, {0.16, 0.17, 0.19}, {0.11, 0.12, 0.13});
     });
     for (auto [look, color] : {std::pair{"normal", kBrand}, std::pair{"press", kBrandDark}})
-        picture(std::string("closestory_btn_shooting1_") + look, 103, 103, [color](cairo_t* cr, double w, double h) {
-            set(cr, color);
+        picture(std::string("closestory_btn_shooting1_") + look, 103, 103, [fill = color](cairo_t* cr, double w, double h) {
+            set(cr, fill);
             cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
             cairo_fill(cr);
             camera(cr, w / 2, h / 2, 44, kWhite);

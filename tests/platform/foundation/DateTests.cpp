@@ -102,3 +102,28 @@ TEST_F(DateTest, NowFollowsTheManualClock) {
     EXPECT_EQ(formatDate(Date::now(), "yyyy-MM-dd"), "2014-05-21");
     Clock::installSystem();
 }
+
+TEST_F(DateTest, ParsesWhatItFormatsAndOnlyRealDates) {
+    struct Case {
+        const char* pattern;
+        double seconds;
+    };
+    const Case written[] = {
+        {"yyyy-MM-dd'T'HH:mm:ss.SSS", 1'400'000'000.123}, {"yyyy-MM-dd 'at' HH'h' mm's' ss", 1'400'000'000},
+        {"yyyy'年'M'月'd'日' HH:mm", 1'400'000'040},     {"ss.SSS yyyyMMddHHmm", 1'400'000'000.999},
+        {"yyyy-MM-dd HH:mm:ss.SSS", 4'102'444'800.5},   // 2100
+    };
+    for (const Case& c : written) {
+        std::string text = formatDate(Date{c.seconds}, c.pattern);
+        auto parsed = parseDate(text, c.pattern);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(formatDate(*parsed, c.pattern), text);
+        EXPECT_NEAR(parsed->timeIntervalSince1970, c.seconds, 1e-6) << text;
+    }
+    const char* impossible[] = {"2014-02-31 00:00:00", "2014-02-29 00:00:00", "2014-04-31 12:00:00",
+                                "2014-05-14 00:53:60"};
+    for (const char* text : impossible) EXPECT_FALSE(parseDate(text, "yyyy-MM-dd HH:mm:ss")) << text;
+    EXPECT_TRUE(parseDate("2016-02-29 00:00:00", "yyyy-MM-dd HH:mm:ss"));
+    EXPECT_FALSE(parseDate("00:53:20 PM", "hh:mm:ss a"));
+    EXPECT_FALSE(parseDate("13:53:20 PM", "hh:mm:ss a"));
+}

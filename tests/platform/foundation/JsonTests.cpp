@@ -19,7 +19,8 @@ TEST(Json, KeepsKindsOfNumbersBoolsAndNulls) {
     ASSERT_TRUE(v);
     EXPECT_TRUE((*v)["i"].isInteger());
     EXPECT_EQ((*v)["big"].integerValue(), 9223372036854775807LL);
-    EXPECT_TRUE((*v)["huge"].isReal());
+    EXPECT_TRUE((*v)["huge"].isInteger());
+    EXPECT_EQ((*v)["huge"].unsignedValue(), 18446744073709551615ULL);
     EXPECT_TRUE((*v)["r"].isReal());
     EXPECT_TRUE((*v)["t"].isBool());
     EXPECT_TRUE((*v)["n"].isNull());
@@ -48,7 +49,8 @@ TEST(Json, BigNumbersKeepTheirKind) {
     };
     const Case cases[] = {
         {"-9223372036854775808", Value::Type::Integer, -9223372036854775808.0},
-        {"9223372036854775808", Value::Type::Real, 9223372036854775808.0},
+        {"9223372036854775808", Value::Type::Integer, 9223372036854775808.0},
+        {"18446744073709551616", Value::Type::Real, 18446744073709551616.0},
         {"-9223372036854775809", Value::Type::Real, -9223372036854775809.0},
         {"1.0", Value::Type::Real, 1},
         {"1e2", Value::Type::Real, 100},
@@ -110,4 +112,107 @@ TEST(Json, WritesWhatJsonCanHold) {
     std::string text = json::write(v);
     EXPECT_EQ(text, R"({"nan":null,"inf":null,"data":"aGk=","date":1.5,"min":-9223372036854775808,"nil":null})");
     EXPECT_TRUE(json::parse(text));
+}
+
+TEST(Json, NumbersAreExactAndCorrectlyRounded) {
+    struct Case {
+        std::string_view text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.7972008000002960914e-334", 0},  // past the smallest subnormal: rounds to zero
+        {"[0.7972008000002960914e-334]", 0},
+        {"0e100", 0},
+        {"0e40", 0},
+        {"-0e400", 0},
+        {"1e-324", 0},
+        {"5e-324", 4.9406564584124654e-324},
+        {"2.2250738585072011e-308", 2.225073858507201e-308},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0.1", 0.1},
+        {"9007199254740993", 9007199254740993.0},
+        {"89255.0e-22", 8.9255e-18},
+        {"1000000000000000000000000000000000000000000000000000000000000e-60", 1},
+    };
+    for (const Case& c : cases) {
+        auto v = json::parse(c.text);
+        ASSERT_TRUE(v) << c.text;
+        const Value& number = v->isArray() ? v->at(0) : *v;
+        EXPECT_TRUE(number.isNumber()) << c.text;
+        EXPECT_EQ(number.doubleValue(), c.value) << c.text;
+        EXPECT_EQ(*json::parse(json::write(*v)), *v) << c.text;
+    }
+    EXPECT_FALSE(json::parse("1.8e308"));
+    EXPECT_FALSE(json::parse("-1e99999999999999999999"));
+}
+
+TEST(Json, SixtyFourBitIntegersKeepTheirValue) {
+    const std::string_view texts[] = {"9223372036854775807", "-9223372036854775808", "9223372036854775808",
+                                      "18446744073709551615", "12345678901234567890"};
+    for (auto text : texts) {
+        auto v = json::parse(text);
+        ASSERT_TRUE(v && v->isInteger()) << text;
+        EXPECT_EQ(v->stringValue(), text);
+        EXPECT_EQ(json::write(*v), text);
+    }
+    auto big = json::parse("[18446744073709551615, 18446744073709551614]");
+    EXPECT_NE(big->at(0), big->at(1));
+    EXPECT_EQ(big->at(0).integerValue(), std::numeric_limits<std::int64_t>::max());  // clamped
+}
+
+TEST(Json, NothingMayFollowTheValueNotEvenANul) {
+    using namespace std::string_view_literals;
+    const std::string_view bodies[] = {"[1]\0garbage"sv, "[1]\0"sv, "1\0"sv, "{\"a\":1}\0 "sv};
+    for (auto body : bodies) EXPECT_FALSE(json::parse(body)) << body.size();
+    EXPECT_TRUE(json::parse(" [1] \r\n\t"sv));
+}
+
+TEST(Json, WhatTheReaderTakesTheWriterWritesBack) {
+    using namespace std::string_view_literals;
+    const std::string_view texts[] = {
+        R"({"a\u0000x":1,"a\u0000y":2})"sv, R"(["\u0000","\u001f\u007f","\ud83d\ude00"])"sv,
+        R"([1.0,-0.0,1e21,1.5e-7,123456789012345680000])"sv, R"({"k":{"k":{"k":[]}},"":""})"sv};
+    for (auto text : texts) {
+        auto v = json::parse(text);
+        ASSERT_TRUE(v) << text;
+        auto back = json::parse(json::write(*v));
+        ASSERT_TRUE(back) << json::write(*v);
+        EXPECT_EQ(*back, *v) << text;
+    }
+    auto keys = json::parse(R"({"a\u0000x":1,"a\u0000y":2})"sv);
+    EXPECT_EQ(keys->count(), 2u);
+    EXPECT_EQ((*keys)["a\0y"sv].integerValue(), 2);
+}
+
+TEST(Json, LoneSurrogatesAreNotText) {
+    const std::string_view texts[] = {R"(["\udc00"])", R"(["\ud800x"])", R"(["\ud800\u0041"])", R"(["\ude00\ud83d"])",
+                                      "[\"\xed\xa0\x80\"]"};
+    for (auto text : texts) EXPECT_FALSE(json::parse(text)) << text;
+}
+
+TEST(Json, WritesValidJsonForAnyValue) {
+    using namespace std::string_view_literals;
+    Value v(Array{Value(Date{std::nan("")}), Value(Date{INFINITY}), Value("bad \xff\xfe utf-8 \xed\xa0\x80"sv),
+                  Value("nul \0 inside"sv)});
+    std::string text = json::write(v);
+    auto back = json::parse(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_TRUE(back->at(0).isNull());
+    EXPECT_TRUE(back->at(1).isNull());
+    EXPECT_EQ(back->at(2).text(), "bad \xEF\xBF\xBD\xEF\xBF\xBD utf-8 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(back->at(3).text(), "nul \0 inside"sv);
+}
+
+TEST(Json, ObjectsOfManyKeysKeepOrderAndLastValues) {
+    constexpr int kKeys = 200'000;  // quadratic look-ups made this take most of a minute
+    std::string text = "{";
+    for (int i = 0; i < kKeys; ++i) text += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"key7\":-7}";
+    auto v = json::parse(text);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->count(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(v->dictionary().begin()->first, "key0");
+    EXPECT_EQ((*v)["key199999"].integerValue(), 199999);
+    EXPECT_EQ((*v)["key7"].integerValue(), -7);
+    EXPECT_EQ(json::write(*json::parse(json::write(*v))), json::write(*v));
 }

@@ -182,3 +182,42 @@ TEST(KeyedArchive, SharedObjectsDecodeOnce) {
     ASSERT_TRUE(v) << v.error().message;
     EXPECT_EQ(v->count(), 2u);
 }
+
+TEST(KeyedArchive, LargeArchivesReadInLinearTime) {
+    constexpr int kItems = 200'000;  // looking objects up by index took minutes
+    Array items;
+    for (int i = 0; i < kItems; ++i)
+        items.push_back(i % 3 ? Value(i) : Value(Dictionary{{"id", "v" + std::to_string(i)}, {"n", i}}));
+    auto bytes = KeyedArchive::archive(Value(items));
+    ASSERT_TRUE(bytes);
+    auto back = KeyedArchive::unarchive(*bytes);
+    ASSERT_TRUE(back) << back.error().message;
+    ASSERT_EQ(back->count(), static_cast<std::size_t>(kItems));
+    EXPECT_EQ(back->at(kItems - 2), items[kItems - 2]);
+}
+
+TEST(KeyedArchive, TextsThatCannotBeReadBackAreNotArchived) {
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(KeyedArchive::archive(Value(Array{Value("ok"), Value("bad \xc0\xaf"sv)})));
+    EXPECT_FALSE(KeyedArchive::archive(Value(Dictionary{{"\xff", 1}})));
+    auto dated = KeyedArchive::archive(Value(Date{4'102'444'800.5}));  // 2100
+    ASSERT_TRUE(dated);
+    EXPECT_EQ(KeyedArchive::unarchive(*dated)->date().timeIntervalSince1970, 4'102'444'800.5);
+}
+
+TEST(KeyedArchive, SharedObjectsArchiveInTheirOwnSize) {
+    Array objects{"$null"};
+    constexpr int levels = 40;
+    for (int level = 0; level < levels; ++level) {
+        int next = level + 2 < levels + 1 ? level + 2 : levels + 1;
+        objects.push_back(Dictionary{{"NS.objects", Array{uid(next), uid(next)}}, {"$class", uid(levels + 2)}});
+    }
+    objects.push_back("leaf");
+    objects.push_back(classRecord("NSArray"));
+    auto v = KeyedArchive::unarchive(handMade(objects));
+    ASSERT_TRUE(v);
+    auto bytes = KeyedArchive::archive(*v);  // 2^40 leaves if every reference were copied
+    ASSERT_TRUE(bytes);
+    EXPECT_LT(bytes->size(), 10'000u);
+    EXPECT_EQ(KeyedArchive::unarchive(*bytes)->count(), 2u);
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "TemporaryHome.h"
 
@@ -186,4 +187,118 @@ TEST_F(PropertyListFileTest, FilesAreReplacedWhole) {
     ::stat(file.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_FALSE(PropertyList::readFile(home / "missing.plist"));
+}
+
+namespace {
+
+// `levels` arrays, each holding the next one twice, above one text: 2^levels texts when
+// every reference is copied, levels + 1 objects in the file.
+Bytes sharedReferences(std::uint32_t levels) {
+    std::vector<Bytes> objects;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        Bytes pair{0xA2};
+        appendBigEndian(pair, i + 1, 4);
+        appendBigEndian(pair, i + 1, 4);
+        objects.push_back(pair);
+    }
+    objects.push_back(Bytes{0x54, 'l', 'e', 'a', 'f'});
+    return binaryList(objects);
+}
+
+std::size_t leaves(const Value& v) {
+    if (!v.isArray()) return 1;
+    std::size_t total = 0;
+    for (const Value& item : v.array()) total += leaves(item);
+    return total;
+}
+
+}  // namespace
+
+TEST(PropertyList, SharedObjectsAreBoundedAfterExpansion) {
+    auto small = PropertyList::read(sharedReferences(10));
+    ASSERT_TRUE(small) << small.error().message;
+    EXPECT_EQ(leaves(*small), 1024u);
+    auto back = PropertyList::write(*small, Format::Binary);
+    ASSERT_TRUE(back);
+    EXPECT_LT(back->size(), 1000u);  // shared containers are written once
+    EXPECT_EQ(*PropertyList::read(*back), *small);
+
+    Bytes hostile = sharedReferences(40);  // a few hundred bytes, 2^40 texts
+    auto refused = PropertyList::read(hostile);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("expands"), std::string::npos) << refused.error().message;
+}
+
+TEST(PropertyList, LargeArraysReadInLinearTime) {
+    constexpr int kItems = 200'000;  // reading item by index took most of a minute
+    Array items;
+    for (int i = 0; i < kItems; ++i) items.push_back(i % 7 ? Value(i) : Value("item " + std::to_string(i)));
+    Value list(Dictionary{{"items", items}});
+    for (Format format : {Format::Binary, Format::Xml}) {
+        auto bytes = PropertyList::write(list, format);
+        ASSERT_TRUE(bytes);
+        auto back = PropertyList::read(*bytes);
+        ASSERT_TRUE(back) << back.error().message;
+        ASSERT_EQ((*back)["items"].count(), static_cast<std::size_t>(kItems));
+        EXPECT_EQ((*back)["items"].at(kItems - 1), items.back());
+    }
+}
+
+TEST(PropertyList, ClosingTagsInCommentsAndCdataCloseNothing) {
+    constexpr int kDepth = 100'000;
+    std::string closers;
+    for (int i = 0; i < kDepth; ++i) closers += "</array>";
+    for (const std::string& inert : {"<!--" + closers + "-->", "<![CDATA[" + closers + "]]>", "<?x " + closers + "?>"}) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + inert;
+        for (int i = 0; i < kDepth; ++i) xml += "<array>";
+        EXPECT_FALSE(PropertyList::read(xml)) << inert.substr(0, 12);  // libplist would exhaust the stack
+    }
+    std::string commented = "<?xml version=\"1.0\"?><plist version=\"1.0\"><!-- </array> --><array><integer>1</integer>"
+                            "</array></plist>";
+    auto v = PropertyList::read(commented);
+    ASSERT_TRUE(v) << v.error().message;
+    EXPECT_EQ(v->at(0).integerValue(), 1);
+}
+
+TEST(PropertyList, WritersRefuseWhatTheReadersWouldRefuse) {
+    using namespace std::string_view_literals;
+    const Value unreadable[] = {
+        Value(Dictionary{{"title", Value("bad \xff utf-8"sv)}}),
+        Value(Dictionary{{"title", Value("a\0b"sv)}}),
+        Value(Dictionary{{std::string("k\0ey", 4), 1}}),
+        Value(Dictionary{{"\xc3", 1}}),
+        Value(Array{Value("\xed\xa0\x80"sv)}),
+    };
+    for (const Value& v : unreadable)
+        for (Format format : {Format::Binary, Format::Xml})
+            EXPECT_FALSE(PropertyList::write(v, format)) << json::write(v) << " " << (format == Format::Binary);
+}
+
+TEST_F(PropertyListFileTest, AnUnwritableValueLeavesTheFileReadable) {
+    using namespace std::string_view_literals;
+    auto path = home / "defaults.plist";
+    Value good(Dictionary{{"kept", "yes"}});
+    ASSERT_TRUE(PropertyList::writeFile(path, good));
+    EXPECT_FALSE(PropertyList::writeFile(path, Value(Dictionary{{"kept", "no"}, {"bad", Value("\xfe"sv)}})));
+    EXPECT_EQ(*PropertyList::readFile(path), good);  // the file on disk is untouched and readable
+}
+
+TEST(PropertyList, DatesPast2038AndSixtyFourBitIntegersKeepTheirValue) {
+    const double dates[] = {3'155'760'000.5, 4'102'444'800, -4'000'000'000.25, 2'147'483'648};  // 2070, 2100, 1843
+    for (double seconds : dates) {
+        auto bytes = PropertyList::write(Value(Array{Value(Date{seconds})}), Format::Binary);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(PropertyList::read(*bytes)->at(0).date().timeIntervalSince1970, seconds);
+    }
+    Value integers(Array{Value(18446744073709551615ULL), Value(9223372036854775808ULL),
+                         Value(static_cast<long long>(std::numeric_limits<std::int64_t>::min())), Value(255),
+                         Value(65536), Value(-1)});
+    auto bytes = PropertyList::write(integers, Format::Binary);
+    ASSERT_TRUE(bytes);
+    auto back = PropertyList::read(*bytes);
+    ASSERT_TRUE(back);
+    for (std::size_t i = 0; i < integers.count(); ++i) {
+        EXPECT_EQ(back->at(i).isUnsigned(), integers.at(i).isUnsigned()) << i;
+        EXPECT_EQ(back->at(i).stringValue(), integers.at(i).stringValue()) << i;
+    }
 }

@@ -79,3 +79,15 @@ TEST(UrlEncoding, QueriesRoundTrip) {
     EXPECT_EQ(d.get("a").text(), "2");
     EXPECT_EQ(d.get("b").text(), "x y");
 }
+
+TEST(UrlEncoding, QueriesOfManyNamesReadInLinearTime) {
+    constexpr int kNames = 200'000;  // a linear look-up per name took most of a minute
+    std::string query;
+    for (int i = 0; i < kNames; ++i) query += "n" + std::to_string(i) + "=" + std::to_string(i) + "&";
+    query += "n5=last";
+    Dictionary d = queryDictionary(query);
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(kNames));
+    EXPECT_EQ(d.get("n5").text(), "last");
+    EXPECT_EQ(d.get("n199999").text(), "199999");
+    EXPECT_EQ(d.begin()->first, "n0");
+}

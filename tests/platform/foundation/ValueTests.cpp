@@ -137,3 +137,32 @@ TEST(Value, EqualityComparesNumbersByValue) {
     EXPECT_NE(Value(Array{1, 2}), Value(Array{2, 1}));
     EXPECT_EQ(Value(Bytes{1, 2}), Value(Bytes{1, 2}));
 }
+
+TEST(Value, DictionaryIndexFindsEveryKeyThroughGrowthAndRemoval) {
+    Dictionary d;
+    constexpr int kKeys = 1000;
+    for (int i = 0; i < kKeys; ++i) {
+        d.set("k" + std::to_string(i), i);
+        for (int j = 0; j <= i; j += 1 + i / 10) ASSERT_EQ(d.get("k" + std::to_string(j)).intValue(), j) << i;
+    }
+    for (int i = 0; i < kKeys; i += 3) EXPECT_TRUE(d.remove("k" + std::to_string(i)));
+    for (int i = 0; i < kKeys; ++i) EXPECT_EQ(d.contains("k" + std::to_string(i)), i % 3 != 0) << i;
+    EXPECT_EQ(d.begin()->first, "k1");
+    Dictionary copy = d;
+    copy.set("k1", -1);
+    EXPECT_EQ(copy.get("k1").intValue(), -1);
+    EXPECT_EQ(d.get("k1").intValue(), 1);
+    EXPECT_FALSE(d.contains("k0"));
+}
+
+TEST(Value, UnsignedIntegersAboveTheSignedRangeStayExact) {
+    Value big(18446744073709551615ULL), small(42ULL);
+    EXPECT_TRUE(big.isInteger() && big.isUnsigned());
+    EXPECT_FALSE(small.isUnsigned());
+    EXPECT_EQ(big.unsignedValue(), 18446744073709551615ULL);
+    EXPECT_EQ(big.stringValue(), "18446744073709551615");
+    EXPECT_EQ(big.integerValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_NE(big, Value(static_cast<long long>(std::numeric_limits<std::int64_t>::max())));
+    EXPECT_EQ(big, Value(18446744073709551615ULL));
+    EXPECT_EQ(small, Value(42));
+}

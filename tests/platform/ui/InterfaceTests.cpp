@@ -127,6 +127,11 @@ TEST_F(InterfaceTests, ValueShapes) {
     EXPECT_TRUE(InterfaceLoader::rect(*json::parse("[1, 2, 3, 4]")));
     EXPECT_FALSE(InterfaceLoader::rect(*json::parse("[1, 2, 3]")));
     EXPECT_FALSE(InterfaceLoader::font(*json::parse(R"({"bold": true})")));
+    // Past what the drawing code's integer pixels hold: a hostile file, not a layout.
+    EXPECT_FALSE(InterfaceLoader::rect(*json::parse("[0, 0, 3.3e119, 20]")));
+    EXPECT_FALSE(InterfaceLoader::rect(*json::parse("[0, -1e6, 10, 20]")));
+    EXPECT_FALSE(InterfaceLoader::font(*json::parse(R"({"size": 1e300})")));
+    EXPECT_FALSE(InterfaceLoader::font(*json::parse(R"({"size": -3})")));
 }
 
 }  // namespace

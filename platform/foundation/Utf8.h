@@ -1,0 +1,51 @@
+#pragma once
+// Inside the foundation layer only: UTF-8 checks shared by the readers and writers of
+// outside formats, so that what a writer emits is what its reader accepts.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform::utf8 {
+
+// The length of the well-formed sequence at `at` (1 to 4), or 0 when it is not one:
+// overlong forms, surrogates and code points past U+10FFFF are refused.
+inline std::size_t sequenceLength(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    std::uint8_t lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+inline bool isValid(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        // Runs of ASCII are the common case.
+        while (at < text.size() && static_cast<std::uint8_t>(text[at]) < 0x80) ++at;
+        if (at == text.size()) return true;
+        std::size_t length = sequenceLength(text, at);
+        if (!length) return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace platform::utf8
