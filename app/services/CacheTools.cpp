@@ -137,6 +137,7 @@ void CacheTools::cleanDisk() {
         }
         for (const auto& path : due) FileSystem::removeItem(path);
     }
+    for (const Dictionary& params : clearCacheWhenAppTerminate()) storeWithProtocolParams(params, Dictionary{});
 }
 
 std::uint64_t CacheTools::getSize() {
@@ -157,9 +158,81 @@ std::size_t CacheTools::getDiskCount() {
     return count;
 }
 
+std::uint64_t CacheTools::getMemorySize() {
+    std::vector<ImagePtr> images;
+    {
+        std::lock_guard lock(memoryMutex_);
+        for (const auto& [key, value] : memCache_)
+            if (auto image = platform::objectCast<platform::Image>(value.object())) images.push_back(image);
+    }
+    std::uint64_t total = 0;
+    for (const auto& image : images) total += image->jpegData(0).size();
+    return total;
+}
+
 std::size_t CacheTools::getMemoryCount() {
     std::lock_guard lock(memoryMutex_);
     return memCache_.size();
+}
+
+// MARK: - Plain files in the caches folder
+
+std::optional<std::string> CacheTools::cacheFilePathWithFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return std::nullopt;
+    return (platform::paths::caches() / name).string();
+}
+
+namespace {
+// Dated by the app's clock, which the expiry test reads too.
+bool storeDated(const std::optional<std::string>& path, const platform::Bytes& contents) {
+    return path && FileSystem::replaceAtomically(*path, contents).ok() &&
+           FileSystem::setModificationDate(*path, Date::now()).ok();
+}
+}  // namespace
+
+bool CacheTools::storeStringWithFileName(const std::string& name, const std::string& contents) {
+    return storeDated(cacheFilePathWithFileName(name), platform::Bytes(contents.begin(), contents.end()));
+}
+
+bool CacheTools::storeFile(const std::string& name, const platform::Bytes& contents) {
+    return storeDated(cacheFilePathWithFileName(name), contents);
+}
+
+std::string CacheTools::stringCacheWithFileName(const std::string& name) {
+    auto path = cacheFilePathWithFileName(name);
+    if (!path) return {};
+    return FileSystem::readText(*path).valueOr({});
+}
+
+std::optional<platform::Bytes> CacheTools::dataCacheWithFileName(const std::string& name) {
+    auto path = cacheFilePathWithFileName(name);
+    if (!path) return std::nullopt;
+    auto data = FileSystem::readFile(*path);
+    if (!data.ok()) return std::nullopt;
+    return *data;
+}
+
+bool CacheTools::expiredCacheWithFileName(const std::string& name, double expiredSecond) {
+    auto path = cacheFilePathWithFileName(name);
+    if (!path) return true;
+    auto modified = FileSystem::modificationDate(*path);
+    if (!modified.ok()) return true;
+    if (*modified > Date::now().addingSeconds(-expiredSecond)) return false;
+    FileSystem::removeItem(*path);
+    return true;
+}
+
+bool CacheTools::existsCacheWithFileName(const std::string& name) {
+    auto path = cacheFilePathWithFileName(name);
+    return path && FileSystem::exists(*path);
+}
+
+bool CacheTools::deleteCacheWithFileName(const std::string& name) {
+    auto path = cacheFilePathWithFileName(name);
+    if (!path || !FileSystem::exists(*path)) return true;
+    return FileSystem::removeItem(*path).ok();
 }
 
 // MARK: - ProtocolCacheTools

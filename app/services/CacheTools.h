@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
@@ -60,10 +61,30 @@ public:
     static std::optional<Dictionary> dictionaryFromData(const platform::Bytes& data);
 
     void clearMemory();
+    // At termination: deletes what is older than the maximum age, then empties the stored
+    // answer of each request `clearCacheWhenAppTerminate` names.
     void cleanDisk();
+    // The requests whose stored answers do not outlive the process; none so far.
+    virtual std::vector<Dictionary> clearCacheWhenAppTerminate() { return {}; }
     std::uint64_t getSize();
     std::size_t getDiskCount();
+    // The bytes of the memory map's pictures in their JPEG form (quality 0).
+    std::uint64_t getMemorySize();
     std::size_t getMemoryCount();
+
+    // Plain files in the user's caches folder, by file name. A name that is not a plain file
+    // name (empty, "." or "..", or holding a "/") names no file: it never reaches outside
+    // the folder, and the operations below treat it as a missing file that cannot be written.
+    static std::optional<std::string> cacheFilePathWithFileName(const std::string& name);
+    static bool storeStringWithFileName(const std::string& name, const std::string& contents);
+    static bool storeFile(const std::string& name, const platform::Bytes& contents);
+    static std::string stringCacheWithFileName(const std::string& name);  // "" when there is none
+    static std::optional<platform::Bytes> dataCacheWithFileName(const std::string& name);
+    // True when the file is missing, or older than `expiredSecond` (then it is deleted).
+    static bool expiredCacheWithFileName(const std::string& name, double expiredSecond);
+    static bool existsCacheWithFileName(const std::string& name);
+    // True when there was no file, else whether deleting it worked.
+    static bool deleteCacheWithFileName(const std::string& name);
 
     // Images by key, in the memory map and in the image folder (CacheToolsImages.cpp). The
     // folder and the file naming are those of the remote-image loader's disk cache, so

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/services/CacheTools.h"
 #include "app/services/ServiceKeys.h"
@@ -92,6 +94,70 @@ TEST_F(CacheToolsTest, MemoryWarningAndBackgroundEmptyTheMap) {
         EXPECT_EQ(cache->getMemoryCount(), 0u) << relief;
         EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);  // from the file
     }
+}
+
+TEST_F(CacheToolsTest, TheMemorySizeCountsThePicturesInTheirJpegForm) {
+    auto cache = CacheTools::sharedCacheTools();
+    EXPECT_EQ(cache->getMemorySize(), 0u);
+    cache->storeWithProtocolParams(params_, answer_, 60);  // an answer is no picture
+    EXPECT_EQ(cache->getMemorySize(), 0u);
+    auto picture = platform::Image::filled({16, 8}, 1, platform::Color::whiteColor());
+    cache->storeImage(picture, "http://pic/a.jpg", false);
+    EXPECT_EQ(cache->getMemorySize(), picture->jpegData(0).size());
+    EXPECT_GT(cache->getMemorySize(), 0u);
+}
+
+// A subclass that names a request whose stored answer must not outlive the process.
+class ShortLivedAnswers final : public CacheTools {
+public:
+    std::vector<Dictionary> clearCacheWhenAppTerminate() override {
+        return {Dictionary{{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}}};
+    }
+};
+
+TEST_F(CacheToolsTest, TerminationEmptiesTheAnswersItIsToldToForget) {
+    auto cache = platform::make<ShortLivedAnswers>();
+    cache->storeWithProtocolParams(params_, answer_, 86400);
+    cache->cleanDisk();
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_), Dictionary{});
+}
+
+TEST_F(CacheToolsTest, PlainFilesInTheCachesFolder) {
+    EXPECT_EQ(CacheTools::cacheFilePathWithFileName("notes.txt"), (platform::paths::caches() / "notes.txt").string());
+    EXPECT_TRUE(CacheTools::expiredCacheWithFileName("notes.txt", 60));  // missing
+    EXPECT_EQ(CacheTools::stringCacheWithFileName("notes.txt"), "");
+    EXPECT_FALSE(CacheTools::dataCacheWithFileName("notes.txt"));
+    EXPECT_TRUE(CacheTools::deleteCacheWithFileName("notes.txt"));  // nothing to delete
+
+    ASSERT_TRUE(CacheTools::storeStringWithFileName("notes.txt", "第一行"));
+    ASSERT_TRUE(CacheTools::storeStringWithFileName("notes.txt", "第二行"));  // replaced, not appended
+    EXPECT_TRUE(CacheTools::existsCacheWithFileName("notes.txt"));
+    EXPECT_EQ(CacheTools::stringCacheWithFileName("notes.txt"), "第二行");
+    ASSERT_TRUE(CacheTools::storeFile("blob", platform::Bytes{0, 1, 2}));
+    EXPECT_EQ(CacheTools::dataCacheWithFileName("blob"), (platform::Bytes{0, 1, 2}));
+
+    clock_->advance(30);
+    EXPECT_FALSE(CacheTools::expiredCacheWithFileName("notes.txt", 60));
+    clock_->advance(31);
+    EXPECT_TRUE(CacheTools::expiredCacheWithFileName("notes.txt", 60));
+    EXPECT_FALSE(CacheTools::existsCacheWithFileName("notes.txt"));  // an expired file is deleted
+    EXPECT_TRUE(CacheTools::deleteCacheWithFileName("blob"));
+    EXPECT_FALSE(CacheTools::existsCacheWithFileName("blob"));
+}
+
+TEST_F(CacheToolsTest, AFileNameNeverReachesOutsideTheCachesFolder) {
+    const auto outside = platform::paths::caches().parent_path() / "kept.txt";
+    ASSERT_TRUE(platform::FileSystem::writeFile(outside, std::string_view("mine")).ok());
+    const std::vector<std::string> hostile{"", ".", "..", "../kept.txt", "a/b", "/etc/passwd", std::string("a\0b", 3)};
+    for (const std::string& name : hostile) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(CacheTools::cacheFilePathWithFileName(name));
+        EXPECT_FALSE(CacheTools::storeStringWithFileName(name, "x"));
+        EXPECT_FALSE(CacheTools::existsCacheWithFileName(name));
+        EXPECT_EQ(CacheTools::stringCacheWithFileName(name), "");
+        EXPECT_TRUE(CacheTools::deleteCacheWithFileName(name));
+    }
+    EXPECT_TRUE(platform::FileSystem::exists(outside));
 }
 
 }  // namespace

@@ -148,7 +148,9 @@ TEST(TopicItem, OnlyAnHttpOrHttpsPrizeAddressIsOffered) {
         auto item = VQTopicItem::topicItemWithOnlyIdAndType({{"topic_id", "1"}, {"topic_type", "1"}});
         item->setLuckey_url(c.luckey ? MaybeText(c.luckey) : std::nullopt);
         EXPECT_EQ(item->prizePageAddress().has_value(), c.offered);
-        if (c.offered) EXPECT_EQ(*item->prizePageAddress(), c.luckey);
+        if (c.offered) {
+            EXPECT_EQ(*item->prizePageAddress(), c.luckey);
+        }
     }
 }
 
