@@ -47,8 +47,17 @@ public:
     static std::string getToken(const std::string& tag, const std::string& uid, const std::string& name);
     const MaybeText& getCurrentLoginType() const { return loginType_; }
 
+    void requestStarted(const std::shared_ptr<platform::HttpRequest>&) {}  // nothing to do when one starts
     void requestFinished(const std::shared_ptr<platform::HttpRequest>& request);
     void requestFailed(const std::shared_ptr<platform::HttpRequest>& request);
+
+    // The account back end's device-token hooks send nothing: the push token goes to the
+    // push-target registrar (DeviceTokenTools) instead.
+    void submitDeviceTokenWithUserHex(const std::string&) {}
+    void submitDeviceToken() {}
+    void deviceToken(bool bind) {}
+    void bindDeviceToken() { deviceToken(true); }
+    void unbindDeviceToken() { deviceToken(false); }
 
 private:
     void start(const std::shared_ptr<platform::HttpRequest>& request);
