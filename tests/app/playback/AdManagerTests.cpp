@@ -82,12 +82,14 @@ TEST_F(AdManagerTest, AStoredSwitchDecidesAtOnceAndTheAnswerCountsFromTheNextCyc
 }
 
 TEST_F(AdManagerTest, TheTopicPlayerHasNoAdsAndAsksNothing) {
+    settle();  // a request an earlier test left on its way lands first
+    const auto askedBefore = server_->requestLog().entriesOfType("ad_switch").size();
     manager_->setType(VQAdManager::kTypeTopicPlayer);
     manager_->requestAdSwitch(video_);
     ASSERT_EQ(recorder_->decisions.size(), 1u);
     EXPECT_FALSE(recorder_->decisions[0].has_value());
     settle();
-    EXPECT_TRUE(server_->requestLog().entriesOfType("ad_switch").empty());
+    EXPECT_EQ(server_->requestLog().entriesOfType("ad_switch").size(), askedBefore);
 }
 
 TEST_F(AdManagerTest, TheAnswersShapeDecides) {

@@ -425,9 +425,11 @@ TEST_F(VideoPlayerTest, AnOfflineItemPlaysItsLocalFileWithoutNetwork) {
     EXPECT_TRUE(engine_->isPlayOffline());
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying, 10)) << ::testing::PrintToString(recorder_->calls);
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"gettingUrl", "loading", "play"}));
-    EXPECT_TRUE(playInfoRequests(*server_).empty());
+    // Asked about by its own id only: an earlier test's request may still reach the shared server.
+    for (const auto& request : playInfoRequests(*server_)) EXPECT_FALSE(request.path.starts_with("/mobile/555"));
     // The view-count report waits in its queue for the network.
-    EXPECT_TRUE(server_->requestLog().entriesForPath("/stat.gif").empty());
+    for (const auto& report : server_->requestLog().entriesForPath("/stat.gif"))
+        EXPECT_NE(report.query.get("t").stringValue(), "offline-token");
 }
 
 TEST_F(VideoPlayerTest, TheNaturalEndIsRecordedWithTheWholeDuration) {
