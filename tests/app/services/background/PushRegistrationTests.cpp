@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BackgroundTestWorld.h"
 #include "app/services/DeviceTokenTools.h"
 #include "app/services/Tools.h"
@@ -95,7 +99,14 @@ TEST_F(PushRegistrationTest, TheLaterTargetHearsOfBothRegistrations) {
     settle();
     EXPECT_EQ(target_->successes, 0);
     EXPECT_EQ(second->successes, 2);
-    EXPECT_EQ(server_->requestLog().entriesForPath("/api/api.mqtt.php").size(), 2u);
+    // Counted by their own tokens: an earlier test's request may still reach the shared server.
+    std::vector<std::string> targets;
+    for (const auto& request : server_->requestLog().entriesForPath("/api/api.mqtt.php")) {
+        const std::string target = request.query.get("target").stringValue();
+        if (target == "aa" || target == "bb") targets.push_back(target);
+    }
+    std::sort(targets.begin(), targets.end());  // the two may arrive in either order
+    EXPECT_EQ(targets, (std::vector<std::string>{"aa", "bb"}));
 }
 
 TEST_F(PushRegistrationTest, ATargetClosedBeforeTheAnswerIsNotKeptNorCalled) {
