@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/foundation/PlistGuard.h"
-#include "platform/foundation/PlistNode.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Utf8.h"
 
@@ -124,7 +123,7 @@ private:
             case 0x3: {
                 if (marker != 0x33 || !fits(at + 1, 8)) return notAList("a bad date");
                 double since2001 = std::bit_cast<double>(bigEndian(bytes_ + at + 1, 8));
-                return Value(Date{since2001 + plistnode::kSecondsFrom1970To2001});
+                return Value(Date{since2001 + plistguard::kSecondsFrom1970To2001});
             }
             case 0x4: {
                 std::uint64_t length, start;
@@ -417,7 +416,7 @@ private:
                 out.push_back(0x33);
                 appendBigEndian(out,
                                 std::bit_cast<std::uint64_t>(value.date().timeIntervalSince1970 -
-                                                             plistnode::kSecondsFrom1970To2001),
+                                                             plistguard::kSecondsFrom1970To2001),
                                 8);
                 break;
             case Value::Type::Text: textObject(out, value.text()); break;

@@ -7,7 +7,6 @@
 
 #include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/PlistGuard.h"
-#include "platform/foundation/PlistNode.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -51,7 +50,7 @@ public:
             case Value::Type::Date: {
                 std::uint64_t index = reserve();
                 Dictionary node = record("NSDate");
-                node.set("NS.time", value.date().timeIntervalSince1970 - plistnode::kSecondsFrom1970To2001);
+                node.set("NS.time", value.date().timeIntervalSince1970 - plistguard::kSecondsFrom1970To2001);
                 return fill(index, std::move(node));
             }
             case Value::Type::Data: {
@@ -189,7 +188,7 @@ private:
         if (name == "NSDate") {
             const Value& time = node.get("NS.time");
             if (!time.isReal()) return corrupt("a date record without its time");
-            return Value(Date{time.doubleValue() + plistnode::kSecondsFrom1970To2001});
+            return Value(Date{time.doubleValue() + plistguard::kSecondsFrom1970To2001});
         }
         if (name == "NSData" || name == "NSMutableData") {
             const Value& data = node.get("NS.data");

@@ -2,15 +2,13 @@
 
 #include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/PlistNode.h"
+#include "platform/foundation/XmlPlist.h"
 
 namespace platform {
 
 Result<Value> PropertyList::read(std::string_view bytes) {
     if (binaryplist::isBinary(bytes)) return binaryplist::read(bytes);
-    auto root = plistnode::parseXml(bytes);
-    if (!root) return root.error();
-    return plistnode::toValue(root->get());
+    return xmlplist::read(bytes);
 }
 
 Result<Value> PropertyList::read(const Bytes& bytes) {
@@ -19,9 +17,7 @@ Result<Value> PropertyList::read(const Bytes& bytes) {
 
 Result<Bytes> PropertyList::write(const Value& value, Format format) {
     if (format == Format::Binary) return binaryplist::write(value);
-    auto root = plistnode::fromValue(value);
-    if (!root) return root.error();
-    return plistnode::serializeXml(root->get());
+    return xmlplist::write(value);
 }
 
 Value PropertyList::representable(const Value& value) {

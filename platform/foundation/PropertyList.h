@@ -1,5 +1,5 @@
 #pragma once
-// Property lists (XML or binary) to and from Value, over libplist.
+// Property lists (XML or binary) to and from Value.
 //
 // A property list holds dictionaries, arrays, texts, integers, reals, bools, dates and
 // data. It has no null and no objects: writing leaves those out of dictionaries and arrays

@@ -1,6 +1,6 @@
 // Property list bytes (either form) → Value → both forms → Value: what the reader accepts,
 // the binary writer writes and the reader reads back the same. The XML form cannot hold
-// every text (control characters) and keeps libplist's 32-bit seconds of dates, so its
+// every text (control characters) and keeps dates to the second, so its
 // round trip is held to the shape of the value.
 
 #include "platform/foundation/PropertyList.h"

@@ -302,3 +302,72 @@ TEST(PropertyList, DatesPast2038AndSixtyFourBitIntegersKeepTheirValue) {
         EXPECT_EQ(back->at(i).stringValue(), integers.at(i).stringValue()) << i;
     }
 }
+
+TEST(PropertyList, XmlDatesKeepTheirSecondsPast2038) {
+    const double dates[] = {3'155'760'000, 4'102'444'800, -4'000'000'000, 2'147'483'648, -62'135'596'800};
+    for (double seconds : dates) {
+        auto bytes = PropertyList::write(Value(Array{Value(Date{seconds + 0.75})}), Format::Xml);
+        ASSERT_TRUE(bytes) << seconds;
+        auto back = PropertyList::read(*bytes);
+        ASSERT_TRUE(back) << std::string(bytes->begin(), bytes->end());
+        EXPECT_EQ(back->at(0).date().timeIntervalSince1970, seconds);  // to the second, rounded down
+    }
+    auto year2100 = PropertyList::read("<plist><date>2100-01-01T00:00:00Z</date></plist>");
+    ASSERT_TRUE(year2100);
+    EXPECT_EQ(year2100->date().timeIntervalSince1970, 4'102'444'800);
+    for (double unwritable : {std::nan(""), HUGE_VAL, 253'402'300'800.0 /* 10000-01-01 */})
+        EXPECT_FALSE(PropertyList::write(Value(Array{Value(Date{unwritable})}), Format::Xml)) << unwritable;
+}
+
+TEST(PropertyList, XmlTextsNumbersAndDatesAsOtherWritersSpellThem) {
+    struct Case {
+        const char* body;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"<string>a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos; &#20013;&#x6587;</string>", Value("a <b> & \"c\" 'd' 中文")},
+        {"<string><![CDATA[<not a tag> & ]]>kept</string>", Value("<not a tag> & kept")},
+        {"<string>a<!-- gone -->b</string>", Value("ab")},
+        {"<string/>", Value("")},
+        {"<integer> -42 </integer>", Value(-42)},
+        {"<integer>0x1F</integer>", Value(31)},
+        {"<integer>18446744073709551615</integer>", Value(18446744073709551615ULL)},
+        {"<integer>-9223372036854775808</integer>", Value(static_cast<long long>(INT64_MIN))},
+        {"<real>2.5e-3</real>", Value(0.0025)},
+        {"<real>-infinity</real>", Value(-HUGE_VAL)},
+        {"<real>1e999</real>", Value(HUGE_VAL)},
+        {"<date>2014-05-13T16:53:20.25Z</date>", Value(Date{1'400'000'000.25})},
+        {"<data>AAEC\n  /wA=</data>", Value(Bytes{0, 1, 2, 0xFF, 0})},
+        {"<dict><key>b</key><true/><key>a</key><false/></dict>", Value(Dictionary{{"b", true}, {"a", false}})},
+        {"<array><dict/><array/></array>", Value(Array{Dictionary{}, Array{}})},
+    };
+    for (const Case& c : cases) {
+        std::string xml = std::string("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY x \"y\">]>\n"
+                                      "<plist version=\"1.0\">") + c.body + "</plist>";
+        auto read = PropertyList::read(xml);
+        ASSERT_TRUE(read) << c.body << ": " << read.error().message;
+        EXPECT_EQ(*read, c.expected) << c.body;
+    }
+}
+
+TEST(PropertyList, MalformedXmlIsAnErrorNotAGuess) {
+    const char* const bodies[] = {
+        "<integer>18446744073709551616</integer>", "<integer>-9223372036854775809</integer>",
+        "<integer>12abc</integer>",                "<real>one</real>",
+        "<date>2014-02-31T00:00:00Z</date>",       "<date>2014-01-01T00:00:60Z</date>",
+        "<date>2014-01-01 00:00:00</date>",        "<data>!!!</data>",
+        "<string>&bogus;</string>",                "<string>&#xD800;</string>",
+        "<string>&#0;</string>",                   "<string><b>x</b></string>",
+        "<dict><key>a</key></dict>",               "<dict><string>a</string></dict>",
+        "<array><key>a</key></array>",             "<array></dict>",
+        "<array>",                                 "<float>1</float>",
+        "<true>yes</true>",                        "",
+        "<string>a</string><string>b</string>",    "<string>\x01</string>",
+    };
+    for (const char* body : bodies) {
+        std::string xml = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\">") + body + "</plist>";
+        EXPECT_FALSE(PropertyList::read(xml)) << body;
+    }
+    EXPECT_FALSE(PropertyList::read("<plist version=\"1.0\"/>"));
+    EXPECT_FALSE(PropertyList::read("<plist><true/></plist>trailing"));
+}
