@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/services/ProcessMemory.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Text.h"
@@ -23,8 +22,7 @@ bool DeviceMore::supportCamera() { return true; }
 std::uint64_t DeviceMore::freeMemory() { return platform::Device::current()->freeMemory(); }
 
 std::uint64_t DeviceMore::usedMemory() {
-    const auto memory = ProcessMemory::current();
-    return memory ? memory->residentBytes : 0;
+    return platform::Device::current()->processMemory().residentBytes;
 }
 
 std::string DeviceMore::modelNameLowerCase() { return platform::lowercased(model()); }

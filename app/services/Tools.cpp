@@ -1,8 +1,6 @@
 #include "app/services/Tools.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/utsname.h>
 
 #include <array>
 #include <cmath>
@@ -72,10 +70,9 @@ struct SpaceFigures {
 };
 
 SpaceFigures documentsSpace() {
-    struct statvfs figures {};
-    if (statvfs(platform::paths::documents().c_str(), &figures) != 0) return {};
-    return {static_cast<double>(figures.f_bavail) * figures.f_frsize,
-            static_cast<double>(figures.f_blocks) * figures.f_frsize};
+    const auto space = platform::Device::current()->diskSpace(platform::paths::documents());
+    if (!space) return {};
+    return {static_cast<double>(space->freeBytes), static_cast<double>(space->totalBytes)};
 }
 
 using Units = std::array<const char*, 3>;
@@ -417,10 +414,7 @@ std::string Tools::changeWorld(std::string_view domain) {
     return nameOf(kSites, domain, "其它");
 }
 
-std::string Tools::platform() {
-    struct utsname names {};
-    return uname(&names) == 0 ? names.machine : "";
-}
+std::string Tools::platform() { return platform::Device::machine(); }
 
 std::string Tools::platformString() {
     static constexpr Names kModels[] = {

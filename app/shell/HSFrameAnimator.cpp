@@ -69,12 +69,7 @@ void HSFrameAnimator::advanceFrame() {
     finished_.clear();
     for (const auto& sprite : finished) {
         deregisterSprite(sprite->sprite);
-        if (!callback_) continue;
-        // A failing listener must not stop the animation of the others.
-        try {
-            callback_->hasFinishedAnimatingSprite(sprite->sprite, sprite->frameset);
-        } catch (...) {
-        }
+        if (callback_) callback_->hasFinishedAnimatingSprite(sprite->sprite, sprite->frameset);
     }
 }
 

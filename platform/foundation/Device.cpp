@@ -104,15 +104,4 @@ std::optional<std::string> Device::macAddress() const {
     return std::nullopt;
 }
 
-std::uint64_t Device::freeMemory() const {
-    if (freeMemoryOverride_) return *freeMemoryOverride_;
-    auto text = FileSystem::readText("/proc/meminfo");
-    if (!text) return 0;
-    for (const std::string& line : split(*text, "\n")) {
-        if (hasPrefix(line, "MemAvailable:"))
-            return static_cast<std::uint64_t>(integerValueOfText(line.substr(13))) * 1024;  // the file counts kB
-    }
-    return 0;
-}
-
 }  // namespace platform

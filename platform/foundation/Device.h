@@ -14,12 +14,18 @@
 // The screen is 320 points wide at scale 2. The advertising identifier (UUID form) and
 // the open device identifier (40 hex digits) are random, made once per install and kept in
 // Library/DeviceIdentity.plist. Main thread.
+//
+// The figures the system keeps (memory, disk space, the processor, this process's threads)
+// are read here and nowhere else, from the proc folder (/proc; tests point it at a folder
+// laid out the same way); zeros or nothing when the system refuses the question.
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -67,6 +73,38 @@ public:
     std::uint64_t freeMemory() const;
     void setFreeMemory(std::optional<std::uint64_t> bytes) { freeMemoryOverride_ = bytes; }
 
+    struct MachineMemory {
+        std::uint64_t totalBytes = 0;
+        std::uint64_t freeBytes = 0;  // unused by anything, caches included
+        std::uint64_t availableBytes = 0;
+    };
+    MachineMemory machineMemory() const;
+    struct ProcessMemory {
+        std::uint64_t residentBytes = 0;
+        std::uint64_t virtualBytes = 0;
+    };
+    ProcessMemory processMemory() const;
+    struct DiskSpace {
+        std::uint64_t freeBytes = 0;  // what this user may still write
+        std::uint64_t totalBytes = 0;
+    };
+    std::optional<DiskSpace> diskSpace(const std::filesystem::path& folder) const;
+    // The processor's architecture name ("x86_64").
+    static std::string machine();
+
+    // Clock ticks a thread has run (user + system) and its start (ticks after boot).
+    struct ThreadTicks {
+        std::uint64_t busy = 0;
+        std::uint64_t start = 0;
+    };
+    // From the text of a thread's stat file; nothing for a text that is not one.
+    static std::optional<ThreadTicks> parseThreadStat(std::string_view stat);
+    // This process's threads by id.
+    std::map<std::string, ThreadTicks> threadTicks() const;
+    double secondsSinceBoot() const;
+    static double clockTicksPerSecond();
+    void setProcFolder(std::filesystem::path folder) { procFolder_ = std::move(folder); }
+
 private:
     std::string storedIdentifier(const char* key, std::string (*make)());
 
@@ -80,6 +118,7 @@ private:
     std::string interface_;
     std::filesystem::path networkFolder_ = "/sys/class/net";
     std::optional<std::uint64_t> freeMemoryOverride_;
+    std::filesystem::path procFolder_ = "/proc";
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <functional>
+#include <utility>
 
 #include "app/shell/HSFrameAnimator.h"
 #include "platform/graphics/Image.h"
@@ -17,10 +18,10 @@ class FinishRecorder : public HSFrameAnimatorCallback {
 public:
     void hasFinishedAnimatingSprite(const std::shared_ptr<Layer>& sprite, const std::string& frameset) override {
         finished.emplace_back(sprite, frameset);
-        if (throws) throw std::runtime_error("listener failed");
+        if (auto next = std::exchange(onFirstFinish, nullptr)) next();
     }
     std::vector<std::pair<std::shared_ptr<Layer>, std::string>> finished;
-    bool throws = false;
+    std::function<void()> onFirstFinish;
 };
 
 class FrameAnimatorTest : public testing::ShellTest {
@@ -97,16 +98,22 @@ TEST_F(FrameAnimatorTest, RegisteringTheSameLayerAgainRestartsIt) {
     EXPECT_EQ(recorder_->finished[0].second, "single");
 }
 
-TEST_F(FrameAnimatorTest, AFailingCallbackDoesNotStopTheOthers) {
-    recorder_->throws = true;
+TEST_F(FrameAnimatorTest, ACallbackThatStartsTheNextSpriteLeavesTheOthersRunning) {
     auto once = make<Layer>();
     auto looping = make<Layer>();
+    auto next = make<Layer>();
+    recorder_->onFirstFinish = [&] { animator_->registerSprite(next, "sparkle", HSSprite::PlayOnce); };
     animator_->registerSprite(once, "sparkle", HSSprite::PlayOnce);
     animator_->registerSprite(looping, "sparkle");
     animator_->startTimer();
     for (int i = 0; i < 4; ++i) tick();
-    EXPECT_EQ(recorder_->finished.size(), 1u);
+    ASSERT_EQ(recorder_->finished.size(), 1u);
     EXPECT_EQ(looping->contents(), frames_[0]);
+    EXPECT_EQ(next->contents(), frames_[0]);
+    for (int i = 0; i < 2; ++i) tick();
+    ASSERT_EQ(recorder_->finished.size(), 2u);
+    EXPECT_EQ(recorder_->finished[1].first, next);
+    EXPECT_EQ(animator_->spriteCount(), 1u);
 }
 
 TEST_F(FrameAnimatorTest, StopForgetsSpritesAndTakesTheirLayersOff) {

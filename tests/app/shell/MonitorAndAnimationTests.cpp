@@ -47,17 +47,6 @@ TEST_F(MonitorWindowTest, SitsAtTheBottomAtStatusBarLevelAndRefreshesEverySecond
     EXPECT_GE(DevicePerformance::CPUUsed(), 0.0f);
 }
 
-TEST(DevicePerformanceTest, ThreadStatLines) {
-    // Field 2 may hold blanks and parentheses; 14 and 15 are user and system ticks, 22 the start.
-    const auto ticks = DevicePerformance::parseThreadStat(
-        "4242 (media (decode) 1) S 1 2 3 4 5 6 7 8 9 10 120 30 0 0 20 0 1 0 777 0 0");
-    ASSERT_TRUE(ticks);
-    EXPECT_EQ(ticks->busy, 150u);
-    EXPECT_EQ(ticks->start, 777u);
-    EXPECT_FALSE(DevicePerformance::parseThreadStat("4242 (cut short) S 1 2"));
-    EXPECT_FALSE(DevicePerformance::parseThreadStat("no parentheses"));
-}
-
 TEST(AnimationToolsTest, BuildersSetWhatTheyPromise) {
     auto transition = AnimationTools::getCATransition(0.25, platform::TransitionType::Push,
                                                       platform::TransitionDirection::FromTop, {});

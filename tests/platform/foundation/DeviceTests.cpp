@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -88,6 +89,51 @@ TEST_F(DeviceTest, FreeMemoryFromTheSystemOrATest) {
     EXPECT_EQ(device->freeMemory(), 12'582'911u);
     device->setFreeMemory(std::nullopt);
     EXPECT_GT(device->freeMemory(), 0u);
+}
+
+TEST(DeviceFiguresTest, ThreadStatLines) {
+    // Field 2 may hold blanks and parentheses; 14 and 15 are user and system ticks, 22 the start.
+    const auto ticks = Device::parseThreadStat(
+        "4242 (media (decode) 1) S 1 2 3 4 5 6 7 8 9 10 120 30 0 0 20 0 1 0 777 0 0");
+    ASSERT_TRUE(ticks);
+    EXPECT_EQ(ticks->busy, 150u);
+    EXPECT_EQ(ticks->start, 777u);
+    EXPECT_FALSE(Device::parseThreadStat("4242 (cut short) S 1 2"));
+    EXPECT_FALSE(Device::parseThreadStat("no parentheses"));
+    EXPECT_FALSE(Device::parseThreadStat("1 (x) S 1 2 3 4 5 6 7 8 9 10 1x0 30 0 0 20 0 1 0 777"));
+}
+
+TEST_F(DeviceTest, MemoryAndThreadsFromTheProcFolder) {
+    auto proc = home / "proc";
+    std::filesystem::create_directories(proc / "self" / "task" / "7");
+    std::filesystem::create_directories(proc / "self" / "task" / "8");
+    ASSERT_TRUE(FileSystem::writeFile(proc / "meminfo",
+                                      "MemTotal:       16000 kB\nMemFree:  4000 kB\nMemAvailable:   9000 kB\n"));
+    ASSERT_TRUE(FileSystem::writeFile(proc / "self" / "statm", "300 200 10 1 0 50 0\n"));
+    ASSERT_TRUE(FileSystem::writeFile(proc / "uptime", "1234.50 999.00\n"));
+    ASSERT_TRUE(FileSystem::writeFile(proc / "self" / "task" / "7" / "stat",
+                                      "7 (main) S 1 2 3 4 5 6 7 8 9 10 100 20 0 0 20 0 1 0 50 0 0\n"));
+    auto device = Device::current();
+    device->setProcFolder(proc);
+    const auto machine = device->machineMemory();
+    EXPECT_EQ(machine.totalBytes, 16000u * 1024);
+    EXPECT_EQ(machine.freeBytes, 4000u * 1024);
+    EXPECT_EQ(device->freeMemory(), 9000u * 1024);
+    const auto process = device->processMemory();
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(process.residentBytes, 200 * page);
+    EXPECT_EQ(process.virtualBytes, 300 * page);
+    EXPECT_EQ(device->secondsSinceBoot(), 1234.5);
+    const auto threads = device->threadTicks();  // thread 8 has no stat file: it ended
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads.at("7").busy, 120u);
+
+    device->setProcFolder(home / "nowhere");
+    EXPECT_EQ(device->machineMemory().totalBytes, 0u);
+    EXPECT_EQ(device->processMemory().residentBytes, 0u);
+    EXPECT_TRUE(device->threadTicks().empty());
+    EXPECT_TRUE(device->diskSpace(home));
+    EXPECT_FALSE(device->diskSpace(home / "nowhere"));
 }
 
 TEST_F(DeviceTest, SettableFromTests) {
