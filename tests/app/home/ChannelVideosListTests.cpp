@@ -15,6 +15,7 @@
 #include "app/shell/VQLoadingFailView.h"
 #include "server/Fault.h"
 #include "tests/app/home/TilesTestWorld.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(ChannelVideosListTest, AnswersThatNoLongerFitTheListAreDropped) {
     ASSERT_TRUE(waitForMore());
     // The slow page is answered after the refresh landed, and reaches the app meanwhile.
     waitFor([&] { return requested("start").size() >= 3u; });
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(testing::settleTransfers());
     EXPECT_EQ(requested("start").size(), 3u);
     EXPECT_EQ(listed(), 30u);
     EXPECT_EQ(screen->currentPage(), 1);
@@ -164,7 +165,7 @@ TEST_F(ChannelVideosListTest, AnswersThatNoLongerFitTheListAreDropped) {
     screen->loadMoreData();
     ASSERT_TRUE(waitForMore());
     EXPECT_EQ(listed(), 60u);
-    RunLoop::main().runUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(testing::settleTransfers());
     EXPECT_EQ(listed(), 60u) << "the slow first refresh did not empty the list again";
     EXPECT_EQ(screen->currentPage(), 2);
 }
@@ -188,7 +189,7 @@ TEST_F(ChannelVideosListTest, TheMovieSwitchDropsTheAnswerOfTheOtherPosition) {
     EXPECT_FALSE(films->isSelected());
     EXPECT_EQ(screen->isPre(), "y");
     ASSERT_TRUE(waitForRefresh());
-    RunLoop::main().runUntil([] { return false; }, 0.5);  // the films' answer comes back meanwhile
+    ASSERT_TRUE(testing::settleTransfers());  // the films' answer comes back meanwhile
     auto positions = requested("is_pre");
     std::sort(positions.begin(), positions.end());
     EXPECT_EQ(positions, (std::vector<std::string>{"n", "y"}));

@@ -8,6 +8,7 @@
 #include "app/home/VideoCell.h"
 #include "app/home/VideoItemView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/NetworkThread.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/ImageViewLoading.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -255,8 +256,11 @@ TEST_F(TileTest, AReusedTileNeverShowsThePictureOfItsFormerVideo) {
     view->setWithVideo(*current);
     ASSERT_TRUE(waitForPicture(*view));
     auto shown = view->icon()->image();
-    // Long enough for the former picture's answer to come back.
-    RunLoop::main().runUntil([] { return false; }, 0.6);
+    // The former picture's answer comes back and is decoded.
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [] { return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0; },
+        10));
+    RunLoop::main().drain();
     EXPECT_EQ(view->icon()->image(), shown);
     EXPECT_EQ(ImageViewLoading::imageURL(*view->icon()), *current->mimg());
     EXPECT_EQ(shown, RemoteImageLoader::sharedInstance()->memoryCache().imageForKey(*current->mimg()));

@@ -9,6 +9,7 @@
 #include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -50,7 +51,7 @@ protected:
         return platform::RunLoop::main().runUntil(
             [&] { return server_->requestLog().entriesOfType("ad_switch").size() >= count; }, 10);
     }
-    void settle() { platform::RunLoop::main().runUntil([] { return false; }, 0.2); }
+    void settle() { ASSERT_TRUE(testing::settleTransfers()); }
 
     std::shared_ptr<VQAdManager> manager_;
     std::shared_ptr<DecisionRecorder> recorder_;
@@ -143,7 +144,7 @@ TEST_F(AdManagerTest, ACancelledRequestTellsNothing) {
     server_->faults().setForPath("/api/", Fault::delay(0.3));
     manager_->requestAd(video_);
     manager_->cancelAllRequest();
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    settle();
     EXPECT_EQ(recorder_->heard(), 0u);
 }
 

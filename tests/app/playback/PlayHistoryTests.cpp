@@ -11,6 +11,7 @@
 #include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(PlayHistoryTest, TwoSyncsNeverRunAtOnce) {
     manager_->syncPlayRecords();
     manager_->syncPlayRecords();
     ASSERT_TRUE(waitFor([&] { return !posted_.empty(); }));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(testing::settleTransfers());
     EXPECT_EQ(server_->requestLog().entriesOfType("add_playrecord").size(), 1u);
     EXPECT_EQ(posted_.size(), 1u);
 }

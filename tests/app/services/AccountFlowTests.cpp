@@ -7,6 +7,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/RunLoop.h"
 #include "StandInPeer.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(AccountFlowTest, ASecondSignInSilencesTheFirst) {
     account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(),
                               std::nullopt);
     ASSERT_TRUE(wait([&] { return logins() == 1; }));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.6);
+    ASSERT_TRUE(testing::settleTransfers());
     ASSERT_EQ(logins(), 1u);
     EXPECT_EQ(screen_->logins[0]["code"], Value(1));
 }
@@ -112,7 +113,7 @@ TEST_F(AccountFlowTest, ASecondSignInSilencesTheFirst) {
 TEST_F(AccountFlowTest, AnswersWithoutAScreenAreDropped) {
     AccountTools::sharedAccountTools()->setDelegate({});
     AccountTools::sharedAccountTools()->checkAuthCodeWith("nobody", "");
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(testing::settleTransfers());
     EXPECT_TRUE(screen_->captchaChecks.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "platform/services/LaunchOptions.h"
 #include "platform/store/FetchRequest.h"
 #include "server/Fault.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(ShellStartTest, AnAnswerWithAnErrorCodeLeavesTheLaunchScreenWaitingItsFul
     launch();
     ASSERT_TRUE(rootIs<StartPicViewController>());
     ASSERT_TRUE(waitFor([&] { return server_->faults().takenCount() > 0; }));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.3);  // the answer reaches the app
+    ASSERT_TRUE(testing::settleTransfers());  // the answer reaches the app
     EXPECT_FALSE(StartPicManager::sharedManager()->finished());
 
     driver_->advance(StartPicViewController::kWaitLimit - 0.1);
