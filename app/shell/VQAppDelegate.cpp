@@ -222,39 +222,20 @@ void VQAppDelegate::audioRouteChangeListenerCallback(int reason) {
     platform::NotificationCenter::defaultCenter().post(shell::kAudioRouteChangeNotification);
 }
 
-std::shared_ptr<const platform::StoreModel> VQAppDelegate::managedObjectModel() {
-    if (!model_) {
-        auto made = platform::StoreModel::make(shell::kDownloadModelName, {DownloadItem::entityDescription()});
-        if (made) model_ = *made;
-        else logUnresolved(made.error());
-    }
-    return model_;
-}
+VQAppDelegate::VQAppDelegate()
+    : downloads_(shell::kDownloadModelName, {DownloadItem::entityDescription()}, &applicationDocumentsDirectory,
+                 [](std::string_view, const platform::Error& error) { logUnresolved(error); }) {}
 
-std::shared_ptr<platform::PersistentStore> VQAppDelegate::persistentStoreCoordinator() {
-    if (store_ || storeFailed_) return store_;
-    auto model = managedObjectModel();
-    if (!model) return nullptr;
-    auto opened = platform::PersistentStore::openOrReplace(model, applicationDocumentsDirectory());
-    if (opened) {
-        store_ = *opened;
-    } else {
-        storeFailed_ = true;
-        logUnresolved(opened.error());
-    }
-    return store_;
-}
+std::shared_ptr<const platform::StoreModel> VQAppDelegate::managedObjectModel() { return downloads_.model(); }
 
-std::shared_ptr<platform::StoreContext> VQAppDelegate::managedObjectContext() {
-    if (!context_) {
-        if (auto store = persistentStoreCoordinator()) context_ = platform::make<platform::StoreContext>(store);
-    }
-    return context_;
-}
+std::shared_ptr<platform::PersistentStore> VQAppDelegate::persistentStoreCoordinator() { return downloads_.store(); }
+
+std::shared_ptr<platform::StoreContext> VQAppDelegate::managedObjectContext() { return downloads_.context(); }
 
 void VQAppDelegate::saveContext() {
-    if (!context_ || !context_->hasChanges()) return;
-    if (auto failed = context_->save()) logUnresolved(*failed);
+    const auto& context = downloads_.contextIfMade();
+    if (!context || !context->hasChanges()) return;
+    if (auto failed = context->save()) logUnresolved(*failed);
 }
 
 std::filesystem::path VQAppDelegate::applicationDocumentsDirectory() { return platform::paths::documents(); }

@@ -18,6 +18,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/StoreContext.h"
+#include "platform/store/StoreStack.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -36,6 +37,7 @@ class VQAppDelegate : public platform::Object, public platform::ApplicationDeleg
 public:
     // The application's delegate, when it is one of these.
     static std::shared_ptr<VQAppDelegate> shared();
+    VQAppDelegate();
 
     bool didFinishLaunchingWithOptions(const platform::Dictionary& launchOptions) override;
     void applicationDidBecomeActive() override;
@@ -153,10 +155,7 @@ private:
     int decideIsExited_ = 0;
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
     platform::Subscription audioRoute_;                      // the route-change listener
-    std::shared_ptr<const platform::StoreModel> model_;      // the download database, made on first use
-    std::shared_ptr<platform::PersistentStore> store_;
-    std::shared_ptr<platform::StoreContext> context_;
-    bool storeFailed_ = false;                               // opening failed once; not retried
+    platform::StoreStack downloads_;  // the download database, made on first use; a failed opening is not retried
 };
 
 }  // namespace tavo

@@ -49,6 +49,10 @@ std::shared_ptr<VQTopicVideoManager> VQTopicVideoManager::sharedInstance() {
     return platform::sharedInstance<VQTopicVideoManager>();
 }
 
+VQTopicVideoManager::VQTopicVideoManager()
+    : stack_(VQTopicVideo::kEntityName, {VQTopicVideo::entityDescription()}, &applicationDocumentsDirectory,
+             [](std::string_view step, const platform::Error& error) { logStoreError(std::string(step), error); }) {}
+
 std::optional<std::vector<VQTopicVideoManager::Row>> VQTopicVideoManager::getVideosWithTopicID(
     const MaybeText& topicId) {
     MaybeText user = signedInUserName();
@@ -143,37 +147,11 @@ void VQTopicVideoManager::saveContext() {
     if (auto error = context->save()) logStoreError("save", *error);
 }
 
-std::shared_ptr<platform::StoreContext> VQTopicVideoManager::managedObjectContext() {
-    if (!context_) {
-        if (auto store = persistentStoreCoordinator()) context_ = platform::make<platform::StoreContext>(store);
-    }
-    return context_;
-}
+std::shared_ptr<platform::StoreContext> VQTopicVideoManager::managedObjectContext() { return stack_.context(); }
 
-std::shared_ptr<const platform::StoreModel> VQTopicVideoManager::managedObjectModel() {
-    if (!model_) {
-        auto made = platform::StoreModel::make(VQTopicVideo::kEntityName, {VQTopicVideo::entityDescription()});
-        if (made) model_ = *made;
-        else logStoreError("model", made.error());
-    }
-    return model_;
-}
+std::shared_ptr<const platform::StoreModel> VQTopicVideoManager::managedObjectModel() { return stack_.model(); }
 
-std::shared_ptr<platform::PersistentStore> VQTopicVideoManager::persistentStoreCoordinator() {
-    if (store_ || storeFailed_) return store_;
-    auto model = managedObjectModel();
-    if (!model) return nullptr;
-    // A file that cannot be opened (damaged, or of an older model) is set aside with one
-    // log line and a fresh store starts; only a folder that cannot be written fails here.
-    auto opened = platform::PersistentStore::openOrReplace(model, applicationDocumentsDirectory());
-    if (opened) {
-        store_ = *opened;
-    } else {
-        storeFailed_ = true;
-        logStoreError("open", opened.error());
-    }
-    return store_;
-}
+std::shared_ptr<platform::PersistentStore> VQTopicVideoManager::persistentStoreCoordinator() { return stack_.store(); }
 
 std::filesystem::path VQTopicVideoManager::applicationDocumentsDirectory() { return platform::paths::documents(); }
 

@@ -25,6 +25,7 @@
 #include "platform/store/StoreContext.h"
 #include "platform/store/StoreModel.h"
 #include "platform/store/StoreObject.h"
+#include "platform/store/StoreStack.h"
 
 namespace tavo {
 
@@ -37,6 +38,7 @@ public:
     using ChangeBlock = std::function<void()>;
 
     static std::shared_ptr<VQTopicVideoManager> sharedInstance();
+    VQTopicVideoManager();
 
     // The signed-in user's rows of the topic, newest first; nothing when signed out or
     // when the id is absent or empty.
@@ -66,10 +68,7 @@ private:
     // The signed-in user's row mirroring the upload record, or null.
     Row rowOfUpload(const VQUploadVideo& upload, const std::string& userName);
 
-    std::shared_ptr<const platform::StoreModel> model_;
-    std::shared_ptr<platform::PersistentStore> store_;
-    bool storeFailed_ = false;  // opening failed for good: no second try, no second log line
-    std::shared_ptr<platform::StoreContext> context_;
+    platform::StoreStack stack_;  // a store that cannot be opened: no second try, no second log line
     std::shared_ptr<platform::FetchedResultsController> fetchedResultsController_;
     ChangeBlock changeblock_;  // the topic detail table's, while it is shown
 };
