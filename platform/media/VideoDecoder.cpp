@@ -1,5 +1,6 @@
 #include "platform/media/VideoDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -17,18 +18,29 @@ extern "C" {
 namespace platform {
 
 // Free pixel buffers waiting for reuse; frames give theirs back when the last copy goes.
+// One pool serves every decoder of the process: a fresh buffer pays a page fault per page
+// on first touch (tens of milliseconds for one picture on a busy machine), which the first
+// picture of every item, ad and seek would otherwise wait for.
 struct VideoDecoder::Pool : std::enable_shared_from_this<Pool> {
     static constexpr std::size_t kKept = 8;
-    std::mutex mutex;  // decoder thread takes, any thread that drops a frame gives back
+    std::mutex mutex;  // decoder threads take, any thread that drops a frame gives back
     std::vector<std::unique_ptr<std::vector<std::uint8_t>>> free;
+
+    static std::shared_ptr<Pool> shared() {
+        static const auto pool = std::make_shared<Pool>();
+        return pool;
+    }
 
     std::shared_ptr<std::vector<std::uint8_t>> take(std::size_t size) {
         std::unique_ptr<std::vector<std::uint8_t>> buffer;
         {
             std::lock_guard lock(mutex);
-            if (!free.empty()) {
-                buffer = std::move(free.back());
-                free.pop_back();
+            // One that holds the picture without growing, else any (it grows once).
+            auto fits = std::find_if(free.begin(), free.end(), [&](const auto& b) { return b->capacity() >= size; });
+            if (fits == free.end() && !free.empty()) fits = free.end() - 1;
+            if (fits != free.end()) {
+                buffer = std::move(*fits);
+                free.erase(fits);
             }
         }
         if (!buffer) buffer = std::make_unique<std::vector<std::uint8_t>>();
@@ -61,7 +73,7 @@ std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(con
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
     decoder->codec_ = std::get<AVCodecContext*>(opened);
     decoder->frame_ = av_frame_alloc();
-    decoder->pool_ = std::make_shared<Pool>();
+    decoder->pool_ = Pool::shared();
     decoder->timeBase_ = av_q2d(stream->time_base);
     decoder->timelineStart_ = timelineStart;
     decoder->rotation_ = streamRotation(stream);
