@@ -119,6 +119,19 @@ double smoothstep(double edge0, double edge1, double x) {
     return t * t * (3 - 2 * t);
 }
 
+Image tiltShiftOnCpu(const Image& in, float radius, double top, double bottom, double fallOff) {
+    Image blurred = gaussianOnCpu(in, radius).quantised();
+    Image out(in.size);
+    for (int y = 0; y < in.size.height; ++y)
+        for (int x = 0; x < in.size.width; ++x) {
+            double v = (y + 0.5) / in.size.height;
+            double amount = 1 - smoothstep(top - fallOff, top, v) + smoothstep(bottom, bottom + fallOff, v);
+            for (int c = 0; c < 4; ++c)
+                out.at(x, y)[c] = in.texel(x, y)[c] * (1 - amount) + blurred.texel(x, y)[c] * amount;
+        }
+    return out;
+}
+
 // Smooth in every channel, so sampling between texels is well defined, yet no two
 // neighbours alike.
 Picture testPicture(GLSize size) {
@@ -271,23 +284,20 @@ std::vector<EffectCase> effectCases() {
          [](const auto& context) { return stageOf(Filter::make<GaussianBlurFilter>(context, 2.0f)); },
          [](const Image& in) { return gaussianOnCpu(in, 2.0f); }, 1},
         {"TiltShiftOnePixelBlurFocusedBetweenPointFourAndPointSix",
+         [](const auto& context) { return stageOf(TiltShiftFilter::make(context, 1.0f)); },
+         [](const Image& in) { return tiltShiftOnCpu(in, 1.0f, 0.4, 0.6, 0.2); }, 1},
+        // A band off the middle tells the top from the bottom.
+        {"TiltShiftTwoPixelBlurFocusedHigh",
          [](const auto& context) {
-             auto made = TiltShiftFilter::make(context, 1.0f);
+             auto made = TiltShiftFilter::make(context, 2.0f);
+             if (made) {
+                 (*made)->setTopFocusLevel(0.2f);
+                 (*made)->setBottomFocusLevel(0.45f);
+                 (*made)->setFocusFallOffRate(0.1f);
+             }
              return stageOf(made);
          },
-         [](const Image& in) {
-             Image blurred = gaussianOnCpu(in, 1.0f).quantised();
-             Image out(in.size);
-             for (int y = 0; y < in.size.height; ++y)
-                 for (int x = 0; x < in.size.width; ++x) {
-                     double v = (y + 0.5) / in.size.height;
-                     double amount = 1 - smoothstep(0.2, 0.4, v) + smoothstep(0.6, 0.8, v);
-                     for (int c = 0; c < 4; ++c)
-                         out.at(x, y)[c] = in.texel(x, y)[c] * (1 - amount) + blurred.texel(x, y)[c] * amount;
-                 }
-             return out;
-         },
-         1},
+         [](const Image& in) { return tiltShiftOnCpu(in, 2.0f, 0.2, 0.45, 0.1); }, 1},
     };
 }
 
