@@ -151,7 +151,7 @@ int main() {
         std::fprintf(stderr, "filter: the GPU gave %zu bytes, the CPU %zu\n", gpuPixels.size(), cpuPixels.size());
         return 1;
     }
-    // The GPU interpolates chroma between 2×2 blocks where the loops take each block's own.
+    // The chain rounds to 8 bits between its stages, which the contrast of 4 multiplies.
     std::printf("filter: largest difference between the two frames %d of 255\n", largest);
 
     std::vector<double> oursMs, baseMs;
