@@ -25,6 +25,29 @@ Picture solidPicture(GLSize size, std::uint8_t r, std::uint8_t g, std::uint8_t b
     return picture;
 }
 
+Picture rotateOnCpu(const Picture& in, ImageRotation rotation) {
+    GLSize out = rotatedSize(in.size, rotation);
+    Picture result{out, {}};
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int u = x, v = y, w = out.width - 1, h = out.height - 1;
+            int sx = u, sy = v;
+            switch (rotation) {
+            case ImageRotation::None: break;
+            case ImageRotation::RotateLeft: sx = h - v, sy = u; break;
+            case ImageRotation::RotateRight: sx = v, sy = w - u; break;
+            case ImageRotation::FlipVertical: sy = h - v; break;
+            case ImageRotation::FlipHorizontal: sx = w - u; break;
+            case ImageRotation::RotateRightFlipVertical: sx = h - v, sy = w - u; break;
+            case ImageRotation::RotateRightFlipHorizontal: sx = v, sy = u; break;
+            case ImageRotation::Rotate180: sx = w - u, sy = h - v; break;
+            }
+            const auto* p = in.at(sx, sy);
+            result.rgba.insert(result.rgba.end(), p, p + 4);
+        }
+    return result;
+}
+
 void PipelineTest::SetUp() {
     framebuffersBefore = Framebuffer::liveObjectCount();
     programsBefore = GLProgram::liveCount();

@@ -23,6 +23,8 @@ struct Picture {
 // A picture whose every pixel differs: red and green tell the column and row apart.
 Picture gradientPicture(GLSize size);
 Picture solidPicture(GLSize size, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+// The same turn on the CPU: output (u, v) samples the input where the rotation says.
+Picture rotateOnCpu(const Picture& in, ImageRotation rotation);
 
 // Sends a framebuffer to its targets at a chosen time, as a moving source does.
 class FrameSender : public ImageOutput {

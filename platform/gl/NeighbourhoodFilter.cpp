@@ -1,0 +1,27 @@
+#include "platform/gl/NeighbourhoodFilter.h"
+
+namespace platform {
+
+NeighbourhoodFilter::NeighbourhoodFilter(std::shared_ptr<ProcessingContext> context, std::string firstFragmentShader,
+                                         std::string secondFragmentShader)
+    : TwoPassFilter(std::move(context), std::move(firstFragmentShader), std::move(secondFragmentShader)) {}
+
+void NeighbourhoodFilter::setTexelWidth(float width) {
+    sizeOverridden_ = true;
+    secondPassUniforms().setFloat("texelWidth", width);
+}
+
+void NeighbourhoodFilter::setTexelHeight(float height) {
+    sizeOverridden_ = true;
+    secondPassUniforms().setFloat("texelHeight", height);
+}
+
+void NeighbourhoodFilter::setInputSize(GLSize size, int textureIndex) {
+    TwoPassFilter::setInputSize(size, textureIndex);
+    GLSize output = outputFrameSize();
+    if (sizeOverridden_ || output.empty()) return;
+    secondPassUniforms().setFloat("texelWidth", 1.0f / float(output.width));
+    secondPassUniforms().setFloat("texelHeight", 1.0f / float(output.height));
+}
+
+}  // namespace platform
