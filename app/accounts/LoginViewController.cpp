@@ -5,6 +5,7 @@
 #include "app/accounts/LoginKeys.h"
 #include "app/accounts/ModalScreen.h"
 #include "app/accounts/PassportAnswer.h"
+#include "app/accounts/ScreenActions.h"
 #include "app/accounts/RegisterViewController.h"
 #include "app/accounts/TextVerify.h"
 #include "app/accounts/ThirdSDKManager.h"
@@ -49,19 +50,14 @@ LoginViewController::LoginViewController() : VQBaseViewController("LoginViewCont
     outlets().bind("sinaLoginButton", sinaLoginButton_);
     outlets().bind("registButton", registButton_);
     outlets().bind("backButton", backButton_);
-    auto weak = [this] { return weakFromThis<LoginViewController>(); };
-    auto bind = [&](const char* name, void (LoginViewController::*action)()) {
-        outlets().bindAction(name, [weak, action](View*) {
-            if (auto self = weak().lock()) ((*self).*action)();
-        });
-    };
-    bind("clickWithLoginButton:", &LoginViewController::clickWithLoginButton);
-    bind("clickWithQQButton:", &LoginViewController::clickWithQQButton);
-    bind("clickWithSinaButton:", &LoginViewController::clickWithSinaButton);
-    bind("clickWithRegisterButton:", &LoginViewController::clickWithRegisterButton);
-    bind("clickWithChangeAuthCodeButton:", &LoginViewController::clickWithChangeAuthCodeButton);
-    outlets().bindAction("dismissVC:", [weak](View* sender) {
-        if (auto self = weak().lock()) self->dismissVC(sender);
+    using Self = LoginViewController;
+    bindScreenAction(outlets(), this, "clickWithLoginButton:", &Self::clickWithLoginButton);
+    bindScreenAction(outlets(), this, "clickWithQQButton:", &Self::clickWithQQButton);
+    bindScreenAction(outlets(), this, "clickWithSinaButton:", &Self::clickWithSinaButton);
+    bindScreenAction(outlets(), this, "clickWithRegisterButton:", &Self::clickWithRegisterButton);
+    bindScreenAction(outlets(), this, "clickWithChangeAuthCodeButton:", &Self::clickWithChangeAuthCodeButton);
+    outlets().bindAction("dismissVC:", [this](View* sender) {
+        if (auto self = weakFromThis<LoginViewController>().lock()) self->dismissVC(sender);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/accounts/LoginKeys.h"
 #include "app/accounts/ModalScreen.h"
 #include "app/accounts/PassportAnswer.h"
+#include "app/accounts/ScreenActions.h"
 #include "app/accounts/TextVerify.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
@@ -52,17 +53,12 @@ RegisterViewController::RegisterViewController() : VQBaseViewController("Registe
     outlets().bind("checkBox", checkBox_);
     outlets().bind("registerButton", registerButton_);
     outlets().bind("agreementButton", agreementButton_);
-    auto weak = [this] { return weakFromThis<RegisterViewController>(); };
-    auto bind = [&](const char* name, void (RegisterViewController::*action)()) {
-        outlets().bindAction(name, [weak, action](View*) {
-            if (auto self = weak().lock()) ((*self).*action)();
-        });
-    };
-    bind("registerAccount:", &RegisterViewController::registerAccount);
-    bind("changeIcode:", &RegisterViewController::changeIcode);
-    bind("OnCheckBoxClicked:", &RegisterViewController::OnCheckBoxClicked);
-    bind("showAgreement:", &RegisterViewController::showAgreement);
-    bind("back:", &RegisterViewController::back);
+    using Self = RegisterViewController;
+    bindScreenAction(outlets(), this, "registerAccount:", &Self::registerAccount);
+    bindScreenAction(outlets(), this, "changeIcode:", &Self::changeIcode);
+    bindScreenAction(outlets(), this, "OnCheckBoxClicked:", &Self::OnCheckBoxClicked);
+    bindScreenAction(outlets(), this, "showAgreement:", &Self::showAgreement);
+    bindScreenAction(outlets(), this, "back:", &Self::back);
 }
 
 RegisterViewController::RegisterViewController(bool) : RegisterViewController() {}
