@@ -75,6 +75,7 @@ void Site::mount(const Mount& mount) {
     mount("GET", R"(/topic/.+)", [this](Exchange& e) { webPages_.page(e, "话题"); });
     mount("GET", WebPages::kMorePath, [this](Exchange& e) { webPages_.more(e); });
     mount("GET", WebPages::kArticlePath, [this](Exchange& e) { webPages_.article(e); });
+    mount("GET", WebPages::kAgreementPath, [this](Exchange& e) { webPages_.agreement(e); });
 }
 
 }  // namespace server

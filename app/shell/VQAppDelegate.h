@@ -114,6 +114,10 @@ public:
     void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
     // The root navigation controller, once the main screen is up.
     std::shared_ptr<platform::NavigationController> rootNavigationController() const;
+    // Puts the screen on the modal stack and presents it with animation from `host`; a
+    // refused presentation leaves the stack as it was.
+    void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                        const std::shared_ptr<platform::ViewController>& host);
     const std::shared_ptr<ViewControllerStack>& stack() const { return stack_; }
     void setStack(std::shared_ptr<ViewControllerStack> stack) { stack_ = std::move(stack); }
     const std::shared_ptr<DeviceTokenTools>& deviceTokenTools() const { return deviceTokenTools_; }
@@ -127,9 +131,6 @@ public:
 private:
     // The in-app browser on the item's web page, on the modal stack, presented.
     void presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter);
-    // Puts the screen on the modal stack and presents it from `host`.
-    void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
-                        const std::shared_ptr<platform::ViewController>& host);
     void keepLaunchPush(const platform::Dictionary& payload);
     // What was kept for after the main screen: the local notification, the push, the
     // launch address, in that order; each key goes once it is handled.

@@ -430,6 +430,7 @@ private:
                 auto child = make(sub, where + "/" + cls);
                 if (!child) return nullptr;
                 view->addSubview(child);
+                made_[&sub] = child.get();
             }
         return view;
     }
@@ -452,9 +453,13 @@ private:
             };
             if (!target || !connectEvent(view, event, fire)) unknown_.push_back("action " + event + " → " + name);
         }
-        const auto& subs = view.subviews();
-        const Value& subObjects = object["subviews"];
-        for (std::size_t i = 0; i < subs.size() && i < subObjects.count(); ++i) connect(subObjects.at(i), *subs[i], target);
+        // By what each entry made, not by position: a view may hold parts of its own (a
+        // scroll view's indicators) among its subviews.
+        if (!object["subviews"].isArray()) return;
+        for (const auto& sub : object["subviews"].array()) {
+            auto made = made_.find(&sub);
+            if (made != made_.end()) connect(sub, *made->second, target);
+        }
     }
 
     std::shared_ptr<InterfaceOwner> owner_;
@@ -462,6 +467,7 @@ private:
     std::vector<std::shared_ptr<InterfaceOwner>> awaken_;
     std::vector<std::string> unknown_;
     std::string problem_;
+    std::map<const Value*, View*> made_;  // each file entry's view; the views live in the tree
 };
 
 }  // namespace

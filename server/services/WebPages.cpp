@@ -50,6 +50,15 @@ void WebPages::article(Exchange& exchange) const {
     exchange.response.set_content(articleHtml(), "text/html; charset=utf-8");
 }
 
+void WebPages::agreement(Exchange& exchange) const {
+    replies::html(exchange.response, "Tavo网使用协议",
+                  "<h1>Tavo网使用协议</h1>"
+                  "<p>欢迎使用Tavo网。注册帐号即表示您同意遵守本协议。</p>"
+                  "<h2>一、帐号</h2><p>您应妥善保管帐号和密码，因您保管不善造成的损失由您自行承担。</p>"
+                  "<h2>二、内容</h2><p>您上传的视频和发表的评论应遵守法律法规，不得侵犯他人的合法权益。</p>"
+                  "<h2>三、隐私</h2><p>我们只在提供服务所需的范围内使用您的信息，不会向第三方出售。</p>");
+}
+
 const std::string& WebPages::articleHtml() {
     static const std::string html = "<html><head><meta charset=\"utf-8\"><title>Tavo视频创作指南</title></head><body>" +
                                     articleBody() + "</body></html>";

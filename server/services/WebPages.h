@@ -13,12 +13,15 @@ class WebPages {
 public:
     static constexpr const char* kMorePath = "/web/more.html";
     static constexpr const char* kArticlePath = "/web/article.html";
+    static constexpr const char* kAgreementPath = "/info/intro.html";
 
     // A page of the site: `title` as its title and heading.
     void page(Exchange& exchange, const std::string& title) const;
     // Where the stand-in pages link to.
     void more(Exchange& exchange) const;
     void article(Exchange& exchange) const;
+    // The usage agreement that registration asks users to accept.
+    void agreement(Exchange& exchange) const;
 
     // The article's document, as served.
     static const std::string& articleHtml();

@@ -5,14 +5,18 @@
 // the in-process stand-in server.
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "app/services/Tools.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -80,6 +84,44 @@ protected:
     std::filesystem::path shotPath(const std::string& name) const {
         const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
         return (folder && *folder ? std::filesystem::path(folder) : home_) / name;
+    }
+    // The script `name` of docs/screenshots/<folder>, its screenshots going to shotPath().
+    std::string readScript(const std::string& folder, const std::string& name) const {
+        const std::string where = "docs/screenshots/" + folder + "/";
+        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / where / name);
+        EXPECT_TRUE(file) << where << name;
+        std::stringstream text;
+        text << file.rdbuf();
+        return platform::replacingAll(text.str(), where, shotPath("").string());
+    }
+    // What a script line asks the test to do (as the phone's system or the user would);
+    // empty for the lines the driver runs itself.
+    using ScriptStep = std::function<std::function<void()>(const std::string& line)>;
+    // Runs a driver script, stopping at each line `step` takes to do what it returns. A
+    // failing stretch leaves `failedShot` in the screenshot folder and fails the test.
+    void runDriverScript(const std::string& script, const ScriptStep& step, const std::string& failedShot) {
+        std::stringstream chunk;
+        std::istringstream lines(script);
+        std::string line;
+        auto runChunk = [&] {
+            std::istringstream steps(chunk.str());
+            auto result = driver_->run(steps);
+            if (!result.ok) driver_->screenshot(shotPath(failedShot));
+            ASSERT_TRUE(result.ok) << result.message << " in: " << result.line << "\n" << chunk.str();
+            chunk.str("");
+        };
+        while (std::getline(lines, line)) {
+            auto action = step(line);
+            if (!action) {
+                chunk << line << "\n";
+                continue;
+            }
+            runChunk();
+            if (::testing::Test::HasFatalFailure()) return;
+            action();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        runChunk();
     }
     // Lets a loopback answer reach the app (real time, briefly).
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }

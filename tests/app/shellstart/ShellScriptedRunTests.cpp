@@ -22,41 +22,22 @@ protected:
     // Runs the script, handing over each "# deliver push JSON" or "# deliver url URL" at
     // its place.
     void runScript(const std::string& name, const std::string& webOnlyTitle = {}) {
-        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "docs/screenshots/shell" / name);
-        ASSERT_TRUE(file);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string script = platform::replacingAll(text.str(), "docs/screenshots/shell/", shotPath("").string());
+        std::string script = readScript("shell", name);
         script = platform::replacingAll(script, "{server}", server_->baseUrl());
         script = platform::replacingAll(script, "{web-only title}", webOnlyTitle);
-        std::stringstream chunk;
-        std::istringstream lines(script);
-        std::string line;
-        auto runChunk = [&] {
-            std::istringstream steps(chunk.str());
-            auto result = driver_->run(steps);
-            if (!result.ok) driver_->screenshot(shotPath("shell-failed.png"));
-            ASSERT_TRUE(result.ok) << result.message << " in: " << result.line << "\n" << chunk.str();
-            chunk.str("");
-        };
-        while (std::getline(lines, line)) {
-            if (!line.starts_with("# deliver ")) {
-                chunk << line << "\n";
-                continue;
-            }
-            runChunk();
-            if (HasFatalFailure()) return;
-            std::string message = line.substr(std::string("# deliver ").size());
-            auto& application = platform::Application::shared();
-            if (message.starts_with("push ")) {
-                auto payload = platform::json::parse(message.substr(5));
-                ASSERT_TRUE(payload && payload->isDictionary()) << message;
-                application.receiveRemoteNotification(payload->dictionary());
-            } else if (message.starts_with("url ")) {
-                application.openURLFromOtherApplication(message.substr(4));
-            }
-        }
-        runChunk();
+        runDriverScript(script, [](const std::string& line) -> std::function<void()> {
+            if (!line.starts_with("# deliver ")) return nullptr;
+            return [message = line.substr(std::string("# deliver ").size())] {
+                auto& application = platform::Application::shared();
+                if (message.starts_with("push ")) {
+                    auto payload = platform::json::parse(message.substr(5));
+                    ASSERT_TRUE(payload && payload->isDictionary()) << message;
+                    application.receiveRemoteNotification(payload->dictionary());
+                } else if (message.starts_with("url ")) {
+                    application.openURLFromOtherApplication(message.substr(4));
+                }
+            };
+        }, "shell-failed.png");
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "tests/platform/ui/UiTestWorld.h"
@@ -61,6 +62,33 @@ TEST_F(InterfaceTests, OutletsAndActionsReachTheOwner) {
     EXPECT_TRUE(driver.tapText("登录账号"));
     EXPECT_EQ(screen->logins, 1);
     EXPECT_EQ(screen->sender, screen->loginButton.get());
+}
+
+// A scroll view keeps parts of its own among its subviews: the file's entries still reach
+// their outlets and actions.
+TEST_F(InterfaceTests, OutletsInsideAScrollViewReachTheOwner) {
+    struct FormScreen : ViewController {
+        FormScreen() : ViewController("ScrollForm") {
+            outlets().bind("form", form);
+            outlets().bind("nameField", nameField);
+            outlets().bind("passwordField", passwordField);
+            outlets().bindAction("send:", [this](View*) { ++sends; });
+        }
+        std::shared_ptr<ScrollView> form;
+        std::shared_ptr<TextField> nameField;
+        std::shared_ptr<TextField> passwordField;
+        int sends = 0;
+    };
+    Screen::setHeight(480);
+    auto screen = make<FormScreen>();
+    window->setRootViewController(screen);
+    ASSERT_TRUE(screen->form);
+    ASSERT_TRUE(screen->nameField);
+    ASSERT_TRUE(screen->passwordField);
+    EXPECT_EQ(screen->passwordField->frame().y(), 70);
+    Driver driver(renderer);
+    EXPECT_TRUE(driver.tapText("发送"));
+    EXPECT_EQ(screen->sends, 1);
 }
 
 TEST_F(InterfaceTests, AScreenOffScreenDropsItsOutletsOnAMemoryWarningAndReloadsThem) {
