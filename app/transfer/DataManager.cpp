@@ -144,7 +144,7 @@ void DataManager::insertData(const DownloadItem& item, bool isWWAN) {
 
 void DataManager::insertDataForUpdate(const DownloadItem& item) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (isexitDownloadItem(item)) return;
+    if (item.flvid().empty() || isexitDownloadItem(item)) return;
     insertRow(item, item.state(), false);
     saveMergeContext(true);
 }

@@ -46,6 +46,40 @@ std::shared_ptr<DownloadItem> DownloadItem::initWithVideo(const Video& video, st
     return item;
 }
 
+std::shared_ptr<DownloadItem> DownloadItem::intWithManageObject(const platform::Dictionary& old, std::int32_t type) {
+    // The old store counts its dates from 2001-01-01.
+    constexpr double kSecondsFrom1970To2001 = 978307200;
+    auto item = platform::make<DownloadItem>();
+    for (const char* same : {"cid", "flvid", "title", "duration", "opera_id"}) item->setValue(same, checkData(old.get(same)));
+    item->setPic(checkData(old.get("mpic")));
+    item->setUrl(checkData(old.get("web_url")));
+    item->setVtype(platform::integerValueOfText(checkData(old.get("videotype"))));
+    item->setTextid("");
+    item->setSinger("");
+    item->setType(type);
+    item->setDefinition(kInitialDefinition);
+    item->setProgress(0);
+    item->setSize(old.get("norma_filesize").doubleValue());
+    const std::int32_t state = stateOfOldStatus(old.get("downloadStatus").integerValue());
+    item->setState(state);
+    item->setDate(platform::Date::fromSeconds(old.get("create_date").doubleValue() + kSecondsFrom1970To2001));
+    item->setStatus(state == kFinished ? kDownloadFinishedStatus : kDownloadUnfinishedStatus);
+    return item;
+}
+
+std::int32_t DownloadItem::stateOfOldStatus(std::int64_t status) {
+    switch (status) {
+        case 0: return kDownloading;
+        case 1: return kFinished;
+        case 2:
+        case 3: return kPausedByUser;
+        case 5: return kPausedBySystem;
+        default: return kWaiting;
+    }
+}
+
+std::string DownloadItem::checkData(const platform::Value& value) { return value.isNil() ? "" : value.stringValue(); }
+
 std::optional<std::string> DownloadItem::fileNameForId(std::string_view flvid) {
     if (flvid.empty() || flvid.size() > kLongestId) return std::nullopt;
     if (flvid.find('/') != std::string_view::npos || flvid.find('\0') != std::string_view::npos) return std::nullopt;

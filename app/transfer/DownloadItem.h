@@ -50,6 +50,14 @@ public:
 
     // A record for a video a player page adds: state 4, "未完成", quality "wvga", now.
     static std::shared_ptr<DownloadItem> initWithVideo(const Video& video, std::int64_t videoType);
+    // A record from an item of an older version's store, its values under the old attribute
+    // names ("mpic", "web_url", "videotype", "norma_filesize", "downloadStatus" and
+    // "create_date" of its cache information); unfinished items start again from nothing.
+    static std::shared_ptr<DownloadItem> intWithManageObject(const platform::Dictionary& old, std::int32_t type);
+    // The queue state of an older version's download status.
+    static std::int32_t stateOfOldStatus(std::int64_t status);
+    // The empty text for an absent value, else its text form.
+    static std::string checkData(const platform::Value& value);
 
     // "vd_<id>.mp4" when the id can name a file inside a folder; nothing otherwise.
     static std::optional<std::string> fileNameForId(std::string_view flvid);
