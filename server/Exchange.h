@@ -1,6 +1,7 @@
 #pragma once
 // One request being answered: what the route handlers read and write.
 
+#include <optional>
 #include <string>
 
 #include <httplib.h>
@@ -18,6 +19,7 @@ struct Exchange {
     std::string baseUrl;
     bool ignoreRange = false;         // an armed fault: send files whole
     std::size_t bytesPerSecond = 0;   // an armed fault: pace file transfers
+    std::optional<std::size_t> truncateAfter = std::nullopt;  // an armed fault: close file answers after this many bytes
 
     // A query or form value, decoded ("" when absent).
     std::string param(const std::string& name) const;

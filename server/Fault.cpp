@@ -15,6 +15,7 @@ std::string Fault::name(Kind kind) {
         case Kind::Throttle: return "throttle";
         case Kind::IgnoreRange: return "ignore-range";
         case Kind::NotFound: return "not-found";
+        case Kind::Truncate: return "truncate";
     }
     return "unknown";
 }
@@ -46,7 +47,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         text = text.substr(0, text.find(':'));
     }
     for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
-                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound}) {
+                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
@@ -73,6 +74,12 @@ std::optional<Fault> Fault::parse(std::string_view text) {
             case Kind::Throttle:
                 if (auto rate = number<std::size_t>(value); rate && *rate > 0) {
                     fault.bytesPerSecond = *rate;
+                    return fault;
+                }
+                return std::nullopt;
+            case Kind::Truncate:
+                if (auto bytes = number<std::size_t>(value)) {
+                    fault.bytes = *bytes;
                     return fault;
                 }
                 return std::nullopt;

@@ -110,7 +110,7 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     migrations->wwanMigration();
 
     DownloadNetTools::sharedInstance()->networkChange();
-    DataManager::sharedInstance()->startDownload();
+    DataManager::sharedInstance()->startDownloadAtLaunch();
 
     auto uploads = UploadManager::sharedUploadManager();
     uploads->initializer();

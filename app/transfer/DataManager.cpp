@@ -1,9 +1,397 @@
 #include "app/transfer/DataManager.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "app/services/Tools.h"
+#include "app/services/WWANManager.h"
+#include "app/shell/VQAppDelegate.h"
+#include "app/transfer/VbFetchedResultsController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/net/ResumeRecord.h"
+#include "platform/services/LocalNotifications.h"
 
 namespace tavo {
 
+using platform::Value;
+
+namespace {
+
+constexpr const char* kLogArea = "downloads";
+constexpr const char* kNoNetworkTextKey = "nonetwork";
+
+bool isUnfinishedState(std::int64_t state) { return state >= 1 && state <= 7 && state != DownloadItem::kFinished; }
+
+// Removes a file (never a folder); a missing one is skipped and errors are ignored.
+void removeFile(const std::optional<std::string>& path) {
+    if (!path) return;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*path, ec)) std::filesystem::remove(*path, ec);
+}
+
+}  // namespace
+
 std::shared_ptr<DataManager> DataManager::sharedInstance() { return platform::sharedInstance<DataManager>(); }
+
+const std::shared_ptr<DownloadNetTools>& DataManager::downloadNetTools() {
+    if (!downloadNetTools_) {
+        downloadNetTools_ = DownloadNetTools::sharedInstance();
+        downloadNetTools_->setDelegate(std::weak_ptr<DownloadNetToolsDelegate>(sharedFromThis<DataManager>()));
+    }
+    return downloadNetTools_;
+}
+
+const std::shared_ptr<platform::FetchedResultsController>& DataManager::fetchedResultsController() {
+    const auto& controller = VbFetchedResultsController::sharedInstance()->fetchedResultsController();
+    // The queue follows the rows until the offline list takes over while it is on screen.
+    if (controller && !controller->delegate())
+        controller->setDelegate(std::weak_ptr<platform::FetchedResultsControllerDelegate>(sharedFromThis<DataManager>()));
+    return controller;
+}
+
+const std::vector<DataManager::Row>& DataManager::rows() {
+    static const std::vector<Row> none;
+    const auto& controller = fetchedResultsController();
+    return controller ? controller->fetchedObjects() : none;
+}
+
+// MARK: - Adding
+
+bool DataManager::checkItem(const DownloadItem& item) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (item.flvid().empty()) {
+        Tools::showToastInWindow(kAddFailedToast);
+        return false;
+    }
+    if (isVideoAlreadyDownload(item.flvid())) {
+        Tools::showToastInWindow(kAlreadyDownloadedToast);
+        return false;
+    }
+    if (isexitDownloadItem(item)) {
+        Tools::showToastInWindow(kAlreadyQueuedToast);
+        return false;
+    }
+    return true;
+}
+
+void DataManager::insertDownloadItem(const std::shared_ptr<DownloadItem>& item, bool isWWAN) {
+    if (!item || !checkItem(*item)) return;
+    insertData(*item, isWWAN);
+    if (!isWWAN) startDownload();
+    Tools::showToastInWindow(kAddedToast);
+}
+
+bool DataManager::isVideoAlreadyDownload(const std::string& flvid) {
+    for (const Row& row : rows())
+        if (row->text("flvid") == flvid) return row->text("status") == kDownloadFinishedStatus;
+    return false;
+}
+
+bool DataManager::isexitDownloadItem(const DownloadItem& item) {
+    const std::string flvid = item.flvid();
+    return std::any_of(rows().begin(), rows().end(), [&](const Row& row) { return row->text("flvid") == flvid; });
+}
+
+bool DataManager::isHaveUnFinishItem() {
+    return std::any_of(rows().begin(), rows().end(), [](const Row& row) { return isUnfinishedState(row->integer("state")); });
+}
+
+DataManager::Row DataManager::checkIsHaveDownloading() {
+    for (const Row& row : rows())
+        if (row->integer("state") == DownloadItem::kDownloading) return row;
+    return nullptr;
+}
+
+DataManager::Row DataManager::getLastDownloadWaiting() {
+    std::vector<Row> byDate = rows();
+    // Stable: rows of the same time keep the view's order.
+    std::stable_sort(byDate.begin(), byDate.end(), [](const Row& a, const Row& b) {
+        return a->date("date").timeIntervalSince1970 < b->date("date").timeIntervalSince1970;
+    });
+    for (const Row& row : byDate)
+        if (row->integer("state") == DownloadItem::kWaiting) return row;
+    return nullptr;
+}
+
+// MARK: - The store
+
+DataManager::Row DataManager::insertRow(const DownloadItem& item, std::int32_t state, bool idsAsText) {
+    auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
+    if (!context) return nullptr;
+    auto inserted = context->insertNewObject(DownloadItem::kClassName);
+    if (!inserted) {
+        platform::logError(kLogArea, "Unresolved error " + inserted.error().message);
+        return nullptr;
+    }
+    Row row = *inserted;
+    for (const auto& [name, value] : item.attributes()) row->setValue(name, value);
+    if (idsAsText)
+        for (const char* id : {"textid", "cid", "flvid"}) row->setValue(id, Value(item.valueForKey(id).stringValue()));
+    row->setValue("date", platform::Date::now());
+    row->setValue("state", state);
+    return row;
+}
+
+void DataManager::insertData(const DownloadItem& item, bool isWWAN) {
+    TAVO_ASSERT_MAIN_THREAD();
+    // Straight into the main context: the row is in the view at once and no lock is waited for.
+    insertRow(item, isWWAN ? DownloadItem::kPausedBySystem : item.state(), true);
+    saveMergeContext(true);
+}
+
+void DataManager::insertDataForUpdate(const DownloadItem& item) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (item.flvid().empty() || isexitDownloadItem(item)) return;
+    insertRow(item, item.state(), false);
+    saveMergeContext(true);
+}
+
+void DataManager::writeState(platform::StoreObject& row, std::int32_t state) {
+    row.setValue("state", state);
+    if (state == DownloadItem::kFinished) {
+        row.setValue("status", kDownloadFinishedStatus);
+        row.setValue("date", platform::Date::now());
+    }
+}
+
+void DataManager::updateDownloadItemWithNSManagedObject(const Row& row, const Value& value, const std::string& key) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!row || row->isDeleted()) return;
+    // Only a row of the view is changed (a deleted one is gone from it).
+    const auto& controller = fetchedResultsController();
+    if (!controller || !controller->indexPathForObject(*row)) return;
+    if (key == "state") {
+        // No operation moves a row out of state 2.
+        if (row->integer("state") != DownloadItem::kFinished)
+            writeState(*row, static_cast<std::int32_t>(value.integerValue()));
+        saveContext();
+        startDownload();
+        return;
+    }
+    row->setValue(key, value);
+    saveContext();
+}
+
+void DataManager::changeStates(const std::vector<StateChange>& changes) {
+    bool changed = false;
+    for (const StateChange& change : changes) {
+        // A copy: writing a state re-sorts nothing until the save, but the list is not ours.
+        const std::vector<Row> all = rows();
+        for (const Row& row : all) {
+            if (row->integer("state") != change.from) continue;
+            writeState(*row, change.to);
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    saveContext();
+    startDownload();
+}
+
+void DataManager::deleteVideoDirWithManagedObject(const Row& row) {
+    if (!row) return;
+    const std::string flvid = row->text("flvid");
+    removeFile(DownloadItem::finishedPathForId(flvid));
+    removeFile(DownloadItem::partialPathForId(flvid));
+    // The partial file's resume record goes with it.
+    if (auto partial = DownloadItem::partialPathForId(flvid))
+        removeFile(platform::ResumeRecord::pathFor(*partial).string());
+}
+
+void DataManager::deleteVideoDir(platform::IndexPath indexPath) {
+    const auto& controller = fetchedResultsController();
+    if (controller) deleteVideoDirWithManagedObject(controller->objectAtIndexPath(indexPath));
+}
+
+void DataManager::deleteDownloadItem(platform::IndexPath indexPath) {
+    TAVO_ASSERT_MAIN_THREAD();
+    const auto& controller = fetchedResultsController();
+    Row row = controller ? controller->objectAtIndexPath(indexPath) : nullptr;
+    if (!row) return;
+    deleteAllDownloadItemWithArray({row});
+}
+
+void DataManager::deleteAllDownloadItemWithArray(const std::vector<Row>& rows) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (rows.empty()) return;
+    auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
+    if (!context) return;
+    for (const Row& row : rows) {
+        if (!row) continue;
+        // The running transfer would write the file again.
+        if (row == currentManagedObject_) downloadNetTools()->cancelRequest();
+        deleteVideoDirWithManagedObject(row);
+        context->deleteObject(row);
+    }
+    saveContext();
+    startDownload();
+}
+
+void DataManager::saveContext() {
+    auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
+    if (!context || !context->hasChanges()) return;
+    auto failed = context->save();
+    if (!failed) return;
+    // The changes stay pending in the context; the row stays as the user sees it.
+    platform::logError(kLogArea, "Unresolved error " + failed->domain + " " + std::to_string(failed->code) + ", " +
+                                     failed->message);
+    retrySaveLater();
+}
+
+void DataManager::retrySaveLater() {
+    if (saveRetry_ && saveRetry_->isValid()) return;
+    std::weak_ptr<DataManager> weak = weakFromThis<DataManager>();
+    saveRetry_ = platform::RunLoop::main().after(kSaveRetryDelay, [weak] {
+        if (auto self = weak.lock()) {
+            self->saveRetry_.reset();
+            self->saveContext();
+        }
+    });
+}
+
+void DataManager::saveMergeContext(bool save) {
+    if (save) saveContext();
+}
+
+// MARK: - Scheduling
+
+void DataManager::startDownload() {
+    TAVO_ASSERT_MAIN_THREAD();
+    auto transfer = downloadNetTools();
+    transfer->cancelRequest();
+    currentManagedObject_ = checkIsHaveDownloading();
+    if (currentManagedObject_) {
+        if (Tools::spaceForDownload(currentManagedObject_->real("size"))) {
+            transfer->setIshave(true);
+            transfer->startDonwloadRequest(currentManagedObject_);
+            return;
+        }
+        Tools::showToastInWindow(kNoSpaceToast);
+        pauseAllDownload();
+        if (auto target = delegate()) target->tipDownloadType(DataManagerDelegate::kTipNoSpace);
+        return;
+    }
+    if (Row waiting = getLastDownloadWaiting()) {
+        updateDownloadItemWithNSManagedObject(waiting, DownloadItem::kDownloading, "state");
+        return;
+    }
+    transfer->setIshave(false);
+    transfer->cancelRequest();
+}
+
+void DataManager::startDownloadAtLaunch() {
+    if (Tools::reachabilityStatus() == static_cast<int>(platform::NetworkStatus::Cellular) &&
+        WWANManager::sharedInstance()->isDownloadShouldShowDialog()) {
+        changeStates({{DownloadItem::kDownloading, DownloadItem::kPausedBySystem},
+                      {DownloadItem::kWaiting, DownloadItem::kPausedBySystem}});
+        return;
+    }
+    startDownload();
+}
+
+void DataManager::resumeAllDownloadPassivePause() {
+    if (!Tools::isWifiNetWork()) return;
+    changeStates({{DownloadItem::kPausedBySystem, DownloadItem::kWaiting}});
+}
+
+void DataManager::pauseAllEidtDownload() {
+    changeStates({{DownloadItem::kDownloading, DownloadItem::kDownloadingHeldForEdit},
+                  {DownloadItem::kWaiting, DownloadItem::kWaitingHeldForEdit}});
+}
+
+void DataManager::resumeAllDownloadEditPause() {
+    // The held downloading row waits again first, so that the scheduler starts it again first.
+    changeStates({{DownloadItem::kDownloadingHeldForEdit, DownloadItem::kWaiting}});
+    changeStates({{DownloadItem::kWaitingHeldForEdit, DownloadItem::kWaiting}});
+}
+
+void DataManager::pauseAllDownload() {
+    changeStates({{DownloadItem::kDownloading, DownloadItem::kPausedBySystem},
+                  {DownloadItem::kWaiting, DownloadItem::kPausedBySystem}});
+}
+
+void DataManager::stopAllForExit() {
+    if (downloadNetTools_) {
+        downloadNetTools_->setIshave(false);
+        downloadNetTools_->cancelRequest();
+    }
+    saveContext();
+}
+
+// MARK: - The transfer's reports
+
+void DataManager::downloadProgress(float fraction) {
+    if (!currentManagedObject_) return;
+    // About once per whole percent: at each multiple of ten per mille.
+    if (static_cast<int>(fraction * 1000) % 10 != 0) return;
+    updateDownloadItemWithNSManagedObject(currentManagedObject_, Value(static_cast<double>(fraction)), "progress");
+}
+
+void DataManager::downloadFileSize(double bytes, const std::string& duration, const std::string& definition) {
+    if (!currentManagedObject_) return;
+    Row row = currentManagedObject_;
+    updateDownloadItemWithNSManagedObject(row, Value(bytes), "size");
+    updateDownloadItemWithNSManagedObject(row, Value(duration), "duration");
+    updateDownloadItemWithNSManagedObject(row, Value(definition), "definition");
+}
+
+void DataManager::downloadFinish() {
+    if (!currentManagedObject_) return;
+    Row row = currentManagedObject_;
+    if (auto target = delegate()) target->updateAvailableDiskSpace(Tools::availableDiskSpace());
+    auto file = DownloadItem::finishedPathForId(row->text("flvid"));
+    const std::int64_t held = file ? Tools::fileSizeAtPath(*file) : 0;
+    const auto announced = static_cast<std::int64_t>(row->real("size"));
+    // Whole only when it holds exactly what the play information announced; a file of no
+    // announced size is whole when the transfer, which checked the HTTP length, ended well.
+    const bool whole = held > 0 && (announced <= 0 || held == announced);
+    if (!whole) {
+        removeFile(file);
+        updateDownloadItemWithNSManagedObject(row, DownloadItem::kPausedBySystem, "state");
+        return;
+    }
+    updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
+    auto application = VQAppDelegate::shared();
+    if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();
+}
+
+void DataManager::downloadFailed() {
+    if (!currentManagedObject_) return;
+    updateDownloadItemWithNSManagedObject(currentManagedObject_, DownloadItem::kPausedBySystem, "state");
+}
+
+void DataManager::presentAllFinishedNotification() {
+    platform::LocalNotification notification;
+    notification.alertBody = kAllFinishedAlert;
+    notification.soundName = platform::kLocalNotificationDefaultSound;
+    notification.badgeNumber = 1;
+    notification.userInfo = platform::Dictionary{{"key", "name"}};
+    notification.fireDate = platform::Date::now();
+    platform::LocalNotifications::sharedInstance()->presentNow(notification);
+}
+
+void DataManager::networkChange(unsigned status) {
+    auto target = delegate();
+    switch (status) {
+        case 2:
+            resumeAllDownloadPassivePause();
+            if (target) target->tipDownloadType(DataManagerDelegate::kTipOtherNetworkChange);
+            return;
+        case 1:
+            pauseAllDownload();
+            if (target) target->tipDownloadType(DataManagerDelegate::kTipCellular);
+            return;
+        case 0:
+            Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNoNetworkTextKey));
+            if (target) target->tipDownloadType(DataManagerDelegate::kTipNoNetwork);
+            return;
+        default:
+            if (target) target->tipDownloadType(DataManagerDelegate::kTipOtherNetworkChange);
+            return;
+    }
+}
 
 }  // namespace tavo

@@ -1,24 +1,127 @@
 #pragma once
-// Interim form until the offline download queue lands: the queue's place in the start-up
-// and activation order. It transfers nothing yet; both operations leave the stored items
-// as they are.
+// The process-wide offline download queue over the download database's rows.
+//
+// It takes new items from the player pages, keeps at most one row downloading (state 1)
+// and starts the longest-waiting row (state 4) when none is, pauses and resumes rows on
+// network changes, on lack of space and while the offline list is edited, judges whether a
+// finished transfer is whole, and tells the user when the last download finished while the
+// application was in the background. The transfer is DownloadNetTools, whose delegate the
+// queue is.
+//
+// Every state change goes through updateDownloadItemWithNSManagedObject with key "state",
+// which saves and runs the scheduler. A change of many rows at once (a pause, a resume) is
+// saved once and runs the scheduler once, so no row starts in between: a pause on the
+// cellular network never lets a waiting row begin on it.
+//
+// A row is finished only when its file holds exactly the size the play information
+// announced (the transfer itself has already checked the HTTP length); any other file is
+// removed and the row paused (state 5). A failed save is logged and tried again a second
+// later; the change stays in the context, nothing stops. Main thread.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/transfer/DataManagerDelegate.h"
+#include "app/transfer/DownloadItem.h"
+#include "app/transfer/DownloadNetTools.h"
+#include "app/transfer/DownloadNetToolsDelegate.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/StoreObject.h"
 
 namespace tavo {
 
-class DataManager : public platform::Object {
+class DataManager : public platform::Object,
+                    public DownloadNetToolsDelegate,
+                    public platform::FetchedResultsControllerDelegate {
     TAVO_OBJECT(DataManager, platform::Object)
 public:
+    using Row = std::shared_ptr<platform::StoreObject>;
+
+    // The toasts of the queue.
+    static constexpr const char* kAddFailedToast = "添加失败";
+    static constexpr const char* kAlreadyDownloadedToast = "该视频已下载完成";
+    static constexpr const char* kAlreadyQueuedToast = "下载队列中已存在";
+    static constexpr const char* kAddedToast = "已成功添加到缓存队列";
+    static constexpr const char* kNoSpaceToast = "您的剩余空间不足";
+    static constexpr const char* kAllFinishedAlert = "Tavo视频：已完成全部离线下载任务";
+    // Seconds before a failed save is tried again.
+    static constexpr double kSaveRetryDelay = 1.0;
+
     static std::shared_ptr<DataManager> sharedInstance();
 
-    void startDownload() {}
-    void resumeAllDownloadPassivePause() {}
-    // Stops every running transfer and writes the queue's store before the process
-    // leaves; nothing runs yet, so there is nothing to stop.
-    void stopAllForExit() {}
+    // --- used by the player pages
+    // Adds a video; `isWWAN` is the user's choice, on the cellular network, to wait for Wi-Fi.
+    void insertDownloadItem(const std::shared_ptr<DownloadItem>& item, bool isWWAN);
+    // Whether the video may be added; otherwise the reason is shown as a toast.
+    bool checkItem(const DownloadItem& item);
+    bool isVideoAlreadyDownload(const std::string& flvid);
+
+    // --- scheduling
+    void startDownload();
+    // The launch's run: on the cellular network, unless the user said yes to downloads on
+    // it today, the downloading and waiting rows are paused instead of started.
+    void startDownloadAtLaunch();
+    // On Wi-Fi only: every row paused by the system waits again.
+    void resumeAllDownloadPassivePause();
+    void pauseAllEidtDownload();        // 1 → 7, 4 → 6
+    void resumeAllDownloadEditPause();  // 7 → 4 first, then 6 → 4
+    void pauseAllDownload();            // 1 and 4 → 5
+    // Stops the transfer and writes the store before the process leaves.
+    void stopAllForExit();
+
+    // --- the rows
+    const std::shared_ptr<platform::FetchedResultsController>& fetchedResultsController();
+    bool isexitDownloadItem(const DownloadItem& item);
+    bool isHaveUnFinishItem();
+    Row checkIsHaveDownloading();
+    Row getLastDownloadWaiting();
+    const Row& currentManagedObject() const { return currentManagedObject_; }
+
+    // --- the store
+    void insertData(const DownloadItem& item, bool isWWAN);
+    // A migrated record, when no row has its id; no message, no scheduler run.
+    void insertDataForUpdate(const DownloadItem& item);
+    void updateDownloadItemWithNSManagedObject(const Row& row, const platform::Value& value, const std::string& key);
+    void deleteDownloadItem(platform::IndexPath indexPath);
+    void deleteAllDownloadItemWithArray(const std::vector<Row>& rows);
+    void deleteVideoDir(platform::IndexPath indexPath);
+    void deleteVideoDirWithManagedObject(const Row& row);
+    void saveContext();
+    void saveMergeContext(bool save);
+
+    std::shared_ptr<DataManagerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<DataManagerDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<DownloadNetTools>& downloadNetTools();
+
+    // --- the transfer's reports
+    void downloadProgress(float fraction) override;
+    void downloadFinish() override;
+    void downloadFailed() override;
+    void downloadFileSize(double bytes, const std::string& duration, const std::string& definition) override;
+    void networkChange(unsigned status) override;
+
+private:
+    struct StateChange {
+        std::int32_t from;
+        std::int32_t to;
+    };
+    // Applies the changes in order to every row in `from`, saves once and runs the scheduler
+    // once when anything changed.
+    void changeStates(const std::vector<StateChange>& changes);
+    // `status` and `date` follow a new state 2.
+    static void writeState(platform::StoreObject& row, std::int32_t state);
+    const std::vector<Row>& rows();
+    Row insertRow(const DownloadItem& item, std::int32_t state, bool idsAsText);
+    void presentAllFinishedNotification();
+    void retrySaveLater();
+
+    std::shared_ptr<DownloadNetTools> downloadNetTools_;
+    Row currentManagedObject_;
+    std::weak_ptr<DataManagerDelegate> delegate_;
+    std::shared_ptr<platform::Timer> saveRetry_;  // the pending retry of a failed save
 };
 
 }  // namespace tavo

@@ -1,6 +1,9 @@
-// Our resumable download against the curl command line, both fetching the same 200 MB file
-// from an in-process HTTP server over loopback, in the same run. Each side runs a few
-// rounds, alternating; the best round of each counts (the least disturbed by the machine).
+// A 200 MB offline download through the client's whole queue (play information, the row's
+// store updates and progress, the resumable transfer, the move into the finished folder)
+// against the curl command line fetching the same file from the same in-process HTTP
+// server over loopback, in the same run. The platform's bare download request is timed too
+// and printed per round. Each side runs a few rounds, alternating; the best round of each
+// counts (the least disturbed by the machine).
 // Last line: download ours=<MB/s> baseline=<MB/s> ratio=<ours/baseline> unit=MB/s
 
 #include <fcntl.h>
@@ -16,8 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/VQAppDelegate.h"
+#include "app/transfer/DataManager.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/DownloadRequest.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -82,6 +92,45 @@ double ours(const std::string& url, const fs::path& folder) {
     return elapsed;
 }
 
+constexpr const char* kVideoId = "bench200";
+
+// The whole queue: the video is added as a player page adds it, and the clock stops when
+// its row is finished. The row and its file are deleted afterwards for the next round.
+double throughQueue() {
+    auto queue = tavo::DataManager::sharedInstance();
+    auto item = platform::make<tavo::DownloadItem>();
+    item->setFlvid(kVideoId);
+    item->setTitle("bench");
+    item->setState(tavo::DownloadItem::kWaiting);
+    item->setType(tavo::DownloadItem::kOwnType);
+    item->setStatus(tavo::kDownloadUnfinishedStatus);
+    item->setDefinition(tavo::DownloadItem::kInitialDefinition);
+    auto row = [&]() -> std::shared_ptr<StoreObject> {
+        for (const auto& each : queue->fetchedResultsController()->fetchedObjects())
+            if (each->text("flvid") == kVideoId) return each;
+        return nullptr;
+    };
+    auto start = std::chrono::steady_clock::now();
+    queue->insertDownloadItem(item, false);
+    RunLoop::main().runUntil(
+        [&] {
+            auto current = row();
+            return !current || current->integer("state") == tavo::DownloadItem::kFinished ||
+                   current->integer("state") == tavo::DownloadItem::kPausedBySystem;
+        },
+        600);
+    double elapsed = seconds(start);
+    auto done = row();
+    auto file = tavo::DownloadItem::finishedPathForId(kVideoId);
+    std::error_code ec;
+    if (!done || done->integer("state") != tavo::DownloadItem::kFinished || !file || fs::file_size(*file, ec) != kFileBytes) {
+        std::fprintf(stderr, "the queue's download failed\n");
+        std::exit(1);
+    }
+    queue->deleteAllDownloadItemWithArray({done});
+    return elapsed;
+}
+
 double baseline(const std::string& url, const fs::path& folder) {
     fs::path destination = folder / "curl.bin";
     fs::remove(destination);
@@ -121,17 +170,35 @@ int main() {
                                  });
     });
     int port = server.bind_to_any_port("127.0.0.1");
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+    std::string url = base + "/file.bin";
+    // The play information of the one video: the file above, with its size.
+    server.Get(std::string("/mobile/") + kVideoId + "/", [url](const httplib::Request&, httplib::Response& res) {
+        Array files{Dictionary{{"type", "wvga"}, {"url", url}, {"totaltime", "1000"},
+                               {"filesize", static_cast<long long>(kFileBytes)}}};
+        res.set_content(json::write(Value(Dictionary{{"info", Dictionary{{"rfiles", files}}}})), "application/json");
+    });
     std::thread serving([&] { server.listen_after_bind(); });
-    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/file.bin";
+
+    // The client's own world: a home folder of its own, this server as the site, Wi-Fi.
+    fs::path home = benchFolder() / "download-home";
+    fs::remove_all(home);
+    paths::setHome(home);
+    Config::shared().set("server", base);
+    Reachability::setForcedStatus(2);
+    auto application = make<tavo::VQAppDelegate>();
+    Application::shared().setDelegate(application);
 
     double bestOurs = 1e9, bestBaseline = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        double o = ours(url, folder);
+        double bare = ours(url, folder);
+        double o = throughQueue();
         double b = baseline(url, folder);
-        std::printf("round %d: ours %.3f s, curl %.3f s\n", round + 1, o, b);
+        std::printf("round %d: queue %.3f s, bare request %.3f s, curl %.3f s\n", round + 1, o, bare, b);
         bestOurs = std::min(bestOurs, o);
         bestBaseline = std::min(bestBaseline, b);
     }
+    fs::remove_all(home);
     server.stop();
     serving.join();
     ::close(fd);

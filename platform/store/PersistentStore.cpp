@@ -60,6 +60,12 @@ std::optional<Error> setAside(const std::filesystem::path& file, const std::file
 
 }  // namespace
 
+Result<std::filesystem::path> PersistentStore::setFileAside(const std::filesystem::path& file) {
+    auto aside = asideName(file);
+    if (auto failure = setAside(file, aside)) return *failure;
+    return aside;
+}
+
 std::filesystem::path PersistentStore::fileFor(const StoreModel& model, const std::filesystem::path& folder) {
     return folder / (model.name() + ".sqlite");
 }
@@ -87,9 +93,9 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::openOrReplace(
                        (error.code == static_cast<std::int64_t>(StoreErrorCode::NotAStore) ||
                         error.code == static_cast<std::int64_t>(StoreErrorCode::IncompatibleModel));
     if (!replaceable) return store;
-    auto aside = asideName(file);
-    if (auto failure = setAside(file, aside)) return *failure;
-    logError("store", error.message + "; moved it aside to " + aside.filename().string() +
+    auto aside = setFileAside(file);
+    if (!aside) return aside.error();
+    logError("store", error.message + "; moved it aside to " + aside->filename().string() +
                           " and started an empty store");
     return add(model, file);
 }

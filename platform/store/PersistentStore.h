@@ -37,6 +37,9 @@ class PersistentStore {
 public:
     static Result<std::shared_ptr<PersistentStore>> add(std::shared_ptr<const StoreModel> model,
                                                         const std::filesystem::path& file);
+    // Moves a file that cannot be read (and its journal files) aside as
+    // "<name>.corrupt-<timestamp>"; the new path.
+    static Result<std::filesystem::path> setFileAside(const std::filesystem::path& file);
     // The store "<model name>.sqlite" in `folder` (created when missing).
     static Result<std::shared_ptr<PersistentStore>> openOrReplace(
         std::shared_ptr<const StoreModel> model, const std::filesystem::path& folder);

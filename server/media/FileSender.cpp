@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 
 #include "platform/foundation/Paths.h"
@@ -127,17 +129,22 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
     }
     std::size_t size = body->size;
     std::size_t pace = exchange.bytesPerSecond;
+    // Bytes of the answer's body after which the connection closes (a truncate fault).
+    std::size_t cutAt = exchange.truncateAfter.value_or(std::numeric_limits<std::size_t>::max());
+    auto sent = std::make_shared<std::size_t>(0);
     const StopSignal& stopping = stopping_;
 
     // Writes [offset, offset + length) in pieces; with a pace, a tenth of a second's worth
     // at a time. Ends the transfer (false) when the server stops.
-    auto writeRange = [read = body->read, pace, &stopping](std::size_t offset, std::size_t length,
-                                                           httplib::DataSink& sink) {
+    auto writeRange = [read = body->read, pace, cutAt, sent, &stopping](std::size_t offset, std::size_t length,
+                                                                         httplib::DataSink& sink) {
+        if (*sent >= cutAt) return false;
         std::size_t piece = pace > 0 ? std::max<std::size_t>(1, pace / 10) : 64 * 1024;
-        std::vector<char> buffer(std::min(piece, length));
+        std::vector<char> buffer(std::min({piece, length, cutAt - *sent}));
         std::size_t count = read(offset, buffer.data(), buffer.size());
         if (count == 0) return false;
         if (!sink.write(buffer.data(), count)) return false;
+        *sent += count;
         if (pace > 0 && !stopping.waitFor(0.1)) return false;
         return true;
     };

@@ -34,6 +34,7 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         {"throttle:4096", Fault::Kind::Throttle, 4096},
         {"ignore-range", Fault::Kind::IgnoreRange},
         {"not-found", Fault::Kind::NotFound},
+        {"truncate:5000*2", Fault::Kind::Truncate, 5000, 2},
         {"", std::nullopt},
         {"teapot", std::nullopt},
         {"html-page:99", std::nullopt},
@@ -41,6 +42,7 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         {"delay:-1", std::nullopt},
         {"delay:nan", std::nullopt},
         {"throttle:0", std::nullopt},
+        {"truncate:-5", std::nullopt},
         {"not-found:3", std::nullopt},
         {"missing-num*0", std::nullopt},
         {"missing-num*x", std::nullopt},
@@ -54,6 +56,7 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         double value = fault->kind == Fault::Kind::HtmlPage    ? fault->httpStatus
                        : fault->kind == Fault::Kind::ErrorCode ? fault->errorCode
                        : fault->kind == Fault::Kind::Delay     ? fault->seconds
+                       : fault->kind == Fault::Kind::Truncate  ? static_cast<double>(fault->bytes)
                                                                : static_cast<double>(fault->bytesPerSecond);
         EXPECT_EQ(value, c.value) << c.text;
     }
@@ -131,6 +134,17 @@ TEST_F(FaultTest, ThrottledTransferStillDeliversEveryByte) {
     EXPECT_EQ(answer.status, 206);
     EXPECT_EQ(answer.body.size(), 1000u);
     EXPECT_GE(answer.seconds, 0.1) << "a quarter second of data at the paced rate";
+}
+
+TEST_F(FaultTest, ATruncatedFileAnswerEndsShortOfTheLengthItAnnounced) {
+    server().faults().setForPath("/media/", Fault::truncate(5000));
+    Fetched whole = fetch(url("/media/m0/qqvga.mp4"));
+    EXPECT_NE(whole.curlCode, 0) << "the connection closes before the announced length";
+    EXPECT_EQ(whole.body.size(), 5000u);
+    EXPECT_EQ(classifyPlain(whole), 2);
+    Fetched ranged = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("1000-"));
+    EXPECT_EQ(ranged.status, 206);
+    EXPECT_EQ(ranged.body.size(), 5000u) << "counted from the range's start";
 }
 
 TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {

@@ -249,6 +249,7 @@ TEST_F(PlayDispatchTest, AnUnreadableTopicOrAlbumShowsTheErrorToastAndOpensNothi
 
 TEST_F(PlayDispatchTest, WithoutANetworkNothingOpens) {
     setReachability(0);
+    toasts_.clear();  // the download queue's own word on the lost network
     auto video = Video::videoWithDictionary({{"flvid", "100199"}, {"vtype", "0"}});
     auto webOnly = Video::videoWithDictionary({{"web_url", "http://example.test/a.html"}});
     delegate_->playVideo(video, 0);

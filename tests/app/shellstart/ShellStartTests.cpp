@@ -163,7 +163,8 @@ TEST_F(ShellStartTest, TerminationSavesTheDownloadStoreForTheNextLaunch) {
     ASSERT_TRUE(item);
     (*item)->setValue("flvid", "v100");
     (*item)->setValue("status", "未完成");
-    (*item)->setValue("state", 4);
+    // Paused by the user: a state the next launch's download scheduler leaves as it is.
+    (*item)->setValue("state", 3);
     (*item)->setValue("progress", 0.25);
     terminate();
     EXPECT_EQ(exitStatus_, 0);
@@ -173,7 +174,7 @@ TEST_F(ShellStartTest, TerminationSavesTheDownloadStoreForTheNextLaunch) {
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->front()->text("flvid"), "v100");
-    EXPECT_EQ(found->front()->integer("state"), 4);
+    EXPECT_EQ(found->front()->integer("state"), 3);
     EXPECT_DOUBLE_EQ(found->front()->real("progress"), 0.25);
 }
 

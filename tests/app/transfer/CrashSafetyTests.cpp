@@ -1,0 +1,142 @@
+// The queue's promise: a client killed with SIGKILL at any moment of a download, then
+// started again, resumes the same row and ends with a file identical to the server's.
+// The client is a process of its own (transfer_download_child) against this test's
+// stand-in server, whose media is paced so that the kills land part way.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/store/SqliteDatabase.h"
+#include "server/Fault.h"
+#include "tests/app/transfer/DownloadQueueWorld.h"
+
+extern char** environ;
+
+namespace tavo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CrashSafetyTest : public DownloadQueueTest {
+protected:
+    fs::path childHome() const { return home_ / "child"; }
+    fs::path childDocuments() const { return childHome() / "Documents"; }
+    fs::path partial() const { return childDocuments() / "DownloadTmp" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
+    fs::path finished() const { return childDocuments() / "DownloadFinished" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
+
+    pid_t startChild() {
+        const std::string home = childHome().string(), base = server_->baseUrl();
+        char* argv[] = {const_cast<char*>(TAVO_DOWNLOAD_CHILD), const_cast<char*>(home.c_str()),
+                        const_cast<char*>(base.c_str()), const_cast<char*>(kCatalogueVideo), nullptr};
+        pid_t child = -1;
+        return ::posix_spawn(&child, TAVO_DOWNLOAD_CHILD, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+    }
+
+    // Polls (the child runs on its own) until `done` or the seconds are over.
+    static bool waitFor(const std::function<bool()>& done, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    std::int64_t partialSize() const {
+        std::error_code ec;
+        auto size = fs::file_size(partial(), ec);
+        return ec ? 0 : static_cast<std::int64_t>(size);
+    }
+
+    // The child's rows: id, state and status of each.
+    std::vector<platform::Dictionary> storedRows() const {
+        auto store = platform::SqliteDatabase::open(childDocuments() / "Vimbrel.sqlite",
+                                                    platform::SqliteDatabase::Options{.create = false, .readOnly = true});
+        if (!store) return {};
+        return (*store)->query("SELECT _id, flvid, state, status FROM \"DownloadItem\"").valueOr(std::vector<platform::Dictionary>{});
+    }
+};
+
+TEST_F(CrashSafetyTest, AKilledDownloadResumesTheSameRowToAByteIdenticalFile) {
+    const std::string expected = contentOf(serverFile(kCatalogueVideo, "wvga"));
+    const auto whole = static_cast<std::int64_t>(expected.size());
+    ASSERT_GT(whole, 500000);
+    // About four seconds for the whole file: time enough to land each kill part way.
+    server_->faults().setForPath("/media/", server::Fault::throttle(250000));
+
+    struct Moment {
+        const char* name;
+        std::function<bool()> reached;
+    };
+    auto playInfoAsked = [this] { return !server_->requestLog().entriesOfType("play_info").empty(); };
+    auto holds = [this, whole](double fraction) {
+        return [this, whole, fraction] { return partialSize() >= static_cast<std::int64_t>(whole * fraction); };
+    };
+    const Moment moments[] = {
+        {"the play information asked", playInfoAsked},
+        {"a tenth held", holds(0.1)},
+        {"two fifths held", holds(0.4)},
+        {"the resumed transfer just begun", [this] {
+             for (const auto& entry : server_->requestLog().entries())
+                 if (entry.path.starts_with("/media/")) return true;
+             return false;
+         }},
+        {"nine tenths held", holds(0.9)},
+        {"the file moved into place", [this] { return fs::exists(finished()); }},
+    };
+    std::optional<std::int64_t> rowId;
+    std::int64_t leftBehind = 0;
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        server_->requestLog().clear();
+        pid_t child = startChild();
+        ASSERT_GT(child, 0);
+        const bool reached = waitFor(moment.reached, 30);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(reached);
+        if (leftBehind > 0) {
+            bool resumed = false;
+            for (const auto& entry : server_->requestLog().entries())
+                resumed = resumed || (entry.path.starts_with("/media/") && entry.status == 206);
+            EXPECT_TRUE(resumed) << "the partial file was continued, not fetched again";
+        }
+        leftBehind = partialSize();
+        auto stored = storedRows();
+        ASSERT_LE(stored.size(), 1u);
+        if (stored.empty()) continue;  // killed before its first save
+        if (!rowId) rowId = stored[0].get("_id").integerValue();
+        EXPECT_EQ(stored[0].get("_id").integerValue(), *rowId) << "one row, the same one";
+        if (WIFEXITED(status)) break;  // it finished before the kill landed
+    }
+
+    server_->faults().clear();
+    pid_t child = startChild();
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto stored = storedRows();
+    ASSERT_EQ(stored.size(), 1u);
+    if (rowId) {
+        EXPECT_EQ(stored[0].get("_id").integerValue(), *rowId);
+    }
+    EXPECT_EQ(stored[0].get("state").integerValue(), DownloadItem::kFinished);
+    EXPECT_EQ(stored[0].get("status").stringValue(), "已完成");
+    const std::string got = contentOf(finished());
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "byte-identical to the server's file";
+    EXPECT_FALSE(fs::exists(partial()));
+}
+
+}  // namespace
+}  // namespace tavo::testing

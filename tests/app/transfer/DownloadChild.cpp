@@ -1,0 +1,58 @@
+// A client process that downloads one video through the whole queue and ends when its row
+// is finished: the crash-safety tests kill it with SIGKILL part way and start it again.
+//
+//   transfer_download_child HOME SERVER FLVID
+//
+// The first run adds the video; a later run finds its row and the launch's scheduler run
+// resumes it. Exit status: 0 finished, 2 the row ended paused, 3 time ran out, 4 no store.
+
+#include <cstdio>
+#include <string>
+
+#include "app/shell/VQAppDelegate.h"
+#include "app/transfer/DataManager.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s HOME SERVER FLVID\n", argv[0]);
+        return 64;
+    }
+    using namespace tavo;
+    platform::paths::setHome(argv[1]);
+    platform::Config::shared().set("server", std::string(argv[2]));
+    platform::Reachability::setForcedStatus(2);
+    const std::string flvid = argv[3];
+
+    auto application = platform::make<VQAppDelegate>();
+    platform::Application::shared().setDelegate(application);
+    auto queue = DataManager::sharedInstance();
+    if (!queue->fetchedResultsController()) return 4;
+    auto item = platform::make<DownloadItem>();
+    item->setFlvid(flvid);
+    item->setTitle("crash-safety");
+    item->setState(DownloadItem::kWaiting);
+    item->setType(DownloadItem::kOwnType);
+    item->setStatus(kDownloadUnfinishedStatus);
+    item->setDefinition(DownloadItem::kInitialDefinition);
+    if (!queue->isexitDownloadItem(*item)) queue->insertData(*item, false);
+    queue->startDownloadAtLaunch();
+
+    auto stateOfRow = [&]() -> std::int64_t {
+        for (const auto& row : queue->fetchedResultsController()->fetchedObjects())
+            if (row->text("flvid") == flvid) return row->integer("state");
+        return -1;
+    };
+    platform::RunLoop::main().runUntil(
+        [&] {
+            auto state = stateOfRow();
+            return state == DownloadItem::kFinished || state == DownloadItem::kPausedBySystem;
+        },
+        120);
+    const auto state = stateOfRow();
+    return state == DownloadItem::kFinished ? 0 : state == DownloadItem::kPausedBySystem ? 2 : 3;
+}

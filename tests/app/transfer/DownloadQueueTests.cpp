@@ -1,0 +1,374 @@
+// The download queue's rules over its rows: adding, the state table, progress sampling,
+// the store's order and failures, deletion, the launch's run and the network's changes.
+// Transfers are not waited for here (the loop does not run unless a test says so).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/services/StorageTools.h"
+#include "app/services/Video.h"
+#include "app/services/WWANManager.h"
+#include "platform/foundation/Paths.h"
+#include "platform/net/ResumeRecord.h"
+#include "platform/store/SqliteDatabase.h"
+#include "tests/app/transfer/DownloadQueueWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::Value;
+
+class QueueRulesTest : public DownloadQueueTest {};
+
+TEST_F(QueueRulesTest, AVideoAddedOnWiFiIsStoredAsARecordSaysAndStartsAtOnce) {
+    auto video = Video::videoWithDictionary(platform::Dictionary{
+        {"flvid", "900001"}, {"title", "海边"}, {"mimg", "http://127.0.0.1/m.jpg"}, {"web_url", "http://127.0.0.1/v"}, {"totaltime", "8000"}});
+    video->setPlayURL(std::string("http://127.0.0.1/media/m0/wvga.mp4?vid=900001&t=tok"));
+    auto item = DownloadItem::initWithVideo(*video, 3);
+    EXPECT_EQ(item->state(), DownloadItem::kWaiting);
+    EXPECT_EQ(item->definition(), "wvga");
+    EXPECT_EQ(item->type(), -1);
+
+    queue()->insertDownloadItem(item, false);
+    EXPECT_EQ(toasts, std::vector<std::string>{"已成功添加到缓存队列"});
+    Row row = rowOf("900001");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->integer("state"), DownloadItem::kDownloading) << "promoted by the scheduler at once";
+    EXPECT_EQ(row->text("status"), "未完成");
+    EXPECT_EQ(row->real("progress"), 0);
+    EXPECT_EQ(row->real("size"), 0);
+    EXPECT_EQ(row->text("title"), "海边");
+    EXPECT_EQ(row->text("pic"), "http://127.0.0.1/m.jpg");
+    EXPECT_EQ(row->text("singer"), "http://127.0.0.1/media/m0/wvga.mp4?vid=900001&t=tok");
+    EXPECT_EQ(row->integer("vtype"), 3);
+    EXPECT_EQ(queue()->currentManagedObject(), row);
+    const auto& sections = queue()->fetchedResultsController()->sections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].name, "未完成");
+}
+
+TEST_F(QueueRulesTest, AddingIsRefusedWithTheReasonAsAToast) {
+    storedRow("900002", DownloadItem::kFinished);
+    storedRow("900003", DownloadItem::kPausedByUser);
+    struct Case {
+        const char* flvid;
+        const char* toast;
+    };
+    const Case cases[] = {{"", "添加失败"}, {"900002", "该视频已下载完成"}, {"900003", "下载队列中已存在"}};
+    for (const auto& c : cases) {
+        toasts.clear();
+        EXPECT_FALSE(queue()->checkItem(*record(c.flvid))) << c.flvid;
+        EXPECT_EQ(toasts, std::vector<std::string>{c.toast}) << c.flvid;
+        toasts.clear();
+        queue()->insertDownloadItem(record(c.flvid), false);
+        EXPECT_EQ(toasts, std::vector<std::string>{c.toast}) << c.flvid;
+    }
+    EXPECT_EQ(rows().size(), 2u);
+    toasts.clear();
+    EXPECT_TRUE(queue()->checkItem(*record("900004")));
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(queue()->isVideoAlreadyDownload("900002"));
+    EXPECT_FALSE(queue()->isVideoAlreadyDownload("900003"));
+    EXPECT_FALSE(queue()->isVideoAlreadyDownload("nope"));
+}
+
+TEST_F(QueueRulesTest, AVideoAddedToWaitForWiFiStartsOnlyOnTheNextChangeToWiFi) {
+    setReachability(1);
+    queue()->insertDownloadItem(record("900005"), true);
+    EXPECT_EQ(toasts, std::vector<std::string>{"已成功添加到缓存队列"});
+    EXPECT_EQ(stateOf("900005"), DownloadItem::kPausedBySystem);
+    EXPECT_FALSE(queue()->currentManagedObject());
+    setReachability(2);
+    queue()->networkChange(2);
+    EXPECT_EQ(stateOf("900005"), DownloadItem::kDownloading);
+}
+
+TEST_F(QueueRulesTest, TheLongestWaitingRowStartsNextNotTheNewest) {
+    storedRow("a", DownloadItem::kDownloading);
+    clock_->advance(10);
+    queue()->insertDownloadItem(record("older"), false);
+    clock_->advance(10);
+    queue()->insertDownloadItem(record("newer"), false);
+    EXPECT_EQ(stateOf("older"), DownloadItem::kWaiting);
+    EXPECT_EQ(stateOf("newer"), DownloadItem::kWaiting);
+    queue()->updateDownloadItemWithNSManagedObject(rowOf("a"), DownloadItem::kFinished, "state");
+    EXPECT_EQ(stateOf("older"), DownloadItem::kDownloading);
+    EXPECT_EQ(stateOf("newer"), DownloadItem::kWaiting);
+}
+
+TEST_F(QueueRulesTest, TheViewListsTheUnfinishedFirstAndEachSectionNewestFirst) {
+    storedRow("done-old", DownloadItem::kFinished);
+    clock_->advance(5);
+    storedRow("wait-old", DownloadItem::kPausedByUser);
+    clock_->advance(5);
+    storedRow("wait-new", DownloadItem::kPausedByUser);
+    clock_->advance(5);
+    storedRow("done-new", DownloadItem::kPausedByUser);
+    clock_->advance(5);
+    queue()->updateDownloadItemWithNSManagedObject(rowOf("done-new"), DownloadItem::kFinished, "state");
+    const auto& sections = queue()->fetchedResultsController()->sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].name, "未完成");
+    EXPECT_EQ(sections[1].name, "已完成");
+    auto ids = [](const platform::FetchedResultsSection& section) {
+        std::vector<std::string> out;
+        for (const auto& row : section.objects) out.push_back(row->text("flvid"));
+        return out;
+    };
+    EXPECT_EQ(ids(sections[0]), (std::vector<std::string>{"wait-new", "wait-old"}));
+    EXPECT_EQ(ids(sections[1]), (std::vector<std::string>{"done-new", "done-old"})) << "finishing dates the row anew";
+    EXPECT_EQ(rowOf("done-new")->date("date").timeIntervalSince1970, platform::Date::now().timeIntervalSince1970);
+}
+
+TEST_F(QueueRulesTest, WithNoRowsTheViewHasNoSections) {
+    EXPECT_TRUE(queue()->fetchedResultsController()->sections().empty());
+    EXPECT_FALSE(queue()->isHaveUnFinishItem());
+    EXPECT_FALSE(queue()->checkIsHaveDownloading());
+    EXPECT_FALSE(queue()->getLastDownloadWaiting());
+}
+
+TEST_F(QueueRulesTest, OnlyStateChangesRunTheScheduler) {
+    Row running = storedRow("run", DownloadItem::kDownloading);
+    storedRow("wait", DownloadItem::kWaiting);
+    queue()->startDownload();
+    ASSERT_EQ(queue()->currentManagedObject(), running);
+    auto transfer = DownloadNetTools::sharedInstance();
+    for (const char* key : {"progress", "size"}) {
+        transfer->setIshave(false);  // a scheduler run would set it again
+        queue()->updateDownloadItemWithNSManagedObject(running, Value(0.5), key);
+        EXPECT_FALSE(transfer->ishave()) << key;
+    }
+    queue()->updateDownloadItemWithNSManagedObject(running, DownloadItem::kDownloading, "state");
+    EXPECT_TRUE(transfer->ishave()) << "the same state runs it again";
+}
+
+TEST_F(QueueRulesTest, ProgressIsStoredAboutOncePerWholePercent) {
+    Row running = storedRow("run", DownloadItem::kDownloading);
+    queue()->startDownload();
+    struct Step {
+        float fraction;
+        double stored;
+    };
+    const Step steps[] = {{0.0105f, 0.0105f}, {0.0153f, 0.0105f}, {0.0199f, 0.0105f}, {0.0201f, 0.0201f}};
+    for (const auto& step : steps) {
+        queue()->downloadProgress(step.fraction);
+        EXPECT_FLOAT_EQ(static_cast<float>(running->real("progress")), static_cast<float>(step.stored)) << step.fraction;
+    }
+}
+
+// The state × event table: the subject row's state before and after each event. Where an
+// event leaves the downloading row alone, another row holds state 1 (the anchor), so that
+// the scheduler's run after the event does not promote the subject.
+struct TableCase {
+    const char* event;
+    bool anchor;
+    std::int32_t before;
+    std::int32_t after;
+};
+
+class StateTableTest : public DownloadQueueTest, public ::testing::WithParamInterface<TableCase> {
+protected:
+    void apply(const std::string& event, const Row& subject) {
+        if (event == "cellular") {
+            setReachability(1);
+            queue()->networkChange(1);
+        } else if (event == "wifi") {
+            queue()->networkChange(2);
+        } else if (event == "active on wifi") {
+            queue()->resumeAllDownloadPassivePause();
+        } else if (event == "enter edit") {
+            queue()->pauseAllEidtDownload();
+        } else if (event == "leave edit") {
+            queue()->resumeAllDownloadEditPause();
+        } else if (event == "no network") {
+            setReachability(0);
+            queue()->networkChange(0);
+        } else if (event == "failed") {
+            queue()->downloadFailed();
+        } else if (event == "no room") {
+            queue()->updateDownloadItemWithNSManagedObject(rowOf("anchor"), Value(1e18), "size");
+            queue()->startDownload();
+        } else if (event == "deleted") {
+            queue()->deleteDownloadItem(*queue()->fetchedResultsController()->indexPathForObject(*subject));
+        }
+    }
+};
+
+TEST_P(StateTableTest, TheRowEndsInTheTablesState) {
+    const TableCase& c = GetParam();
+    if (c.anchor) storedRow("anchor", DownloadItem::kDownloading);
+    Row subject = storedRow("subject", c.before);
+    queue()->startDownload();
+    if (!c.anchor && c.before == DownloadItem::kDownloading) {
+        ASSERT_EQ(queue()->currentManagedObject(), subject);
+    }
+    apply(c.event, subject);
+    EXPECT_EQ(stateOf("subject"), c.after) << c.event << " from " << c.before;
+    const auto all = rows();
+    EXPECT_LE(std::count_if(all.begin(), all.end(),
+                            [](const Row& row) { return row->integer("state") == DownloadItem::kDownloading; }),
+              1);
+    for (const Row& row : all) {
+        EXPECT_EQ(row->text("status"), row->integer("state") == 2 ? "已完成" : "未完成") << row->text("flvid");
+    }
+}
+
+const TableCase kTable[] = {
+    {"cellular", true, 1, 5}, {"cellular", true, 2, 2}, {"cellular", true, 3, 3}, {"cellular", true, 4, 5},
+    {"cellular", true, 5, 5}, {"cellular", true, 6, 6}, {"cellular", true, 7, 7},
+    {"wifi", true, 2, 2},     {"wifi", true, 3, 3},     {"wifi", true, 4, 4},     {"wifi", true, 5, 4},
+    {"wifi", true, 6, 6},     {"wifi", true, 7, 7},
+    {"active on wifi", true, 5, 4}, {"active on wifi", true, 3, 3},
+    {"enter edit", false, 1, 7}, {"enter edit", true, 2, 2}, {"enter edit", true, 3, 3},
+    {"enter edit", true, 4, 6},  {"enter edit", true, 5, 5},
+    {"leave edit", true, 6, 4},  {"leave edit", true, 7, 4}, {"leave edit", false, 7, 1},
+    {"leave edit", true, 3, 3},  {"leave edit", true, 5, 5},
+    {"no network", false, 1, 1}, {"no network", true, 4, 4},
+    {"failed", false, 1, 5},     {"failed", true, 4, 1},  // the waiting row takes the failed one's turn
+    {"no room", true, 4, 5},     {"no room", true, 3, 3}, {"no room", true, 2, 2},
+    {"deleted", false, 1, -1},   {"deleted", true, 2, -1}, {"deleted", true, 4, -1}, {"deleted", true, 6, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Events, StateTableTest, ::testing::ValuesIn(kTable), [](const auto& info) {
+    std::string name = std::string(info.param.event) + "_" + std::to_string(info.param.before) + "_to_" +
+                       std::to_string(info.param.after < 0 ? 0 : info.param.after);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST_F(QueueRulesTest, NoRowLeavesTheFinishedState) {
+    Row done = storedRow("done", DownloadItem::kFinished);
+    for (int state : {1, 3, 4, 5, 6, 7}) {
+        queue()->updateDownloadItemWithNSManagedObject(done, state, "state");
+        EXPECT_EQ(done->integer("state"), DownloadItem::kFinished) << state;
+        EXPECT_EQ(done->text("status"), "已完成");
+    }
+}
+
+TEST_F(QueueRulesTest, LackOfSpaceStopsEveryRowWithTheToastAndTellsTheList) {
+    struct Tips : DataManagerDelegate {
+        std::vector<int> types;
+        void tipDownloadType(int type) override { types.push_back(type); }
+    };
+    auto tips = std::make_shared<Tips>();
+    queue()->setDelegate(tips);
+    storedRow("big", DownloadItem::kWaiting, 1e18);
+    storedRow("small", DownloadItem::kWaiting, 1000);
+    queue()->startDownload();
+    EXPECT_EQ(stateOf("big"), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(stateOf("small"), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "您的剩余空间不足"), 1);
+    EXPECT_EQ(tips->types, std::vector<int>{1});
+}
+
+TEST_F(QueueRulesTest, WithoutANetworkOneRunPausesEveryWaitingRowAndWiFiBringsThemBack) {
+    setReachability(0);
+    for (const char* id : {"w1", "w2", "w3"}) {
+        storedRow(id, DownloadItem::kWaiting);
+        clock_->advance(1);
+    }
+    queue()->startDownload();
+    for (const char* id : {"w1", "w2", "w3"}) EXPECT_EQ(stateOf(id), DownloadItem::kPausedBySystem) << id;
+    setReachability(2);
+    queue()->networkChange(2);
+    EXPECT_EQ(stateOf("w1"), DownloadItem::kDownloading);
+    EXPECT_EQ(stateOf("w2"), DownloadItem::kWaiting);
+    EXPECT_EQ(stateOf("w3"), DownloadItem::kWaiting);
+}
+
+TEST_F(QueueRulesTest, TheNetworkChangesTellTheListAndLostNetworkOnlyToasts) {
+    struct Tips : DataManagerDelegate {
+        std::vector<int> types;
+        void tipDownloadType(int type) override { types.push_back(type); }
+    };
+    auto tips = std::make_shared<Tips>();
+    queue()->setDelegate(tips);
+    for (unsigned status : {2u, 1u, 0u, 7u}) queue()->networkChange(status);
+    EXPECT_EQ(tips->types, (std::vector<int>{4, 2, 3, 4}));
+    EXPECT_EQ(toasts, std::vector<std::string>{"网络连接失败，请检查网络"});
+}
+
+TEST_F(QueueRulesTest, ResumingPausedRowsHappensOnlyOnWiFi) {
+    storedRow("p", DownloadItem::kPausedBySystem);
+    setReachability(1);
+    queue()->resumeAllDownloadPassivePause();
+    EXPECT_EQ(stateOf("p"), DownloadItem::kPausedBySystem);
+}
+
+TEST_F(QueueRulesTest, TheLaunchOnCellularPausesInsteadOfStartingUnlessTheUserSaidYes) {
+    struct Case {
+        const char* name;
+        bool consented;
+        std::int64_t running, waiting;
+    };
+    const Case cases[] = {{"no consent", false, 5, 5}, {"consent today", true, 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Row& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        setReachability(2);
+        storedRow("was-running", DownloadItem::kDownloading);
+        storedRow("was-waiting", DownloadItem::kWaiting);
+        WWANManager::sharedInstance()->saveDownloadState(!c.consented);
+        setReachability(1);
+        server_->requestLog().clear();
+        queue()->startDownloadAtLaunch();
+        EXPECT_EQ(stateOf("was-running"), c.running);
+        EXPECT_EQ(stateOf("was-waiting"), c.waiting);
+        platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(server_->requestLog().entriesForPath("/mobile/was-running/").empty(), !c.consented);
+    }
+}
+
+TEST_F(QueueRulesTest, DeletingARowRemovesItsFilesAndNothingElse) {
+    storedRow("done", DownloadItem::kFinished);
+    storedRow("part", DownloadItem::kPausedByUser);
+    storedRow("other", DownloadItem::kPausedByUser);
+    for (const char* id : {"done", "other"}) std::ofstream(finishedFile(id)) << "finished";
+    for (const char* id : {"part", "other"}) std::ofstream(partialFile(id)) << "partial";
+    std::ofstream(platform::ResumeRecord::pathFor(partialFile("part"))) << "{}";
+    auto controller = queue()->fetchedResultsController();
+    queue()->deleteDownloadItem(*controller->indexPathForObject(*rowOf("done")));
+    queue()->deleteDownloadItem(*controller->indexPathForObject(*rowOf("part")));
+    EXPECT_FALSE(exists(finishedFile("done")));
+    EXPECT_FALSE(exists(partialFile("part")));
+    EXPECT_FALSE(exists(platform::ResumeRecord::pathFor(partialFile("part"))));
+    EXPECT_TRUE(exists(finishedFile("other")));
+    EXPECT_TRUE(exists(partialFile("other")));
+    ASSERT_EQ(rows().size(), 1u);
+    queue()->deleteAllDownloadItemWithArray({});
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(QueueRulesTest, AHostileIdNamesNoFileAndItsRowFailsWithoutARequest) {
+    const std::string outside = (home_ / "escaped.mp4").string();
+    std::ofstream(outside) << "keep";
+    for (const std::string& id : std::vector<std::string>{"../../escaped", "a/b", std::string(300, 'x')}) {
+        EXPECT_FALSE(DownloadItem::fileNameForId(id)) << id;
+        storedRow(id, DownloadItem::kFinished);
+        queue()->deleteDownloadItem(*queue()->fetchedResultsController()->indexPathForObject(*rowOf(id)));
+    }
+    EXPECT_TRUE(exists(outside));
+    EXPECT_EQ(DownloadItem::fileNameForId("1234"), "vd_1234.mp4");
+}
+
+TEST_F(QueueRulesTest, AFailedSaveIsLoggedAndTriedAgainAndTheRowStays) {
+    storedRow("kept", DownloadItem::kPausedByUser);
+    auto file = platform::paths::documents() / "Vimbrel.sqlite";
+    auto blocker = platform::SqliteDatabase::open(file);
+    ASSERT_TRUE(blocker);
+    ASSERT_FALSE((*blocker)->execute("BEGIN EXCLUSIVE"));
+    queue()->updateDownloadItemWithNSManagedObject(rowOf("kept"), Value(0.5), "progress");
+    EXPECT_EQ(rowOf("kept")->real("progress"), 0.5) << "the change stays while the file is busy";
+    ASSERT_FALSE((*blocker)->execute("COMMIT"));
+    platform::RunLoop::main().advance(DataManager::kSaveRetryDelay);
+    auto reader = platform::SqliteDatabase::open(file);
+    auto stored = (*reader)->query("SELECT progress FROM \"DownloadItem\" WHERE flvid = ?", {Value("kept")});
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ((*stored)[0].get("progress").doubleValue(), 0.5);
+}
+
+}  // namespace
+}  // namespace tavo::testing

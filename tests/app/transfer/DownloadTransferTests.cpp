@@ -1,0 +1,243 @@
+// Downloads through the whole queue against the stand-in server's media and its faults:
+// each ends in the right state with the right file on disk.
+
+#include <gtest/gtest.h>
+
+#include "app/services/StorageTools.h"
+#include "platform/net/ResumeRecord.h"
+#include "platform/services/LocalNotifications.h"
+#include "server/Fault.h"
+#include "tests/app/transfer/DownloadQueueWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using server::Fault;
+
+class DownloadTransferTest : public DownloadQueueTest {
+protected:
+    // Adds the video on Wi-Fi and waits until its row is finished or paused.
+    std::int64_t download(const std::string& flvid) {
+        queue()->insertDownloadItem(record(flvid), false);
+        return finish(flvid);
+    }
+    std::int64_t finish(const std::string& flvid) {
+        waitForState(flvid, {DownloadItem::kFinished, DownloadItem::kPausedBySystem});
+        return stateOf(flvid);
+    }
+    // Resumes the paused rows as the return to Wi-Fi does.
+    std::int64_t resume(const std::string& flvid) {
+        queue()->networkChange(2);
+        return finish(flvid);
+    }
+    // A play information of one file, for the video, with the size it announces.
+    void answerWith(const std::string& flvid, const std::string& tag, const Value& url, Value filesize) {
+        Array files{Dictionary{{"type", tag}, {"url", url}, {"totaltime", "8000"}, {"filesize", std::move(filesize)}}};
+        server_->site().playInfo().setAnswer(flvid, Value(Dictionary{{"info", Dictionary{{"rfiles", files}}}}));
+    }
+    std::int64_t sizeOf(const std::filesystem::path& file) const {
+        return static_cast<std::int64_t>(std::filesystem::file_size(file));
+    }
+};
+
+TEST_F(DownloadTransferTest, AVideoDownloadsWholeAndItsRowRecordsTheFileChosen) {
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
+    auto expected = serverFile(kCatalogueVideo, "wvga");
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(expected));
+    EXPECT_FALSE(exists(partialFile(kCatalogueVideo)));
+    auto row = rowOf(kCatalogueVideo);
+    EXPECT_EQ(row->text("status"), "已完成");
+    EXPECT_EQ(row->text("definition"), "wvga");
+    EXPECT_EQ(row->real("size"), static_cast<double>(sizeOf(expected)));
+    EXPECT_FALSE(row->text("duration").empty());
+    EXPECT_GT(row->real("progress"), 0.0);
+    EXPECT_FALSE(queue()->currentManagedObject());
+    EXPECT_FALSE(DownloadNetTools::sharedInstance()->ishave());
+}
+
+TEST_F(DownloadTransferTest, TheQualitySettingOrTheRecordedQualityPicksTheFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        double recordedSize;
+        const char* recorded;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"no setting", std::nullopt, 0, "wvga", {"wvga", "vga", "qvga", "qqvga"}},
+        {"no setting, recorded qvga", std::nullopt, 100, "qvga", {"wvga", "vga", "qvga", "qqvga"}},
+        {"super", "super", 0, "wvga", {"wvga", "vga", "qvga", "qqvga"}},
+        {"high", "high", 0, "wvga", {"vga", "wvga", "qvga", "qqvga"}},
+        {"normal", "normal", 0, "wvga", {"qvga", "qqvga", "vga", "wvga"}},
+        {"started as vga", "super", 100, "vga", {"vga", "wvga", "qvga", "qqvga"}},
+        {"started as wvga", "normal", 100, "wvga", {"wvga", "vga", "qvga", "qqvga"}},
+        {"started as qqvga", "super", 100, "qqvga", {"qvga", "qqvga", "vga", "wvga"}},
+    };
+    for (const auto& c : cases) {
+        Value setting = c.setting ? Value(*c.setting) : Value();
+        EXPECT_EQ(DownloadNetTools::qualityOrder(setting, c.recordedSize, c.recorded), c.order) << c.name;
+    }
+}
+
+TEST_F(DownloadTransferTest, TheHighSettingTakesTheVgaFileAndRecordsIt) {
+    StorageTools::saveValueWithKey("videoQuality", "high");
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(rowOf(kCatalogueVideo)->text("definition"), "vga");
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(serverFile(kCatalogueVideo, "vga")));
+}
+
+TEST_F(DownloadTransferTest, AResumedRowWhoseQualityIsGoneDropsThePartialFileOfTheOldOne) {
+    auto vga = serverFile(kCatalogueVideo, "vga");
+    storedRow(kCatalogueVideo, DownloadItem::kPausedBySystem, 999999, "wvga");
+    // Bytes of the old quality, with a record that would vouch for them.
+    std::ofstream(partialFile(kCatalogueVideo)) << std::string(1000, 'w');
+    const platform::ResumeRecord old{"\"old\"", "", 999999};
+    ASSERT_TRUE(old.save(partialFile(kCatalogueVideo)));
+    std::string url = server_->baseUrl() + "/media/" + vga.parent_path().filename().string() + "/vga.mp4";
+    answerWith(kCatalogueVideo, "vga", Value(url), Value(static_cast<long long>(sizeOf(vga))));
+    server_->requestLog().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(rowOf(kCatalogueVideo)->text("definition"), "vga");
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(vga));
+    for (const auto& entry : server_->requestLog().entriesForPath("/media/" + vga.parent_path().filename().string() + "/vga.mp4"))
+        EXPECT_EQ(entry.status, 200) << "fetched from the start, not appended to the old bytes";
+}
+
+TEST_F(DownloadTransferTest, AServerThatIgnoresRangeRestartsTheFileFromZero) {
+    server_->faults().setForPath("/media/", Fault::truncate(100000).times(1));
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(sizeOf(partialFile(kCatalogueVideo)), 100000);
+    server_->faults().setForPath("/media/", Fault::of(Fault::Kind::IgnoreRange));
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(serverFile(kCatalogueVideo, "wvga")));
+}
+
+TEST_F(DownloadTransferTest, ATruncatedBodyPausesTheRowAndTheNextAttemptResumesIt) {
+    server_->faults().setForPath("/media/", Fault::truncate(50000).times(1));
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+    EXPECT_EQ(sizeOf(partialFile(kCatalogueVideo)), 50000) << "kept for the next attempt";
+    server_->requestLog().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(serverFile(kCatalogueVideo, "wvga")));
+    bool ranged = false;
+    for (const auto& entry : server_->requestLog().entries()) ranged = ranged || entry.status == 206;
+    EXPECT_TRUE(ranged) << "resumed, not fetched again";
+}
+
+TEST_F(DownloadTransferTest, FailuresPauseTheRowWithNoFinishedFile) {
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"404 with a body", Fault::of(Fault::Kind::NotFound)},
+        {"dropped connection", Fault::of(Fault::Kind::DropConnection)},
+        {"stall past the time-out", Fault::delay(2.5)},
+        {"error page", Fault::htmlPage(502)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        server_->faults().clear();
+        server_->faults().setForPath("/media/", c.fault);
+        EXPECT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+        EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+        // An error page never becomes part of a video file.
+        if (exists(partialFile(kCatalogueVideo))) {
+            EXPECT_EQ(sizeOf(partialFile(kCatalogueVideo)), 0);
+        }
+    }
+}
+
+TEST_F(DownloadTransferTest, AFileShorterThanThePlayInformationSaysIsRemovedAndTheRowPaused) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    std::string url = server_->baseUrl() + "/media/" + wvga.parent_path().filename().string() + "/wvga.mp4";
+    struct Case {
+        const char* name;
+        std::int64_t extra;
+        std::int64_t state;
+    };
+    // Short by far less than 1 MiB is still short.
+    const Case cases[] = {{"short by 100 bytes", 100, DownloadItem::kPausedBySystem},
+                          {"exact", 0, DownloadItem::kFinished}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        answerWith(kCatalogueVideo, "wvga", Value(url), Value(static_cast<long long>(sizeOf(wvga) + c.extra)));
+        EXPECT_EQ(download(kCatalogueVideo), c.state);
+        EXPECT_EQ(exists(finishedFile(kCatalogueVideo)), c.state == DownloadItem::kFinished);
+    }
+}
+
+TEST_F(DownloadTransferTest, OnlyAWebAddressFromThePlayInformationIsFetched) {
+    const std::string secret = (home_ / "secret.txt").string();
+    std::ofstream(secret) << "not a video";
+    for (const Value& url : {Value("file://" + secret), Value("ftp://127.0.0.1/v.mp4"), Value(Dictionary{}), Value("")}) {
+        SCOPED_TRACE(url.stringValue());
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        answerWith(kCatalogueVideo, "wvga", url, Value(11));
+        EXPECT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+        EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+    }
+}
+
+TEST_F(DownloadTransferTest, TheVideoIdIsOnePercentEncodedPathSegmentOfThePlayInformation) {
+    const std::string id = "a b?x=1&y#z";
+    queue()->insertDownloadItem(record(id), false);
+    finish(id);
+    EXPECT_EQ(stateOf(id), DownloadItem::kPausedBySystem);
+    auto asked = server_->requestLog().entriesOfType("play_info");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().path, "/mobile/a b?x=1&y#z/");
+}
+
+TEST_F(DownloadTransferTest, AnUnknownVideoPausesItsRowAndTheNextWaitingRowGoesOn) {
+    queue()->insertDownloadItem(record("999999999"), false);
+    queue()->insertDownloadItem(record(kCatalogueVideo), false);
+    EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kWaiting);
+    EXPECT_EQ(finish(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(stateOf("999999999"), DownloadItem::kPausedBySystem);
+}
+
+TEST_F(DownloadTransferTest, TheLastDownloadFinishedInTheBackgroundIsAnnouncedOnce) {
+    struct Case {
+        const char* name;
+        bool pausedRowLeft;
+        std::size_t announced;
+    };
+    const Case cases[] = {{"nothing left", false, 1}, {"a paused row left", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        std::vector<platform::LocalNotification> shown;
+        platform::LocalNotifications::sharedInstance()->setDeliveryHandler(
+            [&](const platform::LocalNotification& notification) { shown.push_back(notification); });
+        if (c.pausedRowLeft) storedRow("paused", DownloadItem::kPausedByUser);
+        application_->setIsEnterBack(true);
+        ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
+        platform::RunLoop::main().drain();
+        ASSERT_EQ(shown.size(), c.announced);
+        if (shown.empty()) continue;
+        EXPECT_EQ(shown[0].alertBody, "Tavo视频：已完成全部离线下载任务");
+        EXPECT_EQ(shown[0].badgeNumber, 1);
+        EXPECT_EQ(shown[0].soundName, "default");
+        EXPECT_EQ(shown[0].userInfo.get("key").stringValue(), "name");
+    }
+}
+
+TEST_F(DownloadTransferTest, CancellingARunningDownloadReportsNothing) {
+    server_->faults().setForPath("/media/", Fault::throttle(20000));
+    queue()->insertDownloadItem(record(kCatalogueVideo), false);
+    auto transfer = DownloadNetTools::sharedInstance();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return transfer->isExecuting(); }, 10));
+    transfer->cancelRequest();
+    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kDownloading);
+}
+
+}  // namespace
+}  // namespace tavo::testing
