@@ -23,38 +23,17 @@ std::vector<CapturePixelFormat> CaptureVideoDataOutput::availablePixelFormats() 
     return {CapturePixelFormat::FullRangeNV12, CapturePixelFormat::VideoRangeNV12};
 }
 
-void CaptureVideoDataOutput::setSampleBufferDelegate(Receiver receiver, DispatchQueue* queue) {
-    std::lock_guard lock(mutex_);
-    receiver_ = std::move(receiver);
-    queue_ = queue;
-}
-
+// The one-slot gate: a frame that finds the previous one still with the receiver is late.
 void CaptureVideoDataOutput::deliver(CameraFrame frame, const std::shared_ptr<std::atomic<bool>>& running) {
-    std::lock_guard lock(mutex_);
-    if (!receiver_ || !queue_) return;
-    if (discardsLate_ && busy_->exchange(true)) {
-        ++dropped_;
-        return;
-    }
-    busy_->store(true);
-    queue_->async([receiver = receiver_, busy = busy_, running, frame = std::move(frame)] {
-        if (*running) receiver(frame);
-        busy->store(false);
-    });
-}
-
-void CaptureAudioDataOutput::setSampleBufferDelegate(Receiver receiver, DispatchQueue* queue) {
-    std::lock_guard lock(mutex_);
-    receiver_ = std::move(receiver);
-    queue_ = queue;
-}
-
-void CaptureAudioDataOutput::deliver(AudioSamples buffer, const std::shared_ptr<std::atomic<bool>>& running) {
-    std::lock_guard lock(mutex_);
-    if (!receiver_ || !queue_) return;
-    queue_->async([receiver = receiver_, running, buffer = std::move(buffer)] {
-        if (*running) receiver(buffer);
-    });
+    auto admit = [this] {
+        if (discardsLate_ && busy_->exchange(true)) {
+            ++dropped_;
+            return false;
+        }
+        busy_->store(true);
+        return true;
+    };
+    post(std::move(frame), running, admit, [busy = busy_] { busy->store(false); });
 }
 
 CaptureSession::~CaptureSession() {

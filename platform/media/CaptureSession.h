@@ -51,18 +51,46 @@ private:
     std::shared_ptr<Microphone> microphone_;
 };
 
-class CaptureVideoDataOutput {
+// What the video and the audio output share: a receiver and the queue it runs on.
+template <typename Sample>
+class CaptureDataOutput {
 public:
-    using Receiver = std::function<void(const CameraFrame&)>;
+    using Receiver = std::function<void(const Sample&)>;
 
+    // The receiver runs on `queue` (which must outlive the session's running); none stops delivery.
+    void setSampleBufferDelegate(Receiver receiver, DispatchQueue* queue) {
+        std::lock_guard lock(mutex_);
+        receiver_ = std::move(receiver);
+        queue_ = queue;
+    }
+
+protected:
+    // Hands the sample to the receiver's queue unless `admit` refuses it; `done` runs after
+    // the receiver. Samples still queued when the session stops are not handed over.
+    template <typename Admit, typename Done>
+    void post(Sample sample, const std::shared_ptr<std::atomic<bool>>& running, Admit admit, Done done) {
+        std::lock_guard lock(mutex_);
+        if (!receiver_ || !queue_ || !admit()) return;
+        queue_->async([receiver = receiver_, running, done, sample = std::move(sample)] {
+            if (*running) receiver(sample);
+            done();
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    Receiver receiver_;
+    DispatchQueue* queue_ = nullptr;
+};
+
+class CaptureVideoDataOutput : public CaptureDataOutput<CameraFrame> {
+public:
     void setAlwaysDiscardsLateVideoFrames(bool discards) { discardsLate_ = discards; }
     bool alwaysDiscardsLateVideoFrames() const { return discardsLate_; }
     // What the cameras behind this output can deliver (both NV12 ranges).
     std::vector<CapturePixelFormat> availablePixelFormats() const;
     void setPixelFormat(CapturePixelFormat format) { format_ = format; }
     CapturePixelFormat pixelFormat() const { return format_; }
-    // The receiver runs on `queue` (which must outlive the session's running); none stops delivery.
-    void setSampleBufferDelegate(Receiver receiver, DispatchQueue* queue);
 
     // Frames dropped because the receiver was still busy (late frames).
     std::uint64_t droppedFrameCount() const { return dropped_; }
@@ -71,27 +99,18 @@ private:
     friend class CaptureSession;
     void deliver(CameraFrame frame, const std::shared_ptr<std::atomic<bool>>& running);
 
-    std::mutex mutex_;
-    Receiver receiver_;
-    DispatchQueue* queue_ = nullptr;
     std::atomic<bool> discardsLate_{true};
     std::atomic<CapturePixelFormat> format_{CapturePixelFormat::VideoRangeNV12};
     std::shared_ptr<std::atomic<bool>> busy_ = std::make_shared<std::atomic<bool>>(false);
     std::atomic<std::uint64_t> dropped_{0};
 };
 
-class CaptureAudioDataOutput {
-public:
-    using Receiver = std::function<void(const AudioSamples&)>;
-    void setSampleBufferDelegate(Receiver receiver, DispatchQueue* queue);
-
+class CaptureAudioDataOutput : public CaptureDataOutput<AudioSamples> {
 private:
     friend class CaptureSession;
-    void deliver(AudioSamples buffer, const std::shared_ptr<std::atomic<bool>>& running);
-
-    std::mutex mutex_;
-    Receiver receiver_;
-    DispatchQueue* queue_ = nullptr;
+    void deliver(AudioSamples buffer, const std::shared_ptr<std::atomic<bool>>& running) {
+        post(std::move(buffer), running, [] { return true; }, [] {});
+    }
 };
 
 class CaptureSession final : public Object {

@@ -91,6 +91,12 @@ MovieEncoder::~MovieEncoder() {
 
 std::variant<std::unique_ptr<MovieEncoder>, MediaError> MovieEncoder::create(std::filesystem::path target,
                                                                              MovieSettings settings) {
+    // Failures come back as values; the encoders' own chatter would only repeat them on stderr.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)quiet;
     if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2)
         return writeError("the picture size must be even and not empty");
     auto partial = partialPathFor(target);
