@@ -68,6 +68,12 @@ void CaptureDevice::unlockForConfiguration() { locked_ = false; }
 
 bool CaptureDevice::configurable() const { return locked_; }
 
+bool CaptureDevice::setActiveFrameRate(int framesPerSecond) {
+    if (!configurable() || framesPerSecond < 0) return false;
+    frameRate_ = framesPerSecond;
+    return true;
+}
+
 bool CaptureDevice::isTorchModeSupported(TorchMode) const { return capabilities_.torch; }
 
 bool CaptureDevice::setTorchMode(TorchMode mode) {

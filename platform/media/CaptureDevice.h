@@ -66,6 +66,11 @@ public:
     bool lockForConfiguration();
     void unlockForConfiguration();
 
+    // Frames a second asked of the device, 0 for its own rate; the session applies a change
+    // at its next commit.
+    int activeFrameRate() const { return frameRate_; }
+    bool setActiveFrameRate(int framesPerSecond);  // false without the lock or below 0
+
     bool hasTorch() const { return capabilities_.torch; }
     bool isTorchModeSupported(TorchMode mode) const;
     TorchMode torchMode() const { return torchMode_; }
@@ -101,6 +106,7 @@ private:
     CameraCapabilities capabilities_;
     std::atomic<bool> locked_{false};
     mutable std::mutex settingsMutex_;  // points: set by the main thread, read by anyone
+    std::atomic<int> frameRate_{0};
     std::atomic<TorchMode> torchMode_{TorchMode::Off};
     std::atomic<FocusMode> focusMode_{FocusMode::ContinuousAutoFocus};
     std::atomic<ExposureMode> exposureMode_{ExposureMode::ContinuousAutoExposure};

@@ -185,7 +185,8 @@ void CaptureSession::applyLocked() {
         output = videoOutput_;
     }
     auto format = output ? output->pixelFormat() : CapturePixelFormat::VideoRangeNV12;
-    if (camera != runningCamera_ || preset_ != runningPreset_ || format != runningFormat_) {
+    int rate = camera ? camera->activeFrameRate() : 0;
+    if (camera != runningCamera_ || preset_ != runningPreset_ || format != runningFormat_ || rate != runningFrameRate_) {
         if (runningCamera_) runningCamera_->stopCapture();
         runningCamera_.reset();
         if (auto started = startCameraLocked(); !started)
@@ -210,7 +211,8 @@ Result<void> CaptureSession::startCameraLocked() {
     if (!camera) return {};
     Size size{640, 480};
     presetSize(preset_, size);
-    auto started = camera->startCapture(size.width, size.height, runningFormat_, 0,
+    runningFrameRate_ = camera->activeFrameRate();
+    auto started = camera->startCapture(size.width, size.height, runningFormat_, runningFrameRate_,
                                         [this](CameraFrame frame) { deliverFrame(std::move(frame)); });
     if (started) runningCamera_ = camera;
     return started;

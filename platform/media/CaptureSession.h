@@ -169,6 +169,7 @@ private:
     // What runs now, so a commit knows what changed.
     std::shared_ptr<CaptureDevice> runningCamera_;
     std::string runningPreset_;
+    int runningFrameRate_ = 0;
     CapturePixelFormat runningFormat_ = CapturePixelFormat::VideoRangeNV12;
     std::shared_ptr<Microphone> runningMicrophone_;
     // Shared with the queued deliveries, which check it again when they run.

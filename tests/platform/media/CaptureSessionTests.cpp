@@ -175,6 +175,23 @@ TEST_F(CaptureSessionTest, TheCamerasSwitchInsideTheRunningSessionAndTheSoundGoe
     EXPECT_TRUE(seen);
 }
 
+TEST_F(CaptureSessionTest, AFrameRateChangeTakesEffectAtTheCommit) {
+    open(CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12);
+    ASSERT_TRUE(waitFor([&] { return received.frameCount() >= 3; }));
+    const auto& camera = cameraInput->camera();
+    EXPECT_FALSE(camera->setActiveFrameRate(10));  // not locked
+    ASSERT_TRUE(camera->lockForConfiguration());
+    EXPECT_TRUE(camera->setActiveFrameRate(10));
+    camera->unlockForConfiguration();
+    session->beginConfiguration();
+    session->commitConfiguration();
+    auto framesAtChange = received.frameCount();
+    ASSERT_TRUE(waitFor([&] { return received.frameCount() >= framesAtChange + 4; }));
+    std::lock_guard lock(received.mutex);
+    const auto& last = received.frames.back();
+    EXPECT_NEAR(last.duration, 0.1, 1e-9);
+}
+
 TEST_F(CaptureSessionTest, StartAndStopAreAnnounced) {
     std::vector<std::string> heard;
     auto start = NotificationCenter::defaultCenter().addObserver(
