@@ -12,9 +12,11 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/CaptureSession.h"
+#include "platform/media/MovieWriter.h"
 #include "platform/media/SyntheticPattern.h"
 #include "platform/media/V4l2Camera.h"
 #include "tests/platform/media/MediaTestCase.h"
+#include "tests/platform/media/MovieProbe.h"
 
 namespace platform::testing {
 namespace {
@@ -190,6 +192,43 @@ TEST_F(CaptureSessionTest, AFrameRateChangeTakesEffectAtTheCommit) {
     std::lock_guard lock(received.mutex);
     const auto& last = received.frames.back();
     EXPECT_NEAR(last.duration, 0.1, 1e-9);
+}
+
+TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
+    auto target = paths::documents() / "video.mp4";
+    auto made = MovieWriter::create(target, MovieSettings::fromConfig(480, 480));
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<MovieWriter>>(made));
+    auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
+    writer->setHasAudioTrack(44100, 1);
+    session = std::make_shared<CaptureSession>();
+    session->setSessionPreset(kCaptureSessionPreset640x480);
+    session->addInput(CaptureInput::withCamera(cameraAt(CaptureDevicePosition::Back)));
+    session->addInput(CaptureInput::withMicrophone(Microphone::defaultDevice()));
+    auto video = std::make_shared<CaptureVideoDataOutput>();
+    video->setSampleBufferDelegate([&](const CameraFrame& frame) { writer->appendCameraFrame(frame); },
+                                   &DispatchQueue::global(DispatchQueue::Priority::High));
+    auto audio = std::make_shared<CaptureAudioDataOutput>();
+    audio->setSampleBufferDelegate([&](const AudioSamples& buffer) { writer->processAudioBuffer(buffer); },
+                                   &DispatchQueue::global(DispatchQueue::Priority::Low));
+    session->addOutput(video);
+    session->addOutput(audio);
+    session->startRunning();
+    writer->startRecording();
+    ASSERT_TRUE(waitFor([&] { return writer->duration() >= 1.0; }));
+    bool done = false;
+    std::optional<MediaError> failure;
+    writer->finishRecording([&](std::optional<MediaError> error) {
+        failure = error;
+        done = true;
+    });
+    session->stopRunning();
+    ASSERT_TRUE(waitFor([&] { return done; }, 30));
+    ASSERT_FALSE(failure.has_value()) << failure->message;
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->video->width, 480);  // the camera's 640x480 scaled to the writer's size
+    EXPECT_GE(movie->video->end(), 1.0);
+    EXPECT_NEAR(movie->audio->end(), movie->video->end(), 0.1);
 }
 
 TEST_F(CaptureSessionTest, StartAndStopAreAnnounced) {
