@@ -317,6 +317,7 @@ std::int64_t MovieEncoder::pictureEndInSamples() const {
 // Sound that would run on after the last picture is left out: the two streams end together.
 void MovieEncoder::trimSoundToPictures() {
     auto& s = *streams_;
+    if (s.fifoPts == AV_NOPTS_VALUE) return;  // no sound came
     // The encoder's last packet is a whole frame of sound, so keep whole frames only.
     int frameSize = s.audio->frame_size > 0 ? s.audio->frame_size : 1024;
     auto room = pictureEndInSamples() - (s.fifoPts + s.audio->initial_padding);

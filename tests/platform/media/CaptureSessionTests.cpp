@@ -58,6 +58,9 @@ protected:
     }
     void TearDown() override {
         if (session) session->stopRunning();
+        // A receiver may still be at work on what it was handed before the stop.
+        DispatchQueue::global(DispatchQueue::Priority::High).waitUntilIdle();
+        DispatchQueue::global(DispatchQueue::Priority::Low).waitUntilIdle();
         Config::shared().reload();
         MediaTestCase::TearDown();
     }
@@ -205,10 +208,10 @@ TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
     session->addInput(CaptureInput::withCamera(cameraAt(CaptureDevicePosition::Back)));
     session->addInput(CaptureInput::withMicrophone(Microphone::defaultDevice()));
     auto video = std::make_shared<CaptureVideoDataOutput>();
-    video->setSampleBufferDelegate([&](const CameraFrame& frame) { writer->appendCameraFrame(frame); },
+    video->setSampleBufferDelegate([writer](const CameraFrame& frame) { writer->appendCameraFrame(frame); },
                                    &DispatchQueue::global(DispatchQueue::Priority::High));
     auto audio = std::make_shared<CaptureAudioDataOutput>();
-    audio->setSampleBufferDelegate([&](const AudioSamples& buffer) { writer->processAudioBuffer(buffer); },
+    audio->setSampleBufferDelegate([writer](const AudioSamples& buffer) { writer->processAudioBuffer(buffer); },
                                    &DispatchQueue::global(DispatchQueue::Priority::Low));
     session->addOutput(video);
     session->addOutput(audio);
