@@ -1,0 +1,238 @@
+#include "platform/media/MovieWriter.h"
+
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace platform {
+
+std::variant<std::shared_ptr<MovieWriter>, MediaError> MovieWriter::create(std::filesystem::path target,
+                                                                           MovieSettings settings) {
+    auto made = MovieEncoder::create(target, settings);
+    if (auto* failure = std::get_if<MediaError>(&made)) {
+        logError("writer", "Error: " + failure->message);
+        return *failure;
+    }
+    return std::shared_ptr<MovieWriter>(
+        new MovieWriter(std::move(target), std::move(settings), std::move(std::get<0>(made))));
+}
+
+MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder)
+    : target_(std::move(target)), settings_(std::move(settings)), queue_(DispatchQueue::serial("movie-writer")),
+      encoder_(std::move(encoder)) {
+    audioSampleRate_ = settings_.audioSampleRate;
+    audioChannels_ = settings_.audioChannels;
+}
+
+MovieWriter::~MovieWriter() = default;
+
+void MovieWriter::setHasAudioTrack(int sampleRate, int channels) {
+    {
+        std::lock_guard lock(timelineMutex_);
+        if (recording_ || sampleRate <= 0 || channels <= 0) return;
+        audioSampleRate_ = sampleRate;
+        audioChannels_ = channels;
+    }
+    queue_->async([self = shared_from_this(), sampleRate, channels] {
+        self->encoder_->setAudioFormat(sampleRate, channels);
+    });
+}
+
+bool MovieWriter::hasAudioTrack() const {
+    std::lock_guard lock(timelineMutex_);
+    return audioSampleRate_ > 0;
+}
+
+void MovieWriter::setDurationHandler(DurationHandler handler) {
+    std::lock_guard lock(handlerMutex_);
+    durationHandler_ = std::move(handler);
+}
+
+void MovieWriter::startRecording() {
+    {
+        std::lock_guard lock(timelineMutex_);
+        if (status_ != Status::Unknown) return;  // one writer records one file
+        recording_ = true;
+        paused_ = interrupted_ = videoWritten_ = false;
+        startTime_.reset();
+        timeOffset_ = writtenTimestamp_ = writtenDuration_ = 0;
+        status_ = Status::Writing;
+    }
+    queue_->async([self = shared_from_this()] { self->noteFailure(self->encoder_->begin()); });
+}
+
+void MovieWriter::pauseRecording() {
+    std::lock_guard lock(timelineMutex_);
+    paused_ = true;
+    interrupted_ = true;
+}
+
+void MovieWriter::resumeRecording() {
+    std::lock_guard lock(timelineMutex_);
+    paused_ = false;
+}
+
+bool MovieWriter::isRecording() const {
+    std::lock_guard lock(timelineMutex_);
+    return recording_;
+}
+
+double MovieWriter::duration() const {
+    std::lock_guard lock(timelineMutex_);
+    if (!startTime_) return 0;
+    auto latest = previousFrameTime_ ? previousFrameTime_ : previousAudioTime_;
+    return latest ? *latest - *startTime_ : 0;
+}
+
+// The first sample after a resume goes where the latest sample taken before the pause
+// ended, so both streams carry on without a hole and without a repeated time.
+void MovieWriter::measureGapLocked() {
+    if (!interrupted_) return;
+    timeOffset_ += currentTimestamp_ - (writtenTimestamp_ + writtenDuration_);
+    interrupted_ = false;
+}
+
+void MovieWriter::noteTakenLocked(double duration) {
+    if (writtenTimestamp_ < currentTimestamp_) {
+        writtenTimestamp_ = currentTimestamp_;
+        writtenDuration_ = duration;
+    }
+}
+
+bool MovieWriter::waitForRoom() {
+    if (settings_.live) return queued_ < kMaxQueuedSamples;
+    std::unique_lock lock(roomMutex_);
+    room_.wait(lock, [&] { return queued_ < kMaxQueuedSamples || status_ != Status::Writing; });
+    return true;
+}
+
+void MovieWriter::sampleDone() {
+    {
+        std::lock_guard lock(roomMutex_);
+        --queued_;
+    }
+    room_.notify_all();
+}
+
+std::optional<double> MovieWriter::placeVideo(double time) {
+    bool ready = waitForRoom();
+    std::lock_guard lock(timelineMutex_);
+    currentTimestamp_ = time;
+    if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
+    measureGapLocked();
+    noteTakenLocked(1.0 / std::max(settings_.frameRate, 1));
+    double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
+    if (!std::isfinite(placed) || (previousFrameTime_ && placed <= *previousFrameTime_)) return std::nullopt;
+    if (!ready) {
+        logWarning("writer", "1: Had to drop a video frame: " + std::to_string(placed));
+        return std::nullopt;
+    }
+    if (!startTime_) startTime_ = placed;
+    previousFrameTime_ = placed;
+    videoWritten_ = true;
+    ++queued_;
+    return placed - *startTime_;
+}
+
+std::optional<double> MovieWriter::placeAudio(double time, double duration) {
+    bool ready = waitForRoom();
+    std::lock_guard lock(timelineMutex_);
+    currentTimestamp_ = time;
+    if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
+    measureGapLocked();
+    double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
+    // Sound before the first picture is lost: the movie starts with a picture.
+    if (!videoWritten_ || audioSampleRate_ == 0 || !std::isfinite(placed)) return std::nullopt;
+    if (!ready) {
+        logWarning("writer", "1: Had to drop an audio frame: " + std::to_string(placed));
+        return std::nullopt;
+    }
+    previousAudioTime_ = placed;
+    noteTakenLocked(duration);
+    ++queued_;
+    return placed - *startTime_;
+}
+
+template <typename Frame>
+void MovieWriter::enqueueVideo(Frame frame, double hostTime) {
+    auto movieTime = placeVideo(hostTime);
+    if (!movieTime) return;
+    queue_->async([self = shared_from_this(), frame = std::move(frame), time = *movieTime] {
+        if (self->status_ == Status::Writing) self->noteFailure(self->encoder_->appendVideo(frame, time));
+        self->sampleDone();
+        bool soundBehind;
+        {
+            std::lock_guard lock(self->timelineMutex_);
+            soundBehind = !self->previousAudioTime_ || *self->previousAudioTime_ < *self->previousFrameTime_;
+        }
+        if (soundBehind) self->report(time);
+    });
+}
+
+void MovieWriter::appendVideoFrame(const VideoFrame& bgra, double hostTime) { enqueueVideo(bgra, hostTime); }
+
+void MovieWriter::appendCameraFrame(const CameraFrame& nv12) { enqueueVideo(nv12, nv12.presentationTime); }
+
+void MovieWriter::processAudioBuffer(const AudioSamples& sound) {
+    auto movieTime = placeAudio(sound.presentationTime, sound.duration());
+    if (!movieTime) return;
+    report(*movieTime);
+    queue_->async([self = shared_from_this(), sound, time = *movieTime] {
+        if (self->status_ == Status::Writing) self->noteFailure(self->encoder_->appendAudio(sound, time));
+        self->sampleDone();
+    });
+}
+
+void MovieWriter::report(double seconds) {
+    DurationHandler handler;
+    {
+        std::lock_guard lock(handlerMutex_);
+        handler = durationHandler_;
+    }
+    if (handler) handler(seconds);
+}
+
+void MovieWriter::noteFailure(const std::optional<MediaError>& failure) {
+    if (!failure) return;
+    auto expected = Status::Writing;
+    if (status_.compare_exchange_strong(expected, Status::Failed))
+        logError("writer", "the recording failed: " + failure->message);
+    room_.notify_all();
+}
+
+void MovieWriter::finishRecording(Completion completion) {
+    {
+        std::lock_guard lock(timelineMutex_);
+        recording_ = false;
+    }
+    queue_->async([self = shared_from_this(), completion = std::move(completion)] {
+        std::optional<MediaError> result;
+        switch (self->status_.load()) {
+        case Status::Completed: break;
+        case Status::Cancelled:
+            result = MediaError{MediaError::kDomain, MediaError::EncodeFailed, "the recording was cancelled"};
+            break;
+        default:
+            result = self->encoder_->finish();
+            self->status_ = result ? Status::Failed : Status::Completed;
+        }
+        if (result) logError("writer", "the movie could not be finished: " + result->message);
+        if (completion) RunLoop::main().post([completion, result] { completion(result); });
+    });
+}
+
+void MovieWriter::cancelRecording() {
+    {
+        std::lock_guard lock(timelineMutex_);
+        if (status_ == Status::Completed) return;
+        recording_ = paused_ = interrupted_ = videoWritten_ = false;
+        startTime_.reset();
+        timeOffset_ = writtenTimestamp_ = writtenDuration_ = 0;
+        status_ = Status::Cancelled;
+    }
+    room_.notify_all();
+    queue_->async([self = shared_from_this()] { self->encoder_->cancel(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+// Records camera pictures and microphone sound into one movie across pauses: the platform
+// side of the camera's writer. Pictures (BGRA from the GPU chain, or NV12 straight from the
+// camera) come from one thread and sound from another, each with its host time; the writer
+// lays them on the movie's timeline and encodes on its own serial queue (MovieEncoder).
+//
+// - The movie starts at the first picture; sound from before it is dropped.
+// - A pause writes nothing. At the first sample after a resume the writer measures the
+//   gap (that sample's time, less the end of the latest sample taken for writing) and from
+//   then on takes the sum of all gaps off every time, so the movie plays straight through.
+// - A picture whose time is invalid or not after the previous picture's is dropped.
+// - No capture thread waits for the encoder: a picture or buffer that finds more than a
+//   few samples still queued is dropped ("not ready for more data"). Input that is not
+//   live (settings.live off: a file, a benchmark) waits for room instead.
+// - After each sample the recorded length so far (pauses excluded) goes to the duration
+//   handler: at once on the sound's thread, after the append on the writer queue for pictures.
+// - finish and cancel return at once. finish's completion runs on the main run loop after
+//   the file is closed and in place, with nothing or the error that ended the recording (a
+//   full disk, a folder that cannot be written, nothing recorded); on an error no file is
+//   left. cancel removes what was written.
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/media/MovieEncoder.h"
+
+namespace platform {
+
+class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
+public:
+    enum class Status { Unknown, Writing, Completed, Failed, Cancelled };
+    using Completion = std::function<void(std::optional<MediaError>)>;
+    using DurationHandler = std::function<void(double seconds)>;
+
+    // Fails at once when the file cannot be made in the target's folder.
+    static std::variant<std::shared_ptr<MovieWriter>, MediaError> create(std::filesystem::path target,
+                                                                         MovieSettings settings);
+    ~MovieWriter();
+
+    // Sound at this rate and channel count (before startRecording); none without it.
+    void setHasAudioTrack(int sampleRate, int channels = 1);
+    bool hasAudioTrack() const;
+    void setDurationHandler(DurationHandler handler);
+
+    void startRecording();
+    void pauseRecording();
+    void resumeRecording();
+    void finishRecording(Completion completion);
+    void cancelRecording();
+
+    void appendVideoFrame(const VideoFrame& bgra, double hostTime);
+    void appendCameraFrame(const CameraFrame& nv12);
+    void processAudioBuffer(const AudioSamples& sound);
+
+    Status status() const { return status_; }
+    bool isRecording() const;
+    // The recorded length so far, pauses excluded.
+    double duration() const;
+    const std::filesystem::path& target() const { return target_; }
+
+    // How many samples may wait on the writer queue before new ones are dropped.
+    static constexpr int kMaxQueuedSamples = 8;
+
+private:
+    MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder);
+
+    // The movie time of a sample, or none when it is to be dropped.
+    std::optional<double> placeVideo(double time);
+    std::optional<double> placeAudio(double time, double duration);
+    void measureGapLocked();
+    void noteTakenLocked(double duration);
+    template <typename Frame>
+    void enqueueVideo(Frame frame, double hostTime);
+    void report(double seconds);
+    void noteFailure(const std::optional<MediaError>& failure);
+
+    std::filesystem::path target_;
+    MovieSettings settings_;
+    std::shared_ptr<DispatchQueue> queue_;
+    std::unique_ptr<MovieEncoder> encoder_;  // used on the queue only
+
+    mutable std::mutex timelineMutex_;  // held for a few sums, never across encoding
+    bool recording_ = false;
+    bool paused_ = false;
+    bool interrupted_ = false;
+    bool videoWritten_ = false;
+    std::optional<double> startTime_;
+    double timeOffset_ = 0;
+    double currentTimestamp_ = 0;
+    double writtenTimestamp_ = 0;  // host time of the latest sample taken for writing
+    double writtenDuration_ = 0;   // and its length
+    std::optional<double> previousFrameTime_;
+    std::optional<double> previousAudioTime_;
+    int audioSampleRate_ = 0;
+    int audioChannels_ = 1;
+
+    bool waitForRoom();
+    void sampleDone();
+
+    std::mutex roomMutex_;
+    std::condition_variable room_;
+    std::atomic<int> queued_{0};
+    std::atomic<Status> status_{Status::Unknown};
+    std::mutex handlerMutex_;
+    DurationHandler durationHandler_;
+};
+
+}  // namespace platform

@@ -1,0 +1,304 @@
+// The movie writer judged by what ffprobe reads in its files: codecs, sizes, rates, key
+// frames, the two streams' lengths and the pause cut out, and that failures leave no file.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+
+#include "platform/media/MovieWriter.h"
+#include "platform/media/SyntheticPattern.h"
+#include "tests/platform/media/MediaTestCase.h"
+#include "tests/platform/media/MovieProbe.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBuffer = 1024;
+constexpr double kFrame = 1.0 / 30;
+
+CameraFrame patternFrame(std::int64_t index, double time, int size = 480) {
+    CameraFrame frame;
+    frame.width = frame.height = size;
+    frame.format = CapturePixelFormat::FullRangeNV12;
+    frame.presentationTime = time;
+    frame.duration = kFrame;
+    frame.planes = std::make_shared<const std::vector<std::uint8_t>>(SyntheticPattern::frame(size, size, index, true));
+    return frame;
+}
+
+AudioSamples toneBuffer(std::int64_t first, double time) {
+    AudioSamples buffer;
+    buffer.sampleRate = kRate;
+    buffer.presentationTime = time;
+    buffer.samples = std::make_shared<const std::vector<std::int16_t>>(SyntheticPattern::tone(kRate, 440, first, kBuffer));
+    return buffer;
+}
+
+// Camera and microphone on one host timeline from `from` to `to`, in time order, as the
+// capture queues hand them over; `during` runs before each sample with its time.
+struct Feed {
+    double videoTime;
+    double audioTime;
+    std::int64_t frames = 0;
+    std::int64_t samples = 0;
+
+    void run(MovieWriter& writer, double to, const std::function<void(double)>& during = {}) {
+        while (videoTime < to || audioTime < to) {
+            if (videoTime <= audioTime) {
+                if (during) during(videoTime);
+                writer.appendCameraFrame(patternFrame(frames++, videoTime));
+                videoTime += kFrame;
+            } else {
+                if (during) during(audioTime);
+                writer.processAudioBuffer(toneBuffer(samples, audioTime));
+                samples += kBuffer;
+                audioTime += static_cast<double>(kBuffer) / kRate;
+            }
+        }
+    }
+};
+
+class MovieWriterTest : public MediaTestCase {
+protected:
+    std::shared_ptr<MovieWriter> makeWriter(const std::filesystem::path& target, int width = 480, int height = 480) {
+        auto settings = MovieSettings::fromConfig(width, height);
+        settings.live = false;  // the test hands samples over faster than real time
+        auto made = MovieWriter::create(target, settings);
+        EXPECT_TRUE(std::holds_alternative<std::shared_ptr<MovieWriter>>(made));
+        auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
+        writer->setHasAudioTrack(kRate, 1);
+        return writer;
+    }
+
+    std::optional<MediaError> finish(MovieWriter& writer) {
+        bool done = false;
+        std::optional<MediaError> result;
+        writer.finishRecording([&](std::optional<MediaError> error) {
+            result = error;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }, 60));
+        return result;
+    }
+
+    static std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    static int boxCount(const std::filesystem::path& movie, std::string_view box) {
+        auto bytes = readFile(movie);
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        int count = 0;
+        for (auto at = text.find(box); at != std::string_view::npos; at = text.find(box, at + 1)) ++count;
+        return count;
+    }
+};
+
+TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    std::mutex reportsMutex;
+    std::vector<double> reports;
+    writer->setDurationHandler([&](double seconds) {
+        std::lock_guard lock(reportsMutex);
+        reports.push_back(seconds);
+    });
+    writer->startRecording();
+    // Sound starts before the first picture: that part is dropped.
+    Feed feed{1000.0, 999.7};
+    feed.run(*writer, 1002.5);
+    writer->pauseRecording();
+    double reportedAtPause = writer->duration();
+    feed.run(*writer, 1004.5);  // two seconds held down while paused: nothing is written
+    writer->resumeRecording();
+    feed.run(*writer, 1007.0);
+    ASSERT_FALSE(finish(*writer).has_value());
+    ASSERT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(filesIn(target.parent_path()), std::vector<std::string>{"video.mp4"});
+
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie);
+    EXPECT_NE(movie->formatName.find("mov"), std::string::npos);
+    ASSERT_TRUE(movie->video && movie->audio);
+    const auto& video = *movie->video;
+    const auto& audio = *movie->audio;
+    EXPECT_EQ(video.codec, "h264");
+    EXPECT_EQ(video.width, 480);
+    EXPECT_EQ(video.height, 480);
+    EXPECT_EQ(video.pixelFormat, "yuv420p");
+    EXPECT_EQ(audio.codec, "aac");
+    EXPECT_EQ(audio.sampleRate, kRate);
+    EXPECT_EQ(audio.channels, 1);
+
+    // Five seconds of pictures at 30 a second, the pause cut out.
+    EXPECT_NEAR(video.end() - video.start(), 5.0, 0.1);
+    EXPECT_NEAR(static_cast<double>(video.packets.size()) / (video.end() - video.start()), 30.0, 0.5);
+    // No missing picture anywhere, the pause included.
+    for (std::size_t i = 1; i < video.packets.size(); ++i)
+        EXPECT_LT(video.packets[i].time - video.packets[i - 1].time, kFrame * 2) << "a hole before picture " << i;
+    for (std::size_t i = 1; i < audio.packets.size(); ++i)
+        EXPECT_LE(audio.packets[i].time - audio.packets[i - 1].time, 1.5 * kBuffer / kRate) << "a hole in the sound";
+    EXPECT_NEAR(audio.end(), video.end(), kFrame);
+    EXPECT_NEAR(audio.start(), video.start(), kFrame);
+
+    EXPECT_NEAR(video.bitRate(), 960'000, 960'000 * 0.15);
+    EXPECT_NEAR(audio.bitRate(), 64'000, 64'000 * 0.15);
+    int sinceKey = 0;
+    ASSERT_TRUE(video.keyFramesInFileOrder.front());
+    for (bool key : video.keyFramesInFileOrder) {
+        sinceKey = key ? 0 : sinceKey + 1;
+        EXPECT_LT(sinceKey, 30);
+    }
+    // A fragment a second.
+    EXPECT_GE(boxCount(target, "moof"), 5);
+
+    // The reported length stood still during the pause and carried on after it.
+    std::lock_guard lock(reportsMutex);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NEAR(reportedAtPause, 2.5, 0.05);
+    EXPECT_NEAR(*std::max_element(reports.begin(), reports.end()), 5.0, 0.1);
+}
+
+TEST_F(MovieWriterTest, UprightAndSidewaysSizes) {
+    for (auto [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
+        auto target = paths::documents() / ("clip-" + std::to_string(width) + ".mp4");
+        auto writer = makeWriter(target, width, height);
+        writer->startRecording();
+        Feed{10.0, 10.0}.run(*writer, 10.5);
+        ASSERT_FALSE(finish(*writer).has_value());
+        auto movie = probeMovie(target);
+        ASSERT_TRUE(movie && movie->video);
+        EXPECT_EQ(movie->video->width, width);
+        EXPECT_EQ(movie->video->height, height);
+    }
+}
+
+TEST_F(MovieWriterTest, RepeatedAndInvalidTimesAreDropped) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    writer->startRecording();
+    for (double time : {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(), 5.0 + kFrame / 2,
+                        5.0 + 2 * kFrame})
+        writer->appendCameraFrame(patternFrame(0, time));
+    ASSERT_FALSE(finish(*writer).has_value());
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->packets.size(), 3u);
+}
+
+struct UnwritableTarget {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& home)> make;
+};
+
+TEST_F(MovieWriterTest, AFolderThatCannotBeWrittenFailsAtOnceAndLeavesNothing) {
+    const UnwritableTarget rows[] = {
+        {"missing folder", [](const auto& home) { return home / "gone" / "video.mp4"; }},
+        {"a file where the folder should be",
+         [](const auto& home) {
+             std::ofstream(home / "plain") << "x";
+             return home / "plain" / "video.mp4";
+         }},
+        {"a read-only folder",
+         [](const auto& home) {
+             std::filesystem::create_directories(home / "locked");
+             std::filesystem::permissions(home / "locked", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec);
+             return home / "locked" / "video.mp4";
+         }},
+    };
+    for (const auto& row : rows) {
+        if (std::string(row.name) == "a read-only folder" && ::geteuid() == 0) continue;  // root writes anyway
+        auto target = row.make(home);
+        auto made = MovieWriter::create(target, MovieSettings::fromConfig(480, 480));
+        ASSERT_TRUE(std::holds_alternative<MediaError>(made)) << row.name;
+        EXPECT_EQ(std::get<MediaError>(made).code, MediaError::EncodeFailed) << row.name;
+        EXPECT_FALSE(std::filesystem::exists(target)) << row.name;
+        if (std::filesystem::is_directory(target.parent_path())) {
+            EXPECT_TRUE(filesIn(target.parent_path()).empty()) << row.name;
+        }
+    }
+}
+
+TEST_F(MovieWriterTest, AFullDiskFailsTheFinishAndLeavesNoHalfFile) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    // The file-size limit makes every write past 64 KB fail as a full disk does.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    writer->startRecording();
+    Feed{0.0, 0.0}.run(*writer, 3.0);
+    auto result = finish(*writer);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->code, MediaError::EncodeFailed);
+    EXPECT_EQ(writer->status(), MovieWriter::Status::Failed);
+    EXPECT_TRUE(filesIn(target.parent_path()).empty());
+}
+
+TEST_F(MovieWriterTest, CancelAndAnEmptyFinishLeaveNoFile) {
+    auto folder = paths::documents();
+    auto cancelled = makeWriter(folder / "cancelled.mp4");
+    cancelled->startRecording();
+    Feed{0.0, 0.0}.run(*cancelled, 1.0);
+    cancelled->cancelRecording();
+    auto result = finish(*cancelled);
+    ASSERT_TRUE(result.has_value());
+
+    auto empty = makeWriter(folder / "empty.mp4");
+    empty->startRecording();
+    ASSERT_TRUE(finish(*empty).has_value());
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST_F(MovieWriterTest, CancelAfterCompletionKeepsTheFile) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    writer->startRecording();
+    Feed{0.0, 0.0}.run(*writer, 0.5);
+    ASSERT_FALSE(finish(*writer).has_value());
+    writer->cancelRecording();
+    EXPECT_FALSE(finish(*writer).has_value());
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(writer->status(), MovieWriter::Status::Completed);
+}
+
+TEST_F(MovieWriterTest, TwoPausesAddUp) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    writer->startRecording();
+    Feed feed{0.0, 0.0};
+    feed.run(*writer, 1.0);
+    writer->pauseRecording();
+    feed.run(*writer, 2.0);
+    writer->resumeRecording();
+    feed.run(*writer, 3.0);
+    writer->pauseRecording();
+    feed.run(*writer, 5.0);
+    writer->resumeRecording();
+    feed.run(*writer, 6.0);
+    ASSERT_FALSE(finish(*writer).has_value());
+    EXPECT_NEAR(writer->duration(), 3.0, 0.1);
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_NEAR(movie->video->end(), 3.0, 0.1);
+    EXPECT_NEAR(movie->audio->end(), movie->video->end(), kFrame);
+}
+
+}  // namespace
+}  // namespace platform::testing
