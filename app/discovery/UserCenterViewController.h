@@ -10,6 +10,7 @@ class UserCenterViewController : public InterimTabRoot {
     TAVO_OBJECT(UserCenterViewController, InterimTabRoot)
 public:
     UserCenterViewController();
+    void viewDidLoad() override;
     // The interface file of the current screen height.
     static const char* interfaceName();
 };

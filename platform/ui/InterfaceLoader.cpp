@@ -430,6 +430,7 @@ private:
                 auto child = make(sub, where + "/" + cls);
                 if (!child) return nullptr;
                 view->addSubview(child);
+                built_[view.get()].push_back(child);
             }
         return view;
     }
@@ -452,7 +453,9 @@ private:
             };
             if (!target || !connectEvent(view, event, fire)) unknown_.push_back("action " + event + " → " + name);
         }
-        const auto& subs = view.subviews();
+        // The file's children, not view.subviews(): a view may hold parts of its own (a scroll
+        // view's indicators) in front of them.
+        const auto& subs = built_[&view];
         const Value& subObjects = object["subviews"];
         for (std::size_t i = 0; i < subs.size() && i < subObjects.count(); ++i) connect(subObjects.at(i), *subs[i], target);
     }
@@ -461,6 +464,7 @@ private:
     std::string_view source_;
     std::vector<std::shared_ptr<InterfaceOwner>> awaken_;
     std::vector<std::string> unknown_;
+    std::map<const View*, std::vector<std::shared_ptr<View>>> built_;  // each view's children from the file
     std::string problem_;
 };
 
