@@ -153,11 +153,15 @@ void SettingViewController::checkVersion() {
         return;
     }
     Tools::showToastForExit(kCheckingText, scrollView_ ? scrollView_ : view());
+    checking_ = true;
     AppUpdateTools::sharedInstance()->checkUpdateForType(AppUpdateTools::kCheckFromSettings);
 }
 
 void SettingViewController::needToUpdate(std::int32_t) {
-    freshVersionUI(true);
+    // The start-up check may answer while the screen shows: only the user's own check is
+    // announced.
+    freshVersionUI(checking_);
+    checking_ = false;
     Tools::hiddenToastWithView(scrollView_ ? scrollView_ : view());
 }
 

@@ -61,7 +61,12 @@ void VQPlaceHolderTextView::didEndEditing() {
 }
 
 void VQPlaceHolderTextView::textDidChange() {
+    handleChange();
+    // The delegate and the observers hear of the change once the view has settled it.
     platform::TextView::textDidChange();
+}
+
+void VQPlaceHolderTextView::handleChange() {
     if (settingPlaceholder_ || (usingPlaceholder_ && text() == lastText_)) return;
     if (text().empty()) {
         setupPlaceholder();

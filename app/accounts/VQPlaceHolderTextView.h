@@ -55,6 +55,7 @@ protected:
     void didResignFirstResponder() override;
 
 private:
+    void handleChange();
     void cursorToBeginning();
     void cursorToEnd();
     void restoreUserLook();
