@@ -24,6 +24,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       beacon_(counters),
       push_(counters),
       ads_(counters),
+      promotion_(folder.pictures()),
       outerLoginBind_(accounts_) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
@@ -67,6 +68,7 @@ void Site::mount(const Mount& mount) {
     mount("GET", R"(/ad/acs_view/.+)", [this](Exchange& e) { ads_.report(e, "exposure.site"); });
     mount("GET", R"(/ad/acs_click/.+)", [this](Exchange& e) { ads_.report(e, "click"); });
     mount("GET", R"(/ad/page/.+)", [this](Exchange& e) { ads_.report(e, "page"); });
+    mount("GET", "/promotion/list", [this](Exchange& e) { promotion_.list(e); });
 
     // Web pages the client opens in its browser: plain stand-ins.
     mount("GET", R"(/u\d+/v_.+\.html)", [this](Exchange& e) { webPages_.page(e, "视频页面"); });

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the stand-in site serves, built over a loaded catalogue: the signed API with
 // its table of request types, play information and media, pictures, the passport, the
-// beacon, push registration, ads, the binding of outside sign-ins and the outside services'
+// beacon, push registration, ads, the app-promotion list, the binding of outside sign-ins and the outside services'
 // own servers. `mount` hands every route to the HTTP server.
 
 #include <functional>
@@ -29,6 +29,7 @@
 #include "server/passport/PassportService.h"
 #include "server/services/AdService.h"
 #include "server/services/BeaconService.h"
+#include "server/services/PromotionService.h"
 #include "server/services/PushService.h"
 #include "server/services/WebPages.h"
 
@@ -51,6 +52,7 @@ public:
     HomeApi& homeApi() { return homeApi_; }
     TopicApi& topicApi() { return topicApi_; }
     AdService& ads() { return ads_; }
+    PromotionService& promotion() { return promotion_; }
     PlayInfoService& playInfo() { return playInfo_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }
@@ -82,6 +84,7 @@ private:
     BeaconService beacon_;
     PushService push_;
     AdService ads_;
+    PromotionService promotion_;
     OuterLoginBindService outerLoginBind_;
     OutsideApiService outside_;
     WebPages webPages_;

@@ -4,8 +4,12 @@
 #include <limits>
 
 #include "app/accounts/LoginViewController.h"
+#include "app/accounts/SettingViewController.h"
+#include "app/accounts/UMViewController.h"
 #include "app/services/AccountTools.h"
+#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace tavo {
@@ -21,8 +25,17 @@ const char* UserCenterViewController::interfaceName() {
 
 void UserCenterViewController::viewDidLoad() {
     InterimTabRoot::viewDidLoad();
+    // Interim form: the user centre's own rows open settings and the featured apps.
+    const auto push = [](auto make) {
+        return [make] {
+            auto app = VQAppDelegate::shared();
+            if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(make(), true);
+        };
+    };
+    addEntry("设置", push([] { return platform::make<SettingViewController>(); }));
+    auto last = addEntry("精品推荐", push([] { return platform::make<UMViewController>(); }));
     const auto& root = view();
-    const double top = statusBarOffset() + 84;
+    const double top = last->frame().maxY() + 24;
     accountLabel_ = make<Label>(Rect{20, top, root->bounds().width() - 40, 24});
     accountLabel_->setTextAlignment(TextAlignment::Center);
     accountLabel_->setFont(Font::systemFont(15));

@@ -17,10 +17,10 @@ class UserCenterViewController : public InterimTabRoot {
     TAVO_OBJECT(UserCenterViewController, InterimTabRoot)
 public:
     UserCenterViewController();
+    void viewDidLoad() override;
     // The interface file of the current screen height.
     static const char* interfaceName();
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:

@@ -2,6 +2,13 @@
 
 namespace tavo {
 
+namespace {
+
+constexpr double kEntryHeight = 48;
+constexpr double kEntriesGap = 16;
+
+}  // namespace
+
 InterimTabRoot::InterimTabRoot(std::string interfaceName, std::string title)
     : VQBaseViewController(std::move(interfaceName)) {
     setTitle(std::move(title));
@@ -24,6 +31,22 @@ void InterimTabRoot::containerSizeHeightChanged(float height) {
     const auto& root = view();
     auto frame = root->frame();
     root->setFrame({frame.x(), frame.y(), frame.width(), height});
+}
+
+std::shared_ptr<platform::Button> InterimTabRoot::addEntry(const std::string& title, std::function<void()> open) {
+    const auto& root = view();
+    const double top = statusBarOffset() + 44 + kEntriesGap + kEntryHeight * static_cast<double>(entries_.size());
+    auto entry = platform::make<platform::Button>();
+    entry->setFrame({0, top, root->bounds().width(), kEntryHeight - 1});
+    entry->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    entry->setBackgroundColor(platform::Color::white(0.97));
+    entry->setTitle(title, platform::ControlStateNormal);
+    entry->setTitleColor(platform::Color::hex(0x333333), platform::ControlStateNormal);
+    entry->setTitleColor(platform::Color::hex(0x179eed), platform::ControlStateHighlighted);
+    entry->addTarget(this, [open = std::move(open)](platform::Control&) { open(); }, platform::ControlEventTouchUpInside);
+    root->addSubview(entry);
+    entries_.push_back(entry);
+    return entry;
 }
 
 }  // namespace tavo

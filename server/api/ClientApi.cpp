@@ -29,6 +29,17 @@ void ClientApi::addTo(ApiRouter& router) {
         std::lock_guard lock(mutex_);
         return envelope::success(Dictionary{{"version_code", versionCode_}, {"descriptions", descriptions_}}, 1);
     });
+    router.add("add_feedback", Endpoint::App, [this](const ApiRequest& request) -> Value {
+        if (request.text("content").empty()) return envelope::failure(envelope::kBadParameter, "content is empty");
+        std::lock_guard lock(mutex_);
+        feedbacks_.push_back(request.params);
+        if (nextFeedbackAnswer_) {
+            Value body = std::move(*nextFeedbackAnswer_);
+            nextFeedbackAnswer_.reset();
+            return body;
+        }
+        return envelope::success(Value::null(), 0);
+    });
 }
 
 void ClientApi::setSwitches(Dictionary switches) {
@@ -45,6 +56,16 @@ void ClientApi::setVersion(std::string versionCode, std::string descriptions) {
     std::lock_guard lock(mutex_);
     versionCode_ = std::move(versionCode);
     descriptions_ = std::move(descriptions);
+}
+
+std::vector<Dictionary> ClientApi::feedbacks() const {
+    std::lock_guard lock(mutex_);
+    return feedbacks_;
+}
+
+void ClientApi::answerNextFeedbackWith(Value body) {
+    std::lock_guard lock(mutex_);
+    nextFeedbackAnswer_ = std::move(body);
 }
 
 }  // namespace server

@@ -9,5 +9,6 @@ void drawNavigatorPictures();
 void drawHomeTilePictures();
 void drawCommentPictures();
 void drawAccountPictures();
+void drawSettingsPictures();
 
 }  // namespace icons
