@@ -3,6 +3,7 @@
 // send button, and the speech bubbles of the points.
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "IconKit.h"
@@ -78,14 +79,20 @@ void drawTopicPictures() {
             text(cr, "发送", 11, true, w / 2, h / 2 + 4, kWhite);
         });
     }
-    picture("tag_solicitation", 44, 20, [](cairo_t* cr, double w, double h) {
-        pill(cr, w, h, kCollect, 1);
-        text(cr, "征集", 11, true, w / 2, h / 2 + 4, kWhite);
-    });
-    picture("tag_discuss", 44, 20, [](cairo_t* cr, double w, double h) {
-        pill(cr, w, h, kDiscuss, 1);
-        text(cr, "讨论", 11, true, w / 2, h / 2 + 4, kWhite);
-    });
+    // The tags sit in the picture's top-left corner: square there, rounded at the far end.
+    for (auto [name, words, color] : {std::tuple{"tag_solicitation", "征集", kCollect},
+                                      std::tuple{"tag_discuss", "讨论", kDiscuss}})
+        picture(name, 52, 20, [words = words, color = color](cairo_t* cr, double w, double h) {
+            set(cr, color);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, w, 0);
+            cairo_line_to(cr, w, h - 8);
+            cairo_arc(cr, w - 8, h - 8, 8, 0, kPi / 2);
+            cairo_line_to(cr, 0, h);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            text(cr, words, 11, true, w / 2, h / 2 + 4, kWhite);
+        });
     placeholder("bigpic_default@2x", 320, 160);
     placeholder("midpic_default@2x", 196, 87);
 
