@@ -34,6 +34,27 @@ void TopicViewController::initData() {
 
 void TopicViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
+    shown_ = true;
+    tabWillShow();
+}
+
+void TopicViewController::viewDidAppear(bool animated) {
+    VQBaseViewController::viewDidAppear(animated);
+    if (!shown_) tabWillShow();
+    shown_ = true;
+}
+
+void TopicViewController::viewWillDisappear(bool animated) {
+    VQBaseViewController::viewWillDisappear(animated);
+    shown_ = false;
+}
+
+void TopicViewController::viewDidDisappear(bool animated) {
+    VQBaseViewController::viewDidDisappear(animated);
+    shown_ = false;
+}
+
+void TopicViewController::tabWillShow() {
     if (!topicTableView_) return;
     const auto& source = topicTableView_->dataSource();
     if (source->isGOtoVC()) {

@@ -21,6 +21,11 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The tab container announces a tab switch with will-appear alone, and the way back
+    // from a pushed screen with did-appear alone: either one shows the tab.
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     // Reloads the list from its first page (the shell's jump to the topics tab calls it).
     void getNetworkData();
     void goToSearchVC();
@@ -36,9 +41,12 @@ public:
 
 private:
     void initData();
+    // What showing the tab does: reload, unless coming back from a screen opened here.
+    void tabWillShow();
 
     std::shared_ptr<VQTopicTableView> topicTableView_;  // owned; made when the view loads
     int action_ = 0;
+    bool shown_ = false;  // the tab has been told it shows since it last went
 };
 
 }  // namespace tavo
