@@ -158,11 +158,12 @@ TEST_F(TopicListTest, ARefreshReplacesTheListAndAFailedOneKeepsIt) {
 }
 
 TEST_F(TopicListTest, AFailedFirstLoadOffersARetryThatLoads) {
-    server_->faults().setForType("get_topics_list", server::Fault::of(server::Fault::Kind::DropConnection).times(1));
+    server_->faults().setForType("get_topics_list", server::Fault::of(server::Fault::Kind::DropConnection));
     serve(entries(12));
     ASSERT_TRUE(refreshed());
     auto retry = std::dynamic_pointer_cast<platform::Control>(tab->view()->viewWithTag(VQLoadingFailView::kTag));
     ASSERT_TRUE(retry);
+    server_->faults().clear();
     retry->sendActionsForControlEvents(platform::ControlEventTouchDown);
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !list->refreshReloading(); }, 10));
     EXPECT_EQ(list->dataSource()->videoList().size(), 12u);
