@@ -140,8 +140,6 @@ void VQTopicPointViewController::viewDidLoad() {
     requestPoints();
 }
 
-void VQTopicPointViewController::viewWillAppear(bool animated) { VQBaseViewController::viewWillAppear(animated); }
-
 void VQTopicPointViewController::initNavBar() {
     navBar_ = CustomNavigationBar::initWithFrame({0, statusBarOffset(), kBarWidth, kTitleBarHeight});
     navBar_->setBackgroundView(make<ImageView>(imageNamed("actionbar_bg.png")));
@@ -188,9 +186,7 @@ void VQTopicPointViewController::handleSwipeGestureRecognizer(GestureRecognizer&
     if (recognizer.locationInView(view().get()).y <= textFieldBG_->frame().y()) leftButtonAction();
 }
 
-void VQTopicPointViewController::textChenged() {
-    if (!textField_->text().empty()) sendButton_->setEnabled(true);
-}
+void VQTopicPointViewController::textChenged() { sendButton_->setEnabled(!textField_->text().empty()); }
 
 void VQTopicPointViewController::releasePoint() {
     const std::string typed = textField_->text();

@@ -53,7 +53,6 @@ public:
     static std::size_t characterCount(std::string_view text);
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void initNavBar();
     void leftButtonAction();
     // The bubble picture of a row that is not agreed: pink, blue, yellow in turn.
@@ -61,6 +60,8 @@ public:
     void login();
     void initGesture();
     void handleSwipeGestureRecognizer(platform::GestureRecognizer& recognizer);
+    // Typing: the send button is enabled while the field holds text (emptying the field
+    // after a send is no typing, and leaves it enabled).
     void textChenged();
     // The send button.
     void releasePoint();

@@ -64,6 +64,24 @@ TEST_F(TopicsTabTest, EveryAppearanceReloadsTheListFromItsFirstPageAndScrollsToT
     EXPECT_EQ(table->contentOffset().y, 0);
 }
 
+TEST_F(TopicsTabTest, EveryRowKeepsItsOwnLayoutAsCellsAreReused) {
+    auto table = tab->topicTableView()->tableView();
+    auto layoutsRight = [&] {
+        for (const auto& path : table->indexPathsForVisibleRows()) {
+            auto cell = std::dynamic_pointer_cast<VQTopicCell>(table->cellForRowAtIndexPath(path));
+            if (!cell || (cell->topicHeaderTypeIV() != nullptr) != (path.row == 0)) return false;
+            if (cell->frame().height() != (path.row == 0 ? 205 : 103)) return false;
+        }
+        return true;
+    };
+    for (double y : {0.0, 900.0, 0.0, 1500.0, 100.0, 0.0}) {
+        SCOPED_TRACE(y);
+        table->setContentOffset({0, y});
+        table->layoutIfNeeded();
+        EXPECT_TRUE(layoutsRight());
+    }
+}
+
 TEST_F(TopicsTabTest, ARowOpensItsTopicAndComingBackKeepsTheList) {
     const auto& topic = tab->topicTableView()->dataSource()->videoList()[1];
     tab->topicTableView()->didSelectRowAtIndexPath(*tab->topicTableView()->tableView(), {0, 1});
