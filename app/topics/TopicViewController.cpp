@@ -1,7 +1,91 @@
 #include "app/topics/TopicViewController.h"
 
+#include "app/discovery/CloudVideoViewController.h"
+#include "app/discovery/VQSearchViewController.h"
+#include "app/shell/VQAppDelegate.h"
+#include "platform/ui/NavigationController.h"
+
 namespace tavo {
 
-TopicViewController::TopicViewController() : InterimTabRoot("TopicViewController", "话题") {}
+using namespace platform;
+
+namespace {
+void pushOnRoot(std::shared_ptr<ViewController> screen) {
+    auto app = VQAppDelegate::shared();
+    if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(std::move(screen), true);
+}
+}  // namespace
+
+TopicViewController::TopicViewController() : VQBaseViewController(kInterface) {
+    setTitle("话题");
+    outlets().bindAction("goToSearchVC:", [this](View*) { goToSearchVC(); });
+    outlets().bindAction("goToCloudVC:", [this](View*) { goToCloudVC(); });
+}
+
+void TopicViewController::viewDidLoad() {
+    VQBaseViewController::viewDidLoad();
+    initData();
+}
+
+void TopicViewController::initData() {
+    action_ = 0;
+    topicTableView_ = VQTopicTableView::initWithViewController(sharedFromThis<TopicViewController>());
+}
+
+void TopicViewController::viewWillAppear(bool animated) {
+    VQBaseViewController::viewWillAppear(animated);
+    shown_ = true;
+    tabWillShow();
+}
+
+void TopicViewController::viewDidAppear(bool animated) {
+    VQBaseViewController::viewDidAppear(animated);
+    if (!shown_) tabWillShow();
+    shown_ = true;
+}
+
+void TopicViewController::viewWillDisappear(bool animated) {
+    VQBaseViewController::viewWillDisappear(animated);
+    shown_ = false;
+}
+
+void TopicViewController::viewDidDisappear(bool animated) {
+    VQBaseViewController::viewDidDisappear(animated);
+    shown_ = false;
+}
+
+void TopicViewController::tabWillShow() {
+    if (!topicTableView_) return;
+    const auto& source = topicTableView_->dataSource();
+    if (source->isGOtoVC()) {
+        source->setIsGOtoVC(false);
+        getNetworkData();
+    } else if (action_ != 0) {
+        action_ = 0;
+    } else {
+        getNetworkData();
+        topicTableView_->tableView()->setContentOffset({0, 0});
+    }
+}
+
+void TopicViewController::getNetworkData() {
+    if (topicTableView_) topicTableView_->refreshData();
+}
+
+void TopicViewController::goToSearchVC() {
+    action_ = 1;
+    pushOnRoot(make<VQSearchViewController>());
+}
+
+void TopicViewController::goToCloudVC() {
+    action_ = 1;
+    pushOnRoot(make<CloudVideoViewController>());
+}
+
+void TopicViewController::containerSizeHeightChanged(float height) {
+    const auto& root = view();
+    auto frame = root->frame();
+    root->setFrame({frame.x(), frame.y(), frame.width(), height});
+}
 
 }  // namespace tavo

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Text.h"
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 
@@ -19,10 +18,18 @@ constexpr std::int64_t kUnderReview = 10;
 constexpr std::int64_t kApproved = 42;
 constexpr int kAlreadyPosted = -1;
 const char* const kNoSuchTopic = "话题不存在";
+
+// Characters as a reader counts them (code points): an emoji is one, as a Chinese character is.
+std::size_t characterCount(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
 }  // namespace
 
 void TopicApi::addTo(ApiRouter& router) {
     using Endpoint = ApiRouter::Endpoint;
+    router.add("get_topics_list", Endpoint::Public, [this](const ApiRequest& r) { return topicsList(r); });
     router.add("get_topic_detail", Endpoint::Public, [this](const ApiRequest& r) { return topicDetail(r); });
     router.add("get_topic_videolist", Endpoint::Public, [this](const ApiRequest& r) { return topicVideos(r); });
     router.add("get_topic_actors", Endpoint::Public, [this](const ApiRequest& r) { return topicActors(r); });
@@ -33,11 +40,22 @@ void TopicApi::addTo(ApiRouter& router) {
     router.add("add_point", Endpoint::Public, [this](const ApiRequest& r) { return addPoint(r); });
 }
 
-const Dictionary* TopicApi::topic(const ApiRequest& request) const {
-    const Array& topics = catalogue_.topics();
-    auto found = std::find_if(topics.begin(), topics.end(),
-                              [&](const Value& item) { return item["topic_id"].text() == request.text("topic_id"); });
-    return found == topics.end() ? nullptr : &found->dictionary();
+const Dictionary* TopicApi::topic(const ApiRequest& request) const { return listing_.topic(request.text("topic_id")); }
+
+void TopicApi::setTopicList(std::optional<Array> entries) {
+    std::lock_guard lock(listMutex_);
+    listOverride_ = std::move(entries);
+}
+
+Value TopicApi::topicsList(const ApiRequest& request) const {
+    Array entries;
+    {
+        std::lock_guard lock(listMutex_);
+        entries = listOverride_ ? *listOverride_ : listing_.topics();
+    }
+    const auto total = static_cast<std::int64_t>(entries.size());
+    Array page = pageOf(entries, request.integer("start", 0), request.integer("num", 30));
+    return envelope::success(std::move(page), total);
 }
 
 std::string TopicApi::accountHex(const std::string& userHex) const {
@@ -53,12 +71,9 @@ Value TopicApi::topicDetail(const ApiRequest& request) const {
 }
 
 Value TopicApi::topicVideos(const ApiRequest& request) const {
-    const Array& topics = catalogue_.topics();
     const Dictionary* found = topic(request);
     if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
-    const auto index = static_cast<std::size_t>(
-        std::find_if(topics.begin(), topics.end(), [&](const Value& t) { return &t.dictionary() == found; }) -
-        topics.begin());
+    const std::size_t index = listing_.indexOf(*found);
 
     // A topic's videos: a slice of the originals channel, different for every topic.
     std::vector<std::string> originals = catalogue_.channelVideos("3", "n");
@@ -152,7 +167,7 @@ Value TopicApi::addPoint(const ApiRequest& request) {
     const Dictionary* found = topic(request);
     if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
     const std::string title = request.text("point_title");
-    if (title.empty() || platform::utf16Length(title) > kMaxPointTitleLength)
+    if (title.empty() || characterCount(title) > kMaxPointTitleLength)
         return envelope::failure(envelope::kBadParameter, "point_title");
     if (board_.post(found->get("topic_id").text(), title, author) == TopicBoard::PostResult::AlreadyPosted)
         return envelope::failure(kAlreadyPosted, "你已经发表过观点了");

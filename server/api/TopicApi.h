@@ -1,11 +1,15 @@
 #pragma once
-// The topic requests: a topic's details, its videos by "new" or "hot" with their vote
+// The topic requests: the list of topics (TopicListing), a topic's details, its videos by "new" or "hot" with their vote
 // fields, its participants, the points of a discussion topic, the review states of topic
 // videos, and the votes, agreements and points that users add. What users add lasts while
 // the server runs (TopicBoard).
 
+#include <mutex>
+#include <optional>
+
 #include "server/api/ApiRouter.h"
 #include "server/api/TopicBoard.h"
+#include "server/api/TopicListing.h"
 #include "server/catalogue/Catalogue.h"
 #include "server/passport/AccountStore.h"
 
@@ -13,11 +17,16 @@ namespace server {
 
 class TopicApi {
 public:
-    // A point's title is at most this many characters.
+    // A point's title is at most this many characters (code points).
     static constexpr std::size_t kMaxPointTitleLength = 10;
 
-    TopicApi(const Catalogue& catalogue, const AccountStore& accounts) : catalogue_(catalogue), accounts_(accounts) {}
+    TopicApi(const Catalogue& catalogue, const AccountStore& accounts)
+        : catalogue_(catalogue), accounts_(accounts), listing_(catalogue.topics()) {}
     void addTo(ApiRouter& router);
+
+    // get_topics_list pages through these entries instead of the listing (tests give it
+    // entries the client must refuse); nothing goes back to the listing.
+    void setTopicList(std::optional<platform::Array> entries);
 
     TopicBoard& board() { return board_; }
 
@@ -26,6 +35,7 @@ private:
     // The hex of a signed-in account, "" for anyone else.
     std::string accountHex(const std::string& userHex) const;
 
+    platform::Value topicsList(const ApiRequest& request) const;
     platform::Value topicDetail(const ApiRequest& request) const;
     platform::Value topicVideos(const ApiRequest& request) const;
     platform::Value topicActors(const ApiRequest& request) const;
@@ -37,7 +47,10 @@ private:
 
     const Catalogue& catalogue_;
     const AccountStore& accounts_;
+    const TopicListing listing_;
     TopicBoard board_;
+    mutable std::mutex listMutex_;                    // tests set, worker threads read
+    std::optional<platform::Array> listOverride_;     // guarded by listMutex_
 };
 
 }  // namespace server

@@ -10,5 +10,6 @@ void drawHomeTilePictures();
 void drawCommentPictures();
 void drawAccountPictures();
 void drawSettingsPictures();
+void drawTopicPictures();
 
 }  // namespace icons

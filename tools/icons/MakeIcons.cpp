@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
     icons::drawCommentPictures();
     icons::drawAccountPictures();
     icons::drawSettingsPictures();
+    icons::drawTopicPictures();
     return 0;
 }
