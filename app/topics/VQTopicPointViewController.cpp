@@ -7,7 +7,6 @@
 #include "app/services/Tools.h"
 #include "app/shell/LoadingViewUtil.h"
 #include "app/shell/ShellKeys.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/shell/VQErrorView.h"
 #include "app/shell/VQLoadingFailView.h"
 #include "app/topics/VQTopicPointCell.h"
