@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ShellLaunchWorld.h"
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ToastPresenter.h"
