@@ -112,9 +112,10 @@ void chevrons(const char* name, int dir, Rgb color) {
 
 void backdrop(const char* name, double h) {
     picture(name, 320, h, [](cairo_t* cr, double w, double h) {
-        verticalGradient(cr, w, h, {0.10, 0.11, 0.13}, {0.02, 0.02, 0.03});
+        // Near black where the loading bar's black mask lies, so the mask does not show.
+        verticalGradient(cr, w, h, {0.08, 0.09, 0.11}, {0, 0, 0});
         set(cr, kBrand, 0.08);
-        cairo_arc(cr, w / 2, h * 0.45, h * 0.42, 0, 2 * kPi);
+        cairo_arc(cr, w / 2, h - 95, 42, 0, 2 * kPi);
         cairo_fill(cr);
     });
 }
@@ -248,18 +249,17 @@ void drawPlaybackPictures() {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     });
+    // The end screen's logo shows through the replay button's middle: the arrow sits
+    // above it and the word below.
     for (auto [name, ring] : {std::pair{"btn_replay_normal", kWhite}, std::pair{"btn_replay_pressed", kBrand}})
-        picture(name, 92, 87, [c = ring](cairo_t* cr, double w, double h) {
-            set(cr, {0, 0, 0}, 0.35);
-            cairo_arc(cr, w / 2, 34, 26, 0, 2 * kPi);
-            cairo_fill(cr);
+        picture(name, 92, 87, [c = ring](cairo_t* cr, double w, double) {
             set(cr, c);
-            cairo_set_line_width(cr, 3);
-            cairo_arc(cr, w / 2, 34, 14, -0.3 * kPi, 1.4 * kPi);
+            cairo_set_line_width(cr, 2.4);
+            cairo_arc(cr, w / 2, 12, 9, -0.25 * kPi, 1.45 * kPi);
             cairo_stroke(cr);
-            cairo_move_to(cr, w / 2 + 13, 22);
-            cairo_line_to(cr, w / 2 + 15, 31);
-            cairo_line_to(cr, w / 2 + 6, 29);
+            cairo_move_to(cr, w / 2 + 10, 2);
+            cairo_line_to(cr, w / 2 + 10, 9);
+            cairo_line_to(cr, w / 2 + 3, 8);
             cairo_close_path(cr);
             cairo_fill(cr);
             text(cr, "重播", 13, true, w / 2, 80, c);
