@@ -8,4 +8,13 @@ std::shared_ptr<VQFullScreenActionManager> VQFullScreenActionManager::sharedInst
     return platform::sharedInstance<VQFullScreenActionManager>();
 }
 
+void VQFullScreenActionManager::setIsShowing(bool showing) {
+    isShowing_ = showing;
+    if (showing) time_ = 0;
+}
+
+bool VQFullScreenActionManager::allViewCanAutoHidden() const {
+    return !isDragPlayTimeSlider_ && !isRigthPanelShow_ && !isDragVolume_ && !isQualityViewShow_;
+}
+
 }  // namespace tavo

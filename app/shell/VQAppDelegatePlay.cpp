@@ -1,5 +1,5 @@
 // The play dispatch: the one place where a list item of the site becomes a screen.
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/shell/AlertLook.h"

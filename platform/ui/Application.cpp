@@ -172,6 +172,7 @@ void Application::resetForTesting() {
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
     controllerBasedStatusBar_ = false;
+    idleTimerDisabled_ = false;
     deviceOrientation_ = DeviceOrientation::Portrait;
     interfaceOrientation_ = InterfaceOrientation::Portrait;
     launched_ = false;

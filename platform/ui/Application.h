@@ -116,6 +116,11 @@ public:
     // Applies the top screen's preferences when screens decide the status bar.
     void updateStatusBarAppearance();
 
+    // Whether the screen may dim and lock while the user does not touch it: a playing
+    // video keeps it lit. Screens set it; the desktop backends have no dimming to stop.
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+
     // Orientation.
     DeviceOrientation deviceOrientation() const { return deviceOrientation_; }
     InterfaceOrientation statusBarOrientation() const { return interfaceOrientation_; }
@@ -144,6 +149,7 @@ private:
     InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;
     bool controllerBasedStatusBar_ = false;
+    bool idleTimerDisabled_ = false;
     bool launched_ = false;
 };
 

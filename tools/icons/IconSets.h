@@ -11,5 +11,6 @@ void drawCommentPictures();
 void drawAccountPictures();
 void drawSettingsPictures();
 void drawTopicPictures();
+void drawPlaybackPictures();
 
 }  // namespace icons

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     icons::drawAccountPictures();
     icons::drawSettingsPictures();
     icons::drawTopicPictures();
+    icons::drawPlaybackPictures();
     return 0;
 }

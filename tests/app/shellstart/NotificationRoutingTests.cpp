@@ -7,7 +7,7 @@
 
 #include "ShellLaunchWorld.h"
 #include "app/accounts/ThirdSDKManager.h"
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/shell/GuideViewController.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ShellLaunchWorld.h"
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ToastPresenter.h"
@@ -274,7 +274,7 @@ TEST_F(PlayDispatchTest, TheModalVariantPresentsTheVideoPageFromTheGivenScreen) 
     expectPlayList(1, -1, 0, video);
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
 
-    page->goBack();
+    page->exit();
     driver_->advance(1);
     EXPECT_EQ(other->presentedViewController(), nullptr);
     EXPECT_EQ(delegate_->stack()->topViewController(), other);
@@ -293,9 +293,11 @@ TEST_F(PlayDispatchTest, ThePushedScreensGoBackByPopping) {
     delegate_->playVideo(Video::videoWithDictionary({{"flvid", "100199"}}), 0);
     driver_->advance(1);
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
-    EXPECT_TRUE(driver_->findText("视频详情"));
-    EXPECT_TRUE(driver_->screenshot(shotPath("video-page-placeholder.png")));
-    std::dynamic_pointer_cast<InterimScreen>(topScreen())->goBack();
+    auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(driver_->screenshot(shotPath("video-page.png")));
+    page->exit();
     driver_->advance(1);
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
 }

@@ -1,0 +1,651 @@
+#include "app/playback/PlayerContainer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/playback/AVPlayerView.h"
+#include "app/playback/AutoScrollLabel.h"
+#include "app/playback/CustomSlider.h"
+#include "app/playback/PlayInvalidException.h"
+#include "app/playback/PlayListManager.h"
+#include "app/playback/PlayLoadingException.h"
+#include "app/playback/PlayerLoadingView.h"
+#include "app/playback/VQAdManager.h"
+#include "app/playback/VQFullScreenActionManager.h"
+#include "app/playback/VideoPlayer.h"
+#include "app/services/ProtocolTools.h"
+#include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/InterfaceLoader.h"
+#include "platform/ui/ViewController.h"
+
+namespace tavo {
+
+using namespace platform;
+
+namespace {
+constexpr double kTitleScrollWidth = 296;
+const Color kTitleColor = Color::rgb(0.667, 0.667, 0.718);
+
+bool hasText(const MaybeText& text) { return text && !text->empty(); }
+
+std::string titleOf(const Video& video, bool preferShort) {
+    if (preferShort && video.v_title()) return *video.v_title();
+    return video.title().value_or("");
+}
+
+std::string twoDigits(double seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", std::max(0, int(seconds)));
+    return text;
+}
+}  // namespace
+
+PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, 320, kHeight}) {}
+
+PlayerContainer::PlayerContainer(const Rect& frame) : View(frame) {
+    outlets_.bind("backgroundView", backgroundView_);
+    outlets_.bind("largePlayButton", largePlayButton_);
+    outlets_.bind("topPanel", topPanel_);
+    outlets_.bind("bottomPanel", bottomPanel_);
+    outlets_.bind("playButton", playButton_);
+    outlets_.bind("fullscreenButton", fullscreenButton_);
+    outlets_.bind("backButton", backButton_);
+    outlets_.bind("currentTimeLabel", currentTimeLabel_);
+    outlets_.bind("totalTimeLabel", totalTimeLabel_);
+    outlets_.bind("touchTimeView", touchTimeView_);
+    outlets_.bind("touchTimeL", touchTimeL_);
+    outlets_.bind("touchTimeLeftArrow", touchTimeLeftArrow_);
+    outlets_.bind("touchTimeRightArrow", touchTimeRightArrow_);
+    outlets_.bind("nextTitle", nextTitle_);
+    outlets_.bind("adDurationLabel", adDurationLabel_);
+    outlets_.bind("adImageBgImageView", adImageBgImageView_);
+    outlets_.bind("adDetailButton", adDetailButton_);
+    auto bind = [this](const char* name, void (PlayerContainer::*step)()) {
+        outlets_.bindAction(name, [this, step](View*) { (this->*step)(); });
+    };
+    bind("playButtonPressed:", &PlayerContainer::playButtonPressed);
+    bind("fullscreenButtonPressed:", &PlayerContainer::fullscreenButtonPressed);
+    bind("clickBackBtn:", &PlayerContainer::clickBackBtn);
+    bind("gotoAdWebView:", &PlayerContainer::gotoAdWebView);
+    doInit();
+}
+
+PlayerContainer::~PlayerContainer() {
+    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
+    RunLoop::main().cancelDelayedCalls(&invalidTimerTag_);
+    if (stillLoad_) RemoteImageLoader::sharedInstance()->cancel(stillLoad_);
+}
+
+void PlayerContainer::doInit() {
+    engine_ = VideoPlayer::sharedInstance();
+    loadingView_ = make<PlayerLoadingView>(Rect{0, 0, 320, kHeight});
+    protocolTools_ = ProtocolTools::sharedProtocolTools();
+}
+
+std::shared_ptr<PlayerContainer> PlayerContainer::load() {
+    auto objects = InterfaceLoader::load("PlayerContainer", nullptr);
+    if (!objects || objects->empty()) return nullptr;
+    return std::dynamic_pointer_cast<PlayerContainer>(objects->front());
+}
+
+bool PlayerContainer::setOutlet(const std::string& name, const std::shared_ptr<View>& view) {
+    return outlets_.set(name, view);
+}
+
+void PlayerContainer::awakeFromInterface() {
+    // The request object answers to the player but is never asked anything.
+    protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<PlayerContainer>()));
+}
+
+std::shared_ptr<Video> PlayerContainer::playingVideo() const { return PlayListManager::sharedInstance()->playingVideo(); }
+
+std::int64_t PlayerContainer::durationSeconds() const {
+    auto video = playingVideo();
+    if (!video || !video->duration()) return 0;
+    return integerValueOfText(*video->duration()) / 1000;
+}
+
+double PlayerContainer::shareOfDuration(double seconds) const {
+    std::int64_t duration = durationSeconds();
+    // A clip under one second has no whole second to divide by: it shows no progress.
+    if (duration <= 0 || !std::isfinite(seconds)) return 0;
+    return seconds / double(duration);
+}
+
+// ---- Page calls ----
+
+void PlayerContainer::viewLoad() {
+    auto flags = VQFullScreenActionManager::sharedInstance();
+    flags->setIsPrase(false);
+    flags->setIsCollect(false);
+    initSlider();
+    initUI();
+    engine_->setDelegate(std::dynamic_pointer_cast<VideoPlayerDelegate>(sharedFromThis<PlayerContainer>()));
+}
+
+void PlayerContainer::initUI() {
+    titleSL_ = make<AutoScrollLabel>(Rect{13, 6, 296, 20});
+    titleSL_->setFont(Font::boldSystemFont(12));
+    titleSL_->setBackgroundColor(Color::clear());
+    titleSL_->setTextColor(kTitleColor);
+    titleSL_->setLabelSpacing(80);
+    titleSL_->setPauseInterval(1.0);
+    titleSL_->setScrollDirection(AutoScrollLabel::kScrollLeft);
+    titleSL_->setText("");
+    if (topPanel_) {
+        topPanel_->addSubview(titleSL_);
+        topPanel_->bringSubviewToFront(titleSL_.get());
+    }
+    setTitleFromVideo();
+    loadStill();
+    showLoadingView();
+    if (touchTimeL_) {
+        touchTimeL_->setFont(Font::boldSystemFont(23));
+        touchTimeL_->setTextColor(Color::whiteColor());
+        touchTimeL_->setShadowColor(Color::rgb(0, 0, 0, 0.57));
+        touchTimeL_->setShadowOffset({1, 2});
+    }
+    hideBottomPanel();
+    if (StorageTools::valueForKey(kGuideKey).stringValue() != "yes") {
+        auto guide = make<Button>(frame());
+        guide->setTag(kGuideTag);
+        guide->setBackgroundImage(imageNamed("guide_small"), ControlStateNormal);
+        guide->setBackgroundColor(Color::black());
+        guide->addTarget(this, [weak = weakFromThis<PlayerContainer>()](Control&) {
+            if (auto self = weak.lock()) self->clickGuideBtn();
+        }, ControlEventTouchUpInside);
+        addSubview(guide);
+    }
+}
+
+void PlayerContainer::setTitleFromVideo() {
+    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(titleOf(*video, true));
+}
+
+void PlayerContainer::scrollTitleIfWide() {
+    if (titleSL_ && titleSL_->textWidth() >= kTitleScrollWidth) titleSL_->scroll();
+}
+
+// The still behind loading is the playing video's picture; an answer for a video the
+// player no longer shows is dropped.
+void PlayerContainer::loadStill() {
+    auto video = playingVideo();
+    if (!video || !backgroundView_) return;
+    std::string id = video->flvid().value_or("");
+    if (id == stillVideoId_ && (stillLoad_ || backgroundView_->image())) return;
+    auto loader = RemoteImageLoader::sharedInstance();
+    if (stillLoad_) loader->cancel(stillLoad_);
+    stillLoad_ = 0;
+    stillVideoId_ = id;
+    backgroundView_->setImage(imageNamed("buffer_bg_small"));
+    if (!hasText(video->img())) return;
+    auto weak = weakFromThis<PlayerContainer>();
+    stillLoad_ = loader->loadImage(*video->img(), [weak, id](const std::shared_ptr<Image>& image, ImageCacheType) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->stillLoad_ = 0;
+        auto now = self->playingVideo();
+        if (!now || now->flvid().value_or("") != id || id != self->stillVideoId_) return;
+        self->backgroundView_->setImage(image);
+    }, [weak](const Error&) {
+        if (auto self = weak.lock()) self->stillLoad_ = 0;
+    });
+}
+
+void PlayerContainer::placeVideoSurface(bool always) {
+    const auto& surface = engine_->view();
+    if (!surface || !backgroundView_) return;
+    if (!always && surface->superview()) return;
+    surface->setFrame({0, 0, bounds().width(), kHeight});
+    surface->setExclusiveTouch(true);
+    insertSubviewBelow(surface, backgroundView_.get());
+}
+
+void PlayerContainer::viewAppear() {
+    auto self = sharedFromThis<PlayerContainer>();
+    becameActive_ = NotificationCenter::defaultCenter().addObserver(
+        this, kApplicationDidBecomeActiveNotification, nullptr, [weak = weakFromThis<PlayerContainer>()](const Notification&) {
+            if (auto player = weak.lock()) player->didBecomeActive();
+        });
+    placeVideoSurface(true);
+    if (auto video = playingVideo(); video && !video->duration()) video->setDuration(std::string(kMissingDuration));
+    engine_->setDelegate(std::dynamic_pointer_cast<VideoPlayerDelegate>(self));
+    engine_->adManager()->setType(0);
+    engine_->queryState();
+    updateTimeLabel();
+    if (!waitingView_) buildWaitingView();
+    auto flags = VQFullScreenActionManager::sharedInstance();
+    if (flags->isFinishVideo()) {
+        engine_->stop();
+        hideBottomPanel();
+        waitingView_->setHidden(false);
+        showAdView(false);
+    }
+    if (flags->isExitPlayer()) {
+        flags->setIsExitPlayer(false);
+        clickBackBtn();
+    }
+    scrollTitleIfWide();
+}
+
+void PlayerContainer::viewDisAppear() {
+    if (engine_->delegate().get() == static_cast<VideoPlayerDelegate*>(this)) engine_->setDelegate({});
+    becameActive_ = {};
+}
+
+void PlayerContainer::buildWaitingView() {
+    waitingView_ = make<View>(Rect{0, 0, 320, kHeight});
+    waitingView_->setBackgroundColor(Color::clear());
+    bool seven = Tools::isSystemVersionAtLeast7();
+    auto backdrop = make<ImageView>(seven ? Rect{0, -20, 320, 200} : Rect{0, 0, 320, 180});
+    backdrop->setImage(imageNamed(seven ? "buffer_bg_smalliOS7" : "buffer_bg_small"));
+    waitingView_->addSubview(backdrop);
+    auto logo = make<ImageView>(Rect{118, 70, 84, 29});
+    logo->setImage(imageNamed("buffer_logo"));
+    waitingView_->addSubview(logo);
+    auto replay = make<Button>(Rect{114, 46, 92, 87});
+    replay->setBackgroundImage(imageNamed("btn_replay_normal.png"), ControlStateNormal);
+    replay->setBackgroundImage(imageNamed("btn_replay_pressed.png"), ControlStateHighlighted);
+    replay->addTarget(this, [weak = weakFromThis<PlayerContainer>()](Control&) {
+        if (auto self = weak.lock()) self->replayAction();
+    }, ControlEventTouchUpInside);
+    waitingView_->addSubview(replay);
+    addSubview(waitingView_);
+    waitingView_->setHidden(true);
+}
+
+// ---- Engine callbacks ----
+
+void PlayerContainer::toolBar(bool enabled) {
+    auto page = delegate();
+    if (!page) return;
+    if (enabled) page->downloadButtonCanClick();
+    else page->downloadButtonCannotClick();
+}
+
+void PlayerContainer::setIdleTimerDisabled(bool disabled) { Application::shared().setIdleTimerDisabled(disabled); }
+
+void PlayerContainer::onPlayerEnterIdleState() {
+    toolBar(false);
+    if (backgroundView_) backgroundView_->setHidden(false);
+    if (nextTitle_) nextTitle_->setHidden(true);
+    removeLoadingView();
+}
+
+void PlayerContainer::onPlayerEnterGettingUrlState() {
+    toolBar(false);
+    showAdView(false);
+    showControlPanel();
+    hideBottomPanel();
+    setTitleFromVideo();
+    loadStill();
+    if (waitingView_) waitingView_->setHidden(true);
+    if (nextTitle_) nextTitle_->setHidden(true);
+    exitLoadExcV();
+    exitInvalidExcV();
+    showLoadingView();
+    playButtonWithPause();
+    auto flags = VQFullScreenActionManager::sharedInstance();
+    flags->setIsPrase(false);
+    flags->setIsCollect(false);
+}
+
+void PlayerContainer::onPlayerEnterLoadingState() {
+    toolBar(false);
+    setIdleTimerDisabled(true);
+    showAdView(engine_->checkIsHaveAd());
+    if (waitingView_) waitingView_->setHidden(true);
+    if (nextTitle_) nextTitle_->setHidden(true);
+    showControlPanel();
+    hideBottomPanel();
+    playButtonWithPause();
+    showLoadingView();
+    updateTimeLabel();
+    if (adDurationLabel_) adDurationLabel_->setText(twoDigits(engine_->getCurrentAdDuration()));
+}
+
+void PlayerContainer::onPlayerEnterPlayState() {
+    toolBar(true);
+    setIdleTimerDisabled(true);
+    if (waitingView_) waitingView_->setHidden(true);
+    if (bottomPanel_) bottomPanel_->setHidden(false);
+    if (playButton_) playButton_->setHidden(false);
+    if (nextTitle_) nextTitle_->setHidden(true);
+    clickGuideBtn();
+    VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
+    oldState_ = VideoPlayer::kPlaying;
+    showControlPanel();
+    if (invalidExcV_) {
+        invalidExcV_->removeFromSuperview();
+        invalidExcV_.reset();
+    }
+    setTitleFromVideo();
+    if (backgroundView_) backgroundView_->setHidden(true);
+    removeLoadingView();
+    playButtonWithPause();
+    placeVideoSurface(false);
+    showAdView(engine_->checkIsHaveAd());
+}
+
+void PlayerContainer::onPlayerEnterPauseState() {
+    setIdleTimerDisabled(false);
+    oldState_ = VideoPlayer::kPaused;
+    if (backgroundView_) backgroundView_->setHidden(true);
+    if (waitingView_) waitingView_->setHidden(true);
+    showControlPanel();
+    removeLoadingView();
+    if (!engine_->checkIsHaveAd()) {
+        if (playButton_) playButton_->setHidden(false);
+        playButtonWithPlay();
+    }
+    clickGuideBtn();
+}
+
+void PlayerContainer::onPlaybackTimeChange(double seconds) {
+    if (engine_->checkIsHaveAd()) {
+        auto ad = engine_->getCurrentAdModule();
+        if (ad && adDetailButton_) adDetailButton_->setHidden(!hasText(ad->clickurl()));
+        double adDuration = ad && ad->duration() ? double(integerValueOfText(*ad->duration())) : 0;
+        double left = engine_->getCurrentAdDuration() - std::min(adDuration, seconds);
+        if (adDurationLabel_) adDurationLabel_->setText(twoDigits(left));
+        return;
+    }
+    if (adDetailButton_) adDetailButton_->setHidden(true);
+    if (engine_->state() == VideoPlayer::kPlaying) clickGuideBtn();
+    if (engine_->state() == VideoPlayer::kPaused) return;
+    double position = engine_->currentPlaybackTime();
+    std::int64_t remaining = durationSeconds() - (std::isfinite(position) ? std::int64_t(position) : 0);
+    auto list = PlayListManager::sharedInstance();
+    if (remaining == 20 && list->playList().empty()) list->refresh();
+    auto next = list->nextPlayItem();
+    if (remaining < 4 && next && nextTitle_) {
+        nextTitle_->setText("即将连播：" + next->title().value_or(""));
+        Font font = Font::boldSystemFont(11);
+        Size size = TextLayout::measure(nextTitle_->text(), font);
+        double width = std::min(320.0, std::ceil(size.width) + 12);
+        double height = std::ceil(size.height) + 6;
+        nextTitle_->setFrame({320 - width, 146 - height, width, height});
+        nextTitle_->setHidden(false);
+    }
+    if (std::llabs(remaining) > 4 && nextTitle_) nextTitle_->setHidden(true);
+    exitLoadExcV();
+    exitInvalidExcV();
+    updateTimeLabel();
+}
+
+void PlayerContainer::onPlayCacheDurationChange(double seconds) {
+    auto state = engine_->state();
+    if (state == VideoPlayer::kIdle || state == VideoPlayer::kGettingUrl || state == VideoPlayer::kLoading) return;
+    std::int64_t duration = durationSeconds();
+    slider_->setCacheValue(duration > 0 ? float(std::min(double(duration), seconds) / double(duration)) : 0.0f);
+}
+
+void PlayerContainer::onPlayerReachEnd() {
+    toolBar(false);
+    changeVideo();
+}
+
+void PlayerContainer::onAdPlayerReachEnd() {
+    showAdView(false);
+    hideControlPanel();
+}
+
+void PlayerContainer::onPlayFailed(std::int32_t code) {
+    toolBar(false);
+    removeLoadingView();
+    switch (code) {
+        case VideoPlayer::kFailNoNetwork:
+        case VideoPlayer::kFailPlayInfo:
+        case VideoPlayer::kFailItem: didLoadException(code); break;
+        case VideoPlayer::kFailNoPlayableFile:
+            if (largePlayButton_) largePlayButton_->setHidden(true);
+            changeVideo();
+            didInvalidException();
+            break;
+        case VideoPlayer::kFailLeftAtPrompt: clickBackBtn(); break;
+        default: break;
+    }
+}
+
+void PlayerContainer::onNetworkDisable() {
+    if (auto host = superview()) Tools::showToast(keys::kNoNetworkToast, host->sharedFromThis<View>());
+}
+
+// ---- Time, end of video ----
+
+void PlayerContainer::updateTimeLabel() {
+    std::int64_t duration = durationSeconds();
+    if (totalTimeLabel_) totalTimeLabel_->setText("/" + Tools::formatTime(duration));
+    double position = engine_->currentPlaybackTime();
+    if (!std::isfinite(position)) position = 0;
+    if (currentTimeLabel_) currentTimeLabel_->setText(Tools::formatTime(std::int64_t(position)));
+    if (slider_) slider_->setValue(shareOfDuration(position));
+}
+
+void PlayerContainer::changeVideo() {
+    auto list = PlayListManager::sharedInstance();
+    if (auto next = list->next()) {
+        engine_->stop();
+        engine_->play();
+        if (titleSL_) titleSL_->setText(next->title().value_or(""));
+        slider_->setValue(0);
+        return;
+    }
+    setIdleTimerDisabled(false);
+    engine_->stop();
+    hideBottomPanel();
+    VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(true);
+    if (auto page = playerContainerDelegate()) page->onPlayFinish();
+    if (!waitingView_) buildWaitingView();
+    waitingView_->setHidden(false);
+    bringSubviewToFront(waitingView_.get());
+}
+
+void PlayerContainer::replayAction() {
+    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(video->title().value_or(""));
+    slider_->setValue(0);
+    engine_->play();
+}
+
+// ---- Panels ----
+
+void PlayerContainer::showControlPanel() {
+    if (!topPanel_ || !bottomPanel_) return;
+    topPanel_->setHidden(false);
+    auto state = engine_->state();
+    View::animate(kPanelAnimation, [&] {
+        Rect top = topPanel_->frame();
+        topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
+        if (state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused) {
+            bool ad = engine_->checkIsHaveAd();
+            if (ad) topPanel_->setHidden(true);
+            bottomPanel_->setHidden(ad);
+        }
+        Rect bottom = bottomPanel_->frame();
+        bottomPanel_->setFrame({bottom.x(), kHeight - bottom.height(), bottom.width(), bottom.height()});
+        if (playButton_) {
+            Rect play = playButton_->frame();
+            playButton_->setFrame({play.x(), 0, play.width(), play.height()});
+        }
+    });
+    autoHideControlPanel();
+}
+
+void PlayerContainer::hideControlPanel() {
+    auto state = engine_->state();
+    if (state == VideoPlayer::kGettingUrl || state == VideoPlayer::kLoading) {
+        autoHideControlPanel();
+        return;
+    }
+    if (!topPanel_ || !bottomPanel_) return;
+    auto weak = weakFromThis<PlayerContainer>();
+    View::animate(kPanelAnimation, [&] {
+        Rect top = topPanel_->frame();
+        topPanel_->setFrame({top.x(), -top.height(), top.width(), top.height()});
+        Rect bottom = bottomPanel_->frame();
+        bottomPanel_->setFrame({bottom.x(), kHeight, bottom.width(), bottom.height()});
+        if (playButton_ && state != VideoPlayer::kPaused) {
+            Rect play = playButton_->frame();
+            playButton_->setFrame({play.x(), 0, play.width(), play.height()});
+        }
+    }, [weak](bool) {
+        // hideAnimationStop: a panel that went out of sight is hidden, unless it came back.
+        auto self = weak.lock();
+        if (self && self->topPanel_->frame().y() < 0) self->topPanel_->setHidden(true);
+    });
+}
+
+void PlayerContainer::autoHideControlPanel() {
+    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
+    RunLoop::main().after(kAutoHideDelay, [weak = weakFromThis<PlayerContainer>()] {
+        if (auto self = weak.lock()) self->hideControlPanel();
+    }, &hideTimerTag_);
+}
+
+void PlayerContainer::hideBottomPanel() {
+    if (bottomPanel_) bottomPanel_->setHidden(true);
+    if (playButton_) playButton_->setHidden(true);
+}
+
+void PlayerContainer::playButtonWithPlay() {
+    if (playButton_) {
+        playButton_->setImage(imageNamed("video_ic_suspend_normal"), ControlStateNormal);
+        playButton_->setImage(imageNamed("video_ic_suspend_pressed"), ControlStateHighlighted);
+    }
+    if (largePlayButton_) largePlayButton_->setHidden(false);
+}
+
+void PlayerContainer::playButtonWithPause() {
+    if (playButton_) {
+        playButton_->setImage(imageNamed("video_ic_star_normal"), ControlStateNormal);
+        playButton_->setImage(imageNamed("video_ic_star_pressed"), ControlStateHighlighted);
+    }
+    if (largePlayButton_) largePlayButton_->setHidden(true);
+}
+
+void PlayerContainer::showLoadingView() {
+    if (!loadingView_->superview()) {
+        if (topPanel_ && topPanel_->superview().get() == this) insertSubviewBelow(loadingView_, topPanel_.get());
+        else addSubview(loadingView_);
+    }
+    loadingView_->startAnimation();
+    if (backgroundView_) backgroundView_->setHidden(false);
+}
+
+void PlayerContainer::removeLoadingView() {
+    loadingView_->stopAnimation();
+    loadingView_->removeFromSuperview();
+}
+
+void PlayerContainer::showAdView(bool show) {
+    for (const std::shared_ptr<View>& view : std::initializer_list<std::shared_ptr<View>>{
+             adDurationLabel_, adImageBgImageView_, adDetailButton_})
+        if (view) view->setHidden(!show);
+    if (topPanel_) topPanel_->setHidden(show);
+    if (bottomPanel_) bottomPanel_->setHidden(show);
+    if (!show) return;
+    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_) adDetailButton_->setHidden(!hasText(ad->clickurl()));
+}
+
+// ---- Buttons ----
+
+void PlayerContainer::playButtonPressed() {
+    if (engine_->state() == VideoPlayer::kPlaying) engine_->pause();
+    else engine_->play();
+    autoHideControlPanel();
+}
+
+void PlayerContainer::fullscreenButtonPressed() {
+    if (auto page = playerContainerDelegate()) page->onClickFullScreenBtn();
+}
+
+void PlayerContainer::clickBackBtn() {
+    if (auto page = playerContainerDelegate()) page->onClickBackBtn();
+}
+
+void PlayerContainer::gotoAdWebView() {
+    if (auto page = delegate()) page->gotoAdWebView();
+}
+
+void PlayerContainer::clickGuideBtn() {
+    if (StorageTools::valueForKey(kGuideKey).stringValue() == "yes") return;
+    StorageTools::saveValueWithKey(kGuideKey, Value("yes"));
+    if (auto guide = viewWithTag(kGuideTag)) guide->removeFromSuperview();
+}
+
+// ---- Overlays ----
+
+void PlayerContainer::didLoadException(std::int32_t code) {
+    exitLoadExcV();
+    loadingExcV_ = PlayLoadingException::load();
+    if (!loadingExcV_) return;
+    loadingExcV_->initUI();
+    loadingExcV_->setErrorcode(code);
+    loadingExcV_->initVC(vc());
+    Rect f = loadingExcV_->frame();
+    loadingExcV_->setFrame({0, 0, f.width(), f.height()});
+    addSubview(loadingExcV_);
+    if (topPanel_) insertSubviewBelow(loadingExcV_, topPanel_.get());
+    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
+    hideBottomPanel();
+    if (topPanel_) {
+        Rect top = topPanel_->frame();
+        topPanel_->setHidden(false);
+        topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
+    }
+    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(video->title().value_or(""));
+}
+
+void PlayerContainer::didInvalidException() {
+    const auto& list = PlayListManager::sharedInstance()->playList();
+    if (list.size() < 2) return;
+    exitInvalidExcV();
+    invalidExcV_ = PlayInvalidException::load();
+    if (!invalidExcV_) return;
+    invalidExcV_->initUI();
+    Rect f = invalidExcV_->frame();
+    invalidExcV_->setFrame({0, 0, f.width(), f.height()});
+    addSubview(invalidExcV_);
+    if (auto now = playingVideo(); now && invalidExcV_->nextTitleL()) invalidExcV_->nextTitleL()->setText(now->title().value_or(""));
+    RunLoop::main().after(kInvalidNoticeSeconds, [weak = weakFromThis<PlayerContainer>()] {
+        if (auto self = weak.lock()) self->exitInvalidExcV();
+    }, &invalidTimerTag_);
+}
+
+void PlayerContainer::exitLoadExcV() {
+    if (!loadingExcV_) return;
+    loadingExcV_->removeFromSuperview();
+    loadingExcV_.reset();
+}
+
+void PlayerContainer::exitInvalidExcV() {
+    RunLoop::main().cancelDelayedCalls(&invalidTimerTag_);
+    if (!invalidExcV_) return;
+    invalidExcV_->removeFromSuperview();
+    invalidExcV_.reset();
+}
+
+void PlayerContainer::didBecomeActive() {
+    if (auto page = vc(); page && page->isViewLoaded()) {
+        Rect f = page->view()->frame();
+        page->view()->setFrame({f.x(), 0, f.width(), f.height()});
+    }
+    scrollTitleIfWide();
+    loadingView_->stopAnimation();
+    loadingView_->startAnimation();
+    if (touchTimeView_ && !touchTimeView_->isHidden()) {
+        touchTimeView_->setHidden(true);
+        engine_->play();
+    }
+}
+
+}  // namespace tavo

@@ -1,0 +1,245 @@
+#pragma once
+// The 320 × 180 player at the top of the video page. It hosts the engine's video surface,
+// is the engine's delegate while the page is on screen, and turns the engine's states into
+// what the user sees: the loading animation, a top panel with the scrolling title and a
+// back button, a bottom panel with the play button, the progress slider, the times and the
+// full-screen button, a large play symbol while paused, a pre-roll ad's count-down and
+// details button, a next-up line near the end, an end screen with replay when the play
+// list is exhausted, and the load-failure and invalid-video overlays. A finger on the
+// picture seeks (sideways), changes the volume (up and down) or toggles the panels (tap);
+// the panels hide themselves 5 s after they were last shown or used.
+//
+// Its parts come from the interface file "PlayerContainer". Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/playback/PlayerContainerDelegate.h"
+#include "app/playback/VideoPlayerDelegate.h"
+#include "app/services/ProtocolToolsDelegate.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/services/ImageLoading.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/InterfaceOwner.h"
+#include "platform/ui/Label.h"
+
+namespace platform {
+class ViewController;
+}
+
+namespace tavo {
+
+class AutoScrollLabel;
+class CustomSlider;
+class PlayInvalidException;
+class PlayLoadingException;
+class PlayerLoadingView;
+class ProtocolTools;
+class Video;
+class VideoPlayer;
+
+class PlayerContainer : public platform::View,
+                        public platform::InterfaceOwner,
+                        public VideoPlayerDelegate,
+                        public ProtocolToolsDelegate {
+    TAVO_OBJECT(PlayerContainer, platform::View)
+public:
+    static constexpr double kHeight = 180;
+    static constexpr double kAutoHideDelay = 5.0;
+    static constexpr double kPanelAnimation = 0.3;
+    static constexpr double kInvalidNoticeSeconds = 3.0;
+    static constexpr double kDirectionThreshold = 10;  // points from where the finger went down
+    static constexpr double kSeekEndMargin = 1;        // seconds
+    static constexpr std::int64_t kGuideTag = 1003;
+    static constexpr const char* kShowPanelAnimation = "showControlPanel";
+    static constexpr const char* kHidePanelAnimation = "hideControlPanel";
+    static constexpr const char* kGuideKey = "fristToDetailPlayer";
+    static constexpr const char* kMissingDuration = "100000";
+
+    PlayerContainer();
+    explicit PlayerContainer(const platform::Rect& frame);
+    ~PlayerContainer() override;
+    // A new player from the interface file "PlayerContainer"; null when it cannot be read.
+    static std::shared_ptr<PlayerContainer> load();
+
+    // The page, in three roles.
+    std::shared_ptr<PlayerContainerDelegate> playerContainerDelegate() const { return playerContainerDelegate_.lock(); }
+    void setPlayerContainerDelegate(std::weak_ptr<PlayerContainerDelegate> d) { playerContainerDelegate_ = std::move(d); }
+    std::shared_ptr<PlayerContainerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<PlayerContainerDelegate> d) { delegate_ = std::move(d); }
+    std::shared_ptr<platform::ViewController> vc() const { return vc_.lock(); }
+    void setVc(std::weak_ptr<platform::ViewController> vc) { vc_ = std::move(vc); }
+
+    // Over the page's life: once after loading, after every appearance and disappearance,
+    // at exit.
+    void viewLoad();
+    void viewAppear();
+    void viewDisAppear();
+    void viewUnload() {}
+    void downLoadButtonClicked();
+    // A finger drag under way is applied as a seek (before going to full screen).
+    void dealSeekEnd();
+
+    // VideoPlayerDelegate.
+    void onPlayerEnterIdleState() override;
+    void onPlayerEnterGettingUrlState() override;
+    void onPlayerEnterLoadingState() override;
+    void onPlayerEnterPlayState() override;
+    void onPlayerEnterPauseState() override;
+    void onPlayerReachEnd() override;
+    void onPlaybackTimeChange(double seconds) override;
+    void onPlayCacheDurationChange(double seconds) override;
+    void onPlayFailed(std::int32_t code) override;
+    void onFailGetPlayUrl(std::int32_t) override {}
+    void onNetworkDisable() override;
+    void onAdPlayerReachEnd() override;
+
+    // Button actions.
+    void playButtonPressed();
+    void fullscreenButtonPressed();
+    void clickBackBtn();
+    void gotoAdWebView();
+    void replayAction();
+    void clickGuideBtn();
+
+    // Panels and overlays.
+    void showControlPanel();
+    void hideControlPanel();
+    void autoHideControlPanel();
+    void hideBottomPanel();
+    void showLoadingView();
+    void removeLoadingView();
+    void playButtonWithPlay();
+    void playButtonWithPause();
+    void updateTimeLabel();
+    void changeVideo();
+    void showAdView(bool show);
+    void didLoadException(std::int32_t code);
+    void didInvalidException();
+    void exitLoadExcV();
+    void exitInvalidExcV();
+    void didBecomeActive();
+
+    // Seeking and volume.
+    void initSlider();
+    void sliderValueChangedByTouch(double offset);
+    void voiceChangedByTouch(double offset);
+    void sliderDraged();
+    void sliderValueChanged();
+    void updateSlideTime();
+
+    void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
+    void touchesMoved(const platform::TouchSet& touches, const platform::Event& event) override;
+    void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
+    void touchesCancelled(const platform::TouchSet& touches, const platform::Event& event) override;
+
+    // Parts, for the page and for tests.
+    const std::shared_ptr<platform::ImageView>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<PlayerLoadingView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<platform::View>& waitingView() const { return waitingView_; }
+    const std::shared_ptr<platform::Button>& largePlayButton() const { return largePlayButton_; }
+    const std::shared_ptr<platform::View>& topPanel() const { return topPanel_; }
+    const std::shared_ptr<platform::View>& bottomPanel() const { return bottomPanel_; }
+    const std::shared_ptr<platform::Button>& playButton() const { return playButton_; }
+    const std::shared_ptr<platform::Button>& fullscreenButton() const { return fullscreenButton_; }
+    const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<CustomSlider>& slider() const { return slider_; }
+    const std::shared_ptr<platform::Label>& currentTimeLabel() const { return currentTimeLabel_; }
+    const std::shared_ptr<platform::Label>& totalTimeLabel() const { return totalTimeLabel_; }
+    const std::shared_ptr<platform::View>& touchTimeView() const { return touchTimeView_; }
+    const std::shared_ptr<platform::Label>& touchTimeL() const { return touchTimeL_; }
+    const std::shared_ptr<platform::ImageView>& touchTimeLeftArrow() const { return touchTimeLeftArrow_; }
+    const std::shared_ptr<platform::ImageView>& touchTimeRightArrow() const { return touchTimeRightArrow_; }
+    const std::shared_ptr<platform::Label>& nextTitle() const { return nextTitle_; }
+    const std::shared_ptr<AutoScrollLabel>& titleSL() const { return titleSL_; }
+    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adDurationLabel_; }
+    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adImageBgImageView_; }
+    const std::shared_ptr<platform::Button>& adDetailButton() const { return adDetailButton_; }
+    const std::shared_ptr<PlayLoadingException>& loadingExcV() const { return loadingExcV_; }
+    const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return invalidExcV_; }
+    const std::shared_ptr<ProtocolTools>& protocolTools() const { return protocolTools_; }
+    std::int32_t oldState() const { return oldState_; }
+    const std::string& touchOritation() const { return touchOritation_; }
+    bool isPlayerTouched() const { return isPlayerTouched_; }
+    platform::Point beginP() const { return beginP_; }
+    platform::Point moveP() const { return moveP_; }
+    float oldSliderValue() const { return oldSliderValue_; }
+    double dragPlaybackTime() const { return dragPlaybackTime_; }
+    std::int32_t dragTime() const { return dragTime_; }
+
+    bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
+    platform::InterfaceAction actionNamed(std::string_view name) override { return outlets_.action(name); }
+    void awakeFromInterface() override;
+
+private:
+    void doInit();
+    void initUI();
+    void buildWaitingView();
+    void setTitleFromVideo();
+    void scrollTitleIfWide();
+    void loadStill();
+    void placeVideoSurface(bool always);
+    void toolBar(bool enabled);
+    void setIdleTimerDisabled(bool disabled);
+    void showArrows(bool backwards);
+    void insertDownloadItem(bool wwan);
+    void pauseForSeek();
+    // The playing video's duration in whole seconds (0 when under one second or missing).
+    std::int64_t durationSeconds() const;
+    // `seconds` as a share of the duration; 0 when the video is shorter than a second.
+    double shareOfDuration(double seconds) const;
+    std::shared_ptr<Video> playingVideo() const;
+
+    platform::OutletTable outlets_;
+    std::weak_ptr<PlayerContainerDelegate> playerContainerDelegate_;
+    std::weak_ptr<PlayerContainerDelegate> delegate_;
+    std::weak_ptr<platform::ViewController> vc_;
+    std::shared_ptr<VideoPlayer> engine_;  // the process's engine
+    std::shared_ptr<ProtocolTools> protocolTools_;  // owned; sends nothing
+
+    // From the interface file (owned through the tree).
+    std::shared_ptr<platform::ImageView> backgroundView_;
+    std::shared_ptr<platform::Button> largePlayButton_;
+    std::shared_ptr<platform::View> topPanel_;
+    std::shared_ptr<platform::View> bottomPanel_;
+    std::shared_ptr<platform::Button> playButton_;
+    std::shared_ptr<platform::Button> fullscreenButton_;
+    std::shared_ptr<platform::Button> backButton_;
+    std::shared_ptr<platform::Label> currentTimeLabel_;
+    std::shared_ptr<platform::Label> totalTimeLabel_;
+    std::shared_ptr<platform::View> touchTimeView_;
+    std::shared_ptr<platform::Label> touchTimeL_;
+    std::shared_ptr<platform::ImageView> touchTimeLeftArrow_;
+    std::shared_ptr<platform::ImageView> touchTimeRightArrow_;
+    std::shared_ptr<platform::Label> nextTitle_;
+    std::shared_ptr<platform::Label> adDurationLabel_;
+    std::shared_ptr<platform::ImageView> adImageBgImageView_;
+    std::shared_ptr<platform::Button> adDetailButton_;
+
+    // Built here (owned).
+    std::shared_ptr<PlayerLoadingView> loadingView_;
+    std::shared_ptr<platform::View> waitingView_;
+    std::shared_ptr<CustomSlider> slider_;
+    std::shared_ptr<AutoScrollLabel> titleSL_;
+    std::shared_ptr<PlayLoadingException> loadingExcV_;
+    std::shared_ptr<PlayInvalidException> invalidExcV_;
+    // Tags of the delayed calls: the panels' automatic hide and the notice's removal.
+    char hideTimerTag_ = 0;
+    char invalidTimerTag_ = 0;
+    platform::Subscription becameActive_;
+    platform::ImageLoadId stillLoad_ = 0;
+    std::string stillVideoId_;  // whose picture the still shows or waits for
+
+    std::int32_t oldState_ = 0;
+    platform::Point beginP_;
+    platform::Point moveP_;
+    std::string touchOritation_ = "none";
+    float oldSliderValue_ = 0;
+    bool isPlayerTouched_ = false;
+    double dragPlaybackTime_ = 0;  // kept for the player's record; nothing reads them
+    std::int32_t dragTime_ = 0;
+};
+
+}  // namespace tavo

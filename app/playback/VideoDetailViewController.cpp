@@ -1,0 +1,271 @@
+#include "app/playback/VideoDetailViewController.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/accounts/ShareViewManager.h"
+#include "app/detail/VideoDetailView.h"
+#include "app/playback/AVPlayerView.h"
+#include "app/playback/PlayListManager.h"
+#include "app/playback/PlayerContainer.h"
+#include "app/playback/VQAdManager.h"
+#include "app/playback/VQFullScreenActionManager.h"
+#include "app/playback/VQFullScreenViewController.h"
+#include "app/playback/VideoPlayer.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "app/shell/VQAppDelegate.h"
+#include "app/shell/VQWebViewViewController.h"
+#include "app/shell/ViewControllerStack.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+namespace tavo {
+
+using namespace platform;
+
+namespace {
+constexpr const char* kSensorRotationEvent = "playerOrientationChangeBySensor";
+constexpr const char* kFullScreenButtonEvent = "changeToLandPlayerButtonPressed";
+constexpr double kPi = 3.14159265358979323846;
+
+std::shared_ptr<VideoPlayer> engine() { return VideoPlayer::sharedInstance(); }
+bool isTallScreen() { return Screen::bounds().height() == 568; }
+}  // namespace
+
+VideoDetailViewController::VideoDetailViewController() : ViewController("VideoDetailViewController") {}
+
+Rect VideoDetailViewController::playerFrame() const { return {0, Tools::deltas(), 320, kPlayerHeight}; }
+
+Rect VideoDetailViewController::detailFrame() const {
+    double width = Screen::bounds().width();
+    return {0, kPlayerHeight + Tools::deltas(), width, Screen::bounds().height() - kPlayerHeight - kToolBarHeight - 20};
+}
+
+Rect VideoDetailViewController::toolBarFrame() const {
+    double width = Screen::bounds().width();
+    return {0, Tools::deltas() + (isTallScreen() ? 504 : 416), width, kToolBarHeight};
+}
+
+void VideoDetailViewController::viewDidLoad() {
+    engine()->adManager()->setType(0);
+    playVideo();
+    initPlayerContainer();
+    initPlayerDetail();
+    initToolBarView();
+    isGotoFullScreen_ = false;
+}
+
+void VideoDetailViewController::initPlayerContainer() {
+    playerContainer_ = PlayerContainer::load();
+    if (!playerContainer_) playerContainer_ = make<PlayerContainer>();
+    view()->addSubview(playerContainer_);
+    auto self = sharedFromThis<VideoDetailViewController>();
+    playerContainer_->setVc(self);
+    playerContainer_->setDelegate(std::static_pointer_cast<PlayerContainerDelegate>(self));
+    playerContainer_->setPlayerContainerDelegate(std::static_pointer_cast<PlayerContainerDelegate>(self));
+    playerContainer_->viewLoad();
+    playerContainer_->setFrame(playerFrame());
+}
+
+void VideoDetailViewController::initPlayerDetail() {
+    auto area = VideoDetailView::sharedVideoDetailView();
+    area->layoutSubviewsWithFrame(detailFrame());
+    auto weak = weakFromThis<VideoDetailViewController>();
+    area->addTarget(this, [weak](const Value&) {
+        if (auto self = weak.lock()) self->onClickBackBtn();
+    }, VideoDetailView::kLeave);
+    area->addTarget(this, [weak](const Value&) {
+        if (auto self = weak.lock()) self->detailRefreshWithView();
+    }, VideoDetailView::kRefresh);
+    area->addTarget(this, [weak](const Value& flag) {
+        if (auto self = weak.lock()) self->rotateWithFlag(flag.boolValue());
+    }, VideoDetailView::kRotationLock);
+    vDetailView_ = area;
+    view()->addSubview(area);
+}
+
+void VideoDetailViewController::initToolBarView() {
+    toolBarView_ = VideoDetailVCToolBar::sharedToolBarView();
+    if (!toolBarView_) return;
+    toolBarView_->setFrame(toolBarFrame());
+    toolBarView_->setDelegate(std::static_pointer_cast<videoDetailVCToolBarDelegate>(sharedFromThis<VideoDetailViewController>()));
+    view()->addSubview(toolBarView_);
+}
+
+void VideoDetailViewController::viewWillAppear(bool) {
+    auto& app = Application::shared();
+    app.setStatusBarStyle(Tools::isSystemVersionAtLeast7() ? StatusBarStyle::LightContent : StatusBarStyle::BlackOpaque, false);
+    app.setStatusBarHidden(false, false);
+    shareViewAppear();
+    vDetailView_->viewWillAppear();
+    if (isGotoFullScreen_) {
+        Value stored = StorageTools::valueForKey(kDirectionKey);
+        bool left = !stored.isNil() && integerValueOfText(stored.stringValue()) == 4;
+        const auto& root = view();
+        View::performWithoutAnimation([&] { root->setTransform(AffineTransform::rotation(left ? -kPi / 2 : kPi / 2)); });
+        View::animate(kReturnAnimation, [&] { root->setTransform(AffineTransform::identity()); });
+        isGotoFullScreen_ = false;
+    }
+    if (isGotoWebView_) {
+        engine()->play();
+        isGotoWebView_ = false;
+    }
+}
+
+void VideoDetailViewController::viewDidAppear(bool) {
+    control_ = false;
+    playerContainer_->setFrame(playerFrame());
+    playerContainer_->viewAppear();
+    auto state = engine()->state();
+    bool busy = state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading;
+    Application::shared().setIdleTimerDisabled(!VQFullScreenActionManager::sharedInstance()->isFinishVideo() && busy);
+}
+
+void VideoDetailViewController::viewWillDisappear(bool) {
+    shareViewDisApprear();
+    vDetailView_->viewWillDisappear();
+    Application::shared().setIdleTimerDisabled(false);
+    Application::shared().setStatusBarStyle(StatusBarStyle::BlackOpaque, false);
+}
+
+void VideoDetailViewController::viewDidDisappear(bool) {
+    playerContainer_->viewDisAppear();
+    control_ = true;
+}
+
+unsigned VideoDetailViewController::supportedInterfaceOrientations() const {
+    return control_ ? OrientationMaskPortrait : OrientationMaskAllButUpsideDown;
+}
+
+bool VideoDetailViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
+    if (orientation == InterfaceOrientation::Portrait) return true;
+    return !control_ && (orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight);
+}
+
+void VideoDetailViewController::willRotateToInterfaceOrientation(InterfaceOrientation orientation, double) {
+    Analytics::sharedInstance()->event(kSensorRotationEvent);
+    if (orientation == InterfaceOrientation::Portrait) {
+        vDetailView_->willRotateToInterfaceOrientation(orientation);
+        return;
+    }
+    StorageTools::saveValueWithKey(kDirectionKey, Value(std::to_string(int(orientation))));
+    gotToFullScreen();
+}
+
+void VideoDetailViewController::onClickFullScreenBtn() {
+    Analytics::sharedInstance()->event(kFullScreenButtonEvent);
+    gotToFullScreen();
+}
+
+void VideoDetailViewController::gotToFullScreen() {
+    playerContainer_->dealSeekEnd();
+    auto player = engine();
+    player->setDelegate({});
+    if (player->view()) player->view()->removeFromSuperview();
+    auto fullScreen = make<VQFullScreenViewController>();
+    isGotoFullScreen_ = true;
+    auto app = VQAppDelegate::shared();
+    if (app && app->stack()) app->stack()->pushViewController(fullScreen);
+    presentViewController(fullScreen, false);
+}
+
+bool VideoDetailViewController::handleBack() {
+    exit();
+    return true;
+}
+
+void VideoDetailViewController::exit() {
+    PlayListManager::sharedInstance()->setDelegate({});
+    VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
+    engine()->end();
+    playerContainer_->viewUnload();
+    if (isPush_) {
+        if (auto app = VQAppDelegate::shared(); app && app->rootNavigationController())
+            app->rootNavigationController()->popViewController(true);
+        else if (auto navigation = navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    if (auto app = VQAppDelegate::shared(); app && app->stack()) app->stack()->popViewController();
+    dismissViewController(true);
+}
+
+void VideoDetailViewController::gotoAdWebView() {
+    control_ = true;
+    auto player = engine();
+    if (player->state() == VideoPlayer::kPlaying) player->pause();
+    isGotoWebView_ = true;
+    auto ad = player->getCurrentAdModule();
+    if (!ad || !ad->clickurl() || ad->clickurl()->empty()) return;
+    auto browser = make<VQWebViewViewController>();
+    browser->setType(VQWebViewViewController::kAdPage);
+    browser->setUrl(ad->clickurl());
+    player->clickDetail();
+    auto app = VQAppDelegate::shared();
+    if (app && app->stack()) app->stack()->pushViewController(browser);
+    presentViewController(browser, true);
+}
+
+void VideoDetailViewController::downloadButtonCanClick() {
+    if (toolBarView_) toolBarView_->downloadButtonCanClick();
+}
+
+void VideoDetailViewController::downloadButtonCannotClick() {
+    if (toolBarView_) toolBarView_->downloadButtonCannotClick();
+}
+
+void VideoDetailViewController::didClickToolBarDownloadButton(Button*) { playerContainer_->downLoadButtonClicked(); }
+
+void VideoDetailViewController::didClickToolBarShareButton(Button*) {
+    if (auto video = shareVideo(); video && video->img() && !video->img()->empty())
+        RemoteImageLoader::sharedInstance()->prefetch({*video->img()});
+    ShareViewManager::sharedInstance()->addShareView();
+    engine()->pause();
+}
+
+void VideoDetailViewController::didClickToolBarCommentButton(Button*) { vDetailView_->gotoCommentViewAndShowInputField(); }
+
+void VideoDetailViewController::shareViewAppear() {
+    auto share = ShareViewManager::sharedInstance();
+    auto self = sharedFromThis<VideoDetailViewController>();
+    share->initWithViewController(self, 1);
+    share->setDelegate(std::static_pointer_cast<ShareViewManagerDelegate>(self));
+}
+
+void VideoDetailViewController::shareViewDisApprear() { ShareViewManager::sharedInstance()->setDelegate({}); }
+
+std::shared_ptr<Video> VideoDetailViewController::shareVideo() { return PlayListManager::sharedInstance()->playingVideo(); }
+
+void VideoDetailViewController::dismissView() {
+    if (ShareViewManager::sharedInstance()->playerState() == VideoPlayer::kPlaying) engine()->play();
+}
+
+void VideoDetailViewController::playVideo() { engine()->play(); }
+
+void VideoDetailViewController::playDependOnNetwork() {
+    auto flags = VQFullScreenActionManager::sharedInstance();
+    if (flags->isFinishVideo() || engine()->state() == VideoPlayer::kPaused || flags->isWWANDialogShow()) return;
+    engine()->play();
+}
+
+void VideoDetailViewController::playListManagerRefresh() {
+    auto list = PlayListManager::sharedInstance();
+    if (list->isSeries() && list->playList().empty()) list->refresh();
+}
+
+void VideoDetailViewController::detailRefreshWithView() {
+    playListManagerRefresh();
+    if (engine()->state() != VideoPlayer::kPaused) engine()->play();
+}
+
+void VideoDetailViewController::clickRefresh() {
+    playListManagerRefresh();
+    vDetailView_->reloadDataWithPlayingVideo();
+}
+
+}  // namespace tavo
