@@ -73,8 +73,10 @@ void appendDecoded(std::string& out, std::string_view text) {
 
 RichLabel::RichLabel() : RichLabel(Rect{}) {}
 
-RichLabel::RichLabel(const Rect& frame) : CTView(frame) {
-    setConstrained(true);
+RichLabel::RichLabel(const Rect& frame) : CTView(frame) { setConstrained(true); }
+
+void RichLabel::assembleSubviews() {
+    CTView::assembleSubviews();
     addGestureRecognizer(make<TapGestureRecognizer>([](GestureRecognizer& tap) {
         if (auto label = std::dynamic_pointer_cast<RichLabel>(tap.view())) label->touchAt(tap.locationInView(label.get()));
     }));

@@ -45,6 +45,9 @@ public:
     // Paragraph breaks in the markup are replaced with this text.
     void setParagraphReplacement(std::string text) { paragraphReplacement_ = std::move(text); }
 
+protected:
+    void assembleSubviews() override;
+
 private:
     std::string text_;
     std::string paragraphReplacement_ = "\n";

@@ -9,5 +9,6 @@ void drawNavigatorPictures();
 void drawHomeTilePictures();
 void drawCommentPictures();
 void drawPlaybackPictures();
+void drawDetailPictures();
 
 }  // namespace icons

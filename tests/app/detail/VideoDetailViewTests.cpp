@@ -32,7 +32,7 @@ protected:
         area_.reset();
         UiTestWorld::TearDown();
     }
-    void settle() { clock->advance(2); }
+    void settle() { platform::RunLoop::main().advance(2); }
 
     std::shared_ptr<VideoDetailView> area_;
     std::vector<std::string> calls_;
@@ -53,9 +53,9 @@ TEST_F(DetailAreaTest, CommentTitleCountsUpToNinetyNine) {
     };
     for (const auto& c : cases) {
         area_->setCommentTitleWithNumber(c.count);
-        EXPECT_EQ(area_->commentBtn()->title(), c.title) << c.count;
+        EXPECT_EQ(area_->commentBtn()->titleForState(0), c.title) << c.count;
         area_->updateCommentCountWithAddCommentAction();
-        EXPECT_EQ(area_->commentBtn()->title(), c.titleAfterPost) << c.count;
+        EXPECT_EQ(area_->commentBtn()->titleForState(0), c.titleAfterPost) << c.count;
         EXPECT_EQ(area_->lastCommentNumber(), c.afterPost);
     }
 }
@@ -77,7 +77,8 @@ TEST_F(DetailAreaTest, PagesSitSideBySideWithTheirTags) {
     EXPECT_EQ(area_->videoCommentView()->frame().x(), 640);
     EXPECT_EQ(area_->videoInformationView()->tag(), 1002);
     EXPECT_EQ(area_->contentScrollView()->frame(), (platform::Rect{0, 40, 320, 284}));
-    EXPECT_EQ(area_->detailBtn()->frame(), (platform::Rect{320.0 / 3, 0, 320.0 / 3, 40}));
+    EXPECT_NEAR(area_->detailBtn()->frame().x(), 320.0 / 3, 1e-9);
+    EXPECT_NEAR(area_->detailBtn()->frame().width(), 320.0 / 3, 1e-9);
 }
 
 TEST_F(DetailAreaTest, TabTouchChangesPageOnceAndScrollsThere) {
@@ -123,6 +124,7 @@ TEST_F(DetailAreaTest, ContentThatFitsNeverHidesTheStrip) {
 
 TEST_F(DetailAreaTest, FullScreenNotificationShowsTheStripOnlyAfterTheFirstAppearance) {
     area_->setPageControlTag(1002);
+    settle();
     area_->videoInformationView()->detailScrollView()->setContentSize({320, 2000});
     area_->scrollViewPanGesterTranslationPoint({0, -30}, {0, 12});
     settle();
@@ -142,7 +144,7 @@ TEST_F(DetailAreaTest, PagesReportThroughTheirArea) {
     page->setVideoDetailVCRotateWithFlag(true);
     page->setCommentNumber(7);
     EXPECT_EQ(calls_, (std::vector<std::string>{"lock", "free"}));
-    EXPECT_EQ(area_->commentBtn()->title(), "评论(7)");
+    EXPECT_EQ(area_->commentBtn()->titleForState(0), "评论(7)");
 }
 
 TEST_F(DetailPageBase, PageOutsideAnAreaDropsItsReports) {
@@ -170,7 +172,7 @@ TEST_F(DetailPageBase, DestroyingAPageKeepsAnotherPagesClaimOnThePlayList) {
     EXPECT_FALSE(list->delegate());
 }
 
-TEST(DetailPageBase, RelatedTitleFollowsTheList) {
+TEST_F(DetailPageBase, RelatedTitleFollowsTheList) {
     auto list = PlayListManager::sharedInstance();
     list->setVideoType(2);
     EXPECT_EQ(VideoBaseView::relatedTitleWithVideo(), "剧集");

@@ -159,7 +159,7 @@ TEST_F(InformationPageTest, ServerTextsReachTheMarkupAsText) {
     show(0, {{"introduce", "<font size=40 color='#ff0000'>大</font> & <b>粗</b> &lt;"}});
     EXPECT_EQ(shownIntroduction(), "简介：<font size=40 color='#ff0000'>大</font> & <b>粗</b> &lt;");
     auto text = page_->fullScreenCoreTextView()->richLabel()->attString();
-    for (const auto& run : text->runs()) EXPECT_LE(run.style.font.size(), 11);
+    for (const auto& run : text->runs()) EXPECT_LE(run.style.font.pointSize(), 11);
 }
 
 TEST(InformationPageRules, PlayCounts) {
