@@ -9,6 +9,9 @@
 #include "app/services/Video.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 
@@ -85,6 +88,47 @@ TEST_F(DetailRequestTest, AreaShowsTheServersCommentCount) {
     EXPECT_EQ(area->commentBtn()->titleForState(0),
               comments < 100 ? "评论(" + std::to_string(comments) + ")" : std::string("评论(99+)"));
     area->viewWillDisappear();
+}
+
+// The information page of a series in the area, as a user sees it: written to
+// docs/screenshots/detail/ only when TAVO_SCREENSHOT_DIR names a folder:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/detail build/tests/app/detail/detail_tests --gtest_filter='DetailRequest*Screenshot*'
+TEST_F(DetailRequestTest, SeriesInformationScreenshots) {
+    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
+    if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
+    // The 480-point screen: the expanded introduction outgrows its box there, so the page scrolls.
+    platform::Screen::setHeight(480);
+    auto window = platform::make<platform::Window>();
+    window->setBackgroundColor(platform::Color::black());
+    window->makeKeyAndVisible();
+    platform::Renderer renderer{platform::Size{320, 480}, 2};
+    auto shoot = [&](const std::string& name) {
+        platform::RunLoop::main().advance(2);
+        renderer.render();
+        EXPECT_TRUE(renderer.snapshot()->writePng(std::string(folder) + "/" + name + ".png"));
+    };
+    play({{"flvid", kEpisode}, {"opera_id", kUpdatingTVPlay}}, 2);
+    auto area = VideoDetailView::sharedVideoDetailView();
+    window->addSubview(area);
+    area->layoutSubviewsWithFrame({0, 200, 320, 480 - 180 - 64});
+    area->viewWillAppear();
+    area->pageControlIndexChange(*area->detailBtn());
+    auto page = area->videoInformationView();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, 10));
+    shoot("detail-4-series-information");
+    page->richLabelFinish();
+    shoot("detail-5-introduction-expanded");
+    ASSERT_FALSE(page->isContentEnoughBig(area->contentScrollView()->frame().height()));
+    page->detailScrollView()->setContentOffset({0, 60});
+    area->scrollViewPanGesterTranslationPoint({0, -60}, {0, 60});
+    EXPECT_TRUE(area->isShowPointOrTab());
+    shoot("detail-6-strip-slid-away");
+    page->detailScrollView()->setContentOffset({0, 0});
+    area->scrollViewPanGesterTranslationPoint({0, 60}, {0, 0});
+    shoot("detail-7-strip-back");
+    EXPECT_FALSE(area->isShowPointOrTab());
+    area->viewWillDisappear();
+    window->setHidden(true);
 }
 
 }  // namespace
