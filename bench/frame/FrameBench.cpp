@@ -7,11 +7,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -41,18 +41,6 @@ std::shared_ptr<Image> picture(int i) {
     cairo_destroy(cr);
     cairo_surface_mark_dirty(image->surface());
     return image;
-}
-
-template <typename F>
-double medianMs(F&& frame, int frames) {
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace
@@ -128,18 +116,7 @@ int main() {
     };
 
     // Warm both up (font loading, glyph caches, layouts), then interleave the batches.
-    for (int i = 0; i < 20; ++i) {
-        ours();
-        baseline();
-    }
-    std::vector<double> oursMs, baseMs;
-    for (int batch = 0; batch < 5; ++batch) {
-        oursMs.push_back(medianMs(ours, 60));
-        baseMs.push_back(medianMs(baseline, 60));
-    }
-    std::sort(oursMs.begin(), oursMs.end());
-    std::sort(baseMs.begin(), baseMs.end());
-    double o = oursMs[oursMs.size() / 2], b = baseMs[baseMs.size() / 2];
+    auto [o, b] = bench::interleavedMedians(ours, baseline);
     for (auto* layout : layouts) g_object_unref(layout);
     cairo_surface_destroy(surface);
     std::printf("frame ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", o, b, o / b);

@@ -10,7 +10,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/services/StorageTools.h"
+#include "bench/FrameTimes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/Font.h"
@@ -48,18 +48,6 @@ std::shared_ptr<Image> videoPicture(int n) {
     cairo_destroy(cr);
     cairo_surface_mark_dirty(image->surface());
     return image;
-}
-
-template <typename F>
-double medianMs(F&& frame, int frames) {
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
-    return times[times.size() / 2];
 }
 
 // Draws `image` over `rect` (points) of a context scaled to points.
@@ -159,18 +147,7 @@ int main() {
         cairo_surface_flush(target);
     };
 
-    for (int i = 0; i < 20; ++i) {
-        ours();
-        baseline();
-    }
-    std::vector<double> oursMs, baseMs;
-    for (int batch = 0; batch < 5; ++batch) {
-        oursMs.push_back(medianMs(ours, 60));
-        baseMs.push_back(medianMs(baseline, 60));
-    }
-    std::sort(oursMs.begin(), oursMs.end());
-    std::sort(baseMs.begin(), baseMs.end());
-    double o = oursMs[oursMs.size() / 2], b = baseMs[baseMs.size() / 2];
+    auto [o, b] = bench::interleavedMedians(ours, baseline);
     for (auto* l : {title, current, total}) g_object_unref(l);
     cairo_surface_destroy(target);
     std::printf("playframe ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", o, b, o / b);

@@ -116,8 +116,8 @@ public:
     // Applies the top screen's preferences when screens decide the status bar.
     void updateStatusBarAppearance();
 
-    // Whether the screen may dim and lock while the user does not touch it (a playing
-    // video keeps it lit). Desktop backends let the screen saver run only while enabled.
+    // Whether the screen may dim and lock while the user does not touch it: a playing
+    // video keeps it lit. Screens set it; the desktop backends have no dimming to stop.
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 

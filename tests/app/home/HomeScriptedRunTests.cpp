@@ -43,10 +43,9 @@ TEST_F(ScriptedRunTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPag
     launchAndRun("docs/screenshots/home/", "home-run.txt");
     if (HasFatalFailure()) return;
 
-    // The video page came and went; the play list still holds the tile's video.
-    auto start = PlayListManager::sharedInstance()->startVideo();
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->title(), std::string("最新极限滑板慢镜头"));
+    // The video page came (the script waited for the tile's title on it) and went: leaving
+    // ended the engine, which empties the play list.
+    EXPECT_FALSE(PlayListManager::sharedInstance()->startVideo());
     auto home = std::dynamic_pointer_cast<HomeViewController>(mainScreen()->viewControllers().front());
     EXPECT_EQ(home->selectedVC(), home->recommendVC());
     for (int step = 1; step <= 10; ++step) {

@@ -5,7 +5,7 @@
 
 #include "HomeFeedFixtures.h"
 #include "HomeTabWorld.h"
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/home/HomeKeys.h"
 #include "app/home/ChannelListManager.h"
 #include "app/home/ChannelView.h"
