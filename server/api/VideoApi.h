@@ -19,6 +19,7 @@ public:
 
 private:
     platform::Value detail(const ApiRequest& request) const;
+    platform::Value seriesDetail(const platform::Dictionary& series) const;
     platform::Value videoList(const ApiRequest& request) const;
     platform::Value praise(const ApiRequest& request);
     platform::Value firstComments(const ApiRequest& request) const;

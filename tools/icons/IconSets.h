@@ -12,5 +12,6 @@ void drawAccountPictures();
 void drawSettingsPictures();
 void drawTopicPictures();
 void drawPlaybackPictures();
+void drawDetailPictures();
 
 }  // namespace icons

@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     icons::drawSettingsPictures();
     icons::drawTopicPictures();
     icons::drawPlaybackPictures();
+    icons::drawDetailPictures();
     return 0;
 }
