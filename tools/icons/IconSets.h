@@ -8,5 +8,6 @@ void drawHomePictures();
 void drawNavigatorPictures();
 void drawHomeTilePictures();
 void drawCommentPictures();
+void drawPlaybackPictures();
 
 }  // namespace icons

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     icons::drawNavigatorPictures();
     icons::drawHomeTilePictures();
     icons::drawCommentPictures();
+    icons::drawPlaybackPictures();
     return 0;
 }
