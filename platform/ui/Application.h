@@ -120,6 +120,14 @@ public:
     DeviceOrientation deviceOrientation() const { return deviceOrientation_; }
     InterfaceOrientation statusBarOrientation() const { return interfaceOrientation_; }
     void setDeviceOrientation(DeviceOrientation orientation);
+    // Turns the interface to the device's orientation when the top screen now allows it
+    // (a screen presented over one that did not, or one that changed its answer).
+    void attemptRotationToDeviceOrientation();
+
+    // Whether the device may dim and sleep while the user does not touch it (a player
+    // keeps it awake while a video plays).
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
     // "Back" from the keyboard or the driver: the visible screen's handleBack.
     bool goBack();
 
@@ -143,6 +151,7 @@ private:
     DeviceOrientation deviceOrientation_ = DeviceOrientation::Portrait;
     InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;
+    bool idleTimerDisabled_ = false;
     bool controllerBasedStatusBar_ = false;
     bool launched_ = false;
 };

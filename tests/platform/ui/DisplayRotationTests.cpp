@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/DisplayRotation.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/ViewController.h"
@@ -141,6 +142,59 @@ TEST_F(DisplayRotationTests, ADriverTapAtAPointOfTheScreenshotReachesTheViewShow
     ASSERT_TRUE(saved && !saved->isEmpty());
     EXPECT_EQ(saved->pixelWidth(), 1136);
     EXPECT_EQ(saved->pixelHeight(), 640);
+}
+
+// Turns itself in its appearance, as the full-screen player does, and allows portrait only
+// once it has appeared.
+class SelfTurningScreen : public LandscapeScreen {
+public:
+    bool appeared = false;
+    std::vector<InterfaceOrientation> turns;
+    void viewWillAppear(bool) override { turn(M_PI / 2); }
+    void viewDidAppear(bool) override {
+        appeared = true;
+        Application::shared().attemptRotationToDeviceOrientation();
+    }
+    unsigned supportedInterfaceOrientations() const override {
+        return appeared ? OrientationMaskAllButUpsideDown : OrientationMaskLandscape;
+    }
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) const override {
+        return (supportedInterfaceOrientations() & orientationMask(o)) != 0;
+    }
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double) override { turns.push_back(o); }
+};
+
+using DisplayRotationPresentingTests = UiTestWorld;
+
+TEST_F(DisplayRotationPresentingTests, AScreenTurnedInItsAppearanceKeepsItsBoundsThroughTheSlide) {
+    for (bool animated : {false, true}) {
+        auto root = make<ViewController>();
+        window->setRootViewController(root);
+        auto turned = make<SelfTurningScreen>();
+        root->presentViewController(turned, animated);
+        RunLoop::main().advance(1);
+        EXPECT_EQ(turned->view()->bounds().size, (Size{568, 320})) << animated;
+        EXPECT_EQ(turned->view()->center(), (Point{160, 284})) << animated;
+        EXPECT_EQ(DisplayRotation::current(), 1) << animated;
+        turned->dismissViewController(false);
+        RunLoop::main().advance(1);
+    }
+}
+
+TEST_F(DisplayRotationPresentingTests, TheInterfaceFollowsTheDeviceOnceTheTopScreenAllowsItsOrientation) {
+    auto& app = Application::shared();
+    auto root = make<ViewController>();  // portrait only
+    window->setRootViewController(root);
+    app.setDeviceOrientation(DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::Portrait);
+    auto turned = make<SelfTurningScreen>();
+    root->presentViewController(turned, false);
+    RunLoop::main().drain();
+    EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
+    app.setDeviceOrientation(DeviceOrientation::Portrait);
+    EXPECT_EQ(turned->turns, (std::vector<InterfaceOrientation>{InterfaceOrientation::LandscapeLeft,
+                                                                InterfaceOrientation::Portrait}));
+    app.resetForTesting();
 }
 
 }  // namespace
