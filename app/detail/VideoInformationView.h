@@ -37,7 +37,7 @@ public:
 protected:
     using Size = platform::Size;
     void assembleSubviews() override {
-        setBackgroundColor(platform::Color::white(0.08, 0.92));
+        setBackgroundColor(platform::Color::hex(0x16171B));
         title_ = platform::make<platform::Label>();
         title_->setFont(platform::Font::boldSystemFont(14));
         title_->setTextColor(platform::Color::hex(0xD8D8E0));

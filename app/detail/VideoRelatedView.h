@@ -40,7 +40,7 @@ public:
 
 protected:
     void assembleSubviews() override {
-        setBackgroundColor(platform::Color::white(0.08, 0.92));
+        setBackgroundColor(platform::Color::hex(0x16171B));
         list_ = platform::make<platform::Label>();
         list_->setFont(platform::Font::systemFont(13));
         list_->setTextColor(platform::Color::hex(0xD8D8E0));

@@ -15,6 +15,7 @@ void VQFullScreenVolume::assembleSubviews() {
     addSubview(content_);
     volumeImageView_ = platform::make<platform::ImageView>();
     volumeImageView_->setContentMode(platform::ContentMode::Center);
+    volumeImageView_->setTransform(platform::AffineTransform::rotation(M_PI / 2));  // upright on the turned slider
     content_->addSubview(volumeImageView_);
     volumeSlider_ = platform::make<platform::Slider>();
     volumeSlider_->addTarget(this, [this](platform::Control& s) { sliderTouchBegain(&s); }, platform::ControlEventTouchDown);

@@ -8,6 +8,7 @@ void drawHomePictures();
 void drawNavigatorPictures();
 void drawHomeTilePictures();
 void drawCommentPictures();
+void drawFullScreenPictures();
 void drawPlaybackPictures();
 
 }  // namespace icons

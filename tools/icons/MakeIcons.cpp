@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
     icons::drawHomeTilePictures();
     icons::drawCommentPictures();
     icons::drawPlaybackPictures();
+    icons::drawFullScreenPictures();
     return 0;
 }
