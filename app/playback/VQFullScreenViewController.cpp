@@ -469,10 +469,11 @@ void VQFullScreenViewController::rememberPlaybackForOverlayScreen() {
 }
 
 void VQFullScreenViewController::gotoAdWebView(platform::View*) {
-    rememberPlaybackForOverlayScreen();
     auto player = engine();
     auto ad = player->getCurrentAdModule();
+    // An ad without a page opens nothing, so it must not pause the video either.
     if (!ad || ad->clickurl().value_or("").empty()) return;
+    rememberPlaybackForOverlayScreen();
     auto page = platform::make<VQWebViewViewController>();
     page->setType(VQWebViewViewController::kAdPage);
     page->setUrl(ad->clickurl());

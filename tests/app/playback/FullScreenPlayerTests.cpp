@@ -136,5 +136,14 @@ TEST_F(FullScreenTest, TheNextUpLabelShowsInTheLastThreeSecondsWhenTheListHasANe
     EXPECT_EQ(label->frame().x(), 248);
 }
 
+TEST_F(FullScreenTest, TheAdDetailsWithoutAnAdPageNeitherOpenNorPause) {
+    playOnThePage();
+    openPlayer();
+    player_->gotoAdWebView(player_->adDetailButton().get());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_FALSE(player_->isGotoLoginVC());
+    EXPECT_FALSE(player_->presentedViewController());
+}
+
 }  // namespace
 }  // namespace tavo::testing
