@@ -1,21 +1,179 @@
 #pragma once
-// Interim form until the full-screen player lands: its place in the modal stack, with its
-// title and a way back; it plays nothing.
+// The landscape full-screen player, presented modally over the video page (or over a
+// recording's or an unpublished upload's preview). While it shows it is the engine's only
+// delegate and holds the engine's surface on its whole screen; over it lie the gesture
+// layer, the bars, the side buttons and the volume slider, and, when needed, the side
+// panel, the quality picker and the loading, error and end overlay. It follows every
+// engine callback, moves on to the next list item at the end of a video, and leaves on
+// back, on a turn to portrait and when the list is exhausted, handing the engine back at
+// the same position. The flag board keeps the views in agreement on what shows and what
+// may hide itself.
+//
+// Its root view is W × 320 in its own coordinates (W = 568 on the tall screen, 480
+// otherwise), turned a quarter inside the portrait window. Its layout comes from the
+// interface file "VQFullScreenViewController" (short screen) or "_p5" (tall screen).
+// Main thread only.
 
-#include "app/shell/InterimScreen.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/playback/VQFullScreenBottomViewDelegate.h"
+#include "app/playback/VideoPlayerDelegate.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 
 namespace tavo {
 
-class VQFullScreenViewController : public InterimScreen {
-    TAVO_OBJECT(VQFullScreenViewController, InterimScreen)
-public:
-    VQFullScreenViewController() : InterimScreen("", "全屏播放") {}
+class Video;
+class VQFullScreenBottomView;
+class VQFullScreenDragView;
+class VQFullScreenLoadingView;
+class VQFullScreenQualityView;
+class VQFullScreenRightPanelView;
+class VQFullScreenRightView;
+class VQFullScreenTopView;
+class VQFullScreenVolume;
 
-    // Leaves the application's modal stack and is dismissed.
-    void backToLastVC(bool animated) {
-        (void)animated;  // the interim screen always leaves animated
-        goBack();
-    }
+class VQFullScreenViewController : public platform::ViewController,
+                                   public VideoPlayerDelegate,
+                                   public VQFullScreenBottomViewDelegate {
+    TAVO_OBJECT(VQFullScreenViewController, platform::ViewController)
+public:
+    static constexpr double kBarsAnimation = 0.2;
+    static constexpr double kTurnAnimation = 0.3;
+    static constexpr double kTurn = 1.5707964;  // a quarter turn, as the stored float gives it
+
+    // The interface file for this screen's height.
+    static std::string interfaceNameForScreen();
+
+    VQFullScreenViewController() : VQFullScreenViewController(interfaceNameForScreen()) {}
+    explicit VQFullScreenViewController(std::string interfaceName);
+    ~VQFullScreenViewController() override;
+
+    // The video page hands the playing engine over: the engine leaves the page, the player
+    // is pushed on the application's stack and presented without animation; it continues
+    // the same video at the same position.
+    static std::shared_ptr<VQFullScreenViewController> presentFromVideoPage(
+        const std::shared_ptr<platform::ViewController>& page);
+    // A preview of a recording or an unpublished upload: the play list holds `video` alone
+    // as a local recording (kind 5), presented with animation.
+    static std::shared_ptr<VQFullScreenViewController> presentPreview(
+        const std::shared_ptr<platform::ViewController>& presenter, const std::shared_ptr<Video>& video);
+
+    // YES: landscape only; NO: portrait too (a turn to portrait leaves).
+    bool control() const { return control_; }
+    void setControl(bool control) { control_ = control; }
+    bool isPlaying() const { return isPlaying_; }
+    bool isGotoLoginVC() const { return isGotoLoginVC_; }
+
+    // Actions (each takes the pressed control, or none).
+    void backToLastVC(platform::View* sender);
+    // The web-jump handling leaves a visible player when the camera has to open.
+    void backToLastVC(bool) { backToLastVC(nullptr); }
+    void detailViewAction(platform::View* sender);
+    void relatedViewAction(platform::View* sender);
+    void hiddenRightPanelAction(platform::View* sender);
+    void showQualityView(platform::View* sender);
+    void playVideoAction(platform::View* sender);
+    void replayAction(platform::View* sender);
+    void gotoAdWebView(platform::View* sender);
+
+    // The bars, for the gesture layer.
+    void hiddenAllView();
+    void autoHiddenView();
+    void showAllView();
+    // Closes the side panel and the quality picker before an overlay pane shows.
+    void hiddenAllExtureView();
+    void loadStateView(int type, std::int32_t errorCode);
+    void showPlayerView();
+    void showFullScreenNextPlayingView();
+    void showAdView(bool shown);
+
+    const std::shared_ptr<VQFullScreenTopView>& fullScreenTopView() const { return topView_; }
+    const std::shared_ptr<VQFullScreenBottomView>& fullScreenBottomView() const { return bottomView_; }
+    const std::shared_ptr<VQFullScreenVolume>& fullScreenVolume() const { return volume_; }
+    const std::shared_ptr<VQFullScreenRightView>& fullScreenRightView() const { return rightView_; }
+    const std::shared_ptr<VQFullScreenRightPanelView>& fullScreenRightPanelView() const { return panelView_; }
+    const std::shared_ptr<VQFullScreenQualityView>& fullScreenQualityView() const { return qualityView_; }
+    const std::shared_ptr<VQFullScreenDragView>& fullScreenDragView() const { return dragView_; }
+    const std::shared_ptr<VQFullScreenLoadingView>& fullScreenLoadingView() const { return loadingView_; }
+    const std::shared_ptr<platform::Label>& fullScreenNextPlayingView() const { return nextPlayingView_; }
+    const std::shared_ptr<platform::Button>& pauseButton() const { return pauseButton_; }
+    const std::shared_ptr<platform::Button>& adBackButton() const { return adBackButton_; }
+    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adDurationLabel_; }
+    const std::shared_ptr<platform::Button>& adDetailButton() const { return adDetailButton_; }
+    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adImageBgImageView_; }
+
+    // ViewController.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    unsigned supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override { return true; }
+    bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) const override;
+    void willRotateToInterfaceOrientation(platform::InterfaceOrientation orientation, double duration) override;
+    bool prefersStatusBarHidden() const override { return true; }
+    bool handleBack() override;
+
+    // VideoPlayerDelegate.
+    void onPlayerEnterIdleState() override;
+    void onPlayerEnterGettingUrlState() override;
+    void onPlayerEnterLoadingState() override;
+    void onPlayerEnterPlayState() override;
+    void onPlayerEnterPauseState() override;
+    void onPlayerReachEnd() override;
+    void onAdPlayerReachEnd() override;
+    void onPlaybackTimeChange(double seconds) override;
+    void onPlayCacheDurationChange(double seconds) override;
+    void onPlayFailed(std::int32_t code) override;
+
+    // VQFullScreenBottomViewDelegate.
+    void bottomViewSliderTouchBegain() override;
+    void bottomViewSliderTouchMove(bool forward, double playTime) override;
+    void bottomViewSliderTouchEnd() override;
+    void showLoginVC() override;
+
+private:
+    void viewAppearUI();
+    void turnToLandscape();
+    void becomeActive();
+    void wireControls();
+    void keepAwake(bool awake);
+    void refreshTopBars();
+    void leaveAtEndOfList();
+    // Opens or closes the side panel on one page (`pressed` is the button of its page).
+    void togglePanel(platform::Button& pressed, platform::Button& other, int page);
+    void closePanel();
+    double columnRestX() const;
+    bool isLocalRecording() const;
+    // Pauses for a screen opened over this one (login, ad page); playback resumes on return.
+    void rememberPlaybackForOverlayScreen();
+
+    std::shared_ptr<VQFullScreenTopView> topView_;
+    std::shared_ptr<VQFullScreenBottomView> bottomView_;
+    std::shared_ptr<VQFullScreenVolume> volume_;
+    std::shared_ptr<VQFullScreenRightView> rightView_;
+    std::shared_ptr<VQFullScreenRightPanelView> panelView_;
+    std::shared_ptr<VQFullScreenQualityView> qualityView_;
+    std::shared_ptr<VQFullScreenDragView> dragView_;
+    std::shared_ptr<VQFullScreenLoadingView> loadingView_;
+    std::shared_ptr<platform::Label> nextPlayingView_;
+    std::shared_ptr<platform::Button> pauseButton_;
+    std::shared_ptr<platform::Button> adBackButton_;
+    std::shared_ptr<platform::Label> adDurationLabel_;
+    std::shared_ptr<platform::Button> adDetailButton_;
+    std::shared_ptr<platform::ImageView> adImageBgImageView_;
+    platform::Subscription activeWatch_;              // did-become-active, while visible
+    std::vector<platform::Subscription> visibleWatches_;  // volume and "LoginSuccess"
+    bool control_ = false;
+    bool isPlaying_ = false;
+    bool isGotoLoginVC_ = false;
 };
 
 }  // namespace tavo

@@ -164,14 +164,8 @@ void VideoDetailViewController::onClickFullScreenBtn() {
 
 void VideoDetailViewController::gotToFullScreen() {
     playerContainer_->dealSeekEnd();
-    auto player = engine();
-    player->setDelegate({});
-    if (player->view()) player->view()->removeFromSuperview();
-    auto fullScreen = make<VQFullScreenViewController>();
     isGotoFullScreen_ = true;
-    auto app = VQAppDelegate::shared();
-    if (app && app->stack()) app->stack()->pushViewController(fullScreen);
-    presentViewController(fullScreen, false);
+    VQFullScreenViewController::presentFromVideoPage(sharedFromThis<VideoDetailViewController>());
 }
 
 bool VideoDetailViewController::handleBack() {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayRotation.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -82,7 +83,36 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
     return true;
 }
 
-Point SdlBackend::toPoints(int x, int y) const { return {x / scale_, y / scale_}; }
+Point SdlBackend::toPoints(int x, int y) const {
+    return DisplayRotation::toScreen({x / scale_, y / scale_}, Screen::bounds().size, shownTurns_);
+}
+
+void SdlBackend::followRotation() {
+    int turns = DisplayRotation::current();
+    if (turns == shownTurns_) return;
+    // The window turns with the screen it shows, keeping its size in pixels a point.
+    Size was = DisplayRotation::displaySize(Screen::bounds().size, shownTurns_);
+    Size now = DisplayRotation::displaySize(Screen::bounds().size, turns);
+    Size window = windowSize();
+    if (was != now)
+        SDL_SetWindowSize(window_, int(std::lround(window.width * now.width / was.width)),
+                          int(std::lround(window.height * now.height / was.height)));
+    SDL_RenderSetLogicalSize(sdlRenderer_, int(std::lround(now.width * scale_)), int(std::lround(now.height * scale_)));
+    shownTurns_ = turns;
+}
+
+void SdlBackend::copyFrame() {
+    SDL_RenderClear(sdlRenderer_);
+    if (shownTurns_ == 0) {
+        SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+        return;
+    }
+    // The portrait frame, centred on the landscape picture, turned about its centre.
+    const Size points = Screen::bounds().size;
+    int w = int(std::lround(points.width * scale_)), h = int(std::lround(points.height * scale_));
+    SDL_Rect target{(h - w) / 2, (w - h) / 2, w, h};
+    SDL_RenderCopyEx(sdlRenderer_, texture_, nullptr, &target, -90.0 * shownTurns_, nullptr, SDL_FLIP_NONE);
+}
 
 void SdlBackend::handle(const SDL_Event& e) {
     switch (e.type) {
@@ -129,7 +159,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             float fx = 0, fy = 0;
             SDL_RenderWindowToLogical(sdlRenderer_, x, y, &fx, &fy);
             Point p = toPoints(int(fx), int(fy));
-            Point delta{-e.wheel.x * 40.0, -e.wheel.y * 40.0};
+            Point delta = DisplayRotation::toScreen({-e.wheel.x * 40.0, -e.wheel.y * 40.0}, {0, 0}, shownTurns_);
             auto windows = Window::visibleWindows();
             for (auto it = windows.rbegin(); it != windows.rend(); ++it)
                 if (ScrollView::scrollWheel(**it, (*it)->convertFromSuperview(p), delta)) break;
@@ -159,10 +189,10 @@ void SdlBackend::handle(const SDL_Event& e) {
 void SdlBackend::present() {
     if (!window_) return;
     renderer_.render();
+    followRotation();
     cairo_surface_t* s = renderer_.surface();
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    copyFrame();
     SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -193,8 +223,7 @@ std::shared_ptr<Image> SdlBackend::windowScreenshot() {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(s);
     // Read the window's own back buffer, drawn from the last frame just now.
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    copyFrame();
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride);
@@ -204,7 +233,7 @@ std::shared_ptr<Image> SdlBackend::windowScreenshot() {
         for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;  // a window has no transparency
     }
     cairo_surface_mark_dirty(s);
-    auto image = Image::fromSurface(s, w / Screen::bounds().width());
+    auto image = Image::fromSurface(s, w / DisplayRotation::displaySize(Screen::bounds().size, shownTurns_).width);
     cairo_surface_destroy(s);
     return image;
 }

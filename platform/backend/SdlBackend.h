@@ -6,7 +6,8 @@
 // (bands fill the rest) and takes the mouse where it shows. The left mouse button is one
 // finger (with Ctrl held, a second finger mirrors it about the press point, for pinches);
 // typed text (after input-method composition) goes to the first responder and Backspace
-// erases; Escape presses back. Closing the window terminates the application,
+// erases; Escape presses back. A screen turned to landscape inside the portrait screen (see
+// DisplayRotation) turns the window with it, and the mouse follows. Closing the window terminates the application,
 // minimising it sends the application to the background, restoring makes it active.
 //
 // The loop: handle window events, run one turn of the main run loop (waiting at most
@@ -60,7 +61,11 @@ public:
 private:
     void handle(const SDL_Event& event);
     void present();
+    // Window pixels to screen points, through the turn the window shows.
     Point toPoints(int x, int y) const;
+    // Turns the window when the screen shown turns (see DisplayRotation).
+    void followRotation();
+    void copyFrame();
 
     double scale_;
     double windowScale_;
@@ -72,6 +77,7 @@ private:
     bool pinching_ = false;
     Point pressPoint_;
     bool running_ = true;
+    int shownTurns_ = 0;  // the quarter turn the window shows (DisplayRotation::current())
     std::function<bool()> back_;
 };
 

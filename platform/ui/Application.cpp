@@ -136,6 +136,11 @@ void Application::setDeviceOrientation(DeviceOrientation orientation) {
     if (orientation == deviceOrientation_) return;
     deviceOrientation_ = orientation;
     post(kDeviceOrientationDidChangeNotification);
+    attemptRotationToDeviceOrientation();
+}
+
+void Application::attemptRotationToDeviceOrientation() {
+    const DeviceOrientation orientation = deviceOrientation_;
     auto top = topScreen();
     if (!top || orientation == interfaceOrientation_ || !top->shouldAutorotate()) return;
     unsigned allowed = top->supportedInterfaceOrientations();
@@ -171,6 +176,7 @@ void Application::resetForTesting() {
     exitHandler_ = nullptr;
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
+    idleTimerDisabled_ = false;
     controllerBasedStatusBar_ = false;
     idleTimerDisabled_ = false;
     deviceOrientation_ = DeviceOrientation::Portrait;

@@ -125,6 +125,10 @@ public:
     DeviceOrientation deviceOrientation() const { return deviceOrientation_; }
     InterfaceOrientation statusBarOrientation() const { return interfaceOrientation_; }
     void setDeviceOrientation(DeviceOrientation orientation);
+    // Turns the interface to the device's orientation when the top screen now allows it
+    // (a screen presented over one that did not, or one that changed its answer).
+    void attemptRotationToDeviceOrientation();
+
     // "Back" from the keyboard or the driver: the visible screen's handleBack.
     bool goBack();
 
@@ -148,8 +152,8 @@ private:
     DeviceOrientation deviceOrientation_ = DeviceOrientation::Portrait;
     InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;
-    bool controllerBasedStatusBar_ = false;
     bool idleTimerDisabled_ = false;
+    bool controllerBasedStatusBar_ = false;
     bool launched_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayRotation.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -170,7 +172,7 @@ bool Driver::screenshot(const std::filesystem::path& path) {
     renderer_.render();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    return renderer_.snapshot()->writePng(path);
+    return DisplayRotation::turned(renderer_.snapshot(), DisplayRotation::current())->writePng(path);
 }
 
 DriverResult Driver::runFile(const std::filesystem::path& path) {
@@ -205,6 +207,10 @@ DriverResult Driver::runLine(const std::string& line) {
             if (!number(t[from + i], out[i])) return false;
         return true;
     };
+    // Points in a script are read off the screenshots, which show a landscape screen turned.
+    auto onScreen = [](double x, double y) {
+        return DisplayRotation::toScreen({x, y}, Screen::bounds().size, DisplayRotation::current());
+    };
     std::vector<double> n;
     if (command == "wait") {
         if (t.size() < 2) return fail("needs a text");
@@ -215,14 +221,14 @@ DriverResult Driver::runLine(const std::string& line) {
     if (command == "tap") {
         if (t.size() == 2) return tapText(t[1]) ? DriverResult{} : fail("\"" + t[1] + "\" is not on screen");
         if (!args(1, 2, n)) return fail("needs a text or x y");
-        tap({n[0], n[1]});
+        tap(onScreen(n[0], n[1]));
         return {};
     }
     if (command == "drag") {
         if (!args(1, 4, n)) return fail("needs x1 y1 x2 y2 [seconds]");
         double seconds = 0.3;
         if (t.size() > 5 && !number(t[5], seconds)) return fail("bad duration");
-        drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+        drag(onScreen(n[0], n[1]), onScreen(n[2], n[3]), seconds);
         return {};
     }
     if (command == "type") {

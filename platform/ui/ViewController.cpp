@@ -166,8 +166,10 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     window->addSubview(shown);
     host->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
+    // The slide moves the view by its centre: a screen that turned its root view in its
+    // appearance (a landscape screen) keeps its own bounds and turn.
     ScreenTransition::run(
-        animated, kModalSlide, [&] { shown->setFrame(bounds); },
+        animated, kModalSlide, [&] { shown->setCenter(bounds.center()); },
         [host, controller, hostView, completion = std::move(completion)] {
             // The covered screen leaves the window until it is uncovered.
             if (host->presented_ == controller) hostView->removeFromSuperview();
@@ -206,7 +208,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     target->beginAppearanceTransition(true, animated);
     Rect away = window ? window->bounds().offsetBy(0, window->bounds().height()) : topView->frame();
     ScreenTransition::run(
-        animated, kModalSlide, [&] { topView->setFrame(away); },
+        animated, kModalSlide, [&] { topView->setCenter(away.center()); },
         [target, chain, top, topView, completion = std::move(completion)] {
             topView->removeFromSuperview();
             target->presented_.reset();

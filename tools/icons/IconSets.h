@@ -13,5 +13,6 @@ void drawSettingsPictures();
 void drawTopicPictures();
 void drawPlaybackPictures();
 void drawDetailPictures();
+void drawFullScreenPictures();
 
 }  // namespace icons

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
     icons::drawTopicPictures();
     icons::drawPlaybackPictures();
     icons::drawDetailPictures();
+    icons::drawFullScreenPictures();
     return 0;
 }

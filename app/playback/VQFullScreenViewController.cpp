@@ -1,0 +1,606 @@
+#include "app/playback/VQFullScreenViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/accounts/LoginViewController.h"
+#include "app/playback/AVPlayerView.h"
+#include "app/playback/PlayListManager.h"
+#include "app/playback/VQAdManager.h"
+#include "app/playback/VQFullScreenActionManager.h"
+#include "app/playback/VQFullScreenBottomView.h"
+#include "app/playback/VQFullScreenDragView.h"
+#include "app/playback/VQFullScreenLoadingView.h"
+#include "app/playback/VQFullScreenMetrics.h"
+#include "app/playback/VQFullScreenQualityView.h"
+#include "app/playback/VQFullScreenRightPanelView.h"
+#include "app/playback/VQFullScreenRightView.h"
+#include "app/playback/VQFullScreenTexts.h"
+#include "app/playback/VQFullScreenTopView.h"
+#include "app/playback/VQFullScreenVolume.h"
+#include "app/playback/VideoPlayer.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "app/shell/VQAppDelegate.h"
+#include "app/shell/VQWebViewViewController.h"
+#include "app/shell/ViewControllerStack.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/media/MusicPlayerController.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+namespace tavo {
+namespace {
+
+using fullscreen::landscapeWidth;
+using platform::InterfaceOrientation;
+
+std::shared_ptr<VQFullScreenActionManager> board() { return VQFullScreenActionManager::sharedInstance(); }
+std::shared_ptr<VideoPlayer> engine() { return VideoPlayer::sharedInstance(); }
+void report(const char* event) { platform::Analytics::sharedInstance()->event(event); }
+
+// The side-button column's x while no panel is open, and while one is.
+double columnRestXFor(bool tall) { return tall ? 517 : 429; }
+double columnOpenXFor(bool tall) { return tall ? 44 : 135; }
+
+std::string adCountdown(double seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", std::max(0, int(seconds)));
+    return text;
+}
+
+void pushAndPresent(const std::shared_ptr<platform::ViewController>& presenter,
+                    const std::shared_ptr<platform::ViewController>& screen, bool animated) {
+    if (auto app = VQAppDelegate::shared()) app->stack()->pushViewController(screen);
+    presenter->presentViewController(screen, animated);
+}
+
+}  // namespace
+
+std::string VQFullScreenViewController::interfaceNameForScreen() {
+    return fullscreen::isTallScreen() ? "VQFullScreenViewController_p5" : "VQFullScreenViewController";
+}
+
+VQFullScreenViewController::VQFullScreenViewController(std::string interfaceName)
+    : ViewController(std::move(interfaceName)) {
+    outlets().bind("fullScreenTopView", topView_);
+    outlets().bind("fullScreenBottomView", bottomView_);
+    outlets().bind("fullScreenVolume", volume_);
+    outlets().bind("fullScreenRightView", rightView_);
+    outlets().bind("fullScreenRightPanelView", panelView_);
+    outlets().bind("fullScreenQualityView", qualityView_);
+    outlets().bind("fullScreenDragView", dragView_);
+    outlets().bind("fullScreenLoadingView", loadingView_);
+    outlets().bind("fullScreenNextPlayingView", nextPlayingView_);
+    outlets().bind("pauseButton", pauseButton_);
+    outlets().bind("adBackButton", adBackButton_);
+    outlets().bind("adDurationLabel", adDurationLabel_);
+    outlets().bind("adDetailButton", adDetailButton_);
+    outlets().bind("adImageBgImageView", adImageBgImageView_);
+    auto bindAction = [this](const char* name, void (VQFullScreenViewController::*action)(platform::View*)) {
+        // The table lives in this screen, so its actions never outlive it.
+        outlets().bindAction(name, [this, action](platform::View* sender) { (this->*action)(sender); });
+    };
+    bindAction("backToLastVC:", &VQFullScreenViewController::backToLastVC);
+    bindAction("detailViewAction:", &VQFullScreenViewController::detailViewAction);
+    bindAction("relatedViewAction:", &VQFullScreenViewController::relatedViewAction);
+    bindAction("hiddenRightPanelAction:", &VQFullScreenViewController::hiddenRightPanelAction);
+    bindAction("showQualityView:", &VQFullScreenViewController::showQualityView);
+    bindAction("playVideoAction:", &VQFullScreenViewController::playVideoAction);
+    bindAction("replayAction:", &VQFullScreenViewController::replayAction);
+    bindAction("gotoAdWebView:", &VQFullScreenViewController::gotoAdWebView);
+}
+
+VQFullScreenViewController::~VQFullScreenViewController() {
+    if (bottomView_) bottomView_->setDelegate({});
+    if (dragView_) dragView_->stopTimer();
+}
+
+std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentFromVideoPage(
+    const std::shared_ptr<platform::ViewController>& page) {
+    auto player = engine();
+    player->setDelegate({});
+    if (player->view()) player->view()->removeFromSuperview();
+    auto screen = platform::make<VQFullScreenViewController>();
+    screen->setControl(true);
+    pushAndPresent(page, screen, false);
+    return screen;
+}
+
+std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentPreview(
+    const std::shared_ptr<platform::ViewController>& presenter, const std::shared_ptr<Video>& video) {
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, -1, std::nullopt, 0, 5);
+    auto screen = platform::make<VQFullScreenViewController>();
+    screen->setControl(true);
+    pushAndPresent(presenter, screen, true);
+    return screen;
+}
+
+bool VQFullScreenViewController::isLocalRecording() const { return PlayListManager::sharedInstance()->isUnUpload(); }
+
+double VQFullScreenViewController::columnRestX() const { return columnRestXFor(fullscreen::isTallScreen()); }
+
+// ---- loading and appearing ----
+
+void VQFullScreenViewController::viewDidLoad() {
+    wireControls();
+    bottomView_->freshDurationLabel(engine()->currentPlaybackTime());
+    volume_->setSliderValue(VQFullScreenDragView::getmscVolume());
+    showFullScreenNextPlayingView();
+    showAdView(engine()->checkIsHaveAd());
+}
+
+void VQFullScreenViewController::wireControls() {
+    // The bars make their own buttons; the player's actions reach them here.
+    auto self = weakFromThis<VQFullScreenViewController>();
+    auto wire = [self](const std::shared_ptr<platform::Button>& button,
+                       void (VQFullScreenViewController::*action)(platform::View*)) {
+        button->addTarget(button.get(), [self, action](platform::Control& sender) {
+            if (auto player = self.lock()) ((*player).*action)(&sender);
+        }, platform::ControlEventTouchUpInside);
+    };
+    wire(topView_->backButton(), &VQFullScreenViewController::backToLastVC);
+    wire(loadingView_->fullScreenTopView()->backButton(), &VQFullScreenViewController::backToLastVC);
+    wire(loadingView_->replayButton(), &VQFullScreenViewController::replayAction);
+    wire(bottomView_->qualityButton(), &VQFullScreenViewController::showQualityView);
+    wire(rightView_->detailButton(), &VQFullScreenViewController::detailViewAction);
+    wire(rightView_->relatedVideoButton(), &VQFullScreenViewController::relatedViewAction);
+    wire(panelView_->closeControl(), &VQFullScreenViewController::hiddenRightPanelAction);
+}
+
+void VQFullScreenViewController::viewWillAppear(bool) {
+    auto& app = platform::Application::shared();
+    auto self = weakFromThis<VQFullScreenViewController>();
+    activeWatch_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::kApplicationDidBecomeActiveNotification, nullptr, [self](const platform::Notification&) {
+            if (auto player = self.lock()) player->becomeActive();
+        });
+    app.setStatusBarHidden(true, false);
+    control_ = true;
+    // Interim form until the share flow lands: there is no share panel to bind yet.
+    if (isGotoLoginVC_ && isPlaying_) engine()->play();
+    isGotoLoginVC_ = false;
+    viewAppearUI();
+    visibleWatches_.clear();
+    visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::kSystemVolumeDidChangeNotification, nullptr, [self](const platform::Notification& note) {
+            auto player = self.lock();
+            if (!player) return;
+            const auto& value = note.userInfo.get(platform::kAudioVolumeNotificationParameter);
+            player->volume_->setSliderValue(float(value.doubleValue()));
+        }));
+    visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        this, fullscreen::kLoginSuccessNotification, nullptr, [self](const platform::Notification&) {
+            if (auto player = self.lock()) player->bottomView_->addCollection(nullptr);
+        }));
+    turnToLandscape();
+    if (isLocalRecording()) return;
+    const auto state = engine()->state();
+    keepAwake(state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading);
+}
+
+void VQFullScreenViewController::turnToLandscape() {
+    // The root view is W × 320 in its own coordinates, centred on the portrait screen.
+    const auto& root = view();
+    const auto landscape = platform::Screen::landscapeSize();
+    platform::View::performWithoutAnimation([&] {
+        root->setTransform(platform::AffineTransform::identity());
+        root->setBounds({0, 0, landscape.width, landscape.height});
+        root->setCenter(platform::Screen::bounds().center());
+    });
+    // A preview is turned at once: it never turns back by rotation.
+    const auto direction = StorageTools::valueForKey(fullscreen::kDirectionKey);
+    const double turn = direction.intValue() == 4 ? -kTurn : kTurn;
+    if (isLocalRecording()) {
+        platform::View::performWithoutAnimation([&] { root->setTransform(platform::AffineTransform::rotation(turn)); });
+        return;
+    }
+    platform::View::animate(kTurnAnimation, [&] { root->setTransform(platform::AffineTransform::rotation(turn)); });
+}
+
+void VQFullScreenViewController::viewAppearUI() {
+    auto player = engine();
+    player->setDelegate(std::static_pointer_cast<VideoPlayerDelegate>(sharedFromThis<VQFullScreenViewController>()));
+    player->adManager()->setType(0);
+    refreshTopBars();
+    bottomView_->viewDidAppear();
+    bottomView_->setDelegate(std::static_pointer_cast<VQFullScreenBottomViewDelegate>(sharedFromThis<VQFullScreenViewController>()));
+    bottomView_->praiseButton()->setExclusiveTouch(true);
+    bottomView_->favButton()->setExclusiveTouch(true);
+    volume_->viewDidAppear();
+    dragView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
+    dragView_->setFullScreenBottomView(bottomView_);
+    dragView_->setFullScreenVolume(volume_);
+    dragView_->setFullScreenViewController(sharedFromThis<VQFullScreenViewController>());
+    dragView_->setIsallowSeek(true);
+    dragView_->moveHorizontalVolume();
+    dragView_->viewAppear();
+    rightView_->detailButton()->setExclusiveTouch(true);
+    rightView_->relatedVideoButton()->setExclusiveTouch(true);
+    auto list = PlayListManager::sharedInstance();
+    if (list->isUnUpload()) {
+        for (auto& button : {bottomView_->qualityButton(), bottomView_->praiseButton(), bottomView_->favButton(),
+                             topView_->downloadButton(), topView_->shareButton()})
+            button->setHidden(true);
+        rightView_->setHidden(true);
+    } else if (list->isOffline()) {
+        bottomView_->qualityButton()->setEnabled(false);
+    }
+    if (!board()->isFinishVideo()) {
+        keepAwake(true);
+        player->queryState();
+    } else {
+        loadingView_->removeFromSuperview();
+        loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
+        view()->addSubview(loadingView_);
+        loadingView_->showLoadingViewWithType(VQFullScreenLoadingView::kEnd);
+    }
+}
+
+void VQFullScreenViewController::viewDidAppear(bool) {
+    if (!isLocalRecording()) control_ = false;
+    // The device may already be turned; now that portrait is allowed the interface follows it.
+    platform::Application::shared().attemptRotationToDeviceOrientation();
+}
+
+void VQFullScreenViewController::viewWillDisappear(bool) {
+    activeWatch_ = {};
+    bottomView_->setDelegate({});
+    bottomView_->viewDidDisappear();
+    dragView_->viewDisAppear();
+    platform::Application::shared().setStatusBarHidden(false, false);
+    keepAwake(false);
+    visibleWatches_.clear();
+}
+
+void VQFullScreenViewController::keepAwake(bool awake) { platform::Application::shared().setIdleTimerDisabled(awake); }
+
+void VQFullScreenViewController::refreshTopBars() {
+    topView_->viewAppear();
+    loadingView_->fullScreenTopView()->viewAppear();
+}
+
+void VQFullScreenViewController::becomeActive() {
+    dragView_->timeView()->setHidden(true);
+    board()->setIsDragPlayTimeSlider(false);
+    board()->setSliderTouch(false);
+    if (auto title = topView_->titleLabel()) title->setScrollDirection(1);
+}
+
+// ---- orientation ----
+
+unsigned VQFullScreenViewController::supportedInterfaceOrientations() const {
+    return control_ ? platform::OrientationMaskLandscape : platform::OrientationMaskAllButUpsideDown;
+}
+
+bool VQFullScreenViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
+    return (supportedInterfaceOrientations() & platform::orientationMask(orientation)) != 0;
+}
+
+void VQFullScreenViewController::willRotateToInterfaceOrientation(InterfaceOrientation orientation, double) {
+    if (orientation == InterfaceOrientation::Portrait) {
+        if (isLocalRecording()) return;
+        report(fullscreen::kOrientationEvent);
+        dragView_->dealSeekEnd();
+        backToLastVC(nullptr);
+    } else if (platform::isLandscape(orientation)) {
+        StorageTools::saveValueWithKey(fullscreen::kDirectionKey, platform::Value(std::to_string(int(orientation))));
+    }
+}
+
+bool VQFullScreenViewController::handleBack() {
+    backToLastVC(nullptr);
+    return true;
+}
+
+// ---- bars ----
+
+void VQFullScreenViewController::hiddenAllView() {
+    if (board()->isShowing())
+        autoHiddenView();
+    else
+        showAllView();
+}
+
+void VQFullScreenViewController::showAllView() {
+    const double w = landscapeWidth();
+    platform::View::animate(kBarsAnimation, 0, {platform::AnimationCurve::EaseInOut, false}, [&] {
+        topView_->setFrame({{0, 0}, topView_->frame().size});
+        bottomView_->setFrame({{0, fullscreen::kBarsShownBottomY}, bottomView_->frame().size});
+        volume_->setFrame({9, 94, 38, 120});
+        auto column = rightView_->frame();
+        rightView_->setFrame({w - column.width(), column.y(), column.width(), column.height()});
+    });
+    board()->setIsShowing(true);
+}
+
+void VQFullScreenViewController::autoHiddenView() {
+    const double w = landscapeWidth();
+    platform::View::animate(kBarsAnimation, 0, {platform::AnimationCurve::EaseInOut, false}, [&] {
+        topView_->setFrame({{0, -topView_->frame().height()}, topView_->frame().size});
+        bottomView_->setFrame({{0, fullscreen::kHeight}, bottomView_->frame().size});
+        volume_->setFrame({-129, 94, 38, 120});
+        auto column = rightView_->frame();
+        rightView_->setFrame({w, column.y(), column.width(), column.height()});
+    });
+    board()->setIsShowing(false);
+}
+
+// ---- side panel ----
+
+void VQFullScreenViewController::detailViewAction(platform::View*) {
+    togglePanel(*rightView_->detailButton(), *rightView_->relatedVideoButton(), VQFullScreenRightPanelView::kDetails);
+    rightView_->freshDetailView();
+}
+
+void VQFullScreenViewController::relatedViewAction(platform::View*) {
+    togglePanel(*rightView_->relatedVideoButton(), *rightView_->detailButton(), VQFullScreenRightPanelView::kRelated);
+    rightView_->freshRelatedVideoView();
+}
+
+void VQFullScreenViewController::togglePanel(platform::Button& pressed, platform::Button& other, int page) {
+    if (pressed.tag() != VQFullScreenRightView::kClosed) {
+        closePanel();
+        return;
+    }
+    const bool tall = fullscreen::isTallScreen();
+    panelView_->setFrame({0, 0, 1024, 768});
+    view()->addSubview(panelView_);
+    auto column = rightView_->frame();
+    rightView_->setFrame({columnOpenXFor(tall), column.y(), column.width(), column.height()});
+    view()->bringSubviewToFront(rightView_.get());
+    panelView_->showView(page);
+    auto player = engine();
+    if (other.tag() == VQFullScreenRightView::kClosed) board()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
+    player->pause();
+}
+
+void VQFullScreenViewController::closePanel() {
+    auto column = rightView_->frame();
+    rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
+    panelView_->removeFromPanel();
+    if (board()->isPlayState()) engine()->play();
+}
+
+void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
+    closePanel();
+    rightView_->freshRightView();
+}
+
+void VQFullScreenViewController::hiddenAllExtureView() {
+    auto column = rightView_->frame();
+    if (column.x() < columnRestX()) rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
+    if (panelView_->superview()) panelView_->removeFromPanel();
+    if (qualityView_->superview()) qualityView_->removeFromPicker();
+    rightView_->freshRightView();
+}
+
+// ---- quality picker and overlay ----
+
+void VQFullScreenViewController::showQualityView(platform::View*) {
+    report(fullscreen::kQualityEvent);
+    if (bottomView_->frame().y() > fullscreen::kBarsShownBottomY) return;
+    if (!Tools::isNetworkAvailable()) {
+        Tools::showToastInWindow(platform::Bundle::main()->localizedString("nonetwork"), fullscreen::kToastDuration);
+        return;
+    }
+    qualityView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
+    view()->addSubview(qualityView_);
+    qualityView_->showQualityView();
+    board()->setIsQualityViewShow(true);
+}
+
+void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode) {
+    nextPlayingView_->setHidden(true);
+    loadingView_->removeFromSuperview();
+    loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
+    view()->addSubview(loadingView_);
+    refreshTopBars();
+    hiddenAllExtureView();
+    loadingView_->setErrorcode(errorCode);
+    loadingView_->showLoadingViewWithType(type);
+}
+
+void VQFullScreenViewController::showPlayerView() {
+    loadingView_->removeFromSuperview();
+    const auto& surface = engine()->view();
+    if (surface && !surface->superview()) {
+        surface->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
+        view()->insertSubviewBelow(surface, dragView_.get());
+    }
+}
+
+void VQFullScreenViewController::showFullScreenNextPlayingView() {
+    const double t = engine()->currentPlaybackTime();
+    bottomView_->freshDurationLabel(t);
+    auto next = PlayListManager::sharedInstance()->nextPlayItem();
+    if (!(fullscreen::playingDurationMillis() / 1000 - 3 < t) || !next) {
+        nextPlayingView_->setHidden(true);
+        return;
+    }
+    nextPlayingView_->setHidden(false);
+    std::string text = fullscreen::kNextUpFormat;
+    text.replace(text.find("%s"), 2, next->title().value_or(""));
+    const auto font = platform::Font::boldSystemFont(12);
+    nextPlayingView_->setFont(font);
+    nextPlayingView_->setText(text);
+    const double width = std::min(platform::TextLayout::measure(text, font, 450).width, 320.0);
+    auto frame = nextPlayingView_->frame();
+    nextPlayingView_->setFrame({landscapeWidth() - width, frame.y(), width, frame.height()});
+}
+
+void VQFullScreenViewController::showAdView(bool shown) {
+    for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{adBackButton_, adDurationLabel_,
+                                                                          adImageBgImageView_, adDetailButton_})
+        view->setHidden(!shown);
+    dragView_->setIsallowSeek(!shown);
+    for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{topView_, bottomView_, volume_})
+        view->setHidden(shown);
+    rightView_->setHidden(shown || isLocalRecording());
+    if (!shown) return;
+    if (auto ad = engine()->getCurrentAdModule()) adDetailButton_->setHidden(ad->clickurl().value_or("").empty());
+}
+
+// ---- actions ----
+
+void VQFullScreenViewController::playVideoAction(platform::View*) {
+    auto player = engine();
+    if (player->state() == VideoPlayer::kPlaying)
+        player->pause();
+    else
+        player->play();
+}
+
+void VQFullScreenViewController::replayAction(platform::View*) {
+    refreshTopBars();
+    engine()->play();
+}
+
+void VQFullScreenViewController::rememberPlaybackForOverlayScreen() {
+    control_ = true;
+    auto player = engine();
+    isPlaying_ = player->state() == VideoPlayer::kPlaying;
+    if (isPlaying_) player->pause();
+    isGotoLoginVC_ = true;
+}
+
+void VQFullScreenViewController::gotoAdWebView(platform::View*) {
+    auto player = engine();
+    auto ad = player->getCurrentAdModule();
+    // An ad without a page opens nothing, so it must not pause the video either.
+    if (!ad || ad->clickurl().value_or("").empty()) return;
+    rememberPlaybackForOverlayScreen();
+    auto page = platform::make<VQWebViewViewController>();
+    page->setType(VQWebViewViewController::kAdPage);
+    page->setUrl(ad->clickurl());
+    player->clickDetail();
+    pushAndPresent(sharedFromThis<VQFullScreenViewController>(), page, true);
+}
+
+void VQFullScreenViewController::showLoginVC() {
+    rememberPlaybackForOverlayScreen();
+    pushAndPresent(sharedFromThis<VQFullScreenViewController>(), platform::make<LoginViewController>(), true);
+}
+
+void VQFullScreenViewController::backToLastVC(platform::View* sender) {
+    if (sender) report(fullscreen::kBackEvent);
+    auto player = engine();
+    player->setDelegate({});
+    if (player->view()) player->view()->removeFromSuperview();
+    if (auto app = VQAppDelegate::shared(); app && app->stack()->topViewController().get() == this)
+        app->stack()->popViewController();
+    if (presentingViewController()) dismissViewController(false);
+    if (isLocalRecording()) player->end();
+}
+
+// ---- the bottom bar's slider ----
+
+void VQFullScreenViewController::bottomViewSliderTouchBegain() { dragView_->timeView()->setHidden(false); }
+
+void VQFullScreenViewController::bottomViewSliderTouchMove(bool forward, double playTime) {
+    dragView_->freshTimeView(forward, playTime);
+}
+
+void VQFullScreenViewController::bottomViewSliderTouchEnd() { dragView_->timeView()->setHidden(true); }
+
+// ---- engine callbacks ----
+
+void VQFullScreenViewController::onPlayerEnterIdleState() {
+    loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
+    if (!board()->isWWANDialogShow()) engine()->play();
+    board()->setIsFinishVideo(false);
+}
+
+void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
+    board()->setIsPrase(false);
+    board()->setIsCollect(false);
+    bottomView_->viewDidAppear();
+    loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
+}
+
+void VQFullScreenViewController::onPlayerEnterLoadingState() {
+    loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
+    adDurationLabel_->setText(adCountdown(engine()->getCurrentAdDuration()));
+}
+
+void VQFullScreenViewController::onPlayerEnterPlayState() {
+    keepAwake(true);
+    bottomView_->playState();
+    pauseButton_->setHidden(true);
+    showPlayerView();
+    showAdView(engine()->checkIsHaveAd());
+}
+
+void VQFullScreenViewController::onPlayerEnterPauseState() {
+    keepAwake(false);
+    pauseButton_->setHidden(engine()->checkIsHaveAd());
+    bottomView_->pauseState();
+    showPlayerView();
+}
+
+void VQFullScreenViewController::leaveAtEndOfList() {
+    if (!isLocalRecording()) {
+        keepAwake(false);
+        board()->setIsFinishVideo(true);
+        loadStateView(VQFullScreenLoadingView::kEnd, VQFullScreenLoadingView::kNoError);
+    }
+    backToLastVC(nullptr);
+}
+
+void VQFullScreenViewController::onPlayerReachEnd() {
+    bottomView_->endState();
+    if (PlayListManager::sharedInstance()->next()) {
+        refreshTopBars();
+        auto player = engine();
+        player->stop();
+        player->play();
+        return;
+    }
+    leaveAtEndOfList();
+}
+
+void VQFullScreenViewController::onAdPlayerReachEnd() { showAdView(false); }
+
+void VQFullScreenViewController::onPlaybackTimeChange(double seconds) {
+    auto player = engine();
+    if (player->checkIsHaveAd()) {
+        auto ad = player->getCurrentAdModule();
+        adDetailButton_->setHidden(!ad || ad->clickurl().value_or("").empty());
+        const double adDuration = ad ? double(std::strtoll(ad->duration().value_or("0").c_str(), nullptr, 10)) : 0;
+        adDurationLabel_->setText(adCountdown(player->getCurrentAdDuration() - std::min(adDuration, seconds)));
+        return;
+    }
+    if (player->state() != VideoPlayer::kPaused) showFullScreenNextPlayingView();
+}
+
+void VQFullScreenViewController::onPlayCacheDurationChange(double seconds) { bottomView_->freshSliderCache(seconds); }
+
+void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
+    switch (code) {
+        case VideoPlayer::kFailNoPlayableFile:
+            if (PlayListManager::sharedInstance()->next()) {
+                refreshTopBars();
+                engine()->play();
+                loadStateView(VQFullScreenLoadingView::kPlayError, VQFullScreenLoadingView::kSkipped);
+            } else {
+                leaveAtEndOfList();
+            }
+            break;
+        case VideoPlayer::kFailItem:
+            loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kItemFailed);
+            break;
+        case VideoPlayer::kFailLeftAtPrompt:
+            board()->setIsExitPlayer(true);
+            backToLastVC(nullptr);
+            break;
+        default:
+            loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError);
+            break;
+    }
+}
+
+}  // namespace tavo

@@ -1,0 +1,147 @@
+#include "app/detail/VideoRelatedView.h"
+#include "app/playback/VQFullScreenDragView.h"
+#include "app/playback/VQFullScreenQualityView.h"
+#include "app/playback/VQFullScreenRightPanelView.h"
+#include "app/playback/VQFullScreenRightView.h"
+#include "app/playback/VQFullScreenTopView.h"
+#include "app/playback/VQFullScreenVolume.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/media/MusicPlayerController.h"
+#include "tests/app/playback/FullScreenTestWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+// The bars are up and the idle count was just reset.
+class FullScreenIdleTest : public FullScreenTest {
+protected:
+    void SetUp() override {
+        FullScreenTest::SetUp();
+        playOnThePage();
+        openPlayer();
+        player_->showAllView();
+        ASSERT_TRUE(barsShown());
+        ASSERT_EQ(board()->time(), 0);
+    }
+};
+
+TEST_F(FullScreenIdleTest, TheBarsHideOnTheSixthTickAfterTheCountWasReset) {
+    tick(5);
+    EXPECT_TRUE(barsShown());
+    EXPECT_EQ(board()->time(), 5);
+    tick(1);
+    EXPECT_FALSE(barsShown());
+    EXPECT_EQ(player_->fullScreenTopView()->frame().y(), -40);
+    EXPECT_EQ(player_->fullScreenVolume()->frame().x(), -129);
+    EXPECT_EQ(player_->fullScreenRightView()->frame().x(), 568);
+    EXPECT_EQ(board()->time(), 0);
+    EXPECT_FALSE(board()->isShowing());
+}
+
+TEST_F(FullScreenIdleTest, WhatIsOpenOrHeldKeepsTheBarsUpAndClosingItStartsTheCountAgain) {
+    using Step = std::function<void(VQFullScreenViewController&)>;
+    struct Case {
+        const char* what;
+        Step open, close;
+    } cases[] = {
+        {"finger on the picture", [](auto&) { board()->setIsDragPlayTimeSlider(true); },
+         [](auto&) { board()->setIsDragPlayTimeSlider(false); }},
+        {"volume drag", [](auto&) { board()->setIsDragVolume(true); }, [](auto&) { board()->setIsDragVolume(false); }},
+        {"quality picker", [](auto& player) { player.showQualityView(nullptr); },
+         [](auto& player) { player.fullScreenQualityView()->removeView(player.fullScreenQualityView().get()); }},
+        {"side panel", [](auto& player) { player.relatedViewAction(nullptr); },
+         [](auto& player) { player.hiddenRightPanelAction(nullptr); }},
+    };
+    for (auto& c : cases) {
+        player_->showAllView();
+        c.open(*player_);
+        tick(20);
+        EXPECT_TRUE(barsShown()) << c.what;
+        c.close(*player_);
+        EXPECT_EQ(board()->time(), 0) << c.what;
+        tick(5);
+        EXPECT_TRUE(barsShown()) << c.what;
+        tick(1);
+        EXPECT_FALSE(barsShown()) << c.what;
+    }
+}
+
+TEST_F(FullScreenIdleTest, ATapTogglesTheBarsAndTheTimerStopsWhenThePlayerLeaves) {
+    tap({300, 150});
+    EXPECT_FALSE(barsShown());
+    tap({302, 152});  // within 5 points: still a tap
+    EXPECT_TRUE(barsShown());
+    EXPECT_TRUE(player_->fullScreenDragView()->isTimerRunning());
+    player_->backToLastVC(nullptr);
+    EXPECT_FALSE(player_->fullScreenDragView()->isTimerRunning());
+}
+
+TEST_F(FullScreenIdleTest, AHorizontalDragSeeksByItsShareOfTheWidthAndPlaysOn) {
+    engine_->pause();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPaused));
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    const double start = engine_->currentPlaybackTime();
+    // A quarter of the 568-point width is a quarter of the 8 s video.
+    drag({200, 150}, {342, 160});
+    EXPECT_EQ(player_->fullScreenDragView()->type(), VQFullScreenDragView::kSeek);
+    EXPECT_TRUE(player_->fullScreenDragView()->timeView()->isHidden());
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    EXPECT_NEAR(engine_->currentPlaybackTime(), start + 2, 0.6);
+    EXPECT_TRUE(barsShown()) << "a drag is no tap";
+}
+
+TEST_F(FullScreenIdleTest, AVerticalDragChangesTheVolumeAndTheSliderFollows) {
+    auto music = platform::MusicPlayerController::applicationMusicPlayer();
+    const float processVolume = music->volume();  // the process keeps it across tests
+    music->setVolume(0.3f);
+    drag({300, 250}, {302, 90});  // 160 points up
+    EXPECT_EQ(player_->fullScreenDragView()->type(), VQFullScreenDragView::kVolume);
+    EXPECT_NEAR(music->volume(), 0.8, 1e-5);
+    EXPECT_NEAR(player_->fullScreenVolume()->volumeSlider()->value(), 0.8, 1e-5);
+    drag({300, 50}, {300, 310});  // 260 points down: below 0, which the platform holds at 0
+    EXPECT_EQ(music->volume(), 0.0f);
+    EXPECT_EQ(player_->fullScreenVolume()->volumeImageView()->image(), platform::imageNamed("volume_ic_mute"));
+    music->setVolume(processVolume);
+}
+
+TEST_F(FullScreenIdleTest, DuringAnAdEveryDragChangesTheVolume) {
+    player_->fullScreenDragView()->setIsallowSeek(false);
+    const double before = engine_->currentPlaybackTime();
+    drag({100, 150}, {400, 150});
+    EXPECT_EQ(player_->fullScreenDragView()->type(), VQFullScreenDragView::kVolume);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_LT(engine_->currentPlaybackTime(), before + 1);
+}
+
+TEST_F(FullScreenIdleTest, ThePanelKeepsItsPagesAndResumesOnlyWhatPlayedBefore) {
+    player_->relatedViewAction(nullptr);
+    auto panel = player_->fullScreenRightPanelView();
+    auto related = panel->fullScreenRelateView();
+    ASSERT_TRUE(related);
+    EXPECT_EQ(related->frame(), (platform::Rect{95, 0, 473, 320}));
+    EXPECT_EQ(player_->fullScreenRightView()->frame().x(), 44);
+    EXPECT_TRUE(board()->isPlayState());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
+    player_->detailViewAction(nullptr);  // switches the page, keeps what was recorded
+    EXPECT_TRUE(board()->isPlayState());
+    EXPECT_FALSE(related->superview());
+    player_->relatedViewAction(nullptr);
+    EXPECT_EQ(panel->fullScreenRelateView(), related) << "made once";
+    EXPECT_EQ(related->videoRelatedView()->scrollCount(), 2);
+    EXPECT_EQ(player_->fullScreenRightView()->relatedVideoButton()->tag(), VQFullScreenRightView::kOpen);
+    EXPECT_EQ(player_->fullScreenRightView()->detailButton()->tag(), VQFullScreenRightView::kClosed);
+    player_->relatedViewAction(nullptr);  // closes
+    EXPECT_FALSE(panel->superview());
+    EXPECT_EQ(player_->fullScreenRightView()->frame().x(), 517);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+
+    engine_->pause();
+    player_->detailViewAction(nullptr);
+    EXPECT_FALSE(board()->isPlayState());
+    player_->hiddenRightPanelAction(nullptr);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPaused) << "it was paused before the panel opened";
+}
+
+}  // namespace
+}  // namespace tavo::testing

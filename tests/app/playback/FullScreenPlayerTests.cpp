@@ -1,0 +1,149 @@
+#include <cmath>
+
+#include "app/playback/AVPlayerView.h"
+#include "app/playback/VQFullScreenLoadingView.h"
+#include "app/playback/VQFullScreenTopView.h"
+#include "app/services/StorageTools.h"
+#include "tests/app/playback/FullScreenTestWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::DeviceOrientation;
+
+constexpr const char* kLongTitle = "一部标题很长很长的视频，长到一行放不下，连播提示的宽度只能到三百二十点为止，再长也是这样";
+
+TEST_F(FullScreenTest, ThePlayerContinuesThePagesVideoAtTheSamePositionAndTurnsLandscape) {
+    playOnThePage();
+    const double before = engine_->currentPlaybackTime();
+    openPlayer();
+    EXPECT_EQ(engine_->delegate().get(), static_cast<VideoPlayerDelegate*>(player_.get()));
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying) << "the cycle goes on, it does not start over";
+    EXPECT_GE(engine_->currentPlaybackTime(), before);
+    EXPECT_LT(engine_->currentPlaybackTime(), before + 1);
+    ASSERT_TRUE(engine_->view()->superview());
+    EXPECT_EQ(engine_->view()->superview().get(), player_->view().get());
+    EXPECT_EQ(engine_->view()->frame(), (platform::Rect{0, 0, 568, 320}));
+    EXPECT_EQ(player_->view()->bounds().size, (platform::Size{568, 320}));
+    EXPECT_EQ(platform::DisplayRotation::current(), 1) << "a quarter turn, as no direction is stored";
+    EXPECT_EQ(player_->fullScreenTopView()->titleLabel()->text(), "全屏测试视频");
+    EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());
+    EXPECT_TRUE(platform::Application::shared().isStatusBarHidden());
+}
+
+TEST_F(FullScreenTest, LeavingHandsTheEngineBackPlayingAtTheSamePosition) {
+    playOnThePage();
+    openPlayer();
+    ASSERT_TRUE(pump([&] { return engine_->currentPlaybackTime() >= 2; }));
+    const double atLeave = engine_->currentPlaybackTime();
+    player_->backToLastVC(player_->fullScreenTopView()->backButton().get());
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(player_->presentingViewController());
+    EXPECT_FALSE(engine_->delegate()) << "the page takes the engine back when it shows again";
+    EXPECT_FALSE(engine_->view()->superview());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_NEAR(engine_->currentPlaybackTime(), atLeave, 0.5);
+    EXPECT_FALSE(platform::Application::shared().isIdleTimerDisabled());
+    EXPECT_EQ(platform::DisplayRotation::current(), 0);
+}
+
+TEST_F(FullScreenTest, TurningToPortraitLeavesAndTurningLandscapeStoresTheDirection) {
+    playOnThePage();
+    auto& app = platform::Application::shared();
+    app.setDeviceOrientation(DeviceOrientation::LandscapeRight);  // the page, portrait only, stays
+    openPlayer();
+    player_->viewDidAppear(false);  // already called; the second call changes nothing
+    EXPECT_EQ(app.statusBarOrientation(), DeviceOrientation::LandscapeRight) << "the interface follows the device";
+    EXPECT_EQ(StorageTools::valueForKey("direction").stringValue(), "4");
+    app.setDeviceOrientation(DeviceOrientation::Portrait);
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(player_->presentingViewController());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+}
+
+TEST_F(FullScreenTest, TheStoredLeftDirectionTurnsTheOtherWay) {
+    StorageTools::saveValueWithKey("direction", platform::Value("4"));
+    playOnThePage();
+    openPlayer();
+    EXPECT_EQ(platform::DisplayRotation::current(), -1);
+}
+
+TEST_F(FullScreenTest, OpeningAfterTheListEndedShowsTheEndPaneAndDoesNotAskTheEngine) {
+    board()->setIsFinishVideo(true);
+    openPlayer();
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle) << "queryState would have started a cycle";
+    auto overlay = player_->fullScreenLoadingView();
+    ASSERT_TRUE(overlay->superview());
+    EXPECT_FALSE(overlay->playEndView()->isHidden());
+    EXPECT_TRUE(overlay->loadingView()->isHidden());
+}
+
+TEST_F(FullScreenTest, TheEndOfTheLastVideoShowsTheEndPaneRecordsItAndLeaves) {
+    playOnThePage();
+    openPlayer();
+    engine_->playerItemDidReachEnd(false);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(board()->isFinishVideo());
+    EXPECT_FALSE(player_->fullScreenLoadingView()->playEndView()->isHidden());
+    EXPECT_FALSE(player_->presentingViewController());
+}
+
+TEST_F(FullScreenTest, TheCellularPromptAskedFromThisScreenEndsWithoutRecursionAndLeavingExits) {
+    setReachability(1);
+    StorageTools::saveValueWithKey("wwan", platform::Value("YES"));
+    StorageTools::saveValueWithKey("playState", platform::Value("YES"));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}});
+    openPlayer();  // idle: the player plays, the engine asks, idle again, the player waits
+    ASSERT_EQ(prompts_.size(), 1u);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+    EXPECT_TRUE(board()->isWWANDialogShow());
+    prompts_[0].onOtherButton();  // leave
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(board()->isExitPlayer());
+    EXPECT_FALSE(player_->presentingViewController());
+    EXPECT_EQ(prompts_.size(), 1u);
+}
+
+TEST_F(FullScreenTest, AnItemThatFailsShowsTheLoadErrorPaneWhoseRetryReloadsAtThePosition) {
+    playOnThePage();
+    openPlayer();
+    player_->onPlayFailed(VideoPlayer::kFailItem);
+    auto overlay = player_->fullScreenLoadingView();
+    EXPECT_FALSE(overlay->loadingErrorView()->isHidden());
+    EXPECT_EQ(overlay->errorcode(), VQFullScreenLoadingView::kItemFailed);
+    const double position = engine_->currentPlaybackTime();
+    overlay->freshScreen(nullptr);
+    EXPECT_FALSE(overlay->loadingView()->isHidden());
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    EXPECT_GE(engine_->currentPlaybackTime(), std::floor(position) - 0.01) << "reloaded at the position";
+    EXPECT_FALSE(overlay->superview()) << "the picture shows again";
+}
+
+TEST_F(FullScreenTest, TheNextUpLabelShowsInTheLastThreeSecondsWhenTheListHasANextVideo) {
+    playOnThePage();
+    auto list = PlayListManager::sharedInstance();
+    list->setPlayList({Video::videoWithDictionary({{"flvid", "990002"}, {"title", kLongTitle}})});  // after the start video
+    list->setTotalcount(1);
+    openPlayer();
+    auto label = player_->fullScreenNextPlayingView();
+    player_->showFullScreenNextPlayingView();
+    EXPECT_TRUE(label->isHidden()) << "at " << engine_->currentPlaybackTime() << " s of 8";
+    ASSERT_TRUE(pump([&] { return engine_->currentPlaybackTime() > 5.2; }));
+    player_->showFullScreenNextPlayingView();
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->frame().width(), 320) << "a long title is capped";
+    EXPECT_EQ(label->frame().x(), 248);
+}
+
+TEST_F(FullScreenTest, TheAdDetailsWithoutAnAdPageNeitherOpenNorPause) {
+    playOnThePage();
+    openPlayer();
+    player_->gotoAdWebView(player_->adDetailButton().get());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_FALSE(player_->isGotoLoginVC());
+    EXPECT_FALSE(player_->presentedViewController());
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,66 @@
+// The full-screen player's scripted run (docs/screenshots/fullscreen/fullscreen-run.txt)
+// through the driver, against the in-process stand-in server.
+// TAVO_SCREENSHOT_DIR=docs/screenshots/fullscreen refreshes the committed screenshots;
+// otherwise they go to the test's home.
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/playback/VQFullScreenQualityView.h"
+#include "app/services/StorageTools.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Driver.h"
+#include "tests/app/playback/FullScreenTestWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+constexpr const char* kFolder = "docs/screenshots/fullscreen/";
+
+class FullScreenScriptedRunTest : public FullScreenTest {
+protected:
+    std::filesystem::path shotFolder() const {
+        const char* wanted = std::getenv("TAVO_SCREENSHOT_DIR");
+        return wanted && *wanted ? std::filesystem::path(wanted) : home_ / "shots";
+    }
+    // The page's rotation: turning to landscape hands the video to the full-screen player.
+    void installPage(platform::Driver& driver) {
+        driver.setRotateHandler([this](platform::DeviceOrientation orientation) {
+            platform::Application::shared().setDeviceOrientation(orientation);
+            if (!platform::isLandscape(orientation) || window_->visibleViewController() != page_) return;
+            StorageTools::saveValueWithKey("direction", platform::Value(std::to_string(int(orientation))));
+            openPlayer();
+        });
+        driver.setQuietCheck([this] {
+            auto state = engine_->state();
+            return state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused;
+        });
+    }
+};
+
+TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
+    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / kFolder / "fullscreen-run.txt");
+    ASSERT_TRUE(file);
+    std::stringstream script;
+    script << file.rdbuf();
+    std::filesystem::create_directories(shotFolder());
+    std::istringstream lines(platform::replacingAll(script.str(), kFolder, shotFolder().string() + "/"));
+
+    playOnThePage();
+    platform::Driver driver(renderer_);
+    installPage(driver);
+    auto result = driver.run(lines);
+    if (!result.ok) driver.screenshot(shotFolder() / "fullscreen-failed.png");
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+
+    // Back on the page: the engine plays on in standard quality, handed back.
+    EXPECT_FALSE(player_->presentingViewController());
+    EXPECT_EQ(engine_->quality(), "qvga");
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_FALSE(engine_->delegate());
+    EXPECT_TRUE(std::filesystem::exists(shotFolder() / "fullscreen-10-back-on-page.png"));
+}
+
+}  // namespace
+}  // namespace tavo::testing
