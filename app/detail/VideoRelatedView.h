@@ -11,6 +11,7 @@ class VideoRelatedView : public VideoBaseView {
 public:
     using VideoBaseView::VideoBaseView;
     void layoutMySelfView() override;
+    void tableViewScrollToPlayingIndex() {}  // no rows to scroll yet
 };
 
 }  // namespace tavo
