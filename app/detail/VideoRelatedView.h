@@ -11,7 +11,12 @@ class VideoRelatedView : public VideoBaseView {
 public:
     using VideoBaseView::VideoBaseView;
     void layoutMySelfView() override;
-    void tableViewScrollToPlayingIndex() {}  // no rows to scroll yet
+    // No rows to scroll yet: counts the asks, which the full-screen panel makes.
+    void tableViewScrollToPlayingIndex() { ++scrolls_; }
+    int scrollCount() const { return scrolls_; }
+
+private:
+    int scrolls_ = 0;
 };
 
 }  // namespace tavo

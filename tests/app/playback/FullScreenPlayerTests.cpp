@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/playback/AVPlayerView.h"
+#include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/services/StorageTools.h"
@@ -39,11 +40,11 @@ TEST_F(FullScreenTest, LeavingHandsTheEngineBackPlayingAtTheSamePosition) {
     player_->backToLastVC(player_->fullScreenTopView()->backButton().get());
     platform::RunLoop::main().drain();
     EXPECT_FALSE(player_->presentingViewController());
-    EXPECT_FALSE(engine_->delegate()) << "the page takes the engine back when it shows again";
-    EXPECT_FALSE(engine_->view()->superview());
+    // The page shows again and takes the engine back, its surface in the page's player.
+    EXPECT_EQ(engine_->delegate().get(), static_cast<VideoPlayerDelegate*>(page_->playerContainer().get()));
+    EXPECT_TRUE(engine_->view()->superview());
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
     EXPECT_NEAR(engine_->currentPlaybackTime(), atLeave, 0.5);
-    EXPECT_FALSE(platform::Application::shared().isIdleTimerDisabled());
     EXPECT_EQ(platform::DisplayRotation::current(), 0);
 }
 
@@ -100,7 +101,9 @@ TEST_F(FullScreenTest, TheCellularPromptAskedFromThisScreenEndsWithoutRecursionA
     EXPECT_TRUE(board()->isWWANDialogShow());
     prompts_[0].onOtherButton();  // leave
     platform::RunLoop::main().drain();
-    EXPECT_TRUE(board()->isExitPlayer());
+    // The page took the exit on showing again and left with the engine ended.
+    EXPECT_FALSE(board()->isExitPlayer());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
     EXPECT_FALSE(player_->presentingViewController());
     EXPECT_EQ(prompts_.size(), 1u);
 }

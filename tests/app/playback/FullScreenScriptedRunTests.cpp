@@ -28,7 +28,14 @@ protected:
     void installPage(platform::Driver& driver) {
         driver.setRotateHandler([this](platform::DeviceOrientation orientation) {
             platform::Application::shared().setDeviceOrientation(orientation);
-            if (!platform::isLandscape(orientation) || window_->visibleViewController() != page_) return;
+            if (!platform::isLandscape(orientation)) return;
+            // The page may have handed the video over itself.
+            platform::RunLoop::main().drain();
+            if (auto shown = std::dynamic_pointer_cast<VQFullScreenViewController>(window_->visibleViewController())) {
+                player_ = shown;
+                return;
+            }
+            if (window_->visibleViewController() != page_) return;
             StorageTools::saveValueWithKey("direction", platform::Value(std::to_string(int(orientation))));
             openPlayer();
         });
@@ -58,7 +65,7 @@ TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
     EXPECT_FALSE(player_->presentingViewController());
     EXPECT_EQ(engine_->quality(), "qvga");
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
-    EXPECT_FALSE(engine_->delegate());
+    EXPECT_TRUE(engine_->delegate());  // the page took the engine back
     EXPECT_TRUE(std::filesystem::exists(shotFolder() / "fullscreen-10-back-on-page.png"));
 }
 

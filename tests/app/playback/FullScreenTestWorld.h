@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenViewController.h"
