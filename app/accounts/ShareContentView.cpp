@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "app/accounts/AccountKeys.h"
 #include "app/accounts/ShareText.h"
@@ -115,9 +114,7 @@ void ShareContentView::freshPanelUI(int kind, const VQTopicItem& topic) {
     paramsDictionary_.set(accounts::kIntroduce, Value(""));
     paramsDictionary_.set(accounts::kWebUrl, Value(orEmpty(topic.Web_url())));
     paramsDictionary_.set(accounts::kImageUrl, Value(orEmpty(topic.img())));
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, accounts::kTopicShareTitle, orEmpty(topic.title()).c_str());
-    fill(kind, buffer, orEmpty(topic.Web_url()));
+    fill(kind, platform::format(accounts::kTopicShareTitle, orEmpty(topic.title()).c_str()), orEmpty(topic.Web_url()));
 }
 
 void ShareContentView::fill(int kind, std::string text, std::string webUrl) {
