@@ -2,6 +2,7 @@
 // mode and deletion through the queue.
 #include <gtest/gtest.h>
 
+#include "app/playback/PlayListManager.h"
 #include "app/transfer/OfflineViewController.h"
 #include "platform/ui/AlertView.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
@@ -162,6 +163,20 @@ TEST_F(OfflineTabTest, TheQueueIsHeardOnlyWhileOnScreen) {
     EXPECT_FALSE(queue()->delegate());
     EXPECT_EQ(queue()->fetchedResultsController()->delegate().get(),
               static_cast<platform::FetchedResultsControllerDelegate*>(queue().get()));
+}
+
+TEST_F(OfflineTabTest, TappingADownloadedVideoPlaysItsFileFromAnOfflineList) {
+    storedRow("e1", DownloadItem::kFinished, 4);
+    storedRow("e2", DownloadItem::kFinished, 4);
+    auto tab = openTab();
+    ASSERT_EQ(tab->tableView()->numberOfRowsInSection(0), 2u);
+    tab->didSelectRowAtIndexPath(*tab->tableView(), {0, 1});
+    auto list = PlayListManager::sharedInstance();
+    EXPECT_EQ(list->videoType(), -1);
+    ASSERT_EQ(list->playList().size(), 2u);
+    ASSERT_TRUE(list->startVideo());
+    EXPECT_EQ(list->startVideo()->playURL(), "file://" + finishedFile(*list->startVideo()->flvid()));
+    EXPECT_EQ(tab->action(), 1);
 }
 
 }  // namespace
