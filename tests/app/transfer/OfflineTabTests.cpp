@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/playback/PlayListManager.h"
+#include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
 #include "platform/ui/AlertView.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
