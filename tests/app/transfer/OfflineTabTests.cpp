@@ -2,10 +2,14 @@
 // mode and deletion through the queue.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/playback/PlayListManager.h"
 #include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
 namespace tavo::testing {
@@ -178,6 +182,52 @@ TEST_F(OfflineTabTest, TappingADownloadedVideoPlaysItsFileFromAnOfflineList) {
     ASSERT_TRUE(list->startVideo());
     EXPECT_EQ(list->startVideo()->playURL(), "file://" + finishedFile(*list->startVideo()->flvid()));
     EXPECT_EQ(tab->action(), 1);
+}
+
+// Pictures of the tab for docs/screenshots/offline/, written only when TAVO_SCREENSHOT_DIR
+// names a folder:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/offline build/tests/app/transfer/transfer_tests --gtest_filter='*OfflineTabPictures*'
+TEST_F(OfflineTabTest, OfflineTabPictures) {
+    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
+    if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
+    constexpr double kMiB = 1024 * 1024;
+    auto running = storedRow("p1", DownloadItem::kPausedByUser, 48.6 * kMiB);
+    running->setValue("title", "城市夜景延时摄影：从黄昏到黎明的二十四小时");
+    running->setValue("progress", 0.42);
+    storedRow("p2", DownloadItem::kPausedByUser, 12.3 * kMiB)->setValue("title", "周末厨房：十分钟早餐");
+    storedRow("p3", DownloadItem::kPausedBySystem, 0)->setValue("title", "旅行日记第三集");
+    storedRow("p4", DownloadItem::kFinished, 86.1 * kMiB)->setValue("title", "山间小路骑行记录");
+    storedRow("p5", DownloadItem::kFinished, 23.9 * kMiB)->setValue("title", "猫咪的一天");
+    queue()->saveContext();
+    // Shown as downloading without starting a transfer of this made-up video.
+    running->setValue("state", std::int64_t(DownloadItem::kDownloading));
+    auto window = platform::make<platform::Window>();
+    window->setBackgroundColor(platform::Color::whiteColor());
+    window->makeKeyAndVisible();
+    platform::Renderer renderer{platform::Size{320, 568}, 2};
+    auto tab = platform::make<OfflineViewController>();
+    window->addSubview(tab->view());
+    tab->view()->setFrame({0, 20, 320, 548});
+    tab->viewWillAppear(false);
+    auto shoot = [&](const std::string& name) {
+        platform::RunLoop::main().advance(1.5);
+        tab->view()->layoutIfNeeded();
+        renderer.render();
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(renderer.snapshot()->writePng(std::filesystem::path(folder) / (name + ".png")));
+    };
+    tab->changeState(tab->downloadingButton().get());
+    shoot("offline-01-caching");
+    tab->editTableStyle();
+    shoot("offline-02-edit-mode");
+    tab->editTableStyle();
+    tab->changeState(tab->downloadedButton().get());
+    shoot("offline-03-downloaded");
+    tab->commitEditingStyle(*tab->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 0});
+    shoot("offline-04-delete-question");
+    answer("确定");
+    shoot("offline-05-deleted");
+    window->setHidden(true);
 }
 
 }  // namespace
