@@ -45,6 +45,10 @@ std::shared_ptr<OfflineLongCell> OfflineLongCell::load() {
         return nullptr;
     }
     cell->setFrame({0, 0, cell->rowView_->frame().width(), kHeight});
+    // The content view takes the cell's size first, so the row follows it when the
+    // delete controls of edit mode narrow it instead of keeping its width and sliding off.
+    cell->layoutIfNeeded();
+    cell->rowView_->setFrame(cell->contentView()->bounds());
     cell->contentView()->addSubview(cell->rowView_);
     return cell;
 }
