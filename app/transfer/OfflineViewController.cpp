@@ -1,6 +1,6 @@
 #include "app/transfer/OfflineViewController.h"
 
-#include "app/detail/VideoDetailViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
