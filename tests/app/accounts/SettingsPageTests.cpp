@@ -17,6 +17,7 @@
 #include "platform/services/OutsideServiceStandIn.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "server/Site.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo {
 namespace {
@@ -255,6 +256,8 @@ TEST_F(AboutFollowTest, AClosedPageLeavesTheBridgeToWhoeverHoldsItNow) {
     driver_->advance(0.6);
     about.reset();
     EXPECT_EQ(ThirdSDKManager::sharedInstance()->delegate(), other);
+    // The follow asked above ends here, not in a later test.
+    EXPECT_TRUE(testing::settleTransfers());
 }
 
 }  // namespace
