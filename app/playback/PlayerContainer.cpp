@@ -10,8 +10,10 @@
 #include "app/playback/PlayListManager.h"
 #include "app/playback/PlayLoadingException.h"
 #include "app/playback/PlayerLoadingView.h"
+#include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQAdManager.h"
 #include "app/playback/VQFullScreenActionManager.h"
+#include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VideoPlayer.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ServiceKeys.h"
@@ -22,6 +24,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -107,6 +110,21 @@ void PlayerContainer::awakeFromInterface() {
 }
 
 std::shared_ptr<Video> PlayerContainer::playingVideo() const { return PlayListManager::sharedInstance()->playingVideo(); }
+
+void PlayerContainer::downLoadButtonClicked() {
+    platform::Analytics::sharedInstance()->event(fullscreen::kDownloadEvent);
+    // The cellular question holds the player until it is answered.
+    auto self = sharedFromThis<PlayerContainer>();
+    PlayingVideoDownload::start(
+        [self] {
+            if (self->engine_->state() != VideoPlayer::kPlaying) return;
+            self->engine_->pause();
+            self->oldState_ = VideoPlayer::kPlaying;
+        },
+        [self] {
+            if (self->oldState_ == VideoPlayer::kPlaying) self->engine_->play();
+        });
+}
 
 std::int64_t PlayerContainer::durationSeconds() const {
     auto video = playingVideo();

@@ -184,7 +184,6 @@ private:
     void toolBar(bool enabled);
     void setIdleTimerDisabled(bool disabled);
     void showArrows(bool backwards);
-    void insertDownloadItem(bool wwan);
     void pauseForSeek();
     // The playing video's duration in whole seconds (0 when under one second or missing).
     std::int64_t durationSeconds() const;

@@ -34,7 +34,6 @@ inline constexpr const char* kFavouriteFailed = "收藏失败";
 inline constexpr const char* kFavouriteExists = "你已经收藏此视频";
 inline constexpr const char* kFavouriteOwnVideo = "不可收藏自己上传的视频";
 inline constexpr const char* kDownloadFinished = "该视频已下载完成";
-inline constexpr const char* kDownloadRefused = "此视频暂不提供缓存";
 inline constexpr const char* kNextUpFormat = "即将连播：%s";
 
 // Pictures.

@@ -1,6 +1,7 @@
 #include "app/playback/VQFullScreenTopView.h"
 
 #include "app/playback/PlayListManager.h"
+#include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VideoPlayer.h"
@@ -70,13 +71,17 @@ void VQFullScreenTopView::viewAppear() {
 
 void VQFullScreenTopView::downloadView(platform::View*) {
     platform::Analytics::sharedInstance()->event(fullscreen::kDownloadEvent);
-    auto video = PlayListManager::sharedInstance()->playingVideo();
-    if (!video || !video->m_download()) return;
-    if (*video->m_download() != "y") {
-        Tools::showToastInWindow(fullscreen::kDownloadRefused);
-        return;
-    }
-    // Interim form until the offline queue lands: it takes no item yet, so this ends here.
+    // The cellular question holds the player until it is answered.
+    auto engine = VideoPlayer::sharedInstance();
+    auto wasPlaying = std::make_shared<bool>(false);
+    PlayingVideoDownload::start(
+        [engine, wasPlaying] {
+            *wasPlaying = engine->state() == VideoPlayer::kPlaying;
+            if (*wasPlaying) engine->pause();
+        },
+        [engine, wasPlaying] {
+            if (*wasPlaying) engine->play();
+        });
 }
 
 void VQFullScreenTopView::shareViewAction(platform::View*) {
