@@ -29,8 +29,13 @@ std::vector<std::string> picturesOtherThanIcons(const std::string& baseUrl) {
         icons.insert(Tools::md5(baseUrl + "/pic/promotion/700000" + std::to_string(app) + ".png"));
     std::vector<std::string> others;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::ImageDiskCache::defaultFolder(), ec))
-        if (!icons.count(entry.path().filename().string())) others.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(platform::ImageDiskCache::defaultFolder(), ec)) {
+        std::string name = entry.path().filename().string();
+        // An icon still being written shows as its atomic write's temporary, ".<name>.tmp-…".
+        if (auto temporary = name.find(".tmp-"); name.starts_with(".") && temporary != std::string::npos)
+            name = name.substr(1, temporary - 1);
+        if (!icons.count(name)) others.push_back(entry.path().filename().string());
+    }
     return others;
 }
 
