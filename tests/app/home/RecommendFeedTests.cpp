@@ -137,8 +137,10 @@ TEST_F(HomeFeedTest, AnAutomaticRefreshLeavesTheWatchedListUntilTheFeedIsShownAg
     ASSERT_EQ(feed->topRecommend().size(), 1u);
     double manualAnswer = RecommendViewController::lastRefreshDataTime();
 
+    const auto asked = server_->requestLog().entriesOfType("get_recommend_videos").size();
     platform::RunLoop::main().advance(RecommendViewController::kAutoRefreshInterval);
-    EXPECT_TRUE(feed->isAutoRefresh());
+    // The automatic refresh asks (its answer may already be in on a fast machine).
+    ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("get_recommend_videos").size() > asked; }));
     EXPECT_NE(feed->refreshView()->state(), kLoading);  // no indicator for it
     ASSERT_TRUE(waitFor([&] { return !feed->isAutoRefresh(); }));
     ASSERT_TRUE(waitFor([&] { return feed->topRecommend().size() > 1; }));  // the banner at once
