@@ -1,9 +1,9 @@
 #pragma once
-// A row of a variety show's issues: one wide button with the issue's title. The playing
-// issue shows pressed and cannot be tapped again unless it is the last of the show; the
-// newest issue of a show still being updated shows the new pictures. The row keeps its
+// A row of a variety show's instalments: one wide button with the instalment's title. The playing
+// instalment shows pressed and cannot be tapped again unless it is the last of the show; the
+// newest instalment of a show still being updated shows the new pictures. The row keeps its
 // one button and sets every state's picture on each fill, so a reused row never keeps a
-// picture of the issue it showed before. Main thread only.
+// picture of the instalment it showed before. Main thread only.
 
 #include <memory>
 

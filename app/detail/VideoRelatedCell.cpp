@@ -68,6 +68,15 @@ std::shared_ptr<VideoRelatedCell> makeRow(Row row) {
     return make<SingleVideoCell>();
 }
 
+const char* identifierOf(Row row) {
+    switch (row) {
+    case Row::Series: return VideoRelatedCell::kSeriesVideoCellIdentifier;
+    case Row::Entainment: return VideoRelatedCell::kEntainmentVideoCellIdentifier;
+    case Row::Single: break;
+    }
+    return VideoRelatedCell::kSingleVideoCellIdentifier;
+}
+
 const char* fileOf(Row row) {
     switch (row) {
     case Row::Series: return "SeriesVideoCell";
@@ -116,11 +125,11 @@ double VideoRelatedCell::cellHeightForVideoType(int vType, const TableView& tabl
 
 std::shared_ptr<VideoRelatedCell> VideoRelatedCell::cellForTableView(TableView& tableView, int vType) {
     const KindRule& rule = ruleOf(vType);
-    auto cell = makeRow(rule.row);
     if (auto reused = std::dynamic_pointer_cast<VideoRelatedCell>(
-            tableView.dequeueReusableCellWithIdentifier(cell->reuseIdentifier()))) {
+            tableView.dequeueReusableCellWithIdentifier(identifierOf(rule.row)))) {
         return reused;
     }
+    auto cell = makeRow(rule.row);
     auto layout = static_cast<std::size_t>(layoutOf(tableView.bounds().width()));
     if (!cell->loadParts(fileOf(rule.row), rule.object[layout]))
         logError("detail", std::string("the row file ") + fileOf(rule.row) + " did not load whole");

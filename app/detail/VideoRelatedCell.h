@@ -1,6 +1,6 @@
 #pragma once
 // The base of the related page's three rows (related tiles, TV episode numbers, variety
-// issues). Its class operations answer the page's table questions by list kind and by
+// instalments). Its class operations answer the page's table questions by list kind and by
 // layout: which row, how many rows, how tall, which row holds the playing item. The layout
 // comes from the table's width against the screen's: as wide is the list under the player
 // (0), narrower the full-screen panel of the 480-point screen (1), wider the one of the

@@ -1,7 +1,7 @@
 #pragma once
 // The first page of the detail area and the full-screen player's related panel: the items
 // of the shared play list, by its kind (related tiles of a single video, episode numbers
-// of a TV play, issue rows of a variety show, tiles of any other list). A tap on an item
+// of a TV play, instalment rows of a variety show, tiles of any other list). A tap on an item
 // plays it; the playing item is marked and, for a series, scrolled into the middle. The
 // page makes no requests of its own: the play list loads page by page (pull-down refresh,
 // pull-up load-more) and answers this page while it is the list's delegate. The list

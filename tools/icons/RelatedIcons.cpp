@@ -1,4 +1,4 @@
-// Pictures of the related page: the episode buttons of a TV play (numbers), the issue rows of
+// Pictures of the related page: the episode buttons of a TV play (numbers), the instalment rows of
 // a variety show, each in the light look under the player and the dark look of the
 // full-screen panel, and the tile of a deleted video. "Pressed" marks the playing episode;
 // the "new" pictures carry a red corner for the newest episode of a series being updated.
@@ -47,8 +47,8 @@ void box(cairo_t* cr, double w, double h, Look look, bool isNew) {
     if (isNew) newCorner(cr, w);
 }
 
-// A small play mark in the 25 points left of an issue's title.
-void issueMark(cairo_t* cr, double h, Rgb color, double alpha) {
+// A small play mark in the 25 points left of an instalment's title.
+void instalmentMark(cairo_t* cr, double h, Rgb color, double alpha) {
     set(cr, color, alpha);
     cairo_move_to(cr, 10, h / 2 - 5);
     cairo_line_to(cr, 17, h / 2);
@@ -59,13 +59,13 @@ void issueMark(cairo_t* cr, double h, Rgb color, double alpha) {
 
 // The four pictures of one button: normal, pressed, new-normal, new-pressed.
 void episodeSet(const std::string& normal, const std::string& pressed, const std::string& newNormal,
-                const std::string& newPressed, double w, double h, bool dark, bool issue) {
+                const std::string& newPressed, double w, double h, bool dark, bool instalment) {
     Look rest = dark ? kDarkNormal : kLightNormal;
     Look playing = dark ? kDarkPressed : kLightPressed;
     auto draw = [=](Look look, bool isNew, bool isPlaying) {
         return [=](cairo_t* cr, double pw, double ph) {
             box(cr, pw, ph, look, isNew);
-            if (issue) issueMark(cr, ph, isPlaying ? kBrand : (dark ? kWhite : kIdle), isPlaying ? 1 : 0.6);
+            if (instalment) instalmentMark(cr, ph, isPlaying ? kBrand : (dark ? kWhite : kIdle), isPlaying ? 1 : 0.6);
         };
     };
     picture(normal, w, h, draw(rest, false, false));

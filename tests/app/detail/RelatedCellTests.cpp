@@ -120,7 +120,7 @@ TEST_F(RelatedCellTest, FactoryAnswersByKindAndLayout) {
         {2, kThreeInch, 13, "SeriesVideoCellIdentifier", 48, 3, 12, 1},
         {2, kFourInch, 13, "SeriesVideoCellIdentifier", 48, 2, 9, 0},
         {2, kFourInch, 13, "SeriesVideoCellIdentifier", 48, 2, 10, 1},
-        // Variety show: one issue a row.
+        // Variety show: one instalment a row.
         {3, kPortrait, 13, "EntainmentVideoCellIdentifier", 48, 13, 5, 4},
         {3, kFourInch, 13, "EntainmentVideoCellIdentifier", 48, 13, 0, 0},
         {3, kThreeInch, 13, "EntainmentVideoCellIdentifier", 48, 13, 1, 0},
@@ -299,7 +299,7 @@ TEST_F(RelatedCellTest, PlayingAndNewestEpisodesAreMarked) {
     }
 }
 
-TEST_F(RelatedCellTest, PlayingNewestIssueIsDisabledUnlikeTheEpisodeNumber) {
+TEST_F(RelatedCellTest, PlayingNewestInstalmentIsDisabledUnlikeTheEpisodeNumber) {
     Videos ten = numbered(10);
     series(3, ten, 0, false);
     auto cell = filled<EntainmentVideoCell>(kPortrait, 3, ten, 0);
@@ -313,9 +313,9 @@ TEST_F(RelatedCellTest, PlayingNewestIssueIsDisabledUnlikeTheEpisodeNumber) {
               imageNamed("right_plot_list_new_pressed_p5"));
 }
 
-// A reused issue row sets every state's picture again: pressing the row that now plays
-// (the last issue, so tappable) shows its own picture, not the newest issue's it held.
-TEST_F(RelatedCellTest, ReusedIssueRowKeepsNoPictureOfTheIssueItHeld) {
+// A reused instalment row sets every state's picture again: pressing the row that now plays
+// (the last instalment, so tappable) shows its own picture, not the newest instalment's it held.
+TEST_F(RelatedCellTest, ReusedInstalmentRowKeepsNoPictureOfTheInstalmentItHeld) {
     Videos ten = numbered(10);
     series(3, ten, 9, false);
     auto table = tableOfWidth(kPortrait);

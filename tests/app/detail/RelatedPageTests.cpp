@@ -188,7 +188,7 @@ TEST_F(RelatedPageTest, ReturningToPortraitCentresTheRowTheListAlwaysCentred) {
     EXPECT_EQ(page_->scrollCount(), before) << "only the way back to portrait scrolls";
 }
 
-TEST_F(RelatedPageTest, VarietyShowListsOneIssueARow) {
+TEST_F(RelatedPageTest, VarietyShowListsOneInstalmentARow) {
     std::string series = seriesOfKind("3", true);
     auto episodes = episodesOf(series);
     auto list = PlayListManager::sharedInstance();
