@@ -195,8 +195,10 @@ void drawShellPictures() {
     // Empty and failed states.
     picture("loading_fail@2x", 111, 120, television);
     picture("loading_fail_small@2x", 90, 97, television);
-    picture("right_related_bg@2x", 20, 20, [](cairo_t* cr, double w, double h) {
-        verticalGradient(cr, w, h, {0.16, 0.17, 0.19}, {0.11, 0.12, 0.13});
+    // Flat: lists of the full-screen panel stretch it over each row, where a gradient bands.
+    picture("right_related_bg@2x", 20, 20, [](cairo_t* cr, double, double) {
+        set(cr, {0.14, 0.15, 0.16});
+        cairo_paint(cr);
     });
     for (auto [look, color] : {std::pair{"normal", kBrand}, std::pair{"press", kBrandDark}})
         picture(std::string("closestory_btn_shooting1_") + look, 103, 103, [fill = color](cairo_t* cr, double w, double h) {
