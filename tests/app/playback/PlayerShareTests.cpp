@@ -9,6 +9,7 @@
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenTopView.h"
+#include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 
@@ -32,6 +33,7 @@ protected:
         flow_ = ShareViewManager::sharedInstance();
     }
     void TearDown() override {
+        ToastPresenter::setSink(nullptr);
         if (flow_->shareViewManagerUIType() != ShareViewManager::kNoPanel) flow_->disMissShareView(nullptr);
         FullScreenTest::TearDown();
     }
@@ -157,6 +159,29 @@ TEST_F(PlayerShareTest, AClosedPanelAfterThePlayerLeftResumesOnThePageNotTwice) 
     flow_->disMissShareView(nullptr);
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
     EXPECT_EQ(engine_->view()->superview(), page_->playerContainer()) << "the page plays, in its own player";
+}
+
+TEST_F(PlayerShareTest, AResultsToastStandsUprightOverTheTurnedPlayerAndInTheWindowOnceItLeft) {
+    std::vector<Toast> toasts;
+    ToastPresenter::setSink([&](const Toast& toast) { toasts.push_back(toast); });
+    playOnThePage();
+    openTurnedPlayer();
+    tap(kPlayerShareButton);
+    flow_->qqShareFailed(-1);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back().text, "取消分享");
+    EXPECT_EQ(toasts.back().view.lock(), player_->view()) << "the window's toast would lie sideways";
+    EXPECT_FALSE(flow_->shareView()->superview());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+
+    tap(kPlayerShareButton);
+    player_->backToLastVC(nullptr);
+    platform::RunLoop::main().drain();
+    window_->setRootViewController(platform::make<platform::ViewController>());
+    flow_->qqShareSuccess();  // the screen went away: the toast still shows, in the window
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts.back().text, "分享成功");
+    EXPECT_FALSE(toasts.back().view.lock());
 }
 
 }  // namespace
