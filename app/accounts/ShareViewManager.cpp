@@ -51,8 +51,6 @@ constexpr std::string_view kMoxtelStoreSetting = "outside.moxtel.storeUrl";
 
 std::string localized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
 
-void toast(std::string_view text) { Tools::showToastInWindow(text); }
-
 std::shared_ptr<ThirdSDKManager> bridge() { return ThirdSDKManager::sharedInstance(); }
 
 }  // namespace
@@ -189,6 +187,16 @@ void ShareViewManager::closeOpenPanel() {
         disMissShareContentView(nullptr);
     else
         disMissShareView(nullptr);
+}
+
+// Over the bound screen while it shows: a turned screen (the full-screen player) shows the
+// toast upright, where the window's own would lie sideways.
+void ShareViewManager::toast(std::string_view text) const {
+    auto screen = controller();
+    if (screen && screen->isViewLoaded() && screen->view()->window())
+        Tools::showToast(text, screen->view());
+    else
+        Tools::showToastInWindow(text);
 }
 
 // --- targets

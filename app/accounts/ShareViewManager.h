@@ -112,6 +112,7 @@ private:
     void succeeded(const std::string& label);
     void failed(std::string_view toast);
     void enableShareButton();
+    void toast(std::string_view text) const;
 
     bool initialised_ = false;
     std::shared_ptr<ShareView> shareView_;

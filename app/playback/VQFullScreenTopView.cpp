@@ -2,6 +2,7 @@
 
 #include "app/playback/PlayListManager.h"
 #include "app/playback/PlayingVideoDownload.h"
+#include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VideoPlayer.h"
@@ -9,7 +10,6 @@
 #include "app/services/Video.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/RemoteImageLoader.h"
 
 namespace tavo {
 namespace {
@@ -84,12 +84,7 @@ void VQFullScreenTopView::downloadView(platform::View*) {
         });
 }
 
-void VQFullScreenTopView::shareViewAction(platform::View*) {
-    // Interim form until the share flow lands: the picture is fetched and playback pauses.
-    if (auto video = PlayListManager::sharedInstance()->playingVideo(); video && video->img())
-        platform::RemoteImageLoader::sharedInstance()->prefetch({*video->img()});
-    VideoPlayer::sharedInstance()->pause();
-}
+void VQFullScreenTopView::shareViewAction(platform::View*) { PlayingVideoShare::open(); }
 
 void VQFullScreenTopView::touchesBegan(const platform::TouchSet&, const platform::Event&) {
     VQFullScreenActionManager::sharedInstance()->setIsShowing(true);

@@ -6,6 +6,7 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayListManager.h"
+#include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQAdManager.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenBottomView.h"
@@ -161,7 +162,7 @@ void VQFullScreenViewController::viewWillAppear(bool) {
         });
     app.setStatusBarHidden(true, false);
     control_ = true;
-    // Interim form until the share flow lands: there is no share panel to bind yet.
+    PlayingVideoShare::bind(sharedFromThis<VQFullScreenViewController>());
     if (isGotoLoginVC_ && isPlaying_) engine()->play();
     isGotoLoginVC_ = false;
     viewAppearUI();
@@ -236,7 +237,7 @@ void VQFullScreenViewController::viewAppearUI() {
     } else {
         loadingView_->removeFromSuperview();
         loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-        view()->addSubview(loadingView_);
+        PlayingVideoShare::addUnderPanel(*view(), loadingView_);
         loadingView_->showLoadingViewWithType(VQFullScreenLoadingView::kEnd);
     }
 }
@@ -250,6 +251,7 @@ void VQFullScreenViewController::viewDidAppear(bool) {
 void VQFullScreenViewController::viewWillDisappear(bool) {
     activeWatch_ = {};
     bottomView_->setDelegate({});
+    PlayingVideoShare::unbind();
     bottomView_->viewDidDisappear();
     dragView_->viewDisAppear();
     platform::Application::shared().setStatusBarHidden(false, false);
@@ -398,7 +400,7 @@ void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode)
     nextPlayingView_->setHidden(true);
     loadingView_->removeFromSuperview();
     loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-    view()->addSubview(loadingView_);
+    PlayingVideoShare::addUnderPanel(*view(), loadingView_);
     refreshTopBars();
     hiddenAllExtureView();
     loadingView_->setErrorcode(errorCode);
@@ -576,6 +578,10 @@ void VQFullScreenViewController::onPlaybackTimeChange(double seconds) {
     }
     if (player->state() != VideoPlayer::kPaused) showFullScreenNextPlayingView();
 }
+
+std::shared_ptr<Video> VQFullScreenViewController::shareVideo() { return PlayingVideoShare::video(); }
+
+void VQFullScreenViewController::dismissView() { PlayingVideoShare::resume(); }
 
 void VQFullScreenViewController::onPlayCacheDurationChange(double seconds) { bottomView_->freshSliderCache(seconds); }
 

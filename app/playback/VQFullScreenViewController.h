@@ -7,7 +7,8 @@
 // engine callback, moves on to the next list item at the end of a video, and leaves on
 // back, on a turn to portrait and when the list is exhausted, handing the engine back at
 // the same position. The flag board keeps the views in agreement on what shows and what
-// may hide itself.
+// may hide itself. Its top bar's share button opens the share panel over it; a panel left
+// open on the video page follows the turn to landscape and comes back with the turn back.
 //
 // Its root view is W × 320 in its own coordinates (W = 568 on the tall screen, 480
 // otherwise), turned a quarter inside the portrait window. Its layout comes from the
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accounts/ShareViewManagerDelegate.h"
 #include "app/playback/VQFullScreenBottomViewDelegate.h"
 #include "app/playback/VideoPlayerDelegate.h"
 #include "platform/foundation/Subscription.h"
@@ -41,7 +43,8 @@ class VQFullScreenVolume;
 
 class VQFullScreenViewController : public platform::ViewController,
                                    public VideoPlayerDelegate,
-                                   public VQFullScreenBottomViewDelegate {
+                                   public VQFullScreenBottomViewDelegate,
+                                   public ShareViewManagerDelegate {
     TAVO_OBJECT(VQFullScreenViewController, platform::ViewController)
 public:
     static constexpr double kBarsAnimation = 0.2;
@@ -138,6 +141,11 @@ public:
     void bottomViewSliderTouchMove(bool forward, double playTime) override;
     void bottomViewSliderTouchEnd() override;
     void showLoginVC() override;
+
+    // ShareViewManagerDelegate: the playing video; playback resumes when the panel closes.
+    std::shared_ptr<Video> shareVideo() override;
+    std::shared_ptr<VQTopicItem> currentTopicItem() override { return nullptr; }
+    void dismissView() override;
 
 private:
     void viewAppearUI();

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/accounts/ShareViewManager.h"
 #include "app/detail/VideoDetailView.h"
 #include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayListManager.h"
 #include "app/playback/PlayerContainer.h"
+#include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQAdManager.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -19,7 +19,6 @@
 #include "app/shell/VQWebViewViewController.h"
 #include "app/shell/ViewControllerStack.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -215,29 +214,17 @@ void VideoDetailViewController::downloadButtonCannotClick() {
 
 void VideoDetailViewController::didClickToolBarDownloadButton(Button*) { playerContainer_->downLoadButtonClicked(); }
 
-void VideoDetailViewController::didClickToolBarShareButton(Button*) {
-    if (auto video = shareVideo(); video && video->img() && !video->img()->empty())
-        RemoteImageLoader::sharedInstance()->prefetch({*video->img()});
-    ShareViewManager::sharedInstance()->addShareView();
-    engine()->pause();
-}
+void VideoDetailViewController::didClickToolBarShareButton(Button*) { PlayingVideoShare::open(); }
 
 void VideoDetailViewController::didClickToolBarCommentButton(Button*) { vDetailView_->gotoCommentViewAndShowInputField(); }
 
-void VideoDetailViewController::shareViewAppear() {
-    auto share = ShareViewManager::sharedInstance();
-    auto self = sharedFromThis<VideoDetailViewController>();
-    share->initWithViewController(self, 1);
-    share->setDelegate(std::static_pointer_cast<ShareViewManagerDelegate>(self));
-}
+void VideoDetailViewController::shareViewAppear() { PlayingVideoShare::bind(sharedFromThis<VideoDetailViewController>()); }
 
-void VideoDetailViewController::shareViewDisApprear() { ShareViewManager::sharedInstance()->setDelegate({}); }
+void VideoDetailViewController::shareViewDisApprear() { PlayingVideoShare::unbind(); }
 
-std::shared_ptr<Video> VideoDetailViewController::shareVideo() { return PlayListManager::sharedInstance()->playingVideo(); }
+std::shared_ptr<Video> VideoDetailViewController::shareVideo() { return PlayingVideoShare::video(); }
 
-void VideoDetailViewController::dismissView() {
-    if (ShareViewManager::sharedInstance()->playerState() == VideoPlayer::kPlaying) engine()->play();
-}
+void VideoDetailViewController::dismissView() { PlayingVideoShare::resume(); }
 
 void VideoDetailViewController::playVideo() { engine()->play(); }
 

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "server/Site.h"
+#include "tests/app/accounts/WebConsentPage.h"
 #include "tests/app/services/StandInPeer.h"
 
 namespace tavo::testing {
@@ -105,20 +103,7 @@ protected:
     }
 
     // The user agrees on the service's web page: the page's "授权" link comes back to the app.
-    void agreeOnWebPage() {
-        const auto& opened = platform::UrlOpener::sharedInstance()->openedURLs();
-        ASSERT_FALSE(opened.empty());
-        const std::string page = opened.back();
-        ASSERT_EQ(page.rfind(server_->baseUrl() + "/oauth2/authorize?", 0), 0u) << page;
-        httplib::Client client(server_->baseUrl());
-        auto answer = client.Get(page.substr(server_->baseUrl().size()));
-        ASSERT_TRUE(answer);
-        ASSERT_EQ(answer->status, 200);
-        std::smatch link;
-        ASSERT_TRUE(std::regex_search(answer->body, link, std::regex("id=\"allow\" href=\"([^\"]+)\"")));
-        std::string address = std::regex_replace(link[1].str(), std::regex("&amp;"), "&");
-        platform::Application::shared().openURL(address, "browser");
-    }
+    void agreeOnWebPage() { agreeOnWebConsentPage(server_->baseUrl()); }
 
     std::shared_ptr<BridgeRecorder> recorder_;
     std::shared_ptr<AddressHandOff> handOff_;

@@ -1,7 +1,8 @@
 // The scripted run of the share panels (docs/screenshots/share/share-run.txt) through the
-// driver against the in-process stand-in server. Until a video screen with its share button
-// is in this tree, the test opens the panel at each "# share" line the way that button does:
-// it binds the flow to the screen on top as a video share and opens the target panel.
+// driver against the in-process stand-in server. The panels are shown over the home screen:
+// at each "# share" line the test binds the flow to the screen on top as a video share and
+// opens the target panel, as a sharing screen does (the players' own share buttons have
+// their run in players-run.txt).
 // TAVO_SCREENSHOT_DIR=docs/screenshots/share refreshes the committed screenshots.
 #include <gtest/gtest.h>
 
