@@ -107,6 +107,7 @@ void VQTopicDetailInfoTableView::initTableViewDataSource() {
 void VQTopicDetailInfoTableView::initHeaderView() {
     if (!headerView_) {
         headerView_ = make<VQTopicHeaderView>();
+        headerView_->init();
         auto weak = weakFromThis<VQTopicDetailInfoTableView>();
         headerView_->addParticipateTarget(this, [weak](Control&) {
             if (auto self = weak.lock()) self->participateAction();

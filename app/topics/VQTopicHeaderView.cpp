@@ -13,7 +13,7 @@ constexpr double kBannerHeight = 160;
 constexpr double kSlotTop = 262;
 }  // namespace
 
-VQTopicHeaderView::VQTopicHeaderView() {
+void VQTopicHeaderView::init() {
     setFrame({0, 0, 320, kSlotTop + 80});
     setBackgroundColor(Color::whiteColor());
     bannerIV_ = make<ImageView>(Rect{0, 0, 320, kBannerHeight});

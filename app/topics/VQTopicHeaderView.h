@@ -14,7 +14,9 @@ namespace tavo {
 class VQTopicHeaderView : public platform::View {
     TAVO_OBJECT(VQTopicHeaderView, platform::View)
 public:
-    VQTopicHeaderView();
+    VQTopicHeaderView() = default;
+    // Builds all parts.
+    void init();
 
     void setViewHeightChangedBlock(std::function<void()> block) { viewHeightChangedBlock_ = std::move(block); }
     void setDescriptionOpen(bool open);

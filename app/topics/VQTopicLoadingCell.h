@@ -23,7 +23,11 @@ public:
     static constexpr const char* kIdentifier = "SeriesTopicLoadingCellIdentifier";
 
     VQTopicLoadingCell() : VQTopicLoadingCell(platform::TableViewCellStyle::Default, kIdentifier) {}
-    VQTopicLoadingCell(platform::TableViewCellStyle style, std::string reuseIdentifier);
+    VQTopicLoadingCell(platform::TableViewCellStyle style, std::string reuseIdentifier)
+        : platform::TableViewCell(style, std::move(reuseIdentifier)) {}
+    // A cell whose status view shows the loading state and hooks its tap.
+    static std::shared_ptr<VQTopicLoadingCell> initWithStyle(platform::TableViewCellStyle style,
+                                                             std::string reuseIdentifier);
 
     static std::shared_ptr<VQTopicLoadingCell> topicLoadingCellWithTableView(platform::TableView& table);
     static double getDefaultHeight() { return 465; }

@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kIdentifier = "VQTopicLocalVideoCellIdentifier";
 }  // namespace
 
-VQTopicLocalVideoCell::VQTopicLocalVideoCell() : TableViewCell(TableViewCellStyle::Default, kIdentifier) {
+VQTopicLocalVideoCell::VQTopicLocalVideoCell() : TableViewCell(TableViewCellStyle::Default, kIdentifier) {}
+
+void VQTopicLocalVideoCell::build() {
     setFrame({0, 0, 320, getDefaultHeight()});
     setBackgroundColor(Color::rgb255(236, 236, 236));
     setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -30,7 +32,9 @@ VQTopicLocalVideoCell::VQTopicLocalVideoCell() : TableViewCell(TableViewCellStyl
 std::shared_ptr<VQTopicLocalVideoCell> VQTopicLocalVideoCell::topicLocalVideoCellWithTableView(TableView& table) {
     if (auto cell = std::dynamic_pointer_cast<VQTopicLocalVideoCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
         return cell;
-    return make<VQTopicLocalVideoCell>();
+    auto cell = make<VQTopicLocalVideoCell>();
+    cell->build();
+    return cell;
 }
 
 void VQTopicLocalVideoCell::reloadCellWithVideos(const std::vector<VQTopicVideoManager::Row>& videos, IndexPath,

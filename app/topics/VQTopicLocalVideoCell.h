@@ -22,6 +22,7 @@ class VQTopicLocalVideoCell : public platform::TableViewCell {
     TAVO_OBJECT(VQTopicLocalVideoCell, platform::TableViewCell)
 public:
     VQTopicLocalVideoCell();
+    void build();
 
     static std::shared_ptr<VQTopicLocalVideoCell> topicLocalVideoCellWithTableView(platform::TableView& table);
     static double getDefaultHeight() { return 269; }

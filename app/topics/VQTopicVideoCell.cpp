@@ -15,7 +15,9 @@ const Color kTextGrey = Color::rgb255(92, 92, 92);
 const Color kBackground = Color::rgb255(236, 236, 236);
 }  // namespace
 
-VQTopicVideoCell::VQTopicVideoCell() : TableViewCell(TableViewCellStyle::Default, kIdentifier) {
+VQTopicVideoCell::VQTopicVideoCell() : TableViewCell(TableViewCellStyle::Default, kIdentifier) {}
+
+void VQTopicVideoCell::build() {
     setFrame({0, 0, 320, getDefaultHeight()});
     setBackgroundColor(kBackground);
     setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -58,7 +60,9 @@ std::shared_ptr<Button> VQTopicVideoCell::barButton(double x, void (VQTopicVideo
 std::shared_ptr<VQTopicVideoCell> VQTopicVideoCell::topicVideoCellWithTableView(TableView& table) {
     if (auto cell = std::dynamic_pointer_cast<VQTopicVideoCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
         return cell;
-    return make<VQTopicVideoCell>();
+    auto cell = make<VQTopicVideoCell>();
+    cell->build();
+    return cell;
 }
 
 void VQTopicVideoCell::reloadCellWithVideos(const std::vector<std::shared_ptr<Video>>& videos, IndexPath indexPath,

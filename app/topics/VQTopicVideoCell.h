@@ -27,6 +27,7 @@ class VQTopicVideoCell : public platform::TableViewCell {
     TAVO_OBJECT(VQTopicVideoCell, platform::TableViewCell)
 public:
     VQTopicVideoCell();
+    void build();
 
     static std::shared_ptr<VQTopicVideoCell> topicVideoCellWithTableView(platform::TableView& table);
     static double getDefaultHeight() { return 362; }
