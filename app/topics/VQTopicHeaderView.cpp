@@ -50,7 +50,7 @@ void VQTopicHeaderView::setDescriptionOpen(bool open) { descriptionL_->setNumber
 
 void VQTopicHeaderView::setBaseUIWith(const std::shared_ptr<VQTopicItem>& item) {
     if (!item) return;
-    ImageViewLoading::setImageWithURL(bannerIV_, item->img().value_or(""), imageNamed("bigpic_default@2x"));
+    ImageViewLoading::setImageWithURL(bannerIV_, item->img_land().value_or(item->img().value_or("")), imageNamed("bigpic_default@2x"));
     titleL_->setText(item->title().value_or(""));
     descriptionL_->setText(item->Description().value_or(""));
     const bool collect = item->topic_type() == "1";
