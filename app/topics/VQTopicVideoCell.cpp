@@ -81,8 +81,8 @@ void VQTopicVideoCell::refreshBottomView() {
     const bool collect = topicItem_ && topicItem_->topic_type() == "1";
     btnVote_->setHidden(!collect);
     const bool voted = video_->voted() == "1";
-    btnVote_->setTitle((voted ? "已投 " : "投票 ") + video_->praise_times().value_or("0"));
-    btnComment_->setTitle("评论 " + video_->comment().value_or("0"));
+    btnVote_->setTitle((voted ? "已投(" : "投票(") + video_->praise_times().value_or("0") + ")");
+    btnComment_->setTitle("评论(" + video_->comment().value_or("0") + ")");
 }
 
 void VQTopicVideoCell::didClickVoteBtn() {
