@@ -1,5 +1,5 @@
 #pragma once
-// Interim form until the inline topic player lands: a black box that a row hosts, with its delegate and play calls.
+// Interim form until the inline topic player lands: a see-through box that a row hosts, with its delegate and play calls.
 
 #include <memory>
 
