@@ -151,8 +151,9 @@ void VQTopicDetailInfoTableView::initTopicVideoManager() {
 }
 
 void VQTopicDetailInfoTableView::autoRefreshTopicVideos() {
+    if (!refreshTableHeaderView()) addTableHeaderView();
     videoTableView()->setContentOffset({0, kAutoRefreshOffset}, false);
-    if (refreshTableHeaderView()) refreshTableHeaderView()->vqRefreshLoading(*videoTableView());
+    refreshTableHeaderView()->vqRefreshLoading(*videoTableView());
 }
 
 // Requests.
