@@ -11,6 +11,7 @@ void drawCommentPictures();
 void drawAccountPictures();
 void drawSettingsPictures();
 void drawTopicPictures();
+void drawTopicDetailPictures();
 void drawPlaybackPictures();
 void drawDetailPictures();
 void drawFullScreenPictures();

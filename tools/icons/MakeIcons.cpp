@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     icons::drawAccountPictures();
     icons::drawSettingsPictures();
     icons::drawTopicPictures();
+    icons::drawTopicDetailPictures();
     icons::drawPlaybackPictures();
     icons::drawDetailPictures();
     icons::drawFullScreenPictures();

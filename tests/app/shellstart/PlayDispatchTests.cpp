@@ -10,6 +10,7 @@
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
 #include "app/shell/GuideViewController.h"
+#include "app/shell/InterimScreen.h"
 #include "app/shell/VQWebViewViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/services/Analytics.h"

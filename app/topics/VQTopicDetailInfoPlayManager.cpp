@@ -1,0 +1,121 @@
+#include "app/topics/VQTopicDetailInfoPlayManager.h"
+
+#include <algorithm>
+
+#include "app/playback/VideoPlayer.h"
+#include "app/services/Tools.h"
+#include "app/services/WWANManager.h"
+#include "app/topics/VQTopicDetailInfoTableView.h"
+#include "app/topics/VQTopicPlayListManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/InterfaceLoader.h"
+
+namespace tavo {
+
+using namespace platform;
+
+namespace {
+constexpr int kStatePlaying = 3;
+constexpr int kStatePaused = 4;
+}  // namespace
+
+VQTopicDetailInfoPlayManager::~VQTopicDetailInfoPlayManager() { RunLoop::main().cancelDelayedCalls(this); }
+
+void VQTopicDetailInfoPlayManager::clearDelegates() {
+    delegate_.reset();
+    detailInfoTableView_.reset();
+}
+
+void VQTopicDetailInfoPlayManager::scrollViewDidScroll(ScrollView&) {
+    if (auto receiver = delegate()) receiver->playingChangeWhenScrolling();
+}
+
+void VQTopicDetailInfoPlayManager::scrollViewDidEndDragging(ScrollView&, bool willDecelerate) {
+    if (!willDecelerate) scheduleRefreshPlayer();
+}
+
+void VQTopicDetailInfoPlayManager::scrollViewDidEndDecelerating(ScrollView&) { scheduleRefreshPlayer(); }
+
+void VQTopicDetailInfoPlayManager::scheduleRefreshPlayer() {
+    RunLoop::main().after(0, [weak = weakFromThis<VQTopicDetailInfoPlayManager>()] {
+        if (auto self = weak.lock()) self->refreshPlayer();
+    }, this);
+}
+
+void VQTopicDetailInfoPlayManager::autoPlaySettingChangeWhenGotoTopicDetail() {
+    isAutoPlay_ = WWANManager::sharedInstance()->getWWANState() ? Tools::isWifiNetWork() : true;
+}
+
+void VQTopicDetailInfoPlayManager::autoPlaySettingChangeWithPlaying(bool playing) {
+    isAutoPlay_ = WWANManager::sharedInstance()->getWWANState() ? playing : true;
+}
+
+std::vector<std::shared_ptr<Video>> VQTopicDetailInfoPlayManager::sectionVideos() const {
+    auto table = detailInfoTableView_.lock();
+    auto section = table && table->dataManager() ? table->dataManager()->currentSectionInfo() : nullptr;
+    return section ? section->videos : std::vector<std::shared_ptr<Video>>{};
+}
+
+bool VQTopicDetailInfoPlayManager::startsByItself() const { return isAutoPlay_ && Tools::isNetworkAvailable(); }
+
+void VQTopicDetailInfoPlayManager::refreshPlayer() {
+    RunLoop::main().cancelDelayedCalls(this);
+    if (sectionVideos().empty()) return;
+    auto receiver = delegate();
+    auto candidate = receiver ? receiver->existPlayableVideo() : nullptr;
+    if (playingVideo_ && candidate && playingVideo_->flvid() == candidate->flvid()) {
+        if (VideoPlayer::sharedInstance()->state() != kStatePlaying && startsByItself())
+            VideoPlayer::sharedInstance()->play();
+        return;
+    }
+    stopPlayer();
+    playingVideo_ = candidate;
+    if (!receiver || !candidate) return;
+    reloadPlayer();
+    receiver->layoutVisibleCellWithPlayerView(topicPlayer_);
+}
+
+void VQTopicDetailInfoPlayManager::reloadPlayer() {
+    auto playList = VQTopicPlayListManager::sharedInstance();
+    if (!topicPlayer_) {
+        auto self = sharedFromThis<VQTopicDetailInfoPlayManager>();
+        if (auto objects = InterfaceLoader::load("VQTopicPlayer", self); objects && !objects->empty())
+            topicPlayer_ = std::dynamic_pointer_cast<VQTopicPlayer>(objects->front());
+        if (!topicPlayer_) topicPlayer_ = make<VQTopicPlayer>();
+        playList->setVideoType(kTopicPlayList);
+    }
+    auto videos = sectionVideos();
+    auto found = playingVideo_ ? std::find(videos.begin(), videos.end(), playingVideo_) : videos.end();
+    const int index = found == videos.end() ? kIndexNotFound : static_cast<int>(found - videos.begin());
+    playList->setPlayList(std::move(videos));
+    playList->setPlayingItemIndex(index);
+    topicPlayer_->setDelegate(weakFromThis<VQTopicDetailInfoPlayManager>());
+    topicPlayer_->viewWillAppear();
+    // Before any row was chosen there is nothing to play: asking the engine now would
+    // start a list without a current video.
+    if (!playingVideo_) return;
+    if (startsByItself()) topicPlayer_->play();
+    else topicPlayer_->playButtonWithPlay();
+}
+
+void VQTopicDetailInfoPlayManager::stopPlayer() {
+    if (!playingVideo_) return;
+    playingVideo_.reset();
+    if (topicPlayer_) {
+        topicPlayer_->viewWillDisAppear();
+        topicPlayer_->setDelegate({});
+        topicPlayer_->removeFromSuperview();
+    }
+    VideoPlayer::sharedInstance()->stop();
+}
+
+void VQTopicDetailInfoPlayManager::isVideoSliderMoving(bool moving) {
+    if (auto receiver = delegate()) receiver->isPlayerSliderMoving(moving);
+}
+
+void VQTopicDetailInfoPlayManager::topicPlayerState(int state) {
+    if (state == kStatePlaying) autoPlaySettingChangeWithPlaying(true);
+    else if (state == kStatePaused) autoPlaySettingChangeWithPlaying(false);
+}
+
+}  // namespace tavo

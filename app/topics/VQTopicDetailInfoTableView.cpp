@@ -1,0 +1,453 @@
+#include "app/topics/VQTopicDetailInfoTableView.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/playback/VideoPlayer.h"
+#include "app/services/TableViewAdditional.h"
+#include "app/services/Tools.h"
+#include "app/shell/VQNavgationBarView.h"
+#include "app/shell/VQWebViewViewController.h"
+#include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
+#include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
+#include "app/topics/VQTopicLocalVideoCell.h"
+#include "app/topics/VQTopicNewDetailViewController.h"
+#include "app/topics/VQTopicPointViewController.h"
+#include "app/topics/VQTopicUserListView.h"
+#include "app/topics/VQTopicVideoManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/NavigationController.h"
+
+namespace tavo {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kDefaultTitle = "话题详情";
+constexpr const char* kNoNetworkKey = "nonetwork";
+constexpr const char* kStopAnimation = "stopAnimation";
+constexpr int kStateGettingUrl = 1;
+constexpr int kStateLoading = 2;
+constexpr int kStatePlaying = 3;
+constexpr double kNarrowTitleWidth = 140;
+
+// The no-network toast of the list, shown for a second; true when there is a network.
+bool networkOrToast() {
+    if (Tools::isNetworkAvailable()) return true;
+    Tools::showToastInWindow(Bundle::main()->localizedString(kNoNetworkKey), 1.0);
+    return false;
+}
+
+}  // namespace
+
+VQTopicDetailInfoTableView::~VQTopicDetailInfoTableView() {
+    parentVC_.reset();
+    if (statusVFullScreen_) statusVFullScreen_->setTouchEvent({});
+    VQTopicVideoManager::sharedInstance()->setChangeblock({});
+    if (dataManager_) dataManager_->cancelAndClearDelegates();
+    if (headerView_) headerView_->setViewHeightChangedBlock({});
+    if (tableViewDataSource_) tableViewDataSource_->clearDelegates();
+    if (tableViewDelegate_) tableViewDelegate_->clearDelegates();
+    if (playManager_) playManager_->clearDelegates();
+    if (dataManager_) dataManager_->clearDelegates();
+}
+
+bool VQTopicDetailInfoTableView::isTopicType(const char* type) const {
+    return topicItem_ && topicItem_->topic_type() == type;
+}
+
+int VQTopicDetailInfoTableView::videoTableViewTabType() const {
+    return videoTableView() ? TableViewAdditional::tableViewTabType(*videoTableView()) : kSortLatest;
+}
+
+std::shared_ptr<VQTopicTypeSectionInfo> VQTopicDetailInfoTableView::currentSectionInfo() {
+    return dataManager_ ? dataManager_->currentSectionInfo() : nullptr;
+}
+
+// Loading.
+
+void VQTopicDetailInfoTableView::viewDidLoad() {
+    initDataManager();
+    initPlayManager();
+    initTableViewDataSource();
+    initHeaderView();
+    initStausViewFullScreen();
+    initTopicVideoManager();
+    autoRefreshTopicVideos();
+}
+
+void VQTopicDetailInfoTableView::initDataManager() {
+    if (dataManager_) return;
+    dataManager_ = make<VQTopicDetailInfoDataManager>();
+    dataManager_->setTopicItem(topicItem_);
+    dataManager_->bindTopicDetailInfoTableView(weakFromThis<VQTopicDetailInfoTableView>());
+}
+
+void VQTopicDetailInfoTableView::initPlayManager() {
+    if (playManager_) return;
+    playManager_ = make<VQTopicDetailInfoPlayManager>();
+    playManager_->bindTopicDetailInfoTableView(weakFromThis<VQTopicDetailInfoTableView>());
+    playManager_->setDelegate(weakFromThis<VQTopicDetailInfoTableView>());
+    playManager_->autoPlaySettingChangeWhenGotoTopicDetail();
+}
+
+void VQTopicDetailInfoTableView::initTableViewDataSource() {
+    if (tableViewDataSource_) return;
+    tableViewDataSource_ = make<VQTopicDetailInfoTableViewDataSource>();
+    tableViewDataSource_->bindTopicDetailInfoTableView(weakFromThis<VQTopicDetailInfoTableView>());
+    tableViewDelegate_ = make<VQTopicDetailInfoTableViewDelegate>();
+    tableViewDelegate_->bindTopicDetailInfoTableView(weakFromThis<VQTopicDetailInfoTableView>());
+    videoTableView()->setDataSource(tableViewDataSource_);
+    videoTableView()->setDelegate(tableViewDelegate_);
+}
+
+void VQTopicDetailInfoTableView::initHeaderView() {
+    if (!headerView_) {
+        headerView_ = make<VQTopicHeaderView>();
+        headerView_->init();
+        auto weak = weakFromThis<VQTopicDetailInfoTableView>();
+        headerView_->addParticipateTarget(this, [weak](Control&) {
+            if (auto self = weak.lock()) self->participateAction();
+        });
+        headerView_->addAwardTarget(this, [weak](Control&) {
+            if (auto self = weak.lock()) self->awardAction();
+        });
+        headerView_->setViewHeightChangedBlock([weak] {
+            auto self = weak.lock();
+            if (self && self->headerView_) self->videoTableView()->setTableHeaderView(self->headerView_);
+        });
+        videoTableView()->setTableHeaderView(headerView_);
+    }
+    headerView_->setBaseUIWith(topicItem_);
+}
+
+void VQTopicDetailInfoTableView::initStausViewFullScreen() {
+    if (!statusVFullScreen_) {
+        statusVFullScreen_ = VQStatusView::statusViewWithFrame({0, 0, bounds().width(), bounds().height()});
+        addSubview(statusVFullScreen_);
+    }
+    statusVFullScreen_->setTouchEvent([weak = weakFromThis<VQTopicDetailInfoTableView>()] {
+        if (auto self = weak.lock()) self->refreshData();
+    });
+}
+
+void VQTopicDetailInfoTableView::initTopicVideoManager() {
+    const MaybeText topicId = topicItem_ ? topicItem_->topic_id() : std::nullopt;
+    auto store = VQTopicVideoManager::sharedInstance();
+    store->setChangeblock([weak = weakFromThis<VQTopicDetailInfoTableView>(), topicId] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto section = self->currentSectionInfo();
+        if (!section) return;
+        section->localVideos.clear();
+        if (auto rows = VQTopicVideoManager::sharedInstance()->getVideosWithTopicID(topicId))
+            section->localVideos = std::move(*rows);
+        self->refreshTableView();
+    });
+    store->changeblock()();
+}
+
+void VQTopicDetailInfoTableView::autoRefreshTopicVideos() {
+    if (!refreshTableHeaderView()) addTableHeaderView();
+    videoTableView()->setContentOffset({0, kAutoRefreshOffset}, false);
+    refreshTableHeaderView()->vqRefreshLoading(*videoTableView());
+}
+
+// Requests.
+
+void VQTopicDetailInfoTableView::refreshData() {
+    if (!dataManager_) return;
+    if (!networkOrToast()) {
+        refreshTableView();
+        return;
+    }
+    dataManager_->getTopicDetailWithItem();
+    dataManager_->getTopicHeaderData();
+    dataManager_->checkLocalVideosStatusFromOnline();
+    dataManager_->getTopicVideosWithFirstPage();
+}
+
+void VQTopicDetailInfoTableView::refreshTopicVideos() {
+    cancelTableViewRefreshLoading();
+    if (!dataManager_) return;
+    if (!networkOrToast()) {
+        refreshTableView();
+        return;
+    }
+    dataManager_->getTopicVideosWithFirstPage();
+}
+
+void VQTopicDetailInfoTableView::refreshLocalData() {
+    refreshTableView();
+    auto section = currentSectionInfo();
+    if (section && section->pageIndex == 1 && !isPlayingWhenUploadVideo_ && tableViewDelegate_)
+        tableViewDelegate_->scrollToSectionView();
+}
+
+void VQTopicDetailInfoTableView::refreshPlayer() {
+    if (playManager_) playManager_->refreshPlayer();
+}
+
+void VQTopicDetailInfoTableView::cancelTableViewRefreshLoading() {
+    if (auto section = currentSectionInfo()) {
+        section->isHeaderLoading = false;
+        section->isFooterLoading = false;
+    }
+}
+
+void VQTopicDetailInfoTableView::refreshHeaderData() {
+    if (!videoTableView()->tableHeaderView() || !headerView_ || !dataManager_) return;
+    headerView_->setDescriptionOpen(false);
+    userlistArray_ = dataManager_->userlistArray();
+    *pointArray_ = dataManager_->pointArray();
+    if (isTopicType("1")) {
+        auto list = VQTopicUserListView::initWithPoint({0, 0});
+        list->setUserListWith(userlistArray_);
+        headerView_->addUserListViewOrPointView(list);
+        return;
+    }
+    auto points = VQTopicPointView::initWithPoint({0, 0});
+    points->setShowCount(kShownPoints);
+    points->setDelegate(weakFromThis<VQTopicDetailInfoTableView>());
+    points->setPointWith(*pointArray_);
+    headerView_->addUserListViewOrPointView(points);
+}
+
+void VQTopicDetailInfoTableView::setTableViewHeaderOfUserListOrPointViewShowWithText(const std::string& text) {
+    if (!headerView_) return;
+    auto label = make<Label>(Rect{0, 0, 280, 80});
+    label->setText(text);
+    label->setTextAlignment(TextAlignment::Center);
+    label->setFont(Font::boldSystemFont(12));
+    label->setTextColor(Color::rgb255(104, 104, 104));
+    label->setBackgroundColor(Color::clear());
+    headerView_->addUserListViewOrPointView(label);
+}
+
+bool VQTopicDetailInfoTableView::hasNextPage() {
+    if (!dataManager_ || dataManager_->hasNoDataToShow()) return false;
+    auto section = currentSectionInfo();
+    return section && !section->hasNoNextPageData;
+}
+
+// Refresh views.
+
+void VQTopicDetailInfoTableView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
+    auto section = currentSectionInfo();
+    if (refreshTableFooterView() && &view == refreshTableFooterView().get()) {
+        if (!networkOrToast()) {
+            refreshTableFooterView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
+            return;
+        }
+        if (section) section->isFooterLoading = true;
+        if (dataManager_) dataManager_->getTopicVideosWithNextPage();
+    } else if (refreshTableHeaderView() && &view == refreshTableHeaderView().get()) {
+        if (!networkOrToast()) {
+            refreshTableHeaderView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
+            return;
+        }
+        if (section) section->isHeaderLoading = true;
+        refreshData();
+    }
+}
+
+bool VQTopicDetailInfoTableView::vqRefreshTableHeaderDataSourceIsLoading(View&) {
+    auto section = currentSectionInfo();
+    return section && (section->isHeaderLoading || section->isFooterLoading);
+}
+
+// Scrolling.
+
+void VQTopicDetailInfoTableView::scrollViewDidScroll(ScrollView& scrollView) {
+    VQTopicDetailBaseView::scrollViewDidScroll(scrollView);
+    observeTableViewScrolling(scrollView);
+    if (playManager_) playManager_->scrollViewDidScroll(scrollView);
+}
+
+void VQTopicDetailInfoTableView::scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate) {
+    VQTopicDetailBaseView::scrollViewDidEndDragging(scrollView, willDecelerate);
+    if (playManager_) playManager_->scrollViewDidEndDragging(scrollView, willDecelerate);
+}
+
+void VQTopicDetailInfoTableView::scrollViewDidEndDecelerating(ScrollView& scrollView) {
+    if (playManager_) playManager_->scrollViewDidEndDecelerating(scrollView);
+}
+
+void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollView) {
+    auto screen = parent();
+    if (!screen) return;
+    const auto y = static_cast<long long>(std::trunc(scrollView.contentOffset().y));
+    screen->setNavigationBarCameraButtonHidden(!(y > kCameraOffset && isTopicType("1")));
+
+    const std::string title = topicItem_ ? topicItem_->title().value_or("") : "";
+    auto bar = screen->navgationBar();
+    if (title.empty() || !bar || !bar->titleLabel()) return;
+    const double barHeight = bar->frame().height();
+    if (y <= kTitleOffset) {
+        screen->setNavigationBarTitleLabelFrame({90, 0, kNarrowTitleWidth, barHeight});
+        screen->setNavigationBarTitle(kDefaultTitle);
+        return;
+    }
+    if (isTopicType("1")) {
+        auto measure = make<Label>();
+        measure->setFont(bar->titleLabel()->font());
+        measure->setText(title);
+        const double width = measure->sizeThatFits({std::numeric_limits<double>::max(), barHeight}).width;
+        screen->setNavigationBarTitleLabelFrame(width > kNarrowTitleWidth ? Rect{40, 0, 200, barHeight}
+                                                                          : Rect{90, 0, kNarrowTitleWidth, barHeight});
+    } else if (isTopicType("2")) {
+        screen->setNavigationBarTitleLabelFrame({40, 0, 240, barHeight});
+    } else {
+        return;
+    }
+    screen->setNavigationBarTitle(title);
+}
+
+// Header actions.
+
+void VQTopicDetailInfoTableView::participateAction() {
+    if (isTopicType("1")) {
+        VQTopicNewDetailViewController::presentCamera(topicItem_->topic_id());
+    } else if (isTopicType("2")) {
+        Analytics::sharedInstance()->event("topicDetailPublishButtonPressed");
+        goToPointVC();
+    }
+}
+
+void VQTopicDetailInfoTableView::goToPointVC() {
+    auto screen = parent();
+    auto navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation || !topicItem_) return;
+    auto points = make<VQTopicPointViewController>();
+    points->setPointArray(pointArray_);
+    points->setTopicId(topicItem_->topic_id());
+    points->setCooperate(topicItem_->cooperate());
+    navigation->pushViewController(points, true);
+}
+
+void VQTopicDetailInfoTableView::awardAction() {
+    Analytics::sharedInstance()->event("prizeButtonPressed");
+    // Only a web address opens: the topic's record comes from the site, and any other
+    // scheme would hand the browser a local file or another program.
+    auto address = topicItem_ ? topicItem_->prizePageAddress() : std::nullopt;
+    auto screen = parent();
+    auto navigation = screen ? screen->navigationController() : nullptr;
+    if (!address || !navigation) return;
+    auto browser = make<VQWebViewViewController>();
+    browser->setType(VQWebViewViewController::kLotteryPage);
+    browser->setUrl(address);
+    navigation->pushViewController(browser, true);
+}
+
+void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, int clicked) {
+    if (clicked < 0 || static_cast<std::size_t>(clicked) >= pointArray_->size() || clicked >= kShownPoints) {
+        goToPointVC();
+        return;
+    }
+    if (!Tools::isNetworkAvailableAndShowToast()) return;
+    const auto& point = (*pointArray_)[static_cast<std::size_t>(clicked)];
+    point->setPoint_num(std::to_string(integerValueOfText(point->point_num().value_or("0")) + 1));
+    point->setPoint_agreed("1");
+    view.updatePointWith(point, clicked);
+    if (dataManager_)
+        dataManager_->agreeTopicPointWithPointidOfTopicID(point->point_id(), topicItem_ ? topicItem_->topic_id() : std::nullopt,
+                                                          point->point_users());
+}
+
+// Video rows.
+
+void VQTopicDetailInfoTableView::shareWithVideo(const std::shared_ptr<Video>& video) {
+    if (auto receiver = topicTableDelegate_.lock()) receiver->shareWithVideo(video);
+}
+
+void VQTopicDetailInfoTableView::commentWithVideo(const std::shared_ptr<Video>& video) {
+    if (auto receiver = topicTableDelegate_.lock()) receiver->commentWithVideo(video);
+}
+
+void VQTopicDetailInfoTableView::voteTopicVideoWithVoteid(const MaybeText& voteId) {
+    if (dataManager_) dataManager_->voteTopicVideoWithVoteid(voteId);
+}
+
+// Play manager.
+
+double VQTopicDetailInfoTableView::topInScreen(const TableViewCell& cell) const {
+    auto screen = parent();
+    const View* reference = screen && screen->isViewLoaded() ? screen->view().get() : nullptr;
+    return videoTableView()->convertPointToView(cell.frame().origin, reference).y;
+}
+
+std::shared_ptr<VQTopicVideoCell> VQTopicDetailInfoTableView::visibleCell(std::size_t* row) const {
+    for (const auto& path : videoTableView()->indexPathsForVisibleRows()) {
+        auto cell = std::dynamic_pointer_cast<VQTopicVideoCell>(videoTableView()->cellForRowAtIndexPath(path));
+        if (!cell) continue;
+        const double top = topInScreen(*cell);
+        if (top > kPlayBandTop && top < kPlayBandBottom) {
+            if (row) *row = path.row;
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Video> VQTopicDetailInfoTableView::existPlayableVideo() {
+    auto section = currentSectionInfo();
+    if (!section || section->videos.empty()) return nullptr;
+    std::size_t row = 0;
+    if (!visibleCell(&row)) return nullptr;
+    const std::size_t shift = dataManager_->hasLocalVideos() ? 1 : 0;
+    if (row < shift || row - shift >= section->videos.size()) return nullptr;
+    return section->videos[row - shift];
+}
+
+void VQTopicDetailInfoTableView::playingChangeWhenScrolling() {
+    if (!playingCell_) return;
+    const double top = topInScreen(*playingCell_);
+    if (top >= kPlayBandTop && top <= kPlayBandBottom) return;
+    if (playManager_) playManager_->stopPlayer();
+    playingCell_->playBtn()->setHidden(false);
+}
+
+void VQTopicDetailInfoTableView::layoutVisibleCellWithPlayerView(const std::shared_ptr<VQTopicPlayer>& player) {
+    auto cell = visibleCell();
+    if (!cell || !player) return;
+    cell->playBtn()->setHidden(true);
+    cell->addSubview(player);
+    cell->bringSubviewToFront(player.get());
+    player->viewWillAppear();
+    playingCell_ = cell;
+}
+
+void VQTopicDetailInfoTableView::isPlayerSliderMoving(bool moving) { videoTableView()->setScrollEnabled(!moving); }
+
+// Appearance.
+
+void VQTopicDetailInfoTableView::viewWillAppear() {
+    auto screen = parent();
+    if (screen && screen->topicDetailType() == 0 && isPlayingWhenUploadVideo_) refreshTableView();
+    if (!userlistArray_.empty() || !pointArray_->empty()) refreshHeaderData();
+    if (dataManager_) dataManager_->checkLocalVideosStatusFromOnline();
+    if (playManager_) playManager_->reloadPlayer();
+}
+
+void VQTopicDetailInfoTableView::viewWillDisappear() {
+    auto engine = VideoPlayer::sharedInstance();
+    if (engine->state() == kStateGettingUrl || engine->state() == kStateLoading) engine->stop();
+    isPlayingWhenUploadVideo_ = engine->state() == kStatePlaying;
+    engine->pause();
+    cancelTableViewRefreshLoading();
+    if (playingCell_ && playingCell_->loadingV()) playingCell_->loadingV()->stopAnimating();
+    engine->setDelegate({});
+    engine->end();
+}
+
+void VQTopicDetailInfoTableView::viewWillExit() {
+    NotificationCenter::defaultCenter().post(kStopAnimation);
+    videoTableView()->setDataSource({});
+    videoTableView()->setDelegate({});
+    VQTopicVideoManager::sharedInstance()->setChangeblock({});
+}
+
+}  // namespace tavo
