@@ -5,6 +5,7 @@
 #include "app/services/AccountTools.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/AppUpdateTools.h"
+#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
 #include "app/shell/VQAppDelegate.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -214,7 +214,7 @@ void SettingViewController::chooseVideoQualityMethod(const View& button) {
     hiddenTheVideoQualityView();
     Tools::showToastInWindow(kQualityToast);
     const std::string stored = VQVideoQualityView::storedTextOf(quality);
-    if (!stored.empty()) platform::UserDefaults::standard()->set(VQVideoQualityView::kQualityKey, platform::Value(stored));
+    if (!stored.empty()) StorageTools::saveValueWithKey(VQVideoQualityView::kQualityKey, platform::Value(stored));
 }
 
 // MARK: - Image cache

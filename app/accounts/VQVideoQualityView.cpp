@@ -1,5 +1,6 @@
 #include "app/accounts/VQVideoQualityView.h"
 
+#include "app/services/StorageTools.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -49,7 +50,7 @@ void VQVideoQualityView::customShowInView(const std::shared_ptr<platform::View>&
     auto defaults = platform::UserDefaults::standard();
     const auto stored = defaults->text(kQualityKey);
     if (!stored) {
-        defaults->set(kQualityKey, platform::Value(kSuper));
+        StorageTools::saveValueWithKey(kQualityKey, platform::Value(kSuper));
         showSuperQuality();
     } else if (*stored == kHigh) {
         showHighQuality();

@@ -10,6 +10,7 @@
 #include "app/services/Tools.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -24,6 +25,7 @@ using platform::FileSystem;
 using platform::Value;
 
 namespace {
+constexpr const char* kLogArea = "cache";
 std::atomic<std::int64_t> cacheMaxAge{604800};  // 7 days
 
 std::string textForm(const Value& value) {
@@ -36,7 +38,7 @@ void CacheTools::setMaxCacheAge(std::int64_t seconds) { cacheMaxAge = seconds; }
 std::int64_t CacheTools::maxCacheAge() { return cacheMaxAge; }
 
 CacheTools::CacheTools() {
-    FileSystem::createDirectory(imageCachePath());
+    platform::logIfFailed(kLogArea, "cannot create the image cache", FileSystem::createDirectory(imageCachePath()));
     auto& center = platform::NotificationCenter::defaultCenter();
     subscriptions_ += center.addObserver(this, platform::kApplicationWillTerminateNotification, nullptr,
                                          [this](const platform::Notification&) { cleanDisk(); });
@@ -94,7 +96,7 @@ bool CacheTools::isFileExpirateWithInterval(double interval, const std::string& 
     auto modified = FileSystem::modificationDate(file);
     if (!modified.ok()) return false;  // a missing file is not due
     if (*modified > Date::now().addingSeconds(interval)) return false;
-    FileSystem::removeItem(file);
+    platform::logIfFailed(kLogArea, "cannot remove an expired answer", FileSystem::removeItem(file));
     return true;
 }
 
@@ -135,7 +137,8 @@ void CacheTools::cleanDisk() {
             auto modified = FileSystem::modificationDate(it->path());
             if (modified.ok() && *modified <= limit && !it->is_directory(ec)) due.push_back(it->path());
         }
-        for (const auto& path : due) FileSystem::removeItem(path);
+        for (const auto& path : due)
+            platform::logIfFailed(kLogArea, "cannot remove an expired picture", FileSystem::removeItem(path));
     }
     for (const Dictionary& params : clearCacheWhenAppTerminate()) storeWithProtocolParams(params, Dictionary{});
 }
@@ -220,7 +223,7 @@ bool CacheTools::expiredCacheWithFileName(const std::string& name, double expire
     auto modified = FileSystem::modificationDate(*path);
     if (!modified.ok()) return true;
     if (*modified > Date::now().addingSeconds(-expiredSecond)) return false;
-    FileSystem::removeItem(*path);
+    platform::logIfFailed(kLogArea, "cannot remove an expired file", FileSystem::removeItem(*path));
     return true;
 }
 

@@ -45,10 +45,11 @@ void DatabaseOperation::closeDatabase() { m_sql_.reset(); }
 
 bool DatabaseOperation::run(std::string_view sql, const Array& values, std::string_view failureMessage) {
     if (!openOrCreateDatabase()) return false;
-    auto error = m_sql_->execute(sql, values);
+    auto done = m_sql_->execute(sql, values);
     closeDatabase();
-    if (error && !failureMessage.empty()) platform::logWarning("database", std::string(failureMessage) + error->message);
-    return !error;
+    if (!done && !failureMessage.empty())
+        platform::logWarning("database", std::string(failureMessage) + done.error().message);
+    return done.ok();
 }
 
 bool DatabaseOperation::createTable(std::string_view sql) { return run(sql, {}, {}); }
@@ -76,16 +77,17 @@ std::vector<Dictionary> DatabaseOperation::querryTableByCallBack(std::string_vie
 // Both steps leave a file that already has them as it is, rows included. Runs on the
 // connection just opened.
 bool DatabaseOperation::prepareQueueTable() {
-    if (auto error = m_sql_->execute("CREATE TABLE IF NOT EXISTS offlinevv (flvid nvarchar(256), cid nvarchar(256), "
-                                     "textid nvarchar(256), date nvarchar(256))")) {
-        platform::logWarning("database", std::string(kUpdateFailed) + error->message);
+    if (auto created = m_sql_->execute("CREATE TABLE IF NOT EXISTS offlinevv (flvid nvarchar(256), cid nvarchar(256), "
+                                       "textid nvarchar(256), date nvarchar(256))");
+        !created) {
+        platform::logWarning("database", std::string(kUpdateFailed) + created.error().message);
         return false;
     }
     auto token = m_sql_->query("SELECT name FROM pragma_table_info('offlinevv') WHERE name = 'token'");
     if (!token) return false;
     if (!token->empty()) return true;
-    if (auto error = m_sql_->execute("ALTER TABLE offlinevv ADD token nvarchar(256)")) {
-        platform::logWarning("database", std::string(kUpdateFailed) + error->message);
+    if (auto added = m_sql_->execute("ALTER TABLE offlinevv ADD token nvarchar(256)"); !added) {
+        platform::logWarning("database", std::string(kUpdateFailed) + added.error().message);
         return false;
     }
     return true;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/services/StorageTools.h"
 #include "app/shell/RefreshArrow.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Screen.h"
 
@@ -71,7 +71,7 @@ void RefreshTableFooterViewCommon::refreshLastUpdatedDate() {
         return;
     }
     lastUpdatedLabel_->setText("最后加载: " + formatDate(*date, "yy-M-d HH:mm"));
-    UserDefaults::standard()->set(kLastUpdatedKey, Value(lastUpdatedLabel_->text()));
+    StorageTools::saveValueWithKey(kLastUpdatedKey, Value(lastUpdatedLabel_->text()));
 }
 
 void RefreshTableFooterViewCommon::setState(int state) {

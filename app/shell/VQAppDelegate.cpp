@@ -235,7 +235,7 @@ std::shared_ptr<platform::StoreContext> VQAppDelegate::managedObjectContext() { 
 void VQAppDelegate::saveContext() {
     const auto& context = downloads_.contextIfMade();
     if (!context || !context->hasChanges()) return;
-    if (auto failed = context->save()) logUnresolved(*failed);
+    if (auto saved = context->save(); !saved) logUnresolved(saved.error());
 }
 
 std::filesystem::path VQAppDelegate::applicationDocumentsDirectory() { return platform::paths::documents(); }

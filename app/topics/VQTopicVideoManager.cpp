@@ -133,8 +133,8 @@ std::shared_ptr<platform::FetchedResultsController> VQTopicVideoManager::fetched
 bool VQTopicVideoManager::performFetch() {
     auto controller = fetchedResultsController();
     if (!controller) return false;
-    if (auto error = controller->performFetch()) {
-        logStoreError("fetch", *error);
+    if (auto fetched = controller->performFetch(); !fetched) {
+        logStoreError("fetch", fetched.error());
         return false;
     }
     return true;
@@ -144,7 +144,7 @@ void VQTopicVideoManager::saveContext() {
     auto context = managedObjectContext();
     if (!context || !context->hasChanges()) return;
     // A failed save keeps every change pending, so the next save writes it.
-    if (auto error = context->save()) logStoreError("save", *error);
+    if (auto saved = context->save(); !saved) logStoreError("save", saved.error());
 }
 
 std::shared_ptr<platform::StoreContext> VQTopicVideoManager::managedObjectContext() { return stack_.context(); }

@@ -233,11 +233,12 @@ void DataManager::deleteAllDownloadItemWithArray(const std::vector<Row>& rows) {
 void DataManager::saveContext() {
     auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
     if (!context || !context->hasChanges()) return;
-    auto failed = context->save();
-    if (!failed) return;
+    auto saved = context->save();
+    if (saved) return;
     // The changes stay pending in the context; the row stays as the user sees it.
-    platform::logError(kLogArea, "Unresolved error " + failed->domain + " " + std::to_string(failed->code) + ", " +
-                                     failed->message);
+    const auto& failed = saved.error();
+    platform::logError(kLogArea, "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
+                                     failed.message);
     retrySaveLater();
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/Tools.h"
 #include "app/transfer/DownloadItem.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -45,7 +46,7 @@ bool isWebAddress(const std::string& url) {
 void discardPartialFile(const std::string& partial) {
     std::error_code ec;
     // The record goes first: bytes without one are never continued.
-    platform::ResumeRecord::discard(partial);
+    platform::logIfFailed("downloads", "cannot discard the resume record", platform::ResumeRecord::discard(partial));
     std::filesystem::remove(partial, ec);
 }
 

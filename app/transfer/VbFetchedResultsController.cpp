@@ -29,9 +29,11 @@ const std::shared_ptr<platform::FetchedResultsController>& VbFetchedResultsContr
 
 void VbFetchedResultsController::initFetchedResultsController() {
     if (!fetchedResultsController_) return;
-    if (auto failed = fetchedResultsController_->performFetch())
-        platform::logError("downloads", "Unresolved error " + failed->domain + " " + std::to_string(failed->code) +
-                                            ", " + failed->message);
+    if (auto fetched = fetchedResultsController_->performFetch(); !fetched) {
+        const auto& failed = fetched.error();
+        platform::logError("downloads", "Unresolved error " + failed.domain + " " + std::to_string(failed.code) +
+                                            ", " + failed.message);
+    }
 }
 
 }  // namespace tavo

@@ -107,7 +107,7 @@ double runOurs(const std::filesystem::path& folder, const std::vector<Record>& r
             object->setValue("vtype", r.vtype);
             object->setValue("definition", r.definition);
         }
-        if (auto failure = context->save()) fail(failure->description());
+        if (auto saved = context->save(); !saved) fail(saved.error().description());
     }
     auto reader = make<StoreContext>(store.value());
     FetchRequest request;

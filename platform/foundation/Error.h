@@ -2,7 +2,9 @@
 // Local failures as values: a domain, a code and a message for the log (never a secret).
 //
 // Result<T> holds either a value or an Error; Result<void> only tells success or the Error.
-// Nothing of this layer throws across its boundary: callers test the result.
+// Every fallible operation answers with one of these, true on success. Nothing of this layer
+// throws across its boundary, and the compiler holds callers to testing the result: a
+// failure dropped on purpose is spelled `(void)` with the reason beside it.
 
 #include <cerrno>
 #include <cstdint>
@@ -25,7 +27,7 @@ struct Error {
 };
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : storage_(std::move(value)) {}
     Result(Error error) : storage_(std::move(error)) {}
@@ -49,7 +51,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : error_(std::move(error)), ok_(false) {}

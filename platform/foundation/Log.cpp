@@ -35,4 +35,8 @@ void log(LogLevel level, std::string_view area, std::string_view message) {
                  message.data());
 }
 
+void logIfFailed(std::string_view area, std::string_view what, const Result<void>& result) {
+    if (!result) log(LogLevel::Warning, area, std::string(what) + ": " + result.error().description());
+}
+
 }  // namespace platform

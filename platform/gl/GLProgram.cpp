@@ -74,7 +74,8 @@ Result<std::shared_ptr<GLProgram>> GLProgram::build(const std::string& vertexSha
     glDeleteShader(fragment);
     if (linked != GL_TRUE) {
         glDeleteProgram(program);
-        checkGLError("discarding a failed program");
+        // Only drains what the delete may have raised: the link failure is the one to report.
+        (void)checkGLError("discarding a failed program");
         return glFailure(failure);
     }
     if (auto status = checkGLError("building a program"); !status) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/Transfer.h"
 
@@ -13,6 +14,7 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr const char* kLogArea = "download";
 constexpr double kReportInterval = 0.1;
 
 struct ContentRange {
@@ -110,7 +112,7 @@ ResponseSink::Verdict DownloadFileSink::beginWholeFile(const HeaderList& headers
     if (!openFile(false)) return Verdict::Refuse;
     record_ = ResumeRecord::ofAnswer(headers, total);
     // Without a record the next attempt starts over, which costs time but never mixes files.
-    [[maybe_unused]] auto kept = record_.save(temporaryPath_);
+    logIfFailed(kLogArea, "cannot keep the resume record", record_.save(temporaryPath_));
     return Verdict::Accept;
 }
 
@@ -118,7 +120,7 @@ ResponseSink::Verdict DownloadFileSink::startOver() {
     problem_ = "The server's answer does not continue the partial file";
     std::error_code ec;
     fs::remove(temporaryPath_, ec);
-    ResumeRecord::discard(temporaryPath_);
+    logIfFailed(kLogArea, "cannot discard the resume record", ResumeRecord::discard(temporaryPath_));
     return Verdict::Restart;
 }
 
@@ -174,7 +176,7 @@ bool DownloadFileSink::finish() {
         return false;
     }
     if (!moveIntoPlace()) return false;
-    ResumeRecord::discard(temporaryPath_);
+    logIfFailed(kLogArea, "cannot discard the resume record", ResumeRecord::discard(temporaryPath_));
     report(1.0, true);
     return true;
 }

@@ -40,7 +40,7 @@ ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
     : folder_(std::move(folder)),
       readQueue_(DispatchQueue::serial("image-cache.read")),
       shared_(folderState(folder_)) {
-    FileSystem::createDirectory(folder_);
+    logIfFailed(kLogArea, "cannot create the folder", FileSystem::createDirectory(folder_));
 }
 
 std::filesystem::path ImageDiskCache::pathForKey(const std::string& key) const { return folder_ / md5Hex(key); }
@@ -56,8 +56,9 @@ void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::
 
 namespace {
 void writeFile(const std::filesystem::path& folder, const std::filesystem::path& path, const Bytes& data) {
-    // Someone may have removed the folder since.
-    FileSystem::createDirectory(folder);
+    // Someone may have removed the folder since; the write below reports what follows from a
+    // folder that cannot be made.
+    (void)FileSystem::createDirectory(folder);
     if (auto written = FileSystem::replaceAtomically(path, data); !written)
         logWarning(kLogArea, "write failed: " + written.error().description());
 }
@@ -103,7 +104,7 @@ void ImageDiskCache::removeData(const std::string& key) {
         shared_->pending.erase(key);
     }
     shared_->writeQueue->async([path = pathForKey(key)] {
-        if (FileSystem::exists(path)) FileSystem::removeItem(path);
+        if (FileSystem::exists(path)) logIfFailed(kLogArea, "remove failed", FileSystem::removeItem(path));
     });
 }
 
@@ -127,7 +128,7 @@ void ImageDiskCache::clear(std::function<void()> done) {
             if (auto removed = FileSystem::removeItem(folder); !removed)
                 logWarning(kLogArea, "clear failed: " + removed.error().description());
         }
-        FileSystem::createDirectory(folder);
+        logIfFailed(kLogArea, "cannot create the folder again", FileSystem::createDirectory(folder));
         if (done) RunLoop::main().post(done);
     });
 }

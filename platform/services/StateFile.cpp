@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 StateFile StateFile::named(std::string_view name) {
     fs::path folder = paths::library() / "Services";
-    FileSystem::createDirectory(folder);
+    // A folder that cannot be made shows as the state file's failed write, which says so.
+    (void)FileSystem::createDirectory(folder);
     return StateFile(folder / (std::string(name) + ".json"));
 }
 

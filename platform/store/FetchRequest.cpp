@@ -5,13 +5,13 @@
 
 namespace platform {
 
-std::optional<Error> checkSortKeys(const EntityDescription& entity, const std::vector<SortDescriptor>& sorts) {
+Result<void> checkSortKeys(const EntityDescription& entity, const std::vector<SortDescriptor>& sorts) {
     for (const auto& sort : sorts) {
         if (!entity.indexOf(sort.key))
             return storeError(StoreErrorCode::UnknownAttribute,
                               "entity " + entity.name() + " has no attribute \"" + sort.key + "\" to sort by");
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace platform

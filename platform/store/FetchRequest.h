@@ -26,6 +26,6 @@ struct FetchRequest {
 };
 
 // An Error when a sort key is not an attribute of `entity`.
-std::optional<Error> checkSortKeys(const EntityDescription& entity, const std::vector<SortDescriptor>& sorts);
+Result<void> checkSortKeys(const EntityDescription& entity, const std::vector<SortDescriptor>& sorts);
 
 }  // namespace platform

@@ -59,7 +59,7 @@ Result<std::vector<FetchedResultsSection>> FetchedResultsController::sectioned(
     return sections;
 }
 
-std::optional<Error> FetchedResultsController::performFetch() {
+Result<void> FetchedResultsController::performFetch() {
     auto objects = context_->fetch(request_);
     if (!objects) return objects.error();
     auto sections = sectioned(objects.value());
@@ -69,7 +69,7 @@ std::optional<Error> FetchedResultsController::performFetch() {
     saves_ = context_->addSaveObserver([weak = weakFromThis<FetchedResultsController>()](const StoreChanges& changes) {
         if (auto self = weak.lock()) self->contextDidSave(changes);
     });
-    return std::nullopt;
+    return {};
 }
 
 std::shared_ptr<StoreObject> FetchedResultsController::objectAtIndexPath(IndexPath indexPath) const {

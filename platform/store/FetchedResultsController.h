@@ -71,7 +71,7 @@ public:
                              std::string sectionNameKeyPath = {});
 
     // Fetches and starts following the context's saves.
-    std::optional<Error> performFetch();
+    Result<void> performFetch();
 
     const FetchRequest& fetchRequest() const { return request_; }
     const std::shared_ptr<StoreContext>& context() const { return context_; }

@@ -43,7 +43,7 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 }
 
 // Moves the file and its WAL companions aside; the error of the main file's move, if any.
-std::optional<Error> setAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+Result<void> setAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
     std::error_code code;
     std::filesystem::rename(file, aside, code);
     if (code)
@@ -55,14 +55,14 @@ std::optional<Error> setAside(const std::filesystem::path& file, const std::file
         if (std::filesystem::exists(companion, ignored))
             std::filesystem::rename(companion, aside.string() + suffix, ignored);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
 Result<std::filesystem::path> PersistentStore::setFileAside(const std::filesystem::path& file) {
     auto aside = asideName(file);
-    if (auto failure = setAside(file, aside)) return *failure;
+    if (auto done = setAside(file, aside); !done) return done.error();
     return aside;
 }
 
@@ -75,7 +75,7 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::add(std::shared_ptr<co
     auto database = SqliteDatabase::open(file);
     if (!database) return fileError(database.error(), file);
     std::shared_ptr<PersistentStore> store(new PersistentStore(std::move(model), std::move(database).value()));
-    if (auto failure = store->prepareFile()) return *failure;
+    if (auto done = store->prepareFile(); !done) return done.error();
     return store;
 }
 
@@ -128,7 +128,7 @@ PersistentStore::PersistentStore(std::shared_ptr<const StoreModel> model,
     }
 }
 
-std::optional<Error> PersistentStore::prepareFile() {
+Result<void> PersistentStore::prepareFile() {
     const auto& file = database_->path();
     // Only reads until the file is known to be ours, so that a file refused stays as it
     // was. Reading the schema reads the header: the first place a foreign file shows.
@@ -159,59 +159,60 @@ std::optional<Error> PersistentStore::prepareFile() {
         return storeError(StoreErrorCode::IncompatibleModel,
                           file.filename().string() + " was not written by an object store");
     }
-    if (auto failure = database_->execute("PRAGMA journal_mode = WAL")) return fileError(*failure, file);
-    if (auto failure = database_->execute("PRAGMA synchronous = FULL")) return fileError(*failure, file);
-    return hasMetadata ? std::nullopt : createSchema();
+    if (auto done = database_->execute("PRAGMA journal_mode = WAL"); !done) return fileError(done.error(), file);
+    if (auto done = database_->execute("PRAGMA synchronous = FULL"); !done) return fileError(done.error(), file);
+    return hasMetadata ? Result<void>() : createSchema();
 }
 
-std::optional<Error> PersistentStore::createSchema() {
-    auto failure = database_->transaction([&]() -> std::optional<Error> {
+Result<void> PersistentStore::createSchema() {
+    auto done = database_->transaction([&]() -> Result<void> {
         std::string metadata = quoted(kMetadataTable);
-        if (auto f = database_->execute("CREATE TABLE " + metadata + " (key TEXT PRIMARY KEY, value TEXT)"))
-            return f;
+        if (auto created = database_->execute("CREATE TABLE " + metadata + " (key TEXT PRIMARY KEY, value TEXT)");
+            !created)
+            return created;
         for (const auto& entity : model_->entities()) {
             std::string sql = "CREATE TABLE " + quoted(entity.name()) + " (" + quoted(kIdColumn) +
                               " INTEGER PRIMARY KEY";
             for (const auto& attribute : entity.attributes())
                 sql += ", " + quoted(attribute.name) + " " + std::string(columnType(attribute.type));
             sql += ")";
-            if (auto f = database_->execute(sql)) return f;
+            if (auto done = database_->execute(sql); !done) return done;
         }
         std::string insert = "INSERT INTO " + metadata + " (key, value) VALUES (?, ?)";
-        if (auto f = database_->execute(insert, {"model", model_->name()})) return f;
+        if (auto done = database_->execute(insert, {"model", model_->name()}); !done) return done;
         return database_->execute(insert, {"version_hash", model_->versionHash()});
     });
-    if (failure) return fileError(*failure, database_->path());
-    return std::nullopt;
+    if (!done) return fileError(done.error(), database_->path());
+    return {};
 }
 
 Result<std::int64_t> PersistentStore::insertRow(std::size_t entityIndex, const std::vector<Value>& values) {
-    if (auto failure = database_->execute(statements_[entityIndex].insert, values)) return *failure;
+    if (auto done = database_->execute(statements_[entityIndex].insert, values); !done) return done.error();
     return database_->lastInsertRowId();
 }
 
-std::optional<Error> PersistentStore::updateRow(std::size_t entityIndex, std::int64_t id,
-                                                const std::vector<Value>& values) {
+Result<void> PersistentStore::updateRow(std::size_t entityIndex, std::int64_t id,
+                                        const std::vector<Value>& values) {
     Array bound = values;
     bound.push_back(Value(static_cast<long long>(id)));
     return database_->execute(statements_[entityIndex].update, bound);
 }
 
-std::optional<Error> PersistentStore::deleteRow(std::size_t entityIndex, std::int64_t id) {
+Result<void> PersistentStore::deleteRow(std::size_t entityIndex, std::int64_t id) {
     return database_->execute(statements_[entityIndex].remove, {Value(static_cast<long long>(id))});
 }
 
-std::optional<Error> PersistentStore::selectRows(std::size_t entityIndex, const FetchRequest& request,
-                                                 bool ignoreWindow, const RowHandler& row) {
+Result<void> PersistentStore::selectRows(std::size_t entityIndex, const FetchRequest& request,
+                                         bool ignoreWindow, const RowHandler& row) {
     const EntityDescription& entity = model_->entities()[entityIndex];
     std::string sql = statements_[entityIndex].select;
     Array values;
     if (!request.predicate.matchesEverything()) {
         sql += " WHERE ";
-        if (auto failure = request.predicate.appendSql(entity, sql, values)) return failure;
+        if (auto done = request.predicate.appendSql(entity, sql, values); !done) return done;
     }
     sql += " ORDER BY ";
-    if (auto failure = checkSortKeys(entity, request.sortDescriptors)) return failure;
+    if (auto done = checkSortKeys(entity, request.sortDescriptors); !done) return done;
     for (const auto& sort : request.sortDescriptors) sql += quoted(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
     sql += quoted(kIdColumn) + " ASC";
     if (!ignoreWindow && (request.fetchLimit || request.fetchOffset)) {
@@ -234,14 +235,14 @@ Result<std::size_t> PersistentStore::countRows(std::size_t entityIndex, const Pr
     Array values;
     if (!predicate.matchesEverything()) {
         sql += " WHERE ";
-        if (auto failure = predicate.appendSql(model_->entities()[entityIndex], sql, values)) return *failure;
+        if (auto done = predicate.appendSql(model_->entities()[entityIndex], sql, values); !done) return done.error();
     }
     std::size_t count = 0;
-    auto failure = database_->queryEach(sql, values, [&](const SqliteRow& row) {
+    auto done = database_->queryEach(sql, values, [&](const SqliteRow& row) {
         count = static_cast<std::size_t>(row.value(0).integerValue());
         return false;
     });
-    if (failure) return *failure;
+    if (!done) return done.error();
     return count;
 }
 

@@ -54,16 +54,15 @@ public:
     // Row access for the contexts; `entityIndex` is the entity's position in the model and
     // `values` are in attribute order, already in the attributes' types.
     Result<std::int64_t> insertRow(std::size_t entityIndex, const std::vector<Value>& values);
-    std::optional<Error> updateRow(std::size_t entityIndex, std::int64_t id,
-                                   const std::vector<Value>& values);
-    std::optional<Error> deleteRow(std::size_t entityIndex, std::int64_t id);
+    Result<void> updateRow(std::size_t entityIndex, std::int64_t id, const std::vector<Value>& values);
+    Result<void> deleteRow(std::size_t entityIndex, std::int64_t id);
     // Rows matching the request, in its order (then by row id), within its window unless
     // `ignoreWindow`; `row` gets the id and the values of each.
     using RowHandler = std::function<void(std::int64_t id, std::vector<Value> values)>;
-    std::optional<Error> selectRows(std::size_t entityIndex, const FetchRequest& request,
-                                    bool ignoreWindow, const RowHandler& row);
+    Result<void> selectRows(std::size_t entityIndex, const FetchRequest& request, bool ignoreWindow,
+                            const RowHandler& row);
     Result<std::size_t> countRows(std::size_t entityIndex, const Predicate& predicate);
-    std::optional<Error> transaction(const std::function<std::optional<Error>()>& body) {
+    Result<void> transaction(const std::function<Result<void>()>& body) {
         return database_->transaction(body);
     }
 
@@ -72,8 +71,8 @@ private:
         std::string insert, update, remove, select, count;
     };
     PersistentStore(std::shared_ptr<const StoreModel> model, std::unique_ptr<SqliteDatabase> database);
-    std::optional<Error> prepareFile();
-    std::optional<Error> createSchema();
+    Result<void> prepareFile();
+    Result<void> createSchema();
 
     std::shared_ptr<const StoreModel> model_;
     std::unique_ptr<SqliteDatabase> database_;      // owned; main thread

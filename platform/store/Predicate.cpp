@@ -264,11 +264,11 @@ Predicate Predicate::operator!() const {
 
 bool Predicate::matchesEverything() const { return node_->kind == Node::Kind::True; }
 
-std::optional<Error> Predicate::appendSql(const EntityDescription& entity, std::string& sql,
-                                          Array& values) const {
+Result<void> Predicate::appendSql(const EntityDescription& entity, std::string& sql, Array& values) const {
     std::optional<Error> failure;
     appendNode(*node_, entity, sql, values, failure);
-    return failure;
+    if (failure) return *failure;
+    return {};
 }
 
 std::optional<bool> Predicate::evaluate(const StoreObject& object) const {

@@ -51,8 +51,7 @@ public:
 
     // Appends the clause for `entity` to `sql` and its values to `values`; an Error for an
     // attribute the entity does not have.
-    std::optional<Error> appendSql(const EntityDescription& entity, std::string& sql,
-                                   Array& values) const;
+    Result<void> appendSql(const EntityDescription& entity, std::string& sql, Array& values) const;
     // True, false, or nothing when unknown (a comparison with an absent value).
     std::optional<bool> evaluate(const StoreObject& object) const;
 

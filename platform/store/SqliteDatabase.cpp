@@ -170,8 +170,8 @@ void SqliteDatabase::release(const Prepared& prepared) {
     prepared.cached->inUse = false;
 }
 
-std::optional<Error> SqliteDatabase::queryEach(std::string_view sql, const Array& values,
-                                               const std::function<bool(const SqliteRow&)>& row) {
+Result<void> SqliteDatabase::queryEach(std::string_view sql, const Array& values,
+                                       const std::function<bool(const SqliteRow&)>& row) {
     auto prepared = prepare(sql, values);
     if (!prepared) return prepared.error();
     sqlite3_stmt* statement = prepared.value().statement;
@@ -187,16 +187,17 @@ std::optional<Error> SqliteDatabase::queryEach(std::string_view sql, const Array
         if (row && !row(current)) break;
     }
     release(prepared.value());
-    return failure;
+    if (failure) return *failure;
+    return {};
 }
 
-std::optional<Error> SqliteDatabase::execute(std::string_view sql, const Array& values) {
+Result<void> SqliteDatabase::execute(std::string_view sql, const Array& values) {
     return queryEach(sql, values, nullptr);
 }
 
 Result<std::vector<Dictionary>> SqliteDatabase::query(std::string_view sql, const Array& values) {
     std::vector<Dictionary> rows;
-    auto failure = queryEach(sql, values, [&](const SqliteRow& row) {
+    auto done = queryEach(sql, values, [&](const SqliteRow& row) {
         Dictionary dictionary;
         int count = row.columnCount();
         dictionary.reserve(static_cast<std::size_t>(count));
@@ -206,7 +207,7 @@ Result<std::vector<Dictionary>> SqliteDatabase::query(std::string_view sql, cons
         rows.push_back(std::move(dictionary));
         return true;
     });
-    if (failure) return *failure;
+    if (!done) return done.error();
     return rows;
 }
 
@@ -216,13 +217,14 @@ int SqliteDatabase::changes() const { return sqlite3_changes(handle_); }
 
 bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
-std::optional<Error> SqliteDatabase::transaction(const std::function<std::optional<Error>()>& body) {
-    if (auto failure = execute("BEGIN IMMEDIATE")) return failure;
-    auto failure = body();
-    if (!failure) failure = execute("COMMIT");
-    // A failed COMMIT may leave the transaction open (a busy database); end it either way.
-    if (failure && inTransaction()) execute("ROLLBACK");
-    return failure;
+Result<void> SqliteDatabase::transaction(const std::function<Result<void>()>& body) {
+    if (auto begun = execute("BEGIN IMMEDIATE"); !begun) return begun;
+    auto done = body();
+    if (done) done = execute("COMMIT");
+    // A failed COMMIT may leave the transaction open (a busy database); end it either way. The
+    // body's or the commit's failure is the one worth reporting, not the rollback's.
+    if (!done && inTransaction()) (void)execute("ROLLBACK");
+    return done;
 }
 
 }  // namespace platform

@@ -66,10 +66,10 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Runs one statement with the values of its placeholders, ignoring any result rows.
-    std::optional<Error> execute(std::string_view sql, const Array& values = {});
+    Result<void> execute(std::string_view sql, const Array& values = {});
     // Runs one query and calls `row` for each result row until it returns false.
-    std::optional<Error> queryEach(std::string_view sql, const Array& values,
-                                   const std::function<bool(const SqliteRow&)>& row);
+    Result<void> queryEach(std::string_view sql, const Array& values,
+                           const std::function<bool(const SqliteRow&)>& row);
     // One dictionary per row, column name → value, NULL columns left out.
     Result<std::vector<Dictionary>> query(std::string_view sql, const Array& values = {});
 
@@ -77,7 +77,7 @@ public:
     int changes() const;  // rows changed by the last statement
 
     // BEGIN IMMEDIATE, then `body`; COMMIT when it returns no error, else ROLLBACK.
-    std::optional<Error> transaction(const std::function<std::optional<Error>()>& body);
+    Result<void> transaction(const std::function<Result<void>()>& body);
     bool inTransaction() const;
 
     // True for the engine's "not a database" and "damaged file" errors.

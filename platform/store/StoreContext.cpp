@@ -89,12 +89,12 @@ bool StoreContext::hasPendingChanges(std::size_t entity) const {
     return of(inserted_, false) || of(deleted_, false) || of(updated_, true);
 }
 
-std::optional<Error> StoreContext::save() {
-    if (!hasChanges()) return std::nullopt;
+Result<void> StoreContext::save() {
+    if (!hasChanges()) return {};
     std::vector<std::int64_t> newIds;
-    auto failure = store_->transaction([&]() -> std::optional<Error> {
+    auto done = store_->transaction([&]() -> Result<void> {
         for (const auto& object : deleted_) {
-            if (auto f = store_->deleteRow(object->entityIndex_, object->objectId_)) return f;
+            if (auto deleted = store_->deleteRow(object->entityIndex_, object->objectId_); !deleted) return deleted;
         }
         for (const auto& object : inserted_) {
             auto id = store_->insertRow(object->entityIndex_, object->values_);
@@ -103,11 +103,12 @@ std::optional<Error> StoreContext::save() {
         }
         for (const auto& object : updated_) {
             if (!object->isUpdated()) continue;
-            if (auto f = store_->updateRow(object->entityIndex_, object->objectId_, object->values_)) return f;
+            if (auto updated = store_->updateRow(object->entityIndex_, object->objectId_, object->values_); !updated)
+                return updated;
         }
-        return std::nullopt;
+        return {};
     });
-    if (failure) return failure;
+    if (!done) return done;
 
     StoreChanges changes;
     for (const auto& object : deleted_) {
@@ -140,7 +141,7 @@ std::optional<Error> StoreContext::save() {
                                    [&observerId = id](const auto& entry) { return entry.first == observerId; });
         if (current) observer(changes);
     }
-    return std::nullopt;
+    return {};
 }
 
 void StoreContext::rollback() {
@@ -212,10 +213,10 @@ Result<std::vector<std::shared_ptr<StoreObject>>> StoreContext::fetch(const Fetc
     std::size_t entity = index.value();
     bool pending = hasPendingChanges(entity);
     std::vector<std::shared_ptr<StoreObject>> objects;
-    auto failure = store_->selectRows(entity, request, pending, [&](std::int64_t id, std::vector<Value> values) {
+    auto selected = store_->selectRows(entity, request, pending, [&](std::int64_t id, std::vector<Value> values) {
         objects.push_back(objectForRow(entity, id, std::move(values)));
     });
-    if (failure) return *failure;
+    if (!selected) return selected.error();
     if (!pending) return objects;
 
     // The file answered for its saved state; bring the unsaved one in.
@@ -244,7 +245,8 @@ Result<std::size_t> StoreContext::count(const FetchRequest& request) {
     if (!index) return index.error();
     // A count ignores the order, but a request naming an attribute the entity lacks is
     // wrong either way.
-    if (auto failure = checkSortKeys(model().entities()[index.value()], request.sortDescriptors)) return *failure;
+    if (auto sortable = checkSortKeys(model().entities()[index.value()], request.sortDescriptors); !sortable)
+        return sortable.error();
     if (hasPendingChanges(index.value()) || request.fetchLimit || request.fetchOffset) {
         auto objects = fetch(request);
         if (!objects) return objects.error();

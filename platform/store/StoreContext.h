@@ -57,7 +57,7 @@ public:
     void deleteObject(const std::shared_ptr<StoreObject>& object);
 
     bool hasChanges() const;
-    std::optional<Error> save();
+    Result<void> save();
     // Drops every unsaved change: new records are detached, changed values restored,
     // deleted records kept.
     void rollback();

@@ -141,8 +141,9 @@ TEST_F(SettingsPageTest, TheQualitySheetMarksTheStoredQuality) {
     auto page = openSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("nothing"));
-        if (c.stored) UserDefaults::standard()->set("videoQuality", Value(*c.stored));
-        else UserDefaults::standard()->remove("videoQuality");
+        auto stored = c.stored ? UserDefaults::standard()->set("videoQuality", Value(*c.stored))
+                               : UserDefaults::standard()->remove("videoQuality");
+        ASSERT_TRUE(stored);
         page->chooseVideoQuality();
         ASSERT_TRUE(page->qualityView());
         const auto& sheet = *page->qualityView();

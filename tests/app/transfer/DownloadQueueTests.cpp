@@ -358,10 +358,10 @@ TEST_F(QueueRulesTest, AFailedSaveIsLoggedAndTriedAgainAndTheRowStays) {
     auto file = platform::paths::documents() / "Vimbrel.sqlite";
     auto blocker = platform::SqliteDatabase::open(file);
     ASSERT_TRUE(blocker);
-    ASSERT_FALSE((*blocker)->execute("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE((*blocker)->execute("BEGIN EXCLUSIVE"));
     queue()->updateDownloadItemWithNSManagedObject(rowOf("kept"), Value(0.5), "progress");
     EXPECT_EQ(rowOf("kept")->real("progress"), 0.5) << "the change stays while the file is busy";
-    ASSERT_FALSE((*blocker)->execute("COMMIT"));
+    ASSERT_TRUE((*blocker)->execute("COMMIT"));
     platform::RunLoop::main().advance(DataManager::kSaveRetryDelay);
     auto reader = platform::SqliteDatabase::open(file);
     auto stored = (*reader)->query("SELECT progress FROM \"DownloadItem\" WHERE flvid = ?", {Value("kept")});

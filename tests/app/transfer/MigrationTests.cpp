@@ -122,7 +122,7 @@ TEST_F(MigrationTest, AnUnreadableOldStoreIsSetAsideAndTheLaunchGoesOn) {
         {"another program's database",
          [](const fs::path& file) {
              auto other = platform::SqliteDatabase::open(file);
-             ASSERT_FALSE((*other)->execute("CREATE TABLE notes (text TEXT)"));
+             ASSERT_TRUE((*other)->execute("CREATE TABLE notes (text TEXT)"));
          }},
         {"truncated store",
          [](const fs::path& file) {

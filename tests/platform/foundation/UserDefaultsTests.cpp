@@ -179,7 +179,7 @@ TEST_F(UserDefaultsTest, CrashInTheMiddleOfASaveLeavesOldOrNewContent) {
             ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);  // never stall a save on a full pipe
             UserDefaults defaults(file);
             for (int n = last + 1;; ++n) {
-                defaults.set("payload", payload(n));
+                if (!defaults.set("payload", payload(n))) ::_exit(1);
                 char saved = 1;
                 [[maybe_unused]] auto ignored = ::write(pipeEnds[1], &saved, 1);
             }

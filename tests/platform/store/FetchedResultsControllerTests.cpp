@@ -197,7 +197,7 @@ struct Fixture {
     std::shared_ptr<TableModel> table = std::make_shared<TableModel>();
 
     Fixture() {
-        EXPECT_FALSE(controller->performFetch());
+        EXPECT_TRUE(controller->performFetch());
         controller->setDelegate(table);
         table->load(*controller);
     }
@@ -205,7 +205,7 @@ struct Fixture {
         return insert(*context, "DownloadItem", {{"flvid", flvid}, {"status", status}, {"date", Date{date}}});
     }
     void save(const std::string& step) {
-        ASSERT_FALSE(context->save()) << step;
+        ASSERT_TRUE(context->save()) << step;
         table->expectMatches(*controller, step);
     }
 };
@@ -304,17 +304,17 @@ TEST(FetchedResultsControllerTest, PredicateMovesRowsInAndOut) {
     request.predicate = Predicate::in("state", {1, 4});
     request.sortDescriptors = {{"flvid", true}};
     auto controller = make<FetchedResultsController>(request, context);
-    ASSERT_FALSE(controller->performFetch());
+    ASSERT_TRUE(controller->performFetch());
     auto table = std::make_shared<TableModel>();
     controller->setDelegate(table);
     auto a = insert(*context, "DownloadItem", {{"flvid", "a"}, {"state", 4}});
     auto b = insert(*context, "DownloadItem", {{"flvid", "b"}, {"state", 3}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     table->expectMatches(*controller, "inserted");
     EXPECT_EQ(controller->fetchedObjects(), std::vector<std::shared_ptr<StoreObject>>{a});
     a->setValue("state", 3);
     b->setValue("state", 1);
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(table->log, (std::vector<std::string>{"delete 0.0", "insert 0.0"}));
     table->expectMatches(*controller, "swapped");
 }
@@ -325,7 +325,7 @@ TEST(FetchedResultsControllerTest, SectionKeyMustLeadTheSortOrder) {
     FetchRequest request = downloadsRequest();
     std::swap(request.sortDescriptors[0], request.sortDescriptors[1]);
     auto controller = make<FetchedResultsController>(request, context, "status");
-    auto failure = controller->performFetch();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->code, static_cast<int>(StoreErrorCode::InvalidFetch));
+    auto fetched = controller->performFetch();
+    ASSERT_FALSE(fetched);
+    EXPECT_EQ(fetched.error().code, static_cast<int>(StoreErrorCode::InvalidFetch));
 }

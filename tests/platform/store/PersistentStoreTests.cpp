@@ -42,7 +42,7 @@ std::vector<std::filesystem::path> setAside(const std::filesystem::path& folder,
 void addDownloads(const std::filesystem::path& folder, int count, std::shared_ptr<const StoreModel> model) {
     auto context = storetest::openContext(folder, std::move(model));
     for (int i = 0; i < count; ++i) insert(*context, "DownloadItem", {{"flvid", std::to_string(i)}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST(PersistentStoreTest, FilesThatCannotBeAddedAreSetAsideAndAnEmptyStoreOpens)
          [](const auto& file) {
              std::filesystem::remove(file);
              auto db = SqliteDatabase::open(file).value();
-             db->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR)");
+             ASSERT_TRUE(db->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR)"));
          },
          StoreErrorCode::IncompatibleModel},
         {"another version of the model",
@@ -98,7 +98,7 @@ TEST(PersistentStoreTest, FilesThatCannotBeAddedAreSetAsideAndAnEmptyStoreOpens)
         ASSERT_EQ(aside.size(), 1u) << c.label;
         EXPECT_TRUE(readFile(aside[0]) == spoiled) << c.label;
         insert(*context, "DownloadItem", {{"flvid", "new"}});
-        EXPECT_FALSE(context->save()) << c.label;
+        EXPECT_TRUE(context->save()) << c.label;
     }
 }
 
@@ -124,7 +124,7 @@ TEST(PersistentStoreTest, AStaleJournalDoesNotReachTheFreshStore) {
     auto context = storetest::openContext(folder.path(), model);
     EXPECT_EQ(context->count(all("DownloadItem")).value(), 0u);
     insert(*context, "DownloadItem", {{"flvid", "1"}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(readFile(file.string() + "-wal").find("stale journal"), std::string::npos);
     for (const auto& aside : setAside(folder.path(), "Vimbrel.sqlite")) {
         if (hasSuffix(aside.string(), "-wal")) {
@@ -185,7 +185,7 @@ TEST(PersistentStoreTest, AWriterKilledDuringSavesLeavesWholeSaves) {
                 auto marker = context->insertNewObject("DownloadItem").value();
                 marker->setValue("flvid", "marker");
                 marker->setValue("vtype", counter);
-                if (context->save()) _exit(4);
+                if (!context->save()) _exit(4);
                 if (write(pipeEnds[1], &counter, sizeof counter) != sizeof counter) _exit(5);
             }
         }

@@ -24,25 +24,25 @@ TEST(SqliteDatabaseTest, PlayCountQueueRoundTripWithBoundValues) {
     const char* addToken = "ALTER TABLE offlinevv ADD token nvarchar(256)";
     {
         auto db = openDatabase(file);
-        EXPECT_FALSE(db->execute(create));
-        EXPECT_FALSE(db->execute(addToken));
+        EXPECT_TRUE(db->execute(create));
+        EXPECT_TRUE(db->execute(addToken));
         const char* insert = "INSERT INTO offlinevv (flvid, cid, textid, date, token) VALUES (?, ?, ?, ?, ?)";
-        EXPECT_FALSE(db->execute(insert, {"87", "3", "t1", "1800000000.000000", "tok'en"}));
+        EXPECT_TRUE(db->execute(insert, {"87", "3", "t1", "1800000000.000000", "tok'en"}));
         EXPECT_EQ(db->lastInsertRowId(), 1);
-        EXPECT_FALSE(db->execute(insert, {"88", Value(), "t2", "1800000001.500000", "x"}));
+        EXPECT_TRUE(db->execute(insert, {"88", Value(), "t2", "1800000001.500000", "x"}));
         EXPECT_EQ(db->lastInsertRowId(), 2);
     }
     // Opening an existing queue again: both statements fail, the rows stay.
     auto db = openDatabase(file);
-    EXPECT_TRUE(db->execute(create));
-    EXPECT_TRUE(db->execute(addToken));
+    EXPECT_FALSE(db->execute(create));
+    EXPECT_FALSE(db->execute(addToken));
     auto rows = db->query("select *from offlinevv");
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows.value().size(), 2u);
     EXPECT_EQ(rows.value()[0].get("token").text(), "tok'en");
     EXPECT_EQ(rows.value()[0].get("date").text(), "1800000000.000000");
     EXPECT_FALSE(rows.value()[1].contains("cid"));  // NULL columns are left out
-    EXPECT_FALSE(db->execute("DELETE FROM offlinevv WHERE date = ?", {"1800000000.000000"}));
+    EXPECT_TRUE(db->execute("DELETE FROM offlinevv WHERE date = ?", {"1800000000.000000"}));
     EXPECT_EQ(db->changes(), 1);
     EXPECT_EQ(db->query("SELECT flvid FROM offlinevv").value().size(), 1u);
 }
@@ -50,10 +50,10 @@ TEST(SqliteDatabaseTest, PlayCountQueueRoundTripWithBoundValues) {
 TEST(SqliteDatabaseTest, ValuesKeepTheirKind) {
     storetest::TempFolder folder;
     auto db = openDatabase(folder.path() / "kinds.db");
-    ASSERT_FALSE(db->execute("CREATE TABLE t (v)"));
+    ASSERT_TRUE(db->execute("CREATE TABLE t (v)"));
     Array values = {Value(true), Value(9223372036854775807LL), Value(-0.125), Value("文字"),
                     Value(Bytes{0, 1, 0, 2}), Value(Bytes{}), Value(Date{1.5})};
-    for (const auto& value : values) ASSERT_FALSE(db->execute("INSERT INTO t (v) VALUES (?)", {value}));
+    for (const auto& value : values) ASSERT_TRUE(db->execute("INSERT INTO t (v) VALUES (?)", {value}));
     auto rows = db->query("SELECT v FROM t ORDER BY rowid");
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows.value().size(), values.size());
@@ -69,7 +69,7 @@ TEST(SqliteDatabaseTest, ValuesKeepTheirKind) {
 TEST(SqliteDatabaseTest, MisuseFailsWithAnError) {
     storetest::TempFolder folder;
     auto db = openDatabase(folder.path() / "misuse.db");
-    ASSERT_FALSE(db->execute("CREATE TABLE t (v)"));
+    ASSERT_TRUE(db->execute("CREATE TABLE t (v)"));
     struct Case {
         const char* sql;
         Array values;
@@ -81,44 +81,44 @@ TEST(SqliteDatabaseTest, MisuseFailsWithAnError) {
         {"SELEKT 1", {}},
     };
     for (const auto& c : cases) {
-        auto failure = db->execute(c.sql, c.values);
-        ASSERT_TRUE(failure) << c.sql;
-        EXPECT_EQ(failure->domain, SqliteDatabase::kErrorDomain);
+        auto done = db->execute(c.sql, c.values);
+        ASSERT_FALSE(done) << c.sql;
+        EXPECT_EQ(done.error().domain, SqliteDatabase::kErrorDomain);
     }
     EXPECT_TRUE(db->query("SELECT v FROM t").value().empty());
     // The statement cache stays usable after a failed bind.
-    EXPECT_FALSE(db->execute("INSERT INTO t (v) VALUES (?)", {1}));
+    EXPECT_TRUE(db->execute("INSERT INTO t (v) VALUES (?)", {1}));
 }
 
 TEST(SqliteDatabaseTest, TransactionCommitsOrRollsBackAsAWhole) {
     storetest::TempFolder folder;
     auto db = openDatabase(folder.path() / "tx.db");
-    ASSERT_FALSE(db->execute("CREATE TABLE t (v)"));
-    auto failure = db->transaction([&]() -> std::optional<Error> {
-        EXPECT_FALSE(db->execute("INSERT INTO t (v) VALUES (1)"));
+    ASSERT_TRUE(db->execute("CREATE TABLE t (v)"));
+    auto done = db->transaction([&]() -> Result<void> {
+        EXPECT_TRUE(db->execute("INSERT INTO t (v) VALUES (1)"));
         return db->execute("INSERT INTO missing (v) VALUES (2)");
     });
-    EXPECT_TRUE(failure);
+    EXPECT_FALSE(done);
     EXPECT_FALSE(db->inTransaction());
     EXPECT_TRUE(db->query("SELECT v FROM t").value().empty());
-    EXPECT_FALSE(db->transaction([&] { return db->execute("INSERT INTO t (v) VALUES (3)"); }));
+    EXPECT_TRUE(db->transaction([&] { return db->execute("INSERT INTO t (v) VALUES (3)"); }));
     EXPECT_EQ(db->query("SELECT v FROM t").value().size(), 1u);
 }
 
 TEST(SqliteDatabaseTest, NestedUseOfOneStatementText) {
     storetest::TempFolder folder;
     auto db = openDatabase(folder.path() / "nested.db");
-    ASSERT_FALSE(db->execute("CREATE TABLE t (v)"));
-    for (int i = 0; i < 3; ++i) ASSERT_FALSE(db->execute("INSERT INTO t (v) VALUES (?)", {i}));
+    ASSERT_TRUE(db->execute("CREATE TABLE t (v)"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(db->execute("INSERT INTO t (v) VALUES (?)", {i}));
     int pairs = 0;
-    auto failure = db->queryEach("SELECT v FROM t", {}, [&](const SqliteRow&) {
-        EXPECT_FALSE(db->queryEach("SELECT v FROM t", {}, [&](const SqliteRow&) {
+    auto done = db->queryEach("SELECT v FROM t", {}, [&](const SqliteRow&) {
+        EXPECT_TRUE(db->queryEach("SELECT v FROM t", {}, [&](const SqliteRow&) {
             ++pairs;
             return true;
         }));
         return true;
     });
-    EXPECT_FALSE(failure);
+    EXPECT_TRUE(done);
     EXPECT_EQ(pairs, 9);
 }
 
@@ -155,13 +155,13 @@ TEST(SqliteDatabaseTest, ReadOnlyOpeningOfAnotherProgramsFile) {
     EXPECT_FALSE(std::filesystem::exists(file));
     {
         auto writer = openDatabase(file);
-        ASSERT_FALSE(writer->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR, ZCACHE INTEGER)"));
-        ASSERT_FALSE(writer->execute("INSERT INTO ZITEMVIDEO (ZFLVID, ZCACHE) VALUES (?, ?)", {"42", true}));
+        ASSERT_TRUE(writer->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR, ZCACHE INTEGER)"));
+        ASSERT_TRUE(writer->execute("INSERT INTO ZITEMVIDEO (ZFLVID, ZCACHE) VALUES (?, ?)", {"42", true}));
     }
     auto reader = SqliteDatabase::open(file, {.create = false, .readOnly = true});
     ASSERT_TRUE(reader.ok());
     auto rows = reader.value()->query("SELECT ZFLVID FROM ZITEMVIDEO WHERE ZCACHE = ?", {true});
     ASSERT_TRUE(rows.ok());
     EXPECT_EQ(rows.value().at(0).get("ZFLVID").text(), "42");
-    EXPECT_TRUE(reader.value()->execute("DELETE FROM ZITEMVIDEO"));
+    EXPECT_FALSE(reader.value()->execute("DELETE FROM ZITEMVIDEO"));
 }

@@ -65,7 +65,7 @@ TEST(StoreContextTest, EveryAttributeTypeSurvivesARoundTrip) {
             object->setValue(c.attribute, c.written);
             objects.push_back(object);
         }
-        ASSERT_FALSE(context->save());
+        ASSERT_TRUE(context->save());
         for (const auto& object : objects) ids.push_back(object->objectId());
     }
     auto context = storetest::openContext(folder.path());
@@ -145,7 +145,7 @@ TEST(StoreContextTest, PredicatesAndSortsFromTheFileAndFromUnsavedRecords) {
     storetest::TempFolder saved, unsaved;
     auto fromFile = storetest::openContext(saved.path());
     fill(*fromFile);
-    ASSERT_FALSE(fromFile->save());
+    ASSERT_TRUE(fromFile->save());
     check(*storetest::openContext(saved.path()), "file");
     auto inMemory = storetest::openContext(unsaved.path());
     fill(*inMemory);
@@ -160,7 +160,7 @@ TEST(StoreContextTest, LimitAndOffset) {
     request.fetchLimit = 2;
     request.fetchOffset = 1;
     EXPECT_EQ(titles(fetchAll(*context, request)), (std::vector<std::string>{"c", "b"}));  // unsaved
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(titles(fetchAll(*context, request)), (std::vector<std::string>{"c", "b"}));  // from the file
     request.fetchOffset = 3;
     EXPECT_EQ(titles(fetchAll(*context, request)), (std::vector<std::string>{"a"}));
@@ -180,7 +180,7 @@ TEST(StoreContextTest, QuotesAndSqlTextAreStoredAndMatchedLiterally) {
         auto context = storetest::openContext(folder.path());
         for (const auto& text : hostile) insert(*context, "DownloadItem", {{"title", text}, {"flvid", text}});
         insert(*context, "DownloadItem", {{"title", "plain"}, {"flvid", "1"}});
-        ASSERT_FALSE(context->save());
+        ASSERT_TRUE(context->save());
     }
     auto context = storetest::openContext(folder.path());
     EXPECT_EQ(context->count(requestFor("DownloadItem")).value(), hostile.size() + 1);
@@ -201,7 +201,7 @@ TEST(StoreContextTest, FetchingARowTwiceGivesTheSameObject) {
     auto context = storetest::openContext(folder.path());
     auto inserted = insert(*context, "DownloadItem", {{"flvid", "9"}});
     EXPECT_EQ(fetchAll(*context, requestFor("DownloadItem")).at(0), inserted);  // unsaved
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_GT(inserted->objectId(), 0);
     auto first = fetchAll(*context, requestFor("DownloadItem")).at(0);
     auto second = fetchAll(*context, requestFor("DownloadItem", Predicate::equal("flvid", "9"))).at(0);
@@ -219,7 +219,7 @@ TEST(StoreContextTest, UnsavedChangesShowInFetchesAndReachTheFileOnlyAtSave) {
     auto context = storetest::openContext(folder.path());
     auto a = insert(*context, "DownloadItem", {{"title", "a"}, {"state", 4}});
     auto b = insert(*context, "DownloadItem", {{"title", "b"}, {"state", 4}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_FALSE(context->hasChanges());
 
     a->setValue("state", 1);
@@ -236,7 +236,7 @@ TEST(StoreContextTest, UnsavedChangesShowInFetchesAndReachTheFileOnlyAtSave) {
     auto reader = storetest::openContext(folder.path());
     EXPECT_EQ(reader->count(requestFor("DownloadItem", Predicate::equal("state", 4))).value(), 2u);
 
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(b->context(), nullptr);
     EXPECT_FALSE(b->isDeleted());
     auto fresh = storetest::openContext(folder.path());
@@ -249,7 +249,7 @@ TEST(StoreContextTest, SettingAValueBackCancelsTheChange) {
     storetest::TempFolder folder;
     auto context = storetest::openContext(folder.path());
     auto a = insert(*context, "DownloadItem", {{"progress", 0.5}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     a->setValue("progress", 0.75);
     EXPECT_TRUE(context->hasChanges());
     a->setValue("progress", 0.5);
@@ -263,7 +263,7 @@ TEST(StoreContextTest, RollbackDropsEveryUnsavedChange) {
     auto context = storetest::openContext(folder.path());
     auto kept = insert(*context, "DownloadItem", {{"title", "kept"}});
     auto removed = insert(*context, "DownloadItem", {{"title", "removed"}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
 
     kept->setValue("title", "renamed");
     context->deleteObject(removed);
@@ -276,7 +276,7 @@ TEST(StoreContextTest, RollbackDropsEveryUnsavedChange) {
     EXPECT_EQ(added->context(), nullptr);
     EXPECT_EQ(titles(fetchAll(*context, requestFor("DownloadItem", {}, {{"title", true}}))),
               (std::vector<std::string>{"kept", "removed"}));
-    EXPECT_FALSE(context->save());
+    EXPECT_TRUE(context->save());
     EXPECT_EQ(storetest::openContext(folder.path())->count(requestFor("DownloadItem")).value(), 2u);
 }
 
@@ -333,15 +333,14 @@ TEST(StoreContextTest, AFailedSaveWritesNothingAndKeepsEveryChangePending) {
     storetest::TempFolder folder;
     auto context = storetest::openContext(folder.path());
     auto item = insert(*context, "DownloadItem", {{"title", "before"}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     // Another connection breaks the file under the context: the next save cannot finish.
     auto other = SqliteDatabase::open(context->store()->file()).value();
-    ASSERT_FALSE(other->execute("DROP TABLE \"Sample\""));
+    ASSERT_TRUE(other->execute("DROP TABLE \"Sample\""));
 
     item->setValue("title", "after");
     auto sample = insert(*context, "Sample", {{"name", "x"}});
-    auto failure = context->save();
-    ASSERT_TRUE(failure);
+    ASSERT_FALSE(context->save());
     EXPECT_TRUE(context->hasChanges());
     EXPECT_TRUE(sample->isInserted());
     EXPECT_EQ(sample->objectId(), 0);
@@ -351,7 +350,7 @@ TEST(StoreContextTest, AFailedSaveWritesNothingAndKeepsEveryChangePending) {
     EXPECT_EQ(stored[0].get("title").text(), "before");
 
     context->deleteObject(sample);  // drop what cannot be written; the rest goes through
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(other->query("SELECT title FROM \"DownloadItem\"").value()[0].get("title").text(), "after");
 }
 
@@ -359,7 +358,7 @@ TEST(StoreContextTest, IdentityHoldsWhileReleasedRecordsAreForgotten) {
     storetest::TempFolder folder;
     auto context = storetest::openContext(folder.path());
     for (int i = 0; i < 1200; ++i) insert(*context, "DownloadItem", {{"flvid", std::to_string(i)}});
-    ASSERT_FALSE(context->save());
+    ASSERT_TRUE(context->save());
     auto request = requestFor("DownloadItem", Predicate::equal("flvid", "7"));
     std::shared_ptr<StoreObject> held;
     {

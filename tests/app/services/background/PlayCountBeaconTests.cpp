@@ -34,8 +34,8 @@ protected:
     static void runOnQueue(const std::string& sql) {
         auto database = platform::SqliteDatabase::open(queueFile());
         ASSERT_TRUE(database.ok());
-        auto error = database.value()->execute(sql);
-        ASSERT_FALSE(error) << error->description();
+        auto done = database.value()->execute(sql);
+        ASSERT_TRUE(done) << done.error().description();
     }
 
     // The vids the statistics server counted, in arrival order.

@@ -130,7 +130,7 @@ TEST_F(ImageCacheTest, StoredImageComesBackFromMemoryThenFromDisk) {
     EXPECT_NEAR(back->pixel(1, 1).green, 0.0, 0.02);
 
     // Once read, it answers from memory even with the file gone.
-    FileSystem::removeItem(CacheTools::cachePathForKey(key));
+    ASSERT_TRUE(FileSystem::removeItem(CacheTools::cachePathForKey(key)));
     EXPECT_EQ(cache_->imageFromKey(key), back);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ImageCacheTest, ThumbnailOfTheSecondCacheIsFoundByTheShared) {
 
     auto first = cache_->imageFromKey("20261214-clip.mov");
     ASSERT_TRUE(first);
-    FileSystem::removeItem(CacheTools::cachePathForKey("20261214-clip.mov"));
+    ASSERT_TRUE(FileSystem::removeItem(CacheTools::cachePathForKey("20261214-clip.mov")));
     EXPECT_EQ(cache_->imageFromKey("20261214-clip.mov"), first);
 }
 
