@@ -81,6 +81,7 @@ void CommentListHeaderView::initUI() {
     containerView_->insertSubviewBelow(fieldBackground, placeHolderView_.get());
     containerView_->addSubview(hp_textView_);
     containerView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+    bringSubviewToFront(replyButton_.get());  // the field's background runs under it
 }
 
 void CommentListHeaderView::clickBackgroundBtn() {

@@ -19,6 +19,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace tavo {
@@ -130,13 +131,16 @@ void VideoCommentView::initData() {
     TableViewAdditional::setPageNumber(*commentTV_, 1);
     wireDelegates(true);
     if (textViewBG_) textViewBG_->removeFromSuperview();
-    textViewBG_ = make<Button>(Rect{0, 0, kDimmingWidth, kDimmingHeight});
+    // At least the phone's 320 x 480; a taller video page is dimmed to its bottom edge.
+    auto host = dimmingHost();
+    const double height = std::max(kDimmingHeight, host ? host->bounds().height() : 0.0);
+    textViewBG_ = make<Button>(Rect{0, 0, kDimmingWidth, height});
     textViewBG_->setBackgroundColor(Color::black().withAlpha(0.5));
     textViewBG_->setHidden(true);
     textViewBG_->addTarget(this, [weak = weakFromThis<VideoCommentView>()](Control&) {
         if (auto self = weak.lock()) self->clickTextViewBG();
     }, ControlEventTouchUpInside);
-    if (auto host = dimmingHost()) host->addSubview(textViewBG_);
+    if (host) host->addSubview(textViewBG_);
     addTableHeaderView();
 }
 
@@ -155,7 +159,7 @@ void VideoCommentView::initCommentHeader() {
     }, ControlEventTouchUpInside);
     textViewBG_->addSubview(headerView_);
     Rect bar = headerView_->frame();
-    headerView_->setFrame({0, kDimmingHeight - bar.height(), kDimmingWidth, bar.height()});
+    headerView_->setFrame({0, textViewBG_->bounds().height() - bar.height(), kDimmingWidth, bar.height()});
     headerView_->initUI();
     wireDelegates(true);
     headerView_->hp_textView()->setText(keptText);
@@ -557,6 +561,7 @@ void VideoCommentView::finishPost(bool accepted) {
     }
     listArray_.insert(listArray_.begin(), Value(CommentComposerRules::sentRecord(post.text, AccountTools::currentNickname())));
     commentTV_->reloadData();
+    commentTV_->setContentOffset({0, 0}, true);  // the new comment is in sight
     if (auto area = container()) area->updateCommentCountWithAddCommentAction();
     setRefreshFooterView();
     commentTV_->setHidden(false);
@@ -591,8 +596,9 @@ void VideoCommentView::unregisterKeyboardEvent() {
 }
 
 void VideoCommentView::keyboardWillShow(const Notification& notification) {
-    Tools::hiddenToastWithView(Application::shared().keyWindow());
     keyboardRect_ = rectFromValue(notification.userInfo.get(kKeyboardFrameEndKey));
+    // The frame also changes on the way down; only a keyboard coming up covers the toasts.
+    if (keyboardRect_.y() < Screen::bounds().height()) Tools::hiddenToastWithView(Application::shared().keyWindow());
     if (!headerView_ || !headerView_->hp_textView()->isFirstResponderNow() || !textViewBG_) return;
     auto host = textViewBG_->superview();
     const double hostHeight = host ? host->bounds().height() : kDimmingHeight;

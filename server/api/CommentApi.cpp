@@ -17,6 +17,8 @@ using Endpoint = ApiRouter::Endpoint;
 namespace {
 
 // The services a catalogue comment came from, so the rows show every origin icon.
+constexpr int kPostRefused = 5;
+
 const char* const kOrigins[] = {"web", "sina", "tqq", "moxtel", "Vuredeviz_3u"};
 
 std::int64_t now() {
@@ -86,6 +88,11 @@ Array CommentApi::sampleThread(const std::string& flvid, int count) {
     return list;
 }
 
+void CommentApi::refuseNextPosts(int count) {
+    std::lock_guard lock(mutex_);
+    refusals_ = count;
+}
+
 std::vector<Dictionary> CommentApi::posts() const {
     std::lock_guard lock(mutex_);
     return posts_;
@@ -139,6 +146,10 @@ Value CommentApi::add(const ApiRequest& request) {
     }
     if (action != "insert" && action != "reply") return envelope::failure(envelope::kBadParameter, "不认识的操作");
     std::lock_guard lock(mutex_);
+    if (refusals_ > 0) {
+        --refusals_;
+        return envelope::failure(kPostRefused, "评论发布失败");
+    }
     Array& all = threadLocked(flvid);
     if (action == "reply") {
         const std::string replied = request.text("cmt_id");

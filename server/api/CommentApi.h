@@ -5,8 +5,10 @@
 // catalogue's comments of the video; what is posted lives as long as the server. The
 // video page's first comments ("get_video_comments") read the same threads, so its count
 // grows with every post. Tests give a video a long thread with setThread and read what
-// was posted with posts(); a failing post is armed like every fault, by request type
-// ("add_comment") on the server's FaultInjector. Shared by worker threads.
+// was posted with posts(). refuseNextPosts makes posts fail as the site's do when it
+// cannot take a comment: an error answer, and nothing added (an "error-code" fault of the
+// FaultInjector changes only the answer, after the comment was added). Shared by worker
+// threads.
 
 #include <cstdint>
 #include <map>
@@ -34,6 +36,8 @@ public:
     void setThread(const std::string& flvid, platform::Array comments);
     // `count` numbered comments of the stand-in's sample texts, newest first.
     static platform::Array sampleThread(const std::string& flvid, int count);
+    // The next `count` posts are answered with an error and not added.
+    void refuseNextPosts(int count);
     // The parameters of every accepted post, oldest first.
     std::vector<platform::Dictionary> posts() const;
 
@@ -49,6 +53,7 @@ private:
     mutable std::map<std::string, platform::Array> threads_;  // filled from the catalogue on first use
     std::vector<platform::Dictionary> posts_;
     std::int64_t nextId_ = 1;
+    int refusals_ = 0;
 };
 
 }  // namespace server

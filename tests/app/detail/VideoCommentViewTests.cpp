@@ -118,7 +118,7 @@ TEST_F(CommentPageTest, AnAcceptedCommentGoesOnTopWithOneSuccessToast) {
 TEST_F(CommentPageTest, ARefusedPostSaysSoAndKeepsTheText) {
     auto page = open(5);
     signIn();
-    server_->faults().setForType("add_comment", server::Fault::errorWithCode(5));
+    server_->site().commentApi().refuseNextPosts(1);
     write(*page, "这条发不出去");
     page->sendButtonPressed();
     ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
@@ -126,6 +126,7 @@ TEST_F(CommentPageTest, ARefusedPostSaysSoAndKeepsTheText) {
     EXPECT_EQ(composerText(*page), "这条发不出去");
     EXPECT_EQ(page->listArray().size(), 5u);
     EXPECT_EQ(area_->lastCommentNumber(), 5);
+    EXPECT_EQ(postsWith("这条发不出去"), 0u);
 }
 
 TEST_F(CommentPageTest, ADroppedConnectionIsAFailedPost) {
