@@ -11,6 +11,7 @@ using namespace platform;
 namespace {
 
 constexpr double kFieldFontSize = 13;
+constexpr double kEmoticonKeyboardWidth = 300, kEmoticonKeyboardHeight = 216;
 const Color kFieldTextColor = Color::white(143 / 255.0);
 const Color kFieldBackground = Color::white(251 / 255.0);
 constexpr const char* kFieldPlaceholder = "你有什么想说的？";
@@ -87,6 +88,27 @@ void CommentListHeaderView::initUI() {
 void CommentListHeaderView::clickBackgroundBtn() {
     if (hp_textView_) hp_textView_->resignFirstResponder();
     if (auto delegate = delegate_.lock()) delegate->clickbgBtn();
+}
+
+
+void CommentListHeaderView::switchKeyboard(std::weak_ptr<FacialViewDelegate> emoticons) {
+    if (!hp_textView_) return;
+    faceBtn_->setTag(faceBtn_->tag() == kFaceKeyboard ? kFaceEmoticons : kFaceKeyboard);
+    auto inner = hp_textView_->internalTextView();
+    const std::string text = inner->text();
+    const TextRange caret = inner->selectedRange();
+    inner->resignFirstResponder();
+    if (faceBtn_->tag() == kFaceEmoticons) {
+        auto keyboard = make<FacialView>(Rect{0, 0, kEmoticonKeyboardWidth, kEmoticonKeyboardHeight});
+        keyboard->setDelegate(std::move(emoticons));
+        inner->setInputView(keyboard);
+    } else {
+        inner->setInputView(nullptr);
+        inner->reloadInputViews();
+    }
+    inner->becomeFirstResponder();
+    inner->setText(text);
+    inner->setSelectedRange(caret);
 }
 
 }  // namespace tavo

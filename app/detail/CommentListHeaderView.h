@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/detail/FacialView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GrowingTextView.h"
 #include "platform/ui/ImageView.h"
@@ -57,6 +58,9 @@ public:
     void initUI();
     // Ends editing, then tells the delegate.
     void clickBackgroundBtn();
+    // The face button's switch: its tag flips between the keyboard (0) and a new emoticon
+    // keyboard (1) that reports to `emoticons`; the text and the caret stay.
+    void switchKeyboard(std::weak_ptr<FacialViewDelegate> emoticons);
 
     std::shared_ptr<CommentListHeaderViewDelegate> commentListHeaderViewDelegate() const {
         return delegate_.lock();

@@ -34,7 +34,6 @@ constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
 constexpr const char* kNoMore = "没有更多数据";
 constexpr const char* kFieldPlaceholder = "你有什么想说的？";
 constexpr const char* kBarPrompt = "添加评论";
-constexpr double kEmoticonKeyboardWidth = 300, kEmoticonKeyboardHeight = 216;
 
 std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
 
@@ -423,25 +422,8 @@ void VideoCommentView::clickTextViewBG() { closeComposer(); }
 
 void VideoCommentView::hiddenKeyBoard() { closeComposer(); }
 
-void VideoCommentView::clickFaceBtn(Button& sender) {
-    if (!headerView_) return;
-    sender.setTag(sender.tag() == CommentListHeaderView::kFaceKeyboard ? CommentListHeaderView::kFaceEmoticons
-                                                                       : CommentListHeaderView::kFaceKeyboard);
-    auto inner = headerView_->hp_textView()->internalTextView();
-    const std::string text = inner->text();
-    const TextRange caret = inner->selectedRange();
-    inner->resignFirstResponder();
-    if (sender.tag() == CommentListHeaderView::kFaceEmoticons) {
-        auto keyboard = make<FacialView>(Rect{0, 0, kEmoticonKeyboardWidth, kEmoticonKeyboardHeight});
-        keyboard->setDelegate(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
-        inner->setInputView(keyboard);
-    } else {
-        inner->setInputView(nullptr);
-        inner->reloadInputViews();
-    }
-    inner->becomeFirstResponder();
-    inner->setText(text);
-    inner->setSelectedRange(caret);
+void VideoCommentView::clickFaceBtn(Button&) {
+    if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
 }
 
 void VideoCommentView::selectedFacialView(const std::string& code) {
