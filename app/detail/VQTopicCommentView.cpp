@@ -106,7 +106,7 @@ void VQTopicCommentView::viewWillAppear() {
     initCommentHeader();
     statusView_->setLoadingViewHidden(false);
     commentTV_->setScrollEnabled(false);
-    requestData(TableViewAdditional::pageNumber(*commentTV_));
+    requestData(pager()->page());
     if (headerView_) headerView_->setHidden(false);
 }
 
@@ -183,7 +183,7 @@ void VQTopicCommentView::initData() {
     textViewBG_->setFrame({0, 0, kWidth, std::max(480.0, bounds().height())});
     textViewBG_->setHidden(true);
     commentTV_->reloadData();
-    addTableHeaderView();
+    pager()->addTableHeaderView(bounds().width());
 }
 
 void VQTopicCommentView::initCommentHeader() {
@@ -230,56 +230,14 @@ void VQTopicCommentView::requestData(int page) {
 }
 
 void VQTopicCommentView::noContentNeedRefreshData() {
-    TableViewAdditional::setPageNumber(*commentTV_, 1);
-    TableViewAdditional::setHeaderRefreshLoading(*commentTV_, true);
-    requestData(1);
+    pager()->refresh();
 }
 
-void VQTopicCommentView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
-    if (&view == refreshTableHeaderView_.get()) {
-        noContentNeedRefreshData();
-    } else if (&view == refreshTableFooterView_.get()) {
-        TableViewAdditional::setFooterRefreshLoading(*commentTV_, true);
-        const std::int32_t next = TableViewAdditional::pageNumber(*commentTV_) + 1;
-        TableViewAdditional::setPageNumber(*commentTV_, next);
-        requestData(next);
-    }
-}
 
-bool VQTopicCommentView::vqRefreshTableHeaderDataSourceIsLoading(View&) {
-    return TableViewAdditional::isHeaderRefreshLoading(*commentTV_) ||
-           TableViewAdditional::isFooterRefreshLoading(*commentTV_);
-}
 
-void VQTopicCommentView::addTableHeaderView() {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->removeFromSuperview();
-    const double height = commentTV_->bounds().height();
-    refreshTableHeaderView_ = VQRefreshTableHeaderView::initWithFrame({0, -height, bounds().width(), height});
-    refreshTableHeaderView_->setDelegate(std::static_pointer_cast<VQRefreshTableDelegate>(sharedFromThis<VQTopicCommentView>()));
-    commentTV_->addSubview(refreshTableHeaderView_);
-}
 
-void VQTopicCommentView::addTableFooterView() {
-    removeFooterV();
-    const double height = commentTV_->bounds().height();
-    refreshTableFooterView_ =
-        VQRefreshTableFooterView::initWithFrame({0, commentTV_->contentSize().height, bounds().width(), height});
-    refreshTableFooterView_->setDelegate(std::static_pointer_cast<VQRefreshTableDelegate>(sharedFromThis<VQTopicCommentView>()));
-    commentTV_->addSubview(refreshTableFooterView_);
-}
 
-void VQTopicCommentView::removeFooterV() {
-    if (!refreshTableFooterView_) return;
-    refreshTableFooterView_->removeFromSuperview();
-    refreshTableFooterView_.reset();
-}
 
-void VQTopicCommentView::stopLoading() {
-    TableViewAdditional::setHeaderRefreshLoading(*commentTV_, false);
-    TableViewAdditional::setFooterRefreshLoading(*commentTV_, false);
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*commentTV_);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*commentTV_);
-}
 
 void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
@@ -295,7 +253,7 @@ void VQTopicCommentView::showPage(const Dictionary& result) {
     Size content = commentTV_->contentSize();
     commentTV_->setContentSize({content.width, content.height + 1});
     statusView_->setLoadingViewHidden(true);
-    const int page = TableViewAdditional::pageNumber(*commentTV_);
+    const int page = pager()->page();
     const CommentPaging::Outcome outcome = CommentPaging::apply(listArray_, page, result);
     commentTV_->reloadData();
     if (outcome.empty) {
@@ -306,10 +264,10 @@ void VQTopicCommentView::showPage(const Dictionary& result) {
     }
     commentTV_->setHidden(false);
     commentTV_->setScrollEnabled(true);
-    if (outcome.addLoadMore) addTableFooterView();
+    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
     if (outcome.noMore) {
         Tools::showToast(kNoMore, sharedFromThis<View>());
-        removeFooterV();
+        pager()->removeFooterV();
     }
 }
 
@@ -324,7 +282,7 @@ void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dict
 }
 
 void VQTopicCommentView::failPage(const Value& result) {
-    if (TableViewAdditional::pageNumber(*commentTV_) >= 2) {
+    if (pager()->page() >= 2) {
         Tools::showToastInWindow(noNetwork());
         return;
     }
@@ -347,6 +305,19 @@ void VQTopicCommentView::failPage(const Value& result) {
     }
 }
 
+void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
+
+void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
+
+const std::shared_ptr<CommentPager>& VQTopicCommentView::pager() {
+    if (!pager_) {
+        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VQTopicCommentView>()](int page) {
+            if (auto self = weak.lock()) self->requestData(page);
+        });
+    }
+    return pager_;
+}
+
 // MARK: - Rows
 
 std::size_t VQTopicCommentView::numberOfRowsInSection(TableView&, std::size_t) { return listArray_.size(); }
@@ -363,14 +334,9 @@ double VQTopicCommentView::heightForRowAtIndexPath(TableView&, IndexPath path) {
 }
 
 void VQTopicCommentView::scrollViewDidScroll(ScrollView& scrollView) {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
+    pager()->didScroll(scrollView);
 }
 
-void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
-}
 
 // MARK: - The composer
 

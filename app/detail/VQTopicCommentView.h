@@ -18,7 +18,7 @@
 #include "app/detail/CommentListHeaderView.h"
 #include "app/detail/FacialView.h"
 #include "app/services/ProtocolTools.h"
-#include "app/shell/VQRefreshTableDelegate.h"
+#include "app/detail/CommentPager.h"
 #include "app/shell/VQRefreshTableFooterView.h"
 #include "app/shell/VQRefreshTableHeaderView.h"
 #include "app/shell/VQStatusView.h"
@@ -46,8 +46,7 @@ class VQTopicCommentView : public platform::View,
                            public ProtocolToolsDelegate,
                            public platform::TableViewDataSource,
                            public platform::TableViewDelegate,
-                           public VQRefreshTableDelegate,
-                           public CommentListHeaderViewDelegate,
+                             public CommentListHeaderViewDelegate,
                            public platform::GrowingTextViewDelegate,
                            public platform::TextViewDelegate,
                            public FacialViewDelegate {
@@ -91,8 +90,6 @@ public:
     double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void scrollViewDidScroll(platform::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
-    void vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) override;
-    bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
@@ -112,7 +109,11 @@ public:
     const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
     const platform::Array& listArray() const { return listArray_; }
     const platform::Value& replyCommentId() const { return replyCommentId_; }
-    const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
+        return pager_ ? pager_->refreshTableFooterView() : nullptr;
+    }
+    // The refresh views and the page number.
+    const std::shared_ptr<CommentPager>& pager();
 
 private:
     struct PendingPost {
@@ -126,9 +127,6 @@ private:
     void initStausView();
     void initData();
     void initCommentHeader();
-    void addTableHeaderView();
-    void addTableFooterView();
-    void removeFooterV();
     void registerKeyboardEvent();
     void unregisterKeyboardEvent();
     void keyboardWillShow(const platform::Notification& notification);
@@ -151,8 +149,7 @@ private:
     std::string replyNick_, replyText_;
     std::shared_ptr<CommentListHeaderView> headerView_;
     platform::Array listArray_;
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;
+    std::shared_ptr<CommentPager> pager_;  // made with the table
     std::shared_ptr<ProtocolTools> protocols_;
     std::deque<PendingPost> pending_;
     platform::Subscription keyboardWillShow_, keyboardWillChange_, keyboardWillHide_;

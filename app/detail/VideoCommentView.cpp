@@ -117,7 +117,7 @@ void VideoCommentView::reloadDataWithPlayingVideo() {
         return;
     }
     video_ = playing;
-    requestData(TableViewAdditional::pageNumber(*commentTV_));
+    requestData(pager()->page());
 }
 
 void VideoCommentView::onPlayingVideoChanged() {
@@ -140,7 +140,7 @@ void VideoCommentView::initData() {
         if (auto self = weak.lock()) self->clickTextViewBG();
     }, ControlEventTouchUpInside);
     if (host) host->addSubview(textViewBG_);
-    addTableHeaderView();
+    pager()->addTableHeaderView(bounds().width());
 }
 
 void VideoCommentView::initCommentHeader() {
@@ -187,73 +187,20 @@ void VideoCommentView::requestData(int page) {
 
 void VideoCommentView::noNetNeedRefreshData() {
     VideoBaseView::noNetNeedRefreshData();
-    TableViewAdditional::setPageNumber(*commentTV_, 1);
-    TableViewAdditional::setHeaderRefreshLoading(*commentTV_, true);
-    requestData(1);
+    pager()->refresh();
 }
 
 void VideoCommentView::noContentNeedRefreshData() {
     VideoBaseView::noContentNeedRefreshData();
-    TableViewAdditional::setPageNumber(*commentTV_, 1);
-    TableViewAdditional::setHeaderRefreshLoading(*commentTV_, true);
-    requestData(1);
+    pager()->refresh();
 }
 
-void VideoCommentView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
-    if (&view == refreshTableHeaderView_.get()) {
-        TableViewAdditional::setHeaderRefreshLoading(*commentTV_, true);
-        TableViewAdditional::setPageNumber(*commentTV_, 1);
-        requestData(1);
-    } else if (&view == refreshTableFooterView_.get()) {
-        TableViewAdditional::setFooterRefreshLoading(*commentTV_, true);
-        const std::int32_t next = TableViewAdditional::pageNumber(*commentTV_) + 1;
-        TableViewAdditional::setPageNumber(*commentTV_, next);
-        requestData(next);
-    }
-}
 
-bool VideoCommentView::vqRefreshTableHeaderDataSourceIsLoading(View&) {
-    return TableViewAdditional::isHeaderRefreshLoading(*commentTV_) ||
-           TableViewAdditional::isFooterRefreshLoading(*commentTV_);
-}
 
-void VideoCommentView::addTableHeaderView() {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->removeFromSuperview();
-    const double height = commentTV_->bounds().height();
-    refreshTableHeaderView_ = VQRefreshTableHeaderView::initWithFrame({0, -height, bounds().width(), height});
-    refreshTableHeaderView_->setDelegate(std::static_pointer_cast<VQRefreshTableDelegate>(sharedFromThis<VideoCommentView>()));
-    commentTV_->addSubview(refreshTableHeaderView_);
-}
 
-void VideoCommentView::addTableFooterView() {
-    removeFooterV();
-    const double height = commentTV_->bounds().height();
-    refreshTableFooterView_ =
-        VQRefreshTableFooterView::initWithFrame({0, commentTV_->contentSize().height, bounds().width(), height});
-    refreshTableFooterView_->setDelegate(std::static_pointer_cast<VQRefreshTableDelegate>(sharedFromThis<VideoCommentView>()));
-    commentTV_->addSubview(refreshTableFooterView_);
-}
 
-void VideoCommentView::setRefreshFooterView() {
-    if (!refreshTableFooterView_) return;
-    const Rect table = commentTV_->bounds();
-    refreshTableFooterView_->setFrame(
-        {0, std::max(commentTV_->contentSize().height, table.height()), table.width(), table.height()});
-}
 
-void VideoCommentView::removeFooterV() {
-    if (!refreshTableFooterView_) return;
-    refreshTableFooterView_->removeFromSuperview();
-    refreshTableFooterView_.reset();
-}
 
-void VideoCommentView::stopLoading() {
-    if (!commentTV_) return;
-    TableViewAdditional::setHeaderRefreshLoading(*commentTV_, false);
-    TableViewAdditional::setFooterRefreshLoading(*commentTV_, false);
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*commentTV_);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*commentTV_);
-}
 
 void VideoCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
@@ -268,15 +215,15 @@ void VideoCommentView::protocolFinishWithResult(const Dictionary& result, const 
 
 void VideoCommentView::showPage(const Dictionary& result) {
     setLoadingViewHidden(true);
-    const int page = TableViewAdditional::pageNumber(*commentTV_);
+    const int page = pager()->page();
     const CommentPaging::Outcome outcome = CommentPaging::apply(listArray_, page, result);
     if (outcome.total) setCommentNumber(static_cast<std::int32_t>(*outcome.total));
     commentTV_->setHidden(false);
     commentTV_->reloadData();
-    if (outcome.addLoadMore) addTableFooterView();
+    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
     if (outcome.noMore) {
         Tools::showToast(kNoMore, sharedFromThis<View>());
-        removeFooterV();
+        pager()->removeFooterV();
     }
     if (outcome.empty) setNoContentViewHidden(false);
 }
@@ -294,7 +241,7 @@ void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictio
 }
 
 void VideoCommentView::failPage(const Value& result) {
-    const int page = TableViewAdditional::pageNumber(*commentTV_);
+    const int page = pager()->page();
     if (page >= 2) {
         Tools::showToastInWindow(noNetwork());
         return;
@@ -315,6 +262,19 @@ void VideoCommentView::failPage(const Value& result) {
     case NetworkTools::kErrorPage: setNoNetworkViewHidden(false); break;
     default: break;
     }
+}
+
+void VideoCommentView::stopLoading() { pager()->stopLoading(); }
+
+void VideoCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
+
+const std::shared_ptr<CommentPager>& VideoCommentView::pager() {
+    if (!pager_) {
+        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VideoCommentView>()](int page) {
+            if (auto self = weak.lock()) self->requestData(page);
+        });
+    }
+    return pager_;
 }
 
 // MARK: - Rows
@@ -339,14 +299,9 @@ bool VideoCommentView::isContentEnoughBig(double height) const {
 
 void VideoCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
+    pager()->didScroll(scrollView);
 }
 
-void VideoCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
-}
 
 // MARK: - The composer
 
@@ -545,7 +500,7 @@ void VideoCommentView::finishPost(bool accepted) {
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);  // the new comment is in sight
     if (auto area = container()) area->updateCommentCountWithAddCommentAction();
-    setRefreshFooterView();
+    pager()->setRefreshFooterView();
     commentTV_->setHidden(false);
     if (statusView_) statusView_->setNoContentViewHidden(true);
     if (textUnchanged && headerView_) {

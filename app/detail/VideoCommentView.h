@@ -16,7 +16,7 @@
 #include "app/detail/CommentListHeaderView.h"
 #include "app/detail/FacialView.h"
 #include "app/detail/VideoBaseView.h"
-#include "app/shell/VQRefreshTableDelegate.h"
+#include "app/detail/CommentPager.h"
 #include "app/shell/VQRefreshTableFooterView.h"
 #include "app/shell/VQRefreshTableHeaderView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -31,7 +31,6 @@ class VideoCommentView : public VideoBaseView,
                          public platform::InterfaceOwner,
                          public platform::TableViewDataSource,
                          public platform::TableViewDelegate,
-                         public VQRefreshTableDelegate,
                          public CommentListHeaderViewDelegate,
                          public platform::GrowingTextViewDelegate,
                          public platform::TextViewDelegate,
@@ -88,8 +87,6 @@ public:
     double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void scrollViewDidScroll(platform::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
-    void vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) override;
-    bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
@@ -106,8 +103,14 @@ public:
     const platform::Array& listArray() const { return listArray_; }
     const std::shared_ptr<platform::TableView>& commentTV() const { return commentTV_; }
     const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
-    const std::shared_ptr<VQRefreshTableHeaderView>& refreshTableHeaderView() const { return refreshTableHeaderView_; }
-    const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
+    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView() const {
+        return pager_ ? pager_->refreshTableHeaderView() : nullptr;
+    }
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
+        return pager_ ? pager_->refreshTableFooterView() : nullptr;
+    }
+    // The refresh views and the page number.
+    const std::shared_ptr<CommentPager>& pager();
     const platform::Rect& keyboardRect() const { return keyboardRect_; }
     // Whether the composer is open (its bar shown).
     bool composerOpen() const;
@@ -122,10 +125,6 @@ private:
 
     void initData();
     void initCommentHeader();
-    void addTableHeaderView();
-    void addTableFooterView();
-    void setRefreshFooterView();
-    void removeFooterV();
     void registerKeyboardEvent();
     void unregisterKeyboardEvent();
     void keyboardWillShow(const platform::Notification& notification);
@@ -149,8 +148,7 @@ private:
     std::shared_ptr<CommentListHeaderView> headerView_;  // owned; inside the dimming layer
     platform::Array listArray_;
     std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // only while more pages may exist
+    std::shared_ptr<CommentPager> pager_;  // made with the table
     std::deque<PendingPost> pending_;
     platform::Subscription keyboardWillShow_, keyboardWillChange_, keyboardWillHide_;
     platform::OutletTable outlets_;

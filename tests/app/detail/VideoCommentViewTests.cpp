@@ -84,11 +84,11 @@ TEST_F(CommentPageTest, PagesOfThirtyLoadMoreUntilAPageBringsNothing) {
     EXPECT_EQ(area_->lastCommentNumber(), 61);
     for (std::size_t expected : {60u, 61u}) {
         ASSERT_TRUE(page->refreshTableFooterView()) << expected;
-        page->vqRefreshTableHeaderDidTriggerRefresh(*page->refreshTableFooterView());
+        page->pager()->vqRefreshTableHeaderDidTriggerRefresh(*page->refreshTableFooterView());
         ASSERT_TRUE(waitFor([&] { return page->listArray().size() == expected; }));
     }
     ASSERT_TRUE(page->refreshTableFooterView());
-    page->vqRefreshTableHeaderDidTriggerRefresh(*page->refreshTableFooterView());
+    page->pager()->vqRefreshTableHeaderDidTriggerRefresh(*page->refreshTableFooterView());
     ASSERT_TRUE(waitFor([&] { return toasted("没有更多数据"); }));
     EXPECT_FALSE(page->refreshTableFooterView());
     EXPECT_EQ(page->listArray().size(), 61u);
