@@ -99,8 +99,8 @@ void VideoCommentView::viewWillAppear() {
 void VideoCommentView::viewWillDisappear() {
     VideoBaseView::viewWillDisappear();
     unregisterKeyboardEvent();
-    // Answers still on their way are not delivered to a page that is not shown; a post
-    // on its way goes on without it.
+    // A page that is not shown hears no answers: clearing the request object's delegate
+    // cancels what is on its way. A post cancelled so keeps its text in the composer.
     wireDelegates(false);
     pending_.clear();
 }

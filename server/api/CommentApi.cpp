@@ -110,10 +110,11 @@ Value CommentApi::page(const ApiRequest& request) const {
         std::lock_guard lock(mutex_);
         const Array& all = threadLocked(flvid);
         total = static_cast<std::int64_t>(all.size());
-        // Division first: a hostile page number never overflows the start.
-        if (pageNumber - 1 < (total + size - 1) / size) {
+        // Divisions only: a hostile page number or size never overflows.
+        const std::int64_t pages = total == 0 ? 0 : 1 + (total - 1) / size;
+        if (pageNumber - 1 < pages) {
             const std::int64_t start = (pageNumber - 1) * size;
-            const std::int64_t end = std::min(total, start + size);
+            const std::int64_t end = start + std::min(size, total - start);
             answer.assign(all.begin() + start, all.begin() + end);
         }
     }
