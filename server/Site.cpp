@@ -13,8 +13,9 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       accounts_(folder.state() / "accounts.json"),
       userLists_(folder.state() / "user-lists.json"),
       router_(platform::Config::shared().text("salts.api")),
+      commentApi_(catalogue_, accounts_),
       homeApi_(catalogue_, accounts_, userLists_),
-      videoApi_(catalogue_),
+      videoApi_(catalogue_, commentApi_),
       userApi_(catalogue_, accounts_, userLists_),
       topicApi_(catalogue_, accounts_),
       clientApi_(counters),
@@ -28,6 +29,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       outerLoginBind_(accounts_) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
+    commentApi_.addTo(router_);
     userApi_.addTo(router_);
     topicApi_.addTo(router_);
     clientApi_.addTo(router_);

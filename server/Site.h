@@ -13,6 +13,7 @@
 #include "server/StopSignal.h"
 #include "server/api/ApiRouter.h"
 #include "server/api/ClientApi.h"
+#include "server/api/CommentApi.h"
 #include "server/api/HomeApi.h"
 #include "server/api/TopicApi.h"
 #include "server/api/UserApi.h"
@@ -49,6 +50,7 @@ public:
     AccountStore& accounts() { return accounts_; }
     CaptchaStore& captchas() { return captchas_; }
     ClientApi& clientApi() { return clientApi_; }
+    CommentApi& commentApi() { return commentApi_; }
     HomeApi& homeApi() { return homeApi_; }
     TopicApi& topicApi() { return topicApi_; }
     AdService& ads() { return ads_; }
@@ -73,6 +75,7 @@ private:
     UserLists userLists_;
     CaptchaStore captchas_;
     ApiRouter router_;
+    CommentApi commentApi_;
     HomeApi homeApi_;
     VideoApi videoApi_;
     UserApi userApi_;

@@ -1,18 +1,157 @@
 #pragma once
-// Interim form until the comments page lands: the third page of the detail area, placed at
-// its x, with the composer and keyboard operations the area calls.
+// The comments of the playing video: the third page of the detail area (tag 1003). It
+// lists them 30 to a request page with pull-down refresh and pull-up load-more, shows the
+// page base's loading, empty and failed states, and lets a signed-in user write a comment
+// or a reply in the composer bar with the emoticon keyboard. The composer opens over a
+// dimming layer on the video page, pausing a playing video and locking the page to
+// portrait until it closes. A sent comment goes to the top of the list, with the
+// comment tab's count one higher, once the server accepted it; until then its text stays
+// in the composer, and a failed post says so and keeps it there. Main thread only.
 
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/detail/CommentComposerRules.h"
+#include "app/detail/CommentListHeaderView.h"
+#include "app/detail/FacialView.h"
 #include "app/detail/VideoBaseView.h"
+#include "app/detail/CommentPager.h"
+#include "app/shell/VQRefreshTableFooterView.h"
+#include "app/shell/VQRefreshTableHeaderView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InterfaceOwner.h"
+#include "platform/ui/TableView.h"
 
 namespace tavo {
 
-class VideoCommentView : public VideoBaseView {
+class VideoCommentView : public VideoBaseView,
+                         public platform::InterfaceOwner,
+                         public platform::TableViewDataSource,
+                         public platform::TableViewDelegate,
+                         public CommentListHeaderViewDelegate,
+                         public platform::GrowingTextViewDelegate,
+                         public platform::TextViewDelegate,
+                         public FacialViewDelegate {
     TAVO_OBJECT(VideoCommentView, VideoBaseView)
 public:
-    using VideoBaseView::VideoBaseView;
+    static constexpr const char* kGetCommentProtocol = "get_comment";
+    static constexpr const char* kAddCommentProtocol = "addComment";
+    static constexpr double kDimmingWidth = 320, kDimmingHeight = 480;
+    static constexpr double kFailureSettle = 0.5;  // seconds before a failed page stops the indicators
+
+    VideoCommentView();
+    ~VideoCommentView() override;
+
+    // The detail page base.
     void layoutMySelfView() override;
-    void clickCommentBtn() {}
-    void hiddenKeyBoard() {}
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+    void reloadDataWithPlayingVideo() override;
+    void noNetNeedRefreshData() override;
+    void noContentNeedRefreshData() override;
+    bool isContentEnoughBig(double height) const override;
+    void onPlayingVideoChanged() override;
+
+    void requestData(int page);
+    // The composer: a new comment (the video page's comment button), a reply (a row's
+    // reply buttons, tag = row), the dimming layer, the face button, send.
+    void clickCommentBtn();
+    void replyButtonPressed(platform::Button& sender);
+    void clickTextViewBG();
+    void clickFaceBtn(platform::Button& sender);
+    void sendButtonPressed();
+    void hiddenKeyBoard();
+    void clickbgBtn() override;
+    void postComment(const platform::Value& replyCommentId);
+    void stopLoading();
+
+    // FacialViewDelegate: the code goes in at the caret.
+    void selectedFacialView(const std::string& code) override;
+
+    // The growing field's rules.
+    std::optional<bool> shouldChangeTextInRange(platform::GrowingTextView& view, platform::TextRange range,
+                                                const std::string& replacement) override;
+    void growingTextViewDidChange(platform::GrowingTextView& view) override;
+    void growingTextViewDidEndEditing(platform::GrowingTextView& view) override;
+    void growingTextViewDidBeginEditing(platform::GrowingTextView& view) override;
+    void willChangeHeight(platform::GrowingTextView& view, double height) override;
+    std::optional<bool> growingTextViewShouldReturn(platform::GrowingTextView& view) override;
+
+    // The table.
+    std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
+    double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
+
+    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
+    void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
+
+    bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
+    platform::InterfaceAction actionNamed(std::string_view) override { return {}; }
+
+    const platform::Value& replyCommentId() const { return replyCommentId_; }
+    const std::string& replyNick() const { return replyNick_; }
+    const std::string& replyText() const { return replyText_; }
+    bool isPauseBeforeComment() const { return isPauseBeforeComment_; }
+    const std::shared_ptr<Video>& video() const { return video_; }
+    const std::shared_ptr<CommentListHeaderView>& headerView() const { return headerView_; }
+    const platform::Array& listArray() const { return listArray_; }
+    const std::shared_ptr<platform::TableView>& commentTV() const { return commentTV_; }
+    const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
+    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView() const {
+        return pager_ ? pager_->refreshTableHeaderView() : nullptr;
+    }
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
+        return pager_ ? pager_->refreshTableFooterView() : nullptr;
+    }
+    // The refresh views and the page number.
+    const std::shared_ptr<CommentPager>& pager();
+    const platform::Rect& keyboardRect() const { return keyboardRect_; }
+    // Whether the composer is open (its bar shown).
+    bool composerOpen() const;
+
+private:
+    // A comment on its way to the server, answered in the order sent.
+    struct PendingPost {
+        std::string text;
+        platform::Value replyCommentId;
+        std::string replyNick;
+    };
+
+    void initData();
+    void initCommentHeader();
+    void registerKeyboardEvent();
+    void unregisterKeyboardEvent();
+    void keyboardWillShow(const platform::Notification& notification);
+    void keyboardWillHide();
+    void wireDelegates(bool on);
+    void openComposer();
+    void closeComposer();
+    void showPage(const platform::Dictionary& result);
+    void failPage(const platform::Value& result);
+    void finishPost(bool accepted);
+    std::shared_ptr<platform::View> dimmingHost() const;
+    std::string composerText() const;
+
+    std::shared_ptr<platform::Button> textViewBG_;  // owned; in the video page's view
+    platform::Rect keyboardRect_;
+    bool isPauseBeforeComment_ = false;
+    platform::Value replyCommentId_;
+    std::string replyNick_;
+    std::string replyText_;
+    std::shared_ptr<Video> video_;
+    std::shared_ptr<CommentListHeaderView> headerView_;  // owned; inside the dimming layer
+    platform::Array listArray_;
+    std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
+    std::shared_ptr<CommentPager> pager_;  // made with the table
+    std::deque<PendingPost> pending_;
+    platform::Subscription keyboardWillShow_, keyboardWillChange_, keyboardWillHide_;
+    platform::OutletTable outlets_;
 };
 
 }  // namespace tavo

@@ -11,7 +11,6 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationController.h"
 
 namespace tavo {
@@ -215,10 +214,8 @@ void VQTopicNewDetailViewController::commentWithVideo(const std::shared_ptr<Vide
         commentV_->removeFromSuperview();
         commentV_.reset();
     }
-    auto objects = InterfaceLoader::load("VQTopicCommentView", sharedFromThis<VQTopicNewDetailViewController>());
-    if (!objects || objects->empty()) return;
-    commentV_ = std::dynamic_pointer_cast<VQTopicCommentView>(objects->front());
-    if (!commentV_) return;
+    // The overlay answers its own buttons, so it is its own interface file's owner.
+    commentV_ = VQTopicCommentView::load();
     view()->addSubview(commentV_);
     commentV_->setVideo(video);
     commentV_->setCommentDelegate(weakFromThis<VQTopicNewDetailViewController>());

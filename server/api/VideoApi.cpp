@@ -120,7 +120,7 @@ Value VideoApi::praise(const ApiRequest& request) {
 }
 
 Value VideoApi::firstComments(const ApiRequest& request) const {
-    Array all = catalogue_.comments(request.text("flvid"));
+    Array all = comments_.thread(request.text("flvid"));
     auto total = static_cast<std::int64_t>(all.size());
     Array first(all.begin(), all.begin() + std::min<std::ptrdiff_t>(10, static_cast<std::ptrdiff_t>(all.size())));
     // The video page reads the count from "data"."comments".

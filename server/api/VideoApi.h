@@ -7,13 +7,14 @@
 
 #include "server/Exchange.h"
 #include "server/api/ApiRouter.h"
+#include "server/api/CommentApi.h"
 #include "server/catalogue/Catalogue.h"
 
 namespace server {
 
 class VideoApi {
 public:
-    explicit VideoApi(const Catalogue& catalogue) : catalogue_(catalogue) {}
+    VideoApi(const Catalogue& catalogue, const CommentApi& comments) : catalogue_(catalogue), comments_(comments) {}
     void addTo(ApiRouter& router);
     void relatedPage(Exchange& exchange) const;
 
@@ -25,6 +26,7 @@ private:
     platform::Value firstComments(const ApiRequest& request) const;
 
     const Catalogue& catalogue_;
+    const CommentApi& comments_;  // the threads the first comments come from
     std::mutex mutex_;                          // guards praises_; worker threads
     std::map<std::string, std::int64_t> praises_;  // praises since the start, by video
 };

@@ -1,0 +1,57 @@
+#pragma once
+// The paging of a comment table, shared by both comment lists: its pull-down refresh and
+// pull-up load-more views, the page number and the two running flags (kept on the table),
+// and the asking of pages through the owner's request. The owner forwards the table's
+// scroll and end-of-drag events. Built with make. Main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "app/shell/VQRefreshTableDelegate.h"
+#include "app/shell/VQRefreshTableFooterView.h"
+#include "app/shell/VQRefreshTableHeaderView.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/TableView.h"
+
+namespace tavo {
+
+class CommentPager : public platform::Object, public VQRefreshTableDelegate {
+    TAVO_OBJECT(CommentPager, platform::Object)
+public:
+    using Request = std::function<void(int page)>;
+
+    CommentPager() = default;
+    CommentPager(std::shared_ptr<platform::TableView> table, Request request)
+        : table_(std::move(table)), request_(std::move(request)) {}
+
+    int page() const;
+    // Page 1 again with the refresh flag set (a pull-down, a tap on the empty state).
+    void refresh();
+    // Both running flags cleared and both views told that loading finished.
+    void stopLoading();
+
+    // A new refresh view above the first row, `width` wide.
+    void addTableHeaderView(double width);
+    // A new load-more view under the last row.
+    void addTableFooterView(double width);
+    // Moves the load-more view under the content (after rows were added).
+    void setRefreshFooterView();
+    void removeFooterV();
+
+    void didScroll(platform::ScrollView& scrollView);
+    void didEndDragging(platform::ScrollView& scrollView);
+
+    void vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) override;
+    bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
+
+    const std::shared_ptr<VQRefreshTableHeaderView>& refreshTableHeaderView() const { return header_; }
+    const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return footer_; }
+
+private:
+    std::shared_ptr<platform::TableView> table_;
+    Request request_;
+    std::shared_ptr<VQRefreshTableHeaderView> header_;
+    std::shared_ptr<VQRefreshTableFooterView> footer_;  // only while more pages may exist
+};
+
+}  // namespace tavo

@@ -1,0 +1,535 @@
+#include "app/detail/VQTopicCommentView.h"
+
+#include <algorithm>
+
+#include "app/accounts/LoginViewController.h"
+#include "app/detail/CommentComposerRules.h"
+#include "app/detail/CommentPaging.h"
+#include "app/detail/CommentRows.h"
+#include "app/playback/VideoPlayer.h"
+#include "app/services/AccountTools.h"
+#include "app/services/ServiceKeys.h"
+#include "app/services/TableViewAdditional.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/InterfaceLoader.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+
+namespace tavo {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kGetCommentProtocol = "get_comment";
+constexpr const char* kAddCommentProtocol = "addComment";
+constexpr const char* kPosted = "评论发布成功";
+constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
+constexpr const char* kNoMore = "没有更多数据";
+constexpr const char* kFieldPlaceholder = "你有什么想说的？";
+constexpr const char* kBarPrompt = "添加评论";
+const Color kBarBackground = Color::white(251 / 255.0);
+
+std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
+
+}  // namespace
+
+VQTopicCommentView::VQTopicCommentView() {
+    outlets_.bind("commentTV", commentTV_);
+    outlets_.bind("commentL", commentL_);
+}
+
+VQTopicCommentView::~VQTopicCommentView() { unregisterKeyboardEvent(); }
+
+std::shared_ptr<VQTopicCommentView> VQTopicCommentView::load() {
+    auto objects = InterfaceLoader::load(kInterfaceFile, nullptr);
+    auto overlay = objects && !objects->empty() ? std::dynamic_pointer_cast<VQTopicCommentView>(objects->front()) : nullptr;
+    if (!overlay) overlay = make<VQTopicCommentView>();
+    if (!overlay->commentTV_) {
+        overlay->commentTV_ = make<TableView>(Rect{0, 44, kWidth, kShortHeight - 44}, TableViewStyle::Plain);
+        overlay->addSubview(overlay->commentTV_);
+    }
+    if (!overlay->commentL_) overlay->commentL_ = make<Label>();
+    return overlay;
+}
+
+bool VQTopicCommentView::setOutlet(const std::string& name, const std::shared_ptr<View>& view) {
+    return outlets_.set(name, view);
+}
+
+InterfaceAction VQTopicCommentView::actionNamed(std::string_view name) {
+    auto weak = weakFromThis<VQTopicCommentView>();
+    if (name == "didClickBackBtn:") {
+        return [weak](View*) {
+            if (auto self = weak.lock()) self->didClickBackBtn();
+        };
+    }
+    if (name == "clickCommentBtn") {
+        return [weak](View*) {
+            if (auto self = weak.lock()) self->clickCommentBtn();
+        };
+    }
+    return {};
+}
+
+// MARK: - Opening and closing
+
+void VQTopicCommentView::viewWillAppear() {
+    open_ = true;
+    const double height = Screen::bounds().height() >= 568 ? kTallHeight : kShortHeight;
+    setFrame({0, Tools::deltas(), kWidth, height});
+
+    auto player = VideoPlayer::sharedInstance();
+    const std::int32_t state = player->state();
+    isPauseBeforeComment_ = state != VideoPlayer::kGettingUrl && state != VideoPlayer::kLoading &&
+                            state != VideoPlayer::kPlaying;
+    if (state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused) player->pause();
+    else player->stop();
+
+    const std::int64_t count = video_ && video_->comment() ? integerValueOfText(*video_->comment()) : 0;
+    commentL_->setText(count >= 1 ? "（" + *video_->comment() + "）" : std::string());
+
+    initGesture();
+    initProtocols();
+    commentTV_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    registerKeyboardEvent();
+    auto self = sharedFromThis<VQTopicCommentView>();
+    protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(self));
+    commentTV_->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
+    commentTV_->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    stopLoading();
+    initStausView();
+    initData();
+    initCommentHeader();
+    statusView_->setLoadingViewHidden(false);
+    commentTV_->setScrollEnabled(false);
+    requestData(pager()->page());
+    if (headerView_) headerView_->setHidden(false);
+}
+
+void VQTopicCommentView::viewWillDisappear() {
+    if (!open_) return;  // the swipe's end and the back button may both come
+    open_ = false;
+    if (!isPauseBeforeComment_) VideoPlayer::sharedInstance()->play();
+    unregisterKeyboardEvent();
+    commentTV_->setDelegate({});
+    commentTV_->setDataSource({});
+    if (headerView_) {
+        headerView_->setCommentListHeaderViewDelegate({});
+        headerView_->textView()->setDelegate({});
+        headerView_->hp_textView()->resignFirstResponder();
+        headerView_->hp_textView()->setDelegate({});
+    }
+    if (protocols_) protocols_->setDelegate({});  // cancels what is on its way
+    pending_.clear();
+    if (statusView_) statusView_->setTouchEvent(nullptr);
+    if (auto host = commentDelegate()) host->disappear();
+}
+
+void VQTopicCommentView::initGesture() {
+    for (SwipeDirection direction : {SwipeDirectionRight, SwipeDirectionLeft}) {
+        auto swipe = make<SwipeGestureRecognizer>([weak = weakFromThis<VQTopicCommentView>()](GestureRecognizer& g) {
+            if (auto self = weak.lock()) self->didSwipe(static_cast<SwipeGestureRecognizer&>(g));
+        });
+        swipe->direction = direction;
+        addGestureRecognizer(swipe);
+    }
+}
+
+void VQTopicCommentView::didSwipe(SwipeGestureRecognizer& recognizer) {
+    if (recognizer.direction != SwipeDirectionRight) return;
+    auto weak = weakFromThis<VQTopicCommentView>();
+    View::animate(kSlideDuration, [this] {
+        Rect f = frame();
+        setFrame({f.width(), f.y(), f.width(), f.height()});
+    }, [weak](bool) {
+        if (auto self = weak.lock()) self->viewWillDisappear();
+    });
+}
+
+void VQTopicCommentView::didClickBackBtn() { viewWillDisappear(); }
+
+void VQTopicCommentView::initProtocols() {
+    if (!protocols_) protocols_ = ProtocolTools::sharedProtocolTools();
+    protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQTopicCommentView>()));
+}
+
+void VQTopicCommentView::initStausView() {
+    if (statusView_) return;
+    statusView_ = VQStatusView::statusViewWithFrame({0, 0, bounds().width(), commentTV_->bounds().height()});
+    statusView_->setIsSupportRelatedView(false);
+    statusView_->setTouchEvent([weak = weakFromThis<VQTopicCommentView>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->statusView_->setLoadingViewHidden(false);
+        self->noContentNeedRefreshData();
+    });
+    commentTV_->addSubview(statusView_);
+}
+
+void VQTopicCommentView::initData() {
+    TableViewAdditional::setPageNumber(*commentTV_, 1);
+    if (!textViewBG_) {
+        textViewBG_ = make<Button>(Rect{0, 0, kWidth, 480});
+        textViewBG_->setBackgroundColor(Color::black().withAlpha(0.5));
+        textViewBG_->addTarget(this, [weak = weakFromThis<VQTopicCommentView>()](Control&) {
+            if (auto self = weak.lock()) self->clickTextViewBG();
+        }, ControlEventTouchUpInside);
+        addSubview(textViewBG_);
+    }
+    textViewBG_->setFrame({0, 0, kWidth, std::max(480.0, bounds().height())});
+    textViewBG_->setHidden(true);
+    commentTV_->reloadData();
+    pager()->addTableHeaderView(bounds().width());
+}
+
+void VQTopicCommentView::initCommentHeader() {
+    headerView_ = CommentListHeaderView::load(CommentListHeaderView::kTopicFile);
+    if (!headerView_) return;
+    auto weak = weakFromThis<VQTopicCommentView>();
+    auto self = sharedFromThis<VQTopicCommentView>();
+    headerView_->replyButton()->addTarget(this, [weak](Control&) {
+        if (auto overlay = weak.lock()) overlay->sendButtonPressed();
+    }, ControlEventTouchUpInside);
+    headerView_->faceBtn()->addTarget(this, [weak](Control&) {
+        if (auto overlay = weak.lock()) overlay->clickFaceBtn();
+    }, ControlEventTouchUpInside);
+    headerView_->setCommentListHeaderViewDelegate(std::static_pointer_cast<CommentListHeaderViewDelegate>(self));
+    headerView_->textView()->setDelegate(std::static_pointer_cast<TextViewDelegate>(self));
+    headerView_->backgroundBtn()->setHidden(true);
+    headerView_->setBackgroundColor(kBarBackground);
+    addSubview(headerView_);
+    placeBarAtBottom();
+    headerView_->initUI();
+    headerView_->hp_textView()->setDelegate(std::static_pointer_cast<GrowingTextViewDelegate>(self));
+    headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
+    headerView_->containerView()->bringSubviewToFront(headerView_->placeHolderView().get());
+    headerView_->hp_textView()->setPlaceholder(kFieldPlaceholder);
+    replyCommentId_ = Value();
+}
+
+void VQTopicCommentView::placeBarAtBottom() {
+    if (!headerView_) return;
+    Rect bar = headerView_->frame();
+    headerView_->setFrame({0, bounds().height() - bar.height(), bar.width(), bar.height()});
+}
+
+std::string VQTopicCommentView::composerText() const {
+    return headerView_ && headerView_->hp_textView() ? headerView_->hp_textView()->text() : std::string();
+}
+
+// MARK: - Pages
+
+void VQTopicCommentView::requestData(int page) {
+    initProtocols();
+    const Value flvid = video_ && video_->flvid() ? Value(*video_->flvid()) : Value("");
+    protocols_->getCommentsWithFlvid(flvid, page, Dictionary{{"protocol", kGetCommentProtocol}});
+}
+
+void VQTopicCommentView::noContentNeedRefreshData() {
+    pager()->refresh();
+}
+
+
+
+
+
+
+
+void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
+    const std::string protocol = userInfo.get("protocol").stringValue();
+    if (protocol == kAddCommentProtocol) {
+        finishPost(NetworkTools::isSuccessAnswer(Value(result)));
+        return;
+    }
+    stopLoading();
+    if (protocol == kGetCommentProtocol) showPage(result);
+}
+
+void VQTopicCommentView::showPage(const Dictionary& result) {
+    Size content = commentTV_->contentSize();
+    commentTV_->setContentSize({content.width, content.height + 1});
+    statusView_->setLoadingViewHidden(true);
+    const int page = pager()->page();
+    const CommentPaging::Outcome outcome = CommentPaging::apply(listArray_, page, result);
+    commentTV_->reloadData();
+    if (outcome.empty) {
+        commentTV_->bringSubviewToFront(statusView_.get());
+        statusView_->setNoContentViewHidden(false);
+        commentTV_->setScrollEnabled(false);
+        return;
+    }
+    commentTV_->setHidden(false);
+    commentTV_->setScrollEnabled(true);
+    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
+    if (outcome.noMore) {
+        Tools::showToast(kNoMore, sharedFromThis<View>());
+        pager()->removeFooterV();
+    }
+}
+
+void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
+    const std::string protocol = userInfo.get("protocol").stringValue();
+    if (protocol == kAddCommentProtocol) {
+        finishPost(false);
+        return;
+    }
+    stopLoading();
+    if (protocol == kGetCommentProtocol) failPage(result);
+}
+
+void VQTopicCommentView::failPage(const Value& result) {
+    if (pager()->page() >= 2) {
+        Tools::showToastInWindow(noNetwork());
+        return;
+    }
+    listArray_.clear();
+    commentTV_->reloadData();
+    statusView_->setLoadingViewHidden(true);
+    const std::int64_t type = result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue()
+                                                    : std::int64_t{NetworkTools::kNoNetwork};
+    commentTV_->bringSubviewToFront(statusView_.get());
+    switch (type) {
+    case NetworkTools::kNoUsableNum: statusView_->setNoContentViewHidden(false); break;
+    case NetworkTools::kNoNetwork:
+    case NetworkTools::kTimedOut:
+        Tools::showToastInWindow(noNetwork());
+        statusView_->setNoNetworkViewHidden(false);
+        break;
+    case NetworkTools::kTransportFailure:
+    case NetworkTools::kErrorPage: statusView_->setNoNetworkViewHidden(false); break;
+    default: break;
+    }
+}
+
+void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
+
+void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
+
+const std::shared_ptr<CommentPager>& VQTopicCommentView::pager() {
+    if (!pager_) {
+        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VQTopicCommentView>()](int page) {
+            if (auto self = weak.lock()) self->requestData(page);
+        });
+    }
+    return pager_;
+}
+
+// MARK: - Rows
+
+std::size_t VQTopicCommentView::numberOfRowsInSection(TableView&, std::size_t) { return listArray_.size(); }
+
+std::shared_ptr<TableViewCell> VQTopicCommentView::cellForRowAtIndexPath(TableView& table, IndexPath path) {
+    auto reply = [weak = weakFromThis<VQTopicCommentView>()](Button& sender) {
+        if (auto self = weak.lock()) self->replyButtonPressed(sender);
+    };
+    return CommentRows::cellForRow(table, listArray_.at(path.row), static_cast<long>(path.row), bounds().width(), reply);
+}
+
+double VQTopicCommentView::heightForRowAtIndexPath(TableView&, IndexPath path) {
+    return path.row < listArray_.size() ? CommentRows::heightForRow(listArray_[path.row]) : 0;
+}
+
+void VQTopicCommentView::scrollViewDidScroll(ScrollView& scrollView) {
+    pager()->didScroll(scrollView);
+}
+
+
+// MARK: - The composer
+
+void VQTopicCommentView::showComposer() {
+    if (!headerView_) return;
+    headerView_->setHidden(false);
+    textViewBG_->setHidden(false);
+    bringSubviewToFront(textViewBG_.get());
+    bringSubviewToFront(headerView_.get());
+    auto field = headerView_->hp_textView();
+    field->resignFirstResponder();
+    field->internalTextView()->setInputView(nullptr);
+    field->internalTextView()->reloadInputViews();
+    headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
+    headerView_->containerView()->bringSubviewToFront(headerView_->placeHolderView().get());
+    field->setPlaceholder(kFieldPlaceholder);
+}
+
+void VQTopicCommentView::clickCommentBtn() {
+    showComposer();
+    replyCommentId_ = Value();
+    if (headerView_) headerView_->hp_textView()->internalTextView()->becomeFirstResponder();
+}
+
+void VQTopicCommentView::replyButtonPressed(Button& sender) {
+    const auto row = static_cast<std::size_t>(sender.tag());
+    if (row >= listArray_.size() || !listArray_[row].isDictionary() || !headerView_) return;
+    showComposer();
+    const Dictionary& comment = listArray_[row].dictionary();
+    const std::string name = CommentRows::nameOf(comment);
+    replyText_ = CommentComposerRules::replyPrefix(name);
+    replyCommentId_ = comment.get("id");
+    replyNick_ = name;
+    auto field = headerView_->hp_textView();
+    field->setPlayholderReplyName(replyText_);
+    field->setText(replyText_);
+    field->internalTextView()->becomeFirstResponder();
+}
+
+void VQTopicCommentView::clickbgBtn() {
+    if (!headerView_) return;
+    auto inner = headerView_->hp_textView()->internalTextView();
+    inner->resignFirstResponder();
+    inner->setInputView(nullptr);
+    placeBarAtBottom();
+    textViewBG_->setHidden(true);
+}
+
+void VQTopicCommentView::clickTextViewBG() { clickbgBtn(); }
+
+void VQTopicCommentView::clickFaceBtn() {
+    if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VQTopicCommentView>()));
+}
+
+void VQTopicCommentView::selectedFacialView(const std::string& code) {
+    if (headerView_) headerView_->hp_textView()->internalTextView()->paste(code);
+}
+
+bool VQTopicCommentView::growingTextViewShouldBeginEditing(GrowingTextView&) {
+    textViewBG_->setHidden(false);
+    bringSubviewToFront(textViewBG_.get());
+    bringSubviewToFront(headerView_.get());
+    headerView_->placeHolderView()->setHidden(true);
+    return true;
+}
+
+void VQTopicCommentView::growingTextViewDidChange(GrowingTextView& view) {
+    if (!headerView_) return;
+    auto send = headerView_->replyButton();
+    Rect button = send->frame();
+    send->setFrame({button.x(), std::max(0.0, view.frame().height() - button.height()), button.width(), button.height()});
+    headerView_->bringSubviewToFront(send.get());
+    if (CommentComposerRules::characterCount(view.text()) > CommentComposerRules::kMaxCharacters) {
+        view.setText(CommentComposerRules::capped(view.text()));
+        return;
+    }
+    const auto& prefix = headerView_->hp_textView()->playholderReplyName();
+    send->setEnabled(CommentComposerRules::longEnough(view.text(), prefix));
+}
+
+void VQTopicCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
+    auto field = std::static_pointer_cast<CommentGrowingTextView>(view.sharedFromThis<GrowingTextView>());
+    if (view.text() == field->playholderReplyName()) {
+        field->setPlayholderReplyName("");
+        view.setText("");
+    }
+    if (headerView_) headerView_->placeHolderView()->setHidden(!view.text().empty());
+}
+
+void VQTopicCommentView::willChangeHeight(GrowingTextView& view, double height) {
+    if (!headerView_) return;
+    const double change = height - view.frame().height();
+    Rect container = headerView_->containerView()->frame();
+    headerView_->containerView()->setFrame({container.x(), container.y() - change, container.width(), container.height() + change});
+    Rect bar = headerView_->frame();
+    headerView_->setFrame({bar.x(), bar.y() - change, bar.width(), bar.height() + change});
+}
+
+std::optional<bool> VQTopicCommentView::growingTextViewShouldReturn(GrowingTextView&) {
+    sendButtonPressed();
+    return true;
+}
+
+// MARK: - Sending
+
+void VQTopicCommentView::sendButtonPressed() {
+    const std::string text = composerText();
+    if (CommentComposerRules::tooShortToSend(text)) return;
+    if (!AccountTools::isLogin()) {
+        clickbgBtn();
+        LoginViewController::presentLogin();
+        return;
+    }
+    postComment(replyCommentId_);
+    if (!Tools::isNetworkAvailable()) return;  // the reply target stays with the text
+    replyCommentId_ = Value();
+    replyNick_.clear();
+    if (headerView_) {
+        headerView_->hp_textView()->resignFirstResponder();
+        headerView_->placeHolderView()->setText(kBarPrompt);
+        headerView_->placeHolderView()->setHidden(!composerText().empty());
+    }
+    clickbgBtn();
+}
+
+void VQTopicCommentView::postComment(const Value& replyCommentId) {
+    if (!Tools::isNetworkAvailable()) {
+        Tools::showToastInWindow(noNetwork());
+        return;
+    }
+    if (!video_) return;
+    const std::string text = CommentComposerRules::capped(composerText());
+    const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
+    pending_.push_back({text, reply ? replyCommentId : Value(), replyNick_});
+    initProtocols();
+    protocols_->addCommentWithVideo(*video_, pending_.back().replyCommentId, Value(text), Value(replyNick_), {});
+}
+
+void VQTopicCommentView::finishPost(bool accepted) {
+    if (pending_.empty()) return;
+    PendingPost post = std::move(pending_.front());
+    pending_.pop_front();
+    const bool textUnchanged = composerText() == post.text;
+    if (!accepted) {
+        if (textUnchanged && replyCommentId_.isNil()) {
+            replyCommentId_ = post.replyCommentId;
+            replyNick_ = post.replyNick;
+        }
+        Tools::showToastInWindow(kPostFailed);
+        return;
+    }
+    listArray_.insert(listArray_.begin(), Value(CommentComposerRules::sentRecord(post.text, AccountTools::currentNickname())));
+    commentTV_->reloadData();
+    commentTV_->setContentOffset({0, 0}, true);
+    commentTV_->setHidden(false);
+    statusView_->setNoContentViewHidden(true);
+    commentTV_->setScrollEnabled(true);
+    if (textUnchanged && headerView_) {
+        headerView_->hp_textView()->setPlayholderReplyName("");
+        headerView_->hp_textView()->setText("");
+        headerView_->placeHolderView()->setHidden(false);
+    }
+    Tools::showToastInWindow(kPosted);
+}
+
+// MARK: - Keyboard
+
+void VQTopicCommentView::registerKeyboardEvent() {
+    unregisterKeyboardEvent();
+    auto weak = weakFromThis<VQTopicCommentView>();
+    auto& center = NotificationCenter::defaultCenter();
+    auto show = [weak](const Notification& n) {
+        if (auto self = weak.lock()) self->keyboardWillShow(n);
+    };
+    keyboardWillChange_ = center.addObserver(this, kKeyboardWillChangeFrameNotification, nullptr, show);
+    keyboardWillShow_ = center.addObserver(this, kKeyboardWillShowNotification, nullptr, show);
+    keyboardWillHide_ = center.addObserver(this, kKeyboardWillHideNotification, nullptr, [weak](const Notification&) {
+        if (auto self = weak.lock()) self->clickbgBtn();
+    });
+}
+
+void VQTopicCommentView::unregisterKeyboardEvent() {
+    keyboardWillChange_ = {};
+    keyboardWillShow_ = {};
+    keyboardWillHide_ = {};
+}
+
+void VQTopicCommentView::keyboardWillShow(const Notification& notification) {
+    keyboardRect_ = rectFromValue(notification.userInfo.get(kKeyboardFrameEndKey));
+    if (!headerView_ || !headerView_->hp_textView()->isFirstResponderNow()) return;
+    if (keyboardRect_.y() >= Screen::bounds().height()) return;  // on its way down
+    Rect bar = headerView_->frame();
+    headerView_->setFrame({bar.x(), bounds().height() - keyboardRect_.height() - bar.height(), bar.width(), bar.height()});
+}
+
+}  // namespace tavo

@@ -1,0 +1,74 @@
+// The scripted run of the video comments page (docs/screenshots/comments/comments-run.txt)
+// through the driver against the in-process stand-in server. At its "# ..." lines the test
+// does what the run needs of the world: the viewer signs in, the playing video gets a
+// discussion longer than one page, and the server refuses the next post.
+// TAVO_SCREENSHOT_DIR=docs/screenshots/comments refreshes the committed screenshots.
+#include <gtest/gtest.h>
+
+#include "app/detail/VideoCommentView.h"
+#include "app/detail/VideoDetailView.h"
+#include "app/playback/PlayListManager.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Video.h"
+#include "server/Site.h"
+#include "tests/app/shellstart/ShellLaunchWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+constexpr int kDiscussionLength = 35;
+
+class CommentsScriptedRunTest : public ShellLaunchTest {
+protected:
+    void TearDown() override {
+        if (!flvid_.empty()) server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
+        ShellLaunchTest::TearDown();
+    }
+    std::function<void()> step(const std::string& line) {
+        if (line == "# sign in") {
+            return [this] {
+                StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+                StorageTools::saveValueWithKey("nickname", "演示用户");
+            };
+        }
+        if (line == "# a long discussion") {
+            return [this] {
+                auto video = PlayListManager::sharedInstance()->playingVideo();
+                ASSERT_TRUE(video && video->flvid());
+                flvid_ = *video->flvid();
+                server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, kDiscussionLength));
+            };
+        }
+        if (line == "# the server refuses the next post") {
+            return [this] { server_->site().commentApi().refuseNextPosts(1); };
+        }
+        return nullptr;
+    }
+
+    // The comments page on screen (the detail area under the player holds it).
+    static std::shared_ptr<VideoCommentView> pageIn(const std::shared_ptr<platform::View>& view) {
+        if (auto page = std::dynamic_pointer_cast<VideoCommentView>(view)) return page;
+        for (const auto& child : view->subviews())
+            if (auto page = pageIn(child)) return page;
+        return nullptr;
+    }
+
+    std::string flvid_;
+};
+
+TEST_F(CommentsScriptedRunTest, ReadLoadMoreCommentReplyAndAFailedPost) {
+    launch();
+    runDriverScript(readScript("comments", "comments-run.txt"), [this](const std::string& line) { return step(line); },
+                    "comments-failed.png");
+    auto page = pageIn(delegate_->window());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->headerView()->hp_textView()->text(), "这条评论服务器不收");
+    EXPECT_EQ(page->listArray().size(), static_cast<std::size_t>(kDiscussionLength) + 2);
+    const auto posts = server_->site().commentApi().posts();
+    ASSERT_GE(posts.size(), 2u);
+    EXPECT_EQ(posts[posts.size() - 2].get("a").stringValue(), "insert");
+    EXPECT_EQ(posts.back().get("a").stringValue(), "reply");
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,188 @@
+// The topic video comment overlay over a test host screen, against the in-process
+// stand-in server: the player it holds, its count, its swipe, and its send rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/detail/VQTopicCommentView.h"
+#include "app/playback/VideoPlayer.h"
+#include "app/services/StorageTools.h"
+#include "app/services/ToastPresenter.h"
+#include "app/services/Video.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "server/Site.h"
+#include "tests/app/services/StandInPeer.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+// The topic detail screen's part: it lays the overlay over itself and removes it when told.
+class HostScreen : public platform::View, public VQTopicCommentViewDelegate {
+    TAVO_OBJECT(HostScreen, platform::View)
+public:
+    using View::View;
+    std::shared_ptr<VQTopicCommentView> open(std::shared_ptr<Video> video) {
+        if (overlay) overlay->removeFromSuperview();
+        overlay = VQTopicCommentView::load();
+        addSubview(overlay);
+        overlay->setVideo(std::move(video));
+        overlay->setCommentDelegate(std::static_pointer_cast<VQTopicCommentViewDelegate>(sharedFromThis<HostScreen>()));
+        overlay->viewWillAppear();
+        return overlay;
+    }
+    void disappear() override {
+        ++disappearances;
+        overlay->removeFromSuperview();
+    }
+    std::shared_ptr<VQTopicCommentView> overlay;
+    int disappearances = 0;
+};
+
+class TopicCommentOverlayTest : public StandInServerTest {
+protected:
+    void SetUp() override {
+        StandInServerTest::SetUp();
+        ToastPresenter::setSink([this](const Toast& toast) { toasts_.push_back(toast.text); }, nullptr);
+        platform::Screen::setHeight(568);
+        window_ = platform::make<platform::Window>();
+        window_->makeKeyAndVisible();
+        host_ = platform::make<HostScreen>(platform::Rect{0, 0, 320, 568});
+        window_->addSubview(host_);
+        const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
+        flvid_ = server_->site().catalogue().channelVideos(cid, "n").back();
+    }
+    void TearDown() override {
+        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
+        StorageTools::removeValueForKey("user_hex");
+        VideoPlayer::sharedInstance()->stop();
+        ToastPresenter::setSink(nullptr, nullptr);
+        host_.reset();
+        window_->setHidden(true);
+        window_.reset();
+        StandInServerTest::TearDown();
+    }
+    std::shared_ptr<VQTopicCommentView> open(int count, const std::string& commentField = "3") {
+        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, count));
+        auto overlay = host_->open(Video::videoWithDictionary({{"flvid", flvid_}, {"comment", commentField}}));
+        if (count > 0) {
+            EXPECT_TRUE(waitFor([&] { return !overlay->listArray().empty(); }));
+        } else {
+            platform::RunLoop::main().runUntil([] { return false; }, 0.5);  // the empty page arrives
+        }
+        return overlay;
+    }
+    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    static std::string barText(const VQTopicCommentView& overlay) { return overlay.headerView()->hp_textView()->text(); }
+    void signIn() {
+        StorageTools::saveValueWithKey("user_hex",
+                                       server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    }
+
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<HostScreen> host_;
+    std::string flvid_;
+    std::vector<std::string> toasts_;
+};
+
+TEST_F(TopicCommentOverlayTest, HoldsThePlayerWhileOpen) {
+    struct Case {
+        std::int32_t atOpening;
+        bool pausedBefore;
+        std::int32_t whileOpen;
+        std::int32_t afterClosing;
+    } cases[] = {
+        {VideoPlayer::kIdle, true, VideoPlayer::kIdle, VideoPlayer::kIdle},
+        {VideoPlayer::kPlaying, false, VideoPlayer::kPaused, VideoPlayer::kPlaying},
+        {VideoPlayer::kPaused, true, VideoPlayer::kPaused, VideoPlayer::kPaused},
+    };
+    auto player = VideoPlayer::sharedInstance();
+    for (const auto& c : cases) {
+        if (c.atOpening == VideoPlayer::kPlaying) player->enterPlayState();
+        else if (c.atOpening == VideoPlayer::kPaused) player->enterPauseState();
+        else player->stop();
+        auto overlay = open(3);
+        EXPECT_EQ(overlay->isPauseBeforeComment(), c.pausedBefore) << c.atOpening;
+        EXPECT_EQ(player->state(), c.whileOpen) << c.atOpening;
+        overlay->didClickBackBtn();
+        EXPECT_EQ(player->state(), c.afterClosing) << c.atOpening;
+    }
+}
+
+TEST_F(TopicCommentOverlayTest, CountLabelComesFromTheVideo) {
+    EXPECT_EQ(open(3, "0")->commentL()->text(), "");
+    EXPECT_EQ(open(3, "12")->commentL()->text(), "（12）");
+}
+
+TEST_F(TopicCommentOverlayTest, ARightSwipeSlidesItOutAndTheHostRemovesIt) {
+    auto overlay = open(3);
+    platform::SwipeGestureRecognizer left([](platform::GestureRecognizer&) {});
+    left.direction = platform::SwipeDirectionLeft;
+    overlay->didSwipe(left);
+    platform::RunLoop::main().advance(0.5);
+    EXPECT_EQ(host_->disappearances, 0);
+    EXPECT_TRUE(overlay->superview());
+
+    platform::SwipeGestureRecognizer right([](platform::GestureRecognizer&) {});
+    right.direction = platform::SwipeDirectionRight;
+    overlay->didSwipe(right);
+    platform::RunLoop::main().advance(0.2);
+    EXPECT_EQ(host_->disappearances, 0) << "still sliding";
+    platform::RunLoop::main().advance(0.2);
+    EXPECT_EQ(host_->disappearances, 1);
+    EXPECT_FALSE(overlay->superview());
+    overlay->didClickBackBtn();
+    EXPECT_EQ(host_->disappearances, 1) << "closes once";
+}
+
+TEST_F(TopicCommentOverlayTest, AnEmptyFirstPageShowsTheEmptyStateAndDoesNotScroll) {
+    auto overlay = open(0);
+    EXPECT_TRUE(overlay->listArray().empty());
+    EXPECT_FALSE(overlay->commentTV()->isScrollEnabled());
+}
+
+TEST_F(TopicCommentOverlayTest, OneSendGetsOneToastAndARefusalKeepsTheText) {
+    auto overlay = open(31);
+    EXPECT_TRUE(overlay->refreshTableFooterView());
+    signIn();
+    auto field = overlay->headerView()->hp_textView();
+
+    field->setText("a");
+    overlay->sendButtonPressed();
+    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(toasts_.empty()) << "one character does nothing";
+
+    field->setText("话题视频真棒");
+    overlay->sendButtonPressed();
+    field->setText("接着写的");
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    EXPECT_EQ(barText(*overlay), "接着写的") << "the answer never wipes later text";
+    EXPECT_EQ(overlay->listArray().front().dictionary().get("content").stringValue(), "话题视频真棒");
+
+    toasts_.clear();
+    server_->site().commentApi().refuseNextPosts(1);
+    field->setText("这条不收");
+    overlay->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布失败，再试一次吧"});
+    EXPECT_EQ(barText(*overlay), "这条不收");
+    EXPECT_EQ(overlay->listArray().size(), 31u) << "30 of page 1 and the accepted one";
+
+    toasts_.clear();
+    setReachability(0);
+    field->setText("没有网络");
+    overlay->sendButtonPressed();
+    EXPECT_EQ(toasts_, std::vector<std::string>{"网络连接失败，请检查网络"});
+    EXPECT_EQ(barText(*overlay), "没有网络");
+    setReachability(2);
+}
+
+}  // namespace
+}  // namespace tavo::testing
