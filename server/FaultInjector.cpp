@@ -18,6 +18,16 @@ void FaultInjector::clear() {
     byPath_.clear();
 }
 
+void FaultInjector::setDown(bool down) {
+    std::lock_guard lock(mutex_);
+    down_ = down;
+}
+
+bool FaultInjector::isDown() const {
+    std::lock_guard lock(mutex_);
+    return down_;
+}
+
 std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, const std::string& key) {
     auto it = faults.find(key);
     if (it == faults.end()) return std::nullopt;
@@ -28,7 +38,7 @@ std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, co
 
 std::optional<Fault> FaultInjector::take(const std::string& path, const std::string& type) {
     std::lock_guard lock(mutex_);
-    std::optional<Fault> fault = find(path, type);
+    std::optional<Fault> fault = down_ ? Fault::of(Fault::Kind::DropConnection) : find(path, type);
     if (fault) ++taken_;
     return fault;
 }
