@@ -1,7 +1,9 @@
 #include "app/transfer/OfflineViewController.h"
 
+#include "app/accounts/UMViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
+#include "app/services/SwitchManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 
 namespace tavo {
@@ -19,6 +22,8 @@ namespace {
 constexpr int kOfflineList = -1;  // the play list's kind of downloaded videos
 constexpr double kBottomInset = 20;
 constexpr double kSizeLabelPadding = 3, kSlantOverlap = 2;
+constexpr const char* kFeaturedAppsEvent = "recommendAppButtonPressed";
+constexpr const char* kFeaturedAppsLabel = "离线看";
 
 std::string withoutB(std::string text) {
     std::erase(text, 'B');
@@ -57,8 +62,10 @@ OfflineViewController::OfflineViewController() : VQBaseViewController("OfflineVi
     outlets().bind("eidtButton", eidtButton_);
     outlets().bind("totalSizeLabel", totalSizeLabel_);
     outlets().bind("shadowImageView", shadowImageView_);
+    outlets().bind("uMengButton", uMengButton_);
     outlets().bindAction("changeState:", [this](platform::View* sender) { changeState(sender); });
     outlets().bindAction("editTableStyle:", [this](platform::View*) { editTableStyle(); });
+    outlets().bindAction("goTOUMengVC:", [this](platform::View*) { goTOUMengVC(); });
 }
 
 std::shared_ptr<OfflineViewController> OfflineViewController::self() {
@@ -149,6 +156,7 @@ void OfflineViewController::viewWillAppear(bool animated) {
     if (action_ == 1) action_ = 0;
     else if (tableView_) tableView_->setContentOffset({0, -tableView_->contentInset().top});
     updateAvailableDiskSpace({});
+    if (uMengButton_) uMengButton_->setHidden(!SwitchManager::checkSwitchForlocaltion());
     changeState(nullptr);
 }
 
@@ -180,7 +188,11 @@ void OfflineViewController::changeState(platform::View* sender) {
 }
 
 void OfflineViewController::setEditImages(bool complete) {
-    if (eidtButton_) eidtButton_->setTitle(complete ? "完成" : "编辑");
+    if (!eidtButton_) return;
+    eidtButton_->setImage(platform::imageNamed(complete ? "actionbar_shooting_complete_normal.png" : "actionbar_site_normal.png"));
+    eidtButton_->setImage(
+        platform::imageNamed(complete ? "actionbar_shooting_complete_press.png" : "actionbar_shooting_site_press.png"),
+        platform::ControlStateHighlighted);
 }
 
 void OfflineViewController::changeEdithState(bool edit) {
@@ -203,13 +215,15 @@ void OfflineViewController::editTableStyle() {
     changeEdithState(isEdit_);
 }
 
-void OfflineViewController::willBeginEditingRowAtIndexPath(platform::IndexPath) {
+void OfflineViewController::willBeginEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) {
     swiping_ = true;
     setEditImages(true);
     if (dataManager_) dataManager_->pauseAllEidtDownload();
 }
 
-void OfflineViewController::didEndEditingRowAtIndexPath(platform::IndexPath) { didEndEditTableView(); }
+void OfflineViewController::didEndEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) {
+    didEndEditTableView();
+}
 
 void OfflineViewController::didEndEditTableView() {
     swiping_ = false;
@@ -240,8 +254,9 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     if (shadowImageView_) shadowImageView_->setHidden(count == 0);
     table.setScrollEnabled(count != 0);
     if (eidtButton_) eidtButton_->setEnabled(count != 0);
-    if (count) VQErrorView::dismissForView(table);
-    else VQErrorView::showForView(table, kEmptyPageText, nullptr);
+    // Every reload asks again: one overlay at most, whatever the page showed before.
+    VQErrorView::dismissForView(table);
+    if (!count) VQErrorView::showForView(table, kEmptyPageText, nullptr);
     return count;
 }
 
@@ -370,6 +385,13 @@ void OfflineViewController::confirmDelete(platform::IndexPath path) {
     });
     alert->setCancelButtonTitle("取消");
     alert->show();
+}
+
+void OfflineViewController::goTOUMengVC() {
+    platform::Analytics::sharedInstance()->event(kFeaturedAppsEvent, kFeaturedAppsLabel);
+    auto delegate = VQAppDelegate::shared();
+    if (auto navigation = delegate ? delegate->rootNavigationController() : nullptr)
+        navigation->pushViewController(platform::make<UMViewController>(), true);
 }
 
 // --- the queue and its view

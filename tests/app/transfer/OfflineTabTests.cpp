@@ -5,8 +5,13 @@
 #include <cstdlib>
 
 #include "app/playback/PlayListManager.h"
+#include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
+#include "app/shell/VQErrorView.h"
 #include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -104,6 +109,20 @@ TEST_F(OfflineTabTest, OpensOnTheDownloadedPageWithCounts) {
     EXPECT_TRUE(tab->eidtButton()->isEnabled());
 }
 
+TEST_F(OfflineTabTest, TheEmptyPagesCoverGoesWhenThePageHasRowsHoweverOftenItWasShown) {
+    storedRow("o1", DownloadItem::kPausedByUser);
+    auto tab = openTab();  // the downloaded page is empty
+    for (int i = 0; i < 3; ++i) tab->tableView()->reloadData();
+    auto covers = [&] {
+        int count = 0;
+        for (const auto& view : tab->tableView()->subviews()) count += view->tag() == VQErrorView::kTag;
+        return count;
+    };
+    EXPECT_EQ(covers(), 1);
+    tab->changeState(tab->downloadingButton().get());
+    EXPECT_EQ(covers(), 0);
+}
+
 TEST_F(OfflineTabTest, NoRowsKeepsTheBlankAfterTheDownloadedCount) {
     auto tab = openTab();
     EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal), "已完成(0) ");
@@ -140,6 +159,51 @@ TEST_F(OfflineTabTest, EditModeHoldsTheQueueAndLeavingGivesItBack) {
     EXPECT_FALSE(tab->isEdit());
     EXPECT_NE(stateOf("c1"), DownloadItem::kWaitingHeldForEdit);
     EXPECT_EQ(stateOf("c2"), DownloadItem::kPausedByUser);
+}
+
+TEST_F(OfflineTabTest, ASwipeHoldsTheQueueWhileTheDeleteButtonShowsAndGivesItBackAfter) {
+    auto editImage = [](const std::shared_ptr<platform::Button>& button) {
+        return button->imageForState(platform::ControlStateNormal);
+    };
+    const auto complete = platform::imageNamed("actionbar_shooting_complete_normal.png");
+    const auto site = platform::imageNamed("actionbar_site_normal.png");
+    ASSERT_TRUE(complete && site);
+    // The swipe ends by the table (its button went away) or by the edit button.
+    for (bool byEditButton : {false, true}) {
+        storedRow("s1", DownloadItem::kWaiting);
+        storedRow("s2", DownloadItem::kPausedByUser);
+        auto tab = openTab();
+        tab->changeState(tab->downloadingButton().get());
+        EXPECT_EQ(editImage(tab->eidtButton()), site);
+        tab->willBeginEditingRowAtIndexPath(*tab->tableView(), {0, 1});
+        EXPECT_TRUE(tab->usedToDesideWeatherIsLeftSlideDelete());
+        EXPECT_EQ(stateOf("s1"), DownloadItem::kWaitingHeldForEdit);
+        EXPECT_EQ(stateOf("s2"), DownloadItem::kPausedByUser);
+        EXPECT_EQ(editImage(tab->eidtButton()), complete);
+        if (byEditButton) tab->editTableStyle();
+        else tab->didEndEditingRowAtIndexPath(*tab->tableView(), {0, 1});
+        EXPECT_FALSE(tab->usedToDesideWeatherIsLeftSlideDelete()) << byEditButton;
+        EXPECT_FALSE(tab->isEdit()) << "the edit button only ends the swipe";
+        EXPECT_NE(stateOf("s1"), DownloadItem::kWaitingHeldForEdit) << byEditButton;
+        EXPECT_EQ(editImage(tab->eidtButton()), site);
+        queue()->deleteAllDownloadItemWithArray({rowOf("s1"), rowOf("s2")});
+    }
+}
+
+TEST_F(OfflineTabTest, TheFeaturedAppsButtonFollowsTheServersSwitchAndCountsItsPress) {
+    auto tab = openTab();
+    EXPECT_TRUE(tab->uMengButton()->isHidden());
+    StorageTools::saveValueWithKey(keys::kSwitchReccommend, platform::Value("YES"));
+    tab->viewWillAppear(false);
+    EXPECT_FALSE(tab->uMengButton()->isHidden());
+    tab->goTOUMengVC();
+    const auto events = platform::Analytics::sharedInstance()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "recommendAppButtonPressed");
+    EXPECT_EQ(events.back().label, std::optional<std::string>("离线看"));
+    StorageTools::saveValueWithKey(keys::kSwitchReccommend, platform::Value(std::string(keys::kSwitchOff)));
+    tab->viewWillAppear(false);
+    EXPECT_TRUE(tab->uMengButton()->isHidden());
 }
 
 TEST_F(OfflineTabTest, DeleteAsksThenRemovesTheRowAndItsFile) {
