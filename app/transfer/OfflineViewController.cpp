@@ -103,17 +103,22 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
                                                                         double progress) {
     CachingTexts texts;
     const std::string sizeText = Tools::fileSizeStringValue(size);
-    const double number = std::strtod(sizeText.c_str(), nullptr);
+    char* unitStart = nullptr;
+    const double number = std::strtod(sizeText.c_str(), &unitStart);
+    // The downloaded amount is counted in the total's own unit: a total under a megabyte
+    // ("1021.2 K") would otherwise read as that many megabytes downloaded.
+    std::string unit = withoutB(unitStart ? std::string(unitStart) : std::string());
+    std::erase(unit, ' ');
+    const std::string downloaded = platform::format("%.1f", progress * number) + unit;
     if (sizeText == "0.0") {
         texts.total = texts.downloaded = "0.0M";
     } else {
         texts.total = withoutB(sizeText);
-        texts.downloaded = platform::format("%.1fM", progress * number);
+        texts.downloaded = downloaded;
     }
     switch (state) {
     case DownloadItem::kDownloading:
         texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
-        if (sizeText != "0.0") texts.downloaded = platform::format("%.1fM", progress * number);
         break;
     case DownloadItem::kPausedByUser:
     case DownloadItem::kPausedBySystem: texts.state = "点击继续"; break;
