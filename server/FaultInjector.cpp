@@ -16,6 +16,7 @@ void FaultInjector::clear() {
     std::lock_guard lock(mutex_);
     byType_.clear();
     byPath_.clear();
+    down_ = false;
 }
 
 void FaultInjector::setDown(bool down) {

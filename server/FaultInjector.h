@@ -17,7 +17,7 @@ class FaultInjector {
 public:
     void setForType(const std::string& type, Fault fault);
     void setForPath(const std::string& path, Fault fault);
-    void clear();
+    void clear();  // the site is up again too
     void setDown(bool down);
     bool isDown() const;
     // The fault that answers this request, counted as used.

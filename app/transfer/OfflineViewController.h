@@ -39,6 +39,7 @@ public:
     static constexpr const char* kEmptyPageText = "暂无缓存视频";
     static constexpr const char* kDeleteQuestion = "确定要删除此视频吗？";
     static constexpr const char* kDeletedToast = "删除成功";
+    static constexpr const char* kDeleteButtonTitle = "删除";
     static constexpr const char* kCellularTitle = "温馨提示";
     static constexpr const char* kCellularQuestion = "您确定要在2G/3G网络下缓存吗？";
     static constexpr const char* kCellularContinue = "继续缓存";
@@ -85,6 +86,9 @@ public:
         return OfflineLongCell::kHeight;
     }
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
+        return kDeleteButtonTitle;
+    }
     void willBeginEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void didEndEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
 

@@ -275,7 +275,7 @@ TEST_F(OfflineTabTest, OfflineTabPictures) {
     platform::Renderer renderer{platform::Size{320, 568}, 2};
     auto tab = platform::make<OfflineViewController>();
     window->addSubview(tab->view());
-    tab->view()->setFrame({0, 20, 320, 548});
+    tab->view()->setFrame({0, 0, 320, 568});  // the bar leaves the status bar its 20 points
     tab->viewWillAppear(false);
     auto shoot = [&](const std::string& name) {
         platform::RunLoop::main().advance(1.5);
