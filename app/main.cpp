@@ -26,6 +26,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LaunchOptions.h"
@@ -119,6 +120,17 @@ void terminateOnSignals() {
     }).detach();
 }
 
+// The driver's "server down|up": the stand-in server's switch, a POST on loopback that the
+// script waits for (the site's own answers are what the script is about, not this one).
+bool switchServer(bool up) {
+    auto& config = Config::shared();
+    auto request = HttpRequest::withUrl(config.text("server") + config.text(up ? "standIn.upPath" : "standIn.downPath"));
+    request->setPostBody({}, "text/plain");
+    request->startAsynchronous();
+    RunLoop::main().runUntil([&] { return request->isFinished(); }, HttpRequest::kDefaultTimeOutSeconds);
+    return request->state() == HttpRequest::State::Finished && request->responseStatusCode() == 200;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +199,7 @@ int main(int argc, char** argv) {
         Driver driver(*renderer);
         if (shown) driver.setPump([&] { shown->pumpOnce(0); });
         driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
+        driver.setServerHandler(switchServer);
         driver.setQuietCheck([] {
             return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0;
         });

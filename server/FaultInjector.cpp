@@ -16,6 +16,17 @@ void FaultInjector::clear() {
     std::lock_guard lock(mutex_);
     byType_.clear();
     byPath_.clear();
+    down_ = false;
+}
+
+void FaultInjector::setDown(bool down) {
+    std::lock_guard lock(mutex_);
+    down_ = down;
+}
+
+bool FaultInjector::isDown() const {
+    std::lock_guard lock(mutex_);
+    return down_;
 }
 
 std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, const std::string& key) {
@@ -28,7 +39,7 @@ std::optional<Fault> FaultInjector::use(std::map<std::string, Fault>& faults, co
 
 std::optional<Fault> FaultInjector::take(const std::string& path, const std::string& type) {
     std::lock_guard lock(mutex_);
-    std::optional<Fault> fault = find(path, type);
+    std::optional<Fault> fault = down_ ? Fault::of(Fault::Kind::DropConnection) : find(path, type);
     if (fault) ++taken_;
     return fault;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The faults that tests arm, by request type or by path. A path ending in "/" covers every
 // path below it ("/media/"); other paths match exactly. A type fault wins over a path fault.
-// A fault with a count answers that many requests and then disarms itself.
+// A fault with a count answers that many requests and then disarms itself. While the
+// server is down every request's connection closes before any byte, whatever is armed.
 
 #include <map>
 #include <mutex>
@@ -16,7 +17,9 @@ class FaultInjector {
 public:
     void setForType(const std::string& type, Fault fault);
     void setForPath(const std::string& path, Fault fault);
-    void clear();
+    void clear();  // the site is up again too
+    void setDown(bool down);
+    bool isDown() const;
     // The fault that answers this request, counted as used.
     std::optional<Fault> take(const std::string& path, const std::string& type);
     // How many requests faults have answered since the start.
@@ -31,6 +34,7 @@ private:
     std::map<std::string, Fault> byType_;
     std::map<std::string, Fault> byPath_;
     std::size_t taken_ = 0;
+    bool down_ = false;
 };
 
 }  // namespace server

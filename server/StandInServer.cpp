@@ -28,6 +28,10 @@ std::string StandInServer::demoAccount() { return platform::Config::shared().tex
 
 std::string StandInServer::demoPassword() { return platform::Config::shared().text("standIn.demoPassword"); }
 
+std::string StandInServer::downPath() { return platform::Config::shared().text("standIn.downPath", "/stand-in/down"); }
+
+std::string StandInServer::upPath() { return platform::Config::shared().text("standIn.upPath", "/stand-in/up"); }
+
 std::string StandInServer::baseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }
 
 bool StandInServer::start() {
@@ -72,6 +76,16 @@ bool StandInServer::start() {
         } else {
             http_->Get(pattern, keep);
         }
+    });
+    // The switch a scripted run turns to take the site away and bring it back; it answers
+    // outside the pipeline, so it still answers while the site does not.
+    http_->Post(downPath(), [this](const httplib::Request&, httplib::Response& response) {
+        faults_.setDown(true);
+        response.set_content("down", "text/plain");
+    });
+    http_->Post(upPath(), [this](const httplib::Request&, httplib::Response& response) {
+        faults_.setDown(false);
+        response.set_content("up", "text/plain");
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {

@@ -37,6 +37,12 @@ public:
     StandInServer(const StandInServer&) = delete;  // worker threads hold `this`
     StandInServer& operator=(const StandInServer&) = delete;
 
+    // A POST to these turns the whole site off (every request's connection closes before any
+    // byte, like a server that went away) and on again: faults().setDown() over loopback.
+    // The paths are the configuration's "standIn.downPath" and "standIn.upPath".
+    static std::string downPath();
+    static std::string upPath();
+
     bool start();
     void stop();
     bool running() const { return listener_.joinable(); }

@@ -1,7 +1,9 @@
 #include "app/transfer/OfflineViewController.h"
 
+#include "app/accounts/UMViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/playback/PlayListManager.h"
+#include "app/services/SwitchManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 
 namespace tavo {
@@ -19,6 +22,8 @@ namespace {
 constexpr int kOfflineList = -1;  // the play list's kind of downloaded videos
 constexpr double kBottomInset = 20;
 constexpr double kSizeLabelPadding = 3, kSlantOverlap = 2;
+constexpr const char* kFeaturedAppsEvent = "recommendAppButtonPressed";
+constexpr const char* kFeaturedAppsLabel = "离线看";
 
 std::string withoutB(std::string text) {
     std::erase(text, 'B');
@@ -57,8 +62,10 @@ OfflineViewController::OfflineViewController() : VQBaseViewController("OfflineVi
     outlets().bind("eidtButton", eidtButton_);
     outlets().bind("totalSizeLabel", totalSizeLabel_);
     outlets().bind("shadowImageView", shadowImageView_);
+    outlets().bind("uMengButton", uMengButton_);
     outlets().bindAction("changeState:", [this](platform::View* sender) { changeState(sender); });
     outlets().bindAction("editTableStyle:", [this](platform::View*) { editTableStyle(); });
+    outlets().bindAction("goTOUMengVC:", [this](platform::View*) { goTOUMengVC(); });
 }
 
 std::shared_ptr<OfflineViewController> OfflineViewController::self() {
@@ -96,17 +103,22 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
                                                                         double progress) {
     CachingTexts texts;
     const std::string sizeText = Tools::fileSizeStringValue(size);
-    const double number = std::strtod(sizeText.c_str(), nullptr);
+    char* unitStart = nullptr;
+    const double number = std::strtod(sizeText.c_str(), &unitStart);
+    // The downloaded amount is counted in the total's own unit: a total under a megabyte
+    // ("1021.2 K") would otherwise read as that many megabytes downloaded.
+    std::string unit = withoutB(unitStart ? std::string(unitStart) : std::string());
+    std::erase(unit, ' ');
+    const std::string downloaded = platform::format("%.1f", progress * number) + unit;
     if (sizeText == "0.0") {
         texts.total = texts.downloaded = "0.0M";
     } else {
         texts.total = withoutB(sizeText);
-        texts.downloaded = platform::format("%.1fM", progress * number);
+        texts.downloaded = downloaded;
     }
     switch (state) {
     case DownloadItem::kDownloading:
         texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
-        if (sizeText != "0.0") texts.downloaded = platform::format("%.1fM", progress * number);
         break;
     case DownloadItem::kPausedByUser:
     case DownloadItem::kPausedBySystem: texts.state = "点击继续"; break;
@@ -149,6 +161,7 @@ void OfflineViewController::viewWillAppear(bool animated) {
     if (action_ == 1) action_ = 0;
     else if (tableView_) tableView_->setContentOffset({0, -tableView_->contentInset().top});
     updateAvailableDiskSpace({});
+    if (uMengButton_) uMengButton_->setHidden(!SwitchManager::checkSwitchForlocaltion());
     changeState(nullptr);
 }
 
@@ -180,7 +193,11 @@ void OfflineViewController::changeState(platform::View* sender) {
 }
 
 void OfflineViewController::setEditImages(bool complete) {
-    if (eidtButton_) eidtButton_->setTitle(complete ? "完成" : "编辑");
+    if (!eidtButton_) return;
+    eidtButton_->setImage(platform::imageNamed(complete ? "actionbar_shooting_complete_normal.png" : "actionbar_site_normal.png"));
+    eidtButton_->setImage(
+        platform::imageNamed(complete ? "actionbar_shooting_complete_press.png" : "actionbar_shooting_site_press.png"),
+        platform::ControlStateHighlighted);
 }
 
 void OfflineViewController::changeEdithState(bool edit) {
@@ -203,13 +220,15 @@ void OfflineViewController::editTableStyle() {
     changeEdithState(isEdit_);
 }
 
-void OfflineViewController::willBeginEditingRowAtIndexPath(platform::IndexPath) {
+void OfflineViewController::willBeginEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) {
     swiping_ = true;
     setEditImages(true);
     if (dataManager_) dataManager_->pauseAllEidtDownload();
 }
 
-void OfflineViewController::didEndEditingRowAtIndexPath(platform::IndexPath) { didEndEditTableView(); }
+void OfflineViewController::didEndEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) {
+    didEndEditTableView();
+}
 
 void OfflineViewController::didEndEditTableView() {
     swiping_ = false;
@@ -240,8 +259,9 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     if (shadowImageView_) shadowImageView_->setHidden(count == 0);
     table.setScrollEnabled(count != 0);
     if (eidtButton_) eidtButton_->setEnabled(count != 0);
-    if (count) VQErrorView::dismissForView(table);
-    else VQErrorView::showForView(table, kEmptyPageText, nullptr);
+    // Every reload asks again: one overlay at most, whatever the page showed before.
+    VQErrorView::dismissForView(table);
+    if (!count) VQErrorView::showForView(table, kEmptyPageText, nullptr);
     return count;
 }
 
@@ -370,6 +390,13 @@ void OfflineViewController::confirmDelete(platform::IndexPath path) {
     });
     alert->setCancelButtonTitle("取消");
     alert->show();
+}
+
+void OfflineViewController::goTOUMengVC() {
+    platform::Analytics::sharedInstance()->event(kFeaturedAppsEvent, kFeaturedAppsLabel);
+    auto delegate = VQAppDelegate::shared();
+    if (auto navigation = delegate ? delegate->rootNavigationController() : nullptr)
+        navigation->pushViewController(platform::make<UMViewController>(), true);
 }
 
 // --- the queue and its view

@@ -39,6 +39,7 @@ public:
     static constexpr const char* kEmptyPageText = "暂无缓存视频";
     static constexpr const char* kDeleteQuestion = "确定要删除此视频吗？";
     static constexpr const char* kDeletedToast = "删除成功";
+    static constexpr const char* kDeleteButtonTitle = "删除";
     static constexpr const char* kCellularTitle = "温馨提示";
     static constexpr const char* kCellularQuestion = "您确定要在2G/3G网络下缓存吗？";
     static constexpr const char* kCellularContinue = "继续缓存";
@@ -70,6 +71,8 @@ public:
     void editTableStyle();
     void changeEdithState(bool edit);
     void didEndEditTableView();
+    // The featured-apps page, over the root navigation.
+    void goTOUMengVC();
 
     // --- table
     std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
@@ -83,8 +86,11 @@ public:
         return OfflineLongCell::kHeight;
     }
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
-    void willBeginEditingRowAtIndexPath(platform::IndexPath path);
-    void didEndEditingRowAtIndexPath(platform::IndexPath path);
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
+        return kDeleteButtonTitle;
+    }
+    void willBeginEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    void didEndEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
 
     // --- the queue and its view
     void updateAvailableDiskSpace(const std::string& text) override;
@@ -105,6 +111,7 @@ public:
     const std::shared_ptr<platform::Button>& eidtButton() const { return eidtButton_; }
     const std::shared_ptr<platform::Label>& totalSizeLabel() const { return totalSizeLabel_; }
     const std::shared_ptr<platform::ImageView>& shadowImageView() const { return shadowImageView_; }
+    const std::shared_ptr<platform::Button>& uMengButton() const { return uMengButton_; }
 
 private:
     std::vector<Row> pageRows() const;
@@ -114,7 +121,7 @@ private:
     void dataChange(std::size_t row);
     void updateState(const Row& row);
     void applyTap(const Row& row);
-    // The edit button reads "完成" while editing, else "编辑".
+    // The edit button shows a check mark while editing, else a pencil.
     void setEditImages(bool complete);
     void confirmDelete(platform::IndexPath path);
     std::shared_ptr<OfflineViewController> self();
@@ -127,6 +134,7 @@ private:
     std::shared_ptr<platform::Button> eidtButton_;
     std::shared_ptr<platform::Label> totalSizeLabel_;
     std::shared_ptr<platform::ImageView> shadowImageView_;
+    std::shared_ptr<platform::Button> uMengButton_;
     int offlineViewControllerType_ = kDownloadedPage;
     bool isEdit_ = false;
     bool swiping_ = false;  // a swipe-to-delete of one row is in progress

@@ -149,6 +149,12 @@ bool Driver::setNetwork(int kind) {
     return true;
 }
 
+bool Driver::setServerUp(bool up) {
+    if (!server_ || !server_(up)) return false;
+    step(0);
+    return true;
+}
+
 void Driver::advance(double seconds) { step(seconds); }
 
 bool Driver::settle(double timeoutSeconds) {
@@ -165,6 +171,20 @@ bool Driver::settle(double timeoutSeconds) {
         }
     }
     return false;
+}
+
+bool Driver::awaitText(const std::string& text, double timeoutSeconds) {
+    constexpr double kSlice = 0.01;
+    auto& loop = RunLoop::main();
+    for (double waited = 0;; waited += kSlice) {
+        loop.drain();
+        if (findText(text)) {
+            if (pump_) pump_();
+            return true;
+        }
+        if (waited >= timeoutSeconds) return false;
+        loop.runUntil([] { return false; }, kSlice);
+    }
 }
 
 bool Driver::screenshot(const std::filesystem::path& path) {
@@ -251,6 +271,10 @@ DriverResult Driver::runLine(const std::string& line) {
         int kind = t[1] == "none" || t[1] == "0" ? 0 : t[1] == "cellular" || t[1] == "1" ? 1 : t[1] == "wifi" || t[1] == "2" ? 2 : -1;
         return setNetwork(kind) ? DriverResult{} : fail("cannot set " + t[1]);
     }
+    if (command == "server") {
+        if (t.size() < 2 || (t[1] != "down" && t[1] != "up")) return fail("needs down or up");
+        return setServerUp(t[1] == "up") ? DriverResult{} : fail("cannot take the server " + t[1]);
+    }
     if (command == "advance") {
         if (!args(1, 1, n) || n[0] < 0) return fail("needs seconds");
         advance(n[0]);
@@ -268,6 +292,12 @@ DriverResult Driver::runLine(const std::string& line) {
         double timeout = 10;
         if (t.size() > 1 && !number(t[1], timeout)) return fail("bad timeout");
         return settle(timeout) ? DriverResult{} : fail("transfers still running");
+    }
+    if (command == "await") {
+        if (t.size() < 2) return fail("needs a text");
+        double timeout = 10;
+        if (t.size() > 2 && !number(t[2], timeout)) return fail("bad timeout");
+        return awaitText(t[1], timeout) ? DriverResult{} : fail("\"" + t[1] + "\" did not arrive");
     }
     if (command == "screenshot") {
         if (t.size() < 2) return fail("needs a path");

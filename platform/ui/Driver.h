@@ -1,12 +1,14 @@
 #pragma once
 // Drives the running UI as a user would, for tests and for `--drive FILE`: waits for a
 // text on screen, taps a text or a point, drags, types, presses back, turns the device,
-// sets the network kind, moves the clock on, lets transfers arrive and saves screenshots.
+// sets the network kind, takes the site's server down and up, moves the clock on, lets
+// transfers arrive (or a text they bring) and saves screenshots.
 //
 // Time: under a ManualClock each step moves the clock with RunLoop::advance (in frames of
 // 1/60 s while waiting or dragging); under the system clock the run loop runs for real.
 // After each step the optional pump runs (a window backend presents a frame there).
-// Back, rotate and the network kind are hooks the navigation and device layers install.
+// Back, rotate and the network kind are hooks the navigation and device layers install; the
+// server hook is installed by whoever can reach the server (the program, a test).
 // Failures are values: each operation says whether it could do what was asked.
 
 #include <filesystem>
@@ -35,6 +37,8 @@ public:
     void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
     void setRotateHandler(std::function<void(DeviceOrientation)> handler) { rotate_ = std::move(handler); }
     void setNetworkHandler(std::function<void(int kind)> handler) { network_ = std::move(handler); }
+    // Takes the server down (false) or brings it back (true); says whether that was done.
+    void setServerHandler(std::function<bool(bool up)> handler) { server_ = std::move(handler); }
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
     // Whether nothing the app waits for from other threads (transfers) is on its way.
     void setQuietCheck(std::function<bool()> quiet) { quiet_ = std::move(quiet); }
@@ -49,11 +53,16 @@ public:
     bool back();
     bool rotate(DeviceOrientation orientation);
     bool setNetwork(int kind);  // 0 none, 1 cellular, 2 Wi-Fi
+    bool setServerUp(bool up);
     void advance(double seconds);
     // Lets what is on its way arrive (answers, pictures), in real time and without moving
     // the app's clock: returns once the quiet check has held for a quarter of a second, or
     // false after `timeoutSeconds`.
     bool settle(double timeoutSeconds = 10);
+    // Lets what is on its way arrive, as settle does, until a visible view shows `text`
+    // (a long transfer's progress, which never leaves the app quiet); false after
+    // `timeoutSeconds` of real time.
+    bool awaitText(const std::string& text, double timeoutSeconds = 10);
     bool screenshot(const std::filesystem::path& path);
 
     // Runs a script (format in docs/ui.md); stops at the first failing line.
@@ -68,6 +77,7 @@ private:
     std::function<bool()> back_;
     std::function<void(DeviceOrientation)> rotate_;
     std::function<void(int)> network_;
+    std::function<bool(bool)> server_;
     std::function<void()> pump_;
     std::function<bool()> quiet_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "platform/ui/Label.h"
 
@@ -258,7 +259,7 @@ void TableView::prepareShownCell(TableViewCell& cell, IndexPath path) {
     cell.setEditControlAction([weak, raw] {
         auto self = weak.lock();
         if (!self) return;
-        if (auto p = self->indexPathForCell(*raw)) self->showDeleteConfirmation(*p);
+        if (auto p = self->indexPathForCell(*raw)) self->showDeleteConfirmation(*p, false);
     });
 }
 
@@ -614,7 +615,11 @@ void TableView::touchesCancelled(const TouchSet&, const Event&) {
 // ---- editing
 
 void TableView::setEditing(bool editing, bool animated) {
-    if (editing == editing_) return;
+    if (editing == editing_) {
+        // A swiped row counts as editing: switching editing off puts its button away.
+        if (!editing) hideDeleteConfirmation();
+        return;
+    }
     editing_ = editing;
     hideDeleteConfirmation();
     auto source = dataSource();
@@ -626,10 +631,10 @@ void TableView::handleSwipe() {
     if (editing_ && !confirmingDelete_) return;
     if (confirmingDelete_) return hideDeleteConfirmation();
     auto path = indexPathForRowAtPoint(swipe_->locationInView(this));
-    if (path) showDeleteConfirmation(*path);
+    if (path) showDeleteConfirmation(*path, true);
 }
 
-void TableView::showDeleteConfirmation(IndexPath path) {
+void TableView::showDeleteConfirmation(IndexPath path, bool bySwipe) {
     auto source = dataSource();
     if (!source || !source->canEditRowAtIndexPath(*this, path)) return;
     auto d = tableDelegate();
@@ -640,6 +645,8 @@ void TableView::showDeleteConfirmation(IndexPath path) {
     if (!cell) return;
     hideDeleteConfirmation();
     confirmingDelete_ = path;
+    swipedOpen_ = bySwipe;
+    if (bySwipe) del.willBeginEditingRowAtIndexPath(*this, path);
     std::weak_ptr<TableView> weak = sharedFromThis<TableView>();
     cell->showDeleteConfirmation(del.titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path), [weak, cell] {
         auto self = weak.lock();
@@ -653,8 +660,12 @@ void TableView::showDeleteConfirmation(IndexPath path) {
 
 void TableView::hideDeleteConfirmation() {
     if (!confirmingDelete_) return;
-    if (auto cell = cellForRowAtIndexPath(*confirmingDelete_)) cell->hideDeleteConfirmation();
+    const IndexPath path = *confirmingDelete_;
+    if (auto cell = cellForRowAtIndexPath(path)) cell->hideDeleteConfirmation();
     confirmingDelete_.reset();
+    // Told after the table is in order again, so the delegate may reload it.
+    if (std::exchange(swipedOpen_, false))
+        if (auto d = tableDelegate()) d->didEndEditingRowAtIndexPath(*this, path);
 }
 
 }  // namespace platform

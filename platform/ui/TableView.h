@@ -68,6 +68,11 @@ public:
     virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView& table, IndexPath path) {
         return "Delete";
     }
+    // A swipe bared the row's delete button, and that button went away again (deleted,
+    // swiped back, a touch elsewhere, editing switched off, a reload). The edit controls of
+    // edit mode report neither.
+    virtual void willBeginEditingRowAtIndexPath(TableView& table, IndexPath path) {}
+    virtual void didEndEditingRowAtIndexPath(TableView& table, IndexPath path) {}
 };
 
 class TableView : public ScrollView {
@@ -174,7 +179,7 @@ private:
     std::size_t sectionAtY(double y) const;
     double contentTop() const;
     void handleSwipe();
-    void showDeleteConfirmation(IndexPath path);
+    void showDeleteConfirmation(IndexPath path, bool bySwipe);
     void hideDeleteConfirmation();
     std::optional<IndexPath> rowForTouch(const TouchSet& touches) const;
 
@@ -197,6 +202,7 @@ private:
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> pressed_;       // row under a finger that may select it
     std::optional<IndexPath> confirmingDelete_;
+    bool swipedOpen_ = false;  // the delete button shown came from a swipe
     bool allowsSelection_ = true;
     bool editing_ = false;
     bool loaded_ = false;   // reloadData ran at least once

@@ -128,6 +128,19 @@ TEST_F(FaultTest, PathFaultsCoverThePathsBelowAndCountDown) {
     EXPECT_EQ(records[1].fault, "");
 }
 
+TEST_F(FaultTest, TheDownSwitchTakesTheWholeSiteAwayAndBringsItBackWithItsFaults) {
+    server().faults().setForPath("/media/", Fault::of(Fault::Kind::NotFound));
+    ASSERT_EQ(fetch(url(StandInServer::downPath()), FetchOptions::withForm("switch=1")).status, 200);
+    EXPECT_EQ(classifySigned(fetch(channelsUrl())), 2);
+    EXPECT_EQ(classifyPlain(fetch(url("/media/m0/qqvga.mp4"))), 2);
+    EXPECT_EQ(classifyPlain(fetch(url("/mobile/100001/?src=3gapi"))), 2);
+    // The switch itself still answers while the site does not.
+    ASSERT_EQ(fetch(url(StandInServer::upPath()), FetchOptions::withForm("switch=1")).status, 200);
+    EXPECT_EQ(classifySigned(fetch(channelsUrl())), 0);
+    EXPECT_EQ(fetch(url("/media/m0/qqvga.mp4")).status, 404) << "the faults armed before stay armed";
+    server().faults().clear();
+}
+
 TEST_F(FaultTest, ThrottledTransferStillDeliversEveryByte) {
     server().faults().setForPath("/media/", Fault::throttle(4000));
     Fetched answer = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("0-999"));

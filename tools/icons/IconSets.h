@@ -16,5 +16,6 @@ void drawPlaybackPictures();
 void drawDetailPictures();
 void drawFullScreenPictures();
 void drawRelatedPictures();
+void drawOfflinePictures();
 
 }  // namespace icons

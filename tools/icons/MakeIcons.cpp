@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
     icons::drawDetailPictures();
     icons::drawFullScreenPictures();
     icons::drawRelatedPictures();
+    icons::drawOfflinePictures();
     return 0;
 }

@@ -5,8 +5,13 @@
 #include <cstdlib>
 
 #include "app/playback/PlayListManager.h"
+#include "app/services/ServiceKeys.h"
+#include "app/services/StorageTools.h"
+#include "app/shell/VQErrorView.h"
 #include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -55,6 +60,10 @@ TEST(OfflinePages, CachingRowTexts) {
     } cases[] = {
         {4, 0, 0, "0.0M", "0.0M", "等待缓存"},
         {1, kTenMiB, 0.5, "5.0M", "10.0 M", "缓存中 50%"},
+        {1, 52428800, 0.25, "12.5M", "50.0 M", "缓存中 25%"},
+        // Under a megabyte the downloaded amount keeps the total's unit.
+        {1, 1021.2 * 1024, 0.2, "204.2K", "1021.2 K", "缓存中 20%"},
+        {3, 3.5 * 1024 * kTenMiB / 10, 0.5, "1.8G", "3.5 G", "点击继续"},
         {1, 0, 0.3, "0.0M", "0.0M", "缓存中 30%"},
         {3, kTenMiB, 0.25, "2.5M", "10.0 M", "点击继续"},
         {5, kTenMiB, 0, "0.0M", "10.0 M", "点击继续"},
@@ -104,6 +113,20 @@ TEST_F(OfflineTabTest, OpensOnTheDownloadedPageWithCounts) {
     EXPECT_TRUE(tab->eidtButton()->isEnabled());
 }
 
+TEST_F(OfflineTabTest, TheEmptyPagesCoverGoesWhenThePageHasRowsHoweverOftenItWasShown) {
+    storedRow("o1", DownloadItem::kPausedByUser);
+    auto tab = openTab();  // the downloaded page is empty
+    for (int i = 0; i < 3; ++i) tab->tableView()->reloadData();
+    auto covers = [&] {
+        int count = 0;
+        for (const auto& view : tab->tableView()->subviews()) count += view->tag() == VQErrorView::kTag;
+        return count;
+    };
+    EXPECT_EQ(covers(), 1);
+    tab->changeState(tab->downloadingButton().get());
+    EXPECT_EQ(covers(), 0);
+}
+
 TEST_F(OfflineTabTest, NoRowsKeepsTheBlankAfterTheDownloadedCount) {
     auto tab = openTab();
     EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal), "已完成(0) ");
@@ -140,6 +163,51 @@ TEST_F(OfflineTabTest, EditModeHoldsTheQueueAndLeavingGivesItBack) {
     EXPECT_FALSE(tab->isEdit());
     EXPECT_NE(stateOf("c1"), DownloadItem::kWaitingHeldForEdit);
     EXPECT_EQ(stateOf("c2"), DownloadItem::kPausedByUser);
+}
+
+TEST_F(OfflineTabTest, ASwipeHoldsTheQueueWhileTheDeleteButtonShowsAndGivesItBackAfter) {
+    auto editImage = [](const std::shared_ptr<platform::Button>& button) {
+        return button->imageForState(platform::ControlStateNormal);
+    };
+    const auto complete = platform::imageNamed("actionbar_shooting_complete_normal.png");
+    const auto site = platform::imageNamed("actionbar_site_normal.png");
+    ASSERT_TRUE(complete && site);
+    // The swipe ends by the table (its button went away) or by the edit button.
+    for (bool byEditButton : {false, true}) {
+        storedRow("s1", DownloadItem::kWaiting);
+        storedRow("s2", DownloadItem::kPausedByUser);
+        auto tab = openTab();
+        tab->changeState(tab->downloadingButton().get());
+        EXPECT_EQ(editImage(tab->eidtButton()), site);
+        tab->willBeginEditingRowAtIndexPath(*tab->tableView(), {0, 1});
+        EXPECT_TRUE(tab->usedToDesideWeatherIsLeftSlideDelete());
+        EXPECT_EQ(stateOf("s1"), DownloadItem::kWaitingHeldForEdit);
+        EXPECT_EQ(stateOf("s2"), DownloadItem::kPausedByUser);
+        EXPECT_EQ(editImage(tab->eidtButton()), complete);
+        if (byEditButton) tab->editTableStyle();
+        else tab->didEndEditingRowAtIndexPath(*tab->tableView(), {0, 1});
+        EXPECT_FALSE(tab->usedToDesideWeatherIsLeftSlideDelete()) << byEditButton;
+        EXPECT_FALSE(tab->isEdit()) << "the edit button only ends the swipe";
+        EXPECT_NE(stateOf("s1"), DownloadItem::kWaitingHeldForEdit) << byEditButton;
+        EXPECT_EQ(editImage(tab->eidtButton()), site);
+        queue()->deleteAllDownloadItemWithArray({rowOf("s1"), rowOf("s2")});
+    }
+}
+
+TEST_F(OfflineTabTest, TheFeaturedAppsButtonFollowsTheServersSwitchAndCountsItsPress) {
+    auto tab = openTab();
+    EXPECT_TRUE(tab->uMengButton()->isHidden());
+    StorageTools::saveValueWithKey(keys::kSwitchReccommend, platform::Value("YES"));
+    tab->viewWillAppear(false);
+    EXPECT_FALSE(tab->uMengButton()->isHidden());
+    tab->goTOUMengVC();
+    const auto events = platform::Analytics::sharedInstance()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "recommendAppButtonPressed");
+    EXPECT_EQ(events.back().label, std::optional<std::string>("离线看"));
+    StorageTools::saveValueWithKey(keys::kSwitchReccommend, platform::Value(std::string(keys::kSwitchOff)));
+    tab->viewWillAppear(false);
+    EXPECT_TRUE(tab->uMengButton()->isHidden());
 }
 
 TEST_F(OfflineTabTest, DeleteAsksThenRemovesTheRowAndItsFile) {
@@ -207,7 +275,7 @@ TEST_F(OfflineTabTest, OfflineTabPictures) {
     platform::Renderer renderer{platform::Size{320, 568}, 2};
     auto tab = platform::make<OfflineViewController>();
     window->addSubview(tab->view());
-    tab->view()->setFrame({0, 20, 320, 548});
+    tab->view()->setFrame({0, 0, 320, 568});  // the bar leaves the status bar its 20 points
     tab->viewWillAppear(false);
     auto shoot = [&](const std::string& name) {
         platform::RunLoop::main().advance(1.5);

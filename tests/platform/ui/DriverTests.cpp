@@ -64,6 +64,24 @@ TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {
     EXPECT_FALSE(driver.settle(0.05));
 }
 
+TEST_F(DriverTests, AwaitLetsATextArriveWhileTheAppStaysBusyWithoutMovingTheClock) {
+    // A long transfer that reports its progress from another thread and never ends here.
+    std::atomic<bool> stop{false};
+    std::thread transfer([this, &stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunLoop::main().post([this] { addLabel("缓存中 42%", {0, 100, 200, 30}); });
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    driver.setQuietCheck([] { return false; });
+    std::istringstream script("await \"缓存中 4\" 5\nawait 已完成 0.05\n");
+    DriverResult result = driver.run(script);
+    stop = true;
+    transfer.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2) << "the first text arrived, the second never does";
+    EXPECT_EQ(clock->monotonic(), 0);
+}
+
 TEST_F(DriverTests, HiddenClippedAndOffscreenTextsDoNotCount) {
     auto hidden = addLabel("隐藏", {0, 0, 100, 30});
     hidden->setHidden(true);
@@ -146,6 +164,7 @@ TEST_F(DriverTests, ScriptStopsAtTheFirstFailingLine) {
         {"rotate sideways\n", 1},
         {"back\n", 1},  // no navigation installed
         {"date tomorrow\n", 1},
+        {"server down\n", 1},  // nothing reaches a server
     };
     for (auto& c : cases) {
         std::istringstream in(c.script);
@@ -154,6 +173,23 @@ TEST_F(DriverTests, ScriptStopsAtTheFirstFailingLine) {
         EXPECT_EQ(result.line, c.line) << c.script;
         EXPECT_FALSE(result.message.empty());
     }
+}
+
+TEST_F(DriverTests, AScriptTakesTheServerDownAndUpThroughItsHook) {
+    std::vector<bool> asked;
+    bool reachable = true;
+    driver.setServerHandler([&](bool up) {
+        asked.push_back(up);
+        return reachable;
+    });
+    std::istringstream in("server down\nserver up\nserver sideways\n");
+    DriverResult result = driver.run(in);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 3);
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    reachable = false;  // the hook could not reach the server: the line fails
+    std::istringstream again("server down\n");
+    EXPECT_EQ(driver.run(again).line, 1);
 }
 
 TEST_F(DriverTests, AScriptSetsTheWallClockAndTimeGoesOnFromThere) {

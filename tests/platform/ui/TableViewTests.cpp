@@ -39,10 +39,17 @@ public:
     bool canEditRowAtIndexPath(TableView&, IndexPath) override { return editable; }
     void commitEditingStyle(TableView& table, TableViewCellEditingStyle, IndexPath p) override {
         deletedRows.push_back(p);
+        calls.push_back("commit " + std::to_string(p.row));
         sections[p.section].erase(sections[p.section].begin() + long(p.row));
         table.deleteRowsAtIndexPaths({p}, TableViewRowAnimation::Fade);
     }
     void didSelectRowAtIndexPath(TableView&, IndexPath p) override { selectedRows.push_back(p); }
+    void willBeginEditingRowAtIndexPath(TableView&, IndexPath p) override {
+        calls.push_back("willBeginEditing " + std::to_string(p.row));
+    }
+    void didEndEditingRowAtIndexPath(TableView&, IndexPath p) override {
+        calls.push_back("didEndEditing " + std::to_string(p.row));
+    }
     void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("willBeginDragging"); }
     void scrollViewDidEndDragging(ScrollView& s, bool decelerate) override {
         calls.push_back("didEndDragging " + std::to_string(int(s.contentOffset().y)) + (decelerate ? " decelerate" : ""));
@@ -213,6 +220,45 @@ TEST_F(TableViewTests, SwipeToDeleteShowsTheButtonAndCommits) {
     RunLoop::main().advance(0.5);
     EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Row 0", "Row 2", "Row 3", "Row 4"}));
     EXPECT_FALSE(driver.findText("Delete"));
+}
+
+TEST_F(TableViewTests, ASwipeReportsItsStartAndItsEndWhicheverWayItEnds) {
+    using Calls = std::vector<std::string>;
+    const double row1 = 20 + 44 + 22;
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        Calls calls;
+    } cases[] = {
+        {"the delete button", [this] { Driver(renderer).tapText("Delete"); },
+         {"willBeginEditing 1", "didEndEditing 1", "commit 1"}},
+        {"swiped back", [this, row1] { drag({250, row1}, {150, row1}, 6); },
+         {"willBeginEditing 1", "didEndEditing 1"}},
+        {"editing switched off", [this] { table->setEditing(false); },
+         {"willBeginEditing 1", "didEndEditing 1"}},
+        {"a reload", [this] { table->reloadData(); }, {"willBeginEditing 1", "didEndEditing 1"}},
+    };
+    for (const auto& c : cases) {
+        source = std::make_shared<ListSource>();
+        source->sections = {rows(5)};
+        source->editable = true;
+        if (table) table->removeFromSuperview();
+        show();
+        drag({250, row1}, {150, row1}, 6);
+        c.end();
+        EXPECT_EQ(source->calls, c.calls) << c.name;
+    }
+}
+
+TEST_F(TableViewTests, EditModesMinusButtonIsNoSwipe) {
+    source->sections = {rows(3)};
+    source->editable = true;
+    show();
+    table->setEditing(true);
+    window->layoutIfNeeded();
+    tap({19, 20 + 22});
+    table->setEditing(false);
+    EXPECT_EQ(source->calls, std::vector<std::string>{});
 }
 
 TEST_F(TableViewTests, RowsThatCannotBeEditedIgnoreTheSwipe) {
