@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/GLError.h"
+#include "platform/gl/TexelSampling.h"
 
 namespace platform {
 
@@ -143,9 +144,10 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, input.texture());
+    input.bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate") &&
+                          mapsTexelToTexel(coordinates, input.size(), size));
     glUniform1i(program.uniform("inputImageTexture"), 2);
-    bindExtraInputs(program);
+    bindExtraInputs(program, size);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
     glEnableVertexAttribArray(1);

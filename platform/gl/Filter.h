@@ -70,8 +70,9 @@ protected:
     // The output size for an input of `rotatedInputSize` (after its rotation).
     virtual GLSize sizeForInput(GLSize rotatedInputSize) const { return rotatedInputSize; }
     virtual TextureCoordinates textureCoordinatesForInput() const;
-    // Binds what a program needs beyond the first input (more textures, attributes).
-    virtual void bindExtraInputs(GLProgram& program) {}
+    // Binds what a program needs beyond the first input (more textures, attributes) for a
+    // pass drawn at `size`.
+    virtual void bindExtraInputs(GLProgram& program, GLSize size) {}
     // Hands a drawn frame on; stages that read it back first override this.
     virtual void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time);
 

@@ -67,6 +67,14 @@ void Framebuffer::activate() const {
     glViewport(0, 0, size_.width, size_.height);
 }
 
+void Framebuffer::bindForSampling(bool texelToTexel) const {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (texelToTexel == nearestApplied_) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texelToTexel ? GL_NEAREST : options_.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texelToTexel ? GL_NEAREST : options_.magFilter);
+    nearestApplied_ = texelToTexel;
+}
+
 std::vector<std::uint8_t> Framebuffer::readRGBA() const {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.width) * size_.height * 4);
     activate();

@@ -52,6 +52,9 @@ public:
 
     // Binds the framebuffer with a viewport of its size (processing queue).
     void activate() const;
+    // Binds the texture to the active unit for a pass that reads it texel for texel (nearest
+    // filtering, the same picture for less work; see TexelSampling.h) or not (its own filters).
+    void bindForSampling(bool texelToTexel) const;
     // The pixels as tightly packed RGBA rows, first row first (processing queue).
     std::vector<std::uint8_t> readRGBA() const;
 
@@ -73,6 +76,7 @@ private:
     TextureOptions options_;
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
+    mutable bool nearestApplied_ = false;  // the filters the texture has now
     std::atomic<int> locks_{0};
     bool counted_ = true;
     static std::atomic<int> live_;

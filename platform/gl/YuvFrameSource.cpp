@@ -123,10 +123,11 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         output->activate();
         program_->use();
         glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, luminance_->texture());
+        // The luminance plane is read texel for texel; the chroma keeps its nearest filtering.
+        luminance_->bindForSampling(program_->samplesAtPassedCoordinate("luminanceTexture", "inputTextureCoordinate"));
         glUniform1i(program_->uniform("luminanceTexture"), 4);
         glActiveTexture(GL_TEXTURE5);
-        glBindTexture(GL_TEXTURE_2D, chrominance_->texture());
+        chrominance_->bindForSampling(false);
         glUniform1i(program_->uniform("chrominanceTexture"), 5);
         glUniformMatrix3fv(program_->uniform("colorConversionMatrix"), 1, GL_FALSE, conversion.matrix.data());
         glUniform1f(program_->uniform("lumaOffset"), conversion.lumaOffset);
