@@ -104,8 +104,24 @@ TextureCoordinates Filter::textureCoordinatesForInput() const { return textureCo
 
 void Filter::newFrameReadyAtTime(FrameTime time, int) { renderAndInform(time); }
 
+bool Filter::inputReadableInPlace() {
+    const auto& options = input_->options();
+    return mayReadInputInPlace() && targets_.empty() && !input_->onlyTexture() && inputRotation_ == ImageRotation::None &&
+           outputFrameSize() == input_->size() && options.format == GL_RGBA && options.type == GL_UNSIGNED_BYTE &&
+           program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");
+}
+
 void Filter::renderAndInform(FrameTime time) {
     if (!input_) return;
+    if (inputReadableInPlace()) {
+        auto input = input_;
+        input->lock();
+        releaseInput();
+        recordStatus({});
+        inputReadInPlace(input, time);
+        input->unlock();
+        return;
+    }
     auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), outputFrameSize());
     releaseInput();
     finishFrame(std::move(drawn), time);

@@ -57,6 +57,9 @@ public:
     void bindForSampling(bool texelToTexel) const;
     // The pixels as tightly packed RGBA rows, first row first (processing queue).
     std::vector<std::uint8_t> readRGBA() const;
+    // The same into `pixels` (resized, its memory kept from frame to frame), as B, G, R, A
+    // when `blueFirst`; fails with the GL error.
+    Result<void> readPixels(std::vector<std::uint8_t>& pixels, bool blueFirst) const;
 
     void lock();
     // The last unlock returns the framebuffer to its cache.

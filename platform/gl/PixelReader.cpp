@@ -12,7 +12,8 @@ void main() {
 )";
 
 PixelReader::PixelReader(std::shared_ptr<ProcessingContext> context, bool swapRedAndBlue)
-    : Filter(std::move(context), swapRedAndBlue ? kRedBlueSwapFragmentShader : kPassthroughFragmentShader) {}
+    : Filter(std::move(context), swapRedAndBlue ? kRedBlueSwapFragmentShader : kPassthroughFragmentShader),
+      swapRedAndBlue_(swapRedAndBlue) {}
 
 void PixelReader::setFrameHandler(FrameHandler handler) {
     std::lock_guard lock(mutex_);
@@ -26,16 +27,29 @@ std::vector<std::uint8_t> PixelReader::lastPixels(GLSize* size) const {
 }
 
 void PixelReader::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) {
-    auto pixels = output->readRGBA();
+    deliver(*output, false, time);
+    Filter::frameDrawn(output, time);
+}
+
+void PixelReader::inputReadInPlace(const std::shared_ptr<Framebuffer>& input, FrameTime time) {
+    deliver(*input, swapRedAndBlue_, time);
+}
+
+void PixelReader::deliver(const Framebuffer& frame, bool blueFirst, FrameTime time) {
+    if (auto status = frame.readPixels(spare_, blueFirst); !status) {
+        recordStatus(status);
+        return;
+    }
     FrameHandler handler;
     {
         std::lock_guard lock(mutex_);
-        pixels_ = pixels;
-        size_ = output->size();
+        // The two buffers take turns, so no frame allocates or copies.
+        pixels_.swap(spare_);
+        size_ = frame.size();
         handler = handler_;
     }
-    if (handler) handler(pixels, output->size(), time);
-    Filter::frameDrawn(output, time);
+    // Only this queue writes pixels_, so the handler may read it unlocked.
+    if (handler) handler(pixels_, size_, time);
 }
 
 }  // namespace platform

@@ -26,11 +26,18 @@ public:
 
 protected:
     void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) override;
+    bool mayReadInputInPlace() const override { return true; }
+    // Reads the input with the swap the program would have made.
+    void inputReadInPlace(const std::shared_ptr<Framebuffer>& input, FrameTime time) override;
 
 private:
+    void deliver(const Framebuffer& frame, bool blueFirst, FrameTime time);
+
+    const bool swapRedAndBlue_;
     mutable std::mutex mutex_;
     FrameHandler handler_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> pixels_;  // written on the processing queue only, under the mutex
+    std::vector<std::uint8_t> spare_;   // the buffer the next frame is read into (processing queue)
     GLSize size_;
 };
 

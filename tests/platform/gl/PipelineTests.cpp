@@ -49,6 +49,44 @@ TEST_F(PipelineTest, ReadBackWithRedAndBlueSwappedGivesBGRA) {
     expectPixels(out->lastPixels(), expected, 0, "BGRA read-back");
 }
 
+// A reader after a stage reads that stage's framebuffer in place unless it has to draw (turned,
+// scaled, or with targets of its own); every way gives the same bytes.
+TEST_F(PipelineTest, ReadBackGivesTheSameBytesInPlaceAndDrawn) {
+    struct Case {
+        const char* name;
+        bool swap;
+        ImageRotation rotation;
+        GLSize forced;
+        bool withTarget;
+    };
+    const Case cases[] = {
+        {"in place RGBA", false, ImageRotation::None, {}, false},
+        {"in place BGRA", true, ImageRotation::None, {}, false},
+        {"forced to its own size", true, ImageRotation::None, {5, 3}, false},
+        {"turned", true, ImageRotation::RotateRight, {}, false},
+        {"with a target", true, ImageRotation::None, {}, true},
+    };
+    auto source = gradientPicture({5, 3});
+    for (const auto& c : cases) {
+        auto head = picture(source);
+        auto stage = passthrough(context);
+        auto out = reader(c.swap);
+        head->addTarget(stage);
+        stage->addTarget(out);
+        auto after = reader();
+        if (c.withTarget) out->addTarget(after);
+        context->sync([&] { out->setInputRotation(c.rotation, 0); });
+        if (!c.forced.empty()) out->forceProcessingAtSize(c.forced);
+        head->processImage();
+        auto expected = rotateOnCpu(source, c.rotation).rgba;
+        if (c.swap)
+            for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
+        expectPixels(out->lastPixels(), expected, 0, c.name);
+        EXPECT_TRUE(out->lastFrameStatus()) << c.name;
+        if (c.withTarget) expectPixels(after->lastPixels(), expected, 0, std::string(c.name) + ", the target");
+    }
+}
+
 const char* kTint = R"(
 precision highp float;
 varying vec2 textureCoordinate;
