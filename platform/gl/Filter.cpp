@@ -157,8 +157,12 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
     output->activate();
     program.use();
     uniforms.apply(program);
-    glClearColor(background[0], background[1], background[2], background[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // With blending off the background shows only where the strip leaves pixels unwritten;
+    // where it writes them all, skip the clear, which costs most of a pass on a software rasteriser.
+    if (!program.writesEveryPixel()) {
+        glClearColor(background[0], background[1], background[2], background[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE2);
     input.bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate") &&
                           mapsTexelToTexel(coordinates, input.size(), size));

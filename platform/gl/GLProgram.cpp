@@ -44,7 +44,8 @@ GLProgram::GLProgram(GLuint program, std::vector<std::string> attributes, std::s
     : program_(program),
       attributes_(std::move(attributes)),
       vertexShader_(std::move(vertexShader)),
-      fragmentShader_(std::move(fragmentShader)) {
+      fragmentShader_(std::move(fragmentShader)),
+      writesEveryPixel_(platform::writesEveryPixel(vertexShader_, fragmentShader_)) {
     ++live_;
 }
 

@@ -32,6 +32,8 @@ public:
     // Whether every read of `sampler` is at the coordinate the vertex shader takes unchanged
     // from `attribute` (see TexelSampling.h); worked out once per pair.
     bool samplesAtPassedCoordinate(const std::string& sampler, const std::string& attribute);
+    // Whether a full-frame strip writes every pixel (see TexelSampling.h).
+    bool writesEveryPixel() const { return writesEveryPixel_; }
 
     // Programs alive in the process, so tests see that rebuilding a chain leaks none.
     static int liveCount() { return live_.load(); }
@@ -46,6 +48,7 @@ private:
     std::string vertexShader_;
     std::string fragmentShader_;
     std::map<std::pair<std::string, std::string>, bool> passedCoordinateReads_;
+    bool writesEveryPixel_;
     static std::atomic<int> live_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gl/TexelSampling.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -93,6 +94,14 @@ bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view f
     if (hasMacros(fragment) || hasMacros(vertex)) return false;
     auto varying = samplingVarying(fragment, sampler);
     return varying && assignedOnceFrom(vertex, *varying, attribute) &&
+           assignedOnceFrom(vertex, "gl_Position", "position");
+}
+
+bool writesEveryPixel(std::string_view vertexShader, std::string_view fragmentShader) {
+    auto fragment = tokens(fragmentShader);
+    auto vertex = tokens(vertexShader);
+    return !hasMacros(fragment) && !hasMacros(vertex) &&
+           std::find(fragment.begin(), fragment.end(), "discard") == fragment.end() &&
            assignedOnceFrom(vertex, "gl_Position", "position");
 }
 

@@ -17,6 +17,10 @@ namespace platform {
 bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader,
                                std::string_view sampler, std::string_view attribute);
 
+// Whether a full-frame strip drawn with these shaders writes every pixel: the vertex shader
+// leaves the position as it is and the fragment shader discards nothing.
+bool writesEveryPixel(std::string_view vertexShader, std::string_view fragmentShader);
+
 // Whether drawing the full frame of `output` with `coordinates` into an input of `input`
 // puts every output pixel centre on an input texel centre.
 bool mapsTexelToTexel(const TextureCoordinates& coordinates, GLSize input, GLSize output);

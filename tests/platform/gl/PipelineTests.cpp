@@ -87,6 +87,60 @@ TEST_F(PipelineTest, ReadBackGivesTheSameBytesInPlaceAndDrawn) {
     }
 }
 
+const char* kDiscardDark = R"(
+precision highp float;
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+void main() {
+    vec4 colour = texture2D(inputImageTexture, textureCoordinate);
+    if (colour.r < 0.5) discard;
+    gl_FragColor = colour;
+}
+)";
+
+const char* kHalfWidthVertex = R"(
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main() {
+    gl_Position = vec4(position.x * 0.5 - 0.5, position.yzw);
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+// Pixels a stage leaves unwritten show its background colour, in a recycled framebuffer too.
+TEST_F(PipelineTest, PixelsLeftUnwrittenShowTheBackgroundColour) {
+    struct Case {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Case cases[] = {{"discarded", Filter::kVertexShader, kDiscardDark},
+                          {"outside the strip", kHalfWidthVertex, Filter::kPassthroughFragmentShader}};
+    for (const auto& c : cases) {
+        auto head = picture(solidPicture({4, 2}, 40, 200, 60, 255));
+        auto stage = *Filter::make<Filter>(context, c.fragment, c.vertex);
+        auto out = reader();
+        head->addTarget(stage);
+        stage->addTarget(out);
+        // A new colour each frame, so a framebuffer left as the last frame drew it shows.
+        for (int frame = 0; frame < 2; ++frame) {
+            std::uint8_t green = frame == 0 ? 0 : 255;
+            stage->setBackgroundColor(0, green / 255.0f, 1, 1);
+            head->processImage();
+            GLSize size;
+            auto pixels = out->lastPixels(&size);
+            ASSERT_EQ(size, (GLSize{4, 2})) << c.name;
+            // The discarding shader drops every pixel; the narrow strip covers the left half.
+            int unwritten = 0;
+            for (std::size_t i = 0; i < pixels.size(); i += 4)
+                if (pixels[i] == 0 && pixels[i + 1] == green && pixels[i + 2] == 255 && pixels[i + 3] == 255)
+                    ++unwritten;
+            EXPECT_EQ(unwritten, c.vertex == kHalfWidthVertex ? 4 : 8) << c.name << ", frame " << frame;
+        }
+    }
+}
+
 const char* kTint = R"(
 precision highp float;
 varying vec2 textureCoordinate;
