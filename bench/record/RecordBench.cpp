@@ -144,9 +144,8 @@ int main() {
     auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
     writer->setHasAudioTrack(kSampleRate, 1);
 
-    // One pass of the camera's ten seconds through the chain; `picture` gets what the writer would.
-    auto runChain = [&](const PixelReader::FrameHandler& picture, bool withSound) {
-        reader->setFrameHandler(picture);
+    // One pass of the camera's ten seconds through the chain to whichever handler the reader has.
+    auto runChain = [&](bool withSound) {
         std::size_t nextSound = 0;
         for (int i = 0; i < kFrames; ++i) {
             double time = static_cast<double>(i) / kRate;
@@ -162,20 +161,22 @@ int main() {
     double chainStart = now(), chainProcessorStart = processorSeconds(RUSAGE_SELF);
     {
         std::ofstream rawPictures(home / "pictures.bgra", std::ios::binary);
-        runChain([&](const std::vector<std::uint8_t>& pixels, GLSize, FrameTime) {
+        reader->setFrameHandler([&](const std::vector<std::uint8_t>& pixels, GLSize, FrameTime) {
             rawPictures.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
-        }, false);
+        });
+        runChain(false);
+        reader->setFrameHandler(nullptr);
     }
     double chainSeconds = now() - chainStart;
     double chainProcessor = processorSeconds(RUSAGE_SELF) - chainProcessorStart;
 
     double start = now(), processorStart = processorSeconds(RUSAGE_SELF);
     writer->startRecording();
-    runChain([&](const std::vector<std::uint8_t>& pixels, GLSize size, FrameTime time) {
-        VideoFrame frame{size.width, size.height, size.width * 4, time,
-                         std::make_shared<const std::vector<std::uint8_t>>(pixels)};
-        writer->appendVideoFrame(frame, time);
-    }, true);
+    // The writer holds the read-back buffer itself until it has encoded the frame.
+    reader->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize size, FrameTime time) {
+        writer->appendVideoFrame(VideoFrame{size.width, size.height, size.width * 4, time, std::move(pixels)}, time);
+    });
+    runChain(true);
     bool finished = false;
     std::optional<MediaError> failure;
     writer->finishRecording([&](std::optional<MediaError> error) {

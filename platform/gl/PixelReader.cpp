@@ -1,5 +1,7 @@
 #include "platform/gl/PixelReader.h"
 
+#include <atomic>
+
 namespace platform {
 
 const char* const PixelReader::kRedBlueSwapFragmentShader = R"(
@@ -20,10 +22,29 @@ void PixelReader::setFrameHandler(FrameHandler handler) {
     handler_ = std::move(handler);
 }
 
+void PixelReader::setSharedFrameHandler(SharedFrameHandler handler) {
+    std::lock_guard lock(mutex_);
+    sharedHandler_ = std::move(handler);
+}
+
 std::vector<std::uint8_t> PixelReader::lastPixels(GLSize* size) const {
     std::lock_guard lock(mutex_);
     if (size) *size = size_;
-    return pixels_;
+    return latest_ ? *latest_ : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<std::vector<std::uint8_t>> PixelReader::freeBuffer() {
+    for (const auto& buffer : pool_) {
+        // Held by the pool alone: no one can take a new hold, so it is ours to write. The fence
+        // orders our writes after the last holder's reads.
+        if (buffer.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return buffer;
+        }
+    }
+    auto made = std::make_shared<std::vector<std::uint8_t>>();
+    if (pool_.size() < kPoolSize) pool_.push_back(made);
+    return made;
 }
 
 void PixelReader::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) {
@@ -36,20 +57,22 @@ void PixelReader::inputReadInPlace(const std::shared_ptr<Framebuffer>& input, Fr
 }
 
 void PixelReader::deliver(const Framebuffer& frame, bool blueFirst, FrameTime time) {
-    if (auto status = frame.readPixels(spare_, blueFirst); !status) {
+    auto buffer = freeBuffer();
+    if (auto status = frame.readPixels(*buffer, blueFirst); !status) {
         recordStatus(status);
         return;
     }
     FrameHandler handler;
+    SharedFrameHandler sharedHandler;
     {
         std::lock_guard lock(mutex_);
-        // The two buffers take turns, so no frame allocates or copies.
-        pixels_.swap(spare_);
+        latest_ = buffer;
         size_ = frame.size();
         handler = handler_;
+        sharedHandler = sharedHandler_;
     }
-    // Only this queue writes pixels_, so the handler may read it unlocked.
-    if (handler) handler(pixels_, size_, time);
+    if (handler) handler(*buffer, frame.size(), time);
+    if (sharedHandler) sharedHandler(std::move(buffer), frame.size(), time);
 }
 
 }  // namespace platform

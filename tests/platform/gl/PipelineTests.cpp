@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/gl/CropFilter.h"
 #include "platform/gl/FilterGroup.h"
 #include "platform/gl/FramebufferCache.h"
@@ -139,6 +141,33 @@ TEST_F(PipelineTest, PixelsLeftUnwrittenShowTheBackgroundColour) {
             EXPECT_EQ(unwritten, c.vertex == kHalfWidthVertex ? 4 : 8) << c.name << ", frame " << frame;
         }
     }
+}
+
+// A holder keeps its frames as they were while later frames come; frames let go are read into again.
+TEST_F(PipelineTest, SharedFramesStayIntactWhileHeldAndTheirBuffersComeBack) {
+    auto first = solidPicture({3, 2}, 10, 20, 30, 255), second = solidPicture({3, 2}, 200, 150, 100, 255);
+    auto firstHead = picture(first), secondHead = picture(second);
+    auto stage = passthrough(context);
+    auto out = reader();
+    firstHead->addTarget(stage);
+    secondHead->addTarget(stage);
+    stage->addTarget(out);
+    std::vector<PixelReader::Pixels> held;
+    out->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize, FrameTime) { held.push_back(pixels); });
+    for (int i = 0; i < 20; ++i) (i % 2 ? secondHead : firstHead)->processImage();
+    ASSERT_EQ(held.size(), 20u);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        expectPixels(*held[i], (i % 2 ? second : first).rgba, 0, "held frame " + std::to_string(i));
+    std::set<const void*> buffers;
+    for (int i = 0; i < 3; ++i) {
+        held.clear();
+        firstHead->processImage();
+        ASSERT_EQ(held.size(), 1u);
+        buffers.insert(held.front().get());
+    }
+    // Let go of at once, the frames take turns between the pool's buffers and the latest frame's.
+    EXPECT_LE(buffers.size(), 2u);
+    expectPixels(out->lastPixels(), first.rgba, 0, "the latest frame");
 }
 
 const char* kTint = R"(
