@@ -217,6 +217,10 @@ int main() {
     std::printf("%d frames, %.1f s of movie on %d cores: %.2fx real time (ffmpeg %.2fx); "
                 "the GPU chain alone (and a raw copy) %.3f s\n",
                 kFrames, content, kCores, content / ours, content / baselineSeconds, chainSeconds);
+    // Said plainly, as it changes what the GPU side costs: the renderer and its thread count.
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer %s, LP_NUM_THREADS=%s (its threads share the same %d cores)\n", context->renderer().c_str(),
+                threads ? threads : "unset", kCores);
     std::printf("processor time: ours %.3f s (the chain alone %.3f s), ffmpeg %.3f s, ratio %.3f\n", oursProcessor,
                 chainProcessor, baselineProcessor, oursProcessor / baselineProcessor);
     std::printf("record ours=%.3f baseline=%.3f ratio=%.3f unit=wall-s\n", ours, baselineSeconds,
