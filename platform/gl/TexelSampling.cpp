@@ -45,9 +45,11 @@ std::vector<std::string_view> tokens(std::string_view source) {
     return list;
 }
 
+// Macros, and a texture2D of the shader's own hiding the built-in, can change what a read means.
 bool hasMacros(const std::vector<std::string_view>& list) {
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        if (list[i] == "#" && list[i + 1] == "define") return true;
+        if ((list[i] == "#" && list[i + 1] == "define") || (list[i] == "vec4" && list[i + 1] == "texture2D"))
+            return true;
     return false;
 }
 

@@ -74,6 +74,14 @@ uniform sampler2D inputImageTexture;
 void main() { gl_FragColor = texture2D(inputImageTexture, textureCoordinate); }
 )";
 
+const char* kOwnTexture2D = R"(
+precision highp float;
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+vec4 texture2D(sampler2D s, vec2 at) { return texture2DLod(s, at * 0.5, 0.0); }
+void main() { gl_FragColor = texture2D(inputImageTexture, textureCoordinate); }
+)";
+
 const char* kCommentedRead = R"(
 precision highp float;
 varying vec2 textureCoordinate;
@@ -134,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShaderCase{"helper function", Filter::kVertexShader, kHelperFunction, "inputImageTexture",
                    "inputTextureCoordinate", false},
         ShaderCase{"macro", Filter::kVertexShader, kMacro, "inputImageTexture", "inputTextureCoordinate", false},
+        ShaderCase{"its own texture2D", Filter::kVertexShader, kOwnTexture2D, "inputImageTexture",
+                   "inputTextureCoordinate", false},
         ShaderCase{"second input", TwoInputFilter::kTwoInputVertexShader, kSecondInput, "inputImageTexture2",
                    "inputTextureCoordinate2", true},
         ShaderCase{"second input at the first's coordinate", TwoInputFilter::kTwoInputVertexShader,
