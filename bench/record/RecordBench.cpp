@@ -6,6 +6,7 @@
 // two cores. Last line: record ours=<s> baseline=<s> ratio=<ours/baseline> unit=wall-s
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -86,6 +87,15 @@ void holdToCores(int cores) {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+// Processor seconds of this process's threads, or of the children waited for: on a shared
+// machine the wall clock swings with the neighbours' load, the work done much less.
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 int main() {
@@ -134,9 +144,8 @@ int main() {
     auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
     writer->setHasAudioTrack(kSampleRate, 1);
 
-    // One pass of the camera's ten seconds through the chain; `picture` gets what the writer would.
-    auto runChain = [&](const PixelReader::FrameHandler& picture, bool withSound) {
-        reader->setFrameHandler(picture);
+    // One pass of the camera's ten seconds through the chain to whichever handler the reader has.
+    auto runChain = [&](bool withSound) {
         std::size_t nextSound = 0;
         for (int i = 0; i < kFrames; ++i) {
             double time = static_cast<double>(i) / kRate;
@@ -149,22 +158,25 @@ int main() {
     };
 
     // Untimed first pass: warms the chain up and keeps the frames for the baseline.
-    double chainStart = now();
+    double chainStart = now(), chainProcessorStart = processorSeconds(RUSAGE_SELF);
     {
         std::ofstream rawPictures(home / "pictures.bgra", std::ios::binary);
-        runChain([&](const std::vector<std::uint8_t>& pixels, GLSize, FrameTime) {
+        reader->setFrameHandler([&](const std::vector<std::uint8_t>& pixels, GLSize, FrameTime) {
             rawPictures.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
-        }, false);
+        });
+        runChain(false);
+        reader->setFrameHandler(nullptr);
     }
     double chainSeconds = now() - chainStart;
+    double chainProcessor = processorSeconds(RUSAGE_SELF) - chainProcessorStart;
 
-    double start = now();
+    double start = now(), processorStart = processorSeconds(RUSAGE_SELF);
     writer->startRecording();
-    runChain([&](const std::vector<std::uint8_t>& pixels, GLSize size, FrameTime time) {
-        VideoFrame frame{size.width, size.height, size.width * 4, time,
-                         std::make_shared<const std::vector<std::uint8_t>>(pixels)};
-        writer->appendVideoFrame(frame, time);
-    }, true);
+    // The writer holds the read-back buffer itself until it has encoded the frame.
+    reader->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize size, FrameTime time) {
+        writer->appendVideoFrame(VideoFrame{size.width, size.height, size.width * 4, time, std::move(pixels)}, time);
+    });
+    runChain(true);
     bool finished = false;
     std::optional<MediaError> failure;
     writer->finishRecording([&](std::optional<MediaError> error) {
@@ -173,6 +185,7 @@ int main() {
     });
     RunLoop::main().runUntil([&] { return finished; }, 120);
     double ours = now() - start;
+    double oursProcessor = processorSeconds(RUSAGE_SELF) - processorStart;
     if (!finished || failure) {
         std::fprintf(stderr, "the recording failed\n");
         return 1;
@@ -185,7 +198,7 @@ int main() {
     }
 
     auto& config = Config::shared();
-    double baselineStart = now();
+    double baselineStart = now(), baselineProcessorStart = processorSeconds(RUSAGE_CHILDREN);
     auto baseline = platform::testing::runProcess(
         {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
          "-s", "480x480", "-r", "30", "-i", (home / "pictures.bgra").string(), "-f", "s16le", "-ar", "44100", "-ac",
@@ -194,6 +207,7 @@ int main() {
          "30", "-bf", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-frag_duration", "1000000",
          "-movflags", "+empty_moov+default_base_moof", "-f", "mov", (home / "baseline.mp4").string()});
     double baselineSeconds = now() - baselineStart;
+    double baselineProcessor = processorSeconds(RUSAGE_CHILDREN) - baselineProcessorStart;
     fs::remove_all(home);
     if (!baseline || baseline->exitCode != 0) {
         std::fprintf(stderr, "ffmpeg failed\n");
@@ -203,6 +217,12 @@ int main() {
     std::printf("%d frames, %.1f s of movie on %d cores: %.2fx real time (ffmpeg %.2fx); "
                 "the GPU chain alone (and a raw copy) %.3f s\n",
                 kFrames, content, kCores, content / ours, content / baselineSeconds, chainSeconds);
+    // Said plainly, as it changes what the GPU side costs: the renderer and its thread count.
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer %s, LP_NUM_THREADS=%s (its threads share the same %d cores)\n", context->renderer().c_str(),
+                threads ? threads : "unset", kCores);
+    std::printf("processor time: ours %.3f s (the chain alone %.3f s), ffmpeg %.3f s, ratio %.3f\n", oursProcessor,
+                chainProcessor, baselineProcessor, oursProcessor / baselineProcessor);
     std::printf("record ours=%.3f baseline=%.3f ratio=%.3f unit=wall-s\n", ours, baselineSeconds,
                 ours / baselineSeconds);
     return 0;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/GLError.h"
+#include "platform/gl/TexelSampling.h"
 
 namespace platform {
 
@@ -103,8 +104,24 @@ TextureCoordinates Filter::textureCoordinatesForInput() const { return textureCo
 
 void Filter::newFrameReadyAtTime(FrameTime time, int) { renderAndInform(time); }
 
+bool Filter::inputReadableInPlace() {
+    const auto& options = input_->options();
+    return mayReadInputInPlace() && targets_.empty() && !input_->onlyTexture() && inputRotation_ == ImageRotation::None &&
+           outputFrameSize() == input_->size() && options.format == GL_RGBA && options.type == GL_UNSIGNED_BYTE &&
+           program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");
+}
+
 void Filter::renderAndInform(FrameTime time) {
     if (!input_) return;
+    if (inputReadableInPlace()) {
+        auto input = input_;
+        input->lock();
+        releaseInput();
+        recordStatus({});
+        inputReadInPlace(input, time);
+        input->unlock();
+        return;
+    }
     auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), outputFrameSize());
     releaseInput();
     finishFrame(std::move(drawn), time);
@@ -140,12 +157,17 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
     output->activate();
     program.use();
     uniforms.apply(program);
-    glClearColor(background[0], background[1], background[2], background[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // With blending off the background shows only where the strip leaves pixels unwritten;
+    // where it writes them all, skip the clear, which costs most of a pass on a software rasteriser.
+    if (!program.writesEveryPixel()) {
+        glClearColor(background[0], background[1], background[2], background[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, input.texture());
+    input.bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate") &&
+                          mapsTexelToTexel(coordinates, input.size(), size));
     glUniform1i(program.uniform("inputImageTexture"), 2);
-    bindExtraInputs(program);
+    bindExtraInputs(program, size);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
     glEnableVertexAttribArray(1);

@@ -70,10 +70,18 @@ protected:
     // The output size for an input of `rotatedInputSize` (after its rotation).
     virtual GLSize sizeForInput(GLSize rotatedInputSize) const { return rotatedInputSize; }
     virtual TextureCoordinates textureCoordinatesForInput() const;
-    // Binds what a program needs beyond the first input (more textures, attributes).
-    virtual void bindExtraInputs(GLProgram& program) {}
+    // Binds what a program needs beyond the first input (more textures, attributes) for a
+    // pass drawn at `size`.
+    virtual void bindExtraInputs(GLProgram& program, GLSize size) {}
     // Hands a drawn frame on; stages that read it back first override this.
     virtual void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time);
+    // Stages that only read their frames back answer yes: with no targets, when the pass would
+    // draw its input unchanged (the same size, not turned, from an RGBA framebuffer), the input
+    // itself goes to inputReadInPlace and the pass is not drawn.
+    virtual bool mayReadInputInPlace() const { return false; }
+    virtual void inputReadInPlace(const std::shared_ptr<Framebuffer>& input, FrameTime time) {
+        frameDrawn(input, time);
+    }
 
     // Draws `input` through `program` into a new framebuffer of `size` (locked once).
     Result<std::shared_ptr<Framebuffer>> drawPass(GLProgram& program, const UniformStore& uniforms,
@@ -85,6 +93,7 @@ protected:
     void finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time);
     void recordStatus(Result<void> status);
     void releaseInput();
+    bool inputReadableInPlace();
 
     std::shared_ptr<GLProgram> program_;
     UniformStore uniforms_;

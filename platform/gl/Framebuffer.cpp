@@ -1,5 +1,9 @@
 #include "platform/gl/Framebuffer.h"
 
+#include <GLES2/gl2ext.h>
+
+#include <utility>
+
 #include "platform/foundation/Log.h"
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/GLError.h"
@@ -67,11 +71,29 @@ void Framebuffer::activate() const {
     glViewport(0, 0, size_.width, size_.height);
 }
 
+void Framebuffer::bindForSampling(bool texelToTexel) const {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (texelToTexel == nearestApplied_) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texelToTexel ? GL_NEAREST : options_.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texelToTexel ? GL_NEAREST : options_.magFilter);
+    nearestApplied_ = texelToTexel;
+}
+
 std::vector<std::uint8_t> Framebuffer::readRGBA() const {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size_.width) * size_.height * 4);
-    activate();
-    glReadPixels(0, 0, size_.width, size_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> pixels;
+    (void)readPixels(pixels, false);
     return pixels;
+}
+
+Result<void> Framebuffer::readPixels(std::vector<std::uint8_t>& pixels, bool blueFirst) const {
+    pixels.resize(static_cast<std::size_t>(size_.width) * size_.height * 4);
+    auto context = context_.lock();
+    bool native = blueFirst && context && context->readsBGRA();
+    activate();
+    glReadPixels(0, 0, size_.width, size_.height, native ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (blueFirst && !native)
+        for (std::size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
+    return checkGLError("reading a frame back");
 }
 
 void Framebuffer::lock() {

@@ -52,8 +52,14 @@ public:
 
     // Binds the framebuffer with a viewport of its size (processing queue).
     void activate() const;
+    // Binds the texture to the active unit for a pass that reads it texel for texel (nearest
+    // filtering, the same picture for less work; see TexelSampling.h) or not (its own filters).
+    void bindForSampling(bool texelToTexel) const;
     // The pixels as tightly packed RGBA rows, first row first (processing queue).
     std::vector<std::uint8_t> readRGBA() const;
+    // The same into `pixels` (resized, its memory kept from frame to frame), as B, G, R, A
+    // when `blueFirst`; fails with the GL error.
+    Result<void> readPixels(std::vector<std::uint8_t>& pixels, bool blueFirst) const;
 
     void lock();
     // The last unlock returns the framebuffer to its cache.
@@ -73,6 +79,7 @@ private:
     TextureOptions options_;
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
+    mutable bool nearestApplied_ = false;  // the filters the texture has now
     std::atomic<int> locks_{0};
     bool counted_ = true;
     static std::atomic<int> live_;

@@ -1,6 +1,7 @@
 #include "platform/gl/GLProgram.h"
 
 #include "platform/gl/GLError.h"
+#include "platform/gl/TexelSampling.h"
 
 namespace platform {
 
@@ -38,8 +39,13 @@ bool compiled(GLuint shader) {
 
 }  // namespace
 
-GLProgram::GLProgram(GLuint program, std::vector<std::string> attributes)
-    : program_(program), attributes_(std::move(attributes)) {
+GLProgram::GLProgram(GLuint program, std::vector<std::string> attributes, std::string vertexShader,
+                     std::string fragmentShader)
+    : program_(program),
+      attributes_(std::move(attributes)),
+      vertexShader_(std::move(vertexShader)),
+      fragmentShader_(std::move(fragmentShader)),
+      writesEveryPixel_(platform::writesEveryPixel(vertexShader_, fragmentShader_)) {
     ++live_;
 }
 
@@ -82,7 +88,7 @@ Result<std::shared_ptr<GLProgram>> GLProgram::build(const std::string& vertexSha
         glDeleteProgram(program);
         return status.error();
     }
-    return std::shared_ptr<GLProgram>(new GLProgram(program, attributes));
+    return std::shared_ptr<GLProgram>(new GLProgram(program, attributes, vertexShader, fragmentShader));
 }
 
 GLint GLProgram::attribute(const std::string& name) const {
@@ -97,6 +103,15 @@ GLint GLProgram::uniform(const std::string& name) {
     GLint location = glGetUniformLocation(program_, name.c_str());
     uniforms_.emplace(name, location);
     return location;
+}
+
+bool GLProgram::samplesAtPassedCoordinate(const std::string& sampler, const std::string& attribute) {
+    auto key = std::make_pair(sampler, attribute);
+    auto found = passedCoordinateReads_.find(key);
+    if (found != passedCoordinateReads_.end()) return found->second;
+    bool passed = platform::samplesAtPassedCoordinate(vertexShader_, fragmentShader_, sampler, attribute);
+    passedCoordinateReads_.emplace(std::move(key), passed);
+    return passed;
 }
 
 }  // namespace platform

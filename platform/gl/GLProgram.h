@@ -29,16 +29,26 @@ public:
     GLint attribute(const std::string& name) const;
     // -1 when the program has no such uniform (or the compiler dropped it as unused).
     GLint uniform(const std::string& name);
+    // Whether every read of `sampler` is at the coordinate the vertex shader takes unchanged
+    // from `attribute` (see TexelSampling.h); worked out once per pair.
+    bool samplesAtPassedCoordinate(const std::string& sampler, const std::string& attribute);
+    // Whether a full-frame strip writes every pixel (see TexelSampling.h).
+    bool writesEveryPixel() const { return writesEveryPixel_; }
 
     // Programs alive in the process, so tests see that rebuilding a chain leaks none.
     static int liveCount() { return live_.load(); }
 
 private:
-    explicit GLProgram(GLuint program, std::vector<std::string> attributes);
+    GLProgram(GLuint program, std::vector<std::string> attributes, std::string vertexShader,
+              std::string fragmentShader);
 
     GLuint program_;
     std::vector<std::string> attributes_;
     std::map<std::string, GLint> uniforms_;
+    std::string vertexShader_;
+    std::string fragmentShader_;
+    std::map<std::pair<std::string, std::string>, bool> passedCoordinateReads_;
+    bool writesEveryPixel_;
     static std::atomic<int> live_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/gl/PixelReader.h"
 
+#include <atomic>
+
 namespace platform {
 
 const char* const PixelReader::kRedBlueSwapFragmentShader = R"(
@@ -12,30 +14,65 @@ void main() {
 )";
 
 PixelReader::PixelReader(std::shared_ptr<ProcessingContext> context, bool swapRedAndBlue)
-    : Filter(std::move(context), swapRedAndBlue ? kRedBlueSwapFragmentShader : kPassthroughFragmentShader) {}
+    : Filter(std::move(context), swapRedAndBlue ? kRedBlueSwapFragmentShader : kPassthroughFragmentShader),
+      swapRedAndBlue_(swapRedAndBlue) {}
 
 void PixelReader::setFrameHandler(FrameHandler handler) {
     std::lock_guard lock(mutex_);
     handler_ = std::move(handler);
 }
 
+void PixelReader::setSharedFrameHandler(SharedFrameHandler handler) {
+    std::lock_guard lock(mutex_);
+    sharedHandler_ = std::move(handler);
+}
+
 std::vector<std::uint8_t> PixelReader::lastPixels(GLSize* size) const {
     std::lock_guard lock(mutex_);
     if (size) *size = size_;
-    return pixels_;
+    return latest_ ? *latest_ : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<std::vector<std::uint8_t>> PixelReader::freeBuffer() {
+    for (const auto& buffer : pool_) {
+        // Held by the pool alone: no one can take a new hold, so it is ours to write. The fence
+        // orders our writes after the last holder's reads.
+        if (buffer.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return buffer;
+        }
+    }
+    auto made = std::make_shared<std::vector<std::uint8_t>>();
+    if (pool_.size() < kPoolSize) pool_.push_back(made);
+    return made;
 }
 
 void PixelReader::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) {
-    auto pixels = output->readRGBA();
+    deliver(*output, false, time);
+    Filter::frameDrawn(output, time);
+}
+
+void PixelReader::inputReadInPlace(const std::shared_ptr<Framebuffer>& input, FrameTime time) {
+    deliver(*input, swapRedAndBlue_, time);
+}
+
+void PixelReader::deliver(const Framebuffer& frame, bool blueFirst, FrameTime time) {
+    auto buffer = freeBuffer();
+    if (auto status = frame.readPixels(*buffer, blueFirst); !status) {
+        recordStatus(status);
+        return;
+    }
     FrameHandler handler;
+    SharedFrameHandler sharedHandler;
     {
         std::lock_guard lock(mutex_);
-        pixels_ = pixels;
-        size_ = output->size();
+        latest_ = buffer;
+        size_ = frame.size();
         handler = handler_;
+        sharedHandler = sharedHandler_;
     }
-    if (handler) handler(pixels, output->size(), time);
-    Filter::frameDrawn(output, time);
+    if (handler) handler(*buffer, frame.size(), time);
+    if (sharedHandler) sharedHandler(std::move(buffer), frame.size(), time);
 }
 
 }  // namespace platform

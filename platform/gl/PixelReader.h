@@ -2,6 +2,8 @@
 // The end of a chain that needs the pixels on the CPU (the movie writer, tests): draws its
 // input at the input's size and reads it back as tightly packed rows, first row first. With
 // red and blue swapped the bytes come out in B, G, R, A order, as the writer's buffers want.
+// Frames are read into a small pool of buffers: a buffer comes back to the pool when the last
+// holder of a frame lets go, so a steady stream neither allocates nor copies.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,9 @@ namespace platform {
 class PixelReader : public Filter {
 public:
     using FrameHandler = std::function<void(const std::vector<std::uint8_t>& pixels, GLSize size, FrameTime time)>;
+    using Pixels = std::shared_ptr<const std::vector<std::uint8_t>>;
+    // For holders that keep the frame past the call (a writer's queue): the buffer itself.
+    using SharedFrameHandler = std::function<void(Pixels pixels, GLSize size, FrameTime time)>;
 
     static const char* const kRedBlueSwapFragmentShader;
 
@@ -21,17 +26,30 @@ public:
 
     // Called on the processing queue with each frame read back.
     void setFrameHandler(FrameHandler handler);
+    void setSharedFrameHandler(SharedFrameHandler handler);
     // The last frame read back and its size (empty before the first).
     std::vector<std::uint8_t> lastPixels(GLSize* size = nullptr) const;
 
 protected:
     void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) override;
+    bool mayReadInputInPlace() const override { return true; }
+    // Reads the input with the swap the program would have made.
+    void inputReadInPlace(const std::shared_ptr<Framebuffer>& input, FrameTime time) override;
 
 private:
+    void deliver(const Framebuffer& frame, bool blueFirst, FrameTime time);
+
+    std::shared_ptr<std::vector<std::uint8_t>> freeBuffer();
+
+    const bool swapRedAndBlue_;
     mutable std::mutex mutex_;
     FrameHandler handler_;
-    std::vector<std::uint8_t> pixels_;
+    SharedFrameHandler sharedHandler_;
+    Pixels latest_;  // set on the processing queue only, under the mutex
     GLSize size_;
+    // Processing queue. Beyond this many frames held at once, buffers are made for one frame.
+    static constexpr std::size_t kPoolSize = 10;
+    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> pool_;
 };
 
 }  // namespace platform

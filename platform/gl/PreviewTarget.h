@@ -19,6 +19,7 @@ public:
 
 protected:
     void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) override;
+    bool mayReadInputInPlace() const override { return true; }
 
 private:
     std::shared_ptr<PreviewView::FrameInlet> inlet_;

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <string_view>
 #include <mutex>
 
 #include "platform/foundation/Log.h"
@@ -75,6 +76,8 @@ Result<void> ProcessingContext::setUp() {
     if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) return eglFailure("eglMakeCurrent");
     if (auto text = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer_ = text;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximumTextureSize_);
+    if (auto extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))
+        readsBGRA_ = std::string_view(extensions).find("GL_EXT_read_format_bgra") != std::string_view::npos;
     // Pictures arrive as tightly packed rows of any width.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

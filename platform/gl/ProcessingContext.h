@@ -43,6 +43,8 @@ public:
     FramebufferCache& framebufferCache() { return *framebufferCache_; }
     const std::string& renderer() const { return renderer_; }
     int maximumTextureSize() const { return maximumTextureSize_; }
+    // Whether glReadPixels gives B, G, R, A bytes itself (GL_EXT_read_format_bgra).
+    bool readsBGRA() const { return readsBGRA_; }
 
 private:
     explicit ProcessingContext(std::string label);
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<FramebufferCache> framebufferCache_;
     std::string renderer_;
     int maximumTextureSize_ = 0;
+    bool readsBGRA_ = false;
 };
 
 }  // namespace platform

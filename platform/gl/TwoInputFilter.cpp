@@ -1,5 +1,7 @@
 #include "platform/gl/TwoInputFilter.h"
 
+#include "platform/gl/TexelSampling.h"
+
 namespace platform {
 
 const char* const TwoInputFilter::kTwoInputVertexShader = R"(
@@ -94,12 +96,14 @@ void TwoInputFilter::newFrameReadyAtTime(FrameTime time, int textureIndex) {
     firstReceived_ = secondReceived_ = false;
 }
 
-void TwoInputFilter::bindExtraInputs(GLProgram& program) {
+void TwoInputFilter::bindExtraInputs(GLProgram& program, GLSize size) {
+    const auto& coordinates = textureCoordinatesFor(secondRotation_);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, second_->texture());
+    second_->bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture2", "inputTextureCoordinate2") &&
+                             mapsTexelToTexel(coordinates, second_->size(), size));
     glUniform1i(program.uniform("inputImageTexture2"), 3);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(secondRotation_).data());
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
 }
 
 }  // namespace platform

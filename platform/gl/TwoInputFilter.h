@@ -31,7 +31,7 @@ public:
 
 protected:
     std::vector<std::string> attributeNames() const override;
-    void bindExtraInputs(GLProgram& program) override;
+    void bindExtraInputs(GLProgram& program, GLSize size) override;
 
 private:
     std::shared_ptr<Framebuffer> second_;

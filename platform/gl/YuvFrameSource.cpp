@@ -77,14 +77,15 @@ Result<void> YuvFrameSource::upload(const NV12Frame& frame) {
     GLSize chromaSize{(frame.size.width + 1) / 2, (frame.size.height + 1) / 2};
     auto plane = [&](std::shared_ptr<Framebuffer>& texture, GLSize size, GLenum format, int channels,
                      const std::uint8_t* bytes, int stride) -> Result<void> {
-        if (!texture || texture->size() != size) {
+        bool made = !texture || texture->size() != size;
+        if (made) {
             TextureOptions options;
             options.internalFormat = options.format = format;
             // Chroma is taken per 2 × 2 block, as the planes were sampled, not blurred across.
             if (channels == 2) options.minFilter = options.magFilter = GL_NEAREST;
-            auto made = Framebuffer::make(context_, size, options, true);
-            if (!made) return made.error();
-            texture = std::move(*made);
+            auto fresh = Framebuffer::make(context_, size, options, true);
+            if (!fresh) return fresh.error();
+            texture = std::move(*fresh);
         }
         int rowBytes = size.width * channels;
         const std::uint8_t* pixels = bytes;
@@ -95,8 +96,15 @@ Result<void> YuvFrameSource::upload(const NV12Frame& frame) {
             pixels = packed_.data();
         }
         glBindTexture(GL_TEXTURE_2D, texture->texture());
-        glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, format, GL_UNSIGNED_BYTE, pixels);
-        return checkGLError("uploading a frame plane");
+        // The storage is made once per frame size; later frames only replace the texels.
+        if (made) {
+            glTexImage2D(GL_TEXTURE_2D, 0, format, size.width, size.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width, size.height, format, GL_UNSIGNED_BYTE, pixels);
+        }
+        auto status = checkGLError("uploading a frame plane");
+        if (!status && made) texture.reset();  // no storage: the next frame makes it again
+        return status;
     };
     if (auto status = plane(luminance_, frame.size, GL_LUMINANCE, 1, frame.luma, frame.lumaStride); !status)
         return status;
@@ -123,10 +131,11 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         output->activate();
         program_->use();
         glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, luminance_->texture());
+        // The luminance plane is read texel for texel; the chroma keeps its nearest filtering.
+        luminance_->bindForSampling(program_->samplesAtPassedCoordinate("luminanceTexture", "inputTextureCoordinate"));
         glUniform1i(program_->uniform("luminanceTexture"), 4);
         glActiveTexture(GL_TEXTURE5);
-        glBindTexture(GL_TEXTURE_2D, chrominance_->texture());
+        chrominance_->bindForSampling(false);
         glUniform1i(program_->uniform("chrominanceTexture"), 5);
         glUniformMatrix3fv(program_->uniform("colorConversionMatrix"), 1, GL_FALSE, conversion.matrix.data());
         glUniform1f(program_->uniform("lumaOffset"), conversion.lumaOffset);

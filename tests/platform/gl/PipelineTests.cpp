@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/gl/CropFilter.h"
 #include "platform/gl/FilterGroup.h"
 #include "platform/gl/FramebufferCache.h"
@@ -47,6 +49,125 @@ TEST_F(PipelineTest, ReadBackWithRedAndBlueSwappedGivesBGRA) {
     auto expected = source.rgba;
     for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
     expectPixels(out->lastPixels(), expected, 0, "BGRA read-back");
+}
+
+// A reader after a stage reads that stage's framebuffer in place unless it has to draw (turned,
+// scaled, or with targets of its own); every way gives the same bytes.
+TEST_F(PipelineTest, ReadBackGivesTheSameBytesInPlaceAndDrawn) {
+    struct Case {
+        const char* name;
+        bool swap;
+        ImageRotation rotation;
+        GLSize forced;
+        bool withTarget;
+    };
+    const Case cases[] = {
+        {"in place RGBA", false, ImageRotation::None, {}, false},
+        {"in place BGRA", true, ImageRotation::None, {}, false},
+        {"forced to its own size", true, ImageRotation::None, {5, 3}, false},
+        {"turned", true, ImageRotation::RotateRight, {}, false},
+        {"with a target", true, ImageRotation::None, {}, true},
+    };
+    auto source = gradientPicture({5, 3});
+    for (const auto& c : cases) {
+        auto head = picture(source);
+        auto stage = passthrough(context);
+        auto out = reader(c.swap);
+        head->addTarget(stage);
+        stage->addTarget(out);
+        auto after = reader();
+        if (c.withTarget) out->addTarget(after);
+        context->sync([&] { out->setInputRotation(c.rotation, 0); });
+        if (!c.forced.empty()) out->forceProcessingAtSize(c.forced);
+        head->processImage();
+        auto expected = rotateOnCpu(source, c.rotation).rgba;
+        if (c.swap)
+            for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
+        expectPixels(out->lastPixels(), expected, 0, c.name);
+        EXPECT_TRUE(out->lastFrameStatus()) << c.name;
+        if (c.withTarget) expectPixels(after->lastPixels(), expected, 0, std::string(c.name) + ", the target");
+    }
+}
+
+const char* kDiscardDark = R"(
+precision highp float;
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+void main() {
+    vec4 colour = texture2D(inputImageTexture, textureCoordinate);
+    if (colour.r < 0.5) discard;
+    gl_FragColor = colour;
+}
+)";
+
+const char* kHalfWidthVertex = R"(
+attribute vec4 position;
+attribute vec4 inputTextureCoordinate;
+varying vec2 textureCoordinate;
+void main() {
+    gl_Position = vec4(position.x * 0.5 - 0.5, position.yzw);
+    textureCoordinate = inputTextureCoordinate.xy;
+}
+)";
+
+// Pixels a stage leaves unwritten show its background colour, in a recycled framebuffer too.
+TEST_F(PipelineTest, PixelsLeftUnwrittenShowTheBackgroundColour) {
+    struct Case {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Case cases[] = {{"discarded", Filter::kVertexShader, kDiscardDark},
+                          {"outside the strip", kHalfWidthVertex, Filter::kPassthroughFragmentShader}};
+    for (const auto& c : cases) {
+        auto head = picture(solidPicture({4, 2}, 40, 200, 60, 255));
+        auto stage = *Filter::make<Filter>(context, c.fragment, c.vertex);
+        auto out = reader();
+        head->addTarget(stage);
+        stage->addTarget(out);
+        // A new colour each frame, so a framebuffer left as the last frame drew it shows.
+        for (int frame = 0; frame < 2; ++frame) {
+            std::uint8_t green = frame == 0 ? 0 : 255;
+            stage->setBackgroundColor(0, green / 255.0f, 1, 1);
+            head->processImage();
+            GLSize size;
+            auto pixels = out->lastPixels(&size);
+            ASSERT_EQ(size, (GLSize{4, 2})) << c.name;
+            // The discarding shader drops every pixel; the narrow strip covers the left half.
+            int unwritten = 0;
+            for (std::size_t i = 0; i < pixels.size(); i += 4)
+                if (pixels[i] == 0 && pixels[i + 1] == green && pixels[i + 2] == 255 && pixels[i + 3] == 255)
+                    ++unwritten;
+            EXPECT_EQ(unwritten, c.vertex == kHalfWidthVertex ? 4 : 8) << c.name << ", frame " << frame;
+        }
+    }
+}
+
+// A holder keeps its frames as they were while later frames come; frames let go are read into again.
+TEST_F(PipelineTest, SharedFramesStayIntactWhileHeldAndTheirBuffersComeBack) {
+    auto first = solidPicture({3, 2}, 10, 20, 30, 255), second = solidPicture({3, 2}, 200, 150, 100, 255);
+    auto firstHead = picture(first), secondHead = picture(second);
+    auto stage = passthrough(context);
+    auto out = reader();
+    firstHead->addTarget(stage);
+    secondHead->addTarget(stage);
+    stage->addTarget(out);
+    std::vector<PixelReader::Pixels> held;
+    out->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize, FrameTime) { held.push_back(pixels); });
+    for (int i = 0; i < 20; ++i) (i % 2 ? secondHead : firstHead)->processImage();
+    ASSERT_EQ(held.size(), 20u);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        expectPixels(*held[i], (i % 2 ? second : first).rgba, 0, "held frame " + std::to_string(i));
+    std::set<const void*> buffers;
+    for (int i = 0; i < 3; ++i) {
+        held.clear();
+        firstHead->processImage();
+        ASSERT_EQ(held.size(), 1u);
+        buffers.insert(held.front().get());
+    }
+    // Let go of at once, the frames take turns between the pool's buffers and the latest frame's.
+    EXPECT_LE(buffers.size(), 2u);
+    expectPixels(out->lastPixels(), first.rgba, 0, "the latest frame");
 }
 
 const char* kTint = R"(

@@ -88,6 +88,34 @@ INSTANTIATE_TEST_SUITE_P(RangesAndMatrices, YuvConversionTest,
                                            ConversionCase{"FullBT709", YuvRange::Full, YuvMatrix::BT709}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One source keeps its plane textures between frames of a size and remakes them for a new size:
+// every frame shows its own picture, never part of the one before.
+TEST_F(PipelineTest, FramesThroughOneSourceEachShowTheirOwnPicture) {
+    auto source = *YuvFrameSource::make(context);
+    auto out = reader();
+    source->addTarget(out);
+    struct Step {
+        GLSize size;
+        int padding;
+        YuvRange range;
+    };
+    const Step steps[] = {{{32, 16}, 0, YuvRange::Full},
+                          {{32, 16}, 8, YuvRange::Video},
+                          {{16, 8}, 0, YuvRange::Full},
+                          {{32, 16}, 0, YuvRange::Video}};
+    for (const auto& step : steps) {
+        auto frame = sweepFrame(step.size, step.padding, step.range);
+        // The sweeps made for the two ranges differ, so a stale plane would show.
+        NV12Frame planes{frame.size, frame.luma.data(), frame.lumaStride, frame.chroma.data(), frame.chromaStride};
+        ASSERT_TRUE(source->processFrame(planes, YuvRange::Full, YuvMatrix::BT601, 0));
+        GLSize size;
+        auto pixels = out->lastPixels(&size);
+        EXPECT_EQ(size, step.size);
+        expectPixels(pixels, convertWithSwscale(frame, YuvRange::Full, YuvMatrix::BT601), kSwscaleTolerance,
+                     std::to_string(step.size.width) + " wide, padding " + std::to_string(step.padding));
+    }
+}
+
 TEST_F(PipelineTest, VideoRangeBlackAndWhiteMapToTheEndsOfRGB) {
     std::vector<std::uint8_t> luma = {16, 235, 16, 235, 16, 235, 16, 235};
     std::vector<std::uint8_t> chroma = {128, 128, 128, 128};
