@@ -28,14 +28,6 @@ double seconds(std::int64_t stamp, const AVStream* stream) {
     return stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : stamp * av_q2d(stream->time_base);
 }
 
-bool pictureBeforeTarget(const VideoFrame& frame, double target) {
-    return frame.presentationTime < target - kSeekTolerance;
-}
-
-bool soundBeforeTarget(const AudioChunk& chunk, double target) {
-    return chunk.presentationTime + chunk.duration() <= target;
-}
-
 }  // namespace
 
 std::shared_ptr<MediaPipeline> MediaPipeline::start(std::string address, StatusHandler handler) {
@@ -100,11 +92,6 @@ bool MediaPipeline::packetQueuesFull() const {
     return videoPackets_.bytes() + audioPackets_.bytes() >= kMaxQueuedBytes;
 }
 
-bool MediaPipeline::seekRequested() {
-    std::lock_guard lock(seekMutex_);
-    return pendingSeek_.has_value();
-}
-
 void MediaPipeline::report(const std::variant<Info, MediaError>& status) {
     if (!stopped_ && handler_) handler_(status);
 }
@@ -120,7 +107,6 @@ void MediaPipeline::demuxLoop() {
 
     const double timelineStart =
         format->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(format->start_time) / AV_TIME_BASE;
-    timelineStart_ = timelineStart;
     int videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex >= 0 && (format->streams[videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC)) videoIndex = -1;
     int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
@@ -140,8 +126,6 @@ void MediaPipeline::demuxLoop() {
     }
     hasVideo_ = videoIndex >= 0;
     hasAudio_ = audioIndex >= 0;
-    videoIndex_ = videoIndex;
-    audioIndex_ = audioIndex;
     const double duration = format->duration == AV_NOPTS_VALUE || format->duration <= 0
                                 ? std::numeric_limits<double>::quiet_NaN()
                                 : static_cast<double>(format->duration) / AV_TIME_BASE;
@@ -155,7 +139,6 @@ void MediaPipeline::demuxLoop() {
     int serial = 0;
     bool ended = false;
     AVPacket* packet = av_packet_alloc();
-    if (hasVideo_) decodeFirstPicture(format, packet);
     while (!stopped_) {
         std::optional<double> target;
         {
@@ -201,47 +184,18 @@ void MediaPipeline::demuxLoop() {
             ended = true;
             continue;
         }
-        takePacket(format, packet, serial, false);
+        const AVStream* stream = format->streams[packet->stream_index];
+        if (packet->stream_index != videoIndex && packet->stream_index != audioIndex) {
+            av_packet_unref(packet);
+            continue;
+        }
+        double end = seconds(packet->pts, stream) + std::max(0.0, seconds(packet->duration, stream)) - timelineStart;
+        if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
+        AVPacket* owned = av_packet_alloc();
+        av_packet_move_ref(owned, packet);
+        (owned->stream_index == videoIndex ? videoPackets_ : audioPackets_).push(owned, serial);
     }
     av_packet_free(&packet);
-}
-
-// Notes how far the source is read and queues a packet of a stream that plays; drops any
-// other; with `decodeHere`, a video packet is decoded on this thread instead of queued.
-void MediaPipeline::takePacket(const AVFormatContext* format, AVPacket* packet, int serial, bool decodeHere) {
-    const bool video = packet->stream_index == videoIndex_;
-    if (!video && packet->stream_index != audioIndex_) {
-        av_packet_unref(packet);
-        return;
-    }
-    const AVStream* stream = format->streams[packet->stream_index];
-    double end = seconds(packet->pts, stream) + std::max(0.0, seconds(packet->duration, stream)) - timelineStart_;
-    if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
-    if (video && decodeHere) {
-        // A damaged packet costs one frame, as on the video thread.
-        videoDecoder_->decode(packet, [this](VideoFrame frame) {
-            if (pictureBeforeTarget(frame, 0)) return true;
-            firstPictureOut_ = true;
-            return videoFrames_.push(std::move(frame), 0);
-        });
-        av_packet_unref(packet);
-        return;
-    }
-    AVPacket* owned = av_packet_alloc();
-    av_packet_move_ref(owned, packet);
-    (video ? videoPackets_ : audioPackets_).push(owned, serial);
-}
-
-// The first picture is read and decoded on the thread that opened the item, as a bare
-// open-and-decode would: no hand-off to the video thread and nothing read ahead while it
-// is on its way (sound read meanwhile is queued as usual). A seek, a stop, a full buffer
-// or the end of the source ends this early and the loop takes over; the video thread goes
-// on with the decoder from the packet after.
-void MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet) {
-    while (!firstPictureOut_ && !stopped_ && !seekRequested() && !packetQueuesFull()) {
-        if (av_read_frame(format, packet) < 0) return;
-        takePacket(format, packet, 0, true);
-    }
 }
 
 namespace {
@@ -277,6 +231,14 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
             break;
         }
     }
+}
+
+bool pictureBeforeTarget(const VideoFrame& frame, double target) {
+    return frame.presentationTime < target - kSeekTolerance;
+}
+
+bool soundBeforeTarget(const AudioChunk& chunk, double target) {
+    return chunk.presentationTime + chunk.duration() <= target;
 }
 
 }  // namespace

@@ -29,9 +29,6 @@
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrame.h"
 
-struct AVFormatContext;
-struct AVPacket;
-
 namespace platform {
 
 class MediaPipeline : public std::enable_shared_from_this<MediaPipeline> {
@@ -80,18 +77,12 @@ public:
 private:
     MediaPipeline(std::string address, StatusHandler handler);
     void demuxLoop();
-    void decodeFirstPicture(AVFormatContext* format, AVPacket* packet);
-    void takePacket(const AVFormatContext* format, AVPacket* packet, int serial, bool decodeHere);
-    bool seekRequested();
     void videoLoop();
     void audioLoop();
     void report(const std::variant<Info, MediaError>& status);
 
     const std::string address_;
     const StatusHandler handler_;
-    int videoIndex_ = -1, audioIndex_ = -1;  // the demuxer's
-    double timelineStart_ = 0;                // the demuxer's
-    bool firstPictureOut_ = false;            // the demuxer's
     std::unique_ptr<VideoDecoder> videoDecoder_;        // created by the demuxer, then the video thread's
     std::unique_ptr<AudioDecoder> audioDecoder_;        // created by the demuxer, then the audio thread's
     PacketQueue videoPackets_;

@@ -47,9 +47,9 @@ TEST_F(PlayerTest, ItemTurnsReadyWithTheDurationAndABufferedRange) {
     EXPECT_EQ(player->currentTime(), MediaTime::zero());
 }
 
-// The first picture is decoded on the thread that opened the item and the rest on the
-// video thread: across that hand-over every picture of the clip comes once and in order.
-TEST_F(PlayerTest, EveryPictureComesOnceInOrderAcrossTheFirstPicturesHandOver) {
+// The demuxer, the video thread and the picture queue between them lose no picture and
+// repeat none: every picture of the clip comes once and in order, from the first on.
+TEST_F(PlayerTest, EveryPictureOfTheClipComesOnceInOrder) {
     auto pipeline = MediaPipeline::start(server.url("/clip.mp4"), nullptr);
     auto& pictures = pipeline->videoFrames();
     std::vector<double> times;
