@@ -68,6 +68,17 @@ std::uint32_t hashOf(std::string_view key) {
     return static_cast<std::uint32_t>(hash);
 }
 
+// The slot that holds `key` (its hash given), or the free slot where it would go: one walk
+// serves both the look-up and the insertion that follows a miss.
+std::size_t probe(const std::vector<std::uint32_t>& slots, const std::vector<Dictionary::Entry>& entries,
+                  std::string_view key, std::uint32_t hash) {
+    const std::size_t mask = slots.size() / 2 - 1;
+    std::size_t slot = hash & mask;
+    for (; slots[2 * slot]; slot = (slot + 1) & mask)
+        if (slots[2 * slot + 1] == hash && entries[slots[2 * slot] - 1].first == key) break;
+    return slot;
+}
+
 }  // namespace
 
 std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
@@ -76,33 +87,26 @@ std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
             if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
-    std::uint32_t hash = hashOf(key);
-    std::size_t mask = slots_.size() / 2 - 1;
-    for (std::size_t slot = hash & mask; slots_[2 * slot]; slot = (slot + 1) & mask) {
-        if (slots_[2 * slot + 1] != hash) continue;
-        std::size_t position = slots_[2 * slot] - 1;
-        if (entries_[position].first == key) return static_cast<std::ptrdiff_t>(position);
-    }
-    return -1;
+    const std::size_t slot = probe(slots_, entries_, key, hashOf(key));
+    return static_cast<std::ptrdiff_t>(slots_[2 * slot]) - 1;
 }
 
 void Dictionary::index(std::size_t position) {
-    std::uint32_t hash = hashOf(entries_[position].first);
-    std::size_t mask = slots_.size() / 2 - 1;
-    std::size_t slot = hash & mask;
-    while (slots_[2 * slot]) slot = (slot + 1) & mask;
+    const std::uint32_t hash = hashOf(entries_[position].first);
+    const std::size_t slot = probe(slots_, entries_, entries_[position].first, hash);
     slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
     slots_[2 * slot + 1] = hash;
 }
 
 // Growing keeps the indexed positions with their hashes: only the entries appended since
-// are hashed. After a removal (which clears the index) every entry is indexed anew.
+// are hashed. After a removal (which clears the index) every entry is indexed anew. The
+// table is sized for the entries' capacity, so a reserved dictionary is indexed once.
 void Dictionary::rebuildIndex() {
     std::vector<std::uint32_t> old = std::move(slots_);
     slots_.clear();
     if (entries_.size() < kIndexedFrom) return;
     // A power of two, so that masking a hash reaches every slot; at most half full.
-    slots_.assign(2 * std::bit_ceil(2 * entries_.size()), 0);
+    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
     std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
     for (std::size_t pair = 0; pair < old.size(); pair += 2) {
         if (!old[pair]) continue;
@@ -142,19 +146,27 @@ const Value& Dictionary::get(std::string_view key) const {
 }
 
 void Dictionary::set(std::string_view key, Value value) {
-    if (value.isNil()) {
+    if (value.isNil())
         remove(key);
-        return;
-    }
-    if (Value* existing = find(key))
-        *existing = std::move(value);
     else
-        append(std::string(key), std::move(value));
+        (*this)[key] = std::move(value);
 }
 
+// A key that is new goes to the free slot the look-up ended on, hashed and walked once,
+// unless the table has to grow for it.
 Value& Dictionary::operator[](std::string_view key) {
-    if (Value* existing = find(key)) return *existing;
-    append(std::string(key), Value());
+    if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size() / 2 ||
+        entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
+        if (Value* existing = find(key)) return *existing;
+        append(std::string(key), Value());
+        return entries_.back().second;
+    }
+    const std::uint32_t hash = hashOf(key);
+    const std::size_t slot = probe(slots_, entries_, key, hash);
+    if (slots_[2 * slot]) return entries_[slots_[2 * slot] - 1].second;
+    entries_.emplace_back(std::string(key), Value());
+    slots_[2 * slot] = static_cast<std::uint32_t>(entries_.size());
+    slots_[2 * slot + 1] = hash;
     return entries_.back().second;
 }
 

@@ -32,9 +32,10 @@ double seconds(std::int64_t stamp, const AVStream* stream) {
 
 std::shared_ptr<MediaPipeline> MediaPipeline::start(std::string address, StatusHandler handler) {
     std::shared_ptr<MediaPipeline> pipeline(new MediaPipeline(std::move(address), std::move(handler)));
+    // The demuxer first: opening the address is the longest step to the first picture.
+    pipeline->demuxer_ = std::thread([p = pipeline.get()] { p->demuxLoop(); });
     pipeline->videoThread_ = std::thread([p = pipeline.get()] { p->videoLoop(); });
     pipeline->audioThread_ = std::thread([p = pipeline.get()] { p->audioLoop(); });
-    pipeline->demuxer_ = std::thread([p = pipeline.get()] { p->demuxLoop(); });
     return pipeline;
 }
 

@@ -56,6 +56,45 @@ struct VideoDecoder::Pool : std::enable_shared_from_this<Pool> {
     }
 };
 
+namespace {
+
+// Scaling contexts of decoders that are gone, kept for the next ones: making one costs
+// about a millisecond, which the first picture of every item would wait for. A kept
+// context whose sizes do not match is remade by sws_getCachedContext.
+class ScalerShelf {
+public:
+    // Never destroyed: a decoder may go on a reaper thread after static destruction began.
+    static ScalerShelf& shared() {
+        static auto* shelf = new ScalerShelf();
+        return *shelf;
+    }
+    SwsContext* take() {
+        std::lock_guard lock(mutex_);
+        if (kept_.empty()) return nullptr;
+        SwsContext* scaler = kept_.back();
+        kept_.pop_back();
+        return scaler;
+    }
+    void giveBack(SwsContext* scaler) {
+        if (!scaler) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_.size() < kKept) {
+                kept_.push_back(scaler);
+                return;
+            }
+        }
+        sws_freeContext(scaler);
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::mutex mutex_;  // decoders on any thread
+    std::vector<SwsContext*> kept_;
+};
+
+}  // namespace
+
 int streamRotation(const AVStream* stream) {
     const auto* matrix = reinterpret_cast<const std::int32_t*>(
         av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
@@ -81,7 +120,7 @@ std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(con
 }
 
 VideoDecoder::~VideoDecoder() {
-    sws_freeContext(scaler_);
+    ScalerShelf::shared().giveBack(scaler_);
     av_frame_free(&frame_);
     avcodec_free_context(&codec_);
 }
@@ -118,6 +157,7 @@ void rotatePixels(const std::uint8_t* source, int width, int height, int degrees
 
 VideoFrame VideoDecoder::convert(const AVFrame* frame) {
     const int width = frame->width, height = frame->height;
+    if (!scaler_) scaler_ = ScalerShelf::shared().take();
     scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame->format), width,
                                    height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return {};

@@ -155,6 +155,23 @@ TEST(Value, DictionaryIndexFindsEveryKeyThroughGrowthAndRemoval) {
     EXPECT_FALSE(d.contains("k0"));
 }
 
+// A reserved dictionary is indexed for its whole capacity at once; a key set again keeps
+// its place, and growing past the reservation still finds every key.
+TEST(Value, ReservedDictionaryKeepsRepeatedKeysInPlaceThroughGrowth) {
+    Dictionary d;
+    d.reserve(64);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 200; ++i) d[std::to_string(i)] = Value(round * 1000 + i);
+    d.set("7", 7);
+    ASSERT_EQ(d.size(), 200u);
+    int position = 0;
+    for (const auto& [key, value] : d) {
+        EXPECT_EQ(key, std::to_string(position));
+        EXPECT_EQ(value.intValue(), position == 7 ? 7 : 1000 + position);
+        ++position;
+    }
+}
+
 TEST(Value, UnsignedIntegersAboveTheSignedRangeStayExact) {
     Value big(18446744073709551615ULL), small(42ULL);
     EXPECT_TRUE(big.isInteger() && big.isUnsigned());

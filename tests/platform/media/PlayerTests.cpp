@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cmath>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/FrameSink.h"
+#include "platform/media/MediaPipeline.h"
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/TestServer.h"
 
@@ -43,6 +45,23 @@ TEST_F(PlayerTest, ItemTurnsReadyWithTheDurationAndABufferedRange) {
     EXPECT_EQ(item->loadedTimeRanges()[0].start.seconds(), 0);
     EXPECT_EQ(player->rate(), 0);
     EXPECT_EQ(player->currentTime(), MediaTime::zero());
+}
+
+// The demuxer, the video thread and the picture queue between them lose no picture and
+// repeat none: every picture of the clip comes once and in order, from the first on.
+TEST_F(PlayerTest, EveryPictureOfTheClipComesOnceInOrder) {
+    auto pipeline = MediaPipeline::start(server.url("/clip.mp4"), nullptr);
+    auto& pictures = pipeline->videoFrames();
+    std::vector<double> times;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!pictures.drained(0) && std::chrono::steady_clock::now() < deadline) {
+        pictures.waitForEntry(0, 0.05);
+        while (auto picture = pictures.pop(0)) times.push_back(picture->presentationTime);
+    }
+    pipeline->stop();
+    ASSERT_EQ(times.size(), 50u);  // 2 s at 25 pictures a second
+    EXPECT_EQ(times.front(), 0);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.04, 0.001) << i;
 }
 
 TEST_F(PlayerTest, PlayingRunsThePeriodicObserverAndEndsTheItem) {
