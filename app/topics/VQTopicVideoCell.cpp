@@ -162,7 +162,11 @@ void VQTopicVideoCell::setPosterWithURL(const std::string& address) {
 }
 
 std::string VQTopicVideoCell::formateTime(double uploadTime, double serverTime) {
-    return TimePeriod::getPeriodDescriptionWith(uploadTime, serverTime);
+    // The comment rows' periods, without the dash that joins them to a name there.
+    std::string period = TimePeriod::getPeriodDescriptionWith(uploadTime, serverTime);
+    constexpr std::string_view kJoin = "- ";
+    if (period.starts_with(kJoin)) period.erase(0, kJoin.size());
+    return period;
 }
 
 void VQTopicVideoCell::refreshBottomView(const Video& video) {

@@ -14,5 +14,6 @@ void drawTopicPictures();
 void drawPlaybackPictures();
 void drawDetailPictures();
 void drawFullScreenPictures();
+void drawTopicDetailPictures();
 
 }  // namespace icons

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     icons::drawPlaybackPictures();
     icons::drawDetailPictures();
     icons::drawFullScreenPictures();
+    icons::drawTopicDetailPictures();
     return 0;
 }
