@@ -126,6 +126,9 @@ std::int64_t VQTopicPlayer::videoDuration() const {
         const std::int64_t seconds = integerValueOfText(*video->duration()) / 1000;
         if (seconds > 0) return seconds;
     }
+    // The engine knows the length only of an item it plays.
+    const std::int32_t state = engine().state();
+    if (state != VideoPlayer::kPlaying && state != VideoPlayer::kPaused) return 0;
     const double known = engine().playDuration();
     return std::isfinite(known) && known > 0 ? static_cast<std::int64_t>(known) : 0;
 }
@@ -171,7 +174,10 @@ std::shared_ptr<TableViewCell> VQTopicPlayer::getParentCell() const {
 
 template <typename Action>
 void VQTopicPlayer::inVideoRow(Action action) const {
-    if (auto row = objectCast<VQTopicVideoCell>(getParentCell()); row && row->loadingV()) action(*row);
+    auto row = objectCast<VQTopicVideoCell>(getParentCell());
+    if (!row) return;
+    row->resetLoadingV();
+    action(*row);
 }
 
 void VQTopicPlayer::loadLoadingExeV(const std::string& text) {
