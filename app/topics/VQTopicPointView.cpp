@@ -104,12 +104,12 @@ void VQTopicPointView::setPointWith(const std::vector<std::shared_ptr<VQTopicPoi
 
 void VQTopicPointView::updatePointWith(const VQTopicPoint& point, std::int64_t index) {
     const int tag = static_cast<int>(index) + kTagBase;
-    for (const auto& view : subviews()) {
-        if (view->tag() != tag) continue;
-        auto button = buttonWithFrame(view->frame(), point);
+    for (auto subviews = this->subviews(); const auto& old : subviews) {
+        if (old->tag() != tag) continue;
+        auto button = buttonWithFrame(old->frame(), point);
         button->setTag(tag);
-        insertSubviewAbove(button, view.get());
-        view->removeFromSuperview();
+        insertSubviewAbove(button, old.get());
+        old->removeFromSuperview();
         return;
     }
 }
