@@ -4,16 +4,16 @@
 
 #include "app/services/CacheTools.h"
 #include "app/shell/VQAppDelegate.h"
+#include "app/topics/TopicRowLoader.h"
 #include "app/topics/VQTopicVideo.h"
 #include "app/transfer/VQMyUploadedVideosViewController.h"
 #include "app/transfer/VQMyUploadingVideosViewController.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ImageViewLoading.h"
-#include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationController.h"
+
 
 namespace tavo {
 
@@ -59,20 +59,7 @@ bool VQTopicLocalVideoCell::isWhole() const {
 }
 
 std::shared_ptr<VQTopicLocalVideoCell> VQTopicLocalVideoCell::topicLocalVideoCellWithTableView(TableView& tableView) {
-    if (auto reused = objectCast<VQTopicLocalVideoCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return reused;
-    auto cell = make<VQTopicLocalVideoCell>();
-    if (!InterfaceLoader::load(kInterfaceName, cell) || !cell->isWhole()) {
-        logError("topics", "the own-videos row's interface file did not load whole");
-        return nullptr;
-    }
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(Color::rgb255(236, 236, 236));
-    cell->setFrame({0, 0, cell->rowView_->frame().width(), kDefaultHeight});
-    cell->layoutIfNeeded();
-    cell->rowView_->setFrame(cell->contentView()->bounds());
-    cell->contentView()->addSubview(cell->rowView_);
-    return cell;
+    return loadTopicRow<VQTopicLocalVideoCell>(tableView, kDefaultHeight);
 }
 
 void VQTopicLocalVideoCell::reloadCellWithVideos(const Videos& videos, const IndexPath&, TableView*,

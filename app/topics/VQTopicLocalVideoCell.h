@@ -82,8 +82,11 @@ public:
     }
     platform::InterfaceAction actionNamed(std::string_view) override { return {}; }
 
-private:
+    // Every part of the interface file is connected.
     bool isWhole() const;
+    const std::shared_ptr<platform::View>& rowView() const { return rowView_; }
+
+private:
 
     Videos localVideos_;
     std::weak_ptr<TopicLocalVideoCellDelegate> topicDelegate_;  // not owned: the table's data source

@@ -6,9 +6,9 @@
 // before its end, the slider shows the buffered part, and a failure shows in the row.
 //
 // D, the video's length in whole seconds, comes from the playing record's duration (in
-// milliseconds), else from the engine once the item knows it. While D is unknown (0) the
-// slider and buffer stay at 0, ticks never loop and a seek only resumes: no fraction is
-// taken of an unknown length. Main thread only.
+// milliseconds), else from the engine while it plays the item. While D is 0 (a record under
+// a second) the slider and buffer stay at 0, ticks never loop and a seek only resumes: no
+// fraction is taken of a length of zero. Main thread only.
 
 #include <cstdint>
 #include <memory>

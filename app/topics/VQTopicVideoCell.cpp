@@ -6,14 +6,14 @@
 #include "app/playback/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
+#include "app/topics/TopicRowLoader.h"
 #include "app/topics/VQTopicPlayer.h"
-#include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ImageViewLoading.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/InterfaceLoader.h"
+
 
 namespace tavo {
 
@@ -71,20 +71,7 @@ bool VQTopicVideoCell::isWhole() const {
 }
 
 std::shared_ptr<VQTopicVideoCell> VQTopicVideoCell::topicVideoCellWithTableView(TableView& tableView) {
-    if (auto reused = objectCast<VQTopicVideoCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return reused;
-    auto cell = make<VQTopicVideoCell>();
-    if (!InterfaceLoader::load(kInterfaceName, cell) || !cell->isWhole()) {
-        logError("topics", "the topic video row's interface file did not load whole");
-        return nullptr;
-    }
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(Color::rgb255(236, 236, 236));
-    cell->setFrame({0, 0, cell->rowView_->frame().width(), kDefaultHeight});
-    cell->layoutIfNeeded();
-    cell->rowView_->setFrame(cell->contentView()->bounds());
-    cell->contentView()->addSubview(cell->rowView_);
-    return cell;
+    return loadTopicRow<VQTopicVideoCell>(tableView, kDefaultHeight);
 }
 
 void VQTopicVideoCell::resetLoadingV() {

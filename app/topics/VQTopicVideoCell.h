@@ -107,8 +107,10 @@ public:
     }
     platform::InterfaceAction actionNamed(std::string_view name) override { return outlets_.action(name); }
 
-private:
+    // Every part of the interface file is connected.
     bool isWhole() const;
+
+private:
     // The video a button's tag points at, or null.
     std::shared_ptr<Video> videoForSender(const platform::View* sender) const;
     // A row that now shows another video drops what belonged to the one before: an error
