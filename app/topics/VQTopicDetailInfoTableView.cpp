@@ -106,8 +106,7 @@ void VQTopicDetailInfoTableView::initTableViewDataSource() {
 
 void VQTopicDetailInfoTableView::initHeaderView() {
     if (!headerView_) {
-        headerView_ = make<VQTopicHeaderView>();
-        headerView_->init();
+        headerView_ = VQTopicHeaderView::headerView();
         auto weak = weakFromThis<VQTopicDetailInfoTableView>();
         headerView_->addParticipateTarget(this, [weak](Control&) {
             if (auto self = weak.lock()) self->participateAction();
@@ -115,13 +114,13 @@ void VQTopicDetailInfoTableView::initHeaderView() {
         headerView_->addAwardTarget(this, [weak](Control&) {
             if (auto self = weak.lock()) self->awardAction();
         });
-        headerView_->setViewHeightChangedBlock([weak] {
+        headerView_->setViewHeightChangedBlock([weak](double) {
             auto self = weak.lock();
             if (self && self->headerView_) self->videoTableView()->setTableHeaderView(self->headerView_);
         });
         videoTableView()->setTableHeaderView(headerView_);
     }
-    headerView_->setBaseUIWith(topicItem_);
+    if (topicItem_) headerView_->setBaseUIWith(*topicItem_);
 }
 
 void VQTopicDetailInfoTableView::initStausViewFullScreen() {
@@ -342,7 +341,7 @@ void VQTopicDetailInfoTableView::awardAction() {
     navigation->pushViewController(browser, true);
 }
 
-void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, int clicked) {
+void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, std::int64_t clicked) {
     if (clicked < 0 || static_cast<std::size_t>(clicked) >= pointArray_->size() || clicked >= kShownPoints) {
         goToPointVC();
         return;
@@ -351,7 +350,7 @@ void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, int cl
     const auto& point = (*pointArray_)[static_cast<std::size_t>(clicked)];
     point->setPoint_num(std::to_string(integerValueOfText(point->point_num().value_or("0")) + 1));
     point->setPoint_agreed("1");
-    view.updatePointWith(point, clicked);
+    view.updatePointWith(*point, clicked);
     if (dataManager_)
         dataManager_->agreeTopicPointWithPointidOfTopicID(point->point_id(), topicItem_ ? topicItem_->topic_id() : std::nullopt,
                                                           point->point_users());
@@ -367,7 +366,7 @@ void VQTopicDetailInfoTableView::commentWithVideo(const std::shared_ptr<Video>& 
     if (auto receiver = topicTableDelegate_.lock()) receiver->commentWithVideo(video);
 }
 
-void VQTopicDetailInfoTableView::voteTopicVideoWithVoteid(const MaybeText& voteId) {
+void VQTopicDetailInfoTableView::voteTopicVideoWithVoteid(const std::string& voteId) {
     if (dataManager_) dataManager_->voteTopicVideoWithVoteid(voteId);
 }
 
