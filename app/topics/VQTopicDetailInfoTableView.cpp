@@ -10,6 +10,7 @@
 #include "app/shell/VQWebViewViewController.h"
 #include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
+#include "app/topics/VQTopicLoadingView.h"
 #include "app/topics/VQTopicLocalVideoCell.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr const char* kDefaultTitle = "话题详情";
 constexpr const char* kNoNetworkKey = "nonetwork";
-constexpr const char* kStopAnimation = "stopAnimation";
-constexpr int kStateGettingUrl = 1;
-constexpr int kStateLoading = 2;
-constexpr int kStatePlaying = 3;
 constexpr double kNarrowTitleWidth = 140;
 
 // The no-network toast of the list, shown for a second; true when there is a network.
@@ -433,8 +430,8 @@ void VQTopicDetailInfoTableView::viewWillAppear() {
 
 void VQTopicDetailInfoTableView::viewWillDisappear() {
     auto engine = VideoPlayer::sharedInstance();
-    if (engine->state() == kStateGettingUrl || engine->state() == kStateLoading) engine->stop();
-    isPlayingWhenUploadVideo_ = engine->state() == kStatePlaying;
+    if (engine->state() == VideoPlayer::kGettingUrl || engine->state() == VideoPlayer::kLoading) engine->stop();
+    isPlayingWhenUploadVideo_ = engine->state() == VideoPlayer::kPlaying;
     engine->pause();
     cancelTableViewRefreshLoading();
     if (playingCell_ && playingCell_->loadingV()) playingCell_->loadingV()->stopAnimating();
@@ -443,7 +440,7 @@ void VQTopicDetailInfoTableView::viewWillDisappear() {
 }
 
 void VQTopicDetailInfoTableView::viewWillExit() {
-    NotificationCenter::defaultCenter().post(kStopAnimation);
+    NotificationCenter::defaultCenter().post(VQTopicLoadingView::kStopNotification);
     videoTableView()->setDataSource({});
     videoTableView()->setDelegate({});
     VQTopicVideoManager::sharedInstance()->setChangeblock({});
