@@ -117,10 +117,12 @@ TEST_F(TopicPlayerTest, AHorizontalDragSeeksWhereItEndsAndResumes) {
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     ASSERT_TRUE(pump([&] { return player->oldState() == VideoPlayer::kPlaying; }));
 
-    // 151 points of the 302-point player are half the video.
+    // 151 points of the 302-point player are half the video, from wherever playback has
+    // got to (the engine plays on real time, so a tick may already have moved the slider).
     touch(TouchPhase::Began, {59, 100});
+    const double before = player->slider()->value();
     touch(TouchPhase::Moved, {210, 100});
-    EXPECT_NEAR(player->slider()->value(), 0.5, 1e-6);
+    EXPECT_NEAR(player->slider()->value(), before + 0.5, 1e-6);
     EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
     EXPECT_FALSE(player->touchControl()->isHidden());
     EXPECT_EQ(player->touchTimeL()->text(), "00:04");
@@ -137,9 +139,10 @@ TEST_F(TopicPlayerTest, AFirstMoveBeyondBothThresholdsIsVerticalAndDoesNotSeek) 
     hostIn(0);
     player->play();
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    const double before = player->slider()->value();  // playback may have ticked already
     drag({59, 100}, {71, 112});
     EXPECT_EQ(player->touchOritation(), VQTopicPlayer::kGestureVertical);
-    EXPECT_EQ(player->slider()->value(), 0);
+    EXPECT_EQ(player->slider()->value(), before);
     EXPECT_EQ(events->sliding, (std::vector<bool>{true, false}));
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
 }
