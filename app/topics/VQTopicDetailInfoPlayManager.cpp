@@ -8,16 +8,10 @@
 #include "app/topics/VQTopicDetailInfoTableView.h"
 #include "app/topics/VQTopicPlayListManager.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/InterfaceLoader.h"
 
 namespace tavo {
 
 using namespace platform;
-
-namespace {
-constexpr int kStatePlaying = 3;
-constexpr int kStatePaused = 4;
-}  // namespace
 
 VQTopicDetailInfoPlayManager::~VQTopicDetailInfoPlayManager() { RunLoop::main().cancelDelayedCalls(this); }
 
@@ -64,7 +58,7 @@ void VQTopicDetailInfoPlayManager::refreshPlayer() {
     auto receiver = delegate();
     auto candidate = receiver ? receiver->existPlayableVideo() : nullptr;
     if (playingVideo_ && candidate && playingVideo_->flvid() == candidate->flvid()) {
-        if (VideoPlayer::sharedInstance()->state() != kStatePlaying && startsByItself())
+        if (VideoPlayer::sharedInstance()->state() != VideoPlayer::kPlaying && startsByItself())
             VideoPlayer::sharedInstance()->play();
         return;
     }
@@ -78,9 +72,8 @@ void VQTopicDetailInfoPlayManager::refreshPlayer() {
 void VQTopicDetailInfoPlayManager::reloadPlayer() {
     auto playList = VQTopicPlayListManager::sharedInstance();
     if (!topicPlayer_) {
-        auto self = sharedFromThis<VQTopicDetailInfoPlayManager>();
-        if (auto objects = InterfaceLoader::load("VQTopicPlayer", self); objects && !objects->empty())
-            topicPlayer_ = std::dynamic_pointer_cast<VQTopicPlayer>(objects->front());
+        topicPlayer_ = VQTopicPlayer::topicPlayer();
+        // A broken interface file costs the player its overlays, not the video.
         if (!topicPlayer_) topicPlayer_ = make<VQTopicPlayer>();
         playList->setVideoType(kTopicPlayList);
     }
@@ -89,7 +82,7 @@ void VQTopicDetailInfoPlayManager::reloadPlayer() {
     const int index = found == videos.end() ? kIndexNotFound : static_cast<int>(found - videos.begin());
     playList->setPlayList(std::move(videos));
     playList->setPlayingItemIndex(index);
-    topicPlayer_->setDelegate(weakFromThis<VQTopicDetailInfoPlayManager>());
+    topicPlayer_->setTopicPlayerDelegate(weakFromThis<VQTopicDetailInfoPlayManager>());
     topicPlayer_->viewWillAppear();
     // Before any row was chosen there is nothing to play: asking the engine now would
     // start a list without a current video.
@@ -103,7 +96,7 @@ void VQTopicDetailInfoPlayManager::stopPlayer() {
     playingVideo_.reset();
     if (topicPlayer_) {
         topicPlayer_->viewWillDisAppear();
-        topicPlayer_->setDelegate({});
+        topicPlayer_->setTopicPlayerDelegate({});
         topicPlayer_->removeFromSuperview();
     }
     VideoPlayer::sharedInstance()->stop();
@@ -113,9 +106,9 @@ void VQTopicDetailInfoPlayManager::isVideoSliderMoving(bool moving) {
     if (auto receiver = delegate()) receiver->isPlayerSliderMoving(moving);
 }
 
-void VQTopicDetailInfoPlayManager::topicPlayerState(int state) {
-    if (state == kStatePlaying) autoPlaySettingChangeWithPlaying(true);
-    else if (state == kStatePaused) autoPlaySettingChangeWithPlaying(false);
+void VQTopicDetailInfoPlayManager::topicPlayerState(std::int32_t state) {
+    if (state == VideoPlayer::kPlaying) autoPlaySettingChangeWithPlaying(true);
+    else if (state == VideoPlayer::kPaused) autoPlaySettingChangeWithPlaying(false);
 }
 
 }  // namespace tavo

@@ -7,7 +7,9 @@
 // video by hand; with it off, always. The choice after a scroll runs once on a later turn
 // of the main run loop, however many scroll ends asked for it. Main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/topics/VQTopicDetailInfoPlayManagerDelegate.h"
 #include "app/topics/VQTopicPlayer.h"
@@ -19,9 +21,7 @@ namespace tavo {
 class Video;
 class VQTopicDetailInfoTableView;
 
-class VQTopicDetailInfoPlayManager : public platform::Object,
-                                     public TopicPlayerDelegate,
-                                     public platform::InterfaceOwner {
+class VQTopicDetailInfoPlayManager : public platform::Object, public TopicPlayerDelegate {
     TAVO_OBJECT(VQTopicDetailInfoPlayManager, platform::Object)
 public:
     static constexpr int kTopicPlayList = 7;
@@ -52,11 +52,7 @@ public:
 
     // TopicPlayerDelegate.
     void isVideoSliderMoving(bool moving) override;
-    void topicPlayerState(int state) override;
-
-    // InterfaceOwner: the player's file connects nothing to the manager.
-    bool setOutlet(const std::string&, const std::shared_ptr<platform::View>&) override { return false; }
-    platform::InterfaceAction actionNamed(std::string_view) override { return {}; }
+    void topicPlayerState(std::int32_t state) override;
 
     std::shared_ptr<VQTopicDetailInfoPlayManagerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VQTopicDetailInfoPlayManagerDelegate> delegate) { delegate_ = std::move(delegate); }

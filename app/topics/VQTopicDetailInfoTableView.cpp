@@ -10,6 +10,7 @@
 #include "app/shell/VQWebViewViewController.h"
 #include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
+#include "app/topics/VQTopicLoadingView.h"
 #include "app/topics/VQTopicLocalVideoCell.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr const char* kDefaultTitle = "话题详情";
 constexpr const char* kNoNetworkKey = "nonetwork";
-constexpr const char* kStopAnimation = "stopAnimation";
-constexpr int kStateGettingUrl = 1;
-constexpr int kStateLoading = 2;
-constexpr int kStatePlaying = 3;
 constexpr double kNarrowTitleWidth = 140;
 
 // The no-network toast of the list, shown for a second; true when there is a network.
@@ -106,8 +103,7 @@ void VQTopicDetailInfoTableView::initTableViewDataSource() {
 
 void VQTopicDetailInfoTableView::initHeaderView() {
     if (!headerView_) {
-        headerView_ = make<VQTopicHeaderView>();
-        headerView_->init();
+        headerView_ = VQTopicHeaderView::headerView();
         auto weak = weakFromThis<VQTopicDetailInfoTableView>();
         headerView_->addParticipateTarget(this, [weak](Control&) {
             if (auto self = weak.lock()) self->participateAction();
@@ -115,13 +111,13 @@ void VQTopicDetailInfoTableView::initHeaderView() {
         headerView_->addAwardTarget(this, [weak](Control&) {
             if (auto self = weak.lock()) self->awardAction();
         });
-        headerView_->setViewHeightChangedBlock([weak] {
+        headerView_->setViewHeightChangedBlock([weak](double) {
             auto self = weak.lock();
             if (self && self->headerView_) self->videoTableView()->setTableHeaderView(self->headerView_);
         });
         videoTableView()->setTableHeaderView(headerView_);
     }
-    headerView_->setBaseUIWith(topicItem_);
+    if (topicItem_) headerView_->setBaseUIWith(*topicItem_);
 }
 
 void VQTopicDetailInfoTableView::initStausViewFullScreen() {
@@ -342,7 +338,7 @@ void VQTopicDetailInfoTableView::awardAction() {
     navigation->pushViewController(browser, true);
 }
 
-void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, int clicked) {
+void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, std::int64_t clicked) {
     if (clicked < 0 || static_cast<std::size_t>(clicked) >= pointArray_->size() || clicked >= kShownPoints) {
         goToPointVC();
         return;
@@ -351,7 +347,7 @@ void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, int cl
     const auto& point = (*pointArray_)[static_cast<std::size_t>(clicked)];
     point->setPoint_num(std::to_string(integerValueOfText(point->point_num().value_or("0")) + 1));
     point->setPoint_agreed("1");
-    view.updatePointWith(point, clicked);
+    view.updatePointWith(*point, clicked);
     if (dataManager_)
         dataManager_->agreeTopicPointWithPointidOfTopicID(point->point_id(), topicItem_ ? topicItem_->topic_id() : std::nullopt,
                                                           point->point_users());
@@ -367,7 +363,7 @@ void VQTopicDetailInfoTableView::commentWithVideo(const std::shared_ptr<Video>& 
     if (auto receiver = topicTableDelegate_.lock()) receiver->commentWithVideo(video);
 }
 
-void VQTopicDetailInfoTableView::voteTopicVideoWithVoteid(const MaybeText& voteId) {
+void VQTopicDetailInfoTableView::voteTopicVideoWithVoteid(const std::string& voteId) {
     if (dataManager_) dataManager_->voteTopicVideoWithVoteid(voteId);
 }
 
@@ -434,8 +430,8 @@ void VQTopicDetailInfoTableView::viewWillAppear() {
 
 void VQTopicDetailInfoTableView::viewWillDisappear() {
     auto engine = VideoPlayer::sharedInstance();
-    if (engine->state() == kStateGettingUrl || engine->state() == kStateLoading) engine->stop();
-    isPlayingWhenUploadVideo_ = engine->state() == kStatePlaying;
+    if (engine->state() == VideoPlayer::kGettingUrl || engine->state() == VideoPlayer::kLoading) engine->stop();
+    isPlayingWhenUploadVideo_ = engine->state() == VideoPlayer::kPlaying;
     engine->pause();
     cancelTableViewRefreshLoading();
     if (playingCell_ && playingCell_->loadingV()) playingCell_->loadingV()->stopAnimating();
@@ -444,7 +440,7 @@ void VQTopicDetailInfoTableView::viewWillDisappear() {
 }
 
 void VQTopicDetailInfoTableView::viewWillExit() {
-    NotificationCenter::defaultCenter().post(kStopAnimation);
+    NotificationCenter::defaultCenter().post(VQTopicLoadingView::kStopNotification);
     videoTableView()->setDataSource({});
     videoTableView()->setDelegate({});
     VQTopicVideoManager::sharedInstance()->setChangeblock({});

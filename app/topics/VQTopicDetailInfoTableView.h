@@ -8,6 +8,7 @@
 // agreements to points, passes the rows' share and comment requests to the screen, and
 // changes the screen's title bar while the table scrolls. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,12 +96,12 @@ public:
     bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
 
     // Point list.
-    void vqTopicPointView(VQTopicPointView& view, int clicked) override;
+    void vqTopicPointView(VQTopicPointView& view, std::int64_t clicked) override;
 
     // Video rows.
     void shareWithVideo(const std::shared_ptr<Video>& video) override;
     void commentWithVideo(const std::shared_ptr<Video>& video) override;
-    void voteTopicVideoWithVoteid(const MaybeText& voteId) override;
+    void voteTopicVideoWithVoteid(const std::string& voteId) override;
 
     // Play manager.
     std::shared_ptr<Video> existPlayableVideo() override;

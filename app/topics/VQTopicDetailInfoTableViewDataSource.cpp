@@ -48,15 +48,17 @@ std::shared_ptr<TableViewCell> VQTopicDetailInfoTableViewDataSource::cellForRowA
     const bool hasLocalVideos = manager->hasLocalVideos();
     if (path.row == 0 && hasLocalVideos) {
         auto cell = VQTopicLocalVideoCell::topicLocalVideoCellWithTableView(table);
+        if (!cell) return make<TableViewCell>();
         cell->setTopicItem(manager->topicItem());
         cell->setTopicDelegate(weakFromThis<VQTopicDetailInfoTableViewDataSource>());
-        cell->reloadCellWithVideos(section->localVideos, path, table, vmd5OflocatedVideo_);
+        cell->reloadCellWithVideos(section->localVideos, path, &table, vmd5OflocatedVideo_);
         return cell;
     }
     auto cell = VQTopicVideoCell::topicVideoCellWithTableView(table);
+    if (!cell) return make<TableViewCell>();
     cell->setTopicItem(manager->topicItem());
     cell->setTopicDelegate(std::weak_ptr<TopicCellDelegate>(detail));
-    cell->reloadCellWithVideos(section->videos, path, hasLocalVideos, table);
+    cell->reloadCellWithVideos(section->videos, path, hasLocalVideos, &table);
     return cell;
 }
 

@@ -5,6 +5,7 @@
 // local-videos row's choice of card come back here. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/topics/VQTopicLoadingCell.h"
@@ -36,13 +37,13 @@ public:
     void noContentRefreshData() override;
     void locatedInVideoWithVmd5(const std::string& vmd5) override { vmd5OflocatedVideo_ = vmd5; }
 
-    const std::string& vmd5OflocatedVideo() const { return vmd5OflocatedVideo_; }
+    const std::optional<std::string>& vmd5OflocatedVideo() const { return vmd5OflocatedVideo_; }
 
 private:
     std::shared_ptr<platform::TableViewCell> loadingCell(platform::TableView& table, unsigned status);
 
     std::weak_ptr<VQTopicDetailInfoTableView> detailInfoTableView_;  // not owned
-    std::string vmd5OflocatedVideo_;  // the card the local-videos row shows, kept across reloads
+    std::optional<std::string> vmd5OflocatedVideo_;  // the card the local-videos row shows, kept across reloads
 };
 
 }  // namespace tavo

@@ -1,8 +1,17 @@
 #pragma once
-// Interim form until the topic header lands: banner, title, description, join and prize buttons, and the slot.
+// The header above a topic's videos: the banner with the title, the kind tag and the join
+// button; the expandable description box; and the participants box with its title, the
+// prize button and a slot that holds the avatar strip, the points panel or a text while
+// they load. It works out its own height from its content, animates the change and reports
+// it, growth at once and shrinking once the animation ended, so that the table can lay
+// itself out again. Built in code. Main thread only.
+//
+// The prize button shows only for a prize address the in-app browser may open (http or
+// https): an address from the site never opens a file, a script or another app.
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/topics/VQTopicItem.h"
 #include "platform/ui/Button.h"
@@ -14,30 +23,64 @@ namespace tavo {
 class VQTopicHeaderView : public platform::View {
     TAVO_OBJECT(VQTopicHeaderView, platform::View)
 public:
-    VQTopicHeaderView() = default;
-    // Builds all parts.
-    void init();
+    using HeightChangedBlock = std::function<void(double change)>;
 
-    void setViewHeightChangedBlock(std::function<void()> block) { viewHeightChangedBlock_ = std::move(block); }
+    static constexpr double kWidth = 320;
+    static constexpr double kFirstHeight = 348;
+    static constexpr double kBannerHeight = 151;
+    static constexpr double kLayoutDuration = 0.3;
+    static constexpr double kLineUnit = 14;
+    static constexpr double kOpenWrapWidth = 275;
+    static constexpr int kMostLinesForExtra = 11;
+    static constexpr const char* kShowAll = "查看全部";
+    static constexpr const char* kFold = "收起";
+    static constexpr const char* kPrize = "奖品";
+    static constexpr const char* kCollectTitle = "目前有以下用户参加";
+    static constexpr const char* kDiscussTitle = "目前有%@个观点";
+
+    VQTopicHeaderView() : View(platform::Rect{0, 0, kWidth, kFirstHeight}) {}
+    // A header with its first layout.
+    static std::shared_ptr<VQTopicHeaderView> headerView();
+
+    void init();
+    void setViewHeightChangedBlock(HeightChangedBlock block) { heightChanged_ = std::move(block); }
     void setDescriptionOpen(bool open);
-    void setBaseUIWith(const std::shared_ptr<VQTopicItem>& item);
-    const std::shared_ptr<platform::View>& userListViewOrPointView() const { return slot_; }
+    void openOrHideDescription(platform::View* sender);
+    void setBaseUIWith(const VQTopicItem& topic);
+    const std::shared_ptr<platform::View>& userListViewOrPointView() const { return slotView_; }
     void addUserListViewOrPointView(const std::shared_ptr<platform::View>& view);
     void addParticipateTarget(const void* target, platform::Control::Action action);
     void addAwardTarget(const void* target, platform::Control::Action action);
+    void layoutDynamicSubviews();
 
-    const std::shared_ptr<platform::Button>& participateButton() const { return participateBtn_; }
-    const std::shared_ptr<platform::Button>& awardButton() const { return awardBtn_; }
+    const std::shared_ptr<platform::ImageView>& banner() const { return banner_; }
+    const std::shared_ptr<platform::ImageView>& kindTag() const { return kindTag_; }
+    const std::shared_ptr<platform::Button>& joinButton() const { return joinButton_; }
+    const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<platform::View>& descriptionBox() const { return descriptionBox_; }
+    const std::shared_ptr<platform::Label>& descriptionLabel() const { return descriptionLabel_; }
+    const std::shared_ptr<platform::Button>& showAllButton() const { return showAllButton_; }
+    const std::shared_ptr<platform::ImageView>& arrow() const { return arrow_; }
+    const std::shared_ptr<platform::View>& participantsBox() const { return participantsBox_; }
+    const std::shared_ptr<platform::Label>& participantsTitle() const { return participantsTitle_; }
+    const std::shared_ptr<platform::Button>& prizeButton() const { return prizeButton_; }
+    const std::shared_ptr<platform::Label>& prizeLabel() const { return prizeLabel_; }
 
 private:
-    std::function<void()> viewHeightChangedBlock_;
-    std::shared_ptr<platform::ImageView> bannerIV_;
-    std::shared_ptr<platform::Label> titleL_;
-    std::shared_ptr<platform::Label> descriptionL_;
-    std::shared_ptr<platform::Label> participantsTitleL_;
-    std::shared_ptr<platform::Button> participateBtn_;
-    std::shared_ptr<platform::Button> awardBtn_;
-    std::shared_ptr<platform::View> slot_;
+    std::shared_ptr<platform::ImageView> banner_;  // owned subviews
+    std::shared_ptr<platform::ImageView> kindTag_;
+    std::shared_ptr<platform::Button> joinButton_;
+    std::shared_ptr<platform::Label> titleLabel_;
+    std::shared_ptr<platform::View> descriptionBox_;
+    std::shared_ptr<platform::Label> descriptionLabel_;
+    std::shared_ptr<platform::Button> showAllButton_;
+    std::shared_ptr<platform::ImageView> arrow_;
+    std::shared_ptr<platform::View> participantsBox_;
+    std::shared_ptr<platform::Label> participantsTitle_;
+    std::shared_ptr<platform::Button> prizeButton_;
+    std::shared_ptr<platform::Label> prizeLabel_;
+    std::shared_ptr<platform::View> slotView_;
+    HeightChangedBlock heightChanged_;
 };
 
 }  // namespace tavo

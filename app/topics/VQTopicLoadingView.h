@@ -1,22 +1,37 @@
 #pragma once
-// Interim form until the topic buffer icon lands: a hidden 33-point view that stops by hiding.
+// The small turning buffer icon of the topic screens (33 × 33 points). Starting it does not
+// show it: its owner shows it. It stops and hides itself when a topic screen posts
+// "stopAnimation" as it goes away, so no icon keeps turning on a screen nobody sees.
 
-#include "platform/ui/View.h"
+#include <memory>
+
+#include "platform/foundation/Subscription.h"
+#include "platform/ui/ImageView.h"
 
 namespace tavo {
 
 class VQTopicLoadingView : public platform::View {
     TAVO_OBJECT(VQTopicLoadingView, platform::View)
 public:
-    using platform::View::View;
-    void startAnimating() { animating_ = true; }
-    void stopAnimating() {
-        animating_ = false;
-        setHidden(true);
-    }
+    static constexpr double kSide = 33;
+    static constexpr double kTurnDuration = 0.8;
+    static constexpr const char* kAnimationKey = "rotation";
+    static constexpr const char* kStopNotification = "stopAnimation";
+
+    VQTopicLoadingView();
+    ~VQTopicLoadingView() override;
+    static std::shared_ptr<VQTopicLoadingView> initWithPiont(platform::Point point);
+
+    void startAnimating();
+    void stopAnimating();
     bool isAnimating() const { return animating_; }
+    const std::shared_ptr<platform::ImageView>& imageView() const { return imageView_; }
 
 private:
+    void assemble();
+
+    std::shared_ptr<platform::ImageView> imageView_;  // owned subview
+    platform::Subscription stopObservation_;
     bool animating_ = false;
 };
 

@@ -20,9 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kNoNetwork = "网络连接失败，请检查网络";
-constexpr int kStateGettingUrl = 1;
-constexpr int kStateLoading = 2;
-constexpr int kStatePlaying = 3;
 
 int topicVideoTypeOf(const VQTopicItem* item) {
     if (item && item->topic_type() == "1") return VQTopicDetailInfoTableView::kCollectTopic;
@@ -173,7 +170,7 @@ void VQTopicNewDetailViewController::setNavigationBarTitleLabelFrame(const Rect&
 void VQTopicNewDetailViewController::pauseForShare() {
     auto engine = VideoPlayer::sharedInstance();
     const int state = engine->state();
-    if (state == kStatePlaying || state == kStateLoading || state == kStateGettingUrl) {
+    if (state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading || state == VideoPlayer::kGettingUrl) {
         isPauseBeforeComment_ = false;
         engine->pause();
     } else {

@@ -1,5 +1,7 @@
 #pragma once
-// Interim form until the topic play list lands: the topic screens reach the one shared play list under this name.
+// The topic screens' name for the process's one play list. It adds nothing: a topic list is
+// the shared list set to kind 7, so that the engine, the history and the full-screen player
+// see the topic videos like any other list. There is never a second list.
 
 #include <memory>
 
@@ -7,7 +9,8 @@
 
 namespace tavo {
 
-class VQTopicPlayListManager {
+class VQTopicPlayListManager : public PlayListManager {
+    TAVO_OBJECT(VQTopicPlayListManager, PlayListManager)
 public:
     static std::shared_ptr<PlayListManager> sharedInstance() { return PlayListManager::sharedInstance(); }
 };

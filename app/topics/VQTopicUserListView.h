@@ -1,36 +1,43 @@
 #pragma once
-// Interim form until the participants strip lands: the participants' names in one line.
+// The avatar strip of a collect topic's header (280 × 72 points): the participants side by
+// side in a horizontal scroll view, with arrows at the ends that show, when there are more
+// participants than fit, which way there is more to see.
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/topics/VQTopicUser.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 
 namespace tavo {
 
-class VQTopicUserListView : public platform::View {
+class VQTopicUserListView : public platform::View, public platform::ScrollViewDelegate {
     TAVO_OBJECT(VQTopicUserListView, platform::View)
 public:
-    using platform::View::View;
-    static std::shared_ptr<VQTopicUserListView> initWithPoint(platform::Point point) {
-        auto view = platform::make<VQTopicUserListView>(platform::Rect{point.x, point.y, 280, 72});
-        view->label_ = platform::make<platform::Label>(platform::Rect{10, 0, 260, 72});
-        view->label_->setFont(platform::Font::systemFont(12));
-        view->label_->setTextColor(platform::Color::rgb255(104, 104, 104));
-        view->label_->setNumberOfLines(3);
-        view->addSubview(view->label_);
-        return view;
-    }
-    void setUserListWith(const std::vector<std::shared_ptr<VQTopicUser>>& users) {
-        std::string names;
-        for (const auto& user : users) names += (names.empty() ? "" : "、") + user->nickname().value_or("");
-        label_->setText(names);
-    }
+    static constexpr double kWidth = 280;
+    static constexpr double kHeight = 72;
+    static constexpr double kItemPitch = 62;
+    static constexpr double kArrowWidth = 8;
+
+    VQTopicUserListView() : View(platform::Rect{0, 0, kWidth, kHeight}) {}
+    static std::shared_ptr<VQTopicUserListView> initWithPoint(platform::Point point);
+
+    void setUserListWith(const std::vector<std::shared_ptr<VQTopicUser>>& users);
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+
+    const std::shared_ptr<platform::ScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<platform::ImageView>& leftArrow() const { return leftArrow_; }
+    const std::shared_ptr<platform::ImageView>& rightArrow() const { return rightArrow_; }
+    bool usesArrows() const { return usesArrows_; }
 
 private:
-    std::shared_ptr<platform::Label> label_;  // owned by the view
+    void assemble();
+
+    std::shared_ptr<platform::ScrollView> scrollView_;  // owned subviews
+    std::shared_ptr<platform::ImageView> leftArrow_;
+    std::shared_ptr<platform::ImageView> rightArrow_;
+    bool usesArrows_ = false;
 };
 
 }  // namespace tavo

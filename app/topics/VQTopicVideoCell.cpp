@@ -1,106 +1,215 @@
 #include "app/topics/VQTopicVideoCell.h"
 
+#include <cmath>
+
+#include "app/detail/TimePeriod.h"
+#include "app/playback/VideoPlayer.h"
 #include "app/services/Tools.h"
-#include "platform/foundation/Value.h"
+#include "app/services/Video.h"
+#include "app/topics/TopicRowLoader.h"
+#include "app/topics/VQTopicPlayer.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/ImageViewLoading.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Animation.h"
+
 
 namespace tavo {
 
 using namespace platform;
 
 namespace {
-constexpr const char* kIdentifier = "VQTopicVideoCellIdentifier";
-const Color kTextGrey = Color::rgb255(92, 92, 92);
-const Color kBackground = Color::rgb255(236, 236, 236);
+
+constexpr const char* kCollectTopic = "1";
+constexpr const char* kVoted = "1";
+
+// An absent count reads, and is stored back, as "0".
+const std::string& countOf(Video& video, const MaybeText& (Video::*read)() const, void (Video::*write)(MaybeText)) {
+    if (!(video.*read)()) (video.*write)(std::string("0"));
+    return *(video.*read)();
+}
+
 }  // namespace
 
-VQTopicVideoCell::VQTopicVideoCell() : TableViewCell(TableViewCellStyle::Default, kIdentifier) {}
+VQTopicVideoCell::VQTopicVideoCell() : TableViewCell(TableViewCellStyle::Default, kReuseIdentifier) {
+    outlets_.bind("rowView", rowView_);
+    outlets_.bind("playerView", playerView_);
+    outlets_.bind("playBtn", playBtn_);
+    outlets_.bind("playErrorV", playErrorV_);
+    outlets_.bind("playErrorL", playErrorL_);
+    outlets_.bind("playErrorBtn", playErrorBtn_);
+    outlets_.bind("userIconIV", userIconIV_);
+    outlets_.bind("nicknameL", nicknameL_);
+    outlets_.bind("uploadTimeL", uploadTimeL_);
+    outlets_.bind("videoTitleLabel", videoTitleLabel_);
+    outlets_.bind("playTimesL", playTimesL_);
+    outlets_.bind("bottomView", bottomView_);
+    outlets_.bind("btnVote", btnVote_);
+    outlets_.bind("ivVote", ivVote_);
+    outlets_.bind("voteTimesL", voteTimesL_);
+    outlets_.bind("btnComment", btnComment_);
+    outlets_.bind("commentTimesL", commentTimesL_);
+    outlets_.bind("btnShare", btnShare_);
+    outlets_.bind("bottomView2", bottomView2_);
+    outlets_.bind("btnComment2", btnComment2_);
+    outlets_.bind("commentTimesL2", commentTimesL2_);
+    outlets_.bind("btnShare2", btnShare2_);
+    outlets_.bindAction("didClickVoteBtn:", [this](View* sender) { didClickVoteBtn(sender); });
+    outlets_.bindAction("didClickCommentBtn:", [this](View* sender) { didClickCommentBtn(sender); });
+    outlets_.bindAction("didClickShareBtn:", [this](View* sender) { didClickShareBtn(sender); });
+    outlets_.bindAction("didClickCommentBtn2:", [this](View* sender) { didClickCommentBtn2(sender); });
+    outlets_.bindAction("didClickShareBtn2:", [this](View* sender) { didClickShareBtn2(sender); });
+    outlets_.bindAction("didClickPlayErrorBtn:", [this](View* sender) { didClickPlayErrorBtn(sender); });
+}
 
-void VQTopicVideoCell::build() {
-    setFrame({0, 0, 320, getDefaultHeight()});
-    setBackgroundColor(kBackground);
-    setSelectionStyle(TableViewCellSelectionStyle::None);
-    auto card = make<View>(Rect{9, 0, 302, 352});
-    card->setBackgroundColor(Color::whiteColor());
-    addSubview(card);
-    playerView_ = make<ImageView>(Rect{9, 0, 302, 225});
-    playerView_->setClipsToBounds(true);
-    playerView_->setContentMode(ContentMode::ScaleAspectFill);
-    addSubview(playerView_);
-    playBtn_ = make<Button>(Rect{130, 82, 60, 60});
-    playBtn_->setImage(imageNamed("play_ic_play_big"));
-    addSubview(playBtn_);
-    loadingV_ = make<VQTopicLoadingView>(Rect{145, 100, 33, 33});
+bool VQTopicVideoCell::isWhole() const {
+    return rowView_ && playerView_ && playBtn_ && playErrorV_ && playErrorL_ && playErrorBtn_ && userIconIV_ &&
+           nicknameL_ && uploadTimeL_ && videoTitleLabel_ && playTimesL_ && bottomView_ && btnVote_ && ivVote_ &&
+           voteTimesL_ && btnComment_ && commentTimesL_ && btnShare_ && bottomView2_ && btnComment2_ &&
+           commentTimesL2_ && btnShare2_;
+}
+
+std::shared_ptr<VQTopicVideoCell> VQTopicVideoCell::topicVideoCellWithTableView(TableView& tableView) {
+    return loadTopicRow<VQTopicVideoCell>(tableView, kDefaultHeight);
+}
+
+void VQTopicVideoCell::resetLoadingV() {
+    if (loadingV_) return;
+    loadingV_ = VQTopicLoadingView::initWithPiont(kLoadingPoint);
     loadingV_->setHidden(true);
     addSubview(loadingV_);
-    titleL_ = make<Label>(Rect{19, 232, 282, 22});
-    titleL_->setFont(Font::boldSystemFont(14));
-    titleL_->setTextColor(kTextGrey);
-    addSubview(titleL_);
-    nicknameL_ = make<Label>(Rect{19, 256, 282, 20});
-    nicknameL_->setFont(Font::systemFont(12));
-    nicknameL_->setTextColor(Color::rgb255(144, 144, 144));
-    addSubview(nicknameL_);
-    btnVote_ = barButton(9, &VQTopicVideoCell::didClickVoteBtn);
-    btnComment_ = barButton(110, &VQTopicVideoCell::didClickCommentBtn);
-    btnShare_ = barButton(211, &VQTopicVideoCell::didClickShareBtn);
-    btnShare_->setTitle("分享");
 }
 
-std::shared_ptr<Button> VQTopicVideoCell::barButton(double x, void (VQTopicVideoCell::*action)()) {
-    auto button = make<Button>(Rect{x, 300, 100, 44});
-    button->setTitleColor(kTextGrey);
-    button->titleLabel()->setFont(Font::boldSystemFont(13));
-    button->addTarget(this, [this, action](Control&) { (this->*action)(); }, ControlEventTouchUpInside);
-    addSubview(button);
-    return button;
-}
-
-std::shared_ptr<VQTopicVideoCell> VQTopicVideoCell::topicVideoCellWithTableView(TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<VQTopicVideoCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return cell;
-    auto cell = make<VQTopicVideoCell>();
-    cell->build();
-    return cell;
-}
-
-void VQTopicVideoCell::reloadCellWithVideos(const std::vector<std::shared_ptr<Video>>& videos, IndexPath indexPath,
-                                            bool hasLocalVideos, TableView&) {
-    const std::size_t shift = hasLocalVideos ? 1 : 0;
-    video_ = indexPath.row >= shift && indexPath.row - shift < videos.size() ? videos[indexPath.row - shift] : nullptr;
+void VQTopicVideoCell::resetCellWithIndexPath(const IndexPath& indexPath) {
+    const int row = static_cast<int>(indexPath.row);
+    for (const auto& button : {btnComment_, btnShare_, btnComment2_, btnShare2_, btnVote_}) button->setTag(row);
+    loadingV_->setHidden(true);
+    loadingV_->stopAnimating();
+    btnComment_->setEnabled(true);
+    btnShare_->setEnabled(true);
+    btnVote_->setEnabled(true);
     playBtn_->setHidden(false);
-    if (!video_) return;
-    ImageViewLoading::setImageWithURL(playerView_, video_->mimg().value_or(""), imageNamed("midpic_default@2x"));
-    titleL_->setText(video_->title().value_or(""));
-    nicknameL_->setText(video_->nickname().value_or(""));
-    refreshBottomView();
 }
 
-void VQTopicVideoCell::refreshBottomView() {
-    const bool collect = topicItem_ && topicItem_->topic_type() == "1";
-    btnVote_->setHidden(!collect);
-    const bool voted = video_->voted() == "1";
-    btnVote_->setTitle((voted ? "已投(" : "投票(") + video_->praise_times().value_or("0") + ")");
-    btnComment_->setTitle("评论(" + video_->comment().value_or("0") + ")");
+void VQTopicVideoCell::reloadCellWithVideos(const std::vector<std::shared_ptr<Video>>& videos,
+                                            const IndexPath& indexPath, bool hasLocalVideos, TableView*) {
+    if (videos.empty() || !isWhole()) return;
+    resetLoadingV();
+    resetCellWithIndexPath(indexPath);
+    videolist_ = videos;
+    if (hasLocalVideos) videolist_.insert(videolist_.begin(), make<Video>());
+    const std::size_t row = std::min(indexPath.row, videolist_.size() - 1);
+    auto video = videolist_[row];
+    if (!video) return;
+    forgetPreviousVideo(video);
+
+    videoTitleLabel_->setText(video->title().value_or(""));
+    ImageViewLoading::setImageWithURL(userIconIV_, video->photo().value_or(""), imageNamed(kAvatarPlaceholder));
+    nicknameL_->setText(video->nickname().value_or(""));
+    countOf(*video, &Video::praise_times, &Video::setPraise_times);
+    countOf(*video, &Video::comment, &Video::setComment);
+    playTimesL_->setText(countOf(*video, &Video::times, &Video::setTimes) + "次播放");
+    const bool voted = video->voted() == kVoted;
+    ivVote_->setImage(imageNamed(voted ? kVotedIcon : kVoteIcon));
+    btnVote_->setEnabled(!voted);
+    uploadTimeL_->setText(formateTime(doubleValueOfText(video->upload_time().value_or("")),
+                                     doubleValueOfText(video->server_time().value_or(""))));
+    refreshBottomView(*video);
+    setPosterWithURL(video->mimg().value_or(""));
 }
 
-void VQTopicVideoCell::didClickVoteBtn() {
-    if (!video_ || video_->voted() == "1" || !Tools::isNetworkAvailableAndShowToast()) return;
-    video_->setPraise_times(std::to_string(integerValueOfText(video_->praise_times().value_or("0")) + 1));
-    video_->setVoted("1");
-    refreshBottomView();
-    if (auto delegate = topicDelegate_.lock()) delegate->voteTopicVideoWithVoteid(video_->vote_vid());
+void VQTopicVideoCell::forgetPreviousVideo(const std::shared_ptr<Video>& video) {
+    if (video == shownVideo_) return;
+    shownVideo_ = video;
+    playErrorV_->setHidden(true);
+    for (const auto* holder : {static_cast<View*>(this), contentView().get()}) {
+        for (const auto& subview : holder->subviews()) {
+            if (auto player = objectCast<VQTopicPlayer>(subview)) {
+                player->viewWillDisAppear();
+                player->removeFromSuperview();
+                return;
+            }
+        }
+    }
 }
 
-void VQTopicVideoCell::didClickCommentBtn() {
-    if (!video_ || !Tools::isNetworkAvailableAndShowToast()) return;
-    if (auto delegate = topicDelegate_.lock()) delegate->commentWithVideo(video_);
+void VQTopicVideoCell::setPosterWithURL(const std::string& address) {
+    playerView_->setContentMode(ContentMode::ScaleAspectFill);
+    playerView_->setClipsToBounds(true);
+    std::weak_ptr<ImageView> weak = playerView_;
+    ImageViewLoading::setImageWithURL(playerView_, address, nullptr, [weak](const ImageLoadResult& result) {
+        auto view = weak.lock();
+        if (!view || !result.image || result.cacheType != ImageCacheType::None) return;
+        auto fade = make<Transition>();
+        fade->type = TransitionType::Fade;
+        fade->duration = kFadeDuration;
+        view->layer()->addAnimation(fade, kFadeKey);
+    });
 }
 
-void VQTopicVideoCell::didClickShareBtn() {
-    if (!video_ || !Tools::isNetworkAvailableAndShowToast()) return;
-    if (auto delegate = topicDelegate_.lock()) delegate->shareWithVideo(video_);
+std::string VQTopicVideoCell::formateTime(double uploadTime, double serverTime) {
+    // The comment rows' periods, without the dash that joins them to a name there.
+    std::string period = TimePeriod::getPeriodDescriptionWith(uploadTime, serverTime);
+    constexpr std::string_view kJoin = "- ";
+    if (period.starts_with(kJoin)) period.erase(0, kJoin.size());
+    return period;
 }
+
+void VQTopicVideoCell::refreshBottomView(const Video& video) {
+    const bool collect = topicItem_ && topicItem_->topic_type() == kCollectTopic;
+    bottomView_->setHidden(!collect);
+    bottomView2_->setHidden(collect);
+    if (collect) {
+        voteTimesL_->setText(video.praise_times().value_or(""));
+        commentTimesL_->setText(video.comment().value_or(""));
+    } else {
+        commentTimesL2_->setText(video.comment().value_or(""));
+    }
+}
+
+std::shared_ptr<Video> VQTopicVideoCell::videoForSender(const View* sender) const {
+    if (!sender || sender->tag() < 0 || static_cast<std::size_t>(sender->tag()) >= videolist_.size()) return nullptr;
+    return videolist_[static_cast<std::size_t>(sender->tag())];
+}
+
+void VQTopicVideoCell::didClickVoteBtn(View* sender) {
+    Analytics::sharedInstance()->event("praiseButtonPressed");
+    if (!Tools::isNetworkAvailable()) {
+        Tools::showToastInWindow(kNoNetworkToast);
+        return;
+    }
+    auto video = videoForSender(sender);
+    if (!video) return;
+    const std::int64_t votes = integerValueOfText(video->praise_times().value_or("")) + 1;
+    voteTimesL_->setText(std::to_string(votes));
+    video->setVoted(std::string(kVoted));
+    video->setPraise_times(std::to_string(votes));
+    btnVote_->setEnabled(false);
+    ivVote_->setImage(imageNamed(kVotedIcon));
+    if (auto delegate = topicDelegate()) delegate->voteTopicVideoWithVoteid(video->vote_vid().value_or(""));
+}
+
+void VQTopicVideoCell::didClickCommentBtn(View* sender) {
+    if (!Tools::isNetworkAvailable()) {
+        Tools::showToastInWindow(kNoNetworkToast);
+        return;
+    }
+    auto video = videoForSender(sender);
+    if (auto delegate = topicDelegate(); delegate && video) delegate->commentWithVideo(video);
+}
+
+void VQTopicVideoCell::didClickShareBtn(View* sender) {
+    if (!Tools::isNetworkAvailable()) {
+        Tools::showToastInWindow(kNoNetworkToast);
+        return;
+    }
+    auto video = videoForSender(sender);
+    if (!video) return;
+    if (auto picture = video->img(); picture && !picture->empty()) RemoteImageLoader::sharedInstance()->prefetch({*picture});
+    if (auto delegate = topicDelegate()) delegate->shareWithVideo(video);
+}
+
+void VQTopicVideoCell::didClickPlayErrorBtn(View*) { VideoPlayer::sharedInstance()->play(); }
 
 }  // namespace tavo

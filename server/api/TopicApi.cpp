@@ -1,6 +1,7 @@
 #include "server/api/TopicApi.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/foundation/Json.h"
 #include "server/api/Envelope.h"
@@ -70,6 +71,27 @@ Value TopicApi::topicDetail(const ApiRequest& request) const {
     return envelope::success(Value(*found), 1);
 }
 
+namespace {
+
+// "yyyyMMddHHmmss" of the catalogue, in UTC, as decimal seconds since 1970 ("0" when unreadable).
+std::string secondsOfCatalogueTime(const std::string& text) {
+    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14, [](char c) { return c >= '0' && c <= '9'; }))
+        return "0";
+    auto number = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    const std::chrono::year_month_day day{std::chrono::year{number(0, 4)}, std::chrono::month{unsigned(number(4, 2))},
+                                          std::chrono::day{unsigned(number(6, 2))}};
+    if (!day.ok()) return "0";
+    const auto seconds = std::chrono::sys_days{day}.time_since_epoch() + std::chrono::hours{number(8, 2)} +
+                         std::chrono::minutes{number(10, 2)} + std::chrono::seconds{number(12, 2)};
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(seconds).count());
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 Value TopicApi::topicVideos(const ApiRequest& request) const {
     const Dictionary* found = topic(request);
     if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
@@ -92,6 +114,9 @@ Value TopicApi::topicVideos(const ApiRequest& request) const {
         fields.set("vote_vid", voteId);
         fields.set("votes", std::to_string(fields.get("votes").integerValue() + board_.votes(voteId)));
         fields.set("voted", board_.hasVoted(voteId, voter) ? "1" : "0");
+        // A topic's rows say how long ago a video came: both times in seconds since 1970.
+        fields.set("upload_time", secondsOfCatalogueTime(fields.get("upload_time").stringValue()));
+        fields.set("server_time", std::to_string(secondsNow()));
         page.push_back(std::move(video));
     }
     return envelope::success(std::move(page), static_cast<std::int64_t>(joined.size()));

@@ -221,7 +221,9 @@ TEST_F(TopicDetailScreenTest, ThePrizePageOpensOnlyForAWebAddress) {
 TEST_F(TopicDetailScreenTest, AVoteIsSentWithTheVideosVoteId) {
     openCollect();
     const auto& video = table->currentSectionInfo()->videos.front();
-    table->voteTopicVideoWithVoteid(video->vote_vid());
+    auto row = std::dynamic_pointer_cast<VQTopicVideoCell>(list().cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    row->btnVote()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     ASSERT_TRUE(waitFor([&] { return !server_->requestLog().entriesOfType("add_vote").empty(); }));
     EXPECT_EQ(server_->requestLog().entriesOfType("add_vote").back().params.get("vote_vid").stringValue(),
               *video->vote_vid());
