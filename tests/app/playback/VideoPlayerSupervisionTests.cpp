@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "VideoPlayerTestWorld.h"
 #include "app/playback/VQFullScreenActionManager.h"
 #include "app/shell/ShellKeys.h"
@@ -55,8 +57,12 @@ TEST_F(SupervisionTest, AStallWithoutNetworkEndsPaused) {
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     setReachability(0);
     ASSERT_TRUE(waitForState(VideoPlayer::kPaused, 30));
-    ASSERT_EQ(toasts_.size(), 1u);
-    EXPECT_EQ(toasts_.back(), platform::Bundle::main()->localizedString("nonetwork"));
+    // On a loaded machine the trickle may already have stalled once while the network was
+    // up ("slownetwork"); the stall without one is told once, and last.
+    const std::string nonetwork = platform::Bundle::main()->localizedString("nonetwork");
+    ASSERT_FALSE(toasts_.empty());
+    EXPECT_EQ(std::count(toasts_.begin(), toasts_.end(), nonetwork), 1);
+    EXPECT_EQ(toasts_.back(), nonetwork);
     EXPECT_EQ(recorder_->calls.back(), "pause");
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -78,11 +79,15 @@ TEST_F(PlayerTest, PlayingRunsThePeriodicObserverAndEndsTheItem) {
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0], item);
-    // One call each time play crosses a half second: 0, 0.5, 1, 1.5 (and maybe the end).
+    // One call each time play crosses a half second: 0, 0.5, 1, 1.5 (and maybe the end). A
+    // buffer that runs dry on a loaded machine adds calls where the rate changes, so each
+    // crossing is looked for rather than counted by position.
     ASSERT_GE(ticks.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_GE(ticks[i], 0.5 * i - 1e-6) << i;
-        EXPECT_LT(ticks[i], 0.5 * i + 0.25) << i;
+    EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+    for (int crossing = 0; crossing < 4; ++crossing) {
+        double at = 0.5 * crossing;
+        EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [at](double t) { return t >= at - 1e-6 && t < at + 0.25; }))
+            << at;
     }
     EXPECT_GT(player->videoOutput()->presentedCount(), 40u);  // 50 pictures in the clip
     // The queue advanced past its only item and stopped.
