@@ -43,6 +43,19 @@ void main() {
 }
 )";
 
+// Reads its input plainly, but through a structure, which the composition does not rewrite.
+const char* kStructuredFilter = R"(
+precision mediump float;
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+struct Gain { vec3 factors; };
+void main() {
+    Gain gain = Gain(vec3(0.9, 1.1, 1.0));
+    vec4 colour = texture2D(inputImageTexture, textureCoordinate);
+    gl_FragColor = vec4(colour.rgb * gain.factors, colour.a);
+}
+)";
+
 // Premultiplied colour under an alpha that runs from clear to opaque.
 Picture stickerPicture(GLSize size) {
     Picture picture{size, {}};
@@ -110,6 +123,13 @@ std::vector<FoldCase> foldCases() {
         {"NeighbourTapsEndTheRun",
          [](const auto& context) {
              return Stages{made(Filter::make<ContrastFilter>(context)), made(Filter::make<SketchFilter>(context)),
+                           made(Filter::make<ColorInvertFilter>(context))};
+         },
+         1},
+        {"AShaderTheCompositionRefusesEndsTheRun",
+         [](const auto& context) {
+             return Stages{made(Filter::make<ContrastFilter>(context)),
+                           made(Filter::make<Filter>(context, kStructuredFilter)),
                            made(Filter::make<ColorInvertFilter>(context))};
          },
          1},
