@@ -221,6 +221,9 @@ int main() {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer %s, LP_NUM_THREADS=%s (its threads share the same %d cores)\n", context->renderer().c_str(),
                 threads ? threads : "unset", kCores);
+    // The filter and the blend are drawn in the conversion's pass where their shaders allow it.
+    std::printf("GPU passes per frame: %d (the filter and the blend: %d of them folded into the conversion)\n",
+                3 - camera->stagesFoldedIntoLastFrame(), camera->stagesFoldedIntoLastFrame());
     std::printf("processor time: ours %.3f s (the chain alone %.3f s), ffmpeg %.3f s, ratio %.3f\n", oursProcessor,
                 chainProcessor, baselineProcessor, oursProcessor / baselineProcessor);
     std::printf("record ours=%.3f baseline=%.3f ratio=%.3f unit=wall-s\n", ours, baselineSeconds,

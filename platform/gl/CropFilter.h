@@ -22,6 +22,7 @@ public:
 protected:
     GLSize sizeForInput(GLSize rotatedInputSize) const override;
     TextureCoordinates textureCoordinatesForInput() const override;
+    bool drawsOnePlainPass() const override { return false; }
 
 private:
     mutable std::mutex regionMutex_;

@@ -104,6 +104,22 @@ TextureCoordinates Filter::textureCoordinatesForInput() const { return textureCo
 
 void Filter::newFrameReadyAtTime(FrameTime time, int) { renderAndInform(time); }
 
+bool Filter::foldableInput(GLSize size, int textureIndex) const {
+    return readsInputPlainly(size, textureIndex, kVertexShader);
+}
+
+bool Filter::readsInputPlainly(GLSize size, int textureIndex, std::string_view vertexShader) const {
+    if (textureIndex != 0 || !drawsOnePlainPass() || mayReadInputInPlace() || !enabled_ || skip_ || wantsMonochrome_ ||
+        inputRotation_ != ImageRotation::None || vertexShader_ != vertexShader || sizeForInput(size) != size)
+        return false;
+    {
+        std::lock_guard lock(settingsMutex_);
+        if ((!forcedSize_.empty() && forcedSize_ != size) || !(outputOptions_ == TextureOptions{})) return false;
+    }
+    return program_->writesEveryPixel() &&
+           program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");
+}
+
 bool Filter::inputReadableInPlace() {
     const auto& options = input_->options();
     return mayReadInputInPlace() && targets_.empty() && !input_->onlyTexture() && inputRotation_ == ImageRotation::None &&
@@ -167,7 +183,7 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
     input.bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate") &&
                           mapsTexelToTexel(coordinates, input.size(), size));
     glUniform1i(program.uniform("inputImageTexture"), 2);
-    bindExtraInputs(program, size);
+    bindExtraInputs(program, size, {});
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
     glEnableVertexAttribArray(1);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gl/ImageOutput.h"
@@ -62,7 +63,23 @@ public:
     bool wantsMonochromeInput() const override { return wantsMonochrome_; }
     void setCurrentlyReceivingMonochromeInput(bool monochrome) override { receivingMonochrome_ = monochrome; }
 
+    // Whether the next frame of `size` from the source at `textureIndex` may be drawn inside
+    // the source's own pass instead of one of this stage's (see ComposedPass.h): the stage reads
+    // that input only at the coordinate its vertex stage passes through, upright, writes every
+    // pixel at the input's size into a plain RGBA framebuffer, and takes the frame (processing queue).
+    virtual bool foldableInput(GLSize size, int textureIndex) const;
+
 protected:
+    friend class ComposedPass;
+
+    // Stages that draw anything but one plain pass of their program (a crop, two passes) answer
+    // no, and are never folded into their source's pass; nor are read-backs, which read in place.
+    virtual bool drawsOnePlainPass() const { return true; }
+    // foldableInput for a stage drawn with `vertexShader`, which must be the stage's own.
+    bool readsInputPlainly(GLSize size, int textureIndex, std::string_view vertexShader) const;
+    // A frame was drawn with this stage folded into its source's pass, at `time`.
+    virtual void frameFolded(FrameTime time) {}
+
     // Builds the programs (processing queue).
     virtual Result<void> prepare();
     // The attributes bound to locations 0, 1, ... of the main program.
@@ -72,7 +89,8 @@ protected:
     virtual TextureCoordinates textureCoordinatesForInput() const;
     // Binds what a program needs beyond the first input (more textures, attributes) for a
     // pass drawn at `size`.
-    virtual void bindExtraInputs(GLProgram& program, GLSize size) {}
+    // `prefix` comes before the uniforms' names (the stage's names in a composed program).
+    virtual void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) {}
     // Hands a drawn frame on; stages that read it back first override this.
     virtual void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time);
     // Stages that only read their frames back answer yes: with no targets, when the pass would

@@ -32,6 +32,8 @@ public:
     // Whether every read of `sampler` is at the coordinate the vertex shader takes unchanged
     // from `attribute` (see TexelSampling.h); worked out once per pair.
     bool samplesAtPassedCoordinate(const std::string& sampler, const std::string& attribute);
+    const std::string& vertexShader() const { return vertexShader_; }
+    const std::string& fragmentShader() const { return fragmentShader_; }
     // Whether a full-frame strip writes every pixel (see TexelSampling.h).
     bool writesEveryPixel() const { return writesEveryPixel_; }
 

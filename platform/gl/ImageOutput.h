@@ -25,12 +25,12 @@ public:
 
     const std::shared_ptr<ProcessingContext>& context() const { return context_; }
 
-protected:
     struct Link {
         std::shared_ptr<ImageInput> target;
         int textureIndex;
     };
 
+protected:
     // Hands `framebuffer` (of `size`) to every target that takes updates, then tells each that
     // the frame is ready. The caller keeps its own lock and drops it afterwards.
     void informTargets(const std::shared_ptr<Framebuffer>& framebuffer, GLSize size, FrameTime time);

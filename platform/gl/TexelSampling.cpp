@@ -8,10 +8,7 @@
 
 namespace platform {
 
-namespace {
-
-// Identifiers, numbers and single punctuation characters, comments left out.
-std::vector<std::string_view> tokens(std::string_view source) {
+std::vector<std::string_view> shaderTokens(std::string_view source) {
     std::vector<std::string_view> list;
     auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
     std::size_t i = 0;
@@ -45,13 +42,14 @@ std::vector<std::string_view> tokens(std::string_view source) {
     return list;
 }
 
-// Macros, and a texture2D of the shader's own hiding the built-in, can change what a read means.
 bool hasMacros(const std::vector<std::string_view>& list) {
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
         if ((list[i] == "#" && list[i + 1] == "define") || (list[i] == "vec4" && list[i + 1] == "texture2D"))
             return true;
     return false;
 }
+
+namespace {
 
 bool declared(const std::vector<std::string_view>& list, std::size_t at) {
     // `uniform [precision] sampler2D name` or `varying [precision] vec2 name`.
@@ -91,8 +89,8 @@ bool assignedOnceFrom(const std::vector<std::string_view>& list, std::string_vie
 
 bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader,
                                std::string_view sampler, std::string_view attribute) {
-    auto fragment = tokens(fragmentShader);
-    auto vertex = tokens(vertexShader);
+    auto fragment = shaderTokens(fragmentShader);
+    auto vertex = shaderTokens(vertexShader);
     if (hasMacros(fragment) || hasMacros(vertex)) return false;
     auto varying = samplingVarying(fragment, sampler);
     return varying && assignedOnceFrom(vertex, *varying, attribute) &&
@@ -100,8 +98,8 @@ bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view f
 }
 
 bool writesEveryPixel(std::string_view vertexShader, std::string_view fragmentShader) {
-    auto fragment = tokens(fragmentShader);
-    auto vertex = tokens(vertexShader);
+    auto fragment = shaderTokens(fragmentShader);
+    auto vertex = shaderTokens(vertexShader);
     return !hasMacros(fragment) && !hasMacros(vertex) &&
            std::find(fragment.begin(), fragment.end(), "discard") == fragment.end() &&
            assignedOnceFrom(vertex, "gl_Position", "position");

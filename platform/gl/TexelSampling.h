@@ -6,10 +6,17 @@
 // switch to it for such passes and keep the texture's own filtering everywhere else.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/gl/ImageRotation.h"
 
 namespace platform {
+
+// Identifiers, numbers and single punctuation characters of GLSL source, comments left out;
+// each a view into `source`.
+std::vector<std::string_view> shaderTokens(std::string_view source);
+// Macros, and a texture2D of the shader's own hiding the built-in, can change what a read means.
+bool hasMacros(const std::vector<std::string_view>& tokens);
 
 // Whether the fragment shader reads `sampler` only as texture2D(sampler, v), where the vertex
 // shader sets the varying v once, straight from `attribute`, and leaves the position as it is.

@@ -96,12 +96,25 @@ void TwoInputFilter::newFrameReadyAtTime(FrameTime time, int textureIndex) {
     firstReceived_ = secondReceived_ = false;
 }
 
-void TwoInputFilter::bindExtraInputs(GLProgram& program, GLSize size) {
+bool TwoInputFilter::foldableInput(GLSize size, int textureIndex) const {
+    // With the first check off a kept input 0 is drawn again when input 1 comes: it must be held.
+    return second_ && secondTime_ == kIndefiniteFrameTime && !firstCheckDisabled_ &&
+           readsInputPlainly(size, textureIndex, kTwoInputVertexShader);
+}
+
+void TwoInputFilter::frameFolded(FrameTime time) {
+    // As a frame of input 0 paired with the still picture: drawn at once at its own time.
+    firstTime_ = time;
+    firstReceived_ = secondReceived_ = false;
+}
+
+void TwoInputFilter::bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) {
     const auto& coordinates = textureCoordinatesFor(secondRotation_);
+    auto sampler = std::string(prefix) + "inputImageTexture2";
     glActiveTexture(GL_TEXTURE3);
-    second_->bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture2", "inputTextureCoordinate2") &&
+    second_->bindForSampling(program.samplesAtPassedCoordinate(sampler, "inputTextureCoordinate2") &&
                              mapsTexelToTexel(coordinates, second_->size(), size));
-    glUniform1i(program.uniform("inputImageTexture2"), 3);
+    glUniform1i(program.uniform(sampler), 3);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
 }

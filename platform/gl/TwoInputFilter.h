@@ -28,10 +28,13 @@ public:
     void newFrameReadyAtTime(FrameTime time, int textureIndex) override;
     int nextAvailableTextureIndex() const override { return hasFirstInput_ ? 1 : 0; }
     void didConnectAtTextureIndex(int textureIndex) override;
+    // Input 0 folds into its source's pass once input 1 is a still picture that has come.
+    bool foldableInput(GLSize size, int textureIndex) const override;
 
 protected:
     std::vector<std::string> attributeNames() const override;
-    void bindExtraInputs(GLProgram& program, GLSize size) override;
+    void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) override;
+    void frameFolded(FrameTime time) override;
 
 private:
     std::shared_ptr<Framebuffer> second_;

@@ -19,6 +19,7 @@ public:
 
 protected:
     Result<void> prepare() override;
+    bool drawsOnePlainPass() const override { return false; }
 
 private:
     std::string secondVertexShader_;

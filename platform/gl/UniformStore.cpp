@@ -13,10 +13,10 @@ Overload(F...) -> Overload<F...>;
 
 }  // namespace
 
-void UniformStore::apply(GLProgram& program) const {
+void UniformStore::apply(GLProgram& program, std::string_view prefix) const {
     std::lock_guard lock(mutex_);
     for (const auto& [name, value] : values_) {
-        GLint location = program.uniform(name);
+        GLint location = program.uniform(prefix.empty() ? name : std::string(prefix) + name);
         if (location < 0) continue;
         std::visit(Overload{
                        [&](int v) { glUniform1i(location, v); },

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/gl/GLProgram.h"
@@ -23,8 +24,9 @@ public:
     void setMatrix3(const std::string& name, std::array<float, 9> value) { set(name, value); }
     void setMatrix4(const std::string& name, std::array<float, 16> value) { set(name, value); }
 
-    // Sends every value to `program`, which is in use (processing queue).
-    void apply(GLProgram& program) const;
+    // Sends every value to `program`, which is in use (processing queue), each under its name
+    // with `prefix` before it (a stage's names in a composed program).
+    void apply(GLProgram& program, std::string_view prefix = {}) const;
 
 private:
     using Value = std::variant<int, float, std::array<float, 2>, std::array<float, 3>, std::array<float, 4>,

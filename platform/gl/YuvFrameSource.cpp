@@ -46,11 +46,14 @@ YuvConversion yuvConversion(YuvRange range, YuvMatrix matrix) {
 }
 
 YuvFrameSource::YuvFrameSource(std::shared_ptr<ProcessingContext> context, std::shared_ptr<GLProgram> program)
-    : ImageOutput(std::move(context)), program_(std::move(program)) {}
+    : ImageOutput(std::move(context)),
+      program_(std::move(program)),
+      composed_(std::make_unique<ComposedPass>(kConversionFragmentShader)) {}
 
 YuvFrameSource::~YuvFrameSource() {
     context_->sync([&] {
         program_.reset();
+        composed_.reset();
         luminance_.reset();
         chrominance_.reset();
     });
@@ -128,25 +131,34 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         auto conversion = yuvConversion(range, matrix);
         if (monochrome) conversion.matrix = {conversion.matrix[0], conversion.matrix[0], conversion.matrix[0], 0, 0, 0,
                                              0, 0, 0};
+        // Stages wanting monochrome never fold, so a composed run always starts from colour.
+        auto run = composed_->runFor(targets_, frame.size);
+        foldedStages_ = run ? static_cast<int>(run->stages.size()) : 0;
+        auto& program = run ? *run->program : *program_;
+        std::string prefix = run ? run->sourcePrefix : "";
         output->activate();
-        program_->use();
+        program.use();
         glActiveTexture(GL_TEXTURE4);
         // The luminance plane is read texel for texel; the chroma keeps its nearest filtering.
-        luminance_->bindForSampling(program_->samplesAtPassedCoordinate("luminanceTexture", "inputTextureCoordinate"));
-        glUniform1i(program_->uniform("luminanceTexture"), 4);
+        luminance_->bindForSampling(
+            program.samplesAtPassedCoordinate(prefix + "luminanceTexture", "inputTextureCoordinate"));
+        glUniform1i(program.uniform(prefix + "luminanceTexture"), 4);
         glActiveTexture(GL_TEXTURE5);
         chrominance_->bindForSampling(false);
-        glUniform1i(program_->uniform("chrominanceTexture"), 5);
-        glUniformMatrix3fv(program_->uniform("colorConversionMatrix"), 1, GL_FALSE, conversion.matrix.data());
-        glUniform1f(program_->uniform("lumaOffset"), conversion.lumaOffset);
+        glUniform1i(program.uniform(prefix + "chrominanceTexture"), 5);
+        glUniformMatrix3fv(program.uniform(prefix + "colorConversionMatrix"), 1, GL_FALSE, conversion.matrix.data());
+        glUniform1f(program.uniform(prefix + "lumaOffset"), conversion.lumaOffset);
+        if (run) ComposedPass::bindStages(*run, frame.size);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(ImageRotation::None).data());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         status = checkGLError("converting a frame");
-        if (status) {
-            for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);
+        if (status) for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);
+        if (run) {
+            ComposedPass::finish(*run, status, output, time);
+        } else if (status) {
             informTargets(output, frame.size, time);
         }
         output->unlock();

@@ -4,10 +4,13 @@
 // half height) as a two-channel LUMINANCE_ALPHA texture, both clamped at the edges, and one
 // program turns them into RGBA in a framebuffer of the frame's size, which the targets get.
 // When every target wants monochrome input the frame is drawn as its grey luminance alone.
+// Colour filters and a sticker blend that follow are drawn in the same pass (ComposedPass.h).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
+#include "platform/gl/ComposedPass.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/gl/GLProgram.h"
 #include "platform/gl/ImageOutput.h"
@@ -40,15 +43,20 @@ public:
 
     // Converts the frame and hands it to the targets, synchronously on the processing queue.
     Result<void> processFrame(const NV12Frame& frame, YuvRange range, YuvMatrix matrix, FrameTime time);
+    // How many of the stages after the source the last frame was drawn through in the
+    // conversion's own pass (0: each stage drew its own).
+    int stagesFoldedIntoLastFrame() const { return foldedStages_; }
 
 private:
     Result<void> upload(const NV12Frame& frame);
     bool everyTargetWantsMonochrome() const;
 
     std::shared_ptr<GLProgram> program_;
+    std::unique_ptr<ComposedPass> composed_;
     std::shared_ptr<Framebuffer> luminance_;
     std::shared_ptr<Framebuffer> chrominance_;
-    std::vector<std::uint8_t> packed_;  // rows copied together when a plane has padding
+    std::vector<std::uint8_t> packed_;
+    std::atomic<int> foldedStages_{0};  // rows copied together when a plane has padding
 };
 
 }  // namespace platform

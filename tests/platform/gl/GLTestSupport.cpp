@@ -25,6 +25,24 @@ Picture solidPicture(GLSize size, std::uint8_t r, std::uint8_t g, std::uint8_t b
     return picture;
 }
 
+Nv12 sweepFrame(GLSize size, int padding, YuvRange range) {
+    bool video = range == YuvRange::Video;
+    auto luma = [&](int level) { return static_cast<std::uint8_t>(video ? 16 + level * 219 / 255 : level); };
+    auto chroma = [&](int level) { return static_cast<std::uint8_t>(video ? 16 + level * 224 / 255 : level); };
+    Nv12 frame{size, size.width + padding, size.width + padding, {}, {}};
+    frame.luma.assign(static_cast<std::size_t>(frame.lumaStride) * size.height, 0xEE);
+    frame.chroma.assign(static_cast<std::size_t>(frame.chromaStride) * size.height / 2, 0xEE);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            frame.luma[y * frame.lumaStride + x] = luma((x * 255 / (size.width - 1) + y * 7) % 256);
+    for (int y = 0; y < size.height / 2; ++y)
+        for (int x = 0; x < size.width / 2; ++x) {
+            frame.chroma[y * frame.chromaStride + 2 * x] = chroma(x * 255 / (size.width / 2 - 1));
+            frame.chroma[y * frame.chromaStride + 2 * x + 1] = chroma(255 - y * 255 / (size.height / 2 - 1));
+        }
+    return frame;
+}
+
 Picture rotateOnCpu(const Picture& in, ImageRotation rotation) {
     GLSize out = rotatedSize(in.size, rotation);
     Picture result{out, {}};

@@ -11,6 +11,7 @@
 #include "platform/gl/PictureSource.h"
 #include "platform/gl/PixelReader.h"
 #include "platform/gl/ProcessingContext.h"
+#include "platform/gl/YuvFrameSource.h"
 
 namespace platform::gltest {
 
@@ -25,6 +26,16 @@ Picture gradientPicture(GLSize size);
 Picture solidPicture(GLSize size, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 // The same turn on the CPU: output (u, v) samples the input where the rotation says.
 Picture rotateOnCpu(const Picture& in, ImageRotation rotation);
+
+// A frame with luma from black to white across it and chroma sweeping both axes, over the
+// whole legal range of `range` (RGB still clips where the chroma is extreme).
+struct Nv12 {
+    GLSize size;
+    int lumaStride, chromaStride;
+    std::vector<std::uint8_t> luma, chroma;
+    NV12Frame planes() const { return {size, luma.data(), lumaStride, chroma.data(), chromaStride}; }
+};
+Nv12 sweepFrame(GLSize size, int padding, YuvRange range);
 
 // Sends a framebuffer to its targets at a chosen time, as a moving source does.
 class FrameSender : public ImageOutput {

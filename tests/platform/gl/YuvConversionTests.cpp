@@ -6,37 +6,10 @@ extern "C" {
 
 #include <cmath>
 
-#include "platform/gl/YuvFrameSource.h"
 #include "tests/platform/gl/GLTestSupport.h"
 
 namespace platform::gltest {
 namespace {
-
-// A frame with luma from black to white across it and chroma sweeping both axes, over the
-// whole legal range of `range` (RGB still clips where the chroma is extreme).
-struct Nv12 {
-    GLSize size;
-    int lumaStride, chromaStride;
-    std::vector<std::uint8_t> luma, chroma;
-};
-
-Nv12 sweepFrame(GLSize size, int padding, YuvRange range) {
-    bool video = range == YuvRange::Video;
-    auto luma = [&](int level) { return static_cast<std::uint8_t>(video ? 16 + level * 219 / 255 : level); };
-    auto chroma = [&](int level) { return static_cast<std::uint8_t>(video ? 16 + level * 224 / 255 : level); };
-    Nv12 frame{size, size.width + padding, size.width + padding, {}, {}};
-    frame.luma.assign(static_cast<std::size_t>(frame.lumaStride) * size.height, 0xEE);
-    frame.chroma.assign(static_cast<std::size_t>(frame.chromaStride) * size.height / 2, 0xEE);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x)
-            frame.luma[y * frame.lumaStride + x] = luma((x * 255 / (size.width - 1) + y * 7) % 256);
-    for (int y = 0; y < size.height / 2; ++y)
-        for (int x = 0; x < size.width / 2; ++x) {
-            frame.chroma[y * frame.chromaStride + 2 * x] = chroma(x * 255 / (size.width / 2 - 1));
-            frame.chroma[y * frame.chromaStride + 2 * x + 1] = chroma(255 - y * 255 / (size.height / 2 - 1));
-        }
-    return frame;
-}
 
 std::vector<std::uint8_t> convertWithSwscale(const Nv12& frame, YuvRange range, YuvMatrix matrix) {
     auto* context = sws_getContext(frame.size.width, frame.size.height, AV_PIX_FMT_NV12, frame.size.width,

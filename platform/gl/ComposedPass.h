@@ -1,0 +1,54 @@
+#pragma once
+// A source's pass with the stages after it folded in. Where each stage is the sole target of
+// the one before and reads it only at the coordinate the vertex stage passes through (colour
+// filters, a blend over a still sticker), the frame need not be written to a framebuffer and
+// read back per stage: one program made from the source's and the stages' fragment shaders
+// (see ShaderComposition.h) draws them all, and the last stage's targets get its frame as if
+// each stage had drawn its own. A stage that samples neighbours or draws otherwise ends the
+// run and draws its own pass from there, as do shaders the composition cannot rewrite.
+// Processing queue only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gl/Filter.h"
+
+namespace platform {
+
+class ComposedPass {
+public:
+    // The stages folded into one frame's pass and the program drawing them.
+    struct Run {
+        std::vector<std::shared_ptr<Filter>> stages;
+        std::shared_ptr<GLProgram> program;
+        // The names of the source's own uniforms begin with this in the program.
+        std::string sourcePrefix;
+    };
+
+    // `sourceFragmentShader` is the source's own, drawn with Filter::kVertexShader's varyings.
+    explicit ComposedPass(std::string sourceFragmentShader);
+
+    // The run the next frame of `size` can take from a source with `targets`, or none when not
+    // even the first target folds.
+    std::optional<Run> runFor(const std::vector<ImageOutput::Link>& targets, GLSize size);
+    // Sets the stages' uniforms and extra inputs for a draw of `size` with the run's program in use.
+    static void bindStages(const Run& run, GLSize size);
+    // After the draw: each stage's status, and `output` handed on by the last stage.
+    static void finish(const Run& run, const Result<void>& status, const std::shared_ptr<Framebuffer>& output,
+                       FrameTime time);
+
+private:
+    bool matchesCache(const std::vector<std::shared_ptr<Filter>>& stages) const;
+    // The program drawing the source and `stages`, or null when they do not compose.
+    std::shared_ptr<GLProgram> compose(const std::vector<std::shared_ptr<Filter>>& stages) const;
+
+    std::string sourceShader_;
+    // The last run's stage programs, and what was made of them (null when they did not compose).
+    std::vector<std::weak_ptr<GLProgram>> cachedStages_;
+    std::shared_ptr<GLProgram> cachedProgram_;
+    std::size_t cachedLength_ = 0;  // of the run the program draws
+};
+
+}  // namespace platform
