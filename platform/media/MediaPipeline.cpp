@@ -10,11 +10,12 @@ extern "C" {
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/MediaSource.h"
+#include "platform/media/MediaThreads.h"
 
 namespace platform {
 namespace {
 
-// Joins the threads of stopped pipelines, so stopping never waits on the caller's thread.
+// Waits for the loops of stopped pipelines, so stopping never waits on the caller's thread.
 DispatchQueue& reaper() {
     static auto queue = DispatchQueue::serial("media.reaper");
     return *queue;
@@ -32,10 +33,14 @@ double seconds(std::int64_t stamp, const AVStream* stream) {
 
 std::shared_ptr<MediaPipeline> MediaPipeline::start(std::string address, StatusHandler handler) {
     std::shared_ptr<MediaPipeline> pipeline(new MediaPipeline(std::move(address), std::move(handler)));
+    pipeline->started_ = true;
     // The demuxer first: opening the address is the longest step to the first picture.
-    pipeline->demuxer_ = std::thread([p = pipeline.get()] { p->demuxLoop(); });
-    pipeline->videoThread_ = std::thread([p = pipeline.get()] { p->videoLoop(); });
-    pipeline->audioThread_ = std::thread([p = pipeline.get()] { p->audioLoop(); });
+    for (auto loop : {&MediaPipeline::demuxLoop, &MediaPipeline::videoLoop, &MediaPipeline::audioLoop}) {
+        MediaThreads::run([p = pipeline.get(), loop] {
+            (p->*loop)();
+            p->loopEnded_.signal();
+        });
+    }
     return pipeline;
 }
 
@@ -43,8 +48,8 @@ MediaPipeline::MediaPipeline(std::string address, StatusHandler handler)
     : address_(std::move(address)), handler_(std::move(handler)) {}
 
 MediaPipeline::~MediaPipeline() {
-    if (!demuxer_.joinable()) return;
-    stop();  // the owner forgot: stop here, waiting for the threads
+    if (!started_) return;
+    stop();  // the owner forgot: stop here, waiting for the loops
 }
 
 void MediaPipeline::stop() {
@@ -57,18 +62,16 @@ void MediaPipeline::stop() {
     audioPackets_.abort();
     videoFrames_.abort();
     audioChunks_.abort();
-    if (!demuxer_.joinable()) return;
-    auto join = [demuxer = std::move(demuxer_), video = std::move(videoThread_),
-                 audio = std::move(audioThread_)]() mutable {
-        demuxer.join();
-        video.join();
-        audio.join();
-    };
+    if (!std::exchange(started_, false)) return;
     if (auto self = weak_from_this().lock()) {
-        reaper().async([self, join = std::make_shared<decltype(join)>(std::move(join))] { (*join)(); });
+        reaper().async([self] { self->waitForLoops(); });
     } else {
-        join();  // from the destructor
+        waitForLoops();  // from the destructor
     }
+}
+
+void MediaPipeline::waitForLoops() {
+    for (int loop = 0; loop < kLoops; ++loop) loopEnded_.wait();
 }
 
 int MediaPipeline::seek(double seconds) {

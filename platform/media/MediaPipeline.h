@@ -1,16 +1,17 @@
 #pragma once
 // The reading and decoding of one item, on threads of its own.
 //
-// Three threads per item: the demuxer opens the address (the only place that waits on the
-// network) and reads packets into one queue per stream; a video and an audio decoder turn
-// them into frames in bounded frame queues, which the player takes from when they are
-// due. The demuxer stops reading while the packet queues hold kMaxQueuedBytes, so a long
-// item is buffered ahead, not loaded whole into memory.
+// Three loops per item, each on a thread of its own (lent by MediaThreads): the demuxer
+// opens the address (the only place that waits on the network) and reads packets into one
+// queue per stream; a video and an audio decoder turn them into frames in bounded frame
+// queues, which the player takes from when they are due. The demuxer stops reading while
+// the packet queues hold kMaxQueuedBytes, so a long item is buffered ahead, not loaded
+// whole into memory.
 //
 // Seeks carry a serial number: the demuxer repositions, resets the frame queues to the new
 // serial and flushes the packet queues, so frames from before a seek never come out after
-// it. stop() never blocks: it cancels any open or read under way and leaves the threads to
-// a reaper that joins them.
+// it. stop() never blocks: it cancels any open or read under way and leaves waiting for the
+// loops to a reaper.
 
 #include <atomic>
 #include <condition_variable>
@@ -19,9 +20,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/FrameQueue.h"
 #include "platform/media/MediaError.h"
@@ -48,7 +49,7 @@ public:
 
     static std::shared_ptr<MediaPipeline> start(std::string address, StatusHandler handler);
     ~MediaPipeline();
-    MediaPipeline(const MediaPipeline&) = delete;  // its threads hold `this`
+    MediaPipeline(const MediaPipeline&) = delete;  // its loops hold `this`
     MediaPipeline& operator=(const MediaPipeline&) = delete;
 
     void stop();
@@ -80,6 +81,9 @@ private:
     void videoLoop();
     void audioLoop();
     void report(const std::variant<Info, MediaError>& status);
+    void waitForLoops();
+
+    static constexpr int kLoops = 3;  // demuxer, video, audio
 
     const std::string address_;
     const StatusHandler handler_;
@@ -103,7 +107,8 @@ private:
     std::optional<double> pendingSeek_;
     int latestSerial_ = 0;
 
-    std::thread demuxer_, videoThread_, audioThread_;
+    bool started_ = false;
+    Semaphore loopEnded_;  // each loop signals once as it returns
 };
 
 }  // namespace platform
