@@ -1,8 +1,10 @@
 #include "platform/media/MediaPipeline.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -27,6 +29,10 @@ constexpr double kSeekTolerance = 0.001;
 
 double seconds(std::int64_t stamp, const AVStream* stream) {
     return stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : stamp * av_q2d(stream->time_base);
+}
+
+bool pictureBeforeTarget(const VideoFrame& frame, double target) {
+    return frame.presentationTime < target - kSeekTolerance;
 }
 
 }  // namespace
@@ -87,7 +93,8 @@ void MediaPipeline::waitUntilOpen(double seconds) const {
     openChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return open_.load(); });
 }
 
-bool MediaPipeline::packetsExhausted() const {
+bool MediaPipeline::waitingOnSource() const {
+    if (!readingSource_) return false;
     return hasVideo_ ? !videoPackets_.hasPackets() : !audioPackets_.hasPackets();
 }
 
@@ -142,6 +149,7 @@ void MediaPipeline::demuxLoop() {
     int serial = 0;
     bool ended = false;
     AVPacket* packet = av_packet_alloc();
+    if (hasVideo_) decodeFirstPicture(format, packet, videoIndex, audioIndex, timelineStart);
     while (!stopped_) {
         std::optional<double> target;
         {
@@ -169,7 +177,9 @@ void MediaPipeline::demuxLoop() {
         }
         if (ended || packetQueuesFull()) continue;
 
+        readingSource_ = true;
         int status = av_read_frame(format, packet);
+        readingSource_ = false;
         if (status < 0) {
             if (stopped_) break;
             if (status == AVERROR(EAGAIN)) continue;
@@ -192,13 +202,52 @@ void MediaPipeline::demuxLoop() {
             av_packet_unref(packet);
             continue;
         }
-        double end = seconds(packet->pts, stream) + std::max(0.0, seconds(packet->duration, stream)) - timelineStart;
-        if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
+        extendBuffered(*packet, *stream, timelineStart);
         AVPacket* owned = av_packet_alloc();
         av_packet_move_ref(owned, packet);
         (owned->stream_index == videoIndex ? videoPackets_ : audioPackets_).push(owned, serial);
     }
     av_packet_free(&packet);
+}
+
+void MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
+                                       double timelineStart) {
+    auto seekPending = [this] {
+        std::lock_guard lock(seekMutex_);
+        return pendingSeek_.has_value();
+    };
+    std::vector<AVPacket*> sound;
+    bool shown = false;
+    for (int read = 0; read < kFirstPictureReads && !shown && !stopped_ && !seekPending(); ++read) {
+        if (av_read_frame(format, packet) < 0) break;  // the loop reads again and tells the end or the failure
+        const AVStream* stream = format->streams[packet->stream_index];
+        if (packet->stream_index == videoIndex) {
+            extendBuffered(*packet, *stream, timelineStart);
+            videoDecoder_->decode(packet, [&](VideoFrame picture) {
+                if (pictureBeforeTarget(picture, 0)) return true;
+                shown = true;
+                return videoFrames_.push(std::move(picture), 0);
+            });
+            av_packet_unref(packet);
+        } else if (packet->stream_index == audioIndex) {
+            extendBuffered(*packet, *stream, timelineStart);
+            sound.push_back(av_packet_alloc());
+            av_packet_move_ref(sound.back(), packet);
+        } else {
+            av_packet_unref(packet);
+        }
+    }
+    // Until the picture is taken; a seek meanwhile wants the picture of its own serial.
+    const auto holdEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFirstPictureHold);
+    while (shown && !stopped_ && !seekPending() && std::chrono::steady_clock::now() < holdEnd &&
+           !videoFrames_.waitUntilEmpty(0, kHoldSlice)) {
+    }
+    for (AVPacket* owned : sound) audioPackets_.push(owned, 0);
+}
+
+void MediaPipeline::extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart) {
+    double end = seconds(packet.pts, &stream) + std::max(0.0, seconds(packet.duration, &stream)) - timelineStart;
+    if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
 }
 
 namespace {
@@ -234,10 +283,6 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
             break;
         }
     }
-}
-
-bool pictureBeforeTarget(const VideoFrame& frame, double target) {
-    return frame.presentationTime < target - kSeekTolerance;
 }
 
 bool soundBeforeTarget(const AudioChunk& chunk, double target) {
