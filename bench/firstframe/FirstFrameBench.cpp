@@ -86,12 +86,13 @@ double bareFirstFrame(const std::string& url) {
 // The platform's queue player alone on the same address: what the engine adds on top of
 // it is the play-information round and the ad decision.
 double queuePlayerFirstFrame(const std::string& url) {
+    // From before the item is made: a current item starts loading as the player is built.
+    const auto start = Steady::now();
     auto item = platform::PlayerItem::playerItemWithURL(url);
     auto player = platform::QueuePlayer::queuePlayerWithItems({item});
     auto layer = platform::PlayerLayer::playerLayerWithPlayer(player);
     bool shown = false;
     layer->setFrameHandler([&] { shown = true; });
-    const auto start = Steady::now();
     player->play();
     platform::RunLoop::main().runUntil([&] { return shown; }, 10);
     const double elapsed = shown ? millisecondsSince(start) : -1;

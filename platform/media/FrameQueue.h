@@ -81,6 +81,14 @@ public:
         });
     }
 
+    // Waits up to `seconds` until nothing of `serial` is left in the queue; false when the
+    // time ran out first.
+    bool waitUntilEmpty(int serial, double seconds) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [&] { return aborted_ || serial != serial_ || entries_.empty(); });
+    }
+
 private:
     mutable std::mutex mutex_;  // decoder thread pushes, presenting threads read and pop
     mutable std::condition_variable changed_;

@@ -1,8 +1,10 @@
 #include "platform/media/MediaPipeline.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -10,11 +12,12 @@ extern "C" {
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/MediaSource.h"
+#include "platform/media/MediaThreads.h"
 
 namespace platform {
 namespace {
 
-// Joins the threads of stopped pipelines, so stopping never waits on the caller's thread.
+// Waits for the loops of stopped pipelines, so stopping never waits on the caller's thread.
 DispatchQueue& reaper() {
     static auto queue = DispatchQueue::serial("media.reaper");
     return *queue;
@@ -28,14 +31,22 @@ double seconds(std::int64_t stamp, const AVStream* stream) {
     return stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : stamp * av_q2d(stream->time_base);
 }
 
+bool pictureBeforeTarget(const VideoFrame& frame, double target) {
+    return frame.presentationTime < target - kSeekTolerance;
+}
+
 }  // namespace
 
 std::shared_ptr<MediaPipeline> MediaPipeline::start(std::string address, StatusHandler handler) {
     std::shared_ptr<MediaPipeline> pipeline(new MediaPipeline(std::move(address), std::move(handler)));
+    pipeline->started_ = true;
     // The demuxer first: opening the address is the longest step to the first picture.
-    pipeline->demuxer_ = std::thread([p = pipeline.get()] { p->demuxLoop(); });
-    pipeline->videoThread_ = std::thread([p = pipeline.get()] { p->videoLoop(); });
-    pipeline->audioThread_ = std::thread([p = pipeline.get()] { p->audioLoop(); });
+    for (auto loop : {&MediaPipeline::demuxLoop, &MediaPipeline::videoLoop, &MediaPipeline::audioLoop}) {
+        MediaThreads::run([p = pipeline.get(), loop] {
+            (p->*loop)();
+            p->loopEnded_.signal();
+        });
+    }
     return pipeline;
 }
 
@@ -43,8 +54,8 @@ MediaPipeline::MediaPipeline(std::string address, StatusHandler handler)
     : address_(std::move(address)), handler_(std::move(handler)) {}
 
 MediaPipeline::~MediaPipeline() {
-    if (!demuxer_.joinable()) return;
-    stop();  // the owner forgot: stop here, waiting for the threads
+    if (!started_) return;
+    stop();  // the owner forgot: stop here, waiting for the loops
 }
 
 void MediaPipeline::stop() {
@@ -57,18 +68,16 @@ void MediaPipeline::stop() {
     audioPackets_.abort();
     videoFrames_.abort();
     audioChunks_.abort();
-    if (!demuxer_.joinable()) return;
-    auto join = [demuxer = std::move(demuxer_), video = std::move(videoThread_),
-                 audio = std::move(audioThread_)]() mutable {
-        demuxer.join();
-        video.join();
-        audio.join();
-    };
+    if (!std::exchange(started_, false)) return;
     if (auto self = weak_from_this().lock()) {
-        reaper().async([self, join = std::make_shared<decltype(join)>(std::move(join))] { (*join)(); });
+        reaper().async([self] { self->waitForLoops(); });
     } else {
-        join();  // from the destructor
+        waitForLoops();  // from the destructor
     }
+}
+
+void MediaPipeline::waitForLoops() {
+    for (int loop = 0; loop < kLoops; ++loop) loopEnded_.wait();
 }
 
 int MediaPipeline::seek(double seconds) {
@@ -84,7 +93,8 @@ void MediaPipeline::waitUntilOpen(double seconds) const {
     openChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return open_.load(); });
 }
 
-bool MediaPipeline::packetsExhausted() const {
+bool MediaPipeline::waitingOnSource() const {
+    if (!readingSource_) return false;
     return hasVideo_ ? !videoPackets_.hasPackets() : !audioPackets_.hasPackets();
 }
 
@@ -139,6 +149,7 @@ void MediaPipeline::demuxLoop() {
     int serial = 0;
     bool ended = false;
     AVPacket* packet = av_packet_alloc();
+    if (hasVideo_) decodeFirstPicture(format, packet, videoIndex, audioIndex, timelineStart);
     while (!stopped_) {
         std::optional<double> target;
         {
@@ -166,7 +177,9 @@ void MediaPipeline::demuxLoop() {
         }
         if (ended || packetQueuesFull()) continue;
 
+        readingSource_ = true;
         int status = av_read_frame(format, packet);
+        readingSource_ = false;
         if (status < 0) {
             if (stopped_) break;
             if (status == AVERROR(EAGAIN)) continue;
@@ -189,13 +202,52 @@ void MediaPipeline::demuxLoop() {
             av_packet_unref(packet);
             continue;
         }
-        double end = seconds(packet->pts, stream) + std::max(0.0, seconds(packet->duration, stream)) - timelineStart;
-        if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
+        extendBuffered(*packet, *stream, timelineStart);
         AVPacket* owned = av_packet_alloc();
         av_packet_move_ref(owned, packet);
         (owned->stream_index == videoIndex ? videoPackets_ : audioPackets_).push(owned, serial);
     }
     av_packet_free(&packet);
+}
+
+void MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
+                                       double timelineStart) {
+    auto seekPending = [this] {
+        std::lock_guard lock(seekMutex_);
+        return pendingSeek_.has_value();
+    };
+    std::vector<AVPacket*> sound;
+    bool shown = false;
+    for (int read = 0; read < kFirstPictureReads && !shown && !stopped_ && !seekPending(); ++read) {
+        if (av_read_frame(format, packet) < 0) break;  // the loop reads again and tells the end or the failure
+        const AVStream* stream = format->streams[packet->stream_index];
+        if (packet->stream_index == videoIndex) {
+            extendBuffered(*packet, *stream, timelineStart);
+            videoDecoder_->decode(packet, [&](VideoFrame picture) {
+                if (pictureBeforeTarget(picture, 0)) return true;
+                shown = true;
+                return videoFrames_.push(std::move(picture), 0);
+            });
+            av_packet_unref(packet);
+        } else if (packet->stream_index == audioIndex) {
+            extendBuffered(*packet, *stream, timelineStart);
+            sound.push_back(av_packet_alloc());
+            av_packet_move_ref(sound.back(), packet);
+        } else {
+            av_packet_unref(packet);
+        }
+    }
+    // Until the picture is taken; a seek meanwhile wants the picture of its own serial.
+    const auto holdEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFirstPictureHold);
+    while (shown && !stopped_ && !seekPending() && std::chrono::steady_clock::now() < holdEnd &&
+           !videoFrames_.waitUntilEmpty(0, kHoldSlice)) {
+    }
+    for (AVPacket* owned : sound) audioPackets_.push(owned, 0);
+}
+
+void MediaPipeline::extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart) {
+    double end = seconds(packet.pts, &stream) + std::max(0.0, seconds(packet.duration, &stream)) - timelineStart;
+    if (std::isfinite(end) && end > bufferedEnd_) bufferedEnd_ = end;
 }
 
 namespace {
@@ -231,10 +283,6 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
             break;
         }
     }
-}
-
-bool pictureBeforeTarget(const VideoFrame& frame, double target) {
-    return frame.presentationTime < target - kSeekTolerance;
 }
 
 bool soundBeforeTarget(const AudioChunk& chunk, double target) {

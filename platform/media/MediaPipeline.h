@@ -1,16 +1,17 @@
 #pragma once
 // The reading and decoding of one item, on threads of its own.
 //
-// Three threads per item: the demuxer opens the address (the only place that waits on the
-// network) and reads packets into one queue per stream; a video and an audio decoder turn
-// them into frames in bounded frame queues, which the player takes from when they are
-// due. The demuxer stops reading while the packet queues hold kMaxQueuedBytes, so a long
-// item is buffered ahead, not loaded whole into memory.
+// Three loops per item, each on a thread of its own (lent by MediaThreads): the demuxer
+// opens the address (the only place that waits on the network) and reads packets into one
+// queue per stream; a video and an audio decoder turn them into frames in bounded frame
+// queues, which the player takes from when they are due. The demuxer stops reading while
+// the packet queues hold kMaxQueuedBytes, so a long item is buffered ahead, not loaded
+// whole into memory.
 //
 // Seeks carry a serial number: the demuxer repositions, resets the frame queues to the new
 // serial and flushes the packet queues, so frames from before a seek never come out after
-// it. stop() never blocks: it cancels any open or read under way and leaves the threads to
-// a reaper that joins them.
+// it. stop() never blocks: it cancels any open or read under way and leaves waiting for the
+// loops to a reaper.
 
 #include <atomic>
 #include <condition_variable>
@@ -19,15 +20,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/FrameQueue.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PacketQueue.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrame.h"
+
+struct AVFormatContext;
+struct AVPacket;
+struct AVStream;
 
 namespace platform {
 
@@ -48,7 +53,7 @@ public:
 
     static std::shared_ptr<MediaPipeline> start(std::string address, StatusHandler handler);
     ~MediaPipeline();
-    MediaPipeline(const MediaPipeline&) = delete;  // its threads hold `this`
+    MediaPipeline(const MediaPipeline&) = delete;  // its loops hold `this`
     MediaPipeline& operator=(const MediaPipeline&) = delete;
 
     void stop();
@@ -69,9 +74,12 @@ public:
     double bufferedEnd() const { return bufferedEnd_.load(); }
     // The demuxer has read everything from the position of `serial` on.
     bool readToEnd(int serial) const { return endedSerial_.load() == serial; }
-    // Nothing waits to be decoded in the stream that paces playback (video when there is
-    // one): playback at the end of the buffer is waiting on the source.
-    bool packetsExhausted() const;
+    // The demuxer is reading from the source and nothing waits to be decoded in the stream
+    // that paces playback (video when there is one): playback at the end of what is
+    // decoded waits on the source. Not while the demuxer is busy with anything else
+    // (opening, the first picture, a seek, full buffers), which the source is not to
+    // blame for.
+    bool waitingOnSource() const;
     bool packetQueuesFull() const;
 
 private:
@@ -80,10 +88,27 @@ private:
     void videoLoop();
     void audioLoop();
     void report(const std::variant<Info, MediaError>& status);
+    void waitForLoops();
+    // Reads up to the first picture and decodes it on the demuxer's thread, before anything
+    // is read ahead or any sound decoded: on a busy machine those would compete with it
+    // for the processor. The sound read on the way is queued once the picture is taken.
+    // Leaves the rest to the loop when the source ends or fails, a seek comes or the item
+    // is stopped first.
+    void decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
+                            double timelineStart);
+    void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
+
+    static constexpr int kLoops = 3;  // demuxer, video, audio
+    // Packets read at most before the first picture is given up on the demuxer's thread.
+    static constexpr int kFirstPictureReads = 512;
+    // How long the demuxer holds back the read-ahead and the sound for the first picture
+    // to be taken (it is taken at once when the item is current).
+    static constexpr double kFirstPictureHold = 0.1;
+    static constexpr double kHoldSlice = 0.005;  // a seek ends the hold after this at most
 
     const std::string address_;
     const StatusHandler handler_;
-    std::unique_ptr<VideoDecoder> videoDecoder_;        // created by the demuxer, then the video thread's
+    std::unique_ptr<VideoDecoder> videoDecoder_;        // the demuxer's up to the first picture, then the video thread's
     std::unique_ptr<AudioDecoder> audioDecoder_;        // created by the demuxer, then the audio thread's
     PacketQueue videoPackets_;
     PacketQueue audioPackets_;
@@ -97,13 +122,15 @@ private:
     std::atomic<bool> hasVideo_{false}, hasAudio_{false};
     std::atomic<double> bufferedStart_{0}, bufferedEnd_{0};
     std::atomic<int> endedSerial_{-1};
+    std::atomic<bool> readingSource_{false};
 
     std::mutex seekMutex_;  // seek() from the main thread, the demuxer takes the request
     std::condition_variable seekChanged_;
     std::optional<double> pendingSeek_;
     int latestSerial_ = 0;
 
-    std::thread demuxer_, videoThread_, audioThread_;
+    bool started_ = false;
+    Semaphore loopEnded_;  // each loop signals once as it returns
 };
 
 }  // namespace platform

@@ -171,8 +171,12 @@ double Presenter::step() {
 
     const bool running = started_ && !stalled_ && rate_ > 0;
     if (running) {
+        // Run dry: what was presented is played out, nothing decoded is left, and the
+        // demuxer waits on the source for more. An empty queue while the picture on
+        // screen still has time to go, or while the demuxer is busy with anything else
+        // (the first picture is decoded on its thread), is no stall.
         const bool nothingLeft = video ? !pictures.front(serial) : !sound.front(serial);
-        if (nothingLeft && !pipeline->readToEnd(serial) && pipeline->packetsExhausted()) {
+        if (nothingLeft && now >= mediaEnd_ && !pipeline->readToEnd(serial) && pipeline->waitingOnSource()) {
             reanchorLocked();
             stalled_ = true;
             events_.stallChanged(generation_, true);

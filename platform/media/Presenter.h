@@ -4,8 +4,9 @@
 // The clock is wall time anchored to a media time: while running, media time advances by
 // the elapsed wall time times the rate. It starts when the first frame of the current
 // item (or of the latest seek) is decoded, and it stops while paused, while a seek is
-// landing, and while the buffer has run dry: a stall is when nothing is left to show and
-// the demuxer still waits on its source. Playback resumes once a second is buffered ahead
+// landing, and while the buffer has run dry: a stall is when the clock has reached the
+// end of what was presented, nothing decoded is left, and the demuxer is reading from its
+// source with nothing queued (see MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead
 // (or the source is read to its end, or the buffers are full).
 //
 // The thread hands each picture to the frame sink when the clock reaches it, drops audio
