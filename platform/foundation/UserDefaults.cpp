@@ -102,7 +102,9 @@ Result<void> UserDefaults::set(std::string_view key, Value value) {
     if (value.isObject()) return Error{"plist", 3, "a property list cannot hold an object"};
     Value kept = PropertyList::representable(value);
     std::lock_guard lock(mutex_);
-    if (kept.isNil() && !values_.contains(key)) return {};
+    const Value* current = values_.find(key);
+    const bool unchanged = current ? *current == kept : kept.isNil();
+    if (unchanged && fileIsCurrent_) return {};
     values_.set(key, std::move(kept));
     return saveLocked();
 }
@@ -111,6 +113,7 @@ Result<void> UserDefaults::remove(std::string_view key) { return set(key, Value(
 
 Result<void> UserDefaults::saveLocked() {
     auto saved = PropertyList::writeFile(file_, Value(values_), PropertyList::Format::Binary, kFileMode);
+    fileIsCurrent_ = bool(saved);
     if (!saved) logError("defaults", "cannot save settings: " + saved.error().message);
     return saved;
 }

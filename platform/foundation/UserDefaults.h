@@ -52,7 +52,9 @@ public:
     Dictionary dictionaryRepresentation() const;
 
     // Writes through at once. On a failed write the value stays set in memory for this
-    // run and the error is logged and returned.
+    // run and the error is logged and returned. Setting the value a key already holds writes
+    // nothing (answers repeat settings on the main thread while a video opens), unless an
+    // earlier write failed: then the whole file is written again.
     Result<void> set(std::string_view key, Value value);
     Result<void> remove(std::string_view key);
     // Kept for callers of the platform's interface: every change is already on disk.
@@ -65,6 +67,7 @@ private:
     const std::filesystem::path file_;
     mutable std::mutex mutex_;  // guards values_ and the file: any thread reads and writes
     Dictionary values_;
+    bool fileIsCurrent_ = true;  // the file holds values_; false after a failed write
 };
 
 }  // namespace platform

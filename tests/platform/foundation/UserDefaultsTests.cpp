@@ -140,6 +140,26 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReported) {
     EXPECT_EQ(defaults->integer("a"), 1);  // kept for this run
 }
 
+// A repeated value costs no write (it used to rewrite the file on the main thread each
+// time), but a value whose earlier write failed is written once the folder is back.
+TEST_F(UserDefaultsTest, TheSameValueAgainWritesOnlyWhenTheFileMissedIt) {
+    auto defaults = UserDefaults::standard();
+    ASSERT_TRUE(defaults->set("ad_switch", "1"));
+    ASSERT_TRUE(std::filesystem::remove(defaults->filePath()));
+    ASSERT_TRUE(defaults->set("ad_switch", "1"));
+    ASSERT_TRUE(defaults->remove("never_set"));
+    EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
+    ASSERT_TRUE(defaults->set("ad_switch", "0"));
+    EXPECT_TRUE(std::filesystem::exists(defaults->filePath()));
+
+    const auto folder = home / "later";
+    auto elsewhere = std::make_shared<UserDefaults>(folder / "x.plist");
+    EXPECT_FALSE(elsewhere->set("a", 1));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(elsewhere->set("a", 1));
+    EXPECT_EQ(UserDefaults(folder / "x.plist").integer("a"), 1);
+}
+
 namespace {
 
 // The value of save number `n`: large enough that a save takes a while, and checkable.
