@@ -29,7 +29,6 @@ namespace {
 
 constexpr std::string_view kInterfaceName = "ShareView";
 constexpr std::string_view kFullScreenPlayer = "VQFullScreenViewController";
-constexpr int kPlayerPlaying = 3;
 constexpr int kMoxtelToNetwork = 1;
 constexpr int kMoxtelToFriend = 0;
 constexpr int kCancelled = -1;

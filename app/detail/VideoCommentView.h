@@ -71,7 +71,8 @@ public:
     // FacialViewDelegate: the code goes in at the caret.
     void selectedFacialView(const std::string& code) override;
 
-    // The growing field's rules.
+    // The growing field's rules; the header's plain text view keeps the default one.
+    using platform::TextViewDelegate::shouldChangeTextInRange;
     std::optional<bool> shouldChangeTextInRange(platform::GrowingTextView& view, platform::TextRange range,
                                                 const std::string& replacement) override;
     void growingTextViewDidChange(platform::GrowingTextView& view) override;

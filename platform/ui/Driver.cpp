@@ -80,11 +80,21 @@ void Driver::step(double seconds) {
         RunLoop::main().advance(seconds);
     else
         RunLoop::main().runUntil([] { return false; }, seconds);
+    layOutWindows();
     if (pump_) pump_();
+}
+
+// A device lays its windows out before each frame it shows, and a user sees and taps only
+// what a frame showed. A headless run draws no frame between steps, so the driver lays out
+// itself before it looks for a text or sends a touch: otherwise a list that reloaded in the
+// last turn is found and hit where its rows were before.
+void Driver::layOutWindows() {
+    for (auto& window : Window::visibleWindows()) window->layoutIfNeeded();
 }
 
 bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     RunLoop::main().drain();
+    layOutWindows();
     for (double waited = 0;; waited += kFrame) {
         if (findText(text)) return true;
         if (waited >= timeoutSeconds) return false;
@@ -93,6 +103,8 @@ bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
 }
 
 bool Driver::tapText(const std::string& text) {
+    RunLoop::main().drain();
+    layOutWindows();
     auto view = findText(text);
     if (!view) return false;
     auto window = view->window();
@@ -103,6 +115,8 @@ bool Driver::tapText(const std::string& text) {
 }
 
 void Driver::tap(Point p) {
+    RunLoop::main().drain();
+    layOutWindows();
     Window::sendScreenTouch(kTouchId, TouchPhase::Began, p);
     step(kFrame);
     Window::sendScreenTouch(kTouchId, TouchPhase::Ended, p);
@@ -178,6 +192,7 @@ bool Driver::awaitText(const std::string& text, double timeoutSeconds) {
     auto& loop = RunLoop::main();
     for (double waited = 0;; waited += kSlice) {
         loop.drain();
+        layOutWindows();
         if (findText(text)) {
             if (pump_) pump_();
             return true;

@@ -71,6 +71,7 @@ public:
 
 private:
     void step(double seconds);
+    void layOutWindows();
     DriverResult runLine(const std::string& line);
 
     Renderer& renderer_;  // the frames screenshots are taken from

@@ -143,7 +143,7 @@ void badge(const std::string& name, const char* words, Rgb frame, Rgb ink, bool 
 // A side button: a glyph over its label.
 void sideButton(const std::string& base, const char* label, void (*glyph)(cairo_t*, double, double, Rgb)) {
     for (auto [suffix, color] : {std::pair{"_mormal", kGlyph}, std::pair{"_pressed", kGlyphPressed}})
-        picture(base + suffix, 51, 60, [=](cairo_t* cr, double w, double h) {
+        picture(base + suffix, 51, 60, [glyph, label, color = color](cairo_t* cr, double w, double h) {
             glyph(cr, w, h - 14, color);
             text(cr, label, 10, false, w / 2, h - 12, color);
         });
@@ -231,7 +231,7 @@ void drawFullScreenPictures() {
     // The seek bubble: the arrow of the direction of travel lights up.
     for (auto [name, lit, forward] : {std::tuple{"ic_forward_present", true, true}, std::tuple{"ic_forward_normal", false, true},
                                       std::tuple{"ic_reverse_present", true, false}, std::tuple{"ic_reverse_normal", false, false}})
-        picture(name, 28, 28, [lit, forward](cairo_t* cr, double w, double h) {
+        picture(name, 28, 28, [lit = lit, forward = forward](cairo_t* cr, double w, double h) {
             if (!forward) {
                 cairo_translate(cr, w, 0);
                 cairo_scale(cr, -1, 1);

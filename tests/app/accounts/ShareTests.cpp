@@ -258,7 +258,7 @@ TEST_F(ShareTest, MicroblogAppAnswersMapToTheirCodes) {
 }
 
 TEST_F(ShareTest, MicroblogMessageUsesTheCachedPicture) {
-    auto picture = platform::Image::filled({40, 30}, 1, platform::Color(0.2, 0.4, 0.6, 1));
+    auto picture = platform::Image::filled({40, 30}, 1, platform::Color{0.2, 0.4, 0.6, 1});
     CacheTools::sharedCacheTools()->storeImage(picture, "http://pic.test/img.jpg", false);
     auto message = bridge()->messageToShare(ThirdSDKManager::getShareParamsWithVideo(*video(kVideo)));
     auto decoded = platform::Image::decode(message.imageData);
@@ -451,7 +451,7 @@ TEST_F(MoxtelClientShareTest, ARefusalShowsTheToastAndAnswersYes) {
 }
 
 TEST_F(MoxtelClientShareTest, ThumbnailsComeFromTheCacheAndTooLargeOnesAreReplaced) {
-    auto small = platform::Image::filled({20, 20}, 1, platform::Color(1, 0, 0, 1));
+    auto small = platform::Image::filled({20, 20}, 1, platform::Color{1, 0, 0, 1});
     CacheTools::sharedCacheTools()->storeImage(small, "http://pic.test/img.jpg", false);
     EXPECT_EQ(MoxtSSOShareManager::getShareVideoImageURLWithVideo(*video(kVideo)),
               MaybeText("http://pic.test/img.jpg"));

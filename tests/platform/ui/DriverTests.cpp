@@ -108,6 +108,39 @@ TEST_F(DriverTests, TapsATextThroughToTheViewUnderIt) {
     EXPECT_FALSE(driver.tapText("注册"));
 }
 
+// A list that reloads in a turn the run loop runs on its own (an answer that arrives) puts
+// its rows in place only when it is next laid out; no frame is drawn in between headless.
+class ReloadingList : public View {
+public:
+    using View::View;
+    void reload(std::shared_ptr<View> row) {
+        auto old = subviews();
+        for (auto& view : old) view->removeFromSuperview();
+        addSubview(row);
+        setNeedsLayout();
+    }
+    void layoutSubviews() override {
+        for (auto& row : subviews()) row->setFrame({0, 200, bounds().size.width, 40});
+    }
+};
+
+TEST_F(DriverTests, TextsAndTapsSeeTheLayoutOfTheTurnBefore) {
+    auto list = make<ReloadingList>(Rect{0, 0, 320, 568});
+    window->addSubview(list);
+    int taps = 0;
+    RunLoop::main().post([&] {
+        auto row = make<Label>(Rect{0, 0, 320, 40});  // where the row was before layout
+        row->setText("第二页");
+        row->setUserInteractionEnabled(true);
+        row->addGestureRecognizer(make<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
+        list->reload(row);
+    });
+    std::istringstream script("wait 第二页\ntap 160 220\n");
+    DriverResult result = driver.run(script);
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.message;
+    EXPECT_EQ(taps, 1) << "the tap went where the row is shown, not where it was added";
+}
+
 TEST_F(DriverTests, ScriptDragsTypesAndSavesAScreenshot) {
     auto area = make<View>(Rect{0, 0, 320, 568});
     window->addSubview(area);
