@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kPosted = "评论发布成功";
 constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
 constexpr const char* kFieldPlaceholder = "你有什么想说的？";
+constexpr const char* kAddCommentProtocol = "addComment";
 
 }  // namespace
 
@@ -67,7 +68,25 @@ bool CommentComposer::capField(GrowingTextView& field) {
     return true;
 }
 
+void CommentComposer::leaveField(GrowingTextView& field, bool emptied) {
+    if (emptied && bar_) {
+        bar_->hp_textView()->setPlayholderReplyName("");
+        field.setText("");
+    }
+    if (bar_) bar_->placeHolderView()->setHidden(!field.text().empty());
+}
+
+std::string CommentComposer::prefix() const {
+    return bar_ && bar_->hp_textView() ? bar_->hp_textView()->playholderReplyName() : std::string();
+}
+
 // MARK: - Sending
+
+bool CommentComposer::tookAnswer(const Dictionary& userInfo, bool accepted) {
+    if (userInfo.get("protocol").stringValue() != kAddCommentProtocol) return false;
+    finishPost(accepted);
+    return true;
+}
 
 bool CommentComposer::post(ProtocolTools& protocols, const std::shared_ptr<Video>& video, const Value& replyCommentId) {
     if (!Tools::isNetworkAvailable()) {

@@ -60,6 +60,11 @@ public:
     void growField(const platform::GrowingTextView& field, double height);
     // Cuts a text past the cap; true when it did (the field then reports the change again).
     bool capField(platform::GrowingTextView& field);
+    // The field lost the keyboard; `emptied`: what it holds is only the reply prefix, which
+    // goes with the prefix. The prompt shows over an empty field.
+    void leaveField(platform::GrowingTextView& field, bool emptied);
+    // The field's reply prefix ("回复 name：", empty for a new comment).
+    std::string prefix() const;
 
     // Sends the field's text as a comment on `video` (a reply when `replyCommentId` names
     // one). Without a network only the no-network toast shows and false comes back; the
@@ -67,6 +72,9 @@ public:
     bool post(ProtocolTools& protocols, const std::shared_ptr<Video>& video, const platform::Value& replyCommentId);
     // The server's verdict on the oldest post on its way.
     void finishPost(bool accepted);
+    // An answer the owner's request object got: a post's ("protocol" "addComment") is
+    // finished here and true comes back.
+    bool tookAnswer(const platform::Dictionary& userInfo, bool accepted);
     // Forgets the posts on their way (their answers were cancelled); their text stays.
     void dropPending() { pending_.clear(); }
     void clearReplyTarget();

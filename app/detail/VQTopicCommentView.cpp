@@ -25,8 +25,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kGetCommentProtocol = "get_comment";
-constexpr const char* kAddCommentProtocol = "addComment";
-constexpr const char* kNoMore = "没有更多数据";
 constexpr const char* kBarPrompt = "添加评论";
 const Color kBarBackground = Color::white(251 / 255.0);
 
@@ -227,20 +225,10 @@ void VQTopicCommentView::noContentNeedRefreshData() {
     pager()->refresh();
 }
 
-
-
-
-
-
-
 void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        composer_->finishPost(NetworkTools::isSuccessAnswer(Value(result)));
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) showPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
 }
 
 void VQTopicCommentView::showPage(const Dictionary& result) {
@@ -258,45 +246,25 @@ void VQTopicCommentView::showPage(const Dictionary& result) {
     }
     commentTV_->setHidden(false);
     commentTV_->setScrollEnabled(true);
-    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
-    if (outcome.noMore) {
-        Tools::showToast(kNoMore, sharedFromThis<View>());
-        pager()->removeFooterV();
-    }
+    pager()->followPage(outcome.addLoadMore, outcome.noMore, sharedFromThis<View>());
 }
 
 void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        composer_->finishPost(false);
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, false)) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) failPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
 }
 
 void VQTopicCommentView::failPage(const Value& result) {
-    if (pager()->page() >= 2) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
+    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (!failure.clears) return;
     listArray_.clear();
     commentTV_->reloadData();
     statusView_->setLoadingViewHidden(true);
-    const std::int64_t type = result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue()
-                                                    : std::int64_t{NetworkTools::kNoNetwork};
     commentTV_->bringSubviewToFront(statusView_.get());
-    switch (type) {
-    case NetworkTools::kNoUsableNum: statusView_->setNoContentViewHidden(false); break;
-    case NetworkTools::kNoNetwork:
-    case NetworkTools::kTimedOut:
-        Tools::showToastInWindow(noNetwork());
-        statusView_->setNoNetworkViewHidden(false);
-        break;
-    case NetworkTools::kTransportFailure:
-    case NetworkTools::kErrorPage: statusView_->setNoNetworkViewHidden(false); break;
-    default: break;
-    }
+    if (failure.empty) statusView_->setNoContentViewHidden(false);
+    if (failure.noNetwork) statusView_->setNoNetworkViewHidden(false);
 }
 
 void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
@@ -304,11 +272,7 @@ void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
 void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
 
 const std::shared_ptr<CommentPager>& VQTopicCommentView::pager() {
-    if (!pager_) {
-        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VQTopicCommentView>()](int page) {
-            if (auto self = weak.lock()) self->requestData(page);
-        });
-    }
+    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VQTopicCommentView>());
     return pager_;
 }
 
@@ -330,7 +294,6 @@ double VQTopicCommentView::heightForRowAtIndexPath(TableView&, IndexPath path) {
 void VQTopicCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     pager()->didScroll(scrollView);
 }
-
 
 // MARK: - The composer
 
@@ -392,12 +355,7 @@ void VQTopicCommentView::growingTextViewDidChange(GrowingTextView& view) {
 }
 
 void VQTopicCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
-    auto field = std::static_pointer_cast<CommentGrowingTextView>(view.sharedFromThis<GrowingTextView>());
-    if (view.text() == field->playholderReplyName()) {
-        field->setPlayholderReplyName("");
-        view.setText("");
-    }
-    if (headerView_) headerView_->placeHolderView()->setHidden(!view.text().empty());
+    composer_->leaveField(view, view.text() == composer_->prefix());
 }
 
 void VQTopicCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }

@@ -30,7 +30,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kTooShort = "内容过短，不得少于2个字符";
-constexpr const char* kNoMore = "没有更多数据";
 constexpr const char* kBarPrompt = "添加评论";
 
 std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
@@ -191,22 +190,11 @@ void VideoCommentView::noContentNeedRefreshData() {
     pager()->refresh();
 }
 
-
-
-
-
-
-
-
 void VideoCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        // A refused post arrives as an answer whose error code is not 0.
-        composer_->finishPost(NetworkTools::isSuccessAnswer(Value(result)));
-        return;
-    }
+    // A refused post arrives as an answer whose error code is not 0.
+    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) showPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
 }
 
 void VideoCommentView::showPage(const Dictionary& result) {
@@ -216,48 +204,27 @@ void VideoCommentView::showPage(const Dictionary& result) {
     if (outcome.total) setCommentNumber(static_cast<std::int32_t>(*outcome.total));
     commentTV_->setHidden(false);
     commentTV_->reloadData();
-    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
-    if (outcome.noMore) {
-        Tools::showToast(kNoMore, sharedFromThis<View>());
-        pager()->removeFooterV();
-    }
+    pager()->followPage(outcome.addLoadMore, outcome.noMore, sharedFromThis<View>());
     if (outcome.empty) setNoContentViewHidden(false);
 }
 
 void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        composer_->finishPost(false);
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, false)) return;
     RunLoop::main().after(kFailureSettle, [weak = weakFromThis<VideoCommentView>()] {
         if (auto self = weak.lock()) self->stopLoading();
     }, this);
-    if (protocol == kGetCommentProtocol) failPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
 }
 
 void VideoCommentView::failPage(const Value& result) {
-    const int page = pager()->page();
-    if (page >= 2) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
+    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (!failure.clears) return;
     listArray_.clear();
     commentTV_->setHidden(false);
     commentTV_->reloadData();
-    const std::int64_t type =
-        result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue() : std::int64_t{NetworkTools::kNoNetwork};
-    switch (type) {
-    case NetworkTools::kNoUsableNum: setNoContentViewHidden(false); break;
-    case NetworkTools::kNoNetwork:
-    case NetworkTools::kTimedOut:
-        Tools::showToastInWindow(noNetwork());
-        setNoNetworkViewHidden(false);
-        break;
-    case NetworkTools::kTransportFailure:
-    case NetworkTools::kErrorPage: setNoNetworkViewHidden(false); break;
-    default: break;
-    }
+    if (failure.empty) setNoContentViewHidden(false);
+    if (failure.noNetwork) setNoNetworkViewHidden(false);
 }
 
 void VideoCommentView::stopLoading() { pager()->stopLoading(); }
@@ -265,11 +232,7 @@ void VideoCommentView::stopLoading() { pager()->stopLoading(); }
 void VideoCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
 
 const std::shared_ptr<CommentPager>& VideoCommentView::pager() {
-    if (!pager_) {
-        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VideoCommentView>()](int page) {
-            if (auto self = weak.lock()) self->requestData(page);
-        });
-    }
+    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VideoCommentView>());
     return pager_;
 }
 
@@ -297,7 +260,6 @@ void VideoCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
     pager()->didScroll(scrollView);
 }
-
 
 // MARK: - The composer
 
@@ -388,12 +350,7 @@ void VideoCommentView::growingTextViewDidBeginEditing(GrowingTextView&) {
 }
 
 void VideoCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
-    auto field = std::static_pointer_cast<CommentGrowingTextView>(view.sharedFromThis<GrowingTextView>());
-    if (CommentComposerRules::emptiesOnEndEditing(view.text(), field->playholderReplyName())) {
-        field->setPlayholderReplyName("");
-        view.setText("");
-    }
-    if (headerView_) headerView_->placeHolderView()->setHidden(!view.text().empty());
+    composer_->leaveField(view, CommentComposerRules::emptiesOnEndEditing(view.text(), composer_->prefix()));
 }
 
 void VideoCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }

@@ -36,7 +36,6 @@ class VideoCommentView : public VideoBaseView,
     TAVO_OBJECT(VideoCommentView, VideoBaseView)
 public:
     static constexpr const char* kGetCommentProtocol = "get_comment";
-    static constexpr const char* kAddCommentProtocol = "addComment";
     static constexpr double kDimmingWidth = 320, kDimmingHeight = 480;
     static constexpr double kFailureSettle = 0.5;  // seconds before a failed page stops the indicators
 
