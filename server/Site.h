@@ -58,6 +58,7 @@ public:
     PlayInfoService& playInfo() { return playInfo_; }
     PushService& push() { return push_; }
     UserLists& userLists() { return userLists_; }
+    VideoApi& videoApi() { return videoApi_; }
     OuterLoginBindService& outerLoginBind() { return outerLoginBind_; }
     OutsideApiService& outside() { return outside_; }
     const ApiRouter& router() const { return router_; }

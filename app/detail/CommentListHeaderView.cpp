@@ -83,6 +83,9 @@ void CommentListHeaderView::initUI() {
     containerView_->addSubview(hp_textView_);
     containerView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
     bringSubviewToFront(replyButton_.get());  // the field's background runs under it
+    // One line of the field's font need not be as tall as the marker: the bar takes the
+    // difference upward, so the field keeps its margins inside the rounded picture.
+    growBy(hp_textView_->frame().height() - textView_->frame().height());
 }
 
 void CommentListHeaderView::clickBackgroundBtn() {
@@ -90,6 +93,15 @@ void CommentListHeaderView::clickBackgroundBtn() {
     if (auto delegate = delegate_.lock()) delegate->clickbgBtn();
 }
 
+void CommentListHeaderView::growBy(double change) {
+    if (change == 0) return;
+    // The field keeps its place from the container's top, so the container grows by as
+    // much and keeps its own top margin; the bar grows upward and keeps its bottom edge.
+    const Rect container = containerView_->frame();
+    const Rect bar = frame();
+    setFrame({bar.x(), bar.y() - change, bar.width(), bar.height() + change});
+    containerView_->setFrame({container.x(), container.y(), container.width(), container.height() + change});
+}
 
 void CommentListHeaderView::switchKeyboard(std::weak_ptr<FacialViewDelegate> emoticons) {
     if (!hp_textView_) return;

@@ -61,6 +61,9 @@ public:
     // The face button's switch: its tag flips between the keyboard (0) and a new emoticon
     // keyboard (1) that reports to `emoticons`; the text and the caret stay.
     void switchKeyboard(std::weak_ptr<FacialViewDelegate> emoticons);
+    // The field grows by `change` points (shrinks when negative): the bar and the field's
+    // rounded picture grow upward with it, the bottom edge stays.
+    void growBy(double change);
 
     std::shared_ptr<CommentListHeaderViewDelegate> commentListHeaderViewDelegate() const {
         return delegate_.lock();

@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "app/services/TableViewAdditional.h"
+#include "app/services/Tools.h"
 
 namespace tavo {
 
 using namespace platform;
+
+namespace {
+
+constexpr const char* kNoMore = "没有更多数据";
+
+}  // namespace
 
 int CommentPager::page() const { return TableViewAdditional::pageNumber(*table_); }
 
@@ -43,6 +50,13 @@ void CommentPager::setRefreshFooterView() {
     if (!footer_) return;
     const Rect bounds = table_->bounds();
     footer_->setFrame({0, std::max(table_->contentSize().height, bounds.height()), bounds.width(), bounds.height()});
+}
+
+void CommentPager::followPage(bool addLoadMore, bool noMore, const std::shared_ptr<View>& host) {
+    if (addLoadMore) addTableFooterView(host->bounds().width());
+    if (!noMore) return;
+    Tools::showToast(kNoMore, host);
+    removeFooterV();
 }
 
 void CommentPager::removeFooterV() {

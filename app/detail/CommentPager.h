@@ -23,6 +23,14 @@ public:
     CommentPager() = default;
     CommentPager(std::shared_ptr<platform::TableView> table, Request request)
         : table_(std::move(table)), request_(std::move(request)) {}
+    // A pager that asks its pages through the owner's `requestData(page)` while the owner lives.
+    template <typename Owner>
+    static std::shared_ptr<CommentPager> askingThrough(std::shared_ptr<platform::TableView> table,
+                                                       std::weak_ptr<Owner> owner) {
+        return platform::make<CommentPager>(std::move(table), [owner](int page) {
+            if (auto self = owner.lock()) self->requestData(page);
+        });
+    }
 
     int page() const;
     // Page 1 again with the refresh flag set (a pull-down, a tap on the empty state).
@@ -46,6 +54,10 @@ public:
 
     const std::shared_ptr<VQRefreshTableHeaderView>& refreshTableHeaderView() const { return header_; }
     const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return footer_; }
+
+    // After a page: a new load-more view when more may come; at the end, "没有更多数据"
+    // over `host` and no load-more view.
+    void followPage(bool addLoadMore, bool noMore, const std::shared_ptr<platform::View>& host);
 
 private:
     std::shared_ptr<platform::TableView> table_;

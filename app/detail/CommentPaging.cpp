@@ -1,5 +1,8 @@
 #include "app/detail/CommentPaging.h"
 
+#include "app/services/NetworkTools.h"
+#include "app/services/ServiceKeys.h"
+
 namespace tavo {
 
 using namespace platform;
@@ -32,6 +35,20 @@ CommentPaging::Outcome CommentPaging::apply(Array& rows, int page, const Diction
         outcome.noMore = true;
     }
     return outcome;
+}
+
+CommentPaging::Failure CommentPaging::failure(int page, const Value& result) {
+    if (page >= 2) return {.toast = true};
+    const std::int64_t type = result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue()
+                                                    : std::int64_t{NetworkTools::kNoNetwork};
+    switch (type) {
+    case NetworkTools::kNoUsableNum: return {.clears = true, .empty = true};
+    case NetworkTools::kNoNetwork:
+    case NetworkTools::kTimedOut: return {.toast = true, .clears = true, .noNetwork = true};
+    case NetworkTools::kTransportFailure:
+    case NetworkTools::kErrorPage: return {.clears = true, .noNetwork = true};
+    default: return {.clears = true};
+    }
 }
 
 }  // namespace tavo

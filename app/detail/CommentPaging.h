@@ -25,6 +25,17 @@ public:
 
     // Applies the answer to `rows` for page `page` (from 1).
     static Outcome apply(platform::Array& rows, int page, const platform::Dictionary& answer);
+
+    // What a failed page shows: a later page only the no-network toast; page 1 an emptied
+    // list with the empty state for an answer without usable rows, or the failure overlay,
+    // with the toast too when there was no network or the request timed out.
+    struct Failure {
+        bool toast = false;      // the no-network toast
+        bool clears = false;     // the rows go
+        bool empty = false;      // the empty state
+        bool noNetwork = false;  // the failure overlay
+    };
+    static Failure failure(int page, const platform::Value& result);
 };
 
 }  // namespace tavo

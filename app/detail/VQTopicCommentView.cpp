@@ -25,11 +25,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kGetCommentProtocol = "get_comment";
-constexpr const char* kAddCommentProtocol = "addComment";
-constexpr const char* kPosted = "评论发布成功";
-constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
-constexpr const char* kNoMore = "没有更多数据";
-constexpr const char* kFieldPlaceholder = "你有什么想说的？";
 constexpr const char* kBarPrompt = "添加评论";
 const Color kBarBackground = Color::white(251 / 255.0);
 
@@ -42,7 +37,7 @@ VQTopicCommentView::VQTopicCommentView() {
     outlets_.bind("commentL", commentL_);
 }
 
-VQTopicCommentView::~VQTopicCommentView() { unregisterKeyboardEvent(); }
+VQTopicCommentView::~VQTopicCommentView() = default;
 
 std::shared_ptr<VQTopicCommentView> VQTopicCommentView::load() {
     auto objects = InterfaceLoader::load(kInterfaceFile, nullptr);
@@ -95,8 +90,9 @@ void VQTopicCommentView::viewWillAppear() {
     initGesture();
     initProtocols();
     commentTV_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    registerKeyboardEvent();
     auto self = sharedFromThis<VQTopicCommentView>();
+    composer_->setDelegate(std::static_pointer_cast<CommentComposerDelegate>(self));
+    composer_->followKeyboard();
     protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(self));
     commentTV_->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
     commentTV_->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
@@ -114,7 +110,8 @@ void VQTopicCommentView::viewWillDisappear() {
     if (!open_) return;  // the swipe's end and the back button may both come
     open_ = false;
     if (!isPauseBeforeComment_) VideoPlayer::sharedInstance()->play();
-    unregisterKeyboardEvent();
+    composer_->stopFollowingKeyboard();
+    composer_->setDelegate({});
     commentTV_->setDelegate({});
     commentTV_->setDataSource({});
     if (headerView_) {
@@ -124,7 +121,7 @@ void VQTopicCommentView::viewWillDisappear() {
         headerView_->hp_textView()->setDelegate({});
     }
     if (protocols_) protocols_->setDelegate({});  // cancels what is on its way
-    pending_.clear();
+    composer_->dropPending();
     if (statusView_) statusView_->setTouchEvent(nullptr);
     if (auto host = commentDelegate()) host->disappear();
 }
@@ -188,6 +185,7 @@ void VQTopicCommentView::initData() {
 
 void VQTopicCommentView::initCommentHeader() {
     headerView_ = CommentListHeaderView::load(CommentListHeaderView::kTopicFile);
+    composer_->setBar(headerView_);
     if (!headerView_) return;
     auto weak = weakFromThis<VQTopicCommentView>();
     auto self = sharedFromThis<VQTopicCommentView>();
@@ -205,20 +203,14 @@ void VQTopicCommentView::initCommentHeader() {
     placeBarAtBottom();
     headerView_->initUI();
     headerView_->hp_textView()->setDelegate(std::static_pointer_cast<GrowingTextViewDelegate>(self));
-    headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
-    headerView_->containerView()->bringSubviewToFront(headerView_->placeHolderView().get());
-    headerView_->hp_textView()->setPlaceholder(kFieldPlaceholder);
-    replyCommentId_ = Value();
+    composer_->prepareField();
+    composer_->clearReplyTarget();
 }
 
 void VQTopicCommentView::placeBarAtBottom() {
     if (!headerView_) return;
     Rect bar = headerView_->frame();
     headerView_->setFrame({0, bounds().height() - bar.height(), bar.width(), bar.height()});
-}
-
-std::string VQTopicCommentView::composerText() const {
-    return headerView_ && headerView_->hp_textView() ? headerView_->hp_textView()->text() : std::string();
 }
 
 // MARK: - Pages
@@ -233,20 +225,10 @@ void VQTopicCommentView::noContentNeedRefreshData() {
     pager()->refresh();
 }
 
-
-
-
-
-
-
 void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        finishPost(NetworkTools::isSuccessAnswer(Value(result)));
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) showPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
 }
 
 void VQTopicCommentView::showPage(const Dictionary& result) {
@@ -264,45 +246,25 @@ void VQTopicCommentView::showPage(const Dictionary& result) {
     }
     commentTV_->setHidden(false);
     commentTV_->setScrollEnabled(true);
-    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
-    if (outcome.noMore) {
-        Tools::showToast(kNoMore, sharedFromThis<View>());
-        pager()->removeFooterV();
-    }
+    pager()->followPage(outcome.addLoadMore, outcome.noMore, sharedFromThis<View>());
 }
 
 void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        finishPost(false);
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, false)) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) failPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
 }
 
 void VQTopicCommentView::failPage(const Value& result) {
-    if (pager()->page() >= 2) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
+    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (!failure.clears) return;
     listArray_.clear();
     commentTV_->reloadData();
     statusView_->setLoadingViewHidden(true);
-    const std::int64_t type = result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue()
-                                                    : std::int64_t{NetworkTools::kNoNetwork};
     commentTV_->bringSubviewToFront(statusView_.get());
-    switch (type) {
-    case NetworkTools::kNoUsableNum: statusView_->setNoContentViewHidden(false); break;
-    case NetworkTools::kNoNetwork:
-    case NetworkTools::kTimedOut:
-        Tools::showToastInWindow(noNetwork());
-        statusView_->setNoNetworkViewHidden(false);
-        break;
-    case NetworkTools::kTransportFailure:
-    case NetworkTools::kErrorPage: statusView_->setNoNetworkViewHidden(false); break;
-    default: break;
-    }
+    if (failure.empty) statusView_->setNoContentViewHidden(false);
+    if (failure.noNetwork) statusView_->setNoNetworkViewHidden(false);
 }
 
 void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
@@ -310,11 +272,7 @@ void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
 void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
 
 const std::shared_ptr<CommentPager>& VQTopicCommentView::pager() {
-    if (!pager_) {
-        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VQTopicCommentView>()](int page) {
-            if (auto self = weak.lock()) self->requestData(page);
-        });
-    }
+    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VQTopicCommentView>());
     return pager_;
 }
 
@@ -337,7 +295,6 @@ void VQTopicCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     pager()->didScroll(scrollView);
 }
 
-
 // MARK: - The composer
 
 void VQTopicCommentView::showComposer() {
@@ -346,34 +303,19 @@ void VQTopicCommentView::showComposer() {
     textViewBG_->setHidden(false);
     bringSubviewToFront(textViewBG_.get());
     bringSubviewToFront(headerView_.get());
-    auto field = headerView_->hp_textView();
-    field->resignFirstResponder();
-    field->internalTextView()->setInputView(nullptr);
-    field->internalTextView()->reloadInputViews();
-    headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
-    headerView_->containerView()->bringSubviewToFront(headerView_->placeHolderView().get());
-    field->setPlaceholder(kFieldPlaceholder);
+    composer_->prepareField();
 }
 
 void VQTopicCommentView::clickCommentBtn() {
     showComposer();
-    replyCommentId_ = Value();
-    if (headerView_) headerView_->hp_textView()->internalTextView()->becomeFirstResponder();
+    composer_->beginComment();
 }
 
 void VQTopicCommentView::replyButtonPressed(Button& sender) {
     const auto row = static_cast<std::size_t>(sender.tag());
     if (row >= listArray_.size() || !listArray_[row].isDictionary() || !headerView_) return;
     showComposer();
-    const Dictionary& comment = listArray_[row].dictionary();
-    const std::string name = CommentRows::nameOf(comment);
-    replyText_ = CommentComposerRules::replyPrefix(name);
-    replyCommentId_ = comment.get("id");
-    replyNick_ = name;
-    auto field = headerView_->hp_textView();
-    field->setPlayholderReplyName(replyText_);
-    field->setText(replyText_);
-    field->internalTextView()->becomeFirstResponder();
+    composer_->beginReply(listArray_[row].dictionary());
 }
 
 void VQTopicCommentView::clickbgBtn() {
@@ -391,9 +333,7 @@ void VQTopicCommentView::clickFaceBtn() {
     if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VQTopicCommentView>()));
 }
 
-void VQTopicCommentView::selectedFacialView(const std::string& code) {
-    if (headerView_) headerView_->hp_textView()->internalTextView()->paste(code);
-}
+void VQTopicCommentView::selectedFacialView(const std::string& code) { composer_->insertEmoticon(code); }
 
 bool VQTopicCommentView::growingTextViewShouldBeginEditing(GrowingTextView&) {
     textViewBG_->setHidden(false);
@@ -409,31 +349,16 @@ void VQTopicCommentView::growingTextViewDidChange(GrowingTextView& view) {
     Rect button = send->frame();
     send->setFrame({button.x(), std::max(0.0, view.frame().height() - button.height()), button.width(), button.height()});
     headerView_->bringSubviewToFront(send.get());
-    if (CommentComposerRules::characterCount(view.text()) > CommentComposerRules::kMaxCharacters) {
-        view.setText(CommentComposerRules::capped(view.text()));
-        return;
-    }
+    if (composer_->capField(view)) return;
     const auto& prefix = headerView_->hp_textView()->playholderReplyName();
     send->setEnabled(CommentComposerRules::longEnough(view.text(), prefix));
 }
 
 void VQTopicCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
-    auto field = std::static_pointer_cast<CommentGrowingTextView>(view.sharedFromThis<GrowingTextView>());
-    if (view.text() == field->playholderReplyName()) {
-        field->setPlayholderReplyName("");
-        view.setText("");
-    }
-    if (headerView_) headerView_->placeHolderView()->setHidden(!view.text().empty());
+    composer_->leaveField(view, view.text() == composer_->prefix());
 }
 
-void VQTopicCommentView::willChangeHeight(GrowingTextView& view, double height) {
-    if (!headerView_) return;
-    const double change = height - view.frame().height();
-    Rect container = headerView_->containerView()->frame();
-    headerView_->containerView()->setFrame({container.x(), container.y() - change, container.width(), container.height() + change});
-    Rect bar = headerView_->frame();
-    headerView_->setFrame({bar.x(), bar.y() - change, bar.width(), bar.height() + change});
-}
+void VQTopicCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }
 
 std::optional<bool> VQTopicCommentView::growingTextViewShouldReturn(GrowingTextView&) {
     sendButtonPressed();
@@ -443,93 +368,34 @@ std::optional<bool> VQTopicCommentView::growingTextViewShouldReturn(GrowingTextV
 // MARK: - Sending
 
 void VQTopicCommentView::sendButtonPressed() {
-    const std::string text = composerText();
-    if (CommentComposerRules::tooShortToSend(text)) return;
+    if (CommentComposerRules::tooShortToSend(composer_->text())) return;
     if (!AccountTools::isLogin()) {
         clickbgBtn();
         LoginViewController::presentLogin();
         return;
     }
-    postComment(replyCommentId_);
-    if (!Tools::isNetworkAvailable()) return;  // the reply target stays with the text
-    replyCommentId_ = Value();
-    replyNick_.clear();
+    if (!postComment(composer_->replyCommentId())) return;  // the reply target stays with the text
+    composer_->clearReplyTarget();
     if (headerView_) {
         headerView_->hp_textView()->resignFirstResponder();
         headerView_->placeHolderView()->setText(kBarPrompt);
-        headerView_->placeHolderView()->setHidden(!composerText().empty());
+        headerView_->placeHolderView()->setHidden(!composer_->text().empty());
     }
     clickbgBtn();
 }
 
-void VQTopicCommentView::postComment(const Value& replyCommentId) {
-    if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
-    if (!video_) return;
-    const std::string text = CommentComposerRules::capped(composerText());
-    const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
-    pending_.push_back({text, reply ? replyCommentId : Value(), replyNick_});
+bool VQTopicCommentView::postComment(const Value& replyCommentId) {
     initProtocols();
-    protocols_->addCommentWithVideo(*video_, pending_.back().replyCommentId, Value(text), Value(replyNick_), {});
+    return composer_->post(*protocols_, video_, replyCommentId);
 }
 
-void VQTopicCommentView::finishPost(bool accepted) {
-    if (pending_.empty()) return;
-    PendingPost post = std::move(pending_.front());
-    pending_.pop_front();
-    const bool textUnchanged = composerText() == post.text;
-    if (!accepted) {
-        if (textUnchanged && replyCommentId_.isNil()) {
-            replyCommentId_ = post.replyCommentId;
-            replyNick_ = post.replyNick;
-        }
-        Tools::showToastInWindow(kPostFailed);
-        return;
-    }
-    listArray_.insert(listArray_.begin(), Value(CommentComposerRules::sentRecord(post.text, AccountTools::currentNickname())));
+void VQTopicCommentView::composerDidPost(const Dictionary& record) {
+    listArray_.insert(listArray_.begin(), Value(record));
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);
     commentTV_->setHidden(false);
     statusView_->setNoContentViewHidden(true);
     commentTV_->setScrollEnabled(true);
-    if (textUnchanged && headerView_) {
-        headerView_->hp_textView()->setPlayholderReplyName("");
-        headerView_->hp_textView()->setText("");
-        headerView_->placeHolderView()->setHidden(false);
-    }
-    Tools::showToastInWindow(kPosted);
-}
-
-// MARK: - Keyboard
-
-void VQTopicCommentView::registerKeyboardEvent() {
-    unregisterKeyboardEvent();
-    auto weak = weakFromThis<VQTopicCommentView>();
-    auto& center = NotificationCenter::defaultCenter();
-    auto show = [weak](const Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillShow(n);
-    };
-    keyboardWillChange_ = center.addObserver(this, kKeyboardWillChangeFrameNotification, nullptr, show);
-    keyboardWillShow_ = center.addObserver(this, kKeyboardWillShowNotification, nullptr, show);
-    keyboardWillHide_ = center.addObserver(this, kKeyboardWillHideNotification, nullptr, [weak](const Notification&) {
-        if (auto self = weak.lock()) self->clickbgBtn();
-    });
-}
-
-void VQTopicCommentView::unregisterKeyboardEvent() {
-    keyboardWillChange_ = {};
-    keyboardWillShow_ = {};
-    keyboardWillHide_ = {};
-}
-
-void VQTopicCommentView::keyboardWillShow(const Notification& notification) {
-    keyboardRect_ = rectFromValue(notification.userInfo.get(kKeyboardFrameEndKey));
-    if (!headerView_ || !headerView_->hp_textView()->isFirstResponderNow()) return;
-    if (keyboardRect_.y() >= Screen::bounds().height()) return;  // on its way down
-    Rect bar = headerView_->frame();
-    headerView_->setFrame({bar.x(), bounds().height() - keyboardRect_.height() - bar.height(), bar.width(), bar.height()});
 }
 
 }  // namespace tavo

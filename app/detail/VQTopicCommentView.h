@@ -11,10 +11,10 @@
 // The host: load the overlay from "VQTopicCommentView", add it, set `video` and
 // `commentDelegate`, then `viewWillAppear`.
 
-#include <deque>
 #include <memory>
 #include <string>
 
+#include "app/detail/CommentComposer.h"
 #include "app/detail/CommentListHeaderView.h"
 #include "app/detail/FacialView.h"
 #include "app/services/ProtocolTools.h"
@@ -22,8 +22,6 @@
 #include "app/shell/VQRefreshTableFooterView.h"
 #include "app/shell/VQRefreshTableHeaderView.h"
 #include "app/shell/VQStatusView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/Label.h"
@@ -46,10 +44,11 @@ class VQTopicCommentView : public platform::View,
                            public ProtocolToolsDelegate,
                            public platform::TableViewDataSource,
                            public platform::TableViewDelegate,
-                             public CommentListHeaderViewDelegate,
+                           public CommentListHeaderViewDelegate,
                            public platform::GrowingTextViewDelegate,
                            public platform::TextViewDelegate,
-                           public FacialViewDelegate {
+                           public FacialViewDelegate,
+                           public CommentComposerDelegate {
     TAVO_OBJECT(VQTopicCommentView, platform::View)
 public:
     static constexpr const char* kInterfaceFile = "VQTopicCommentView";
@@ -74,7 +73,8 @@ public:
     void replyButtonPressed(platform::Button& sender);
     void clickFaceBtn();
     void sendButtonPressed();
-    void postComment(const platform::Value& replyCommentId);
+    // False when nothing could go (no network).
+    bool postComment(const platform::Value& replyCommentId);
     void stopLoading();
 
     void selectedFacialView(const std::string& code) override;
@@ -94,6 +94,9 @@ public:
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
 
+    void composerDidPost(const platform::Dictionary& record) override;
+    void composerKeyboardWillHide() override { clickbgBtn(); }
+
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view name) override;
 
@@ -108,7 +111,7 @@ public:
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
     const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
     const platform::Array& listArray() const { return listArray_; }
-    const platform::Value& replyCommentId() const { return replyCommentId_; }
+    const platform::Value& replyCommentId() const { return composer_->replyCommentId(); }
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
         return pager_ ? pager_->refreshTableFooterView() : nullptr;
     }
@@ -116,43 +119,28 @@ public:
     const std::shared_ptr<CommentPager>& pager();
 
 private:
-    struct PendingPost {
-        std::string text;
-        platform::Value replyCommentId;
-        std::string replyNick;
-    };
-
     void initGesture();
     void initProtocols();
     void initStausView();
     void initData();
     void initCommentHeader();
-    void registerKeyboardEvent();
-    void unregisterKeyboardEvent();
-    void keyboardWillShow(const platform::Notification& notification);
     void showPage(const platform::Dictionary& result);
     void failPage(const platform::Value& result);
-    void finishPost(bool accepted);
     void showComposer();
     void placeBarAtBottom();
-    std::string composerText() const;
 
     std::weak_ptr<VQTopicCommentViewDelegate> commentDelegate_;
     std::shared_ptr<platform::Button> textViewBG_;  // owned subview
-    platform::Rect keyboardRect_;
     bool isPauseBeforeComment_ = false;
     std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
     std::shared_ptr<VQStatusView> statusView_;        // inside the table
     std::shared_ptr<Video> video_;
     std::shared_ptr<platform::Label> commentL_;  // from the interface file
-    platform::Value replyCommentId_;
-    std::string replyNick_, replyText_;
     std::shared_ptr<CommentListHeaderView> headerView_;
     platform::Array listArray_;
     std::shared_ptr<CommentPager> pager_;  // made with the table
     std::shared_ptr<ProtocolTools> protocols_;
-    std::deque<PendingPost> pending_;
-    platform::Subscription keyboardWillShow_, keyboardWillChange_, keyboardWillHide_;
+    std::shared_ptr<CommentComposer> composer_ = platform::make<CommentComposer>();
     bool open_ = false;
     platform::OutletTable outlets_;
 };

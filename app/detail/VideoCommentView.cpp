@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/accounts/LoginViewController.h"
+#include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
 #include "app/detail/CommentRows.h"
 #include "app/detail/VideoDetailView.h"
@@ -29,10 +30,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kTooShort = "内容过短，不得少于2个字符";
-constexpr const char* kPosted = "评论发布成功";
-constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
-constexpr const char* kNoMore = "没有更多数据";
-constexpr const char* kFieldPlaceholder = "你有什么想说的？";
 constexpr const char* kBarPrompt = "添加评论";
 
 std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
@@ -46,7 +43,6 @@ Value flvidOf(const std::shared_ptr<Video>& video) {
 VideoCommentView::VideoCommentView() { outlets_.bind("commentTV", commentTV_); }
 
 VideoCommentView::~VideoCommentView() {
-    unregisterKeyboardEvent();
     if (textViewBG_) textViewBG_->removeFromSuperview();
 }
 
@@ -76,6 +72,8 @@ void VideoCommentView::wireDelegates(bool on) {
         commentTV_->setDataSource(on ? std::static_pointer_cast<TableViewDataSource>(self)
                                      : std::weak_ptr<TableViewDataSource>{});
     }
+    composer_->setDelegate(on ? std::static_pointer_cast<CommentComposerDelegate>(self)
+                              : std::weak_ptr<CommentComposerDelegate>{});
     if (!headerView_) return;
     headerView_->setCommentListHeaderViewDelegate(on ? std::static_pointer_cast<CommentListHeaderViewDelegate>(self)
                                                      : std::weak_ptr<CommentListHeaderViewDelegate>{});
@@ -91,18 +89,18 @@ void VideoCommentView::viewWillAppear() {
     VideoBaseView::viewWillAppear();
     initProtocols();
     if (commentTV_) commentTV_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    registerKeyboardEvent();
+    composer_->followKeyboard();
     wireDelegates(true);
     stopLoading();
 }
 
 void VideoCommentView::viewWillDisappear() {
     VideoBaseView::viewWillDisappear();
-    unregisterKeyboardEvent();
+    composer_->stopFollowingKeyboard();
     // A page that is not shown hears no answers: clearing the request object's delegate
     // cancels what is on its way. A post cancelled so keeps its text in the composer.
     wireDelegates(false);
-    pending_.clear();
+    composer_->dropPending();
 }
 
 void VideoCommentView::reloadDataWithPlayingVideo() {
@@ -110,7 +108,7 @@ void VideoCommentView::reloadDataWithPlayingVideo() {
     auto playing = PlayListManager::sharedInstance()->playingVideo();
     initData();
     initCommentHeader();
-    registerKeyboardEvent();
+    composer_->followKeyboard();
     setLoadingViewHidden(false);
     if (video_ && playing && video_->flvid() == playing->flvid() && !listArray_.empty()) {
         setLoadingViewHidden(true);
@@ -144,9 +142,10 @@ void VideoCommentView::initData() {
 }
 
 void VideoCommentView::initCommentHeader() {
-    std::string keptText = composerText();
+    std::string keptText = composer_->text();
     if (headerView_) headerView_->removeFromSuperview();
     headerView_ = CommentListHeaderView::load(CommentListHeaderView::kVideoPageFile);
+    composer_->setBar(headerView_);
     if (!headerView_) return;
     auto weak = weakFromThis<VideoCommentView>();
     headerView_->replyButton()->addTarget(this, [weak](Control&) {
@@ -171,10 +170,6 @@ std::shared_ptr<View> VideoCommentView::dimmingHost() const {
     return area ? area->superview() : nullptr;
 }
 
-std::string VideoCommentView::composerText() const {
-    return headerView_ && headerView_->hp_textView() ? headerView_->hp_textView()->text() : std::string();
-}
-
 bool VideoCommentView::composerOpen() const { return headerView_ && !headerView_->isHidden(); }
 
 // MARK: - Pages
@@ -195,22 +190,11 @@ void VideoCommentView::noContentNeedRefreshData() {
     pager()->refresh();
 }
 
-
-
-
-
-
-
-
 void VideoCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        // A refused post arrives as an answer whose error code is not 0.
-        finishPost(NetworkTools::isSuccessAnswer(Value(result)));
-        return;
-    }
+    // A refused post arrives as an answer whose error code is not 0.
+    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
     stopLoading();
-    if (protocol == kGetCommentProtocol) showPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
 }
 
 void VideoCommentView::showPage(const Dictionary& result) {
@@ -220,48 +204,27 @@ void VideoCommentView::showPage(const Dictionary& result) {
     if (outcome.total) setCommentNumber(static_cast<std::int32_t>(*outcome.total));
     commentTV_->setHidden(false);
     commentTV_->reloadData();
-    if (outcome.addLoadMore) pager()->addTableFooterView(bounds().width());
-    if (outcome.noMore) {
-        Tools::showToast(kNoMore, sharedFromThis<View>());
-        pager()->removeFooterV();
-    }
+    pager()->followPage(outcome.addLoadMore, outcome.noMore, sharedFromThis<View>());
     if (outcome.empty) setNoContentViewHidden(false);
 }
 
 void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    const std::string protocol = userInfo.get("protocol").stringValue();
-    if (protocol == kAddCommentProtocol) {
-        finishPost(false);
-        return;
-    }
+    if (composer_->tookAnswer(userInfo, false)) return;
     RunLoop::main().after(kFailureSettle, [weak = weakFromThis<VideoCommentView>()] {
         if (auto self = weak.lock()) self->stopLoading();
     }, this);
-    if (protocol == kGetCommentProtocol) failPage(result);
+    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
 }
 
 void VideoCommentView::failPage(const Value& result) {
-    const int page = pager()->page();
-    if (page >= 2) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
+    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (!failure.clears) return;
     listArray_.clear();
     commentTV_->setHidden(false);
     commentTV_->reloadData();
-    const std::int64_t type =
-        result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue() : std::int64_t{NetworkTools::kNoNetwork};
-    switch (type) {
-    case NetworkTools::kNoUsableNum: setNoContentViewHidden(false); break;
-    case NetworkTools::kNoNetwork:
-    case NetworkTools::kTimedOut:
-        Tools::showToastInWindow(noNetwork());
-        setNoNetworkViewHidden(false);
-        break;
-    case NetworkTools::kTransportFailure:
-    case NetworkTools::kErrorPage: setNoNetworkViewHidden(false); break;
-    default: break;
-    }
+    if (failure.empty) setNoContentViewHidden(false);
+    if (failure.noNetwork) setNoNetworkViewHidden(false);
 }
 
 void VideoCommentView::stopLoading() { pager()->stopLoading(); }
@@ -269,11 +232,7 @@ void VideoCommentView::stopLoading() { pager()->stopLoading(); }
 void VideoCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
 
 const std::shared_ptr<CommentPager>& VideoCommentView::pager() {
-    if (!pager_) {
-        pager_ = make<CommentPager>(commentTV_, [weak = weakFromThis<VideoCommentView>()](int page) {
-            if (auto self = weak.lock()) self->requestData(page);
-        });
-    }
+    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VideoCommentView>());
     return pager_;
 }
 
@@ -302,7 +261,6 @@ void VideoCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     pager()->didScroll(scrollView);
 }
 
-
 // MARK: - The composer
 
 void VideoCommentView::openComposer() {
@@ -311,13 +269,7 @@ void VideoCommentView::openComposer() {
     textViewBG_->setHidden(false);
     headerView_->setHidden(false);
     if (auto host = textViewBG_->superview()) host->bringSubviewToFront(textViewBG_.get());
-    auto field = headerView_->hp_textView();
-    field->resignFirstResponder();
-    field->internalTextView()->setInputView(nullptr);
-    field->internalTextView()->reloadInputViews();
-    headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
-    headerView_->containerView()->bringSubviewToFront(headerView_->placeHolderView().get());
-    field->setPlaceholder(kFieldPlaceholder);
+    composer_->prepareField();
 }
 
 void VideoCommentView::clickCommentBtn() {
@@ -331,8 +283,7 @@ void VideoCommentView::clickCommentBtn() {
         isPauseBeforeComment_ = false;
     }
     openComposer();
-    replyCommentId_ = Value();
-    if (headerView_) headerView_->hp_textView()->internalTextView()->becomeFirstResponder();
+    composer_->beginComment();
 }
 
 void VideoCommentView::replyButtonPressed(Button& sender) {
@@ -346,16 +297,7 @@ void VideoCommentView::replyButtonPressed(Button& sender) {
         isPauseBeforeComment_ = false;
     }
     openComposer();
-    const Dictionary& comment = listArray_[row].dictionary();
-    const std::string name = CommentRows::nameOf(comment);
-    replyText_ = CommentComposerRules::replyPrefix(name);
-    replyCommentId_ = comment.get("id");
-    replyNick_ = name;
-    if (!headerView_) return;
-    auto field = headerView_->hp_textView();
-    field->setPlayholderReplyName(replyText_);
-    field->setText(replyText_);
-    field->internalTextView()->becomeFirstResponder();
+    composer_->beginReply(listArray_[row].dictionary());
 }
 
 void VideoCommentView::closeComposer() {
@@ -381,9 +323,7 @@ void VideoCommentView::clickFaceBtn(Button&) {
     if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
 }
 
-void VideoCommentView::selectedFacialView(const std::string& code) {
-    if (headerView_) headerView_->hp_textView()->internalTextView()->paste(code);
-}
+void VideoCommentView::selectedFacialView(const std::string& code) { composer_->insertEmoticon(code); }
 
 std::optional<bool> VideoCommentView::shouldChangeTextInRange(GrowingTextView& view, TextRange range,
                                                               const std::string& replacement) {
@@ -399,11 +339,7 @@ std::optional<bool> VideoCommentView::shouldChangeTextInRange(GrowingTextView& v
 }
 
 void VideoCommentView::growingTextViewDidChange(GrowingTextView& view) {
-    if (CommentComposerRules::characterCount(view.text()) > CommentComposerRules::kMaxCharacters) {
-        view.setText(CommentComposerRules::capped(view.text()));
-        return;  // setText reports the change again
-    }
-    if (!headerView_) return;
+    if (composer_->capField(view) || !headerView_) return;  // a cut text reports the change again
     const auto& prefix = headerView_->hp_textView()->playholderReplyName();
     headerView_->replyButton()->setEnabled(CommentComposerRules::sendEnabled(view.text(), prefix));
     headerView_->placeHolderView()->setHidden(view.isFirstResponderNow() || !view.text().empty());
@@ -414,22 +350,10 @@ void VideoCommentView::growingTextViewDidBeginEditing(GrowingTextView&) {
 }
 
 void VideoCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
-    auto field = std::static_pointer_cast<CommentGrowingTextView>(view.sharedFromThis<GrowingTextView>());
-    if (CommentComposerRules::emptiesOnEndEditing(view.text(), field->playholderReplyName())) {
-        field->setPlayholderReplyName("");
-        view.setText("");
-    }
-    if (headerView_) headerView_->placeHolderView()->setHidden(!view.text().empty());
+    composer_->leaveField(view, CommentComposerRules::emptiesOnEndEditing(view.text(), composer_->prefix()));
 }
 
-void VideoCommentView::willChangeHeight(GrowingTextView& view, double height) {
-    if (!headerView_) return;
-    const double change = height - view.frame().height();
-    Rect container = headerView_->containerView()->frame();
-    headerView_->containerView()->setFrame({container.x(), container.y() - change, container.width(), container.height() + change});
-    Rect bar = headerView_->frame();
-    headerView_->setFrame({bar.x(), bar.y() - change, bar.width(), bar.height() + change});
-}
+void VideoCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }
 
 std::optional<bool> VideoCommentView::growingTextViewShouldReturn(GrowingTextView&) {
     sendButtonPressed();
@@ -439,8 +363,7 @@ std::optional<bool> VideoCommentView::growingTextViewShouldReturn(GrowingTextVie
 // MARK: - Sending
 
 void VideoCommentView::sendButtonPressed() {
-    const std::string text = composerText();
-    if (CommentComposerRules::tooShortToSend(text)) {
+    if (CommentComposerRules::tooShortToSend(composer_->text())) {
         Tools::showToastInWindow(kTooShort);
         return;
     }
@@ -450,99 +373,46 @@ void VideoCommentView::sendButtonPressed() {
         LoginViewController::presentLogin();
         return;
     }
-    if (!Tools::isNetworkAvailable()) {
-        // Nothing is sent and nothing typed is lost: the composer stays open as it is.
-        Tools::showToastInWindow(noNetwork());
+    // Without a network nothing is sent and nothing typed is lost: the composer stays open as it is.
+    if (!composer_->post(commentProtocols(), PlayListManager::sharedInstance()->playingVideo(), composer_->replyCommentId())) {
         return;
     }
     if (!isPauseBeforeComment_) VideoPlayer::sharedInstance()->play();
     setVideoDetailVCRotateWithFlag(true);
-    postComment(replyCommentId_);
-    replyCommentId_ = Value();
-    replyNick_.clear();
+    composer_->clearReplyTarget();
     closeComposer();
     if (!headerView_) return;
     headerView_->placeHolderView()->setText(kBarPrompt);
     headerView_->placeHolderView()->setHidden(false);
 }
 
-void VideoCommentView::postComment(const Value& replyCommentId) {
-    if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(noNetwork());
-        return;
-    }
-    auto video = PlayListManager::sharedInstance()->playingVideo();
-    if (!video) return;
-    const std::string text = CommentComposerRules::capped(composerText());
-    const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
-    pending_.push_back({text, reply ? replyCommentId : Value(), replyNick_});
+ProtocolTools& VideoCommentView::commentProtocols() {
     initProtocols();
     protocols_->setDelegate(asProtocolDelegate());
-    protocols_->addCommentWithVideo(*video, pending_.back().replyCommentId, Value(text), Value(replyNick_), {});
+    return *protocols_;
 }
 
-void VideoCommentView::finishPost(bool accepted) {
-    if (pending_.empty()) return;
-    PendingPost post = std::move(pending_.front());
-    pending_.pop_front();
-    const bool textUnchanged = composerText() == post.text;
-    if (!accepted) {
-        // The text is still in the composer unless the user wrote something else since;
-        // then the reply it belonged to is the composer's target again.
-        if (textUnchanged && replyCommentId_.isNil()) {
-            replyCommentId_ = post.replyCommentId;
-            replyNick_ = post.replyNick;
-        }
-        Tools::showToastInWindow(kPostFailed);
-        return;
-    }
-    listArray_.insert(listArray_.begin(), Value(CommentComposerRules::sentRecord(post.text, AccountTools::currentNickname())));
+void VideoCommentView::postComment(const Value& replyCommentId) {
+    composer_->post(commentProtocols(), PlayListManager::sharedInstance()->playingVideo(), replyCommentId);
+}
+
+void VideoCommentView::composerDidPost(const Dictionary& record) {
+    listArray_.insert(listArray_.begin(), Value(record));
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);  // the new comment is in sight
     if (auto area = container()) area->updateCommentCountWithAddCommentAction();
     pager()->setRefreshFooterView();
     commentTV_->setHidden(false);
     if (statusView_) statusView_->setNoContentViewHidden(true);
-    if (textUnchanged && headerView_) {
-        headerView_->hp_textView()->setPlayholderReplyName("");
-        headerView_->hp_textView()->setText("");
-    }
-    Tools::showToastInWindow(kPosted);
 }
 
 // MARK: - Keyboard
 
-void VideoCommentView::registerKeyboardEvent() {
-    unregisterKeyboardEvent();
-    auto weak = weakFromThis<VideoCommentView>();
-    auto& center = NotificationCenter::defaultCenter();
-    auto show = [weak](const Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillShow(n);
-    };
-    keyboardWillChange_ = center.addObserver(this, kKeyboardWillChangeFrameNotification, nullptr, show);
-    keyboardWillShow_ = center.addObserver(this, kKeyboardWillShowNotification, nullptr, show);
-    keyboardWillHide_ = center.addObserver(this, kKeyboardWillHideNotification, nullptr, [weak](const Notification&) {
-        if (auto self = weak.lock()) self->keyboardWillHide();
-    });
+void VideoCommentView::composerKeyboardWillRise() {
+    // A keyboard coming up covers the toasts.
+    Tools::hiddenToastWithView(Application::shared().keyWindow());
 }
 
-void VideoCommentView::unregisterKeyboardEvent() {
-    keyboardWillChange_ = {};
-    keyboardWillShow_ = {};
-    keyboardWillHide_ = {};
-}
-
-void VideoCommentView::keyboardWillShow(const Notification& notification) {
-    keyboardRect_ = rectFromValue(notification.userInfo.get(kKeyboardFrameEndKey));
-    // The frame also changes on the way down; only a keyboard coming up covers the toasts.
-    if (keyboardRect_.y() < Screen::bounds().height()) Tools::hiddenToastWithView(Application::shared().keyWindow());
-    if (!headerView_ || !headerView_->hp_textView()->isFirstResponderNow() || !textViewBG_) return;
-    auto host = textViewBG_->superview();
-    const double hostHeight = host ? host->bounds().height() : kDimmingHeight;
-    Rect bar = headerView_->frame();
-    headerView_->setFrame({bar.x(), hostHeight - keyboardRect_.height() - bar.height(), bar.width(), bar.height()});
-}
-
-void VideoCommentView::keyboardWillHide() { clickbgBtn(); }
+void VideoCommentView::composerKeyboardWillHide() { clickbgBtn(); }
 
 }  // namespace tavo

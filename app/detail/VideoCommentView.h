@@ -8,19 +8,16 @@
 // comment tab's count one higher, once the server accepted it; until then its text stays
 // in the composer, and a failed post says so and keeps it there. Main thread only.
 
-#include <deque>
 #include <memory>
 #include <string>
 
-#include "app/detail/CommentComposerRules.h"
+#include "app/detail/CommentComposer.h"
 #include "app/detail/CommentListHeaderView.h"
 #include "app/detail/FacialView.h"
 #include "app/detail/VideoBaseView.h"
 #include "app/detail/CommentPager.h"
 #include "app/shell/VQRefreshTableFooterView.h"
 #include "app/shell/VQRefreshTableHeaderView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/TableView.h"
@@ -34,11 +31,11 @@ class VideoCommentView : public VideoBaseView,
                          public CommentListHeaderViewDelegate,
                          public platform::GrowingTextViewDelegate,
                          public platform::TextViewDelegate,
-                         public FacialViewDelegate {
+                         public FacialViewDelegate,
+                         public CommentComposerDelegate {
     TAVO_OBJECT(VideoCommentView, VideoBaseView)
 public:
     static constexpr const char* kGetCommentProtocol = "get_comment";
-    static constexpr const char* kAddCommentProtocol = "addComment";
     static constexpr double kDimmingWidth = 320, kDimmingHeight = 480;
     static constexpr double kFailureSettle = 0.5;  // seconds before a failed page stops the indicators
 
@@ -92,12 +89,17 @@ public:
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
 
+    // The composer's.
+    void composerDidPost(const platform::Dictionary& record) override;
+    void composerKeyboardWillHide() override;
+    void composerKeyboardWillRise() override;
+
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view) override { return {}; }
 
-    const platform::Value& replyCommentId() const { return replyCommentId_; }
-    const std::string& replyNick() const { return replyNick_; }
-    const std::string& replyText() const { return replyText_; }
+    const platform::Value& replyCommentId() const { return composer_->replyCommentId(); }
+    const std::string& replyNick() const { return composer_->replyNick(); }
+    const std::string& replyText() const { return composer_->replyText(); }
     bool isPauseBeforeComment() const { return isPauseBeforeComment_; }
     const std::shared_ptr<Video>& video() const { return video_; }
     const std::shared_ptr<CommentListHeaderView>& headerView() const { return headerView_; }
@@ -112,46 +114,30 @@ public:
     }
     // The refresh views and the page number.
     const std::shared_ptr<CommentPager>& pager();
-    const platform::Rect& keyboardRect() const { return keyboardRect_; }
+    const platform::Rect& keyboardRect() const { return composer_->keyboardRect(); }
     // Whether the composer is open (its bar shown).
     bool composerOpen() const;
 
 private:
-    // A comment on its way to the server, answered in the order sent.
-    struct PendingPost {
-        std::string text;
-        platform::Value replyCommentId;
-        std::string replyNick;
-    };
-
     void initData();
     void initCommentHeader();
-    void registerKeyboardEvent();
-    void unregisterKeyboardEvent();
-    void keyboardWillShow(const platform::Notification& notification);
-    void keyboardWillHide();
     void wireDelegates(bool on);
     void openComposer();
     void closeComposer();
     void showPage(const platform::Dictionary& result);
     void failPage(const platform::Value& result);
-    void finishPost(bool accepted);
     std::shared_ptr<platform::View> dimmingHost() const;
-    std::string composerText() const;
+    // The page's request object, answering to the page.
+    ProtocolTools& commentProtocols();
 
     std::shared_ptr<platform::Button> textViewBG_;  // owned; in the video page's view
-    platform::Rect keyboardRect_;
     bool isPauseBeforeComment_ = false;
-    platform::Value replyCommentId_;
-    std::string replyNick_;
-    std::string replyText_;
     std::shared_ptr<Video> video_;
     std::shared_ptr<CommentListHeaderView> headerView_;  // owned; inside the dimming layer
     platform::Array listArray_;
     std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
     std::shared_ptr<CommentPager> pager_;  // made with the table
-    std::deque<PendingPost> pending_;
-    platform::Subscription keyboardWillShow_, keyboardWillChange_, keyboardWillHide_;
+    std::shared_ptr<CommentComposer> composer_ = platform::make<CommentComposer>();
     platform::OutletTable outlets_;
 };
 

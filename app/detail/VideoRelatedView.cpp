@@ -162,7 +162,8 @@ void VideoRelatedView::refreshViews() {
     bool unloadedSeries = list->isSeries() && list->playList().size() <= startItemCount(*list);
     shownList_ = unloadedSeries ? nullptr : list;
     if (resultArray().empty()) {
-        setNoNetworkViewHidden(false);
+        if (serverHasNone_) setNoContentViewHidden(false);
+        else setNoNetworkViewHidden(false);
         return;
     }
     if (!videoTableView_) return;
@@ -226,15 +227,18 @@ void VideoRelatedView::onPlayingVideoChanged() {
 void VideoRelatedView::onPlayListRequestSuccess() {
     VideoBaseView::onPlayListRequestSuccess();
     refreshViews();
+    serverHasNone_ = false;  // the next answer speaks for itself
 }
 
 void VideoRelatedView::onPlayListRequestFailed() {
     VideoBaseView::onPlayListRequestFailed();
+    serverHasNone_ = false;
     refreshViews();
 }
 
 void VideoRelatedView::onPlayListRequestFailedForNoContent() {
     VideoBaseView::onPlayListRequestFailedForNoContent();
+    serverHasNone_ = true;
     setNoContentViewHidden(false);
 }
 

@@ -83,6 +83,9 @@ private:
     std::shared_ptr<Video> video_;  // the playing video whose list was last asked for
     std::shared_ptr<platform::TableView> videoTableView_;  // owned subview, made on the first lay-out
     std::shared_ptr<PlayListManager> shownList_;  // whose list is shown; none: the empty list
+    // The last answer said the server has no items: an empty list is then the empty state,
+    // not a failure.
+    bool serverHasNone_ = false;
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // while more items exist
     std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;  // pull-down refresh
     int scrolls_ = 0;

@@ -145,9 +145,13 @@ CatalogueRequest RequestCatalogue::getVideoListWithInfo() const {
 
 CatalogueRequest RequestCatalogue::getRelatedVideosWithFlvid(const Value& videoId, const Value& start,
                                                              const Value& number) const {
-    // The page takes no signed parameters; its two values are escaped into the address.
-    const std::string url = ServiceHosts::web() + "/u66/relate_m.phtml?vid=" +
-                            Tools::urlEncode(videoId.stringValue()) + "&num=" + Tools::urlEncode(number.stringValue());
+    // The page takes no signed parameters; its values are escaped into the address. The
+    // first page is asked as the page has always been asked; a later one names where it
+    // starts, or load-more would bring the first page again.
+    std::string url = ServiceHosts::web() + "/u66/relate_m.phtml?vid=" + Tools::urlEncode(videoId.stringValue()) +
+                      "&num=" + Tools::urlEncode(number.stringValue());
+    const std::string offset = start.stringValue();
+    if (!offset.empty() && offset != "0") url += "&start=" + Tools::urlEncode(offset);
     return {Dictionary{}, Endpoint::RelatedPage, url, false, 0, std::nullopt};
 }
 

@@ -1,5 +1,6 @@
 #include "app/services/ToastPresenter.h"
 
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
 
@@ -15,20 +16,45 @@ ToastPresenter::HideSink& hideSlot() {
     return sink;
 }
 
+// The screen in front, when it is turned in the window (the full-screen player turns its
+// root view a quarter): a window toast goes over it, so that it reads the way the screen
+// does instead of lying sideways over it. Toasts already shown do not count as screens.
+std::shared_ptr<platform::View> turnedScreenInFront(const platform::Window& window) {
+    const auto& views = window.subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const platform::View& view = **it;
+        if (view.isHidden() || dynamic_cast<const platform::ProgressOverlay*>(&view)) continue;
+        const platform::AffineTransform& turn = view.transform();
+        return turn.b != 0 || turn.c != 0 ? *it : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<platform::View> windowToastHost() {
+    auto window = platform::Window::keyWindow();
+    auto turned = window ? turnedScreenInFront(*window) : nullptr;
+    return turned ? turned : window;
+}
+
 void showToast(const Toast& toast) {
     platform::ToastOptions options;
     options.duration = toast.duration;
     options.yOffset = toast.yOffset;
     options.catchesTouches = !toast.touchesPassThrough;
-    if (auto view = toast.view.lock())
-        platform::Toast::show(toast.text, view, options);
-    else
-        platform::Toast::showInKeyWindow(toast.text, options);
+    auto view = toast.view.lock();
+    platform::Toast::show(toast.text, view ? view : windowToastHost(), options);
 }
 
 void hideToast(const std::shared_ptr<platform::View>& view) {
-    std::shared_ptr<platform::View> host = view ? view : platform::Window::keyWindow();
-    if (host) platform::ProgressOverlay::hideFor(*host, true);
+    if (view) {
+        platform::ProgressOverlay::hideFor(*view, true);
+        return;
+    }
+    // A window toast may stand over a turned screen, or over the window itself.
+    if (auto window = platform::Window::keyWindow()) {
+        if (auto turned = turnedScreenInFront(*window)) platform::ProgressOverlay::hideFor(*turned, true);
+        platform::ProgressOverlay::hideFor(*window, true);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,19 @@ double TableViewDelegate::heightForFooterInSection(TableView& table, std::size_t
     return titled ? 45 : kGroupedGap;
 }
 
+// Lets the row swipe begin only where it would do something, so a sideways swipe over a
+// table that edits no rows reaches the swipe recognisers of the views around it.
+class TableView::RowSwipeGate : public GestureRecognizerDelegate {
+public:
+    explicit RowSwipeGate(TableView* owner) : owner_(owner) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
+        return owner_->swipeHasUse(recognizer.locationInView(owner_));
+    }
+
+private:
+    TableView* owner_;  // owns this gate
+};
+
 TableView::TableView() : TableView(Rect{}) {}
 
 TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
@@ -60,6 +73,8 @@ TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame
     swipe_ = make<SwipeGestureRecognizer>();
     swipe_->direction = SwipeDirectionLeft | SwipeDirectionRight;
     swipe_->addTarget([this](GestureRecognizer&) { handleSwipe(); });
+    swipeGate_ = std::make_shared<RowSwipeGate>(this);
+    swipe_->setDelegate(swipeGate_);
 }
 
 TableView::~TableView() = default;
@@ -627,6 +642,21 @@ void TableView::setEditing(bool editing, bool animated) {
         cell->setEditing(editing && source && source->canEditRowAtIndexPath(*this, path), animated);
 }
 
+bool TableView::swipeHasUse(Point location) {
+    if (confirmingDelete_) return true;  // the swipe puts the button away
+    if (editing_) return false;
+    auto path = indexPathForRowAtPoint(location);
+    return path && rowOffersDelete(*path);
+}
+
+bool TableView::rowOffersDelete(IndexPath path) {
+    auto source = dataSource();
+    if (!source || !source->canEditRowAtIndexPath(*this, path)) return false;
+    auto d = tableDelegate();
+    TableViewDelegate fallback;
+    return (d ? *d : fallback).editingStyleForRowAtIndexPath(*this, path) == TableViewCellEditingStyle::Delete;
+}
+
 void TableView::handleSwipe() {
     if (editing_ && !confirmingDelete_) return;
     if (confirmingDelete_) return hideDeleteConfirmation();
@@ -635,12 +665,10 @@ void TableView::handleSwipe() {
 }
 
 void TableView::showDeleteConfirmation(IndexPath path, bool bySwipe) {
-    auto source = dataSource();
-    if (!source || !source->canEditRowAtIndexPath(*this, path)) return;
+    if (!rowOffersDelete(path)) return;
     auto d = tableDelegate();
     TableViewDelegate fallback;
     TableViewDelegate& del = d ? *d : fallback;
-    if (del.editingStyleForRowAtIndexPath(*this, path) != TableViewCellEditingStyle::Delete) return;
     auto cell = cellForRowAtIndexPath(path);
     if (!cell) return;
     hideDeleteConfirmation();

@@ -178,6 +178,11 @@ private:
     void applyChange(const PathMap& map, bool animated);
     std::size_t sectionAtY(double y) const;
     double contentTop() const;
+    class RowSwipeGate;
+    // Whether a sideways swipe here would show or put away a row's delete button.
+    bool swipeHasUse(Point location);
+    // The row can be deleted and its edit style is delete.
+    bool rowOffersDelete(IndexPath path);
     void handleSwipe();
     void showDeleteConfirmation(IndexPath path, bool bySwipe);
     void hideDeleteConfirmation();
@@ -199,6 +204,7 @@ private:
     std::map<std::size_t, std::shared_ptr<View>> headers_;  // on screen, by section
     std::map<std::size_t, std::shared_ptr<View>> footers_;
     std::shared_ptr<SwipeGestureRecognizer> swipe_;
+    std::shared_ptr<RowSwipeGate> swipeGate_;  // the swipe's delegate
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> pressed_;       // row under a finger that may select it
     std::optional<IndexPath> confirmingDelete_;

@@ -89,11 +89,9 @@ Value VideoApi::videoList(const ApiRequest& request) const {
     std::int64_t count = request.integer("num", 20);
     if (const Dictionary* series = catalogue_.series(request.text("mid"))) {
         std::vector<std::string> episodes = Catalogue::ids(series->get("episodes"));
-        // A TV play still being updated lists its newest episode first, as the site does.
-        if (series->get("finished").stringValue() == "n" && !episodes.empty()) {
-            const Dictionary* firstEpisode = catalogue_.video(episodes.front());
-            if (firstEpisode && firstEpisode->get("vtype").stringValue() == "2") std::reverse(episodes.begin(), episodes.end());
-        }
+        // A series still being updated (a TV play or a variety show) lists its newest
+        // episode first, as the site does: the client marks the first one "new".
+        if (series->get("finished").stringValue() == "n") std::reverse(episodes.begin(), episodes.end());
         Array page = catalogue_.records(pageOf(episodes, start, count));
         return envelope::success(std::move(page), static_cast<std::int64_t>(episodes.size()),
                                  Dictionary{{"finished", series->get("finished")}});
@@ -130,10 +128,20 @@ Value VideoApi::firstComments(const ApiRequest& request) const {
 void VideoApi::relatedPage(Exchange& exchange) const {
     exchange.record.type = "get_related_videos";
     std::vector<std::string> related = catalogue_.relatedVideos(exchange.param("vid"));
+    if (related.empty()) {
+        std::lock_guard lock(mutex_);
+        if (auto set = related_.find(exchange.param("vid")); set != related_.end()) related = set->second;
+    }
     std::int64_t count = exchange.param("num").empty() ? 30 : platform::integerValueOfText(exchange.param("num"));
-    Array page = catalogue_.records(pageOf(related, 0, count));
+    std::int64_t start = exchange.param("start").empty() ? 0 : platform::integerValueOfText(exchange.param("start"));
+    Array page = catalogue_.records(pageOf(related, start, count));
     replies::json(exchange.response, envelope::success(std::move(page), static_cast<std::int64_t>(related.size())),
                   exchange.baseUrl);
+}
+
+void VideoApi::setRelated(const std::string& flvid, std::vector<std::string> related) {
+    std::lock_guard lock(mutex_);
+    related_[flvid] = std::move(related);
 }
 
 }  // namespace server

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "server/Exchange.h"
 #include "server/api/ApiRouter.h"
@@ -17,6 +19,9 @@ public:
     VideoApi(const Catalogue& catalogue, const CommentApi& comments) : catalogue_(catalogue), comments_(comments) {}
     void addTo(ApiRouter& router);
     void relatedPage(Exchange& exchange) const;
+    // Tests: the related list of a video the catalogue does not hold (one a test answers
+    // itself); the catalogue's videos keep their own.
+    void setRelated(const std::string& flvid, std::vector<std::string> related);
 
 private:
     platform::Value detail(const ApiRequest& request) const;
@@ -27,8 +32,9 @@ private:
 
     const Catalogue& catalogue_;
     const CommentApi& comments_;  // the threads the first comments come from
-    std::mutex mutex_;                          // guards praises_; worker threads
+    mutable std::mutex mutex_;                     // guards praises_ and related_; worker threads
     std::map<std::string, std::int64_t> praises_;  // praises since the start, by video
+    std::map<std::string, std::vector<std::string>> related_;  // set by tests, by video
 };
 
 }  // namespace server

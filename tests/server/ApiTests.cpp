@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -138,6 +140,28 @@ TEST_F(ApiTest, SeriesAndAlbumListsAndRelatedVideos) {
     Fetched related = fetch(url("/u66/relate_m.phtml?vid=100005&num=10"));
     EXPECT_EQ(classifySigned(related), 0);
     EXPECT_EQ(jsonOf(related)["data"].count(), 10u);
+    // A page from an offset goes on where the one before ended.
+    Value first = jsonOf(fetch(url("/u66/relate_m.phtml?vid=100005&num=4")));
+    Value next = jsonOf(fetch(url("/u66/relate_m.phtml?vid=100005&num=2&start=2")));
+    ASSERT_EQ(next["data"].count(), 2u);
+    EXPECT_EQ(next["data"].at(0)["flvid"], first["data"].at(2)["flvid"]);
+    EXPECT_EQ(next["data"].at(1)["flvid"], first["data"].at(3)["flvid"]);
+}
+
+// A series still being updated, TV play or variety show, lists its newest episode first
+// (the client marks the first item "new"); a finished one lists them in order.
+TEST_F(ApiTest, AnUpdatingSeriesOfEitherKindListsItsNewestEpisodeFirst) {
+    std::set<std::string> seen;  // kind and finished
+    for (int id = 5001; id < 5100; ++id) {
+        Value list = cached({{"type", "get_video_list"}, {"mid", std::to_string(id)}, {"start", "0"}, {"num", "108"}});
+        if (list["data"].count() == 0) continue;
+        const Value& first = list["data"].at(0);
+        const bool updating = list["config"]["finished"].stringValue() == "n";
+        const std::int64_t expected = updating ? list["num"].integerValue() : 1;
+        EXPECT_EQ(platform::integerValueOfText(first["index"].stringValue()), expected) << id;
+        seen.insert(first["vtype"].stringValue() + (updating ? " updating" : " finished"));
+    }
+    EXPECT_TRUE(seen.count("3 updating")) << "the sample site has an updating variety show";
 }
 
 TEST_F(ApiTest, TopicVideosOfThePlayList) {

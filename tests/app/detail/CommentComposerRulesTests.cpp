@@ -6,6 +6,7 @@
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
 #include "app/detail/Emoticons.h"
+#include "app/services/NetworkTools.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {
@@ -111,6 +112,31 @@ TEST(CommentPaging, PagesReplaceAppendAndEnd) {
         EXPECT_EQ(outcome.addLoadMore, c.addLoadMore) << c.name;
         EXPECT_EQ(outcome.noMore, c.noMore) << c.name;
         EXPECT_EQ(outcome.empty, c.empty) << c.name;
+    }
+}
+
+TEST(CommentPaging, AFailedPageShowsWhatItsCauseCalls) {
+    struct Case {
+        const char* name;
+        int page;
+        Value result;
+        bool toast, clears, empty, noNetwork;
+    } cases[] = {
+        {"a later page", 2, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, true, false, false, false},
+        {"no usable rows", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoUsableNum}}}, false, true, true, false},
+        {"no network", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoNetwork}}}, true, true, false, true},
+        {"timed out", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTimedOut}}}, true, true, false, true},
+        {"a dropped connection", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTransportFailure}}}, false, true,
+         false, true},
+        {"an error page", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, false, true, false, true},
+        {"no result at all", 1, Value(), true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const auto failure = CommentPaging::failure(c.page, c.result);
+        EXPECT_EQ(failure.toast, c.toast) << c.name;
+        EXPECT_EQ(failure.clears, c.clears) << c.name;
+        EXPECT_EQ(failure.empty, c.empty) << c.name;
+        EXPECT_EQ(failure.noNetwork, c.noNetwork) << c.name;
     }
 }
 

@@ -235,6 +235,11 @@ TEST_F(RelatedPageTest, AVideoWithoutRelatedVideosKeepsAnOverlayToRetryFrom) {
     EXPECT_TRUE(page_->resultArray().empty());
     EXPECT_FALSE(page_->statusView()->isHidden());
     EXPECT_EQ(page_->videoTableView()->numberOfRowsInSection(0), 0u);
+    // The server has none: the empty state, not the failure that an answer of items would cure.
+    ASSERT_TRUE(page_->statusView()->noContentView());
+    EXPECT_TRUE(page_->statusView()->noContentView()->superview());
+    auto failure = page_->statusView()->loadingView();
+    EXPECT_FALSE(failure && failure->superview());
 }
 
 // A row reused for a deleted video while the picture of the video it held is still on its

@@ -2,6 +2,7 @@
 // stand-in server: the player it holds, its count, its swipe, and its send rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST_F(TopicCommentOverlayTest, HoldsThePlayerWhileOpen) {
         overlay->didClickBackBtn();
         EXPECT_EQ(player->state(), c.afterClosing) << c.atOpening;
     }
+}
+
+// The field sits inside its rounded picture, with the same margin above and below, at one
+// line and at every height it grows (and shrinks) to, and the bar keeps its bottom edge.
+TEST_F(TopicCommentOverlayTest, TheFieldStaysInsideItsPictureAtEveryHeight) {
+    auto overlay = open(3);
+    auto bar = overlay->headerView();
+    auto field = bar->hp_textView();
+    const double barBottom = bar->frame().maxY();
+    const char* texts[] = {"", "一行", "两行\n两行", "三行\n三行\n三行", "四行\n四\n四\n四",
+                           "太多\n行\n行\n行\n行\n行", "一行"};
+    double tallest = 0;
+    for (const char* text : texts) {
+        field->setText(text);
+        platform::RunLoop::main().advance(0.5);  // the field's own growth
+        const platform::Rect inPicture = bar->containerView()->convertRectFromView(field->frame(), field->superview().get());
+        const platform::Rect picture = bar->containerView()->bounds();
+        const double above = inPicture.y() - picture.y(), below = picture.maxY() - inPicture.maxY();
+        EXPECT_GT(above, 0) << text;
+        EXPECT_NEAR(below, above, 0.5) << text;
+        EXPECT_NEAR(bar->frame().maxY(), barBottom, 0.5) << text;
+        EXPECT_LE(bar->containerView()->frame().maxY(), bar->bounds().height()) << text;
+        tallest = std::max(tallest, inPicture.height());
+    }
+    EXPECT_GT(tallest, 3 * field->internalTextView()->font().lineHeight()) << "it grew";
 }
 
 TEST_F(TopicCommentOverlayTest, CountLabelComesFromTheVideo) {

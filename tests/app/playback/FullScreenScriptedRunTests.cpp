@@ -11,6 +11,7 @@
 #include "app/services/StorageTools.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Driver.h"
+#include "server/Site.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 
 namespace tavo::testing {
@@ -54,6 +55,10 @@ TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
     std::filesystem::create_directories(shotFolder());
     std::istringstream lines(platform::replacingAll(script.str(), kFolder, shotFolder().string() + "/"));
 
+    // The test's own video is no catalogue video: it gets the first channel's videos as its
+    // related list, so the side panel has something to show.
+    const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
+    server_->site().videoApi().setRelated(kVideoId, server_->site().catalogue().channelVideos(cid, "n"));
     playOnThePage();
     platform::Driver driver(renderer_);
     installPage(driver);

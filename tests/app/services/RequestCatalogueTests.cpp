@@ -136,6 +136,10 @@ TEST_F(RequestCatalogueTest, RelatedPageEscapesItsValues) {
     EXPECT_TRUE(request.params.empty());
     EXPECT_EQ(request.endpoint, Endpoint::RelatedPage);
     EXPECT_TRUE(request.url.ends_with("/u66/relate_m.phtml?vid=a%26b%3Dc&num=20")) << request.url;
+    // A later page names where it starts, so load-more brings new items.
+    const CatalogueRequest more =
+        RequestCatalogue(kNobody).getRelatedVideosWithFlvid(Value("a&b=c"), Value("30"), Value("30"));
+    EXPECT_TRUE(more.url.ends_with("/u66/relate_m.phtml?vid=a%26b%3Dc&num=30&start=30")) << more.url;
 }
 
 TEST_F(RequestCatalogueTest, CommentsAreRoutedByTheirOwnName) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ServicesTestWorld.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Tools.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace tavo {
 namespace {
@@ -66,6 +71,37 @@ TEST_F(ToastTest, NothingToShowShowsNothing) {
     EXPECT_FALSE(Tools::isNetworkAvailableAndShowToast());
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, "网络连接失败，请检查网络");
+}
+
+// A window toast goes over the screen in front when that screen is turned (the full-screen
+// player), so it reads the way the screen does; over an upright screen it stays on the window.
+TEST_F(ToastTest, AWindowToastTurnsWithTheScreenInFront) {
+    ToastPresenter::setSink(nullptr);
+    struct Case {
+        const char* name;
+        double turn;
+        bool overTheScreen;
+    } cases[] = {{"upright", 0, false}, {"turned a quarter", std::acos(0.0), true}, {"turned back", -std::acos(0.0), true}};
+    for (const auto& c : cases) {
+        auto window = platform::make<platform::Window>();
+        window->makeKeyAndVisible();
+        auto screen = platform::make<platform::View>(platform::Rect{0, 0, 568, 320});
+        screen->setTransform(platform::AffineTransform::rotation(c.turn));
+        window->addSubview(screen);
+        Tools::showToastInWindow("网络连接失败，请检查网络");
+        EXPECT_EQ(platform::ProgressOverlay::forView(*screen) != nullptr, c.overTheScreen) << c.name;
+        EXPECT_EQ(platform::ProgressOverlay::forView(*window) != nullptr, !c.overTheScreen) << c.name;
+        Tools::hiddenToastWithView(nullptr);  // wherever it went
+        platform::RunLoop::main().advance(1);
+        EXPECT_EQ(platform::ProgressOverlay::forView(*screen), nullptr) << c.name;
+        EXPECT_EQ(platform::ProgressOverlay::forView(*window), nullptr) << c.name;
+        // A toast on the window does not hide the screen from the next one.
+        Tools::showToastInWindow("加载失败，请重试");
+        Tools::showToastInWindow("加载失败，请重试");
+        EXPECT_EQ(platform::ProgressOverlay::forView(*window) != nullptr, !c.overTheScreen) << c.name;
+        platform::RunLoop::main().advance(3);
+        window->setHidden(true);
+    }
 }
 
 TEST_F(ToastTest, TextSizeStaysInsideItsBox) {

@@ -269,6 +269,44 @@ TEST_F(TableViewTests, RowsThatCannotBeEditedIgnoreTheSwipe) {
     EXPECT_FALSE(driver.findText("Delete"));
 }
 
+// A sideways swipe the table has no use for goes on to a swipe recogniser of a view around
+// it (a page that closes with a right swipe); one that bares a row's delete button does not.
+TEST_F(TableViewTests, ASwipeTheTableDoesNotUseReachesTheRecogniserAroundIt) {
+    const double row1 = 20 + 44 + 22;
+    struct Case {
+        const char* name;
+        bool editable;
+        bool editing;
+        int parentSwipes;
+        bool deleteShown;
+    } cases[] = {
+        {"rows that cannot be edited", false, false, 1, false},
+        {"edit mode", true, true, 1, false},
+        {"rows that delete by swipe", true, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        source = std::make_shared<ListSource>();
+        source->sections = {rows(5)};
+        source->editable = c.editable;
+        auto page = make<View>(Rect{0, 0, 320, 568});
+        window->addSubview(page);
+        table = make<TableView>(Rect{0, 20, 320, 548}, TableViewStyle::Plain);
+        table->setDataSource(source);
+        table->setDelegate(source);
+        page->addSubview(table);
+        int parentSwipes = 0;
+        auto swipe = make<SwipeGestureRecognizer>([&parentSwipes](GestureRecognizer&) { ++parentSwipes; });
+        swipe->direction = SwipeDirectionLeft;
+        page->addGestureRecognizer(swipe);
+        table->setEditing(c.editing);
+        window->layoutIfNeeded();
+        drag({250, row1}, {150, row1}, 6);
+        EXPECT_EQ(parentSwipes, c.parentSwipes) << c.name;
+        EXPECT_EQ(Driver(renderer).findText("Delete") != nullptr, c.deleteShown) << c.name;
+        page->removeFromSuperview();
+    }
+}
+
 TEST_F(TableViewTests, EditModeDeletesThroughTheMinusButton) {
     source->sections = {rows(3)};
     source->editable = true;
