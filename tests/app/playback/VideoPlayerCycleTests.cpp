@@ -146,9 +146,11 @@ TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream
             files.emplace_back(fileEntry(std::string("m_") + tag, c.totaltime));
         }
         answerFor(kVideoId, answerWith(files));
+        recorder_->calls.clear();
         openVideo({{"flvid", kVideoId}});
         engine_->play();
-        ASSERT_TRUE(waitForState(VideoPlayer::kLoading, 10));
+        // The announcement, not the state: a small file can be playing by the next check.
+        ASSERT_TRUE(waitForCall("loading", 10)) << ::testing::PrintToString(recorder_->calls);
         EXPECT_EQ(engine_->playerType(), c.playerType);
         EXPECT_EQ(engine_->quality(), c.quality);
         EXPECT_EQ(engine_->qualities().size(), 4u);
@@ -199,7 +201,7 @@ TEST_F(VideoPlayerTest, TheDurationComesFromTheFirstEntryThatHasOne) {
     answerFor(kVideoId, answerWith({fileEntry("vga", ""), fileEntry("vga", "", "m1")}, "5000"));
     auto video = openVideo({{"flvid", kVideoId}});
     engine_->play();
-    ASSERT_TRUE(waitForState(VideoPlayer::kLoading, 10));
+    ASSERT_TRUE(waitForCall("loading", 10));
     EXPECT_EQ(video->duration(), "5000");
     EXPECT_NE(video->playURL().value_or("").find("/media/m1/vga.mp4"), std::string::npos);
 }
@@ -346,7 +348,7 @@ TEST_F(VideoPlayerTest, AReloadNeverTakesThePositionSavedForAnotherVideo) {
     answerFor(kVideoId, answerWith({fileEntry("qvga", "8000", "m3")}));
     openVideo({{"flvid", kVideoId}});
     engine_->play();
-    ASSERT_TRUE(waitForState(VideoPlayer::kLoading, 10));
+    ASSERT_TRUE(waitForCall("loading", 10));
     engine_->refreshPlay();  // position 0: only a position saved for this video would do
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     EXPECT_LT(engine_->currentPlaybackTime(), 2.0);
@@ -355,8 +357,9 @@ TEST_F(VideoPlayerTest, AReloadNeverTakesThePositionSavedForAnotherVideo) {
     engine_->stop();
     StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
     StorageTools::saveValueWithKey("currentPlaybackVideo", Value(kVideoId));
+    recorder_->calls.clear();
     engine_->play();
-    ASSERT_TRUE(waitForState(VideoPlayer::kLoading, 10));
+    ASSERT_TRUE(waitForCall("loading", 10));
     engine_->refreshPlay();
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     EXPECT_GE(engine_->currentPlaybackTime(), 5.5);
