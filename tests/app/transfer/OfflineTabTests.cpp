@@ -10,6 +10,7 @@
 #include "app/shell/VQErrorView.h"
 #include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
@@ -256,6 +257,9 @@ TEST_F(OfflineTabTest, SlowDownloadsInARowThroughAPauseAndASwipeAllReachTheDownl
     };
     auto downloadedTitle = [&] { return tab->downloadedButton()->titleForState(platform::ControlStateNormal); };
     auto showsFinished = [&](int count) {
+        // Time goes on as in use, so the row finishing now is the newest of the downloaded page.
+        if (auto* manual = dynamic_cast<platform::ManualClock*>(&platform::Clock::current()))
+            manual->setWallTime(manual->wallTime() + 60);
         return loop.runUntil([&] { return downloadedTitle() == platform::format("已完成(%d)", count); }, 30);
     };
 
