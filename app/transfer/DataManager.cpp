@@ -326,8 +326,11 @@ void DataManager::stopAllForExit() {
 
 void DataManager::downloadProgress(float fraction) {
     if (!currentManagedObject_) return;
-    // About once per whole percent: at each multiple of ten per mille.
-    if (static_cast<int>(fraction * 1000) % 10 != 0) return;
+    // Once per whole percent reached. The transfer reports at most ten times a second, so on
+    // a slow link a report seldom lands exactly on a percent: waiting for one would leave the
+    // row showing one figure for most of the file.
+    const auto percent = [](double value) { return static_cast<int>(value * 100); };
+    if (percent(fraction) == percent(currentManagedObject_->real("progress"))) return;
     updateDownloadItemWithNSManagedObject(currentManagedObject_, Value(static_cast<double>(fraction)), "progress");
 }
 

@@ -411,6 +411,13 @@ void OfflineViewController::tipDownloadType(int type) {
     if (type == kTipNoNetwork) toastNoNetwork();
 }
 
+void OfflineViewController::didChangeSection(platform::FetchedResultsController&, const platform::FetchedResultsSection&,
+                                             std::size_t, platform::FetchedResultsChangeType) {
+    // A section that comes or goes shifts the others: the row that finished last may keep
+    // its index path in the view (and be told as an update) while it changed page.
+    if (tableView_) tableView_->reloadData();
+}
+
 void OfflineViewController::didChangeObject(platform::FetchedResultsController&,
                                             const std::shared_ptr<platform::StoreObject>&,
                                             std::optional<platform::IndexPath> indexPath,

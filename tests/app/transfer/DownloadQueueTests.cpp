@@ -157,6 +157,20 @@ TEST_F(QueueRulesTest, ProgressIsStoredAboutOncePerWholePercent) {
     }
 }
 
+// A slow link reports about every 1.4 % of the file: each report that reaches a new whole
+// percent is stored, so the row's figure follows the file to its end.
+TEST_F(QueueRulesTest, ProgressReportsThatSkipPercentsAreStillStoredAtEachNewPercent) {
+    Row running = storedRow("run", DownloadItem::kDownloading);
+    queue()->startDownload();
+    for (int piece = 1; piece * 15000 < 1045723; ++piece) {
+        const float fraction = static_cast<float>(piece * 15000) / 1045723.0f;
+        queue()->downloadProgress(fraction);
+        EXPECT_EQ(static_cast<int>(running->real("progress") * 100), static_cast<int>(fraction * 100)) << fraction;
+    }
+    queue()->downloadProgress(1.0f);
+    EXPECT_EQ(running->real("progress"), 1.0);
+}
+
 // The state × event table: the subject row's state before and after each event. Where an
 // event leaves the downloading row alone, another row holds state 1 (the anchor), so that
 // the scheduler's run after the event does not promote the subject.

@@ -4,6 +4,10 @@
 // otherwise they go to the test's home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DownloadItem.h"
 #include "platform/net/Reachability.h"
@@ -15,7 +19,7 @@ namespace {
 
 class OfflineScriptedRunTest : public ShellLaunchTest {};
 
-TEST_F(OfflineScriptedRunTest, ThreeQueuedOnCellularRunOnWifiOnePlaysWithTheSiteDownAndIsDeleted) {
+TEST_F(OfflineScriptedRunTest, ThreeQueuedOnCellularAllFinishThroughPausesAndNetworkChangesOnePlaysWithTheSiteDownAndIsDeleted) {
     server_->faults().setForPath("/media/", server::Fault::throttle(150000));
     launch();
     driver_->setNetworkHandler([](int kind) { platform::Reachability::setForcedStatus(kind); });
@@ -27,17 +31,22 @@ TEST_F(OfflineScriptedRunTest, ThreeQueuedOnCellularRunOnWifiOnePlaysWithTheSite
                     "offline-run-failed.png");
     if (HasFatalFailure()) return;
 
-    // The one finished video went with its file; the other two are still the queue's.
+    // All three finished; the one deleted went with its file, the other two keep theirs.
     auto view = DataManager::sharedInstance()->fetchedResultsController();
     std::size_t rows = 0;
+    std::set<std::string> kept;
     for (const auto& section : view->sections()) {
-        EXPECT_EQ(section.name, kDownloadUnfinishedStatus);
+        EXPECT_EQ(section.name, kDownloadFinishedStatus);
         rows += section.objects.size();
+        for (const auto& row : section.objects) kept.insert(*DownloadItem::fileNameForId(row->text("flvid")));
     }
     EXPECT_EQ(rows, 2u);
     const auto finishedFolder = std::filesystem::path(*DownloadItem::finishedPathForId("any")).parent_path();
-    std::error_code ec;
-    EXPECT_TRUE(std::filesystem::is_empty(finishedFolder, ec)) << finishedFolder;
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(finishedFolder)) files.insert(entry.path().filename());
+    EXPECT_EQ(files, kept);
+    const auto partialFolder = std::filesystem::path(*DownloadItem::partialPathForId("any")).parent_path();
+    EXPECT_TRUE(!std::filesystem::exists(partialFolder) || std::filesystem::is_empty(partialFolder)) << partialFolder;
     server_->faults().clear();
 }
 

@@ -10,11 +10,14 @@
 #include "app/shell/VQErrorView.h"
 #include "app/services/Video.h"
 #include "app/transfer/OfflineViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
+#include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
 namespace tavo::testing {
@@ -191,6 +194,102 @@ TEST_F(OfflineTabTest, ASwipeHoldsTheQueueWhileTheDeleteButtonShowsAndGivesItBac
         EXPECT_NE(stateOf("s1"), DownloadItem::kWaitingHeldForEdit) << byEditButton;
         EXPECT_EQ(editImage(tab->eidtButton()), site);
         queue()->deleteAllDownloadItemWithArray({rowOf("s1"), rowOf("s2")});
+    }
+}
+
+// The row that finishes last may keep its index path in the view while the unfinished
+// section goes away: the tab still moves it to the downloaded page.
+TEST_F(OfflineTabTest, ARowThatFinishesLeavesTheCachingPageForTheDownloadedOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> waiting;  // besides the row that finishes
+        std::vector<std::string> downloaded;
+    };
+    const Case cases[] = {
+        {"the only row", {}, {}},
+        {"the last unfinished row, before older downloaded ones", {}, {"old1", "old2"}},
+        {"one of two unfinished rows", {"other"}, {"old1"}},
+    };
+    const platform::Date older = platform::Date::fromSeconds(platform::Date::now().timeIntervalSince1970 - 3600);
+    for (const auto& c : cases) {
+        for (Page page : {Page::kCachingPage, Page::kDownloadedPage}) {
+            SCOPED_TRACE(std::string(c.name) + (page == Page::kCachingPage ? ", caching page" : ", downloaded page"));
+            for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+            for (const auto& id : c.downloaded) storedRow(id, DownloadItem::kFinished);
+            for (const auto& id : c.waiting) storedRow(id, DownloadItem::kPausedByUser);
+            for (const auto& row : rows()) queue()->updateDownloadItemWithNSManagedObject(row, older, "date");
+            Row finishing = storedRow("finishing", DownloadItem::kDownloading);
+            auto tab = openTab();
+            tab->changeState(page == Page::kCachingPage ? tab->downloadingButton().get() : tab->downloadedButton().get());
+
+            queue()->updateDownloadItemWithNSManagedObject(finishing, DownloadItem::kFinished, "state");
+            const std::size_t finished = c.downloaded.size() + 1;
+            EXPECT_EQ(tab->downloadingButton()->titleForState(platform::ControlStateNormal),
+                      platform::format("缓存中(%d)", int(c.waiting.size())));
+            EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal),
+                      platform::format("已完成(%d)", int(finished)));
+            EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), page == Page::kCachingPage ? c.waiting.size() : finished);
+            tab->viewWillDisappear(false);
+        }
+    }
+}
+
+// Downloads one after another against slow media, with the tab on the caching page: a row
+// paused and resumed while another runs, a row held by a swipe part way and released. Each
+// row ends on the downloaded page with the server's file, byte for byte.
+TEST_F(OfflineTabTest, SlowDownloadsInARowThroughAPauseAndASwipeAllReachTheDownloadedPage) {
+    server_->faults().setForPath("/media/", server::Fault::throttle(300000));
+    const std::vector<std::string> ids{"100001", "100002", "100003"};
+    auto tab = openTab();
+    tab->changeState(tab->downloadingButton().get());
+    for (const auto& id : ids) queue()->insertDownloadItem(record(id), false);
+    auto& loop = platform::RunLoop::main();
+    auto downloading = [&] {
+        for (const auto& id : ids)
+            if (stateOf(id) == DownloadItem::kDownloading) return id;
+        return std::string();
+    };
+    auto partway = [&](double fraction) {
+        return loop.runUntil([&] {
+            Row row = rowOf(downloading());
+            return row && row->real("progress") >= fraction;
+        }, 30);
+    };
+    auto downloadedTitle = [&] { return tab->downloadedButton()->titleForState(platform::ControlStateNormal); };
+    auto showsFinished = [&](int count) {
+        // Time goes on as in use, so the row finishing now is the newest of the downloaded page.
+        if (auto* manual = dynamic_cast<platform::ManualClock*>(&platform::Clock::current()))
+            manual->setWallTime(manual->wallTime() + 60);
+        return loop.runUntil([&] { return downloadedTitle() == platform::format("已完成(%d)", count); }, 30);
+    };
+
+    // A waiting row paused and resumed while the first one runs.
+    ASSERT_TRUE(partway(0.2));
+    const std::string first = downloading();
+    const std::string waiting = first == ids[2] ? ids[1] : ids[2];
+    queue()->updateDownloadItemWithNSManagedObject(rowOf(waiting), DownloadItem::kPausedByUser, "state");
+    EXPECT_EQ(stateOf(first), DownloadItem::kDownloading);
+    queue()->updateDownloadItemWithNSManagedObject(rowOf(waiting), DownloadItem::kWaiting, "state");
+    ASSERT_TRUE(showsFinished(1)) << downloadedTitle();
+
+    // The next one, held by a swipe part way and released: it goes on from its partial file.
+    ASSERT_TRUE(partway(0.3));
+    const std::string second = downloading();
+    ASSERT_NE(second, first);
+    tab->willBeginEditingRowAtIndexPath(*tab->tableView(), {0, 0});
+    EXPECT_EQ(stateOf(second), DownloadItem::kDownloadingHeldForEdit);
+    EXPECT_TRUE(exists(partialFile(second)));
+    tab->didEndEditingRowAtIndexPath(*tab->tableView(), {0, 0});
+    EXPECT_EQ(stateOf(second), DownloadItem::kDownloading);
+    ASSERT_TRUE(showsFinished(2)) << downloadedTitle();
+
+    // The last one leaves the caching page empty.
+    ASSERT_TRUE(showsFinished(3)) << downloadedTitle();
+    EXPECT_EQ(tab->downloadingButton()->titleForState(platform::ControlStateNormal), "缓存中(0)");
+    EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 0u);
+    for (const auto& id : ids) {
+        EXPECT_EQ(stateOf(id), DownloadItem::kFinished) << id;
+        EXPECT_EQ(contentOf(finishedFile(id)), contentOf(serverFile(id, "wvga"))) << id;
     }
 }
 
