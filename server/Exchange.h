@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "server/HttpForward.h"
+#include <httplib.h>
+
 #include "server/RequestRecord.h"
 
 namespace server {

@@ -1,7 +1,5 @@
 #include "server/Replies.h"
 
-#include <httplib.h>
-
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 

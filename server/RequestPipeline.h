@@ -5,9 +5,10 @@
 
 #include <functional>
 
+#include <httplib.h>
+
 #include "server/Exchange.h"
 #include "server/FaultInjector.h"
-#include "server/HttpForward.h"
 #include "server/RequestLog.h"
 #include "server/StopSignal.h"
 
@@ -20,7 +21,7 @@ public:
     RequestPipeline(FaultInjector& faults, RequestLog& log, const StopSignal& stopping)
         : faults_(faults), log_(log), stopping_(stopping) {}
 
-    HttpHandler wrap(RouteHandler handler) const;
+    httplib::Server::Handler wrap(RouteHandler handler) const;
 
     // The request type: "type" of the signed "json" parameters, else the "type" query pair.
     static std::string typeOf(const httplib::Request& request);

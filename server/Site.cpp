@@ -1,7 +1,5 @@
 #include "server/Site.h"
 
-#include <httplib.h>
-
 #include "platform/foundation/Config.h"
 #include "server/Replies.h"
 

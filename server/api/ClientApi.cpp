@@ -1,7 +1,5 @@
 #include "server/api/ClientApi.h"
 
-#include <httplib.h>
-
 #include "server/api/Envelope.h"
 
 namespace server {

@@ -1,7 +1,5 @@
 #include "server/api/CommentApi.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <iterator>

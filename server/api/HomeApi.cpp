@@ -1,7 +1,5 @@
 #include "server/api/HomeApi.h"
 
-#include <httplib.h>
-
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 

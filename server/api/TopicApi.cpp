@@ -1,7 +1,5 @@
 #include "server/api/TopicApi.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 

@@ -1,7 +1,5 @@
 #include "server/api/UserApi.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 
 #include "server/api/Envelope.h"

@@ -1,7 +1,5 @@
 #include "server/api/VideoApi.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <functional>
 #include <iterator>

@@ -1,7 +1,5 @@
 #include "server/media/FileSender.h"
 
-#include <httplib.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "server/outside/OutsideApiService.h"
 
-#include <httplib.h>
-
 #include <glib.h>
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "server/passport/PassportService.h"
 
-#include <httplib.h>
-
 #include <regex>
 
 #include "platform/foundation/Text.h"

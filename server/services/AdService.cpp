@@ -1,7 +1,5 @@
 #include "server/services/AdService.h"
 
-#include <httplib.h>
-
 #include "platform/foundation/Json.h"
 #include "server/Replies.h"
 

@@ -1,7 +1,5 @@
 #include "server/services/PromotionService.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <string>

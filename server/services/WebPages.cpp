@@ -1,7 +1,5 @@
 #include "server/services/WebPages.h"
 
-#include <httplib.h>
-
 #include "server/Replies.h"
 
 namespace server {
