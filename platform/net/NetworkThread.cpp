@@ -1,5 +1,9 @@
 #include "platform/net/NetworkThread.h"
 
+#include <curl/curl.h>
+
+#include "platform/net/Transfer.h"
+
 namespace platform {
 namespace {
 
@@ -99,7 +103,7 @@ void NetworkThread::collectFinished() {
         auto found = active_.find(easy);
         if (found == active_.end()) continue;
         curl_multi_remove_handle(multi_, easy);
-        restartOrDrop(easy, found->second->attemptEnded(code));
+        restartOrDrop(easy, found->second->attemptEnded(code) == Transfer::Next::Again);
     }
 }
 
@@ -110,12 +114,12 @@ void NetworkThread::expireIdle() {
         if (transfer->idleTooLong(now)) expired.push_back(easy);
     for (CURL* easy : expired) {
         curl_multi_remove_handle(multi_, easy);
-        restartOrDrop(easy, active_[easy]->timedOut());
+        restartOrDrop(easy, active_[easy]->timedOut() == Transfer::Next::Again);
     }
 }
 
-void NetworkThread::restartOrDrop(CURL* easy, Transfer::Next next) {
-    if (next == Transfer::Next::Done) {
+void NetworkThread::restartOrDrop(CURL* easy, bool again) {
+    if (!again) {
         active_.erase(easy);
         return;
     }

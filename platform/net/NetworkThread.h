@@ -7,8 +7,6 @@
 // their sinks) belongs to the network thread alone. A cancelled transfer ends without a
 // result. The thread lives as long as the process and is started on first use.
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -16,9 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/Transfer.h"
+// libcurl's handles as its header declares them to callers; only the thread's own source
+// includes libcurl, so whoever waits for the thread does not compile it.
+typedef void CURL;
+typedef void CURLM;
 
 namespace platform {
+
+class Transfer;
 
 class NetworkThread {
 public:
@@ -45,7 +48,7 @@ private:
     void applyCommands();
     void collectFinished();
     void expireIdle();
-    void restartOrDrop(CURL* easy, Transfer::Next next);
+    void restartOrDrop(CURL* easy, bool again);  // again: the transfer asked for another attempt
     void drop(CURL* easy);
 
     CURLM* multi_ = nullptr;
