@@ -95,26 +95,25 @@ private:
     bool readObject(Value& out, int depth) {
         if (depth > kMaxDepth) return false;
         ++at_;
-        Dictionary dictionary;
+        DictionaryBuilder dictionary;
         skipBlanks();
         if (!take('}')) {
-            std::string key;
             for (;;) {
                 skipBlanks();
+                std::string key;
                 if (at_ == end_ || *at_ != '"' || !readString(key)) return false;
                 skipBlanks();
                 if (!take(':')) return false;
                 skipBlanks();
                 // Read in place; a repeated key keeps the last value in the first place, as
                 // the platform's reader did.
-                if (!readValue(dictionary[key], depth)) return false;
-                key.clear();
+                if (!readValue(dictionary.add(std::move(key)), depth)) return false;
                 skipBlanks();
                 if (take('}')) break;
                 if (!take(',')) return false;
             }
         }
-        out = Value(std::move(dictionary));
+        out = Value(std::move(dictionary).finish());
         return true;
     }
 

@@ -91,11 +91,18 @@ std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
     return static_cast<std::ptrdiff_t>(slots_[2 * slot]) - 1;
 }
 
-void Dictionary::index(std::size_t position) {
+std::size_t Dictionary::index(std::size_t position) {
     const std::uint32_t hash = hashOf(entries_[position].first);
     const std::size_t slot = probe(slots_, entries_, entries_[position].first, hash);
+    if (slots_[2 * slot]) return slots_[2 * slot] - 1;
     slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
     slots_[2 * slot + 1] = hash;
+    return position;
+}
+
+// A power of two, so that masking a hash reaches every slot; at most half full.
+void Dictionary::allocateIndex() {
+    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
 }
 
 // Growing keeps the indexed positions with their hashes: only the entries appended since
@@ -105,8 +112,7 @@ void Dictionary::rebuildIndex() {
     std::vector<std::uint32_t> old = std::move(slots_);
     slots_.clear();
     if (entries_.size() < kIndexedFrom) return;
-    // A power of two, so that masking a hash reaches every slot; at most half full.
-    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
+    allocateIndex();
     std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
     for (std::size_t pair = 0; pair < old.size(); pair += 2) {
         if (!old[pair]) continue;
@@ -119,15 +125,45 @@ void Dictionary::rebuildIndex() {
     for (std::size_t i = indexed; i < entries_.size(); ++i) index(i);
 }
 
-void Dictionary::append(std::string key, Value value) {
+Value& Dictionary::appendUnindexed(std::string key) {
     if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
         throw std::length_error("a dictionary cannot hold more than 2^32 - 2 entries");
-    entries_.emplace_back(std::move(key), std::move(value));
+    return entries_.emplace_back(std::move(key), Value()).second;
+}
+
+void Dictionary::append(std::string key, Value value) {
+    appendUnindexed(std::move(key)) = std::move(value);
     if (entries_.size() < kIndexedFrom) return;
     if (2 * entries_.size() > slots_.size() / 2)
         rebuildIndex();
     else
         index(entries_.size() - 1);
+}
+
+// Entries appended without look-ups are indexed once; a repeated key's last value moves to
+// its first entry and the later entries go. Repeats are rare (no writer makes them), so
+// the index is built once more after them rather than kept in step with the removals.
+void Dictionary::foldRepeatedKeys() {
+    slots_.clear();
+    if (entries_.size() >= kIndexedFrom) allocateIndex();
+    std::vector<std::size_t> repeats;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::size_t first = slots_.empty() ? static_cast<std::size_t>(positionOf(entries_[i].first)) : index(i);
+        if (first == i) continue;
+        entries_[first].second = std::move(entries_[i].second);
+        repeats.push_back(i);
+    }
+    if (repeats.empty()) return;
+    std::size_t kept = repeats.front(), next = 0;
+    for (std::size_t i = repeats.front(); i < entries_.size(); ++i) {
+        if (next < repeats.size() && repeats[next] == i)
+            ++next;
+        else
+            entries_[kept++] = std::move(entries_[i]);
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    slots_.clear();
+    rebuildIndex();
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -202,6 +238,15 @@ bool Dictionary::operator==(const Dictionary& other) const {
         if (!theirs || *theirs != value) return false;
     }
     return true;
+}
+
+// MARK: - DictionaryBuilder
+
+Value& DictionaryBuilder::add(std::string key) { return dictionary_.appendUnindexed(std::move(key)); }
+
+Dictionary DictionaryBuilder::finish() && {
+    dictionary_.foldRepeatedKeys();
+    return std::move(dictionary_);
 }
 
 // MARK: - Text conversions

@@ -60,9 +60,16 @@ public:
     static constexpr std::size_t kIndexedFrom = 12;
 
 private:
+    friend class DictionaryBuilder;
+
     std::ptrdiff_t positionOf(std::string_view key) const;
+    Value& appendUnindexed(std::string key);
     void append(std::string key, Value value);
-    void index(std::size_t position);
+    // Indexes the entry at `position` unless an earlier entry holds its key; returns the
+    // position of the entry that holds it.
+    std::size_t index(std::size_t position);
+    void foldRepeatedKeys();
+    void allocateIndex();
     void rebuildIndex();
 
     std::vector<Entry> entries_;
@@ -178,6 +185,20 @@ inline std::size_t Dictionary::size() const { return entries_.size(); }
 inline bool Dictionary::empty() const { return entries_.empty(); }
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const { return entries_.begin(); }
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { return entries_.end(); }
+
+// Builds a dictionary from entries read in order (a JSON object, a property list's
+// dictionary, a query string): entries are appended without look-ups and indexed once when
+// the builder finishes. A repeated key keeps its first place and its last value, as `set`.
+class DictionaryBuilder {
+public:
+    void reserve(std::size_t n) { dictionary_.reserve(n); }
+    // The value of a new entry, to be filled in place.
+    Value& add(std::string key);
+    Dictionary finish() &&;
+
+private:
+    Dictionary dictionary_;
+};
 
 // The nil value, for returning references.
 const Value& nilValue();
