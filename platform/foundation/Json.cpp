@@ -96,24 +96,29 @@ private:
         if (depth > kMaxDepth) return false;
         ++at_;
         DictionaryBuilder dictionary;
+        const auto level = static_cast<std::size_t>(depth);
+        if (lastObjectSizes_.size() <= level) lastObjectSizes_.resize(level + 1);
+        dictionary.reserve(lastObjectSizes_[level]);
         skipBlanks();
         if (!take('}')) {
             for (;;) {
                 skipBlanks();
-                std::string key;
+                // Read in place; a repeated key keeps the last value in the first place, as
+                // the platform's reader did.
+                auto& [key, value] = dictionary.add();
                 if (at_ == end_ || *at_ != '"' || !readString(key)) return false;
                 skipBlanks();
                 if (!take(':')) return false;
                 skipBlanks();
-                // Read in place; a repeated key keeps the last value in the first place, as
-                // the platform's reader did.
-                if (!readValue(dictionary.add(std::move(key)), depth)) return false;
+                if (!readValue(value, depth)) return false;
                 skipBlanks();
                 if (take('}')) break;
                 if (!take(',')) return false;
             }
         }
-        out = Value(std::move(dictionary).finish());
+        Dictionary read = dictionary.finish();
+        lastObjectSizes_[level] = read.size();
+        out = Value(std::move(read));
         return true;
     }
 
@@ -252,6 +257,11 @@ private:
 
     const char* at_;
     const char* end_;
+    // Objects at one depth are mostly the records of one list, with the same keys: each is
+    // reserved for as many entries as the last one read at its depth, which spares growing
+    // the entries one doubling at a time. A smaller object wastes at most its predecessor's
+    // size, already paid for.
+    std::vector<std::size_t> lastObjectSizes_;
 };
 
 class Writer {

@@ -63,11 +63,11 @@ private:
     friend class DictionaryBuilder;
 
     std::ptrdiff_t positionOf(std::string_view key) const;
-    Value& appendUnindexed(std::string key);
+    Entry& appendUnindexed();
     void append(std::string key, Value value);
-    // Indexes the entry at `position` unless an earlier entry holds its key; returns the
-    // position of the entry that holds it.
-    std::size_t index(std::size_t position);
+    // Indexes the entry at `position` (its key's hash given) unless an earlier entry holds
+    // its key; returns the position of the entry that holds it.
+    std::size_t index(std::size_t position, std::uint32_t hash);
     void foldRepeatedKeys();
     void allocateIndex();
     void rebuildIndex();
@@ -192,9 +192,11 @@ inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { 
 class DictionaryBuilder {
 public:
     void reserve(std::size_t n) { dictionary_.reserve(n); }
-    // The value of a new entry, to be filled in place.
-    Value& add(std::string key);
-    Dictionary finish() &&;
+    void add(std::string key, Value value);
+    // An empty entry for a reader to read its key and value into in place.
+    Dictionary::Entry& add();
+    // The dictionary built so far; the builder starts over empty.
+    Dictionary finish();
 
 private:
     Dictionary dictionary_;
