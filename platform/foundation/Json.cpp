@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -155,6 +156,19 @@ private:
         return true;
     }
 
+    // Whether eight bytes are printable ASCII other than a quote or a backslash, tested at
+    // once: a byte below 0x20 or equal to either character borrows into its high bit when
+    // subtracted from, and a byte of 0x80 or more has it set.
+    static bool isPlainAscii(const char* bytes) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+        const std::uint64_t flagged =
+            word | ((word - kOnes * 0x20) & ~word) | anyZero(word ^ (kOnes * '"')) | anyZero(word ^ (kOnes * '\\'));
+        return !(flagged & kHighs);
+    }
+
     // A string after its opening quote; the text must be valid UTF-8 without raw control
     // characters.
     bool readString(std::string& out) {
@@ -162,6 +176,7 @@ private:
         for (;;) {
             // The longest run that needs no change: printable ASCII and valid UTF-8.
             const char* run = at_;
+            while (end_ - at_ >= 8 && isPlainAscii(at_)) at_ += 8;
             while (at_ != end_) {
                 auto c = static_cast<unsigned char>(*at_);
                 if (c >= 0x20 && c < 0x80) {
