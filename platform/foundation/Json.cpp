@@ -99,9 +99,9 @@ private:
         DictionaryBuilder dictionary;
         const auto level = static_cast<std::size_t>(depth);
         if (lastObjectSizes_.size() <= level) lastObjectSizes_.resize(level + 1);
-        dictionary.reserve(lastObjectSizes_[level]);
         skipBlanks();
         if (!take('}')) {
+            dictionary.reserve(lastObjectSizes_[level]);
             for (;;) {
                 skipBlanks();
                 // Read in place; a repeated key keeps the last value in the first place, as
