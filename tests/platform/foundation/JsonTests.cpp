@@ -237,6 +237,8 @@ TEST(Json, BytesThatNeedALookAreCaughtAtEveryOffset) {
             const std::string before(offset, 'a'), after(19 - offset, 'b');
             auto v = json::parse("[\"" + before + c.inside + after + "\"]");
             ASSERT_EQ(static_cast<bool>(v), c.valid) << offset << " " << c.inside;
-            if (v) EXPECT_EQ(v->at(0).text(), before + c.expected + after) << offset;
+            if (v) {
+                EXPECT_EQ(v->at(0).text(), before + c.expected + after) << offset;
+            }
         }
 }

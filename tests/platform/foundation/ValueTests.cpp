@@ -226,7 +226,9 @@ TEST(DictionaryBuilder, RepeatedKeysKeepTheFirstPlaceAndTheLastValue) {
         if (!d.empty()) changed.set(d.begin()->first, -2);
         EXPECT_EQ(changed.size(), d.size() + 1) << c.keys;
         EXPECT_EQ(changed.keys().back(), "new");
-        if (!d.empty()) EXPECT_EQ(changed.get(d.begin()->first).intValue(), -2);
+        if (!d.empty()) {
+            EXPECT_EQ(changed.get(d.begin()->first).intValue(), -2);
+        }
         EXPECT_TRUE(builder.finish().empty());
     }
 }
