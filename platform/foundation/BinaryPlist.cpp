@@ -225,7 +225,7 @@ private:
     Result<Value> dictionary(std::uint64_t index, std::uint64_t at, int depth) {
         std::uint64_t length, start;
         if (!references(at, 2, length, start)) return notAList("a dictionary past the end");
-        Dictionary entries;
+        DictionaryBuilder entries;
         entries.reserve(length);
         for (std::uint64_t i = 0; i < length; ++i) {
             std::uint64_t keyIndex = reference(start, i), valueIndex = reference(start, length + i);
@@ -237,9 +237,9 @@ private:
             addExpansion(index, keyIndex);
             addExpansion(index, valueIndex);
             if (overBounds(index)) return notAList("it expands past its bounds through shared objects");
-            entries.set(key->text(), std::move(*item));
+            entries.add(key->text(), std::move(*item));
         }
-        return Value(std::move(entries));
+        return Value(entries.finish());
     }
 
     const std::uint8_t* bytes_;

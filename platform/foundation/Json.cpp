@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -95,26 +96,30 @@ private:
     bool readObject(Value& out, int depth) {
         if (depth > kMaxDepth) return false;
         ++at_;
-        Dictionary dictionary;
+        DictionaryBuilder dictionary;
+        const auto level = static_cast<std::size_t>(depth);
+        if (lastObjectSizes_.size() <= level) lastObjectSizes_.resize(level + 1);
         skipBlanks();
         if (!take('}')) {
-            std::string key;
+            dictionary.reserve(lastObjectSizes_[level]);
             for (;;) {
                 skipBlanks();
+                // Read in place; a repeated key keeps the last value in the first place, as
+                // the platform's reader did.
+                auto& [key, value] = dictionary.add();
                 if (at_ == end_ || *at_ != '"' || !readString(key)) return false;
                 skipBlanks();
                 if (!take(':')) return false;
                 skipBlanks();
-                // Read in place; a repeated key keeps the last value in the first place, as
-                // the platform's reader did.
-                if (!readValue(dictionary[key], depth)) return false;
-                key.clear();
+                if (!readValue(value, depth)) return false;
                 skipBlanks();
                 if (take('}')) break;
                 if (!take(',')) return false;
             }
         }
-        out = Value(std::move(dictionary));
+        Dictionary read = dictionary.finish();
+        lastObjectSizes_[level] = read.size();
+        out = Value(std::move(read));
         return true;
     }
 
@@ -151,6 +156,19 @@ private:
         return true;
     }
 
+    // Whether eight bytes are printable ASCII other than a quote or a backslash, tested at
+    // once: a byte below 0x20 or equal to either character borrows into its high bit when
+    // subtracted from, and a byte of 0x80 or more has it set.
+    static bool isPlainAscii(const char* bytes) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+        const std::uint64_t flagged =
+            word | ((word - kOnes * 0x20) & ~word) | anyZero(word ^ (kOnes * '"')) | anyZero(word ^ (kOnes * '\\'));
+        return !(flagged & kHighs);
+    }
+
     // A string after its opening quote; the text must be valid UTF-8 without raw control
     // characters.
     bool readString(std::string& out) {
@@ -158,6 +176,7 @@ private:
         for (;;) {
             // The longest run that needs no change: printable ASCII and valid UTF-8.
             const char* run = at_;
+            while (end_ - at_ >= 8 && isPlainAscii(at_)) at_ += 8;
             while (at_ != end_) {
                 auto c = static_cast<unsigned char>(*at_);
                 if (c >= 0x20 && c < 0x80) {
@@ -253,6 +272,11 @@ private:
 
     const char* at_;
     const char* end_;
+    // Objects at one depth are mostly the records of one list, with the same keys: each is
+    // reserved for as many entries as the last one read at its depth, which spares growing
+    // the entries one doubling at a time. A smaller object wastes at most its predecessor's
+    // size, already paid for.
+    std::vector<std::size_t> lastObjectSizes_;
 };
 
 class Writer {

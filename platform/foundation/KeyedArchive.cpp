@@ -217,7 +217,7 @@ private:
         const Value& refs = node.get("NS.objects");
         if (!keys.isArray() || !refs.isArray()) return corrupt("a dictionary record without its keys or objects");
         if (keys.count() != refs.count()) return corrupt("a dictionary with more keys than objects");
-        Dictionary dict;
+        DictionaryBuilder dict;
         dict.reserve(keys.count());
         for (std::size_t i = 0; i < keys.count(); ++i) {
             auto key = decodeReference(keys.at(i), depth + 1);
@@ -225,9 +225,10 @@ private:
             if (!key->isText()) return corrupt("a dictionary key is not a text");
             auto item = decodeReference(refs.at(i), depth + 1);
             if (!item) return item;
-            dict.set(key->text(), std::move(*item));
+            // A null reference leaves the key out, as it leaves an array's item out.
+            if (!item->isNil()) dict.add(key->text(), std::move(*item));
         }
-        return Value(std::move(dict));
+        return Value(dict.finish());
     }
 
     const Array& objects_;

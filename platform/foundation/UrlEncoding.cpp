@@ -101,9 +101,9 @@ std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view que
 }
 
 Dictionary queryDictionary(std::string_view query) {
-    Dictionary d;
-    for (auto& [name, value] : parseQuery(query)) d.set(name, Value(value));
-    return d;
+    DictionaryBuilder d;
+    for (auto& [name, value] : parseQuery(query)) d.add(std::move(name), Value(std::move(value)));
+    return d.finish();
 }
 
 std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& pairs) {

@@ -91,11 +91,17 @@ std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
     return static_cast<std::ptrdiff_t>(slots_[2 * slot]) - 1;
 }
 
-void Dictionary::index(std::size_t position) {
-    const std::uint32_t hash = hashOf(entries_[position].first);
+std::size_t Dictionary::index(std::size_t position, std::uint32_t hash) {
     const std::size_t slot = probe(slots_, entries_, entries_[position].first, hash);
+    if (slots_[2 * slot]) return slots_[2 * slot] - 1;
     slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
     slots_[2 * slot + 1] = hash;
+    return position;
+}
+
+// A power of two, so that masking a hash reaches every slot; at most half full.
+void Dictionary::allocateIndex() {
+    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
 }
 
 // Growing keeps the indexed positions with their hashes: only the entries appended since
@@ -105,8 +111,7 @@ void Dictionary::rebuildIndex() {
     std::vector<std::uint32_t> old = std::move(slots_);
     slots_.clear();
     if (entries_.size() < kIndexedFrom) return;
-    // A power of two, so that masking a hash reaches every slot; at most half full.
-    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
+    allocateIndex();
     std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
     for (std::size_t pair = 0; pair < old.size(); pair += 2) {
         if (!old[pair]) continue;
@@ -116,18 +121,77 @@ void Dictionary::rebuildIndex() {
         slots_[2 * slot + 1] = old[pair + 1];
         ++indexed;
     }
-    for (std::size_t i = indexed; i < entries_.size(); ++i) index(i);
+    for (std::size_t i = indexed; i < entries_.size(); ++i) index(i, hashOf(entries_[i].first));
+}
+
+namespace {
+
+// Positions + 1 are kept in 32 bits, and 0 marks a free slot.
+void checkRoomAfter(std::size_t entries) {
+    if (entries >= std::numeric_limits<std::uint32_t>::max() - 1)
+        throw std::length_error("a dictionary cannot hold more than 2^32 - 2 entries");
+}
+
+}  // namespace
+
+Dictionary::Entry& Dictionary::appendUnindexed() {
+    checkRoomAfter(entries_.size());
+    return entries_.emplace_back();
 }
 
 void Dictionary::append(std::string key, Value value) {
-    if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
-        throw std::length_error("a dictionary cannot hold more than 2^32 - 2 entries");
+    checkRoomAfter(entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
     if (entries_.size() < kIndexedFrom) return;
     if (2 * entries_.size() > slots_.size() / 2)
         rebuildIndex();
     else
-        index(entries_.size() - 1);
+        index(entries_.size() - 1, hashOf(entries_.back().first));
+}
+
+// Entries appended without look-ups are indexed once; a repeated key's last value moves to
+// its first entry and the later entries go. Repeats are rare (no writer makes them), so
+// the index is built once more after them rather than kept in step with the removals.
+void Dictionary::foldRepeatedKeys() {
+    slots_.clear();
+    std::vector<std::size_t> repeats;
+    auto fold = [&](std::size_t position, std::size_t first) {
+        if (first == position) return;
+        entries_[first].second = std::move(entries_[position].second);
+        repeats.push_back(position);
+    };
+    if (entries_.size() < kIndexedFrom) {
+        for (std::size_t i = 1; i < entries_.size(); ++i) fold(i, static_cast<std::size_t>(positionOf(entries_[i].first)));
+    } else {
+        allocateIndex();
+        // Each key's slot is a likely cache miss in a large table: the slots of the next
+        // keys are fetched while this one is indexed.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t mask = slots_.size() / 2 - 1;
+        std::uint32_t hashes[kAhead];
+        auto fetch = [&](std::size_t position) {
+            const std::uint32_t hash = hashOf(entries_[position].first);
+            __builtin_prefetch(&slots_[2 * (hash & mask)]);
+            hashes[position % kAhead] = hash;
+        };
+        for (std::size_t i = 0; i < kAhead && i < entries_.size(); ++i) fetch(i);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const std::uint32_t hash = hashes[i % kAhead];
+            if (i + kAhead < entries_.size()) fetch(i + kAhead);
+            fold(i, index(i, hash));
+        }
+    }
+    if (repeats.empty()) return;
+    std::size_t kept = repeats.front(), next = 0;
+    for (std::size_t i = repeats.front(); i < entries_.size(); ++i) {
+        if (next < repeats.size() && repeats[next] == i)
+            ++next;
+        else
+            entries_[kept++] = std::move(entries_[i]);
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    slots_.clear();
+    rebuildIndex();
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -202,6 +266,17 @@ bool Dictionary::operator==(const Dictionary& other) const {
         if (!theirs || *theirs != value) return false;
     }
     return true;
+}
+
+// MARK: - DictionaryBuilder
+
+void DictionaryBuilder::add(std::string key, Value value) { add() = Dictionary::Entry(std::move(key), std::move(value)); }
+
+Dictionary::Entry& DictionaryBuilder::add() { return dictionary_.appendUnindexed(); }
+
+Dictionary DictionaryBuilder::finish() {
+    dictionary_.foldRepeatedKeys();
+    return std::exchange(dictionary_, Dictionary());
 }
 
 // MARK: - Text conversions

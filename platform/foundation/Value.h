@@ -60,9 +60,16 @@ public:
     static constexpr std::size_t kIndexedFrom = 12;
 
 private:
+    friend class DictionaryBuilder;
+
     std::ptrdiff_t positionOf(std::string_view key) const;
+    Entry& appendUnindexed();
     void append(std::string key, Value value);
-    void index(std::size_t position);
+    // Indexes the entry at `position` (its key's hash given) unless an earlier entry holds
+    // its key; returns the position of the entry that holds it.
+    std::size_t index(std::size_t position, std::uint32_t hash);
+    void foldRepeatedKeys();
+    void allocateIndex();
     void rebuildIndex();
 
     std::vector<Entry> entries_;
@@ -178,6 +185,22 @@ inline std::size_t Dictionary::size() const { return entries_.size(); }
 inline bool Dictionary::empty() const { return entries_.empty(); }
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const { return entries_.begin(); }
 inline std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { return entries_.end(); }
+
+// Builds a dictionary from entries read in order (a JSON object, a property list's
+// dictionary, a query string): entries are appended without look-ups and indexed once when
+// the builder finishes. A repeated key keeps its first place and its last value, as `set`.
+class DictionaryBuilder {
+public:
+    void reserve(std::size_t n) { dictionary_.reserve(n); }
+    void add(std::string key, Value value);
+    // An empty entry for a reader to read its key and value into in place.
+    Dictionary::Entry& add();
+    // The dictionary built so far; the builder starts over empty.
+    Dictionary finish();
+
+private:
+    Dictionary dictionary_;
+};
 
 // The nil value, for returning references.
 const Value& nilValue();

@@ -225,7 +225,7 @@ private:
     struct Open {
         bool isDictionary;
         Array array;
-        Dictionary dictionary;
+        DictionaryBuilder dictionary;
         std::optional<std::string> key;
     };
 
@@ -397,7 +397,7 @@ private:
                     return notAList("a closing tag that closes nothing: " + std::string(tag.name));
                 Open& last = open.back();
                 if (last.key) return notAList("a key without a value");
-                done = last.isDictionary ? Value(std::move(last.dictionary)) : Value(std::move(last.array));
+                done = last.isDictionary ? Value(last.dictionary.finish()) : Value(std::move(last.array));
                 open.pop_back();
             } else if (!open.empty() && open.back().isDictionary && !open.back().key) {
                 if (tag.name != "key") return notAList("a dictionary value without a key");
@@ -424,7 +424,7 @@ private:
             if (open.empty()) return done;
             Open& parent = open.back();
             if (parent.isDictionary) {
-                parent.dictionary.set(*parent.key, std::move(done));
+                parent.dictionary.add(std::move(*parent.key), std::move(done));
                 parent.key.reset();
             } else {
                 parent.array.push_back(std::move(done));

@@ -216,3 +216,29 @@ TEST(Json, ObjectsOfManyKeysKeepOrderAndLastValues) {
     EXPECT_EQ((*v)["key7"].integerValue(), -7);
     EXPECT_EQ(json::write(*json::parse(json::write(*v))), json::write(*v));
 }
+
+// Plain text is scanned several bytes at a time: a byte that needs a look (a quote, an
+// escape, a control character, a non-ASCII or invalid byte) is caught at every offset.
+TEST(Json, BytesThatNeedALookAreCaughtAtEveryOffset) {
+    struct Case {
+        std::string inside;    // as written between the quotes
+        std::string expected;  // as read, or nothing when the text is refused
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\\\"", "\"", true},        {"\\\\", "\\", true},     {"\\n", "\n", true},
+        {"\\u00e9", "\xC3\xA9", true}, {"\xC3\xA9", "\xC3\xA9", true}, {"\xE8\xA7\x86", "\xE8\xA7\x86", true},
+        {"\x7F", "\x7F", true},      {" ", " ", true},         {"~", "~", true},
+        {"\x01", "", false},         {"\x1F", "", false},      {std::string(1, '\0'), "", false},
+        {"\xFF", "", false},         {"\xC3", "", false},      {"\"", "", false},
+    };
+    for (const Case& c : cases)
+        for (std::size_t offset = 0; offset < 20; ++offset) {
+            const std::string before(offset, 'a'), after(19 - offset, 'b');
+            auto v = json::parse("[\"" + before + c.inside + after + "\"]");
+            ASSERT_EQ(static_cast<bool>(v), c.valid) << offset << " " << c.inside;
+            if (v) {
+                EXPECT_EQ(v->at(0).text(), before + c.expected + after) << offset;
+            }
+        }
+}

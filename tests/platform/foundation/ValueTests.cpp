@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <sstream>
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -169,6 +171,65 @@ TEST(Value, ReservedDictionaryKeepsRepeatedKeysInPlaceThroughGrowth) {
         EXPECT_EQ(key, std::to_string(position));
         EXPECT_EQ(value.intValue(), position == 7 ? 7 : 1000 + position);
         ++position;
+    }
+}
+
+namespace {
+
+// "k0 k1 ... k{n-1}", enough keys to reach the hash index; with values, "k0=0 k1=1 ..."
+// where `lastValues` gives a repeated key's last value.
+std::string spelled(int n, bool withValues = false, const std::map<int, int>& lastValues = {}) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += (i ? " k" : "k") + std::to_string(i);
+        if (!withValues) continue;
+        auto last = lastValues.find(i);
+        out += "=" + std::to_string(last == lastValues.end() ? i : last->second);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Entries read in order keep the first place of a repeated key and its last value, below
+// the index threshold and above it, and the dictionary built is fully usable afterwards.
+TEST(DictionaryBuilder, RepeatedKeysKeepTheFirstPlaceAndTheLastValue) {
+    struct Case {
+        std::string keys;      // added in this order, each with its position as value
+        std::string expected;  // key=value in the dictionary's order
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "a=0"},
+        {"b a c", "b=0 a=1 c=2"},
+        {"a b a", "a=2 b=1"},
+        {"a a a", "a=2"},
+        {"a b b a c", "a=3 b=2 c=4"},
+        {spelled(20), spelled(20, true)},
+        {spelled(20) + " k3 k19 k3", spelled(20, true, {{3, 22}, {19, 21}})},
+        // Twelve entries are indexed; the ten keys left are scanned again.
+        {spelled(10) + " k0 k9", spelled(10, true, {{0, 10}, {9, 11}})},
+    };
+    for (const Case& c : cases) {
+        DictionaryBuilder builder;
+        int position = 0;
+        std::istringstream keys(c.keys);
+        for (std::string key; keys >> key;) builder.add(key, position++);
+        const Dictionary d = builder.finish();
+        std::string built;
+        for (const auto& [key, value] : d) built += (built.empty() ? "" : " ") + key + "=" + value.stringValue();
+        EXPECT_EQ(built, c.expected) << c.keys;
+        // Every key is found, and the index stays in step with later changes.
+        for (const auto& [key, value] : d) EXPECT_EQ(d.get(key), value) << key;
+        Dictionary changed = d;
+        changed.set("new", -1);
+        if (!d.empty()) changed.set(d.begin()->first, -2);
+        EXPECT_EQ(changed.size(), d.size() + 1) << c.keys;
+        EXPECT_EQ(changed.keys().back(), "new");
+        if (!d.empty()) {
+            EXPECT_EQ(changed.get(d.begin()->first).intValue(), -2);
+        }
+        EXPECT_TRUE(builder.finish().empty());
     }
 }
 
