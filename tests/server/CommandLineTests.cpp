@@ -17,6 +17,7 @@
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/TestPaths.h"
 
 extern char** environ;
 
@@ -56,7 +57,7 @@ Started startServer(std::vector<std::string> arguments, const std::string& envir
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    arguments.insert(arguments.begin(), TAVO_SERVER_BINARY);
+    arguments.insert(arguments.begin(), tavo::testing::paths::kServerBinary);
     arguments.insert(arguments.end(), {"--data", testDataFolder().string()});
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());

@@ -16,6 +16,7 @@
 #include "platform/services/ImageDiskCache.h"
 #include "platform/services/UrlOpener.h"
 #include "server/Site.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo {
 namespace {
@@ -41,7 +42,7 @@ std::vector<std::string> picturesOtherThanIcons(const std::string& baseUrl) {
 
 TEST_F(SettingsTest, TheScriptedRunChangesTheQualityClearsTheCacheSendsFeedbackFollowsAndOpensAStorePage) {
     const std::string folder = "docs/screenshots/settings/";
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / folder / "settings-run.txt");
+    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / folder / "settings-run.txt");
     ASSERT_TRUE(file);
     std::stringstream script;
     script << file.rdbuf();

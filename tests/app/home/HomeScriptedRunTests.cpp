@@ -13,6 +13,7 @@
 #include "app/services/Video.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo {
 namespace {
@@ -24,7 +25,7 @@ protected:
     // Launches the app and runs the committed script `folder`/`name` through the driver,
     // its screenshots going to the test's screenshot folder.
     void launchAndRun(const std::string& folder, const std::string& name) {
-        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / folder / name);
+        std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / folder / name);
         ASSERT_TRUE(file) << name;
         std::stringstream script;
         script << file.rdbuf();

@@ -13,6 +13,7 @@
 #include "platform/ui/Driver.h"
 #include "server/Site.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / kFolder / "fullscreen-run.txt");
+    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "fullscreen-run.txt");
     ASSERT_TRUE(file);
     std::stringstream script;
     script << file.rdbuf();

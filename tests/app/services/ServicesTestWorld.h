@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/Reachability.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 
@@ -42,7 +43,7 @@ inline void useFixedDevice(const std::filesystem::path& home) {
 }
 
 inline platform::Value loadFixture(const std::string& name) {
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / "tests/fixtures" / name);
+    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / "tests/fixtures" / name);
     std::stringstream text;
     text << file.rdbuf();
     auto value = platform::json::parse(text.str());

@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 
@@ -88,7 +89,7 @@ protected:
     // The script `name` of docs/screenshots/<folder>, its screenshots going to shotPath().
     std::string readScript(const std::string& folder, const std::string& name) const {
         const std::string where = "docs/screenshots/" + folder + "/";
-        std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / where / name);
+        std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / where / name);
         EXPECT_TRUE(file) << where << name;
         std::stringstream text;
         text << file.rdbuf();

@@ -16,6 +16,7 @@
 #include "platform/net/Reachability.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kFolder = "docs/screenshots/topic-detail/";
 
 TEST_F(HomeTabTest, TheTopicDetailRunOpensBothKindsSwitchesTabsVotesCommentsAndShares) {
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / kFolder / "topic-detail-run.txt");
+    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "topic-detail-run.txt");
     ASSERT_TRUE(file);
     std::stringstream script;
     script << file.rdbuf();

@@ -14,6 +14,7 @@
 #include "platform/foundation/Text.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kFolder = "docs/screenshots/topics/";
 
 TEST_F(HomeTabTest, TheTopicsRunPagesToTheEndAgreesPostsAndSeesARefusal) {
-    std::ifstream file(std::filesystem::path(TAVO_TEST_SOURCE_DIR) / kFolder / "topics-run.txt");
+    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "topics-run.txt");
     ASSERT_TRUE(file);
     std::stringstream script;
     script << file.rdbuf();

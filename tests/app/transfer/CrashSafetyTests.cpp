@@ -16,6 +16,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/TestPaths.h"
 
 extern char** environ;
 
@@ -33,10 +34,10 @@ protected:
 
     pid_t startChild() {
         const std::string home = childHome().string(), base = server_->baseUrl();
-        char* argv[] = {const_cast<char*>(TAVO_DOWNLOAD_CHILD), const_cast<char*>(home.c_str()),
+        char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild), const_cast<char*>(home.c_str()),
                         const_cast<char*>(base.c_str()), const_cast<char*>(kCatalogueVideo), nullptr};
         pid_t child = -1;
-        return ::posix_spawn(&child, TAVO_DOWNLOAD_CHILD, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child : -1;
     }
 
     // Polls (the child runs on its own) until `done` or the seconds are over.

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "tests/support/TestPaths.h"
 
 namespace platform {
 namespace {
@@ -35,7 +36,7 @@ TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
     if (underXvfb()) GTEST_SKIP();
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = fs::temp_directory_path() / ("tavo-window-" + std::to_string(::getpid()) + ".png");
-    std::string command = std::string("xvfb-run -a -s '-screen 0 800x1200x24' ") + TAVO_UI_DEMO +
+    std::string command = std::string("xvfb-run -a -s '-screen 0 800x1200x24' ") + tavo::testing::paths::kUiDemo +
                           " --screenshot " + shot.string() + " --exit >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto image = Image::fromFile(shot);

@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/ResumeRecord.h"
 #include "tests/platform/net/NetTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 using namespace platform;
 using tavo::testing::Gate;
@@ -166,9 +167,9 @@ protected:
     pid_t startChild() {
         std::string url = http.url("/video.mp4");
         std::string where = folder.string();
-        char* argv[] = {const_cast<char*>(TAVO_DOWNLOAD_CHILD), url.data(), where.data(), nullptr};
+        char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild), url.data(), where.data(), nullptr};
         pid_t child = -1;
-        return ::posix_spawn(&child, TAVO_DOWNLOAD_CHILD, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child : -1;
     }
 
     // The exit status of a whole run of the child; -1 when it did not exit by itself.

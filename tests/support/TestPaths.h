@@ -1,0 +1,15 @@
+#pragma once
+// Where a test binary finds the checkout's files and the programs built beside it.
+//
+// The paths differ in every clone, so they are compiled into one small unit that CMake
+// generates for each binary (`tavo_test_paths`); every other unit compiles the same in any
+// clone and is found in the compiler cache. A binary defines only the paths it asks for.
+
+namespace tavo::testing::paths {
+
+extern const char* const kSourceDir;      // the checkout's root
+extern const char* const kServerBinary;   // tavo-server
+extern const char* const kDownloadChild;  // the process a crash-safety test kills mid-download
+extern const char* const kUiDemo;         // the window demo the backend's window tests start
+
+}  // namespace tavo::testing::paths
