@@ -32,8 +32,10 @@ double Timer::fireTime() const {
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: threads that outlive main() (the network thread, media loops) may
+    // still post to it while the process exits.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
 }
 
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == mainThreadId; }
