@@ -100,6 +100,7 @@ TEST_F(AccountFlowTest, ASecondSignInSilencesTheFirst) {
     slow.seconds = 0.5;
     slow.remaining = 1;
     server_->faults().setForPath("/t-signin2", slow);
+    const std::size_t delayedBefore = server_->faults().takenCount();
     auto account = AccountTools::sharedAccountTools();
     account->protocolForLogin(server::StandInServer::demoAccount(), "wrong", std::nullopt);
     account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(),
@@ -108,6 +109,15 @@ TEST_F(AccountFlowTest, ASecondSignInSilencesTheFirst) {
     ASSERT_TRUE(testing::settleTransfers());
     ASSERT_EQ(logins(), 1u);
     EXPECT_EQ(screen_->logins[0]["code"], Value(1));
+    // The server logs the delayed sign-in (whichever one reached it) only when its delay
+    // ends: let that land in this test's log, not in a later test's.
+    if (server_->faults().takenCount() > delayedBefore) {
+        EXPECT_TRUE(wait([&] {
+            for (const auto& record : server_->requestLog().entriesForPath("/t-signin2"))
+                if (!record.fault.empty()) return true;
+            return false;
+        }));
+    }
 }
 
 TEST_F(AccountFlowTest, AnswersWithoutAScreenAreDropped) {
