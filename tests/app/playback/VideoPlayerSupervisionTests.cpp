@@ -10,6 +10,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "server/Fault.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -120,6 +121,9 @@ TEST_F(SupervisionTest, LosingTheAudioOutputPausesTheMainVideoButNotAnAd) {
     EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
     EXPECT_EQ(recorder_->calls.back(), "pause");
     engine_->stop();
+    // The first cycle's own ad-switch answer ("0") must land before the switch is turned on,
+    // or it overwrites the "1" and the next cycle has no ad.
+    ASSERT_TRUE(testing::settleTransfers());
 
     StorageTools::saveValueWithKey("ad_switch", Value("1"));
     server_->site().ads().setSwitch(true);
