@@ -30,10 +30,18 @@ protected:
     std::shared_ptr<QueuePlayer> player;
 };
 
+// Noise that is the same in every run: random bytes now and then probe as some format
+// (a run of MPEG audio sync words, say) and the item plays instead of failing.
+Bytes noise(std::size_t size, std::uint32_t seed) {
+    Bytes bytes(size);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+    return bytes;
+}
+
 TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
     Bytes clip = readFile(clipFile());
     Bytes truncated(clip.begin(), clip.begin() + 300);  // the index cut off in the middle
-    server.serve("/noise.mp4", randomBytes(64 * 1024));
+    server.serve("/noise.mp4", noise(64 * 1024, 7));
     server.serve("/truncated.mp4", truncated);
     server.serve("/page.mp4", "<html><body>Server error</body></html>", "text/html");
     auto outside = std::filesystem::temp_directory_path() / "tavo-outside-home.mp4";
@@ -51,7 +59,7 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         {"truncated", server.url("/truncated.mp4"), false},
         {"html page", server.url("/page.mp4"), false},
         {"nobody listening", "http://127.0.0.1:1/clip.mp4", false},
-        {"corrupt local file", "file://" + writeInHome("corrupt.mp4", randomBytes(32 * 1024)).string(),
+        {"corrupt local file", "file://" + writeInHome("corrupt.mp4", noise(32 * 1024, 11)).string(),
          false},
         {"local file outside the home", "file://" + outside.string(), true},
         {"plain path outside the home", outside.string(), true},
