@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "HomeTabWorld.h"
@@ -13,7 +12,6 @@
 #include "app/services/Video.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo {
 namespace {
@@ -22,14 +20,11 @@ using testing::HomeTabTest;
 
 class ScriptedRunTest : public HomeTabTest {
 protected:
-    // Launches the app and runs the committed script `folder`/`name` through the driver,
+    // Launches the app and runs the committed script `name` of docs/screenshots/<folder>,
     // its screenshots going to the test's screenshot folder.
     void launchAndRun(const std::string& folder, const std::string& name) {
-        std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / folder / name);
-        ASSERT_TRUE(file) << name;
-        std::stringstream script;
-        script << file.rdbuf();
-        std::string steps = platform::replacingAll(script.str(), folder, shotPath("").string());
+        const std::string steps = readScript(folder, name);
+        ASSERT_FALSE(steps.empty()) << name;
 
         launch();
         std::istringstream lines(steps);
@@ -41,7 +36,7 @@ protected:
 };
 
 TEST_F(ScriptedRunTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPageBack) {
-    launchAndRun("docs/screenshots/home/", "home-run.txt");
+    launchAndRun("home", "home-run.txt");
     if (HasFatalFailure()) return;
 
     // The video page came (the script waited for the tile's title on it) and went: leaving
@@ -59,7 +54,7 @@ TEST_F(ScriptedRunTest, TheScriptedRunGoesFromTheFeedThroughAChannelAndAVideoPag
 }
 
 TEST_F(ScriptedRunTest, ANewUsersFirstLaunchGoesFromTheGuideToTheMovieChannel) {
-    launchAndRun("docs/screenshots/first-launch/", "first-launch.txt");
+    launchAndRun("first-launch", "first-launch.txt");
     if (HasFatalFailure()) return;
     auto home = std::dynamic_pointer_cast<HomeViewController>(mainScreen()->viewControllers().front());
     ASSERT_TRUE(home->channelsVideosVC());
@@ -70,7 +65,7 @@ TEST_F(ScriptedRunTest, AFirstLaunchAgainstAFailingServerShowsTheFailures) {
     server_->faults().setForType("get_recommend_videos", server::Fault::errorWithCode(7));
     server_->faults().setForType("get_channel_videos", server::Fault::errorWithCode(7));
     ToastPresenter::setSink(nullptr);  // the server's words show on screen, as toasts do
-    launchAndRun("docs/screenshots/first-launch/", "failing-server.txt");
+    launchAndRun("first-launch", "failing-server.txt");
 }
 
 }  // namespace

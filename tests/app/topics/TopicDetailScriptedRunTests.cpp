@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "app/services/StorageTools.h"
@@ -16,19 +15,13 @@
 #include "platform/net/Reachability.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
 
-constexpr const char* kFolder = "docs/screenshots/topic-detail/";
-
 TEST_F(HomeTabTest, TheTopicDetailRunOpensBothKindsSwitchesTabsVotesCommentsAndShares) {
-    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "topic-detail-run.txt");
-    ASSERT_TRUE(file);
-    std::stringstream script;
-    script << file.rdbuf();
-    std::string steps = platform::replacingAll(script.str(), kFolder, shotPath("").string());
+    const std::string steps = readScript("topic-detail", "topic-detail-run.txt");
+    ASSERT_FALSE(steps.empty());
 
     ToastPresenter::setSink(nullptr);  // toasts show on screen
     const std::string account = server::StandInServer::demoAccount();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "app/services/StorageTools.h"
@@ -14,19 +13,13 @@
 #include "platform/foundation/Text.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
 
-constexpr const char* kFolder = "docs/screenshots/topics/";
-
 TEST_F(HomeTabTest, TheTopicsRunPagesToTheEndAgreesPostsAndSeesARefusal) {
-    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "topics-run.txt");
-    ASSERT_TRUE(file);
-    std::stringstream script;
-    script << file.rdbuf();
-    std::string steps = platform::replacingAll(script.str(), kFolder, shotPath("").string());
+    const std::string steps = readScript("topics", "topics-run.txt");
+    ASSERT_FALSE(steps.empty());
 
     ToastPresenter::setSink(nullptr);  // toasts show on screen
     StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
