@@ -3,10 +3,11 @@
 # compiles TARGET's sources in batches: the sources of one folder, in name order, split into
 # even batches of at most TAVO_UNITY_BATCH_SIZE, so an edit rebuilds one batch, not a binary.
 # A batch is a unit generated in the build folder that includes its sources by their path
-# from the checkout's root ("tests/app/topics/TopicTests.cpp"), found through the root's
-# include path: nothing in it differs between clones, so a fresh clone in another folder
-# finds it in the compiler cache (CMake's own unity build writes absolute paths). A source
-# that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION; generated sources stay apart.
+# from the checkout's root ("tests/app/topics/TopicTests.cpp"), found through the include
+# path (the root, or the platform's own folder): nothing in it differs between clones, so a
+# fresh clone in another folder finds it in the compiler cache (CMake's own unity build
+# writes absolute paths). A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION;
+# generated sources stay apart.
 option(TAVO_UNITY_BUILD "Compile sources in batches per folder (off: one unit per source)" ON)
 set(TAVO_UNITY_BATCH_SIZE 10 CACHE STRING "Most sources one batch unit compiles")
 
