@@ -1,5 +1,7 @@
 #include "server/Exchange.h"
 
+#include <httplib.h>
+
 namespace server {
 
 std::string Exchange::param(const std::string& name) const {

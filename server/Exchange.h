@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <httplib.h>
-
+#include "server/HttpForward.h"
 #include "server/RequestRecord.h"
 
 namespace server {

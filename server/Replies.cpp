@@ -1,5 +1,7 @@
 #include "server/Replies.h"
 
+#include <httplib.h>
+
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 // Bodies the server answers with, each with its content type.
 
-#include <httplib.h>
-
 #include "platform/foundation/Value.h"
+#include "server/HttpForward.h"
 
 namespace server {
 

@@ -1,5 +1,7 @@
 #include "server/RequestPipeline.h"
 
+#include <httplib.h>
+
 #include <memory>
 
 #include "platform/foundation/Config.h"
@@ -20,7 +22,7 @@ std::string RequestPipeline::typeOf(const httplib::Request& request) {
     return request.has_param("type") ? request.get_param_value("type") : std::string();
 }
 
-httplib::Server::Handler RequestPipeline::wrap(RouteHandler handler) const {
+HttpHandler RequestPipeline::wrap(RouteHandler handler) const {
     return [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, handler);
     };

@@ -5,10 +5,9 @@
 
 #include <functional>
 
-#include <httplib.h>
-
 #include "server/Exchange.h"
 #include "server/FaultInjector.h"
+#include "server/HttpForward.h"
 #include "server/RequestLog.h"
 #include "server/StopSignal.h"
 
@@ -21,7 +20,7 @@ public:
     RequestPipeline(FaultInjector& faults, RequestLog& log, const StopSignal& stopping)
         : faults_(faults), log_(log), stopping_(stopping) {}
 
-    httplib::Server::Handler wrap(RouteHandler handler) const;
+    HttpHandler wrap(RouteHandler handler) const;
 
     // The request type: "type" of the signed "json" parameters, else the "type" query pair.
     static std::string typeOf(const httplib::Request& request);

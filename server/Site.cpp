@@ -1,5 +1,7 @@
 #include "server/Site.h"
 
+#include <httplib.h>
+
 #include "platform/foundation/Config.h"
 #include "server/Replies.h"
 

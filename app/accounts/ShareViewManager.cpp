@@ -8,6 +8,7 @@
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/playback/VideoPlayer.h"
 #include "app/services/AlertPresenter.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/shell/ShellKeys.h"
@@ -43,7 +44,6 @@ constexpr std::string_view kNoChatAppToast = "您的设备尚未安装微信";
 constexpr std::string_view kTooOftenToast = "分享过于频繁";
 constexpr std::string_view kEmptyTextToast = "请输入要分享的内容";
 constexpr std::string_view kMoxtelBackToast = "操作完成";
-constexpr std::string_view kNoNetworkKey = "nonetwork";
 constexpr std::string_view kNoMoxtelTitle = "温馨提示";
 constexpr std::string_view kNoMoxtelMessage = "您尚未安装Moxtel客户端,是否去AppStore下载";
 constexpr std::string_view kMoxtelStoreSetting = "outside.moxtel.storeUrl";
@@ -298,7 +298,7 @@ void ShareViewManager::shareContentViewShareButtonPressed(platform::View*) {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        toast(localized(kNoNetworkKey));
+        toast(localized(keys::kNoNetworkKey));
         return;
     }
     if (shareContentView_->shareButton()) shareContentView_->shareButton()->setEnabled(false);

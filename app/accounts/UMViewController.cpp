@@ -1,5 +1,6 @@
 #include "app/accounts/UMViewController.h"
 
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Bundle.h"
@@ -17,7 +18,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr const char* kNoNetworkKey = "nonetwork";
 constexpr double kNoNetworkToastSeconds = 1.0;
 
 std::string setting(const char* key) { return platform::Config::shared().text(key); }
@@ -289,7 +289,7 @@ void UMViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView
 }
 
 void UMViewController::showNoNetworkToast() {
-    Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNoNetworkKey), kNoNetworkToastSeconds);
+    Tools::showToastInWindow(platform::Bundle::main()->localizedString(keys::kNoNetworkKey), kNoNetworkToastSeconds);
 }
 
 }  // namespace tavo

@@ -1,6 +1,7 @@
 #include "app/accounts/VQFeedbackViewController.h"
 
 #include "app/accounts/VQFeedbackTextLimit.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Bundle.h"
@@ -20,7 +21,6 @@ constexpr std::array<const char*, VQFeedbackViewController::kCategoryCount> kChe
 constexpr std::array<const char*, VQFeedbackViewController::kCategoryCount> kTitleButtonOutlets{
     "vSuggestBtn", "vExpierenceBtn", "vVideoSourceBtn", "vCantCacheBtn", "vCrashBtn", "vCantPlayBtn"};
 constexpr const char* kSelectedCheckPicture = "ic_agree_pressed@2x.png";
-constexpr const char* kNoNetworkKey = "nonetwork";
 constexpr const char* kProtocolKey = "protocol";
 constexpr double kShortToast = 1.0;
 constexpr double kAnswerToast = 2.0;
@@ -188,7 +188,7 @@ void VQFeedbackViewController::parseContent() {
 void VQFeedbackViewController::addFeedbackWithContent(const std::string& content, const std::string& contract) {
     if (!protocolTools_) initProtocolTools();
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNoNetworkKey), kShortToast);
+        Tools::showToastInWindow(platform::Bundle::main()->localizedString(keys::kNoNetworkKey), kShortToast);
         return;
     }
     if (vSubmitBtn_) vSubmitBtn_->setEnabled(false);

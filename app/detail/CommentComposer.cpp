@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kPosted = "评论发布成功";
 constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
-constexpr const char* kFieldPlaceholder = "你有什么想说的？";
 constexpr const char* kAddCommentProtocol = "addComment";
 
 }  // namespace
@@ -34,7 +33,7 @@ void CommentComposer::prepareField() {
     field->internalTextView()->reloadInputViews();
     bar_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
     bar_->containerView()->bringSubviewToFront(bar_->placeHolderView().get());
-    field->setPlaceholder(kFieldPlaceholder);
+    field->setPlaceholder(CommentListHeaderView::kFieldPlaceholder);
 }
 
 void CommentComposer::beginComment() {

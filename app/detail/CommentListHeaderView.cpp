@@ -14,7 +14,6 @@ constexpr double kFieldFontSize = 13;
 constexpr double kEmoticonKeyboardWidth = 300, kEmoticonKeyboardHeight = 216;
 const Color kFieldTextColor = Color::white(143 / 255.0);
 const Color kFieldBackground = Color::white(251 / 255.0);
-constexpr const char* kFieldPlaceholder = "你有什么想说的？";
 
 }  // namespace
 

@@ -14,7 +14,7 @@ struct EntainmentLayout {
     VideoRelatedCell::EpisodePictures pictures;
 };
 
-constexpr EntainmentLayout kLayouts[] = {
+constexpr EntainmentLayout kEntainmentLayouts[] = {
     {24, {"plot_list_bg_normal", "plot_list_bg_pressed", "plot_list_bg_new_normal", "plot_list_bg_new_pressed"}},
     {12, {"right_plot_list_normal", "right_plot_list_pressed", "right_plot_list_new_normal",
           "right_plot_list_new_pressed"}},
@@ -41,7 +41,7 @@ void EntainmentVideoCell::reloadCellWithVideos(const Videos& videos, IndexPath i
     const std::shared_ptr<Video>& video = videos[indexPath.row];
     int layoutCode = whichLayoutWithWidth(bounds().width(), nullptr, [this] { usePanelBackground(); },
                                           [this] { usePanelBackground(); }, nullptr);
-    const EntainmentLayout& layout = kLayouts[layoutCode];
+    const EntainmentLayout& layout = kEntainmentLayouts[layoutCode];
     auto normal = imageNamed(layout.pictures.normal);
     auto pressed = imageNamed(layout.pictures.pressed);
     auto newNormal = imageNamed(layout.pictures.newNormal);

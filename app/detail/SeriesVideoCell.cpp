@@ -20,7 +20,7 @@ constexpr VideoRelatedCell::EpisodePictures kPortraitPictures{"plot_tv_bg_normal
                                                               "plot_tv_bg_new_normal", "plot_tv_bg_new_pressed"};
 constexpr VideoRelatedCell::EpisodePictures kPanelPictures{"right_plot_tv_bg_normal", "right_plot_tv_bg_pressed",
                                                            "right_plot_tv_bg_new_normal", "right_plot_tv_bg_new_pressed"};
-constexpr SeriesLayout kLayouts[] = {
+constexpr SeriesLayout kSeriesLayouts[] = {
     {6, 24, 9, kPortraitPictures},
     {6, 12, 10, kPanelPictures},
     {9, 32, 10, kPanelPictures},
@@ -53,7 +53,7 @@ void SeriesVideoCell::reloadCellWithVideos(const Videos& videos, IndexPath index
     resetCell();
     int layoutCode = whichLayoutWithWidth(bounds().width(), nullptr, [this] { usePanelBackground(); },
                                           [this] { usePanelBackground(); }, nullptr);
-    const SeriesLayout& layout = kLayouts[layoutCode];
+    const SeriesLayout& layout = kSeriesLayouts[layoutCode];
     const EpisodePictures& pictures = layout.pictures;
     auto normal = imageNamed(pictures.normal);
     auto pressed = imageNamed(pictures.pressed);

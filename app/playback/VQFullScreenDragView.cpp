@@ -15,7 +15,7 @@
 
 namespace tavo {
 namespace {
-std::shared_ptr<VQFullScreenActionManager> board() { return VQFullScreenActionManager::sharedInstance(); }
+std::shared_ptr<VQFullScreenActionManager> dragBoard() { return VQFullScreenActionManager::sharedInstance(); }
 }  // namespace
 
 VQFullScreenDragView::~VQFullScreenDragView() { stopTimer(); }
@@ -49,7 +49,7 @@ void VQFullScreenDragView::layoutSubviews() {
 }
 
 void VQFullScreenDragView::touchesBegan(const platform::TouchSet& touches, const platform::Event&) {
-    board()->setIsDragPlayTimeSlider(true);
+    dragBoard()->setIsDragPlayTimeSlider(true);
     startPoint_ = movePoint_ = lastPoint_ = touches.front()->locationInView(this);
     touching_ = true;
     volumeAtStart_ = getmscVolume();
@@ -77,7 +77,7 @@ void VQFullScreenDragView::dealSeekEnd() {
 
 void VQFullScreenDragView::touchEnded(platform::Point p) {
     touching_ = false;
-    board()->setIsDragPlayTimeSlider(false);
+    dragBoard()->setIsDragPlayTimeSlider(false);
     if (type_ == kSeek) {
         endHorizontalLabelView(p);
     } else if (type_ == kUndecided) {
@@ -162,7 +162,7 @@ void VQFullScreenDragView::stopTimer() {
 }
 
 void VQFullScreenDragView::autoHiddenView() {
-    auto flags = board();
+    auto flags = dragBoard();
     if (flags->time() != kHideCount) {
         flags->setTime(flags->time() + 1);
         return;

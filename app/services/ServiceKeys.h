@@ -79,6 +79,8 @@ inline constexpr int kCaptchaNeededTag = 1126;
 
 // Texts users see.
 inline constexpr std::string_view kNoNetworkToast = "网络连接失败，请检查网络";
+// The bundle's key of the text shown when a tap needs the network and there is none.
+inline constexpr std::string_view kNoNetworkKey = "nonetwork";
 inline constexpr std::string_view kNetworkFailureMessage = "网络异常";
 inline constexpr std::string_view kCancelledRequest = "The request was cancelled";
 

@@ -44,11 +44,9 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kLogArea = "app";
-
 void logUnresolved(const platform::Error& error) {
-    platform::logError(kLogArea, "Unresolved error " + error.domain + " " + std::to_string(error.code) + ", " +
-                                     error.message);
+    platform::logError(VQAppDelegate::kLogArea,
+                       "Unresolved error " + error.domain + " " + std::to_string(error.code) + ", " + error.message);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ class VQTopicItem;
 class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate {
     TAVO_OBJECT(VQAppDelegate, platform::Object)
 public:
+    // The log area of the delegate's messages (launch, pushes, incoming addresses).
+    static constexpr const char* kLogArea = "app";
+
     // The application's delegate, when it is one of these.
     static std::shared_ptr<VQAppDelegate> shared();
     VQAppDelegate();

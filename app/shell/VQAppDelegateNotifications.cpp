@@ -31,8 +31,6 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kLogArea = "app";
-
 // The Moxtel client's two callbacks: "rm" or "moxtelshare", its application id for this
 // app, the bundle identifier, then "://cancel" or "://".
 std::string moxtelCallback(const char* prefix, const char* suffix) {

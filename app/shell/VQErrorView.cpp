@@ -4,10 +4,6 @@ namespace tavo {
 
 using namespace platform;
 
-namespace {
-constexpr double kLift = 25;
-}
-
 std::shared_ptr<VQErrorView> VQErrorView::initWithFrame(const Rect& frame, std::string text) {
     auto card = make<VQErrorView>();
     card->setFrame(frame);

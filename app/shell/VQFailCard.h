@@ -18,6 +18,8 @@ public:
     static constexpr double kHeight = 170;
     static constexpr double kFirstLineY = 136;
     static constexpr double kSecondLineY = 158;
+    // How far above its control's centre a shown card sits.
+    static constexpr double kLift = 25;
 
     VQFailCard() = default;
 

@@ -7,10 +7,6 @@ namespace tavo {
 
 using namespace platform;
 
-namespace {
-constexpr double kLift = 25;
-}
-
 std::shared_ptr<VQLoadingFailView> VQLoadingFailView::initWithFrame(const Rect& frame) {
     auto card = make<VQLoadingFailView>();
     card->setFrame(frame);

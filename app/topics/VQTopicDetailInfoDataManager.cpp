@@ -26,7 +26,6 @@ constexpr const char* kStatusProtocol = "get_topic_videos_status";
 constexpr const char* kVoteProtocol = "add_vote";
 constexpr const char* kAgreeProtocol = "agree_point";
 constexpr const char* kTabKey = "tableViewTabType";
-constexpr const char* kNoNetworkKey = "nonetwork";
 constexpr int kTimedOut = 5;  // "NetworkResultType" of a time-out
 constexpr int kUncached = ProtocolTools::kReadNetwork;
 
@@ -48,7 +47,7 @@ std::int64_t networkResultType(const Value& failure) {
 }
 
 void toastNoNetwork() {
-    Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNoNetworkKey), 1.0);
+    Tools::showToastInWindow(platform::Bundle::main()->localizedString(keys::kNoNetworkKey), 1.0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/playback/VideoPlayer.h"
 #include "app/services/TableViewAdditional.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQNavgationBarView.h"
 #include "app/shell/VQWebViewViewController.h"
@@ -28,13 +29,12 @@ using namespace platform;
 namespace {
 
 constexpr const char* kDefaultTitle = "话题详情";
-constexpr const char* kNoNetworkKey = "nonetwork";
 constexpr double kNarrowTitleWidth = 140;
 
 // The no-network toast of the list, shown for a second; true when there is a network.
 bool networkOrToast() {
     if (Tools::isNetworkAvailable()) return true;
-    Tools::showToastInWindow(Bundle::main()->localizedString(kNoNetworkKey), 1.0);
+    Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey), 1.0);
     return false;
 }
 

@@ -29,7 +29,8 @@ std::shared_ptr<Label> pointLabel(const Rect& frame, const std::string& text, co
     return label;
 }
 
-bool isAgreed(const VQTopicPoint& point) { return integerValueOfText(point.point_agreed().value_or("")) != 0; }
+// Any agreement mark but 0 shows the point grey, its button off.
+bool agreeingIsClosed(const VQTopicPoint& point) { return integerValueOfText(point.point_agreed().value_or("")) != 0; }
 
 }  // namespace
 
@@ -45,7 +46,7 @@ const std::vector<Rect>& VQTopicPointView::slots() {
 }
 
 Color VQTopicPointView::getColorWithAgreedPoint(const VQTopicPoint& point) {
-    return isAgreed(point) ? agreedGrey() : Color::rgb255(164, 215, 223);
+    return agreeingIsClosed(point) ? agreedGrey() : Color::rgb255(164, 215, 223);
 }
 
 std::shared_ptr<Button> VQTopicPointView::plainButton(const Rect& frame) {
@@ -80,7 +81,7 @@ std::shared_ptr<Button> VQTopicPointView::buttonWithFrame(const Rect& frame, con
         button->addSubview(titleLabel);
         button->addSubview(pointLabel({kTextInset + titleWidth, 0, countWidth, height}, count, color));
     }
-    button->setEnabled(!isAgreed(point));
+    button->setEnabled(!agreeingIsClosed(point));
     return button;
 }
 

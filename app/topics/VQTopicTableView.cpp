@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/shell/LoadingViewUtil.h"
 #include "app/shell/ShellKeys.h"
@@ -25,7 +26,6 @@ constexpr double kTallListHeight = 460;
 constexpr double kShortListHeight = 372;
 constexpr double kBarHeight = 44;
 constexpr const char* kNoContent = "暂无内容";
-constexpr const char* kNoNetworkKey = "nonetwork";
 }  // namespace
 
 VQTopicTableView::~VQTopicTableView() {
@@ -117,7 +117,7 @@ void VQTopicTableView::protocolFinishWithResult(const Dictionary& result, const 
 void VQTopicTableView::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     if (userInfo.get("protocol").stringValue() != kListProtocol) return;
     removeOverlays();
-    if (!Tools::isNetworkAvailable()) Tools::showToastInWindow(Bundle::main()->localizedString(kNoNetworkKey));
+    if (!Tools::isNetworkAvailable()) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     auto tab = topicViewController();
     if (tab && dataSource_->videoList().empty()) {
         VQLoadingFailView::showForView(*tab->view(), [weak = weakFromThis<VQTopicTableView>()](Control&) {

@@ -20,7 +20,7 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kLogArea = "downloads";
+constexpr const char* kDownloadsLogArea = "downloads";
 constexpr const char* kNoNetworkTextKey = "nonetwork";
 
 bool isUnfinishedState(std::int64_t state) { return state >= 1 && state <= 7 && state != DownloadItem::kFinished; }
@@ -123,7 +123,7 @@ DataManager::Row DataManager::insertRow(const DownloadItem& item, std::int32_t s
     if (!context) return nullptr;
     auto inserted = context->insertNewObject(DownloadItem::kClassName);
     if (!inserted) {
-        platform::logError(kLogArea, "Unresolved error " + inserted.error().message);
+        platform::logError(kDownloadsLogArea, "Unresolved error " + inserted.error().message);
         return nullptr;
     }
     Row row = *inserted;
@@ -237,7 +237,7 @@ void DataManager::saveContext() {
     if (saved) return;
     // The changes stay pending in the context; the row stays as the user sees it.
     const auto& failed = saved.error();
-    platform::logError(kLogArea, "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
+    platform::logError(kDownloadsLogArea, "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
                                      failed.message);
     retrySaveLater();
 }

@@ -14,7 +14,7 @@ namespace tavo {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kLogArea = "migration";
+constexpr const char* kMigrationLogArea = "migration";
 constexpr const char* kOldTicketKey = "LoginTicket";
 constexpr const char* kOldUserIdKey = "LoginUserID";
 constexpr const char* kOldDisplayNameKey = "LoginDisplayName";
@@ -62,10 +62,10 @@ void UpdateManager::dataMigration() {
                           : platform::Result<std::vector<platform::Dictionary>>(store.error());
         if (!read) {
             // Not read is not lost: the file stays aside for whoever can read it.
-            platform::logError(kLogArea, "Unresolved error " + read.error().domain + " " +
+            platform::logError(kMigrationLogArea, "Unresolved error " + read.error().domain + " " +
                                              std::to_string(read.error().code) + ", " + read.error().message);
             if (auto aside = platform::PersistentStore::setFileAside(file); !aside)
-                platform::logError(kLogArea, aside.error().message);
+                platform::logError(kMigrationLogArea, aside.error().message);
             return;
         }
         items = std::move(read).value();

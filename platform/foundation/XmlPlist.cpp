@@ -23,11 +23,11 @@ bool xmlCanHold(std::string_view text) {
     return utf8::isValid(text);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::string_view trimmedOfXmlBlanks(std::string_view text) {
+    while (!text.empty() && isXmlBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isXmlBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -241,7 +241,7 @@ private:
     // Blanks, comments, processing instructions and declarations between elements.
     Result<void> skipMarkup() {
         for (;;) {
-            while (at_ < bytes_.size() && isBlank(bytes_[at_])) ++at_;
+            while (at_ < bytes_.size() && isXmlBlank(bytes_[at_])) ++at_;
             Result<void> skipped;
             if (startsWith("<!--")) {
                 skipped = skipPast("-->", "comment");
@@ -352,7 +352,7 @@ private:
             if (!xmlCanHold(*content)) return notAList("a text that XML cannot hold");
             return Value(std::move(*content));
         }
-        std::string_view word = trimmed(*content);
+        std::string_view word = trimmedOfXmlBlanks(*content);
         if (name == "true" || name == "false") {
             if (!word.empty()) return notAList("a " + std::string(name) + " element with content");
             return Value(name == "true");

@@ -6,15 +6,15 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kService = "wechat";
+constexpr const char* kChatService = "wechat";
 
 }  // namespace
 
-bool ChatApi::isAppInstalled() const { return OutsideServiceStandIn::isInstalled(kService); }
+bool ChatApi::isAppInstalled() const { return OutsideServiceStandIn::isInstalled(kChatService); }
 
 bool ChatApi::sendReq(const ChatMediaMessage& message, bool textOnly, int scene) const {
     if (appId_.empty() || !isAppInstalled()) return false;
-    return OutsideServiceStandIn::handToApp(kService,
+    return OutsideServiceStandIn::handToApp(kChatService,
                                             Dictionary{{"scene", scene},
                                                        {"textOnly", textOnly},
                                                        {"title", message.title},

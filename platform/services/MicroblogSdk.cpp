@@ -7,20 +7,20 @@
 namespace platform {
 
 namespace {
-constexpr const char* kService = "weibo";
+constexpr const char* kMicroblogService = "weibo";
 }
 
-bool MicroblogSdk::isAppInstalled() const { return OutsideServiceStandIn::isInstalled(kService); }
+bool MicroblogSdk::isAppInstalled() const { return OutsideServiceStandIn::isInstalled(kMicroblogService); }
 
 void MicroblogSdk::authorize(const std::string& redirectUri, const std::string& scope) const {
     if (debug_) logInfo("microblog", "authorisation requested");
-    OutsideServiceStandIn::requestConsent(kService, appKey_, authorizeReturnUrl(),
+    OutsideServiceStandIn::requestConsent(kMicroblogService, appKey_, authorizeReturnUrl(),
                                           {{"scope", scope}, {"app_redirect_uri", redirectUri}});
 }
 
 bool MicroblogSdk::sendMessage(const std::string& text, const Bytes& imageData) const {
     if (!isAppInstalled()) return false;
-    return OutsideServiceStandIn::handToApp(kService, Dictionary{{"text", text}, {"imageBytes", imageData.size()}},
+    return OutsideServiceStandIn::handToApp(kMicroblogService, Dictionary{{"text", text}, {"imageBytes", imageData.size()}},
                                             sendReturnUrl(), "status", "com.sina.weibo");
 }
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kService = "moxtel";
+constexpr const char* kMoxtelSdkService = "moxtel";
 }
 
 MoxtelSdk::MoxtelSdk(std::string appId, std::string apiKey, std::string secretKey)
@@ -21,7 +21,7 @@ bool MoxtelSdk::isSessionValid() const {
 void MoxtelSdk::login(std::weak_ptr<MoxtelSdkDelegate> delegate) {
     loginDelegate_ = std::move(delegate);
     loginPending_ = true;
-    OutsideServiceStandIn::requestConsent(kService, appId_, returnUrl(),
+    OutsideServiceStandIn::requestConsent(kMoxtelSdkService, appId_, returnUrl(),
                                           {{"scope", join(scope_, " ")}, {"api_key", apiKey_}}, true);
 }
 

@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kService = "moxtel";
+constexpr const char* kMoxtelShareService = "moxtel";
 
 bool& registered() {
     static bool flag = false;  // main thread
@@ -26,17 +26,17 @@ int MoxtelShareComponent::checkMessage(const Message& message, int) {
 
 int MoxtelShareComponent::sendMessage(const Message& message, int target) {
     if (!registered()) return kNotRegistered;
-    if (!OutsideServiceStandIn::isInstalled(kService)) return kNotInstalled;
+    if (!OutsideServiceStandIn::isInstalled(kMoxtelShareService)) return kNotInstalled;
     if (checkMessage(message, target) != kCheckPassed) return kThumbnailTooLarge;
     auto written = OutsideServiceStandIn::writeToOutbox(
-        kService, Dictionary{{"kind", message.kind == Kind::Video ? "video" : "imageText"},
+        kMoxtelShareService, Dictionary{{"kind", message.kind == Kind::Video ? "video" : "imageText"},
                              {"target", target},
                              {"title", message.title},
                              {"description", message.description},
                              {"url", message.url},
                              {"thumbnailBytes", message.thumbnail.size()}});
     if (!written) return kSendFailed;
-    return OutsideServiceStandIn::configuredShareResult(kService).intValue();
+    return OutsideServiceStandIn::configuredShareResult(kMoxtelShareService).intValue();
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kService = "qq";
+constexpr const char* kQQConnectService = "qq";
 
 std::string openApi() { return Config::shared().text("hosts.qqOpenApi"); }
 
@@ -24,7 +24,7 @@ QQConnect::QQConnect(std::string appId, std::weak_ptr<QQConnectDelegate> delegat
     : appId_(std::move(appId)), delegate_(std::move(delegate)) {}
 
 void QQConnect::authorize(const std::vector<std::string>& permissions) {
-    OutsideServiceStandIn::requestConsent(kService, appId_, returnUrl(), {{"scope", join(permissions, ",")}});
+    OutsideServiceStandIn::requestConsent(kQQConnectService, appId_, returnUrl(), {{"scope", join(permissions, ",")}});
 }
 
 bool QQConnect::isSessionValid() const {

@@ -5,16 +5,16 @@
 namespace platform {
 
 namespace {
-constexpr const char* kService = "qq";
+constexpr const char* kQQMessageService = "qq";
 }
 
 int QQMessageApi::sendMessage(const Dictionary& item) const {
     if (item.get("url").stringValue().empty() || item.get("title").stringValue().empty()) return kMessageInvalid;
-    if (!OutsideServiceStandIn::isInstalled(kService)) return kNotInstalled;
+    if (!OutsideServiceStandIn::isInstalled(kQQMessageService)) return kNotInstalled;
     Dictionary message;
     for (const char* key : {"kind", "url", "title", "description", "previewImageUrl"})
         message.set(key, item.get(key).stringValue());
-    return OutsideServiceStandIn::handToApp(kService, std::move(message), returnUrl(), "result", "com.tencent.mqq")
+    return OutsideServiceStandIn::handToApp(kQQMessageService, std::move(message), returnUrl(), "result", "com.tencent.mqq")
                ? kSent
                : kSendFailed;
 }

@@ -7,7 +7,7 @@ namespace {
 constexpr double kMargin = 8;
 const Color kTint = Color::rgb255(0, 122, 255);
 const Color kDestructive = Color::rgb255(255, 59, 48);
-const Color kHairline = Color::white(0.82);
+const Color kSheetHairline = Color::white(0.82);
 const Color kGroup = Color::white(0.97);
 }  // namespace
 
@@ -122,7 +122,7 @@ void ActionSheet::draw(GraphicsContext& context, const Rect& rect) {
         if (b && b->frame().y() > 0.5) {
             bool groupTop = false;
             for (auto& g : groups_) groupTop = groupTop || std::abs(g.y() - b->frame().y()) < 0.5;
-            if (!groupTop) context.fillRect({b->frame().x(), b->frame().y() - 0.25, b->frame().width(), 0.5}, kHairline);
+            if (!groupTop) context.fillRect({b->frame().x(), b->frame().y() - 0.25, b->frame().width(), 0.5}, kSheetHairline);
         }
 }
 

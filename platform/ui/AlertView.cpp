@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-const Color kHairline = Color::white(0.8);
+const Color kAlertHairline = Color::white(0.8);
 const Color kPressed = Color::white(0.9);
 constexpr double kCardRadius = 10;
 constexpr double kGap = 8;  // between title and message, message and buttons
@@ -187,10 +187,10 @@ void AlertView::draw(GraphicsContext& context, const Rect& rect) {
     }
     // Hairlines above the buttons and between two side by side.
     if (buttonViews_.empty()) return;
-    for (auto& b : buttonViews_) context.fillRect({0, b->frame().y() - 0.5, bounds().width(), 0.5}, kHairline);
+    for (auto& b : buttonViews_) context.fillRect({0, b->frame().y() - 0.5, bounds().width(), 0.5}, kAlertHairline);
     if (twoAcross_) {
         const Rect& f = buttonViews_[displayOrder()[1]]->frame();
-        context.fillRect({f.x() - 0.25, f.y(), 0.5, f.height()}, kHairline);
+        context.fillRect({f.x() - 0.25, f.y(), 0.5, f.height()}, kAlertHairline);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "server/api/ApiRouter.h"
 
+#include <httplib.h>
+
 #include "platform/foundation/Json.h"
 #include "server/Replies.h"
 #include "server/api/Envelope.h"

@@ -1,5 +1,7 @@
 #include "server/api/ClientApi.h"
 
+#include <httplib.h>
+
 #include "server/api/Envelope.h"
 
 namespace server {

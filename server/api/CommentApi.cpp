@@ -1,5 +1,7 @@
 #include "server/api/CommentApi.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iterator>

@@ -1,5 +1,7 @@
 #include "server/api/HomeApi.h"
 
+#include <httplib.h>
+
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 

@@ -1,5 +1,7 @@
 #include "server/api/TopicApi.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
 

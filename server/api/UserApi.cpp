@@ -1,5 +1,7 @@
 #include "server/api/UserApi.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 
 #include "server/api/Envelope.h"

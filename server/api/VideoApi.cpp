@@ -1,5 +1,7 @@
 #include "server/api/VideoApi.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <functional>
 #include <iterator>

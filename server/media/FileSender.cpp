@@ -1,5 +1,7 @@
 #include "server/media/FileSender.h"
 
+#include <httplib.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>

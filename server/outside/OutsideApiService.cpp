@@ -1,5 +1,7 @@
 #include "server/outside/OutsideApiService.h"
 
+#include <httplib.h>
+
 #include <glib.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "server/passport/PassportService.h"
 
+#include <httplib.h>
+
 #include <regex>
 
 #include "platform/foundation/Text.h"

@@ -1,5 +1,7 @@
 #include "server/services/AdService.h"
 
+#include <httplib.h>
+
 #include "platform/foundation/Json.h"
 #include "server/Replies.h"
 

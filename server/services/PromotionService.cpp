@@ -1,5 +1,7 @@
 #include "server/services/PromotionService.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <string>

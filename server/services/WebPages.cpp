@@ -1,5 +1,7 @@
 #include "server/services/WebPages.h"
 
+#include <httplib.h>
+
 #include "server/Replies.h"
 
 namespace server {

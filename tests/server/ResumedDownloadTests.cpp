@@ -24,7 +24,7 @@ using platform::HttpRequest;
 
 constexpr const char* kMedia = "m0/vga.mp4";
 
-std::string fileBytes(const fs::path& file) {
+std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -43,7 +43,7 @@ protected:
         platform::RunLoop::main().reset();
         folder = fs::temp_directory_path() / ("tavo-resume-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        original = fileBytes(testDataFolder() / "media" / kMedia);
+        original = contentOf(testDataFolder() / "media" / kMedia);
         ASSERT_GT(original.size(), 100'000u);
     }
     void TearDown() override {
@@ -117,7 +117,7 @@ TEST_F(ResumedDownloadTest, EndsWithTheFileServedAtTheEndWholeNeverAMix) {
         auto answers = server().requestLog().entriesForPath(std::string("/media/") + kMedia);
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0].status, c.resumedStatus);
-        EXPECT_TRUE(fileBytes(destination()) == c.replacement.value_or(original)) << "not the served file, whole";
+        EXPECT_TRUE(contentOf(destination()) == c.replacement.value_or(original)) << "not the served file, whole";
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ResumedDownloadTest, AWholeFileHeldBeforeItsMoveCompletesOrStartsOver) {
 
         auto request = runToTheEnd();
         ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
-        EXPECT_TRUE(fileBytes(destination()) == replacement.value_or(original)) << "not the served file, whole";
+        EXPECT_TRUE(contentOf(destination()) == replacement.value_or(original)) << "not the served file, whole";
         EXPECT_FALSE(fs::exists(platform::ResumeRecord::pathFor(temporary())));
     }
 }

@@ -28,7 +28,6 @@ std::string repeated(const std::string& piece, int times) {
     return text;
 }
 
-std::size_t units(const std::string& text) { return platform::utf16Length(text); }
 
 class SharePanelTest : public testing::ServicesTest {
 protected:
@@ -92,7 +91,7 @@ TEST_F(SharePanelTest, TypingAndPastingStopAtTheLimit) {
         pasteAt(row.where, row.pasted);
         EXPECT_EQ(textView().text(), row.expected);
         EXPECT_EQ(counter(), row.counter);
-        EXPECT_LE(units(textView().text()), ShareContentView::kTextLimit);
+        EXPECT_LE(platform::utf16Length(textView().text()), ShareContentView::kTextLimit);
     }
 }
 
@@ -115,7 +114,7 @@ TEST_F(SharePanelTest, ALongTopicTitleIsCutOnWholeCharactersAtTheFirstSelectionC
     topic->setWeb_url("http://t/1");
     textPanel().setFrame({0, 0, 320, 568});
     textPanel().freshPanelUI(ShareContentView::kQQZone, *topic);
-    EXPECT_GT(units(textView().text()), ShareContentView::kTextLimit);  // filled whole
+    EXPECT_GT(platform::utf16Length(textView().text()), ShareContentView::kTextLimit);  // filled whole
 
     textView().setSelectedRange({3, 0});
     const std::string& cut = textView().text();
@@ -170,7 +169,7 @@ TEST_F(SharePanelTest, FillsForAVideoAndATopic) {
         EXPECT_EQ(textPanel().titleLabel()->text(), row.heading);
         EXPECT_EQ(textView().text(), row.text);
         EXPECT_EQ(textPanel().webUrlLabel()->text(), row.webUrl);
-        EXPECT_EQ(counter(), std::to_string(units(row.text)) + "/140字");
+        EXPECT_EQ(counter(), std::to_string(platform::utf16Length(row.text)) + "/140字");
         const Dictionary& params = textPanel().getParamsDictionary();
         EXPECT_EQ(params.get("web_url"), Value(row.webUrl));
         EXPECT_EQ(params.get("image_url"), Value(row.imageUrl));

@@ -17,7 +17,7 @@ using platform::Dictionary;
 using platform::Rect;
 using platform::Value;
 
-const std::string kAwesome = "[`x_awesome`]";
+const std::string kFace = "[`x_awesome`]";
 
 TEST(TimePeriodTests, RelativeTimeByRanges) {
     struct Case {
@@ -50,7 +50,7 @@ TEST(CommentRowsTests, MeasuringTextCountsEachEmoticonAndTheEndAsOneCharacter) {
         std::string measured;
     } cases[] = {
         {"one line", Value("好看"), "好看哈"},
-        {"with codes", Value("a" + kAwesome + "b" + kAwesome), "a哈b哈"},
+        {"with codes", Value("a" + kFace + "b" + kFace), "a哈b哈"},
         {"windows line break: the last line feed goes", Value("a\r\nb"), "a\n\nb\n哈"},
         {"missing", Value(), ""},
         {"not a text", Value(42), ""},
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
-    Dictionary comment{{"content", "好看" + kAwesome}, {"nickname", "一个名字非常非常非常非常长的用户一个名字非常非常长"},
+    Dictionary comment{{"content", "好看" + kFace}, {"nickname", "一个名字非常非常非常非常长的用户一个名字非常非常长"},
                        {"origin", "web"}, {"type", "sina"}, {"create_time", 1000.0}, {"server_time", 1090.0}};
     auto cell = fill(comment, 7);
     const double h = CommentRows::heightForRow(comment);
@@ -125,7 +125,7 @@ TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
     EXPECT_EQ(cell->lineView()->frame().y(), h - 1);
     EXPECT_EQ(cell->bgView()->frame().height(), h - 15);
     EXPECT_TRUE(cell->contentLabel()->isHidden());
-    EXPECT_EQ(cell->contentLabel()->text(), "好看" + kAwesome);
+    EXPECT_EQ(cell->contentLabel()->text(), "好看" + kFace);
     EXPECT_EQ(cell->ctview()->frame().origin, (platform::Point{18, 10}));
     EXPECT_EQ(cell->ctview()->frame().width(), 284);
     EXPECT_TRUE(cell->ctview()->constrained());
@@ -138,7 +138,7 @@ TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
 }
 
 TEST_F(CommentRowWorld, AReusedRowShowsNothingOfTheEarlierComment) {
-    auto cell = fill(Dictionary{{"content", kAwesome + kAwesome}, {"nickname", "甲"}, {"origin", "sina"},
+    auto cell = fill(Dictionary{{"content", kFace + kFace}, {"nickname", "甲"}, {"origin", "sina"},
                                 {"create_time", 0.0}, {"server_time", 10.0}}, 1);
     cell->replyButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     Dictionary second{{"content", "纯文字"}, {"area", "北京"}, {"origin", "web"}, {"create_time", 0.0}, {"server_time", 7200.0}};
@@ -156,7 +156,7 @@ bool isFace(const Color& c) { return c.red > 0.85 && c.green > 0.6 && c.blue < 0
 
 TEST_F(CommentRowWorld, ThreeEmoticonsDrawInTheirPlaceholdersOnTheirLinesAtScale2) {
     // Wraps in 150 points: the codes land on the first, second and third lines.
-    std::string markup = "开头" + kAwesome + "一二三四五六七八九十" + kAwesome + "甲乙丙丁戊己庚辛壬癸" + kAwesome + "尾";
+    std::string markup = "开头" + kFace + "一二三四五六七八九十" + kFace + "甲乙丙丁戊己庚辛壬癸" + kFace + "尾";
     auto view = platform::make<CTView>(Rect{20, 40, 150, 200});
     DisplayText display = CommentRows::paraseFace(Value(markup));
     window->addSubview(view);
@@ -219,7 +219,7 @@ TEST_F(CommentRowWorld, HitTestAnswersTheCharacterOfTheText) {
 TEST_F(CommentRowWorld, AnUnconstrainedViewSizesToOneLinePlusRoomForItsPictures) {
     auto view = platform::make<CTView>(Rect{0, 0, 10, 10});
     EXPECT_EQ(view->sizeThatFits({100, 100}), (platform::Size{0, 0}));  // no text
-    DisplayText display = CommentRows::paraseFace(Value("好看" + kAwesome + kAwesome));
+    DisplayText display = CommentRows::paraseFace(Value("好看" + kFace + kFace));
     view->setAttString(display, true);
     EXPECT_EQ(view->frame().size, (platform::Size{10, 10}));  // constrained: keeps its size
     EXPECT_EQ(view->sizeThatFits({77, 33}), (platform::Size{77, 33}));
@@ -230,7 +230,7 @@ TEST_F(CommentRowWorld, AnUnconstrainedViewSizesToOneLinePlusRoomForItsPictures)
 }
 
 TEST_F(CommentRowWorld, APictureCutOffByTheHeightIsNotDrawnNorAreThoseAfterIt) {
-    std::string markup = kAwesome + "一二三四五六七八九十一二" + kAwesome + kAwesome;
+    std::string markup = kFace + "一二三四五六七八九十一二" + kFace + kFace;
     DisplayText display = CommentRows::paraseFace(Value(markup));
     auto view = platform::make<CTView>(Rect{0, 0, 100, 18});  // one line high
     view->setAttString(display, true);
@@ -245,7 +245,7 @@ TEST_F(CommentRowWorld, TheRowHeightHoldsWhatIsDrawn) {
         std::string content;
     } cases[] = {
         {"one line", "好看"},
-        {"three lines with codes", "这个视频真的非常好看" + kAwesome + "我已经看了好几遍了每一遍都很感动" + kAwesome + "推荐给大家" + kAwesome},
+        {"three lines with codes", "这个视频真的非常好看" + kFace + "我已经看了好几遍了每一遍都很感动" + kFace + "推荐给大家" + kFace},
         {"windows line breaks", "第一行\r\n第二行"},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ namespace {
 using platform::Point;
 using platform::TouchPhase;
 
-constexpr double kTop = 64;  // the banner sits under a title bar
+constexpr double kBannerTop = 64;  // the banner sits under a title bar
 constexpr double W = 320, H = 201;
 
 class RecordingBannerDelegate : public TopRecommendViewDelegate {
@@ -26,7 +26,7 @@ public:
     std::vector<std::uint32_t> taps;
 };
 
-std::vector<std::shared_ptr<Video>> videos(int count, const std::string& img = "") {
+std::vector<std::shared_ptr<Video>> bannerVideos(int count, const std::string& img = "") {
     std::vector<std::shared_ptr<Video>> list;
     for (int i = 0; i < count; ++i) {
         platform::Dictionary item{{"flvid", std::to_string(100 + i)}, {"title", "视频" + std::to_string(i)}};
@@ -39,9 +39,9 @@ std::vector<std::shared_ptr<Video>> videos(int count, const std::string& img = "
 class BannerTest : public ChannelTestWorld {
 protected:
     std::shared_ptr<TopRecommendView> showBanner(int count) {
-        banner = TopRecommendView::initWithFrame({0, kTop, W, H});
+        banner = TopRecommendView::initWithFrame({0, kBannerTop, W, H});
         window->addSubview(banner);
-        banner->setVideos(videos(count));
+        banner->setVideos(bannerVideos(count));
         return banner;
     }
     // Tags of the pages, left to right.
@@ -59,7 +59,7 @@ protected:
     // A quick horizontal swipe by `dx` points (negative: towards the next page), then the
     // content settles.
     void swipe(double dx) {
-        Point finger{160 - dx / 2, kTop + 100};
+        Point finger{160 - dx / 2, kBannerTop + 100};
         platform::Window::sendScreenTouch(1, TouchPhase::Began, finger);
         for (int step = 0; step < 12; ++step) {
             advance(1.0 / 60);
@@ -140,7 +140,7 @@ TEST_F(BannerTest, SwipingPastEitherEndSnapsToTheRealPage) {
 TEST_F(BannerTest, ADragStopsTheAdvanceUntilThreeSecondsAfterTheSwipeSettles) {
     showBanner(3);
     advance(2);
-    Point finger{200, kTop + 100};
+    Point finger{200, kBannerTop + 100};
     platform::Window::sendScreenTouch(1, TouchPhase::Began, finger);
     for (int step = 0; step < 10; ++step) {
         advance(1.0 / 60);
@@ -186,9 +186,9 @@ TEST_F(BannerTest, OneVideoNeitherAdvancesNorWraps) {
 TEST_F(BannerTest, ATapReportsTheVideoOnScreen) {
     auto delegate = std::make_shared<RecordingBannerDelegate>();
     showBanner(3)->setDelegate(delegate);
-    tap({160, kTop + 100});
+    tap({160, kBannerTop + 100});
     advance(3.5);
-    tap({160, kTop + 100});
+    tap({160, kBannerTop + 100});
     EXPECT_EQ(delegate->taps, (std::vector<std::uint32_t>{0, 1}));
 }
 
@@ -221,14 +221,14 @@ TEST_F(BannerTest, MoreVideosThanDotsShareTheTenDots) {
 }
 
 TEST_F(BannerTest, PagesTakeTheSizeTheBannerHasWhenVideosAreGiven) {
-    banner = TopRecommendView::initWithFrame({0, kTop, 0, 0});  // made before the feed is laid out
+    banner = TopRecommendView::initWithFrame({0, kBannerTop, 0, 0});  // made before the feed is laid out
     window->addSubview(banner);
-    banner->setVideos(videos(3));
+    banner->setVideos(bannerVideos(3));
     advance(10);  // nothing to page over yet
     EXPECT_EQ(banner->currentPage(), 0);
 
-    banner->setFrame({0, kTop, W, H});
-    banner->setVideos(videos(3));
+    banner->setFrame({0, kBannerTop, W, H});
+    banner->setVideos(bannerVideos(3));
     EXPECT_EQ(banner->scrollView()->frame(), (platform::Rect{0, 0, W, H}));
     EXPECT_EQ(offset(), W);
     advance(3.5);
@@ -237,10 +237,10 @@ TEST_F(BannerTest, PagesTakeTheSizeTheBannerHasWhenVideosAreGiven) {
 }
 
 TEST_F(BannerTest, PagesShowThePlaceholderUntilTheirPictureArrives) {
-    banner = TopRecommendView::initWithFrame({0, kTop, W, H});
+    banner = TopRecommendView::initWithFrame({0, kBannerTop, W, H});
     window->addSubview(banner);
     std::string picture = server_->baseUrl() + "/pic/start/launch.jpg";
-    auto list = videos(2, picture);
+    auto list = bannerVideos(2, picture);
     list[1]->setImg(std::nullopt);
     banner->setVideos(list);
     auto page = [&](int x) {
@@ -273,7 +273,7 @@ TEST_F(BannerTest, Screenshot) {
     client->getTopRecommendWithUserInfo({}, 1);
     ASSERT_TRUE(waitFor([&] { return answer->done; }));
     ASSERT_GE(answer->list.size(), 3u);
-    banner = TopRecommendView::initWithFrame({0, kTop, W, H});
+    banner = TopRecommendView::initWithFrame({0, kBannerTop, W, H});
     window->addSubview(banner);
     banner->setVideos(answer->list);
     ASSERT_TRUE(waitFor([&] {

@@ -29,7 +29,7 @@ Dictionary serverList(const std::string& version, Array data) {
                       {"data", std::move(data)}};
 }
 
-Dictionary channel(const std::string& cid, const std::string& cname) {
+Dictionary channelEntry(const std::string& cid, const std::string& cname) {
     return Dictionary{{"cid", cid}, {"cname", cname}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}};
 }
 
@@ -107,7 +107,7 @@ TEST_F(ChannelListTest, OnlyAHigherVersionWithChannelsReplacesTheStoredList) {
     auto manager = ChannelListManager::sharedManager();
     EXPECT_EQ(namesOf(manager->getChannelList()), (std::vector<std::string>{"首页/-1", "娱乐/1"}));
     EXPECT_EQ(manager->currentVersionCode(), 12);
-    server_->site().homeApi().setChannelList(serverList("12", Array{channel("7", "七")}));
+    server_->site().homeApi().setChannelList(serverList("12", Array{channelEntry("7", "七")}));
     ASSERT_TRUE(waitFor([&] { return manager->updateStatus() == 2; }));  // the read above asked
     EXPECT_EQ(posted, 0);
     EXPECT_EQ(ChannelListManager::getChannelListFromCache()["version_code"], Value("12"));
@@ -119,7 +119,7 @@ TEST_F(ChannelListTest, OnlyAHigherVersionWithChannelsReplacesTheStoredList) {
     // The icon location is kept whatever happens to the list.
     EXPECT_EQ(StorageTools::valueForKey(home::kIconVersionKey), Value("5"));
 
-    server_->site().homeApi().setChannelList(serverList("13", Array{channel("7", "七"), channel("8", "八")}));
+    server_->site().homeApi().setChannelList(serverList("13", Array{channelEntry("7", "七"), channelEntry("8", "八")}));
     fetch();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(ChannelListManager::getChannelListFromCache()["version_code"], Value("13"));
@@ -128,7 +128,7 @@ TEST_F(ChannelListTest, OnlyAHigherVersionWithChannelsReplacesTheStoredList) {
 
 TEST_F(ChannelListTest, AtLaunchTheStoredVersionCountsBeforeAnyScreenReadsTheList) {
     storeList("12");
-    server_->site().homeApi().setChannelList(serverList("12", Array{channel("7", "七")}));
+    server_->site().homeApi().setChannelList(serverList("12", Array{channelEntry("7", "七")}));
     fetch();  // the launch asks first
     EXPECT_EQ(posted, 0);
     EXPECT_EQ(namesOf(ChannelListManager::sharedManager()->getChannelList()),
@@ -170,7 +170,7 @@ TEST_F(ChannelListTest, AnAnswerWithAFailureCodeStoresNothing) {
 
 TEST_F(ChannelListTest, AStoredListWithAFailureCodeFallsBackToTheBuiltInList) {
     StorageTools::saveValueWithKey(home::kChannelListKey,
-                                   Dictionary{{"data", Array{channel("7", "七")}}, {"error", Dictionary{{"code", "1"}}}});
+                                   Dictionary{{"data", Array{channelEntry("7", "七")}}, {"error", Dictionary{{"code", "1"}}}});
     setReachability(0);
     EXPECT_EQ(ChannelListManager::sharedManager()->getChannelList().size(), 12u);
 }

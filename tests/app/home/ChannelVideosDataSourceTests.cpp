@@ -21,7 +21,7 @@ std::shared_ptr<Channel> channel(const std::string& cid, std::optional<std::stri
     return made;
 }
 
-Array videos(int count, const std::string& prefix = "视频") {
+Array videoItems(int count, const std::string& prefix = "视频") {
     Array list;
     for (int i = 0; i < count; ++i) {
         list.emplace_back(Video::videoWithDictionary(
@@ -67,7 +67,7 @@ TEST_F(ChannelVideosDataSourceTest, TheChannelsPictureFlagsPickTheStyle) {
 TEST_F(ChannelVideosDataSourceTest, SixtyOneVideosOfAPortraitChannelMakeTwentyOneRows) {
     auto source = ChannelsVideosDataSource::init();
     source->setChannelInfo(Value(channel("35", "1", "2")));
-    source->setDataArray(videos(61));
+    source->setDataArray(videoItems(61));
     auto table = tableOver(source);
     EXPECT_FALSE(source->isHomePage());
     ASSERT_EQ(table->numberOfRowsInSection(0), 21u);
@@ -91,7 +91,7 @@ TEST_F(ChannelVideosDataSourceTest, AChannelWithoutPictureFlagsHasTwoTilesARow) 
     source->setChannelInfo(Value(channel("1", std::nullopt)));
     auto table = tableOver(source);
     EXPECT_EQ(table->numberOfRowsInSection(0), 0u) << "no videos, no rows";
-    source->setDataArray(videos(5));
+    source->setDataArray(videoItems(5));
     table->reloadData();
     EXPECT_EQ(table->numberOfRowsInSection(0), 3u);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).height(), 144);
@@ -101,7 +101,7 @@ TEST_F(ChannelVideosDataSourceTest, AChannelWithoutPictureFlagsHasTwoTilesARow) 
 TEST_F(ChannelVideosDataSourceTest, TheHomePageFormHasOneSectionPerChannel) {
     auto source = ChannelsVideosDataSource::init();
     source->setChannelInfo(Array{Value(channel("1", "1")), Value(channel("35", "2"))});
-    source->setDataArray(Array{Value(videos(5, "娱乐")), Value(videos(4, "剧集"))});
+    source->setDataArray(Array{Value(videoItems(5, "娱乐")), Value(videoItems(4, "剧集"))});
     auto table = tableOver(source);
     EXPECT_TRUE(source->isHomePage());
     ASSERT_EQ(table->numberOfSections(), 2u);
@@ -127,7 +127,7 @@ TEST_F(ChannelVideosDataSourceTest, MovieTilesNeverShowAnUpdateNote) {
         SCOPED_TRACE(cid);
         auto source = ChannelsVideosDataSource::init();
         source->setChannelInfo(Value(channel(cid, "2")));
-        source->setDataArray(videos(3));
+        source->setDataArray(videoItems(3));
         auto table = tableOver(source);
         auto cell = row(*table, 0, 0);
         ASSERT_TRUE(cell);

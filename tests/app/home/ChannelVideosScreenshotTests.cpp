@@ -14,7 +14,7 @@ namespace {
 
 using namespace platform;
 
-constexpr double kTop = 64;  // status bar and title bar
+constexpr double kListTop = 64;  // status bar and title bar
 
 class ChannelVideosScreenshotTest : public TilesTest {
 protected:
@@ -42,8 +42,8 @@ protected:
         auto& list = screen->view();
         window->insertSubview(list, 0);
         ASSERT_TRUE(waitFor([&] { return !screen->refreshReloading(); }));
-        list->setFrame({0, kTop, 320, 568 - kTop});
-        screen->setViewHeight(568 - kTop);
+        list->setFrame({0, kListTop, 320, 568 - kListTop});
+        screen->setViewHeight(568 - kListTop);
         screen->tableView()->layoutIfNeeded();
         // Every picture on screen, then past the fade.
         ASSERT_TRUE(waitFor([&] {
