@@ -112,7 +112,6 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
     const std::string downloaded = platform::format("%.1f", progress * number) + unit;
     if (sizeText == "0.0") {
         texts.total = texts.downloaded = "0.0M";
-        texts.sizeKnown = false;
     } else {
         texts.total = withoutB(sizeText);
         texts.downloaded = downloaded;
@@ -287,7 +286,6 @@ void OfflineViewController::configureCell(OfflineLongCell& cell, platform::Index
     cell.statusView()->setHidden(!caching);
     cell.downloadingFlagLabel()->setHidden(!caching);
     cell.slantLineLabel()->setHidden(!caching);
-    cell.downLoadedSizeLabel()->setHidden(false);
     if (!caching) {
         cell.downLoadedSizeLabel()->setText(downloadedSizeText(row.real("size")));
         fitToText(*cell.downLoadedSizeLabel());
@@ -298,9 +296,6 @@ void OfflineViewController::configureCell(OfflineLongCell& cell, platform::Index
     cell.downLoadedSizeLabel()->setText(texts.downloaded);
     cell.totalSizeLabel()->setText(texts.total);
     cell.downloadingFlagLabel()->setText(texts.state);
-    cell.downLoadedSizeLabel()->setHidden(!texts.sizeKnown);
-    cell.totalSizeLabel()->setHidden(!texts.sizeKnown);
-    cell.slantLineLabel()->setHidden(!texts.sizeKnown);
     fitToText(*cell.downLoadedSizeLabel());
     fitToText(*cell.totalSizeLabel());
     const double downloadedWidth = cell.downLoadedSizeLabel()->frame().width();

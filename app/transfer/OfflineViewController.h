@@ -52,11 +52,9 @@ public:
     static std::vector<Row> rowsOfPage(const std::vector<platform::FetchedResultsSection>& sections, int page);
     // The state a tap on the caching page gives a row, when it gives one.
     static std::optional<std::int32_t> stateAfterTap(std::int32_t state);
-    // The caching page's labels of a row: downloaded, total, state. Until the server gave
-    // the size (`sizeKnown` false) the row shows only its state: "0.0M/ 0.0M" says nothing.
+    // The caching page's labels of a row: downloaded, total, state.
     struct CachingTexts {
         std::string downloaded, total, state;
-        bool sizeKnown = true;
     };
     static CachingTexts cachingTexts(std::int32_t state, double size, double progress);
     // The downloaded page's size text of a row.

@@ -142,44 +142,6 @@ TEST_F(OfflineTabTest, ShowsUsedAndFreeSpace) {
               "已下载" + Tools::usedDiskSpaceInApp() + "/可用空间" + Tools::availableDiskSpace());
 }
 
-// A queued row whose size the server has not given yet shows its state alone; once the
-// size is known, or on the downloaded page, the sizes show again in the same cell.
-TEST_F(OfflineTabTest, ARowOfUnknownSizeShowsOnlyItsState) {
-    constexpr double kMiB = 1024 * 1024;
-    Row row = storedRow("u1", DownloadItem::kWaiting);
-    auto tab = openTab();
-    tab->changeState(tab->downloadingButton().get());
-    auto cell = std::dynamic_pointer_cast<OfflineLongCell>(tab->tableView()->cellForRowAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell);
-    auto sizesShown = [&] {
-        return !cell->downLoadedSizeLabel()->isHidden() && !cell->totalSizeLabel()->isHidden() &&
-               !cell->slantLineLabel()->isHidden();
-    };
-    auto sizesHidden = [&] {
-        return cell->downLoadedSizeLabel()->isHidden() && cell->totalSizeLabel()->isHidden() &&
-               cell->slantLineLabel()->isHidden();
-    };
-    EXPECT_TRUE(sizesHidden());
-    EXPECT_FALSE(cell->downloadingFlagLabel()->isHidden());
-    EXPECT_EQ(cell->downloadingFlagLabel()->text(), "等待缓存");
-
-    queue()->updateDownloadItemWithNSManagedObject(row, platform::Value(12.3 * kMiB), "size");
-    tab->configureCell(*cell, {0, 0});
-    EXPECT_TRUE(sizesShown());
-    EXPECT_EQ(cell->totalSizeLabel()->text(), "12.3 M");
-
-    queue()->updateDownloadItemWithNSManagedObject(row, platform::Value(0.0), "size");
-    tab->configureCell(*cell, {0, 0});
-    EXPECT_TRUE(sizesHidden());
-
-    // The same cell on the downloaded page shows the file's size.
-    queue()->updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
-    tab->changeState(tab->downloadedButton().get());
-    tab->configureCell(*cell, {0, 0});
-    EXPECT_FALSE(cell->downLoadedSizeLabel()->isHidden());
-    EXPECT_TRUE(cell->totalSizeLabel()->isHidden());
-}
-
 TEST_F(OfflineTabTest, TapOnThePausedRowLetsItWaitAgain) {
     storedRow("b1", DownloadItem::kPausedByUser);
     auto tab = openTab();
