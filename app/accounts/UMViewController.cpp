@@ -1,5 +1,6 @@
 #include "app/accounts/UMViewController.h"
 
+#include "app/accounts/SubpageTitleBar.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
@@ -49,23 +50,10 @@ void UMViewController::viewWillDisappear(bool animated) {
 }
 
 void UMViewController::initNavgationBarView() {
-    if (navgationBar_) return;
-    navgationBar_ = VQNavgationBarView::sharedNavgationBarView();
-    if (!navgationBar_) return;
-    const auto size = navgationBar_->frame().size;
-    navgationBar_->setFrame({0, statusBarOffset(), size.width, size.height});
-    navgationBar_->titleLabel()->setText(kTitle);
-    navgationBar_->rightBtn()->setHidden(true);
-    navgationBar_->backBtn()->addTarget(this, [weak = weakFromThis<UMViewController>()](platform::Control&) {
-        if (auto self = weak.lock()) self->backToPreNav();
-    }, platform::ControlEventTouchUpInside);
-    view()->addSubview(navgationBar_);
+    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, kTitle);
 }
 
-void UMViewController::backToPreNav() {
-    if (auto app = VQAppDelegate::shared())
-        if (auto navigation = app->rootNavigationController()) navigation->popViewController(true);
-}
+void UMViewController::backToPreNav() { SubpageTitleBar::popPage(); }
 
 void UMViewController::showAppTavoDetail() {
     auto opener = platform::UrlOpener::sharedInstance();

@@ -1,12 +1,11 @@
 #include "app/accounts/VQFeedbackViewController.h"
 
+#include "app/accounts/SubpageTitleBar.h"
 #include "app/accounts/VQFeedbackTextLimit.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/BundleImages.h"
-#include "platform/ui/NavigationController.h"
 
 namespace tavo {
 
@@ -79,23 +78,10 @@ void VQFeedbackViewController::viewWillDisappear(bool animated) {
 }
 
 void VQFeedbackViewController::initNavgationBarView() {
-    if (navgationBar_) return;
-    navgationBar_ = VQNavgationBarView::sharedNavgationBarView();
-    if (!navgationBar_) return;
-    const auto size = navgationBar_->frame().size;
-    navgationBar_->setFrame({0, statusBarOffset(), size.width, size.height});
-    navgationBar_->titleLabel()->setText(kTitle);
-    navgationBar_->rightBtn()->setHidden(true);
-    navgationBar_->backBtn()->addTarget(this, [weak = weakFromThis<VQFeedbackViewController>()](platform::Control&) {
-        if (auto self = weak.lock()) self->backToPreNav();
-    }, platform::ControlEventTouchUpInside);
-    view()->addSubview(navgationBar_);
+    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, kTitle);
 }
 
-void VQFeedbackViewController::backToPreNav() {
-    if (auto app = VQAppDelegate::shared())
-        if (auto navigation = app->rootNavigationController()) navigation->popViewController(true);
-}
+void VQFeedbackViewController::backToPreNav() { SubpageTitleBar::popPage(); }
 
 void VQFeedbackViewController::initContentScrollView() {
     if (!vContentScrollView_) return;

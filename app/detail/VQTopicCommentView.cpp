@@ -5,7 +5,6 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
-#include "app/detail/CommentRows.h"
 #include "app/playback/VideoPlayer.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
@@ -90,12 +89,9 @@ void VQTopicCommentView::viewWillAppear() {
     initGesture();
     initProtocols();
     commentTV_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    auto self = sharedFromThis<VQTopicCommentView>();
-    composer_->setDelegate(std::static_pointer_cast<CommentComposerDelegate>(self));
+    wireList(true);
     composer_->followKeyboard();
-    protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(self));
-    commentTV_->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    commentTV_->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQTopicCommentView>()));
     stopLoading();
     initStausView();
     initData();
@@ -111,15 +107,9 @@ void VQTopicCommentView::viewWillDisappear() {
     open_ = false;
     if (!isPauseBeforeComment_) VideoPlayer::sharedInstance()->play();
     composer_->stopFollowingKeyboard();
-    composer_->setDelegate({});
-    commentTV_->setDelegate({});
-    commentTV_->setDataSource({});
-    if (headerView_) {
-        headerView_->setCommentListHeaderViewDelegate({});
-        headerView_->textView()->setDelegate({});
-        headerView_->hp_textView()->resignFirstResponder();
-        headerView_->hp_textView()->setDelegate({});
-    }
+    wireList(false);
+    if (headerView_) headerView_->hp_textView()->resignFirstResponder();
+    wireBar(false);
     if (protocols_) protocols_->setDelegate({});  // cancels what is on its way
     composer_->dropPending();
     if (statusView_) statusView_->setTouchEvent(nullptr);
@@ -188,21 +178,18 @@ void VQTopicCommentView::initCommentHeader() {
     composer_->setBar(headerView_);
     if (!headerView_) return;
     auto weak = weakFromThis<VQTopicCommentView>();
-    auto self = sharedFromThis<VQTopicCommentView>();
     headerView_->replyButton()->addTarget(this, [weak](Control&) {
         if (auto overlay = weak.lock()) overlay->sendButtonPressed();
     }, ControlEventTouchUpInside);
     headerView_->faceBtn()->addTarget(this, [weak](Control&) {
         if (auto overlay = weak.lock()) overlay->clickFaceBtn();
     }, ControlEventTouchUpInside);
-    headerView_->setCommentListHeaderViewDelegate(std::static_pointer_cast<CommentListHeaderViewDelegate>(self));
-    headerView_->textView()->setDelegate(std::static_pointer_cast<TextViewDelegate>(self));
     headerView_->backgroundBtn()->setHidden(true);
     headerView_->setBackgroundColor(kBarBackground);
     addSubview(headerView_);
     placeBarAtBottom();
     headerView_->initUI();
-    headerView_->hp_textView()->setDelegate(std::static_pointer_cast<GrowingTextViewDelegate>(self));
+    wireBar(true);
     composer_->prepareField();
     composer_->clearReplyTarget();
 }
@@ -267,34 +254,6 @@ void VQTopicCommentView::failPage(const Value& result) {
     if (failure.noNetwork) statusView_->setNoNetworkViewHidden(false);
 }
 
-void VQTopicCommentView::stopLoading() { pager()->stopLoading(); }
-
-void VQTopicCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
-
-const std::shared_ptr<CommentPager>& VQTopicCommentView::pager() {
-    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VQTopicCommentView>());
-    return pager_;
-}
-
-// MARK: - Rows
-
-std::size_t VQTopicCommentView::numberOfRowsInSection(TableView&, std::size_t) { return listArray_.size(); }
-
-std::shared_ptr<TableViewCell> VQTopicCommentView::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    auto reply = [weak = weakFromThis<VQTopicCommentView>()](Button& sender) {
-        if (auto self = weak.lock()) self->replyButtonPressed(sender);
-    };
-    return CommentRows::cellForRow(table, listArray_.at(path.row), static_cast<long>(path.row), bounds().width(), reply);
-}
-
-double VQTopicCommentView::heightForRowAtIndexPath(TableView&, IndexPath path) {
-    return path.row < listArray_.size() ? CommentRows::heightForRow(listArray_[path.row]) : 0;
-}
-
-void VQTopicCommentView::scrollViewDidScroll(ScrollView& scrollView) {
-    pager()->didScroll(scrollView);
-}
-
 // MARK: - The composer
 
 void VQTopicCommentView::showComposer() {
@@ -333,8 +292,6 @@ void VQTopicCommentView::clickFaceBtn() {
     if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VQTopicCommentView>()));
 }
 
-void VQTopicCommentView::selectedFacialView(const std::string& code) { composer_->insertEmoticon(code); }
-
 bool VQTopicCommentView::growingTextViewShouldBeginEditing(GrowingTextView&) {
     textViewBG_->setHidden(false);
     bringSubviewToFront(textViewBG_.get());
@@ -356,13 +313,6 @@ void VQTopicCommentView::growingTextViewDidChange(GrowingTextView& view) {
 
 void VQTopicCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
     composer_->leaveField(view, view.text() == composer_->prefix());
-}
-
-void VQTopicCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }
-
-std::optional<bool> VQTopicCommentView::growingTextViewShouldReturn(GrowingTextView&) {
-    sendButtonPressed();
-    return true;
 }
 
 // MARK: - Sending

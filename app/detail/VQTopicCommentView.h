@@ -14,19 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "app/detail/CommentComposer.h"
-#include "app/detail/CommentListHeaderView.h"
-#include "app/detail/FacialView.h"
+#include "app/detail/CommentListBase.h"
 #include "app/services/ProtocolTools.h"
-#include "app/detail/CommentPager.h"
-#include "app/shell/VQRefreshTableFooterView.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
 #include "app/shell/VQStatusView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
-#include "platform/ui/TableView.h"
 
 namespace tavo {
 
@@ -42,13 +35,7 @@ public:
 class VQTopicCommentView : public platform::View,
                            public platform::InterfaceOwner,
                            public ProtocolToolsDelegate,
-                           public platform::TableViewDataSource,
-                           public platform::TableViewDelegate,
-                           public CommentListHeaderViewDelegate,
-                           public platform::GrowingTextViewDelegate,
-                           public platform::TextViewDelegate,
-                           public FacialViewDelegate,
-                           public CommentComposerDelegate {
+                           public CommentListBase {
     TAVO_OBJECT(VQTopicCommentView, platform::View)
 public:
     static constexpr const char* kInterfaceFile = "VQTopicCommentView";
@@ -65,31 +52,20 @@ public:
     void viewWillDisappear();
     void didSwipe(platform::SwipeGestureRecognizer& recognizer);
     void didClickBackBtn();
-    void requestData(int page);
+    void requestData(int page) override;
     void noContentNeedRefreshData();
     void clickCommentBtn();
     void clickTextViewBG();
     void clickbgBtn() override;
-    void replyButtonPressed(platform::Button& sender);
+    void replyButtonPressed(platform::Button& sender) override;
     void clickFaceBtn();
-    void sendButtonPressed();
+    void sendButtonPressed() override;
     // False when nothing could go (no network).
     bool postComment(const platform::Value& replyCommentId);
-    void stopLoading();
 
-    void selectedFacialView(const std::string& code) override;
     void growingTextViewDidChange(platform::GrowingTextView& view) override;
     void growingTextViewDidEndEditing(platform::GrowingTextView& view) override;
     bool growingTextViewShouldBeginEditing(platform::GrowingTextView& view) override;
-    void willChangeHeight(platform::GrowingTextView& view, double height) override;
-    std::optional<bool> growingTextViewShouldReturn(platform::GrowingTextView& view) override;
-
-    std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
-                                                                   platform::IndexPath path) override;
-    double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
-    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
-    void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
@@ -100,23 +76,14 @@ public:
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view name) override;
 
-    const std::shared_ptr<Video>& video() const { return video_; }
     void setVideo(std::shared_ptr<Video> video) { video_ = std::move(video); }
     std::shared_ptr<VQTopicCommentViewDelegate> commentDelegate() const { return commentDelegate_.lock(); }
     void setCommentDelegate(std::weak_ptr<VQTopicCommentViewDelegate> delegate) { commentDelegate_ = std::move(delegate); }
-    bool isPauseBeforeComment() const { return isPauseBeforeComment_; }
-    const std::shared_ptr<platform::TableView>& commentTV() const { return commentTV_; }
     const std::shared_ptr<platform::Label>& commentL() const { return commentL_; }
-    const std::shared_ptr<CommentListHeaderView>& headerView() const { return headerView_; }
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
-    const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
-    const platform::Array& listArray() const { return listArray_; }
-    const platform::Value& replyCommentId() const { return composer_->replyCommentId(); }
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
-        return pager_ ? pager_->refreshTableFooterView() : nullptr;
-    }
-    // The refresh views and the page number.
-    const std::shared_ptr<CommentPager>& pager();
+
+protected:
+    platform::View& listView() override { return *this; }
 
 private:
     void initGesture();
@@ -130,17 +97,9 @@ private:
     void placeBarAtBottom();
 
     std::weak_ptr<VQTopicCommentViewDelegate> commentDelegate_;
-    std::shared_ptr<platform::Button> textViewBG_;  // owned subview
-    bool isPauseBeforeComment_ = false;
-    std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
-    std::shared_ptr<VQStatusView> statusView_;        // inside the table
-    std::shared_ptr<Video> video_;
+    std::shared_ptr<VQStatusView> statusView_;   // inside the table
     std::shared_ptr<platform::Label> commentL_;  // from the interface file
-    std::shared_ptr<CommentListHeaderView> headerView_;
-    platform::Array listArray_;
-    std::shared_ptr<CommentPager> pager_;  // made with the table
     std::shared_ptr<ProtocolTools> protocols_;
-    std::shared_ptr<CommentComposer> composer_ = platform::make<CommentComposer>();
     bool open_ = false;
     platform::OutletTable outlets_;
 };

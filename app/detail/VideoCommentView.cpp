@@ -5,7 +5,6 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
-#include "app/detail/CommentRows.h"
 #include "app/detail/VideoDetailView.h"
 #include "app/playback/PlayListManager.h"
 #include "app/playback/VideoPlayer.h"
@@ -65,24 +64,9 @@ void VideoCommentView::layoutMySelfView() {
 }
 
 void VideoCommentView::wireDelegates(bool on) {
-    auto self = sharedFromThis<VideoCommentView>();
     if (protocols_) protocols_->setDelegate(on ? asProtocolDelegate() : std::weak_ptr<ProtocolToolsDelegate>{});
-    if (commentTV_) {
-        commentTV_->setDelegate(on ? std::static_pointer_cast<TableViewDelegate>(self) : std::weak_ptr<TableViewDelegate>{});
-        commentTV_->setDataSource(on ? std::static_pointer_cast<TableViewDataSource>(self)
-                                     : std::weak_ptr<TableViewDataSource>{});
-    }
-    composer_->setDelegate(on ? std::static_pointer_cast<CommentComposerDelegate>(self)
-                              : std::weak_ptr<CommentComposerDelegate>{});
-    if (!headerView_) return;
-    headerView_->setCommentListHeaderViewDelegate(on ? std::static_pointer_cast<CommentListHeaderViewDelegate>(self)
-                                                     : std::weak_ptr<CommentListHeaderViewDelegate>{});
-    headerView_->textView()->setDelegate(on ? std::static_pointer_cast<TextViewDelegate>(self)
-                                            : std::weak_ptr<TextViewDelegate>{});
-    if (auto field = headerView_->hp_textView()) {
-        field->setDelegate(on ? std::static_pointer_cast<GrowingTextViewDelegate>(self)
-                              : std::weak_ptr<GrowingTextViewDelegate>{});
-    }
+    wireList(on);
+    wireBar(on);
 }
 
 void VideoCommentView::viewWillAppear() {
@@ -227,38 +211,13 @@ void VideoCommentView::failPage(const Value& result) {
     if (failure.noNetwork) setNoNetworkViewHidden(false);
 }
 
-void VideoCommentView::stopLoading() { pager()->stopLoading(); }
-
-void VideoCommentView::scrollViewDidEndDragging(ScrollView& scrollView, bool) { pager()->didEndDragging(scrollView); }
-
-const std::shared_ptr<CommentPager>& VideoCommentView::pager() {
-    if (!pager_) pager_ = CommentPager::askingThrough(commentTV_, weakFromThis<VideoCommentView>());
-    return pager_;
-}
-
-// MARK: - Rows
-
-std::size_t VideoCommentView::numberOfRowsInSection(TableView&, std::size_t) { return listArray_.size(); }
-
-std::shared_ptr<TableViewCell> VideoCommentView::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    const auto row = static_cast<long>(path.row);
-    auto reply = [weak = weakFromThis<VideoCommentView>()](Button& sender) {
-        if (auto self = weak.lock()) self->replyButtonPressed(sender);
-    };
-    return CommentRows::cellForRow(table, listArray_.at(path.row), row, bounds().width(), reply);
-}
-
-double VideoCommentView::heightForRowAtIndexPath(TableView&, IndexPath path) {
-    return path.row < listArray_.size() ? CommentRows::heightForRow(listArray_[path.row]) : 0;
-}
-
 bool VideoCommentView::isContentEnoughBig(double height) const {
     return !commentTV_ || commentTV_->contentSize().height <= height;
 }
 
 void VideoCommentView::scrollViewDidScroll(ScrollView& scrollView) {
     dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
-    pager()->didScroll(scrollView);
+    CommentListBase::scrollViewDidScroll(scrollView);
 }
 
 // MARK: - The composer
@@ -323,8 +282,6 @@ void VideoCommentView::clickFaceBtn(Button&) {
     if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
 }
 
-void VideoCommentView::selectedFacialView(const std::string& code) { composer_->insertEmoticon(code); }
-
 std::optional<bool> VideoCommentView::shouldChangeTextInRange(GrowingTextView& view, TextRange range,
                                                               const std::string& replacement) {
     if (replacement == "\n") {
@@ -351,13 +308,6 @@ void VideoCommentView::growingTextViewDidBeginEditing(GrowingTextView&) {
 
 void VideoCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
     composer_->leaveField(view, CommentComposerRules::emptiesOnEndEditing(view.text(), composer_->prefix()));
-}
-
-void VideoCommentView::willChangeHeight(GrowingTextView& view, double height) { composer_->growField(view, height); }
-
-std::optional<bool> VideoCommentView::growingTextViewShouldReturn(GrowingTextView&) {
-    sendButtonPressed();
-    return true;
 }
 
 // MARK: - Sending

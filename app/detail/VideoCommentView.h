@@ -11,28 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "app/detail/CommentComposer.h"
-#include "app/detail/CommentListHeaderView.h"
-#include "app/detail/FacialView.h"
+#include "app/detail/CommentListBase.h"
 #include "app/detail/VideoBaseView.h"
-#include "app/detail/CommentPager.h"
-#include "app/shell/VQRefreshTableFooterView.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOwner.h"
-#include "platform/ui/TableView.h"
 
 namespace tavo {
 
 class VideoCommentView : public VideoBaseView,
                          public platform::InterfaceOwner,
-                         public platform::TableViewDataSource,
-                         public platform::TableViewDelegate,
-                         public CommentListHeaderViewDelegate,
-                         public platform::GrowingTextViewDelegate,
-                         public platform::TextViewDelegate,
-                         public FacialViewDelegate,
-                         public CommentComposerDelegate {
+                         public CommentListBase {
     TAVO_OBJECT(VideoCommentView, VideoBaseView)
 public:
     static constexpr const char* kGetCommentProtocol = "get_comment";
@@ -52,21 +39,17 @@ public:
     bool isContentEnoughBig(double height) const override;
     void onPlayingVideoChanged() override;
 
-    void requestData(int page);
+    void requestData(int page) override;
     // The composer: a new comment (the video page's comment button), a reply (a row's
     // reply buttons, tag = row), the dimming layer, the face button, send.
     void clickCommentBtn();
-    void replyButtonPressed(platform::Button& sender);
+    void replyButtonPressed(platform::Button& sender) override;
     void clickTextViewBG();
     void clickFaceBtn(platform::Button& sender);
-    void sendButtonPressed();
+    void sendButtonPressed() override;
     void hiddenKeyBoard();
     void clickbgBtn() override;
     void postComment(const platform::Value& replyCommentId);
-    void stopLoading();
-
-    // FacialViewDelegate: the code goes in at the caret.
-    void selectedFacialView(const std::string& code) override;
 
     // The growing field's rules; the header's plain text view keeps the default one.
     using platform::TextViewDelegate::shouldChangeTextInRange;
@@ -75,16 +58,9 @@ public:
     void growingTextViewDidChange(platform::GrowingTextView& view) override;
     void growingTextViewDidEndEditing(platform::GrowingTextView& view) override;
     void growingTextViewDidBeginEditing(platform::GrowingTextView& view) override;
-    void willChangeHeight(platform::GrowingTextView& view, double height) override;
-    std::optional<bool> growingTextViewShouldReturn(platform::GrowingTextView& view) override;
 
-    // The table.
-    std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
-                                                                   platform::IndexPath path) override;
-    double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    // The table's scrolling also moves the detail area.
     void scrollViewDidScroll(platform::ScrollView& scrollView) override;
-    void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
@@ -97,26 +73,17 @@ public:
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view) override { return {}; }
 
-    const platform::Value& replyCommentId() const { return composer_->replyCommentId(); }
     const std::string& replyNick() const { return composer_->replyNick(); }
     const std::string& replyText() const { return composer_->replyText(); }
-    bool isPauseBeforeComment() const { return isPauseBeforeComment_; }
-    const std::shared_ptr<Video>& video() const { return video_; }
-    const std::shared_ptr<CommentListHeaderView>& headerView() const { return headerView_; }
-    const platform::Array& listArray() const { return listArray_; }
-    const std::shared_ptr<platform::TableView>& commentTV() const { return commentTV_; }
-    const std::shared_ptr<platform::Button>& textViewBG() const { return textViewBG_; }
     std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView() const {
         return pager_ ? pager_->refreshTableHeaderView() : nullptr;
     }
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
-        return pager_ ? pager_->refreshTableFooterView() : nullptr;
-    }
-    // The refresh views and the page number.
-    const std::shared_ptr<CommentPager>& pager();
     const platform::Rect& keyboardRect() const { return composer_->keyboardRect(); }
     // Whether the composer is open (its bar shown).
     bool composerOpen() const;
+
+protected:
+    platform::View& listView() override { return *this; }
 
 private:
     void initData();
@@ -130,14 +97,6 @@ private:
     // The page's request object, answering to the page.
     ProtocolTools& commentProtocols();
 
-    std::shared_ptr<platform::Button> textViewBG_;  // owned; in the video page's view
-    bool isPauseBeforeComment_ = false;
-    std::shared_ptr<Video> video_;
-    std::shared_ptr<CommentListHeaderView> headerView_;  // owned; inside the dimming layer
-    platform::Array listArray_;
-    std::shared_ptr<platform::TableView> commentTV_;  // from the interface file
-    std::shared_ptr<CommentPager> pager_;  // made with the table
-    std::shared_ptr<CommentComposer> composer_ = platform::make<CommentComposer>();
     platform::OutletTable outlets_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -18,6 +19,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* kDetailProtocol = "getTopRecommend";
+constexpr const char* kPanelPicture = "right_related_bg@2x";
 constexpr int kCacheFirstThenNetwork = 4;
 constexpr int kPlayCountShownInTenThousands = 100000;
 
@@ -88,6 +90,14 @@ void VideoInformationView::layoutMySelfView() {
     }
     intData();
     initProtocols();
+    if (type_ != 0 && !panelPicture_) {
+        // In the full-screen panel the light field colours lie on the panel's dark picture,
+        // as the related page's do, not on the playing video.
+        panelPicture_ = make<ImageView>(bounds());
+        panelPicture_->setImage(imageNamed(kPanelPicture));
+        panelPicture_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        insertSubview(panelPicture_, 0);
+    }
 }
 
 void VideoInformationView::viewWillAppear() {

@@ -15,6 +15,7 @@
 #include "app/detail/RichLabel.h"
 #include "app/detail/VideoBaseView.h"
 #include "app/detail/VQFullScreenCoreTextView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -88,6 +89,7 @@ private:
     platform::Rect getFrame(const std::string& label, int location) const;
 
     std::shared_ptr<platform::ScrollView> detailScrollView_;  // owned subview
+    std::shared_ptr<platform::ImageView> panelPicture_;       // under the fields, in the full-screen panel
     std::shared_ptr<Video> video_;
     int startX_ = 0, startY_ = 0, distanceW_ = 0, distanceH_ = 0, labelW_ = 0, introduceW_ = 0, introduceH_ = 0;
     std::shared_ptr<VQFullScreenCoreTextView> fullScreenCoreTextView_;  // made on the first introduction

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/playback/AVPlayerView.h"
+#include "app/playback/AdCountdown.h"
 #include "app/playback/AutoScrollLabel.h"
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayInvalidException.h"
@@ -45,11 +46,6 @@ std::string titleOf(const Video& video, bool preferShort) {
     return video.title().value_or("");
 }
 
-std::string twoDigits(double seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", std::max(0, int(seconds)));
-    return text;
-}
 }  // namespace
 
 PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, 320, kHeight}) {}
@@ -328,7 +324,7 @@ void PlayerContainer::onPlayerEnterLoadingState() {
     playButtonWithPause();
     showLoadingView();
     updateTimeLabel();
-    if (adDurationLabel_) adDurationLabel_->setText(twoDigits(engine_->getCurrentAdDuration()));
+    if (adDurationLabel_) adDurationLabel_->setText(AdCountdown::text(engine_->getCurrentAdDuration()));
 }
 
 void PlayerContainer::onPlayerEnterPlayState() {
@@ -371,10 +367,8 @@ void PlayerContainer::onPlayerEnterPauseState() {
 void PlayerContainer::onPlaybackTimeChange(double seconds) {
     if (engine_->checkIsHaveAd()) {
         auto ad = engine_->getCurrentAdModule();
-        if (ad && adDetailButton_) adDetailButton_->setHidden(!hasText(ad->clickurl()));
-        double adDuration = ad && ad->duration() ? double(integerValueOfText(*ad->duration())) : 0;
-        double left = engine_->getCurrentAdDuration() - std::min(adDuration, seconds);
-        if (adDurationLabel_) adDurationLabel_->setText(twoDigits(left));
+        if (ad && adDetailButton_) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+        if (adDurationLabel_) adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*engine_, ad.get(), seconds)));
         return;
     }
     if (adDetailButton_) adDetailButton_->setHidden(true);
@@ -571,7 +565,7 @@ void PlayerContainer::showAdView(bool show) {
     if (topPanel_) topPanel_->setHidden(show);
     if (bottomPanel_) bottomPanel_->setHidden(show);
     if (!show) return;
-    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_) adDetailButton_->setHidden(!hasText(ad->clickurl()));
+    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
 }
 
 // ---- Buttons ----

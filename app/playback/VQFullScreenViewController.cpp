@@ -5,6 +5,7 @@
 
 #include "app/accounts/LoginViewController.h"
 #include "app/playback/AVPlayerView.h"
+#include "app/playback/AdCountdown.h"
 #include "app/playback/PlayListManager.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQAdManager.h"
@@ -47,12 +48,6 @@ void report(const char* event) { platform::Analytics::sharedInstance()->event(ev
 // The side-button column's x while no panel is open, and while one is.
 double columnRestXFor(bool tall) { return tall ? 517 : 429; }
 double columnOpenXFor(bool tall) { return tall ? 44 : 135; }
-
-std::string adCountdown(double seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", std::max(0, int(seconds)));
-    return text;
-}
 
 void pushAndPresent(const std::shared_ptr<platform::ViewController>& presenter,
                     const std::shared_ptr<platform::ViewController>& screen, bool animated) {
@@ -444,7 +439,7 @@ void VQFullScreenViewController::showAdView(bool shown) {
         view->setHidden(shown);
     rightView_->setHidden(shown || isLocalRecording());
     if (!shown) return;
-    if (auto ad = engine()->getCurrentAdModule()) adDetailButton_->setHidden(ad->clickurl().value_or("").empty());
+    if (auto ad = engine()->getCurrentAdModule()) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
 }
 
 // ---- actions ----
@@ -526,7 +521,7 @@ void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
 
 void VQFullScreenViewController::onPlayerEnterLoadingState() {
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
-    adDurationLabel_->setText(adCountdown(engine()->getCurrentAdDuration()));
+    adDurationLabel_->setText(AdCountdown::text(engine()->getCurrentAdDuration()));
 }
 
 void VQFullScreenViewController::onPlayerEnterPlayState() {
@@ -571,9 +566,8 @@ void VQFullScreenViewController::onPlaybackTimeChange(double seconds) {
     auto player = engine();
     if (player->checkIsHaveAd()) {
         auto ad = player->getCurrentAdModule();
-        adDetailButton_->setHidden(!ad || ad->clickurl().value_or("").empty());
-        const double adDuration = ad ? double(std::strtoll(ad->duration().value_or("0").c_str(), nullptr, 10)) : 0;
-        adDurationLabel_->setText(adCountdown(player->getCurrentAdDuration() - std::min(adDuration, seconds)));
+        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+        adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*player, ad.get(), seconds)));
         return;
     }
     if (player->state() != VideoPlayer::kPaused) showFullScreenNextPlayingView();

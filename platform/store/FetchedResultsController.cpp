@@ -129,8 +129,11 @@ void FetchedResultsController::contextDidSave(const StoreChanges& changes) {
             auto updated = updatedOrderKeys.find(object.get());
             if (updated == updatedOrderKeys.end()) continue;
             ObjectChange change{object, old->second, newPath};
+            // A row that changed section moves even when its new path reads like the old
+            // one: the section it left may be gone and another stand at its index.
+            const bool changedSection = oldSections[old->second.section].name != sections_[newPath.section].name;
             if (!updated->second) updates.push_back(change);
-            else if (old->second != newPath) moves.push_back(change);
+            else if (old->second != newPath || changedSection) moves.push_back(change);
             else reordered.push_back(change);
         }
     }

@@ -48,7 +48,12 @@ Value VideoApi::detail(const ApiRequest& request) const {
         if (const Dictionary* series = catalogue_.series(request.text("mid"))) return seriesDetail(*series);
     }
     Value record = catalogue_.record(flvid);
-    if (record.isNil()) return envelope::failure(envelope::kNotFound, "视频不存在");
+    if (record.isNil()) {
+        std::lock_guard lock(mutex_);
+        auto set = details_.find(flvid);
+        if (set == details_.end()) return envelope::failure(envelope::kNotFound, "视频不存在");
+        return envelope::success(Value(set->second), 1);
+    }
     Dictionary& data = record.mutableDictionary();
     std::size_t seed = std::hash<std::string>{}(flvid);
     data.set("tname", channelName(catalogue_, data.get("cid").stringValue()));
@@ -144,6 +149,11 @@ void VideoApi::relatedPage(Exchange& exchange) const {
 void VideoApi::setRelated(const std::string& flvid, std::vector<std::string> related) {
     std::lock_guard lock(mutex_);
     related_[flvid] = std::move(related);
+}
+
+void VideoApi::setDetail(const std::string& flvid, platform::Dictionary record) {
+    std::lock_guard lock(mutex_);
+    details_[flvid] = std::move(record);
 }
 
 }  // namespace server

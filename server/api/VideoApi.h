@@ -22,6 +22,8 @@ public:
     // Tests: the related list of a video the catalogue does not hold (one a test answers
     // itself); the catalogue's videos keep their own.
     void setRelated(const std::string& flvid, std::vector<std::string> related);
+    // Tests: the detail record of such a video, answered as the catalogue's are.
+    void setDetail(const std::string& flvid, platform::Dictionary record);
 
 private:
     platform::Value detail(const ApiRequest& request) const;
@@ -32,9 +34,10 @@ private:
 
     const Catalogue& catalogue_;
     const CommentApi& comments_;  // the threads the first comments come from
-    mutable std::mutex mutex_;                     // guards praises_ and related_; worker threads
+    mutable std::mutex mutex_;                     // guards praises_, related_ and details_; worker threads
     std::map<std::string, std::int64_t> praises_;  // praises since the start, by video
     std::map<std::string, std::vector<std::string>> related_;  // set by tests, by video
+    std::map<std::string, platform::Dictionary> details_;      // set by tests, by video
 };
 
 }  // namespace server

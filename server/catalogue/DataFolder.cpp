@@ -63,6 +63,11 @@ ParallelJobs::Progress reportProgress(std::string what) {
     };
 }
 
+void addPictureJobs(std::vector<ParallelJobs::Job>& jobs, const std::vector<PictureSpec>& pictures,
+                    const fs::path& folder) {
+    for (const PictureSpec& spec : pictures) jobs.emplace_back([spec, folder] { PictureWriter::write(spec, folder); });
+}
+
 }  // namespace
 
 bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
@@ -75,6 +80,7 @@ bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
         regenerate(mediaSetCount, reviewOwner);
     } else {
         completeMedia(mediaSetCount);
+        refreshPictures(mediaSetCount, reviewOwner);
     }
     return fs::exists(catalogue() / "videos.json");
 }
@@ -88,12 +94,25 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
     CatalogueGenerator::Result generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(catalogue());
     // The media jobs are the long ones: start them first so the pictures fill the gaps.
     std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(generated.media, media());
-    fs::path picturesFolder = pictures();
-    for (const PictureSpec& spec : generated.pictures) {
-        jobs.emplace_back([spec, picturesFolder] { PictureWriter::write(spec, picturesFolder); });
-    }
+    addPictureJobs(jobs, generated.pictures, pictures());
     ParallelJobs::run(jobs, 0, reportProgress("sample site"));
+    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << PictureWriter::kVersion;
     std::ofstream(root_ / "stamp", std::ios::binary | std::ios::trunc) << stampText(mediaSetCount, reviewOwner);
+}
+
+void DataFolder::refreshPictures(int mediaSetCount, const std::string& reviewOwner) {
+    if (readFile(pictures() / "stamp") == PictureWriter::kVersion) return;
+    platform::logInfo("server", "drawing the sample pictures again in " + pictures().string());
+    // The catalogue names the pictures; it is made aside so the one in use stays whole.
+    std::error_code error;
+    const fs::path aside = root_ / "catalogue-for-pictures";
+    fs::remove_all(aside, error);
+    CatalogueGenerator::Result generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(aside);
+    fs::remove_all(aside, error);
+    std::vector<ParallelJobs::Job> jobs;
+    addPictureJobs(jobs, generated.pictures, pictures());
+    ParallelJobs::run(jobs, 0, reportProgress("pictures"));
+    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << PictureWriter::kVersion;
 }
 
 void DataFolder::completeMedia(int mediaSetCount) {

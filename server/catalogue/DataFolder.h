@@ -2,11 +2,12 @@
 // The server's data folder: the generated sample site and the server's own state.
 //
 //   stamp        version of the generated content; another version regenerates it
-//   catalogue/   JSON files (Catalogue)          pictures/  generated PNG and JPEG files
+//   catalogue/   JSON files (Catalogue)          pictures/  generated PNG and JPEG files,
+//                                                           pictures/stamp the drawing's version
 //   media/       MP4 files and segmented streams  state/     accounts, favourites, play records
 //
 // Generation happens once, at the first start with a new stamp; later starts reuse the
-// folder. Several processes may share one folder (test binaries run in parallel): a lock
+// folder. A new drawing of the pictures redraws only them, keeping the long-made media. Several processes may share one folder (test binaries run in parallel): a lock
 // file lets one generate while the others wait. The state folder survives regeneration.
 
 #include <filesystem>
@@ -30,6 +31,8 @@ private:
     std::string stampText(int mediaSetCount, const std::string& reviewOwner) const;
     void regenerate(int mediaSetCount, const std::string& reviewOwner);
     void completeMedia(int mediaSetCount);
+    // Draws the pictures again when they were drawn by another version of the drawing.
+    void refreshPictures(int mediaSetCount, const std::string& reviewOwner);
 
     std::filesystem::path root_;
 };

@@ -37,20 +37,39 @@ Rgb colourOfHue(int hue, double saturation, double value) {
     return {rgb.r + m, rgb.g + m, rgb.b + m};
 }
 
-void drawText(cairo_t* cr, const std::string& text, double size, double x, double y, double width, bool centred) {
-    if (text.empty()) return;
+// A layout of `text` in the sample font, `width` wide, at most `lines` lines (0: any).
+PangoLayout* textLayout(cairo_t* cr, const std::string& text, double size, double width, bool centred, int lines = 0) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC Bold");
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
     pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (lines > 0) {
+        pango_layout_set_height(layout, -lines);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    }
     pango_layout_set_alignment(layout, centred ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+double layoutHeight(PangoLayout* layout) {
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    return height;
+}
+
+void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(font);
     g_object_unref(layout);
+}
+
+void drawText(cairo_t* cr, const std::string& text, double size, double x, double y, double width, bool centred) {
+    if (text.empty()) return;
+    showLayout(cr, textLayout(cr, text, size, width, centred), x, y);
 }
 
 void drawBackground(cairo_t* cr, const PictureSpec& spec) {
@@ -73,16 +92,32 @@ void drawBackground(cairo_t* cr, const PictureSpec& spec) {
     }
 }
 
+// The caption and title sit centred on a band across the middle: rows and banners fill
+// their frames with the picture, cutting its top and bottom (a square tile in a 16:9 row
+// keeps only its middle 56 %), and the words must stay in what every frame shows.
 void drawTile(cairo_t* cr, const PictureSpec& spec) {
     drawBackground(cr, spec);
-    double unit = std::min(spec.width, spec.height);
+    const double unit = std::min(spec.width, spec.height);
+    const double textWidth = spec.width * 0.9;
+    PangoLayout* caption = spec.caption.empty() ? nullptr : textLayout(cr, spec.caption, unit * 0.08, textWidth, true, 1);
+    PangoLayout* title = spec.title.empty() ? nullptr : textLayout(cr, spec.title, unit * 0.11, textWidth, true, 2);
+    const double captionHeight = caption ? layoutHeight(caption) : 0;
+    const double titleHeight = title ? layoutHeight(title) : 0;
+    const double gap = caption && title ? unit * 0.02 : 0;
+    const double top = (spec.height - captionHeight - gap - titleHeight) / 2;
+    const double padding = unit * 0.04;
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-    cairo_rectangle(cr, 0, spec.height * 0.62, spec.width, spec.height * 0.38);
+    cairo_rectangle(cr, 0, top - padding, spec.width, captionHeight + gap + titleHeight + 2 * padding);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    drawText(cr, spec.title, unit * 0.11, spec.width * 0.05, spec.height * 0.66, spec.width * 0.9, false);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    drawText(cr, spec.caption, unit * 0.08, spec.width * 0.05, spec.height * 0.06, spec.width * 0.9, false);
+    const double x = (spec.width - textWidth) / 2;
+    if (caption) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+        showLayout(cr, caption, x, top);
+    }
+    if (title) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        showLayout(cr, title, x, top + captionHeight + gap);
+    }
 }
 
 void drawLaunch(cairo_t* cr, const PictureSpec& spec) {
@@ -145,10 +180,17 @@ bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& 
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    bool written = jpeg ? writeJpeg(surface, file)
-                        : cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    // Written aside and renamed: a server reading the folder meanwhile sees the old
+    // picture or the new one, never half of one.
+    std::filesystem::path part = file;
+    part += ".part";
+    bool written = jpeg ? writeJpeg(surface, part)
+                        : cairo_surface_write_to_png(surface, part.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    return written;
+    std::error_code renamed;
+    if (written) std::filesystem::rename(part, file, renamed);
+    else std::filesystem::remove(part, renamed);
+    return written && !renamed;
 }
 
 }  // namespace server

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <unistd.h>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
 #include "server/Site.h"
+#include "server/catalogue/DataFolder.h"
+#include "server/catalogue/PictureWriter.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -269,6 +274,40 @@ TEST_F(ApiTest, ASecondServerReusesTheDataFolder) {
     Fetched answer = fetch(second.baseUrl() + "/mobile/100001/?src=3gapi");
     EXPECT_TRUE(jsonOf(answer)["info"].isDictionary());
     second.stop();
+}
+
+// A folder whose pictures an earlier drawing made gets them drawn again at the next
+// start, once, and keeps the media it made before (the long part of a first start).
+TEST_F(ApiTest, PicturesOfAnEarlierDrawingAreDrawnAgainAndTheMediaIsKept) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavo-data-folder-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "pictures");
+    for (const char* part : {"stamp", "catalogue", "media"})
+        fs::copy(testDataFolder() / part, folder / part, fs::copy_options::recursive);
+    std::ofstream(folder / "pictures" / "stamp") << "pictures 1";
+    const fs::path movie = folder / "media" / "m1" / "wvga.mp4";
+    ASSERT_TRUE(fs::exists(movie));
+    const auto madeAt = fs::last_write_time(movie);
+    auto pictureStamp = [&] {
+        std::stringstream text;
+        text << std::ifstream(folder / "pictures" / "stamp").rdbuf();
+        return text.str();
+    };
+
+    DataFolder data(folder);
+    const int mediaSets = ServerOptions::forTests().mediaSetCount;
+    ASSERT_TRUE(data.prepare(mediaSets, StandInServer::demoAccount()));
+    EXPECT_EQ(pictureStamp(), PictureWriter::kVersion);
+    const fs::path tile = folder / "pictures" / "v" / "100001_m.jpg";
+    ASSERT_TRUE(fs::exists(tile));
+    EXPECT_FALSE(fs::exists(fs::path(tile) += ".part"));
+    EXPECT_EQ(fs::last_write_time(movie), madeAt);
+
+    const auto drawnAt = fs::last_write_time(tile);
+    ASSERT_TRUE(data.prepare(mediaSets, StandInServer::demoAccount()));
+    EXPECT_EQ(fs::last_write_time(tile), drawnAt) << "drawn once";
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "SettingsWorld.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImageDiskCache.h"
 #include "platform/services/UrlOpener.h"
 #include "server/Site.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo {
 namespace {
@@ -41,12 +38,9 @@ std::vector<std::string> picturesOtherThanIcons(const std::string& baseUrl) {
 }
 
 TEST_F(SettingsTest, TheScriptedRunChangesTheQualityClearsTheCacheSendsFeedbackFollowsAndOpensAStorePage) {
-    const std::string folder = "docs/screenshots/settings/";
-    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / folder / "settings-run.txt");
-    ASSERT_TRUE(file);
-    std::stringstream script;
-    script << file.rdbuf();
-    std::istringstream lines(platform::replacingAll(script.str(), folder, shotPath("").string()));
+    const std::string script = readScript("settings", "settings-run.txt");
+    ASSERT_FALSE(script.empty());
+    std::istringstream lines(script);
     platform::Config::shared().set("outside.weibo.installed", platform::Value("1"));
     server_->site().outside().reset();
     ToastPresenter::setSink(nullptr);  // the toasts show on screen, where the script waits for them

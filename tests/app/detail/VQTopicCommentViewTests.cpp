@@ -15,7 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/Site.h"
-#include "tests/app/services/StandInPeer.h"
+#include "tests/app/detail/CommentListTest.h"
 
 namespace tavo::testing {
 namespace {
@@ -45,31 +45,21 @@ public:
     int disappearances = 0;
 };
 
-class TopicCommentOverlayTest : public StandInServerTest {
+class TopicCommentOverlayTest : public CommentListTest {
 protected:
+    TopicCommentOverlayTest() : CommentListTest(Pick::Last) {}
     void SetUp() override {
-        StandInServerTest::SetUp();
-        ToastPresenter::setSink([this](const Toast& toast) { toasts_.push_back(toast.text); }, nullptr);
-        platform::Screen::setHeight(568);
-        window_ = platform::make<platform::Window>();
-        window_->makeKeyAndVisible();
+        CommentListTest::SetUp();
         host_ = platform::make<HostScreen>(platform::Rect{0, 0, 320, 568});
         window_->addSubview(host_);
-        const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
-        flvid_ = server_->site().catalogue().channelVideos(cid, "n").back();
     }
     void TearDown() override {
-        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
-        StorageTools::removeValueForKey("user_hex");
         VideoPlayer::sharedInstance()->stop();
-        ToastPresenter::setSink(nullptr, nullptr);
         host_.reset();
-        window_->setHidden(true);
-        window_.reset();
-        StandInServerTest::TearDown();
+        CommentListTest::TearDown();
     }
     std::shared_ptr<VQTopicCommentView> open(int count, const std::string& commentField = "3") {
-        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, count));
+        setThread(count);
         auto overlay = host_->open(Video::videoWithDictionary({{"flvid", flvid_}, {"comment", commentField}}));
         if (count > 0) {
             EXPECT_TRUE(waitFor([&] { return !overlay->listArray().empty(); }));
@@ -78,17 +68,9 @@ protected:
         }
         return overlay;
     }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
     static std::string barText(const VQTopicCommentView& overlay) { return overlay.headerView()->hp_textView()->text(); }
-    void signIn() {
-        StorageTools::saveValueWithKey("user_hex",
-                                       server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
-    }
 
-    std::shared_ptr<platform::Window> window_;
     std::shared_ptr<HostScreen> host_;
-    std::string flvid_;
-    std::vector<std::string> toasts_;
 };
 
 TEST_F(TopicCommentOverlayTest, HoldsThePlayerWhileOpen) {

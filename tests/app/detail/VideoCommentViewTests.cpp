@@ -16,7 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/Site.h"
-#include "tests/app/services/StandInPeer.h"
+#include "tests/app/detail/CommentListTest.h"
 
 namespace tavo::testing {
 namespace {
@@ -24,58 +24,39 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
-class CommentPageTest : public StandInServerTest {
+class CommentPageTest : public CommentListTest {
 protected:
+    CommentPageTest() : CommentListTest(Pick::First) {}
     void SetUp() override {
-        StandInServerTest::SetUp();
-        ToastPresenter::setSink([this](const Toast& toast) { toasts_.push_back(toast.text); }, nullptr);
-        platform::Screen::setHeight(568);
-        window_ = platform::make<platform::Window>();
-        window_->makeKeyAndVisible();
+        CommentListTest::SetUp();
         auto videoPage = platform::make<platform::View>(platform::Rect{0, 0, 320, 568});
         window_->addSubview(videoPage);
         area_ = VideoDetailView::sharedVideoDetailView();
         videoPage->addSubview(area_);
         area_->layoutSubviewsWithFrame({0, 244, 320, 324});
-        const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
-        flvid_ = server_->site().catalogue().channelVideos(cid, "n").front();
     }
     void TearDown() override {
-        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
-        StorageTools::removeValueForKey("user_hex");
-        ToastPresenter::setSink(nullptr, nullptr);
         area_.reset();
-        window_->setHidden(true);
-        window_.reset();
-        StandInServerTest::TearDown();
+        CommentListTest::TearDown();
     }
     // The comments page of a video with `count` comments, page 1 shown.
     std::shared_ptr<VideoCommentView> open(int count) {
-        server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, count));
+        setThread(count);
         PlayListManager::sharedInstance()->setStartVideo(Video::videoWithDictionary({{"flvid", flvid_}}), 0);
         area_->setPageControlTag(VideoDetailView::kCommentPage);
         auto page = area_->videoCommentView();
         EXPECT_TRUE(waitFor([&] { return !page->listArray().empty(); }));
         return page;
     }
-    void signIn() {
-        StorageTools::saveValueWithKey("user_hex",
-                                       server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
-    }
     static void write(VideoCommentView& page, const std::string& text) { page.headerView()->hp_textView()->setText(text); }
     static std::string composerText(const VideoCommentView& page) { return page.headerView()->hp_textView()->text(); }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
     std::size_t postsWith(const std::string& content) const {
         std::size_t count = 0;
         for (const auto& post : server_->site().commentApi().posts()) count += post.get("content").stringValue() == content;
         return count;
     }
-    bool toasted(const std::string& text) const { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); }
 
-    std::shared_ptr<platform::Window> window_;
     std::shared_ptr<VideoDetailView> area_;
-    std::string flvid_;
-    std::vector<std::string> toasts_;
 };
 
 TEST_F(CommentPageTest, PagesOfThirtyLoadMoreUntilAPageBringsNothing) {

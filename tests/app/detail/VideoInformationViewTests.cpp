@@ -6,6 +6,8 @@
 #include "app/detail/VideoDetailView.h"
 #include "app/detail/VideoInformationView.h"
 #include "app/playback/PlayListManager.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -160,6 +162,30 @@ TEST_F(InformationPageTest, ServerTextsReachTheMarkupAsText) {
     EXPECT_EQ(shownIntroduction(), "简介：<font size=40 color='#ff0000'>大</font> & <b>粗</b> &lt;");
     auto text = page_->fullScreenCoreTextView()->richLabel()->attString();
     for (const auto& run : text->runs()) EXPECT_LE(run.style.font.pointSize(), 11);
+}
+
+// The full-screen panel's light field colours need the panel's dark picture under them;
+// the page under the player keeps its white.
+TEST_F(InformationPageTest, InTheFullScreenPanelTheFieldsLieOnThePanelsPicture) {
+    auto pictures = [](const VideoInformationView& page) {
+        std::vector<std::shared_ptr<platform::ImageView>> found;
+        for (const auto& view : page.subviews())
+            if (auto picture = std::dynamic_pointer_cast<platform::ImageView>(view)) found.push_back(picture);
+        return found;
+    };
+    EXPECT_TRUE(pictures(*page_).empty());
+    for (int type : {1, 2}) {
+        auto panel = platform::make<VideoInformationView>(platform::Rect{95, 0, 473, 320});
+        panel->setType(type);
+        window->addSubview(panel);
+        panel->layoutMySelfView();
+        panel->layoutMySelfView();  // every showing lays the page out again
+        const auto found = pictures(*panel);
+        ASSERT_EQ(found.size(), 1u) << type;
+        EXPECT_EQ(found.front(), panel->subviews().front()) << "under the fields, type " << type;
+        EXPECT_EQ(found.front()->image(), platform::imageNamed("right_related_bg@2x")) << type;
+        panel->removeFromSuperview();
+    }
 }
 
 TEST(InformationPageRules, PlayCounts) {

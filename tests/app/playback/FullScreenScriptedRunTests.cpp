@@ -4,21 +4,17 @@
 // otherwise they go to the test's home.
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "app/playback/VQFullScreenQualityView.h"
 #include "app/services/StorageTools.h"
-#include "platform/foundation/Text.h"
 #include "platform/ui/Driver.h"
 #include "server/Site.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/DriverScript.h"
 
 namespace tavo::testing {
 namespace {
-
-constexpr const char* kFolder = "docs/screenshots/fullscreen/";
 
 class FullScreenScriptedRunTest : public FullScreenTest {
 protected:
@@ -49,17 +45,24 @@ protected:
 };
 
 TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
-    std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / kFolder / "fullscreen-run.txt");
-    ASSERT_TRUE(file);
-    std::stringstream script;
-    script << file.rdbuf();
+    const std::string script = readDriverScript("fullscreen", "fullscreen-run.txt", shotFolder());
+    ASSERT_FALSE(script.empty());
     std::filesystem::create_directories(shotFolder());
-    std::istringstream lines(platform::replacingAll(script.str(), kFolder, shotFolder().string() + "/"));
+    std::istringstream lines(script);
 
     // The test's own video is no catalogue video: it gets the first channel's videos as its
     // related list, so the side panel has something to show.
     const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
     server_->site().videoApi().setRelated(kVideoId, server_->site().catalogue().channelVideos(cid, "n"));
+    // Nor has it a detail page of its own: the details panel shows this one.
+    server_->site().videoApi().setDetail(kVideoId, {{"flvid", kVideoId},
+                                                    {"title", "全屏测试视频"},
+                                                    {"times", "128456"},
+                                                    {"nickname", "Tavo出品"},
+                                                    {"tname", "原创"},
+                                                    {"area", "内地"},
+                                                    {"lname", "普通话"},
+                                                    {"introduce", "一段八秒的测试画面：彩条、走动的时间码和一声正弦音，用来试全屏播放的每一个手势。"}});
     playOnThePage();
     platform::Driver driver(renderer_);
     installPage(driver);

@@ -5,7 +5,6 @@
 // the in-process stand-in server.
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/DriverScript.h"
 #include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
@@ -88,12 +88,7 @@ protected:
     }
     // The script `name` of docs/screenshots/<folder>, its screenshots going to shotPath().
     std::string readScript(const std::string& folder, const std::string& name) const {
-        const std::string where = "docs/screenshots/" + folder + "/";
-        std::ifstream file(std::filesystem::path(tavo::testing::paths::kSourceDir) / where / name);
-        EXPECT_TRUE(file) << where << name;
-        std::stringstream text;
-        text << file.rdbuf();
-        return platform::replacingAll(text.str(), where, shotPath("").string());
+        return readDriverScript(folder, name, shotPath(""));
     }
     // What a script line asks the test to do (as the phone's system or the user would);
     // empty for the lines the driver runs itself.

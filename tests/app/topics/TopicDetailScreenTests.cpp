@@ -19,24 +19,18 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Site.h"
-#include "tests/app/home/HomeTabWorld.h"
+#include "tests/app/topics/TopicScreenTest.h"
 
 namespace tavo::testing {
 namespace {
 
 using Manager = VQTopicDetailInfoDataManager;
 
-class TopicDetailScreenTest : public HomeTabTest {
+class TopicDetailScreenTest : public TopicScreenTest {
 protected:
-    void SetUp() override {
-        HomeTabTest::SetUp();
-        launchToHome();
-        ToastPresenter::setSink([this](const Toast& toast) { toasts.push_back(toast.text); });
-        server_->requestLog().clear();
-    }
     void TearDown() override {
         platform::Reachability::setForcedStatus(std::nullopt);
-        HomeTabTest::TearDown();
+        TopicScreenTest::TearDown();
     }
     std::shared_ptr<platform::NavigationController> navigation() { return mainScreen()->navigationController(); }
     // Opens the topic as the topics tab does and waits for its first page.
@@ -75,7 +69,6 @@ protected:
 
     std::shared_ptr<VQTopicNewDetailViewController> screen;
     std::shared_ptr<VQTopicDetailInfoTableView> table;
-    std::vector<std::string> toasts;
 };
 
 TEST_F(TopicDetailScreenTest, TheFirstAppearanceAsksTheEngineToPlayNothingBeforeARowIsChosen) {

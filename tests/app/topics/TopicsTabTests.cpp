@@ -10,18 +10,15 @@
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/app/home/HomeTabWorld.h"
+#include "tests/app/topics/TopicScreenTest.h"
 
 namespace tavo::testing {
 namespace {
 
-class TopicsTabTest : public HomeTabTest {
+class TopicsTabTest : public TopicScreenTest {
 protected:
     void SetUp() override {
-        HomeTabTest::SetUp();
-        launchToHome();
-        ToastPresenter::setSink([this](const Toast& toast) { toasts.push_back(toast.text); });
-        server_->requestLog().clear();
+        TopicScreenTest::SetUp();
         mainScreen()->setSelectedIndex(1);
         tab = std::dynamic_pointer_cast<TopicViewController>(mainScreen()->selectedViewController());
         ASSERT_TRUE(tab);
@@ -49,7 +46,6 @@ protected:
     }
 
     std::shared_ptr<TopicViewController> tab;
-    std::vector<std::string> toasts;
 };
 
 TEST_F(TopicsTabTest, EveryAppearanceReloadsTheListFromItsFirstPageAndScrollsToTheTop) {

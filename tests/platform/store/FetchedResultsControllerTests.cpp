@@ -266,6 +266,48 @@ TEST(FetchedResultsControllerTest, UpdatedRowThatPassesANeighbourOnItsOldPathMov
     EXPECT_EQ(f.table->sections.at(0).rows, expected);
 }
 
+// A row that changes section is a move even where its index path stays the same: a table
+// told "update" would keep it in the section it left.
+TEST(FetchedResultsControllerTest, ARowThatChangesSectionMovesWhateverItsPath) {
+    struct Row {
+        const char* flvid;
+        const char* status;
+        double date;
+    };
+    struct Case {
+        const char* layout;
+        std::vector<Row> rows;
+        const char* status;  // row "a" changes to this status...
+        double date;         // ...and this date
+        std::vector<std::string> log;
+    } cases[] = {
+        {"the only unfinished row finishes, no finished section yet", {{"a", kUnfinished, 10}}, kFinished, 30,
+         {"section- 0", "section+ 0", "move 0.0>0.0"}},
+        {"the only unfinished row finishes ahead of the finished ones",
+         {{"a", kUnfinished, 10}, {"b", kFinished, 20}}, kFinished, 30, {"section- 0", "move 0.0>0.0"}},
+        {"the only finished row goes back to the caching page", {{"a", kFinished, 10}}, kUnfinished, 30,
+         {"section- 0", "section+ 0", "move 0.0>0.0"}},
+        {"the only unfinished row finishes behind a newer finished one",
+         {{"a", kUnfinished, 10}, {"b", kFinished, 20}}, kFinished, 5, {"section- 0", "move 0.0>0.1"}},
+        {"an unfinished row finishes, others stay unfinished",
+         {{"a", kUnfinished, 30}, {"b", kUnfinished, 20}}, kFinished, 40, {"section+ 1", "move 0.0>1.0"}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        std::shared_ptr<StoreObject> a;
+        for (const auto& row : c.rows) {
+            auto object = f.add(row.flvid, row.status, row.date);
+            if (std::string(row.flvid) == "a") a = object;
+        }
+        f.save(c.layout);
+        a->setValue("status", c.status);
+        a->setValue("date", Date{c.date});
+        f.save(c.layout);
+        EXPECT_EQ(f.table->log, c.log) << c.layout;
+        EXPECT_TRUE(f.table->reloaded.empty()) << c.layout;
+    }
+}
+
 TEST(FetchedResultsControllerTest, RandomSequencesApplyCleanlyToATable) {
     Fixture f;
     std::mt19937 random(20261214);

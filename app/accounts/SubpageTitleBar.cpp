@@ -1,0 +1,28 @@
+#include "app/accounts/SubpageTitleBar.h"
+
+#include "app/shell/VQAppDelegate.h"
+#include "app/shell/VQBaseViewController.h"
+#include "platform/ui/NavigationController.h"
+
+namespace tavo {
+
+std::shared_ptr<VQNavgationBarView> SubpageTitleBar::add(VQBaseViewController& screen, const std::string& title,
+                                                         std::function<void()> back) {
+    auto bar = VQNavgationBarView::sharedNavgationBarView();
+    if (!bar) return nullptr;
+    const auto size = bar->frame().size;
+    bar->setFrame({0, screen.statusBarOffset(), size.width, size.height});
+    bar->titleLabel()->setText(title);
+    bar->rightBtn()->setHidden(true);
+    bar->backBtn()->addTarget(&screen, [back = std::move(back)](platform::Control&) { back(); },
+                              platform::ControlEventTouchUpInside);
+    screen.view()->addSubview(bar);
+    return bar;
+}
+
+void SubpageTitleBar::popPage() {
+    if (auto app = VQAppDelegate::shared())
+        if (auto navigation = app->rootNavigationController()) navigation->popViewController(true);
+}
+
+}  // namespace tavo
