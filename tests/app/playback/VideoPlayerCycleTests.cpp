@@ -220,7 +220,8 @@ TEST_F(VideoPlayerTest, ThePreferredQualityFallsBackToLowerThenNearerHigherOnes)
         answerFor(kVideoId, answerWith(files));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
-        ASSERT_TRUE(pump([&] { return engine_->state() == VideoPlayer::kLoading || recorder_->count("failed:2"); }, 10));
+        // Loading as announced: a clip on loopback may be playing by the time the pump looks.
+        ASSERT_TRUE(pump([&] { return recorder_->count("loading") || recorder_->count("failed:2"); }, 10));
         if (c.expected) {
             EXPECT_EQ(engine_->quality(), c.expected);
         } else {
