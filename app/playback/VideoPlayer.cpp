@@ -1,6 +1,7 @@
 #include "app/playback/VideoPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/playback/AVPlayerView.h"
 #include "app/playback/LocalPlayRecordManager.h"
@@ -78,6 +79,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::stop() {
+    sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
     syncCurrentPlaybackTime(0, 0);
@@ -244,11 +246,14 @@ void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& mo
     // A late decision of a cycle that has ended since has nothing to load.
     if (state_ != kGettingUrl) return;
     adlist_ = modules.value_or(AdModule::List{});
-    if (modules && !modules->empty()) {
-        if (setPlayType(false)) enterAdLoadingState();
-    } else {
-        if (setPlayType(true)) enterLoadingState();
-    }
+    const bool withAds = modules && !modules->empty();
+    if (!setPlayType(!withAds)) return;
+    // The report goes once the queue's first item has opened (or failed, or the cycle
+    // stopped): sent with the opening, it competes with it for the network and the
+    // processor, and the first picture waits.
+    viewCountDue_ = true;
+    if (withAds) enterAdLoadingState();
+    else enterLoadingState();
 }
 
 void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {
@@ -339,6 +344,7 @@ void VideoPlayer::releasePlayer() {
 }
 
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
+    if (status != PlayerItem::StatusUnknown) sendDueViewCount();
     if (status == PlayerItem::StatusFailed) {
         if (ishaveAd_) {
             releasePlayer();
@@ -403,6 +409,10 @@ void VideoPlayer::writeHistory(bool finished, bool adPlays) {
         position = static_cast<std::int64_t>(std::trunc(currentPlaybackTime()));
     }
     LocalPlayRecordManager::sharedInstance()->addPlayRecordWith({video}, {position});
+}
+
+void VideoPlayer::sendDueViewCount() {
+    if (std::exchange(viewCountDue_, false)) reportViewCount();
 }
 
 void VideoPlayer::reportViewCount() {

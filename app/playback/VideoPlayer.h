@@ -177,6 +177,7 @@ private:
     void record(bool finished);
     void writeHistory(bool finished, bool adPlays);
     void reportViewCount();
+    void sendDueViewCount();
     void applyResumePosition();
     bool isStartVideoPlaying() const;
     void checking();
@@ -200,6 +201,7 @@ private:
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;             // the stall timer while an ad stalls
     bool ishaveAd_ = false;
+    bool viewCountDue_ = false;                            // the file choice's report, sent when its first item opens
     platform::Value rfilesDic_;                            // the answer's raw "rfiles" list
     AdModule::List adlist_;                                // ads not finished, the playing one first
     std::vector<platform::Subscription> observers_;        // activation, route, reachability

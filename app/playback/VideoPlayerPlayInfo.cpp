@@ -103,7 +103,6 @@ bool VideoPlayer::setPlayType(bool segmentedAllowed) {
         return false;
     }
     video->setPlayURL(url);
-    reportViewCount();
     return true;
 }
 

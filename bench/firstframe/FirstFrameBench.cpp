@@ -4,6 +4,9 @@
 // open-and-decode of the same address in the same run. Medians of alternating rounds; the
 // platform's queue player alone on the same address is shown too, to tell the engine's
 // share from the player's.
+// With --detail, each round is printed too: the engine's time to its loading state (the
+// play-information round and the ad decision) and to its first picture, the queue player's
+// and the bare side's.
 // Last line: firstframe ours=<ms> baseline=<ms> ratio=<ours/baseline> unit=ms
 
 extern "C" {
@@ -18,12 +21,15 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayListManager.h"
 #include "app/playback/VideoPlayer.h"
+#include "app/playback/VideoPlayerDelegate.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Config.h"
@@ -100,26 +106,42 @@ double queuePlayerFirstFrame(const std::string& url) {
     return elapsed;
 }
 
+// When the engine entered its loading state: the play information is in and the ads are
+// decided, the queue player starts.
+struct LoadingClock : tavo::VideoPlayerDelegate {
+    std::optional<Steady::time_point> loading;
+    void onPlayerEnterLoadingState() override { loading = Steady::now(); }
+};
+
+struct EngineRound {
+    double firstFrame = -1;
+    double loading = -1;
+};
+
 // From `play` to the first picture on the engine's surface; -1 when none came, or when it
 // was not a picture of `address` (an ad would make the two sides measure different work).
-double engineFirstFrame(tavo::VideoPlayer& engine, const std::string& address) {
+EngineRound engineFirstFrame(tavo::VideoPlayer& engine, LoadingClock& clock, const std::string& address) {
     bool shown = false;
     engine.view()->playerLayer()->setFrameHandler([&] { shown = true; });
+    clock.loading.reset();
     const auto start = Steady::now();
     engine.play();
     platform::RunLoop::main().runUntil([&] { return shown; }, 10);
     const auto& player = engine.view()->playerLayer()->player();
     const bool ofAddress = player && player->currentItem() && player->currentItem()->url() == address;
-    const double elapsed = shown && ofAddress ? millisecondsSince(start) : -1;
+    EngineRound round;
+    round.firstFrame = shown && ofAddress ? millisecondsSince(start) : -1;
+    if (clock.loading) round.loading = std::chrono::duration<double, std::milli>(*clock.loading - start).count();
     engine.view()->playerLayer()->setFrameHandler(nullptr);
     engine.stop();
     platform::RunLoop::main().runUntil([] { return false; }, 0.05);  // let the stopped player go
-    return elapsed;
+    return round;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool detail = argc > 1 && std::string_view(argv[1]) == "--detail";
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path home = fs::temp_directory_path() / ("tavo-bench-firstframe-" + std::to_string(::getpid()));
     platform::paths::setHome(home);
@@ -140,19 +162,25 @@ int main() {
     server.site().ads().setSwitch(false);
     tavo::StorageTools::saveValueWithKey("ad_switch", platform::Value("0"));
     auto engine = tavo::VideoPlayer::sharedInstance();
+    auto clock = std::make_shared<LoadingClock>();
+    engine->setDelegate(clock);
     auto video = tavo::Video::videoWithDictionary({{"flvid", kVideoId}});
     tavo::PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, -1, std::nullopt, 0, 0);
 
     const std::string address = server.baseUrl() + kFilePath;
-    engineFirstFrame(*engine, address);  // warm-up: libraries, file cache, connections
+    engineFirstFrame(*engine, *clock, address);  // warm-up: libraries, file cache, connections
     bareFirstFrame(address);
     std::vector<double> ours;
     std::vector<double> queuePlayer;
     std::vector<double> baseline;
     for (int round = 0; round < kRounds; ++round) {
-        ours.push_back(engineFirstFrame(*engine, address));
+        const EngineRound engineRound = engineFirstFrame(*engine, *clock, address);
+        ours.push_back(engineRound.firstFrame);
         queuePlayer.push_back(queuePlayerFirstFrame(address));
         baseline.push_back(bareFirstFrame(address));
+        if (detail)
+            std::printf("round %2d: engine %.2f ms (loading state at %.2f), queue player alone %.2f ms, bare FFmpeg %.2f ms\n",
+                        round + 1, engineRound.firstFrame, engineRound.loading, queuePlayer.back(), baseline.back());
     }
     engine->end();
     server.stop();

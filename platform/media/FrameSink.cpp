@@ -4,10 +4,11 @@
 
 namespace platform {
 
-void FrameSink::present(VideoFrame frame) {
+void FrameSink::present(VideoFrame frame, std::function<void()> shown) {
     {
         std::lock_guard lock(mutex_);
         latest_ = std::move(frame);
+        if (shown) shownHandlers_.push_back(std::move(shown));
     }
     ++presented_;
     notifyMainThread();
@@ -36,7 +37,15 @@ void FrameSink::notifyMainThread() {
         auto sink = weak.lock();
         if (!sink) return;
         sink->notifyPending_ = false;
+        // Taken before the observers read the latest picture, so each handler's picture
+        // (or a later one) is what they show.
+        std::vector<std::function<void()>> shown;
+        {
+            std::lock_guard lock(sink->mutex_);
+            shown.swap(sink->shownHandlers_);
+        }
         sink->changes_.set(sink->presented_.load());
+        for (auto& handler : shown) handler();
     });
 }
 

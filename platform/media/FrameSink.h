@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/Observable.h"
 #include "platform/media/VideoFrame.h"
@@ -22,8 +23,9 @@ class FrameSink : public std::enable_shared_from_this<FrameSink> {
 public:
     static std::shared_ptr<FrameSink> create() { return std::shared_ptr<FrameSink>(new FrameSink()); }
 
-    // Any thread.
-    void present(VideoFrame frame);
+    // Any thread. `shown`, when given, runs on the main run loop right after the observers
+    // heard of this picture (or of a later one).
+    void present(VideoFrame frame, std::function<void()> shown = {});
     void clear();
     VideoFrame latestFrame() const;  // empty when there is none
     std::uint64_t presentedCount() const { return presented_.load(); }
@@ -37,6 +39,7 @@ private:
 
     mutable std::mutex mutex_;  // presenting thread writes, the main thread (renderer) reads
     VideoFrame latest_;
+    std::vector<std::function<void()>> shownHandlers_;  // of pictures the main thread has not heard of yet
     std::atomic<std::uint64_t> presented_{0};
     std::atomic<bool> notifyPending_{false};
     Observable<std::uint64_t> changes_;  // main thread

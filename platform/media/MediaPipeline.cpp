@@ -7,6 +7,7 @@
 #include <vector>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -64,6 +65,7 @@ void MediaPipeline::stop() {
         std::lock_guard lock(seekMutex_);
         seekChanged_.notify_all();
     }
+    endFirstPictureHold();
     videoPackets_.abort();
     audioPackets_.abort();
     videoFrames_.abort();
@@ -81,11 +83,15 @@ void MediaPipeline::waitForLoops() {
 }
 
 int MediaPipeline::seek(double seconds) {
-    std::lock_guard lock(seekMutex_);
-    pendingSeek_ = std::max(0.0, seconds);
-    ++latestSerial_;
-    seekChanged_.notify_all();
-    return latestSerial_;
+    int serial;
+    {
+        std::lock_guard lock(seekMutex_);
+        pendingSeek_ = std::max(0.0, seconds);
+        serial = ++latestSerial_;
+        seekChanged_.notify_all();
+    }
+    endFirstPictureHold();
+    return serial;
 }
 
 void MediaPipeline::waitUntilOpen(double seconds) const {
@@ -125,11 +131,13 @@ void MediaPipeline::demuxLoop() {
         if (auto* decoder = std::get_if<std::unique_ptr<VideoDecoder>>(&made)) videoDecoder_ = std::move(*decoder);
         else videoIndex = -1;
     }
-    if (audioIndex >= 0) {
-        auto made = AudioDecoder::create(format->streams[audioIndex], timelineStart);
-        if (auto* decoder = std::get_if<std::unique_ptr<AudioDecoder>>(&made)) audioDecoder_ = std::move(*decoder);
-        else audioIndex = -1;
-    }
+    // With a picture to show first, the sound's decoder is made once that picture is out:
+    // its codec and resampler cost more than the picture's own decoder, and the sound waits
+    // for the picture anyway.
+    const bool soundAfterPicture = videoIndex >= 0 && audioIndex >= 0;
+    if (soundAfterPicture && !avcodec_find_decoder(format->streams[audioIndex]->codecpar->codec_id)) audioIndex = -1;
+    if (audioIndex >= 0 && !soundAfterPicture && !makeAudioDecoder(*format->streams[audioIndex], timelineStart))
+        audioIndex = -1;
     if (videoIndex < 0 && audioIndex < 0) {
         report(MediaError{MediaError::kDomain, MediaError::NoPlayableStream, "no playable stream"});
         return;
@@ -149,7 +157,16 @@ void MediaPipeline::demuxLoop() {
     int serial = 0;
     bool ended = false;
     AVPacket* packet = av_packet_alloc();
-    if (hasVideo_) decodeFirstPicture(format, packet, videoIndex, audioIndex, timelineStart);
+    std::vector<AVPacket*> heldSound;
+    if (hasVideo_) heldSound = decodeFirstPicture(format, packet, videoIndex, audioIndex, timelineStart);
+    if (audioIndex >= 0 && !audioDecoder_ && !makeAudioDecoder(*format->streams[audioIndex], timelineStart)) {
+        audioIndex = -1;
+        hasAudio_ = false;  // the item plays as a silent one
+    }
+    for (AVPacket* owned : heldSound) {
+        if (audioIndex >= 0) audioPackets_.push(owned, 0);
+        else av_packet_free(&owned);
+    }
     while (!stopped_) {
         std::optional<double> target;
         {
@@ -210,8 +227,15 @@ void MediaPipeline::demuxLoop() {
     av_packet_free(&packet);
 }
 
-void MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
-                                       double timelineStart) {
+bool MediaPipeline::makeAudioDecoder(const AVStream& stream, double timelineStart) {
+    auto made = AudioDecoder::create(&stream, timelineStart);
+    auto* decoder = std::get_if<std::unique_ptr<AudioDecoder>>(&made);
+    if (decoder) audioDecoder_ = std::move(*decoder);
+    return decoder != nullptr;
+}
+
+std::vector<AVPacket*> MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex,
+                                                         int audioIndex, double timelineStart) {
     auto seekPending = [this] {
         std::lock_guard lock(seekMutex_);
         return pendingSeek_.has_value();
@@ -237,12 +261,27 @@ void MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet
             av_packet_unref(packet);
         }
     }
-    // Until the picture is taken; a seek meanwhile wants the picture of its own serial.
+    // Until the picture is on the main thread; a seek meanwhile wants the picture of its
+    // own serial.
     const auto holdEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFirstPictureHold);
-    while (shown && !stopped_ && !seekPending() && std::chrono::steady_clock::now() < holdEnd &&
-           !videoFrames_.waitUntilEmpty(0, kHoldSlice)) {
+    std::unique_lock lock(firstPictureMutex_);
+    while (shown && !firstPictureShown_ && !stopped_ && !seekPending() && std::chrono::steady_clock::now() < holdEnd)
+        firstPictureChanged_.wait_for(lock, std::chrono::duration<double>(kHoldSlice));
+    return sound;
+}
+
+void MediaPipeline::firstPictureShown() {
+    {
+        std::lock_guard lock(firstPictureMutex_);
+        firstPictureShown_ = true;
     }
-    for (AVPacket* owned : sound) audioPackets_.push(owned, 0);
+    firstPictureChanged_.notify_all();
+}
+
+void MediaPipeline::endFirstPictureHold() {
+    // Taken and released: the demuxer either sees the change before it waits or is woken.
+    { std::lock_guard lock(firstPictureMutex_); }
+    firstPictureChanged_.notify_all();
 }
 
 void MediaPipeline::extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/AudioDecoder.h"
@@ -81,6 +82,9 @@ public:
     // blame for.
     bool waitingOnSource() const;
     bool packetQueuesFull() const;
+    // Any thread: the first picture reached whoever shows it (the main thread), so the
+    // read-ahead and the sound may start.
+    void firstPictureShown();
 
 private:
     MediaPipeline(std::string address, StatusHandler handler);
@@ -89,27 +93,29 @@ private:
     void audioLoop();
     void report(const std::variant<Info, MediaError>& status);
     void waitForLoops();
-    // Reads up to the first picture and decodes it on the demuxer's thread, before anything
-    // is read ahead or any sound decoded: on a busy machine those would compete with it
-    // for the processor. The sound read on the way is queued once the picture is taken.
-    // Leaves the rest to the loop when the source ends or fails, a seek comes or the item
-    // is stopped first.
-    void decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
-                            double timelineStart);
+    // Reads up to the first picture and decodes it on the demuxer's thread, then holds
+    // everything else back until the picture is shown: on a busy machine the read-ahead
+    // and the sound would compete for the processor with the picture's way to the screen,
+    // the main thread's turn included. Returns the sound read on the way. Leaves the rest
+    // to the loop when the source ends or fails, a seek comes or the item is stopped first.
+    std::vector<AVPacket*> decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex,
+                                              int audioIndex, double timelineStart);
+    bool makeAudioDecoder(const AVStream& stream, double timelineStart);
+    void endFirstPictureHold();  // wakes the demuxer's hold to look at stop and seek again
     void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
 
     static constexpr int kLoops = 3;  // demuxer, video, audio
     // Packets read at most before the first picture is given up on the demuxer's thread.
     static constexpr int kFirstPictureReads = 512;
     // How long the demuxer holds back the read-ahead and the sound for the first picture
-    // to be taken (it is taken at once when the item is current).
+    // to be shown (at once when the item is current and the main thread turns).
     static constexpr double kFirstPictureHold = 0.1;
     static constexpr double kHoldSlice = 0.005;  // a seek ends the hold after this at most
 
     const std::string address_;
     const StatusHandler handler_;
     std::unique_ptr<VideoDecoder> videoDecoder_;        // the demuxer's up to the first picture, then the video thread's
-    std::unique_ptr<AudioDecoder> audioDecoder_;        // created by the demuxer, then the audio thread's
+    std::unique_ptr<AudioDecoder> audioDecoder_;        // created by the demuxer (after the first picture), then the audio thread's
     PacketQueue videoPackets_;
     PacketQueue audioPackets_;
     FrameQueue<VideoFrame> videoFrames_{kVideoFrameCapacity};
@@ -123,6 +129,10 @@ private:
     std::atomic<double> bufferedStart_{0}, bufferedEnd_{0};
     std::atomic<int> endedSerial_{-1};
     std::atomic<bool> readingSource_{false};
+
+    std::mutex firstPictureMutex_;  // the main thread tells, the demuxer's hold waits
+    std::condition_variable firstPictureChanged_;
+    bool firstPictureShown_ = false;
 
     std::mutex seekMutex_;  // seek() from the main thread, the demuxer takes the request
     std::condition_variable seekChanged_;

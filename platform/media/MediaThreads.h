@@ -1,5 +1,6 @@
 #pragma once
-// Long-lived threads for the loops of the media pipelines (demuxing, decoding).
+// Long-lived threads for the loops of the media pipelines (demuxing, decoding) and of the
+// players' presenting.
 //
 // A pipeline's loops run from the item's start until it is stopped; a fresh thread for
 // each would start with memory of its own: glibc gives a new thread a malloc arena that

@@ -6,6 +6,7 @@
 
 #include "platform/media/FrameSink.h"
 #include "platform/media/MediaPipeline.h"
+#include "platform/media/MediaThreads.h"
 
 namespace platform {
 namespace {
@@ -27,7 +28,10 @@ constexpr double kMaxPictureInterval = 0.5;
 Presenter::Presenter(std::shared_ptr<FrameSink> sink, Events events, AudioOutput* output)
     : sink_(std::move(sink)), events_(std::move(events)), output_(output) {
     if (output_) output_->addSource(this);
-    thread_ = std::thread([this] { run(); });
+    MediaThreads::run([this] {
+        run();
+        loopEnded_.signal();
+    });
 }
 
 Presenter::~Presenter() {
@@ -37,7 +41,7 @@ Presenter::~Presenter() {
         shutdown_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    loopEnded_.wait();
 }
 
 void Presenter::setPipeline(std::shared_ptr<MediaPipeline> pipeline, std::uint64_t generation) {
@@ -125,12 +129,12 @@ double Presenter::step() {
     auto& sound = pipeline->audioChunks();
     const int serial = serial_;
 
-    auto present = [&](const VideoFrame& frame) {
+    auto present = [&](const VideoFrame& frame, std::function<void()> shown = {}) {
         if (lastPictureTime_ >= 0 && frame.presentationTime > lastPictureTime_)
             pictureInterval_ = std::min(frame.presentationTime - lastPictureTime_, kMaxPictureInterval);
         lastPictureTime_ = frame.presentationTime;
         mediaEnd_ = std::max(mediaEnd_, frame.presentationTime + pictureInterval_);
-        sink_->present(frame);
+        sink_->present(frame, std::move(shown));
     };
 
     if (!started_) {
@@ -144,7 +148,12 @@ double Presenter::step() {
         }
         // The first picture shows at once, paused or not, as a still of where playback is.
         if (video)
-            if (auto first = pictures.pop(serial)) present(*first);
+            if (auto first = pictures.pop(serial)) {
+                // The item's read-ahead waits for this picture to be on screen.
+                present(*first, [weak = std::weak_ptr<MediaPipeline>(pipeline)] {
+                    if (auto shownPipeline = weak.lock()) shownPipeline->firstPictureShown();
+                });
+            }
         started_ = true;
         anchorWall_ = wallSeconds();
         if (std::exchange(seekPending_, false)) events_.seekLanded(generation_, serial);

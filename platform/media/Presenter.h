@@ -12,7 +12,9 @@
 // The thread hands each picture to the frame sink when the clock reaches it, drops audio
 // that fell due when there is no audio device (with one, the device pulls it through
 // render()), and reports ticks, stalls, landed seeks and the item's end through the
-// events, on its own thread; the player hops them to the main thread.
+// events, on its own thread; the player hops them to the main thread. The thread is lent
+// by MediaThreads: a fresh one per player would pay for its first memory (a malloc arena
+// nobody has touched) while it hands over the first picture.
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,8 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioOutput.h"
 
@@ -89,7 +91,7 @@ private:
     std::optional<AudioChunk> playing_;  // the chunk the device is playing
     std::size_t playingOffset_ = 0;      // frames of it already played
     AudioOutput* const output_;           // null without a device
-    std::thread thread_;
+    Semaphore loopEnded_;  // the presenting loop signals as it returns
 };
 
 }  // namespace platform

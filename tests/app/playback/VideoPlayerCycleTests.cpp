@@ -50,6 +50,45 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
 }
 
+TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLost) {
+    auto reportsWithToken = [&](const std::string& token) {
+        std::size_t n = 0;
+        for (const auto& report : server_->requestLog().entriesForPath("/stat.gif"))
+            n += report.query.get("t").stringValue() == token;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        const char* token;
+        const char* file;
+    };
+    for (const Case& c : {Case{"the item fails", "tok-vv-dead", "none.mp4"},
+                          Case{"the cycle stops while the item opens", "tok-vv-stop", "qqvga.mp4"}}) {
+        SCOPED_TRACE(c.name);
+        const bool stopped = std::string(c.name).find("stops") != std::string::npos;
+        const std::string path = std::string("/media/m2/") + c.file;
+        // The file's answer is held back: the report must not be sent alongside the opening.
+        server_->faults().setForPath(path, Fault::delay(stopped ? 3 : 0.5).times(1));
+        answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}" + path + "?vid=1&t=" + c.token}})}));
+        openVideo({{"flvid", kVideoId}});
+        engine_->play();
+        ASSERT_TRUE(waitForCall("loading", 10));
+        pumpFor(0.3);
+        EXPECT_EQ(reportsWithToken(c.token), 0u);
+        if (stopped) {
+            engine_->stop();
+        } else {
+            ASSERT_TRUE(waitForCall("failed:3", 10));
+        }
+        EXPECT_TRUE(pump([&] { return reportsWithToken(c.token) == 1; }, 10));
+        engine_->stop();  // nothing more to report
+        pumpFor(0.2);
+        EXPECT_EQ(reportsWithToken(c.token), 1u);
+        server_->faults().clear();
+        recorder_->calls.clear();
+    }
+}
+
 TEST_F(VideoPlayerTest, TheIdIsOnePathSegmentOfThePlayInformationAddress) {
     auto video = Video::videoWithDictionary({{"flvid", "1/../x?src=evil#"}});
     const std::string url = VideoPlayer::playInfoUrl(*video);
@@ -181,7 +220,8 @@ TEST_F(VideoPlayerTest, ThePreferredQualityFallsBackToLowerThenNearerHigherOnes)
         answerFor(kVideoId, answerWith(files));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
-        ASSERT_TRUE(pump([&] { return engine_->state() == VideoPlayer::kLoading || recorder_->count("failed:2"); }, 10));
+        // Loading as announced: a clip on loopback may be playing by the time the pump looks.
+        ASSERT_TRUE(pump([&] { return recorder_->count("loading") || recorder_->count("failed:2"); }, 10));
         if (c.expected) {
             EXPECT_EQ(engine_->quality(), c.expected);
         } else {

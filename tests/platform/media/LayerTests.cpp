@@ -68,12 +68,16 @@ TEST_F(LayerTest, FramesFromAnotherThreadReachTheMainThreadCoalesced) {
 
 TEST_F(LayerTest, LayerShowsTheDuePictureOfItsPlayer) {
     auto item = PlayerItem::playerItemWithURL("file://" + inHome(clipFile()).string());
-    auto layer = PlayerLayer::playerLayerWithPlayer(QueuePlayer::queuePlayerWithItems({item}));
+    // The item comes after the layer looks: a local clip can be open and decoded on the
+    // player's warm threads before a busy main thread gets to look.
+    auto player = QueuePlayer::queuePlayerWithItems({});
+    auto layer = PlayerLayer::playerLayerWithPlayer(player);
     layer->setBounds({0, 0, 320, 180});
     int redraws = 0;
     layer->setFrameHandler([&] { ++redraws; });
     EXPECT_TRUE(layer->currentFrame().empty());
     EXPECT_EQ(layer->videoRect(), Rect{});
+    player->insertItem(item);
 
     // Paused, the first picture shows once the item is ready.
     ASSERT_TRUE(waitFor([&] { return !layer->currentFrame().empty(); }));
