@@ -24,10 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* kGetCommentProtocol = "get_comment";
-constexpr const char* kBarPrompt = "添加评论";
 const Color kBarBackground = Color::white(251 / 255.0);
-
-std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
 
 }  // namespace
 
@@ -244,7 +241,7 @@ void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dict
 
 void VQTopicCommentView::failPage(const Value& result) {
     const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
-    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (failure.toast) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     if (!failure.clears) return;
     listArray_.clear();
     commentTV_->reloadData();
@@ -328,7 +325,7 @@ void VQTopicCommentView::sendButtonPressed() {
     composer_->clearReplyTarget();
     if (headerView_) {
         headerView_->hp_textView()->resignFirstResponder();
-        headerView_->placeHolderView()->setText(kBarPrompt);
+        headerView_->placeHolderView()->setText(CommentListHeaderView::kBarPrompt);
         headerView_->placeHolderView()->setHidden(!composer_->text().empty());
     }
     clickbgBtn();

@@ -29,9 +29,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kTooShort = "内容过短，不得少于2个字符";
-constexpr const char* kBarPrompt = "添加评论";
-
-std::string noNetwork() { return Bundle::main()->localizedString("nonetwork"); }
 
 Value flvidOf(const std::shared_ptr<Video>& video) {
     return video && video->flvid() ? Value(*video->flvid()) : Value("");
@@ -202,7 +199,7 @@ void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictio
 
 void VideoCommentView::failPage(const Value& result) {
     const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
-    if (failure.toast) Tools::showToastInWindow(noNetwork());
+    if (failure.toast) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     if (!failure.clears) return;
     listArray_.clear();
     commentTV_->setHidden(false);
@@ -332,7 +329,7 @@ void VideoCommentView::sendButtonPressed() {
     composer_->clearReplyTarget();
     closeComposer();
     if (!headerView_) return;
-    headerView_->placeHolderView()->setText(kBarPrompt);
+    headerView_->placeHolderView()->setText(CommentListHeaderView::kBarPrompt);
     headerView_->placeHolderView()->setHidden(false);
 }
 

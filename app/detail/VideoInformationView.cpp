@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/detail/VideoRelatedView.h"
 #include "app/playback/PlayListManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -19,7 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kDetailProtocol = "getTopRecommend";
-constexpr const char* kPanelPicture = "right_related_bg@2x";
 constexpr int kCacheFirstThenNetwork = 4;
 constexpr int kPlayCountShownInTenThousands = 100000;
 
@@ -94,7 +94,7 @@ void VideoInformationView::layoutMySelfView() {
         // In the full-screen panel the light field colours lie on the panel's dark picture,
         // as the related page's do, not on the playing video.
         panelPicture_ = make<ImageView>(bounds());
-        panelPicture_->setImage(imageNamed(kPanelPicture));
+        panelPicture_->setImage(imageNamed(VideoRelatedView::kPanelPicture));
         panelPicture_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         insertSubview(panelPicture_, 0);
     }

@@ -18,8 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kPanelPicture = "right_related_bg@2x";
-
 bool isTopicFavouritesOrCloud(int kind) { return kind == 6 || kind == 7 || kind == 9; }
 bool isEpisodeList(int kind) { return kind == 2 || kind == 3; }
 

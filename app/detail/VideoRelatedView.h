@@ -29,6 +29,8 @@ class VideoRelatedView : public VideoBaseView,
 public:
     using Videos = VideoRelatedCell::Videos;
     static constexpr double kSeriesHeaderHeight = 15;
+    // The side panels' dark picture, under the related list and the details alike.
+    static constexpr const char* kPanelPicture = "right_related_bg@2x";
 
     using VideoBaseView::VideoBaseView;
 

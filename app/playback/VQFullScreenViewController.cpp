@@ -42,7 +42,6 @@ using fullscreen::landscapeWidth;
 using platform::InterfaceOrientation;
 
 std::shared_ptr<VQFullScreenActionManager> board() { return VQFullScreenActionManager::sharedInstance(); }
-std::shared_ptr<VideoPlayer> engine() { return VideoPlayer::sharedInstance(); }
 void report(const char* event) { platform::Analytics::sharedInstance()->event(event); }
 
 // The side-button column's x while no panel is open, and while one is.
@@ -98,7 +97,7 @@ VQFullScreenViewController::~VQFullScreenViewController() {
 
 std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentFromVideoPage(
     const std::shared_ptr<platform::ViewController>& page) {
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     player->setDelegate({});
     if (player->view()) player->view()->removeFromSuperview();
     auto screen = platform::make<VQFullScreenViewController>();
@@ -124,10 +123,10 @@ double VQFullScreenViewController::columnRestX() const { return columnRestXFor(f
 
 void VQFullScreenViewController::viewDidLoad() {
     wireControls();
-    bottomView_->freshDurationLabel(engine()->currentPlaybackTime());
+    bottomView_->freshDurationLabel(VideoPlayer::sharedInstance()->currentPlaybackTime());
     volume_->setSliderValue(VQFullScreenDragView::getmscVolume());
     showFullScreenNextPlayingView();
-    showAdView(engine()->checkIsHaveAd());
+    showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
 }
 
 void VQFullScreenViewController::wireControls() {
@@ -158,7 +157,7 @@ void VQFullScreenViewController::viewWillAppear(bool) {
     app.setStatusBarHidden(true, false);
     control_ = true;
     PlayingVideoShare::bind(sharedFromThis<VQFullScreenViewController>());
-    if (isGotoLoginVC_ && isPlaying_) engine()->play();
+    if (isGotoLoginVC_ && isPlaying_) VideoPlayer::sharedInstance()->play();
     isGotoLoginVC_ = false;
     viewAppearUI();
     visibleWatches_.clear();
@@ -175,7 +174,7 @@ void VQFullScreenViewController::viewWillAppear(bool) {
         }));
     turnToLandscape();
     if (isLocalRecording()) return;
-    const auto state = engine()->state();
+    const auto state = VideoPlayer::sharedInstance()->state();
     keepAwake(state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading);
 }
 
@@ -199,7 +198,7 @@ void VQFullScreenViewController::turnToLandscape() {
 }
 
 void VQFullScreenViewController::viewAppearUI() {
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     player->setDelegate(std::static_pointer_cast<VideoPlayerDelegate>(sharedFromThis<VQFullScreenViewController>()));
     player->adManager()->setType(0);
     refreshTopBars();
@@ -351,7 +350,7 @@ void VQFullScreenViewController::togglePanel(platform::Button& pressed, platform
     rightView_->setFrame({columnOpenXFor(tall), column.y(), column.width(), column.height()});
     view()->bringSubviewToFront(rightView_.get());
     panelView_->showView(page);
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     if (other.tag() == VQFullScreenRightView::kClosed) board()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
     player->pause();
 }
@@ -360,7 +359,7 @@ void VQFullScreenViewController::closePanel() {
     auto column = rightView_->frame();
     rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
     panelView_->removeFromPanel();
-    if (board()->isPlayState()) engine()->play();
+    if (board()->isPlayState()) VideoPlayer::sharedInstance()->play();
 }
 
 void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
@@ -404,7 +403,7 @@ void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode)
 
 void VQFullScreenViewController::showPlayerView() {
     loadingView_->removeFromSuperview();
-    const auto& surface = engine()->view();
+    const auto& surface = VideoPlayer::sharedInstance()->view();
     if (surface && !surface->superview()) {
         surface->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
         view()->insertSubviewBelow(surface, dragView_.get());
@@ -412,7 +411,7 @@ void VQFullScreenViewController::showPlayerView() {
 }
 
 void VQFullScreenViewController::showFullScreenNextPlayingView() {
-    const double t = engine()->currentPlaybackTime();
+    const double t = VideoPlayer::sharedInstance()->currentPlaybackTime();
     bottomView_->freshDurationLabel(t);
     auto next = PlayListManager::sharedInstance()->nextPlayItem();
     if (!(fullscreen::playingDurationMillis() / 1000 - 3 < t) || !next) {
@@ -439,13 +438,13 @@ void VQFullScreenViewController::showAdView(bool shown) {
         view->setHidden(shown);
     rightView_->setHidden(shown || isLocalRecording());
     if (!shown) return;
-    if (auto ad = engine()->getCurrentAdModule()) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+    if (auto ad = VideoPlayer::sharedInstance()->getCurrentAdModule()) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
 }
 
 // ---- actions ----
 
 void VQFullScreenViewController::playVideoAction(platform::View*) {
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     if (player->state() == VideoPlayer::kPlaying)
         player->pause();
     else
@@ -454,19 +453,19 @@ void VQFullScreenViewController::playVideoAction(platform::View*) {
 
 void VQFullScreenViewController::replayAction(platform::View*) {
     refreshTopBars();
-    engine()->play();
+    VideoPlayer::sharedInstance()->play();
 }
 
 void VQFullScreenViewController::rememberPlaybackForOverlayScreen() {
     control_ = true;
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     isPlaying_ = player->state() == VideoPlayer::kPlaying;
     if (isPlaying_) player->pause();
     isGotoLoginVC_ = true;
 }
 
 void VQFullScreenViewController::gotoAdWebView(platform::View*) {
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     auto ad = player->getCurrentAdModule();
     // An ad without a page opens nothing, so it must not pause the video either.
     if (!ad || ad->clickurl().value_or("").empty()) return;
@@ -485,7 +484,7 @@ void VQFullScreenViewController::showLoginVC() {
 
 void VQFullScreenViewController::backToLastVC(platform::View* sender) {
     if (sender) report(fullscreen::kBackEvent);
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     player->setDelegate({});
     if (player->view()) player->view()->removeFromSuperview();
     if (auto app = VQAppDelegate::shared(); app && app->stack()->topViewController().get() == this)
@@ -508,7 +507,7 @@ void VQFullScreenViewController::bottomViewSliderTouchEnd() { dragView_->timeVie
 
 void VQFullScreenViewController::onPlayerEnterIdleState() {
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
-    if (!board()->isWWANDialogShow()) engine()->play();
+    if (!board()->isWWANDialogShow()) VideoPlayer::sharedInstance()->play();
     board()->setIsFinishVideo(false);
 }
 
@@ -521,7 +520,7 @@ void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
 
 void VQFullScreenViewController::onPlayerEnterLoadingState() {
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
-    adDurationLabel_->setText(AdCountdown::text(engine()->getCurrentAdDuration()));
+    adDurationLabel_->setText(AdCountdown::text(VideoPlayer::sharedInstance()->getCurrentAdDuration()));
 }
 
 void VQFullScreenViewController::onPlayerEnterPlayState() {
@@ -529,12 +528,12 @@ void VQFullScreenViewController::onPlayerEnterPlayState() {
     bottomView_->playState();
     pauseButton_->setHidden(true);
     showPlayerView();
-    showAdView(engine()->checkIsHaveAd());
+    showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
 }
 
 void VQFullScreenViewController::onPlayerEnterPauseState() {
     keepAwake(false);
-    pauseButton_->setHidden(engine()->checkIsHaveAd());
+    pauseButton_->setHidden(VideoPlayer::sharedInstance()->checkIsHaveAd());
     bottomView_->pauseState();
     showPlayerView();
 }
@@ -552,7 +551,7 @@ void VQFullScreenViewController::onPlayerReachEnd() {
     bottomView_->endState();
     if (PlayListManager::sharedInstance()->next()) {
         refreshTopBars();
-        auto player = engine();
+        auto player = VideoPlayer::sharedInstance();
         player->stop();
         player->play();
         return;
@@ -563,7 +562,7 @@ void VQFullScreenViewController::onPlayerReachEnd() {
 void VQFullScreenViewController::onAdPlayerReachEnd() { showAdView(false); }
 
 void VQFullScreenViewController::onPlaybackTimeChange(double seconds) {
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     if (player->checkIsHaveAd()) {
         auto ad = player->getCurrentAdModule();
         adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
@@ -584,7 +583,7 @@ void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
         case VideoPlayer::kFailNoPlayableFile:
             if (PlayListManager::sharedInstance()->next()) {
                 refreshTopBars();
-                engine()->play();
+                VideoPlayer::sharedInstance()->play();
                 loadStateView(VQFullScreenLoadingView::kPlayError, VQFullScreenLoadingView::kSkipped);
             } else {
                 leaveAtEndOfList();

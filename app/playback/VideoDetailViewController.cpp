@@ -32,7 +32,6 @@ constexpr const char* kSensorRotationEvent = "playerOrientationChangeBySensor";
 constexpr const char* kFullScreenButtonEvent = "changeToLandPlayerButtonPressed";
 constexpr double kPi = 3.14159265358979323846;
 
-std::shared_ptr<VideoPlayer> engine() { return VideoPlayer::sharedInstance(); }
 bool isTallScreen() { return Screen::bounds().height() == 568; }
 }  // namespace
 
@@ -51,7 +50,7 @@ Rect VideoDetailViewController::toolBarFrame() const {
 }
 
 void VideoDetailViewController::viewDidLoad() {
-    engine()->adManager()->setType(0);
+    VideoPlayer::sharedInstance()->adManager()->setType(0);
     playVideo();
     initPlayerContainer();
     initPlayerDetail();
@@ -111,7 +110,7 @@ void VideoDetailViewController::viewWillAppear(bool) {
         isGotoFullScreen_ = false;
     }
     if (isGotoWebView_) {
-        engine()->play();
+        VideoPlayer::sharedInstance()->play();
         isGotoWebView_ = false;
     }
 }
@@ -120,7 +119,7 @@ void VideoDetailViewController::viewDidAppear(bool) {
     control_ = false;
     playerContainer_->setFrame(playerFrame());
     playerContainer_->viewAppear();
-    auto state = engine()->state();
+    auto state = VideoPlayer::sharedInstance()->state();
     bool busy = state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading;
     Application::shared().setIdleTimerDisabled(!VQFullScreenActionManager::sharedInstance()->isFinishVideo() && busy);
 }
@@ -175,7 +174,7 @@ bool VideoDetailViewController::handleBack() {
 void VideoDetailViewController::exit() {
     PlayListManager::sharedInstance()->setDelegate({});
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
-    engine()->end();
+    VideoPlayer::sharedInstance()->end();
     playerContainer_->viewUnload();
     if (isPush_) {
         if (auto app = VQAppDelegate::shared(); app && app->rootNavigationController())
@@ -190,7 +189,7 @@ void VideoDetailViewController::exit() {
 
 void VideoDetailViewController::gotoAdWebView() {
     control_ = true;
-    auto player = engine();
+    auto player = VideoPlayer::sharedInstance();
     if (player->state() == VideoPlayer::kPlaying) player->pause();
     isGotoWebView_ = true;
     auto ad = player->getCurrentAdModule();
@@ -226,12 +225,12 @@ std::shared_ptr<Video> VideoDetailViewController::shareVideo() { return PlayingV
 
 void VideoDetailViewController::dismissView() { PlayingVideoShare::resume(); }
 
-void VideoDetailViewController::playVideo() { engine()->play(); }
+void VideoDetailViewController::playVideo() { VideoPlayer::sharedInstance()->play(); }
 
 void VideoDetailViewController::playDependOnNetwork() {
     auto flags = VQFullScreenActionManager::sharedInstance();
-    if (flags->isFinishVideo() || engine()->state() == VideoPlayer::kPaused || flags->isWWANDialogShow()) return;
-    engine()->play();
+    if (flags->isFinishVideo() || VideoPlayer::sharedInstance()->state() == VideoPlayer::kPaused || flags->isWWANDialogShow()) return;
+    VideoPlayer::sharedInstance()->play();
 }
 
 void VideoDetailViewController::playListManagerRefresh() {
@@ -241,7 +240,7 @@ void VideoDetailViewController::playListManagerRefresh() {
 
 void VideoDetailViewController::detailRefreshWithView() {
     playListManagerRefresh();
-    if (engine()->state() != VideoPlayer::kPaused) engine()->play();
+    if (VideoPlayer::sharedInstance()->state() != VideoPlayer::kPaused) VideoPlayer::sharedInstance()->play();
 }
 
 void VideoDetailViewController::clickRefresh() {
