@@ -241,12 +241,18 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void RunLoop::reset() {
-    std::lock_guard lock(mutex_);
-    posted_.clear();
-    for (auto& t : timers_) t->valid_ = false;
-    timers_.clear();
-    stopped_ = false;
-    woken_ = false;
+    // What the dropped tasks and timers hold goes after the lock: a destructor may post to
+    // this loop, or wait for a thread that is posting to it.
+    std::deque<Task> droppedTasks;
+    std::vector<std::shared_ptr<Timer>> droppedTimers;
+    {
+        std::lock_guard lock(mutex_);
+        droppedTasks.swap(posted_);
+        for (auto& t : timers_) t->valid_ = false;
+        droppedTimers.swap(timers_);
+        stopped_ = false;
+        woken_ = false;
+    }
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/gl/PixelReader.h"
 
-#include <atomic>
-
 namespace platform {
 
 const char* const PixelReader::kRedBlueSwapFragmentShader = R"(
@@ -15,7 +13,8 @@ void main() {
 
 PixelReader::PixelReader(std::shared_ptr<ProcessingContext> context, bool swapRedAndBlue)
     : Filter(std::move(context), swapRedAndBlue ? kRedBlueSwapFragmentShader : kPassthroughFragmentShader),
-      swapRedAndBlue_(swapRedAndBlue) {}
+      swapRedAndBlue_(swapRedAndBlue),
+      pool_(BufferPool::make(kPoolSize)) {}
 
 void PixelReader::setFrameHandler(FrameHandler handler) {
     std::lock_guard lock(mutex_);
@@ -33,20 +32,6 @@ std::vector<std::uint8_t> PixelReader::lastPixels(GLSize* size) const {
     return latest_ ? *latest_ : std::vector<std::uint8_t>{};
 }
 
-std::shared_ptr<std::vector<std::uint8_t>> PixelReader::freeBuffer() {
-    for (const auto& buffer : pool_) {
-        // Held by the pool alone: no one can take a new hold, so it is ours to write. The fence
-        // orders our writes after the last holder's reads.
-        if (buffer.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
-            return buffer;
-        }
-    }
-    auto made = std::make_shared<std::vector<std::uint8_t>>();
-    if (pool_.size() < kPoolSize) pool_.push_back(made);
-    return made;
-}
-
 void PixelReader::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time) {
     deliver(*output, false, time);
     Filter::frameDrawn(output, time);
@@ -57,7 +42,7 @@ void PixelReader::inputReadInPlace(const std::shared_ptr<Framebuffer>& input, Fr
 }
 
 void PixelReader::deliver(const Framebuffer& frame, bool blueFirst, FrameTime time) {
-    auto buffer = freeBuffer();
+    auto buffer = pool_->take(static_cast<std::size_t>(frame.size().width) * frame.size().height * 4);
     if (auto status = frame.readPixels(*buffer, blueFirst); !status) {
         recordStatus(status);
         return;

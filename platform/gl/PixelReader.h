@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/foundation/BufferPool.h"
 #include "platform/gl/Filter.h"
 
 namespace platform {
@@ -39,17 +40,15 @@ protected:
 private:
     void deliver(const Framebuffer& frame, bool blueFirst, FrameTime time);
 
-    std::shared_ptr<std::vector<std::uint8_t>> freeBuffer();
-
     const bool swapRedAndBlue_;
     mutable std::mutex mutex_;
     FrameHandler handler_;
     SharedFrameHandler sharedHandler_;
     Pixels latest_;  // set on the processing queue only, under the mutex
     GLSize size_;
-    // Processing queue. Beyond this many frames held at once, buffers are made for one frame.
+    // Beyond this many frames let go at once, buffers are freed.
     static constexpr std::size_t kPoolSize = 10;
-    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> pool_;
+    const std::shared_ptr<BufferPool> pool_;
 };
 
 }  // namespace platform

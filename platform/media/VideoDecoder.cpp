@@ -13,50 +13,20 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/foundation/BufferPool.h"
 #include "platform/media/DecoderContext.h"
 
 namespace platform {
 
-// Free pixel buffers waiting for reuse; frames give theirs back when the last copy goes.
-// One pool serves every decoder of the process: a fresh buffer pays a page fault per page
-// on first touch (tens of milliseconds for one picture on a busy machine), which the first
-// picture of every item, ad and seek would otherwise wait for.
-struct VideoDecoder::Pool : std::enable_shared_from_this<Pool> {
-    static constexpr std::size_t kKept = 8;
-    std::mutex mutex;  // decoder threads take, any thread that drops a frame gives back
-    std::vector<std::unique_ptr<std::vector<std::uint8_t>>> free;
-
-    static std::shared_ptr<Pool> shared() {
-        static const auto pool = std::make_shared<Pool>();
-        return pool;
-    }
-
-    std::shared_ptr<std::vector<std::uint8_t>> take(std::size_t size) {
-        std::unique_ptr<std::vector<std::uint8_t>> buffer;
-        {
-            std::lock_guard lock(mutex);
-            // One that holds the picture without growing, else any (it grows once).
-            auto fits = std::find_if(free.begin(), free.end(), [&](const auto& b) { return b->capacity() >= size; });
-            if (fits == free.end() && !free.empty()) fits = free.end() - 1;
-            if (fits != free.end()) {
-                buffer = std::move(*fits);
-                free.erase(fits);
-            }
-        }
-        if (!buffer) buffer = std::make_unique<std::vector<std::uint8_t>>();
-        buffer->resize(size);
-        std::weak_ptr<Pool> weakPool = weak_from_this();
-        return std::shared_ptr<std::vector<std::uint8_t>>(buffer.release(), [weakPool](std::vector<std::uint8_t>* b) {
-            std::unique_ptr<std::vector<std::uint8_t>> owned(b);
-            if (auto pool = weakPool.lock()) {
-                std::lock_guard lock(pool->mutex);
-                if (pool->free.size() < kKept) pool->free.push_back(std::move(owned));
-            }
-        });
-    }
-};
-
 namespace {
+
+// One pool serves every decoder of the process: the first picture of every item, ad and
+// seek would otherwise wait for a fresh buffer's page faults (tens of milliseconds for one
+// picture on a busy machine).
+std::shared_ptr<BufferPool> sharedPool() {
+    static const auto pool = BufferPool::make(8);
+    return pool;
+}
 
 // Scaling contexts of decoders that are gone, kept for the next ones: making one costs
 // about a millisecond, which the first picture of every item would wait for. A kept
@@ -112,7 +82,7 @@ std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(con
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
     decoder->codec_ = std::get<AVCodecContext*>(opened);
     decoder->frame_ = av_frame_alloc();
-    decoder->pool_ = Pool::shared();
+    decoder->pool_ = sharedPool();
     decoder->timeBase_ = av_q2d(stream->time_base);
     decoder->timelineStart_ = timelineStart;
     decoder->rotation_ = streamRotation(stream);

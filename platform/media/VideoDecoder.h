@@ -19,6 +19,8 @@ struct SwsContext;
 
 namespace platform {
 
+class BufferPool;
+
 class VideoDecoder {
 public:
     // `timelineStart` (seconds) is subtracted from every time stamp, so the item starts at 0.
@@ -39,14 +41,13 @@ public:
     int rotation() const { return rotation_; }
 
 private:
-    struct Pool;
     VideoDecoder() = default;
     VideoFrame convert(const AVFrame* frame);
 
     AVCodecContext* codec_ = nullptr;   // owned
     SwsContext* scaler_ = nullptr;      // owned; rebuilt when the picture size changes
     AVFrame* frame_ = nullptr;          // owned; the decoder's output slot
-    std::shared_ptr<Pool> pool_;        // shared with the frames' buffers, which return to it
+    std::shared_ptr<BufferPool> pool_;  // shared with the frames' buffers, which return to it
     double timeBase_ = 0;
     double timelineStart_ = 0;
     int rotation_ = 0;

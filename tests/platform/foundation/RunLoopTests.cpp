@@ -26,6 +26,23 @@ protected:
     std::shared_ptr<ManualClock> clock;
 };
 
+// What a dropped task holds goes after the loop's lock is let go: a capture whose destructor
+// posts to the loop (a player whose last owner was a pending task) does not hang the reset.
+TEST_F(RunLoopTest, ResetLetsGoOfDroppedTasksOutsideItsLock) {
+    struct PostsWhenGone {
+        ~PostsWhenGone() { RunLoop::main().post([] {}); }
+    };
+    auto holder = std::make_shared<PostsWhenGone>();
+    loop.post([holder] {});
+    loop.after(1.0, [holder] {});
+    holder.reset();
+    loop.reset();
+    int ran = 0;
+    loop.post([&] { ++ran; });
+    loop.runUntil([&] { return ran == 1; }, 5);
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(RunLoopTest, TimersFireInOrderUnderManualClock) {
     std::vector<std::string> fired;
     loop.after(2.5, [&] { fired.push_back("b"); });

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/gl/CropFilter.h"
 #include "platform/gl/FilterGroup.h"
 #include "platform/gl/FramebufferCache.h"
@@ -168,6 +170,28 @@ TEST_F(PipelineTest, SharedFramesStayIntactWhileHeldAndTheirBuffersComeBack) {
     // Let go of at once, the frames take turns between the pool's buffers and the latest frame's.
     EXPECT_LE(buffers.size(), 2u);
     expectPixels(out->lastPixels(), first.rgba, 0, "the latest frame");
+}
+
+// A holder that reads its frames on its own thread and lets them go there (a writer's queue)
+// gets its buffer back into the pool only after its last read: the next frame read into that
+// buffer on the processing queue never overlaps it.
+TEST_F(PipelineTest, FramesLetGoOnAnotherThreadAreReadIntoAgainOnlyAfterTheHolderIsDone) {
+    auto source = solidPicture({3, 2}, 10, 20, 30, 255);
+    auto head = picture(source);
+    auto stage = passthrough(context);
+    auto out = reader();
+    head->addTarget(stage);
+    stage->addTarget(out);
+    auto writer = DispatchQueue::serial("test.writer");
+    std::atomic<int> intact{0};
+    out->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize, FrameTime) {
+        writer->async([&intact, pixels, expected = source.rgba] {
+            if (*pixels == expected) ++intact;
+        });
+    });
+    for (int i = 0; i < 40; ++i) head->processImage();
+    writer->waitUntilIdle();
+    EXPECT_EQ(intact, 40);
 }
 
 const char* kTint = R"(
