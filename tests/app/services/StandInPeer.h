@@ -12,10 +12,30 @@
 
 namespace tavo::testing {
 
+// Stops the shared server after the last test, before the program's statics go: the HTTP
+// library's own statics (its parsers' patterns) are made after the server starts and so
+// are destroyed before it, while a worker could still be reading a late request with them.
+class SharedServerStop : public ::testing::Environment {
+public:
+    explicit SharedServerStop(server::StandInServer& server) : server_(server) {}
+    // Again for each further round of --gtest_repeat (on a new port; tests read the address).
+    void SetUp() override {
+        if (!server_.running()) {
+            ASSERT_TRUE(server_.start());
+        }
+    }
+    void TearDown() override { server_.stop(); }
+
+private:
+    server::StandInServer& server_;
+};
+
 inline server::StandInServer* standInServer() {
     static const std::unique_ptr<server::StandInServer> instance = [] {
         auto started = std::make_unique<server::StandInServer>(server::ServerOptions::forTests());
-        return started->start() ? std::move(started) : nullptr;
+        if (!started->start()) return std::unique_ptr<server::StandInServer>();
+        ::testing::AddGlobalTestEnvironment(new SharedServerStop(*started));  // GoogleTest owns it
+        return started;
     }();
     return instance.get();
 }
