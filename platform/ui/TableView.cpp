@@ -676,9 +676,13 @@ void TableView::showDeleteConfirmation(IndexPath path, bool bySwipe) {
     swipedOpen_ = bySwipe;
     if (bySwipe) del.willBeginEditingRowAtIndexPath(*this, path);
     std::weak_ptr<TableView> weak = sharedFromThis<TableView>();
-    cell->showDeleteConfirmation(del.titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path), [weak, cell] {
+    // The button that keeps this action is the cell's own subview: holding the cell here
+    // would keep the cell, and every view in it, alive after the table lets it go.
+    std::weak_ptr<TableViewCell> weakCell = cell;
+    cell->showDeleteConfirmation(del.titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path), [weak, weakCell] {
         auto self = weak.lock();
-        if (!self) return;
+        auto cell = weakCell.lock();
+        if (!self || !cell) return;
         auto at = self->indexPathForCell(*cell);
         self->hideDeleteConfirmation();
         if (auto source = self->dataSource(); source && at)

@@ -307,6 +307,20 @@ TEST_F(TableViewTests, ASwipeTheTableDoesNotUseReachesTheRecogniserAroundIt) {
     }
 }
 
+TEST_F(TableViewTests, ACellShowingItsDeleteButtonIsLetGoWithItsTable) {
+    const double row1 = 20 + 44 + 22;
+    source->sections = {rows(5)};
+    source->editable = true;
+    show();
+    drag({250, row1}, {150, row1}, 6);
+    ASSERT_TRUE(Driver(renderer).findText("Delete"));
+    std::weak_ptr<TableViewCell> cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_FALSE(cell.expired());
+    table->removeFromSuperview();
+    table.reset();
+    EXPECT_TRUE(cell.expired());
+}
+
 TEST_F(TableViewTests, EditModeDeletesThroughTheMinusButton) {
     source->sections = {rows(3)};
     source->editable = true;
