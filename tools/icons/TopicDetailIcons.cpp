@@ -103,10 +103,10 @@ void drawTopicDetailPictures() {
         cairo_rectangle(cr, 0, h - 3, w, 3);
         cairo_fill(cr);
     });
-    // The inline player.
-    roundBand("progressbar_bg", kWhite, 0.45);
+    // The inline player. Its slider hangs below the picture, over the white row.
+    roundBand("progressbar_bg", kTrack, 1);
     roundBand("progressbar_now", kOrange, 1);
-    roundBand("progressebar_buffer", kWhite, 0.75);
+    roundBand("progressebar_buffer", kBarIcon, 0.6);
     picture("progressbar_btn", 16, 16, [](cairo_t* cr, double w, double h) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
         cairo_arc(cr, w / 2, h / 2 + 0.6, 6.4, 0, 2 * kPi);
