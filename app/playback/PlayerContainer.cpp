@@ -48,7 +48,7 @@ std::string titleOf(const Video& video, bool preferShort) {
 
 }  // namespace
 
-PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, 320, kHeight}) {}
+PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, kWidth, kHeight}) {}
 
 PlayerContainer::PlayerContainer(const Rect& frame) : View(frame) {
     outlets_.bind("backgroundView", backgroundView_);
@@ -86,7 +86,7 @@ PlayerContainer::~PlayerContainer() {
 
 void PlayerContainer::doInit() {
     engine_ = VideoPlayer::sharedInstance();
-    loadingView_ = make<PlayerLoadingView>(Rect{0, 0, 320, kHeight});
+    loadingView_ = make<PlayerLoadingView>(Rect{0, 0, kWidth, kHeight});
     protocolTools_ = ProtocolTools::sharedProtocolTools();
 }
 
@@ -257,7 +257,7 @@ void PlayerContainer::viewDisAppear() {
 }
 
 void PlayerContainer::buildWaitingView() {
-    waitingView_ = make<View>(Rect{0, 0, 320, kHeight});
+    waitingView_ = make<View>(Rect{0, 0, kWidth, kHeight});
     waitingView_->setBackgroundColor(Color::clear());
     bool seven = Tools::isSystemVersionAtLeast7();
     auto backdrop = make<ImageView>(seven ? Rect{0, -20, 320, 200} : Rect{0, 0, 320, 180});
@@ -383,9 +383,9 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
         nextTitle_->setText("即将连播：" + next->title().value_or(""));
         Font font = Font::boldSystemFont(11);
         Size size = TextLayout::measure(nextTitle_->text(), font);
-        double width = std::min(320.0, std::ceil(size.width) + 12);
+        double width = std::min(kWidth, std::ceil(size.width) + 12);
         double height = std::ceil(size.height) + 6;
-        nextTitle_->setFrame({320 - width, 146 - height, width, height});
+        nextTitle_->setFrame({kWidth - width, kNextUpLineBottom - height, width, height});
         nextTitle_->setHidden(false);
     }
     if (std::llabs(remaining) > 4 && nextTitle_) nextTitle_->setHidden(true);

@@ -46,7 +46,10 @@ class PlayerContainer : public platform::View,
                         public ProtocolToolsDelegate {
     TAVO_OBJECT(PlayerContainer, platform::View)
 public:
+    static constexpr double kWidth = 320;
     static constexpr double kHeight = 180;
+    // The next-up line sits on the bottom panel's top edge, clear of the time labels in it.
+    static constexpr double kNextUpLineBottom = 146;
     static constexpr double kAutoHideDelay = 5.0;
     static constexpr double kPanelAnimation = 0.3;
     static constexpr double kInvalidNoticeSeconds = 3.0;

@@ -252,15 +252,7 @@ void drawFullScreenPictures() {
         playTriangle(cr, 21, 19, kWhite);
         cairo_restore(cr);
     });
-    picture("full_buffer_mark", 58, 4, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, kBrand.r, kBrand.g, kBrand.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 1, kBrand.r, kBrand.g, kBrand.b, 1);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    });
+    picture("full_buffer_mark", 58, 4, brandSweep);
     picture("full_ad_bg", 140, 30, [](cairo_t* cr, double w, double h) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
         roundedRect(cr, 0, 0, w, h, h / 2);

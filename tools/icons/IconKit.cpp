@@ -81,4 +81,29 @@ void playMark(cairo_t* cr, double cx, double cy, double r, Rgb ring, Rgb triangl
     cairo_fill(cr);
 }
 
+void ringedPlay(cairo_t* cr, double w, double h) {
+    set(cr, {0, 0, 0}, 0.45);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
+    cairo_fill(cr);
+    set(cr, kWhite);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * kPi);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2 - 7, h / 2 - 11);
+    cairo_line_to(cr, w / 2 + 12, h / 2);
+    cairo_line_to(cr, w / 2 - 7, h / 2 + 11);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void brandSweep(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, kBrand.r, kBrand.g, kBrand.b, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, kBrand.r, kBrand.g, kBrand.b, 1);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 }  // namespace icons

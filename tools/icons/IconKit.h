@@ -40,5 +40,9 @@ void camera(cairo_t* cr, double cx, double cy, double size, Rgb color);
 void verticalGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
 void text(cairo_t* cr, const char* words, double size, bool bold, double cx, double baseline, Rgb color);
 void playMark(cairo_t* cr, double cx, double cy, double r, Rgb ring, Rgb triangle);
+// The large play symbol laid over a paused picture: a dark disc with a white ring and triangle.
+void ringedPlay(cairo_t* cr, double w, double h);
+// A buffering sweep: the brand colour fading in from the left.
+void brandSweep(cairo_t* cr, double w, double h);
 
 }  // namespace icons

@@ -212,20 +212,7 @@ void drawPlaybackPictures() {
     glyphButton("video_ic_star_", 34, 44, bars);         // playing: the button pauses
     glyphButton("video_ic_fullscreen_", 42, 44, expand);
     glyphButton("video_ic_close_", 34, 32, cross);
-    picture("play_ic_play_big", 60, 60, [](cairo_t* cr, double w, double h) {
-        set(cr, {0, 0, 0}, 0.45);
-        cairo_arc(cr, w / 2, h / 2, 28, 0, 2 * kPi);
-        cairo_fill(cr);
-        set(cr, kWhite);
-        cairo_set_line_width(cr, 2);
-        cairo_arc(cr, w / 2, h / 2, 27, 0, 2 * kPi);
-        cairo_stroke(cr);
-        cairo_move_to(cr, w / 2 - 7, h / 2 - 11);
-        cairo_line_to(cr, w / 2 + 12, h / 2);
-        cairo_line_to(cr, w / 2 - 7, h / 2 + 11);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
+    picture("play_ic_play_big", 60, 60, ringedPlay);
     // The seek bubble's arrows: the drag's direction lights up.
     chevrons("play_ic_reverse_normal", -1, kIdle);
     chevrons("play_ic_reverse_present", -1, kBrand);
@@ -240,15 +227,7 @@ void drawPlaybackPictures() {
         text(cr, "Tavo", 17, true, 52, h / 2 + 6, kWhite);
     });
     band("bufferbar_bg", 2, {0.22, 0.23, 0.26});
-    picture("bufferbar_fouse", 58, 2, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, kBrand.r, kBrand.g, kBrand.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 1, kBrand.r, kBrand.g, kBrand.b, 1);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    });
+    picture("bufferbar_fouse", 58, 2, brandSweep);
     // The end screen's logo shows through the replay button's middle: the arrow sits
     // above it and the word below.
     for (auto [name, ring] : {std::pair{"btn_replay_normal", kWhite}, std::pair{"btn_replay_pressed", kBrand}})

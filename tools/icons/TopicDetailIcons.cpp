@@ -103,10 +103,10 @@ void drawTopicDetailPictures() {
         cairo_rectangle(cr, 0, h - 3, w, 3);
         cairo_fill(cr);
     });
-    // The inline player.
-    roundBand("progressbar_bg", kWhite, 0.45);
+    // The inline player. Its slider hangs below the picture, over the white row.
+    roundBand("progressbar_bg", kTrack, 1);
     roundBand("progressbar_now", kOrange, 1);
-    roundBand("progressebar_buffer", kWhite, 0.75);
+    roundBand("progressebar_buffer", kBarIcon, 0.6);
     picture("progressbar_btn", 16, 16, [](cairo_t* cr, double w, double h) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
         cairo_arc(cr, w / 2, h / 2 + 0.6, 6.4, 0, 2 * kPi);
@@ -118,20 +118,7 @@ void drawTopicDetailPictures() {
         cairo_arc(cr, w / 2, h / 2, 2.5, 0, 2 * kPi);
         cairo_fill(cr);
     });
-    picture("topic_play_big", 58, 58, [](cairo_t* cr, double w, double h) {
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
-        cairo_fill(cr);
-        set(cr, kWhite);
-        cairo_set_line_width(cr, 2);
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * kPi);
-        cairo_stroke(cr);
-        cairo_move_to(cr, w / 2 - 7, h / 2 - 11);
-        cairo_line_to(cr, w / 2 + 12, h / 2);
-        cairo_line_to(cr, w / 2 - 7, h / 2 + 11);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
+    picture("topic_play_big", 58, 58, ringedPlay);
     picture("ic_buffer", 33, 33, [](cairo_t* cr, double w, double h) {
         cairo_set_line_width(cr, 3);
         set(cr, kWhite, 0.35);

@@ -160,6 +160,59 @@ TEST_F(VideoPageTest, ASeekToTheLastSecondEndsTheListAndShowsTheEndScreen) {
     EXPECT_FALSE(player_->largePlayButton()->isHidden());
 }
 
+TEST_F(VideoPageTest, TheNextUpLineShowsNearTheEndRightAlignedAboveTheTimeLabels) {
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    auto video = openVideo({{"flvid", kVideoId}, {"title", "一段视频"}, {"duration", "8000"}});
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    auto list = PlayListManager::sharedInstance();
+    auto line = player_->nextTitle();
+    // The duration decides what remains: whole seconds past the engine's position.
+    auto reportWithSecondsLeft = [&](int left) {
+        video->setDuration(std::to_string((int(engine_->currentPlaybackTime()) + left) * 1000));
+        player_->onPlaybackTimeChange(engine_->currentPlaybackTime());
+    };
+    struct Case {
+        const char* name;
+        const char* nextTitle;
+    };
+    const Case cases[] = {
+        {"a short title", "山间云海"},
+        {"a title wider than the player is capped at its width",
+         "一部标题很长很长的视频，长到一行放不下，连播提示的宽度只能到三百二十点为止，再长也是这样"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setPlayList({Video::videoWithDictionary({{"flvid", "990002"}, {"title", c.nextTitle}})});
+        list->setTotalcount(1);
+        player_->showControlPanel();
+        reportWithSecondsLeft(10);
+        EXPECT_TRUE(line->isHidden());
+        reportWithSecondsLeft(3);
+        ASSERT_FALSE(line->isHidden());
+        EXPECT_EQ(line->text(), std::string("即将连播：") + c.nextTitle);
+        EXPECT_EQ(line->frame().maxX(), PlayerContainer::kWidth) << "touches the right edge";
+        EXPECT_LE(line->frame().width(), PlayerContainer::kWidth);
+        EXPECT_EQ(line->frame().maxY(), PlayerContainer::kNextUpLineBottom);
+        // The bottom panel is up: its time labels stay clear of the line.
+        for (const auto& label : {player_->currentTimeLabel(), player_->totalTimeLabel()}) {
+            platform::Rect shown = label->convertRectToView(label->bounds(), player_.get());
+            EXPECT_FALSE(shown.intersects(line->frame())) << label->text() << " under the line";
+            EXPECT_LE(shown.maxY(), PlayerContainer::kHeight) << label->text() << " cut at the bottom";
+        }
+        // A seek back leaves more than 4 s: the line goes.
+        reportWithSecondsLeft(6);
+        EXPECT_TRUE(line->isHidden());
+    }
+    // Without a next video nothing is announced.
+    list->setPlayList({});
+    list->setTotalcount(0);
+    reportWithSecondsLeft(2);
+    EXPECT_TRUE(line->isHidden());
+    engine_->stop();
+}
+
 TEST_F(VideoPageTest, AVideoUnderOneSecondShowsNoProgressRatherThanDividingByZero) {
     ASSERT_NO_FATAL_FAILURE(playAndPause());
     PlayListManager::sharedInstance()->playingVideo()->setDuration(std::string("500"));

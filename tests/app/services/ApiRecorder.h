@@ -2,10 +2,14 @@
 // A delegate of the API client that keeps what it heard, and the waits of the tests that
 // talk to a server on loopback.
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/services/NetworkTools.h"
+#include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -40,5 +44,17 @@ struct ApiRecorder : ProtocolToolsDelegate {
         return idle;
     }
 };
+
+// The first answer of the server to one request of the app's shared client: `request`
+// sends it with the client and the user info {"protocol": protocol}. Empty when none came.
+template <typename Ask>
+platform::Dictionary firstAnswer(Ask request, const char* protocol) {
+    auto recorder = std::make_shared<ApiRecorder>();
+    auto client = ProtocolTools::sharedProtocolTools();
+    client->setDelegate(recorder);
+    request(*client, platform::Dictionary{{"protocol", protocol}});
+    EXPECT_TRUE(recorder->waitFor(1));
+    return recorder->answers.empty() ? platform::Dictionary{} : recorder->answers[0].first;
+}
 
 }  // namespace tavo::testing

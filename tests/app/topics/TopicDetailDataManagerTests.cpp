@@ -95,12 +95,7 @@ protected:
     // One answer of the stand-in to a request of the app's own client.
     template <typename Ask>
     Dictionary ask(Ask request) {
-        auto recorder = std::make_shared<ApiRecorder>();
-        auto client = ProtocolTools::sharedProtocolTools();
-        client->setDelegate(recorder);
-        request(*client, Dictionary{{"protocol", "check"}});
-        EXPECT_TRUE(recorder->waitFor(1));
-        return recorder->answers.empty() ? Dictionary{} : recorder->answers[0].first;
+        return firstAnswer(request, "check");
     }
     std::int64_t votesOf(const std::string& flvid) {
         Dictionary answer = ask([](ProtocolTools& client, const Dictionary& info) {

@@ -66,12 +66,7 @@ protected:
     }
     template <typename Ask>
     Value data(Ask request) {
-        auto recorder = std::make_shared<ApiRecorder>();
-        auto client = ProtocolTools::sharedProtocolTools();
-        client->setDelegate(recorder);
-        request(*client, Dictionary{{"protocol", "shot"}});
-        EXPECT_TRUE(recorder->waitFor(1));
-        return recorder->answers.empty() ? Value() : recorder->answers[0].first.get("data");
+        return firstAnswer(request, "shot").get("data");
     }
     std::vector<std::shared_ptr<Video>> videosOf(const std::string& id) {
         std::vector<std::shared_ptr<Video>> videos;
