@@ -68,8 +68,11 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
         return false;
     };
     engine_->play();
-    ASSERT_TRUE(waitForCall("loading", 10));
+    // Turns of the run loop alone: the item's readiness, posted later, must not be run
+    // before it is watched.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder_->count("loading") > 0; }, 10));
     ASSERT_TRUE(engine_->avPlayer() && engine_->avPlayer()->currentItem());
+    ASSERT_EQ(engine_->avPlayer()->currentItem()->status(), platform::PlayerItem::StatusUnknown);
     // The item is ready before its first picture is decoded: nothing is sent yet.
     std::optional<bool> sentWhenReady;
     auto watch = engine_->avPlayer()->currentItem()->observeStatus(
