@@ -16,6 +16,7 @@
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/media/FrameSink.h"
 #include "platform/media/PlayerItem.h"
 
 namespace tavo {
@@ -324,6 +325,15 @@ void VideoPlayer::appendItem(const std::string& url, bool isMain) {
 void VideoPlayer::startQueuePlayer() {
     avPlayer_ = platform::QueuePlayer::queuePlayerWithItems(playerItems_);
     view_->setPlayer(avPlayer_);
+    // The cycle's view-count report waits for the first picture: sent when the item has
+    // opened, its request and the server's answer take turns with that picture's decoding.
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    firstPicture_ = avPlayer_->videoOutput()->observe([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self || !self->avPlayer_ || self->avPlayer_->videoOutput()->presentedCount() == 0) return;
+        self->firstPicture_.cancel();
+        self->sendDueViewCount();
+    });
 }
 
 void VideoPlayer::dropQueue() {
@@ -335,6 +345,7 @@ void VideoPlayer::dropQueue() {
 
 void VideoPlayer::releasePlayer() {
     if (!avPlayer_) return;
+    firstPicture_.cancel();
     // A time observer belongs to the player it was added to; it goes with it.
     if (timeObserver_ != 0) avPlayer_->removeTimeObserver(timeObserver_);
     timeObserver_ = 0;
@@ -344,8 +355,8 @@ void VideoPlayer::releasePlayer() {
 }
 
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
-    if (status != PlayerItem::StatusUnknown) sendDueViewCount();
     if (status == PlayerItem::StatusFailed) {
+        sendDueViewCount();
         if (ishaveAd_) {
             releasePlayer();
             enterLoadingState();

@@ -201,7 +201,8 @@ private:
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;             // the stall timer while an ad stalls
     bool ishaveAd_ = false;
-    bool viewCountDue_ = false;                            // the file choice's report, sent when its first item opens
+    bool viewCountDue_ = false;                            // the file choice's report, sent with its first picture
+    platform::Subscription firstPicture_;                  // the player's pictures, until the first is out
     platform::Value rfilesDic_;                            // the answer's raw "rfiles" list
     AdModule::List adlist_;                                // ads not finished, the playing one first
     std::vector<platform::Subscription> observers_;        // activation, route, reachability

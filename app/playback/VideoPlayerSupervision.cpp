@@ -76,7 +76,10 @@ void VideoPlayer::addPlayerTimeObserver() {
     if (timeObserver_ != 0 || !avPlayer_) return;
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
     timeObserver_ = avPlayer_->addPeriodicTimeObserver(MediaTime::withSeconds(kTickInterval), [weakSelf](MediaTime) {
-        if (auto self = weakSelf.lock()) self->syncCurrentPlaybackTime(self->currentPlaybackTime(), self->playableDuration());
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->sendDueViewCount();  // an item without pictures reports as it starts to play
+        self->syncCurrentPlaybackTime(self->currentPlaybackTime(), self->playableDuration());
     });
 }
 

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "VideoPlayerTestWorld.h"
 #include "app/playback/AVPlayerView.h"
 #include "app/playback/LocalPlayRecordManager.h"
 #include "app/playback/VQFullScreenActionManager.h"
+#include "app/services/ProtocolTools.h"
+#include "app/services/VVTools.h"
 #include "app/services/WWANManager.h"
 #include "platform/foundation/Paths.h"
+#include "platform/media/FrameSink.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
 
 namespace tavo::testing {
@@ -50,13 +56,40 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
 }
 
-TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLost) {
-    auto reportsWithToken = [&](const std::string& token) {
-        std::size_t n = 0;
-        for (const auto& report : server_->requestLog().entriesForPath("/stat.gif"))
-            n += report.query.get("t").stringValue() == token;
-        return n;
+TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
+    const std::string token = "tok-vv-picture";
+    answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));
+    openVideo({{"flvid", kVideoId}});
+    auto reportOnItsWay = [&] {
+        const auto& queue = VVTools::sharedInstance()->protocolTools()->requestQueue();
+        if (!queue) return false;
+        for (const auto& request : queue->operations())
+            if (request->url().find("t=" + token) != std::string::npos) return true;
+        return false;
     };
+    engine_->play();
+    // Turns of the run loop alone: the item's readiness, posted later, must not be run
+    // before it is watched.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder_->count("loading") > 0; }, 10));
+    ASSERT_TRUE(engine_->avPlayer() && engine_->avPlayer()->currentItem());
+    ASSERT_EQ(engine_->avPlayer()->currentItem()->status(), platform::PlayerItem::StatusUnknown);
+    // The item is ready before its first picture is decoded: nothing is sent yet.
+    std::optional<bool> sentWhenReady;
+    auto watch = engine_->avPlayer()->currentItem()->observeStatus(
+        [&](int status) {
+            if (status == platform::PlayerItem::StatusReadyToPlay) sentWhenReady = reportOnItsWay() || viewCountReports(token) > 0;
+        },
+        false);
+    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
+    ASSERT_TRUE(sentWhenReady.has_value());
+    EXPECT_FALSE(*sentWhenReady);
+    EXPECT_GT(engine_->avPlayer()->videoOutput()->presentedCount(), 0u);
+    engine_->stop();
+    pumpFor(0.2);
+    EXPECT_EQ(viewCountReports(token), 1u);
+}
+
+TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLost) {
     struct Case {
         const char* name;
         const char* token;
@@ -74,16 +107,16 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
         pumpFor(0.3);
-        EXPECT_EQ(reportsWithToken(c.token), 0u);
+        EXPECT_EQ(viewCountReports(c.token), 0u);
         if (stopped) {
             engine_->stop();
         } else {
             ASSERT_TRUE(waitForCall("failed:3", 10));
         }
-        EXPECT_TRUE(pump([&] { return reportsWithToken(c.token) == 1; }, 10));
+        EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, 10));
         engine_->stop();  // nothing more to report
         pumpFor(0.2);
-        EXPECT_EQ(reportsWithToken(c.token), 1u);
+        EXPECT_EQ(viewCountReports(c.token), 1u);
         server_->faults().clear();
         recorder_->calls.clear();
     }

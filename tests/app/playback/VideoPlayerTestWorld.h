@@ -100,6 +100,14 @@ protected:
         server_->site().playInfo().setAnswer(flvid, std::move(body));
     }
 
+    // View-count reports with this play token that reached the server.
+    std::size_t viewCountReports(const std::string& token) const {
+        std::size_t n = 0;
+        for (const auto& report : server_->requestLog().entriesForPath("/stat.gif"))
+            n += report.query.get("t").stringValue() == token;
+        return n;
+    }
+
     // The play list holds `video` alone, as a single video (kind 0) unless said.
     std::shared_ptr<Video> openVideo(platform::Dictionary fields, int kind = 0) {
         auto video = Video::videoWithDictionary(fields);
