@@ -59,6 +59,9 @@ bool StandInServer::start() {
     http_ = std::make_unique<httplib::Server>();
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     http_->set_keep_alive_timeout(2);  // bounds how long stop() waits for idle connections
+    // As a real web server does (the library's own default closes a connection after its fifth
+    // request, so every few plays would pay for a new connection).
+    http_->set_keep_alive_max_count(100);
     // An answer's head and body go out in two writes: without this, on a kept-alive
     // connection the body waits for the client's delayed acknowledgement of the head (40 ms).
     http_->set_tcp_nodelay(true);
