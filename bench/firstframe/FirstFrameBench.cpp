@@ -48,7 +48,9 @@ namespace {
 
 constexpr const char* kVideoId = "bench-1";
 constexpr const char* kFilePath = "/media/m2/vga.mp4?vid=bench-1&t=bench";
-constexpr int kRounds = 15;
+// A round lasts a few milliseconds and this machine is shared: a median of many rounds holds
+// still where one of fifteen moved by a tenth from run to run.
+constexpr int kRounds = 41;
 
 double millisecondsSince(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
