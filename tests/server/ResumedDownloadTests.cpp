@@ -63,7 +63,9 @@ protected:
 
     // The first part of the file, as a download cut off there leaves it.
     void downloadPart(std::int64_t bytes) {
-        server().faults().setForPath(std::string("/media/") + kMedia, Fault::throttle(1024 * 1024));
+        // Slow enough that the rest is still on its way when a busy machine looks late: the cut
+        // is at a third, the whole file would take three seconds.
+        server().faults().setForPath(std::string("/media/") + kMedia, Fault::throttle(256 * 1024));
         auto request = download();
         request->startAsynchronous();
         bool cut = platform::RunLoop::main().runUntil([&] { return sizeOf(temporary()) >= bytes; }, 20);
