@@ -97,9 +97,20 @@ bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     layOutWindows();
     for (double waited = 0;; waited += kFrame) {
         if (findText(text)) return true;
-        if (waited >= timeoutSeconds) return false;
+        if (waited >= timeoutSeconds) break;
         step(kFrame);
     }
+    // The app's time is up, but on a busy machine the answer that brings the text may still
+    // be on its way: stepping the clock does not hurry a transfer. Let what is on its way
+    // arrive, the clock standing still, and look once more.
+    if (!quiet_ || quiet_()) return false;
+    constexpr double kTransferGrace = 20;
+    constexpr double kSlice = 0.01;
+    auto& loop = RunLoop::main();
+    for (double waited = 0; waited < kTransferGrace && !quiet_(); waited += kSlice) loop.runUntil([] { return false; }, kSlice);
+    loop.drain();
+    layOutWindows();
+    return findText(text) != nullptr;
 }
 
 bool Driver::tapText(const std::string& text) {

@@ -45,6 +45,8 @@ public:
 
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
+    // Steps the app's clock until `text` shows; if the time is up while transfers are still
+    // on their way (the quiet check), lets them arrive in real time and looks once more.
     bool waitForText(const std::string& text, double timeoutSeconds = 5);
     bool tapText(const std::string& text);
     void tap(Point screenPoint);

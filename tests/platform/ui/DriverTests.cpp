@@ -40,6 +40,27 @@ TEST_F(DriverTests, WaitsForATextThatShowsLater) {
     EXPECT_NEAR(clock->monotonic(), 1.5, 0.05);  // the manual clock moved, no real waiting
 }
 
+// A busy machine: the answer that brings the text is still on its way when the app's time
+// for it is up. It is let arrive, the clock standing still; with nothing on its way the
+// wait fails at once.
+TEST_F(DriverTests, AWaitWhoseTimeIsUpLetsAnAnswerOnItsWayArrive) {
+    std::atomic<bool> busy{true};
+    std::thread transfer([&busy, this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunLoop::main().post([&busy, this] {
+            addLabel("观点发布成功", {0, 100, 200, 30});
+            busy = false;
+        });
+    });
+    driver.setQuietCheck([&busy] { return !busy.load(); });
+    EXPECT_TRUE(driver.waitForText("观点发布成功", 0.1));
+    transfer.join();
+    EXPECT_NEAR(clock->monotonic(), 0.1, 0.02);
+
+    EXPECT_FALSE(driver.waitForText("从未出现", 0.1));
+    EXPECT_NEAR(clock->monotonic(), 0.2, 0.04);
+}
+
 TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {
     // A transfer on another thread that ends after a short real while and posts its result.
     std::atomic<bool> busy{true};
