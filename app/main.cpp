@@ -19,6 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/playback/VideoPlayer.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
@@ -201,7 +202,8 @@ int main(int argc, char** argv) {
         driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
         driver.setServerHandler(switchServer);
         driver.setQuietCheck([] {
-            return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0;
+            return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
+                   !tavo::VideoPlayer::isOpening();
         });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {

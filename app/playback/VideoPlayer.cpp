@@ -26,10 +26,26 @@ using platform::MediaTime;
 using platform::PlayerItem;
 using platform::Value;
 
+namespace {
+// Asking whether the engine is opening must not make one (and start its observers).
+std::weak_ptr<VideoPlayer>& madeEngine() {
+    static std::weak_ptr<VideoPlayer> engine;
+    return engine;
+}
+}  // namespace
+
 std::shared_ptr<VideoPlayer> VideoPlayer::sharedInstance() {
     auto engine = platform::sharedInstance<VideoPlayer>();
     if (!engine->started_) engine->initPlayer();
+    madeEngine() = engine;
     return engine;
+}
+
+bool VideoPlayer::isOpening() {
+    auto engine = madeEngine().lock();
+    if (!engine) return false;
+    if (engine->state_ == kGettingUrl) return true;
+    return engine->state_ == kLoading && (!engine->avPlayer_ || engine->avPlayer_->videoOutput()->presentedCount() == 0);
 }
 
 void VideoPlayer::initPlayer() {

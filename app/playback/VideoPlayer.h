@@ -67,6 +67,10 @@ public:
     static const std::vector<std::string>& segmentedTags();
 
     static std::shared_ptr<VideoPlayer> sharedInstance();
+    // Whether the engine, if one was made, is opening a play that has shown no picture yet
+    // (its play information or its first picture is on its way); a scripted run waits for it
+    // as for a transfer. A play that stalls after its first picture is not opening.
+    static bool isOpening();
     // Its delayed calls and timers hold it weakly, so it may go at any time (even after
     // the run loop, at exit) with nothing left to cancel.
     VideoPlayer() = default;

@@ -56,6 +56,20 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
 }
 
+// A scripted run waits for a play that has shown no picture yet as for a transfer: the
+// engine is opening from `play` until its first picture, not after it, nor once stopped.
+TEST_F(VideoPlayerTest, IsOpeningFromPlayUntilItsFirstPicture) {
+    answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=tok-opening"}})}));
+    openVideo({{"flvid", kVideoId}});
+    EXPECT_FALSE(VideoPlayer::isOpening());
+    engine_->play();
+    EXPECT_TRUE(VideoPlayer::isOpening());
+    ASSERT_TRUE(pump([&] { return engine_->avPlayer() && engine_->avPlayer()->videoOutput()->presentedCount() > 0; }, 10));
+    EXPECT_FALSE(VideoPlayer::isOpening());
+    engine_->stop();
+    EXPECT_FALSE(VideoPlayer::isOpening());
+}
+
 TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     const std::string token = "tok-vv-picture";
     answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));

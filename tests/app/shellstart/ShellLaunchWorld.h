@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/playback/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"
@@ -46,7 +47,7 @@ protected:
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
         driver_->setQuietCheck([] {
             return platform::NetworkThread::shared().idle() &&
-                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0;
+                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening();
         });
     }
 
