@@ -24,9 +24,12 @@ public:
         // stop() before the accept loop has begun would be lost and the loop never end.
         while (!server.is_running()) std::this_thread::yield();
     }
-    ~LoopbackServer() {
+    ~LoopbackServer() { stop(); }
+    // Stops listening and waits for the handlers still running (the library's pool ends
+    // with its listening thread): a fixture stops it while what the handlers use is alive.
+    void stop() {
         server.stop();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

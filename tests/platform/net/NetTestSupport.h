@@ -52,6 +52,9 @@ protected:
     }
     void TearDown() override {
         gate.release();
+        // A handler still answering a request the test let go of may use the derived
+        // fixture's members, which are destroyed before this base's server.
+        http.stop();
         platform::RunLoop::main().reset();
         std::filesystem::remove_all(folder);
     }
