@@ -167,6 +167,7 @@ TEST_F(PlayerShareTest, AResultsToastStandsUprightOverTheTurnedPlayerAndInTheWin
     playOnThePage();
     openTurnedPlayer();
     tap(kPlayerShareButton);
+    toasts.clear();  // the player's own toasts (a stall on a busy machine) are not the share's
     flow_->qqShareFailed(-1);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back().text, "取消分享");
@@ -178,8 +179,9 @@ TEST_F(PlayerShareTest, AResultsToastStandsUprightOverTheTurnedPlayerAndInTheWin
     player_->backToLastVC(nullptr);
     platform::RunLoop::main().drain();
     window_->setRootViewController(platform::make<platform::ViewController>());
+    toasts.clear();
     flow_->qqShareSuccess();  // the screen went away: the toast still shows, in the window
-    ASSERT_EQ(toasts.size(), 2u);
+    ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back().text, "分享成功");
     EXPECT_FALSE(toasts.back().view.lock());
 }
