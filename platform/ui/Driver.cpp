@@ -105,10 +105,7 @@ bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     // arrive, the clock standing still, and look once more.
     if (!quiet_ || quiet_()) return false;
     constexpr double kTransferGrace = 20;
-    constexpr double kSlice = 0.01;
-    auto& loop = RunLoop::main();
-    for (double waited = 0; waited < kTransferGrace && !quiet_(); waited += kSlice) loop.runUntil([] { return false; }, kSlice);
-    loop.drain();
+    settle(kTransferGrace);
     layOutWindows();
     return findText(text) != nullptr;
 }
