@@ -40,6 +40,16 @@ std::int32_t reviewState(const Value& value) {
     return text ? Value(*text).intValue() : 0;
 }
 
+// `stringWithObject` into a field: a text is copied straight into it, with no text in between.
+void assignText(MaybeText& field, const Value& value) {
+    if (value.isText())
+        field.emplace(value.text());
+    else if (value.isNumber())
+        field = value.stringValue();
+    else
+        field.reset();
+}
+
 const char* orNull(const MaybeText& text) { return text ? text->c_str() : "(null)"; }
 
 MaybeText albumField(const Video& video, std::string_view key) {
@@ -107,7 +117,7 @@ std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
     auto video = platform::make<Video>();
     for (const auto& [key, value] : item) {
         if (const ItemKeys::Field field = fieldsByKey.find(key))
-            (*video).*field = tavo::stringWithObject(value);
+            assignText((*video).*field, value);
         else if (key == "sub_content")
             video->subContent_ = value;
         else if (key == "video_status")
