@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/records/VQUploadVideo.h"
 #include "app/services/Channel.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/VideoCache.h"
 #include "app/transfer/DownloadItem.h"
-#include "app/transfer/VQUploadVideo.h"
 #include "ServicesTestWorld.h"
 
 namespace tavo {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQUploadVideo.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
@@ -14,7 +15,6 @@
 #include "app/topics/VQTopicDetailInfoDataManager.h"
 #include "app/topics/VQTopicVideo.h"
 #include "app/topics/VQTopicVideoManager.h"
-#include "app/transfer/VQUploadVideo.h"
 #include "platform/foundation/Json.h"
 #include "server/Site.h"
 #include "server/api/Envelope.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQUploadVideo.h"
 #include "app/services/StorageTools.h"
 #include "app/topics/VQTopicVideo.h"
 #include "app/topics/VQTopicVideoManager.h"
-#include "app/transfer/VQUploadVideo.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "tests/app/services/ServicesTestWorld.h"
