@@ -5,12 +5,18 @@
 
 namespace platform {
 
-std::string md5Hex(std::string_view bytes) {
+std::string digestHex(Digest kind, std::string_view bytes) {
+    const EVP_MD* type = kind == Digest::Sha1     ? EVP_sha1()
+                         : kind == Digest::Sha256 ? EVP_sha256()
+                         : kind == Digest::Sha512 ? EVP_sha512()
+                                                  : EVP_md5();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr);
     return hexText(Bytes(digest, digest + length));
 }
+
+std::string md5Hex(std::string_view bytes) { return digestHex(Digest::Md5, bytes); }
 
 std::string md5Hex(const Bytes& bytes) {
     return md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
