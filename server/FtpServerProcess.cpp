@@ -65,6 +65,9 @@ bool FtpServerProcess::start() {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
         dup2(out[1], STDOUT_FILENO);
+        // Nothing of the parent's (its listening sockets, its connections) lives on in the server.
+        if (close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < 1024; ++fd) close(fd);
         execve(kPython, argv.data(), envp.data());
         _exit(127);
     }

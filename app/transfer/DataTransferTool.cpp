@@ -93,6 +93,8 @@ std::optional<double> DataTransferTool::probeRemoteSize(int& curlCode) {
     curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &throw_away);
     curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
+    // libcurl hands an FTP probe's facts ("Content-Length: ...") to the body's writer too.
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discardfunc);
     curlCode = curl_easy_perform(handle);
     std::optional<double> size;
     if (curlCode == CURLE_REMOTE_FILE_NOT_FOUND) {

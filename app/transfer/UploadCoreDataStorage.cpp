@@ -130,6 +130,7 @@ std::int64_t UploadCoreDataStorage::numberOfVideosWithTopicID(const std::string&
 }
 
 void UploadCoreDataStorage::deleteVideo(const Record& record) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!record) return;
     deleteToTopicVideoWithUploadVideo(*record);
     auto context = managedObjectContext();
@@ -138,6 +139,7 @@ void UploadCoreDataStorage::deleteVideo(const Record& record) {
 }
 
 void UploadCoreDataStorage::saveOrInsertVideo(const Record& record) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!record) return;
     syncToTopicVideoWithUploadVideo(*record);
     if (auto context = managedObjectContext(); context && !record->isInContext()) {

@@ -13,6 +13,7 @@
 #include "app/records/VQUploadVideo.h"
 #include "app/transfer/DataTransferTool.h"
 #include "app/transfer/TransferPool.h"
+#include "app/transfer/UploadSettings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 
@@ -177,6 +178,25 @@ TEST_F(FtpTransferTest, AnUploadThatCannotAddAFolderGetsItsNameEncoded) {
     EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
     EXPECT_TRUE(std::filesystem::exists(ftpRoot_ / values.fileName));
     EXPECT_FALSE(std::filesystem::exists(ftpRoot_.parent_path().parent_path() / "escape.mp4"));
+}
+
+TEST_F(FtpTransferTest, TheAccountComesFromTheConfigurationAndNeverReachesTheLog) {
+    startFtp();
+    const std::string password = platform::Config::shared().text("upload.ftpPassword");
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    platform::Config::shared().set("upload.ftpPassword", "Wr0ngPassw0rd");
+    auto refused = valuesFor("refused.mp4", 1000);
+    EXPECT_EQ(refused.password, "Wr0ngPassw0rd");
+    transfer(refused);  // the server refuses the login: the probe fails
+    platform::Config::shared().set("upload.ftpPassword", password);
+    transfer(valuesFor("accepted.mp4", 1000));
+    const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reports_.types().front(), Tool::kReportProbeFailed);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_NE(said.find("FTP size probe failed"), std::string::npos);
+    for (const std::string& secret : {password, std::string("Wr0ngPassw0rd"), UploadSettings::signingSalt()})
+        EXPECT_EQ(said.find(secret), std::string::npos) << "a secret reached the log";
 }
 
 TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {

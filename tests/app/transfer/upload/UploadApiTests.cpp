@@ -323,6 +323,16 @@ TEST_F(UploadApiTest, AConversionHostOffTheListNeverHearsOfTheUser) {
     EXPECT_EQ(UploadApi::requestGoodUrl("a;b"), "a");
 }
 
+TEST_F(UploadApiTest, TheClientAddressAndTheSaltAreTheConfigurations) {
+    platform::Config::shared().set("upload.clientIp", "198.51.100.7");
+    ASSERT_TRUE(check(*record()));
+    EXPECT_EQ(server_->requestLog().entriesForPath(UploadApiService::kCheckPath).at(0).query.get("clientip"),
+              Value("198.51.100.7"));
+    // Another salt than the site's: the site refuses the signature (-2).
+    platform::Config::shared().set("salts.upload", "another-salt-of-29-characters");
+    EXPECT_EQ(codeOf(check(*record())), UploadApi::kNotAccepted);
+}
+
 TEST_F(UploadApiTest, UserHexIsPercentEncodedInTheQuery) {
     StorageTools::saveValueWithKey("user_hex", "a&b=c d#e");
     EXPECT_EQ(UploadApi::checkUrl(), UploadSettings::uploadApiUrl(UploadApiService::kCheckPath) + "?user_hex=a%26b%3Dc%20d%23e");
