@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/services/AccountTools.h"
-#include "app/topics/VQTopicVideoManager.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"

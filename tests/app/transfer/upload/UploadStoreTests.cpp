@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQTopicVideo.h"
 #include "app/records/VQUploadVideo.h"
 #include "app/records/VideoSectionInfo.h"
+#include "app/services/AccountTools.h"
 #include "app/services/ImageCacheTools.h"
 #include "app/services/ImageCompress.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/topics/VQTopicVideo.h"
-#include "app/topics/VQTopicVideoManager.h"
 #include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"
 #include "server/ServerOptions.h"
-#include "app/services/AccountTools.h"
 #include "tests/app/services/StandInPeer.h"
 
 namespace tavo::testing {
