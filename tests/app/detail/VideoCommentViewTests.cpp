@@ -291,7 +291,7 @@ TEST_F(CommentPageTest, BackFromAnotherTabThePullAsksThePageAfterTheLastShown) {
 
 TEST_F(CommentPageTest, AFailedPageIsAskedAgainByTheNextPull) {
     auto page = open(61);
-    server_->faults().setForType("get_comment", server::Fault::of(server::Fault::Kind::DropConnection).times(1));
+    server_->faults().setForType("get_comment", server::Fault::htmlPage(502).times(1));
     pullUp(*page);
     ASSERT_TRUE(waitFor([&] { return toasted("网络连接失败，请检查网络"); }));
     platform::RunLoop::main().advance(VideoCommentView::kFailureSettle);
