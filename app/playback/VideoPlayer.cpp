@@ -72,11 +72,13 @@ void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
 
 void VideoPlayer::fail(std::int32_t code) {
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
+    else if (state_ == kIdle) unheardFailure_ = code;
 }
 
 // The cycle.
 
 void VideoPlayer::play() {
+    unheardFailure_.reset();
     switch (state_) {
         case kIdle: enterGettingUrlState(); break;
         case kLoading:
@@ -96,6 +98,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::stop() {
+    unheardFailure_.reset();
     sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
@@ -131,7 +134,10 @@ void VideoPlayer::queryState() {
     auto listener = delegate_.lock();
     if (!listener) return;
     switch (state_) {
-        case kIdle: listener->onPlayerEnterIdleState(); break;
+        case kIdle:
+            listener->onPlayerEnterIdleState();
+            if (unheardFailure_) listener->onPlayFailed(*std::exchange(unheardFailure_, std::nullopt));
+            break;
         case kGettingUrl: listener->onPlayerEnterGettingUrlState(); break;
         case kLoading: listener->onPlayerEnterLoadingState(); break;
         case kPlaying: listener->onPlayerEnterPlayState(); break;

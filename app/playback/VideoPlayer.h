@@ -96,6 +96,9 @@ public:
     void stop();
     void stopForRecord(bool finished);
     void end();
+    // For a delegate that was just set: the operation of the current state, then the
+    // position. A cycle that failed while no delegate listened (a failed play-information
+    // request answers before the page that started it has appeared) is told now too.
     void queryState();
     void enterIdleState();
     void enterPlayState();
@@ -193,6 +196,7 @@ private:
     std::vector<std::string> qualities_;                   // tags of the last answer's files
     std::string quality_;                                  // the tag that plays
     std::int32_t state_ = kIdle;
+    std::optional<std::int32_t> unheardFailure_;         // the failure that ended this cycle with no delegate
     std::int32_t playerType_ = kProgressive;
     std::shared_ptr<VQAdManager> adManager_;               // owned; delegate = this
     std::shared_ptr<platform::QueuePlayer> avPlayer_;      // owned; absent between cycles

@@ -17,6 +17,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -197,6 +198,33 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
         }
         engine_->stop();
     }
+}
+
+TEST_F(VideoPlayerTest, AFailureNoViewHeardIsToldToTheViewThatComesNext) {
+    // The page starts the cycle before it appears; the failed request answers first.
+    engine_->setDelegate({});
+    server_->faults().setForPath("/mobile/", Fault::htmlPage(502));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}});
+    engine_->play();
+    ASSERT_TRUE(settleTransfers());
+    ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
+    engine_->setDelegate(recorder_);
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:1"}));
+    // Told once: a view that comes later still (back from another screen) hears only idle.
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, std::vector<std::string>{"idle"});
+    // A cycle that is stopped has no failure to tell.
+    engine_->setDelegate({});
+    engine_->play();
+    engine_->stop();
+    ASSERT_TRUE(settleTransfers());
+    engine_->setDelegate(recorder_);
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, std::vector<std::string>{"idle"});
 }
 
 TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream) {
