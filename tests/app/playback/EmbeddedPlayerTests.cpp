@@ -265,6 +265,23 @@ TEST_F(VideoPageTest, ALoadFailureShowsTheOverlayUnderTheTopPanelAndReloadPlays)
     EXPECT_FALSE(player->loadingExcV());
 }
 
+TEST_F(VideoPageTest, ALoadFailureStaysWhenThePageAppearsAfterIt) {
+    // The page starts its cycle before it has appeared; a dropped play-information request
+    // answers first, and the page's appearance asks the engine for its state.
+    server_->faults().setForPath("/mobile/", Fault::of(Fault::Kind::DropConnection));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+    auto player = showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player->loadingExcV() != nullptr; }, 15));
+    auto overlay = player->loadingExcV();
+    player->viewAppear();
+    EXPECT_EQ(player->loadingExcV(), overlay);
+    EXPECT_TRUE(overlay->superview());
+    engine_->stop();  // its position-0 tick is no playing video either
+    EXPECT_TRUE(overlay->superview());
+}
+
 TEST_F(VideoPageTest, ASecondFailureReplacesTheOverlayWithItsCodeAndReloadRetriesAFailedItem) {
     openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
     auto player = showPlayer();
