@@ -92,9 +92,13 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
     EXPECT_EQ(spawned, 0);
     if (spawned == 0) {
         collect(out[0], err[0], ran);
+        // Its pipes close as it leaves; it is reaped a moment later. One still there past
+        // the bound is a client that stayed.
         int status = 0;
-        // The pipes close when it leaves; one still open past the bound is a client that stayed.
-        if (waitpid(pid, &status, WNOHANG) == 0) {
+        pid_t reaped = 0;
+        for (int waited = 0; (reaped = waitpid(pid, &status, WNOHANG)) == 0 && waited < kExitBoundMs; waited += 10)
+            poll(nullptr, 0, 10);
+        if (reaped == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         } else {

@@ -4,7 +4,6 @@
 // TAVO_SCREENSHOT_DIR=docs/screenshots/playback refreshes the committed screenshots.
 #include <gtest/gtest.h>
 
-#include "app/detail/VideoDetailView.h"
 #include "app/playback/PlayListManager.h"
 #include "app/playback/VideoPlayer.h"
 #include "app/services/Video.h"
@@ -32,7 +31,7 @@ TEST_F(PlaybackFailureRunTest, TheOverlayItsRetryAndTheVideoPlaying) {
             auto video = PlayListManager::sharedInstance()->playingVideo();
             ASSERT_TRUE(video && video->flvid());
             const auto count = server_->site().commentApi().thread(*video->flvid()).size();
-            EXPECT_EQ(VideoDetailView::sharedVideoDetailView()->lastCommentNumber(), static_cast<std::int32_t>(count));
+            EXPECT_TRUE(driver_->findText("评论(" + std::to_string(count) + ")")) << count;
         };
     };
     runDriverScript(readScript("playback", "failure-run.txt"), step, "failure-failed.png");
