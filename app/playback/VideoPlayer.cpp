@@ -71,14 +71,16 @@ void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
 }
 
 void VideoPlayer::fail(std::int32_t code) {
+    // A cycle that could not load (no network, no play information) stays failed until the
+    // next one; every view that asks for the state from now on is told.
+    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo)) loadFailure_ = code;
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
-    else if (state_ == kIdle) unheardFailure_ = code;
 }
 
 // The cycle.
 
 void VideoPlayer::play() {
-    unheardFailure_.reset();
+    loadFailure_.reset();
     switch (state_) {
         case kIdle: enterGettingUrlState(); break;
         case kLoading:
@@ -98,7 +100,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::stop() {
-    unheardFailure_.reset();
+    loadFailure_.reset();
     sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
@@ -136,7 +138,7 @@ void VideoPlayer::queryState() {
     switch (state_) {
         case kIdle:
             listener->onPlayerEnterIdleState();
-            if (unheardFailure_) listener->onPlayFailed(*std::exchange(unheardFailure_, std::nullopt));
+            if (loadFailure_) listener->onPlayFailed(*loadFailure_);
             break;
         case kGettingUrl: listener->onPlayerEnterGettingUrlState(); break;
         case kLoading: listener->onPlayerEnterLoadingState(); break;

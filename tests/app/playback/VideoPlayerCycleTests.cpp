@@ -200,8 +200,9 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
     }
 }
 
-TEST_F(VideoPlayerTest, AFailureNoViewHeardIsToldToTheViewThatComesNext) {
-    // The page starts the cycle before it appears; the failed request answers first.
+TEST_F(VideoPlayerTest, AViewThatComesAfterALoadFailureIsToldOfIt) {
+    // The cycle fails before the view that shows it next has asked (a page that appears
+    // after its request failed, the full-screen player turned to).
     engine_->setDelegate({});
     server_->faults().setForPath("/mobile/", Fault::htmlPage(502));
     answerFor(kVideoId, answerWith({fileEntry("qvga")}));
@@ -209,22 +210,24 @@ TEST_F(VideoPlayerTest, AFailureNoViewHeardIsToldToTheViewThatComesNext) {
     engine_->play();
     ASSERT_TRUE(settleTransfers());
     ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
-    engine_->setDelegate(recorder_);
-    engine_->queryState();
-    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:1"}));
-    // Told once: a view that comes later still (back from another screen) hears only idle.
-    recorder_->calls.clear();
-    engine_->queryState();
-    EXPECT_EQ(recorder_->calls, std::vector<std::string>{"idle"});
-    // A cycle that is stopped has no failure to tell.
-    engine_->setDelegate({});
-    engine_->play();
+    for (int view = 0; view < 2; ++view) {
+        recorder_->calls.clear();
+        engine_->setDelegate(recorder_);
+        engine_->queryState();
+        EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:1"})) << view;
+    }
+    // Stopped, or started again, the engine has no failure to tell.
     engine_->stop();
-    ASSERT_TRUE(settleTransfers());
-    engine_->setDelegate(recorder_);
     recorder_->calls.clear();
     engine_->queryState();
     EXPECT_EQ(recorder_->calls, std::vector<std::string>{"idle"});
+    // A cycle that finds no network is a load failure too.
+    setReachability(0);
+    engine_->play();
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:0"}));
+    setReachability(2);
 }
 
 TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream) {
