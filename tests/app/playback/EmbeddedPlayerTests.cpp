@@ -274,10 +274,11 @@ TEST_F(VideoPageTest, ALoadFailureStaysWhenThePageAppearsAfterIt) {
     auto player = showPlayer();
     engine_->play();
     ASSERT_TRUE(pump([&] { return player->loadingExcV() != nullptr; }, 15));
-    auto overlay = player->loadingExcV();
     player->viewAppear();
-    EXPECT_EQ(player->loadingExcV(), overlay);
+    auto overlay = player->loadingExcV();
+    ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->superview());
+    EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailPlayInfo);
     engine_->stop();  // its position-0 tick is no playing video either
     EXPECT_TRUE(overlay->superview());
 }
