@@ -89,6 +89,9 @@ TEST_F(FullScreenTest, TurnedToAfterALoadFailureItShowsTheErrorPaneWithItsRetry)
     ASSERT_TRUE(settleTransfers());
     ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
     openPlayer();
+    // A player that starts the video again on its way in fails again: either way the pane
+    // that shows at the end is the error with its retry.
+    ASSERT_TRUE(settleTransfers());
     auto overlay = player_->fullScreenLoadingView();
     ASSERT_TRUE(overlay->superview());
     EXPECT_FALSE(overlay->loadingErrorView()->isHidden()) << "not a bare poster";
