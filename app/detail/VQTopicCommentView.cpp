@@ -4,7 +4,7 @@
 
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
