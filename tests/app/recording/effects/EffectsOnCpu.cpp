@@ -54,7 +54,7 @@ double vignetteFactor(double start, double end, double u, double v) {
 }
 
 CpuImage colourGradeOnCpu(const CpuImage& in, const ColourGrade& grade) {
-    return perTexel(in, [&grade](const Color& c, double u, double v) {
+    return perTexel(in, [&grade](const CpuColor& c, double u, double v) {
         std::array<double, 4> p{c[0] * grade.red + grade.brightness, c[1] * grade.green + grade.brightness,
                                 c[2] * grade.blue + grade.brightness, c[3]};
         std::array<double, 3> rgb{};
@@ -65,7 +65,7 @@ CpuImage colourGradeOnCpu(const CpuImage& in, const ColourGrade& grade) {
             rgb[k] = (grade.intensity * m + (1 - grade.intensity) * p[k]) * factor;
         }
         double l = rgb[0] * 0.2125 + rgb[1] * 0.7154 + rgb[2] * 0.0721;
-        Color out{0, 0, 0, c[3]};
+        CpuColor out{0, 0, 0, c[3]};
         for (int k = 0; k < 3; ++k) {
             double x = l + grade.saturation * (rgb[k] - l);
             x = ((x - 0.5) * grade.contrast + 0.5) * std::pow(2.0, grade.exposure);
@@ -96,12 +96,12 @@ CpuImage colourKeyOnCpu(const CpuImage& in, double threshold, double smoothing, 
         return std::array<double, 2>{0.7132 * (r - y), 0.5647 * (b - y)};
     };
     auto keyChroma = chroma(key[0], key[1], key[2]);
-    return perTexel(in, [&](const Color& c, double, double) {
+    return perTexel(in, [&](const CpuColor& c, double, double) {
         auto own = chroma(c[0], c[1], c[2]);
         double blend = 1 - smoothstep(threshold, threshold + smoothing,
                                       std::hypot(own[0] - keyChroma[0], own[1] - keyChroma[1]));
         double grey = luminance(c);
-        return Color{c[0] + blend * (grey - c[0]), c[1] + blend * (grey - c[1]), c[2] + blend * (grey - c[2]), 1};
+        return CpuColor{c[0] + blend * (grey - c[0]), c[1] + blend * (grey - c[1]), c[2] + blend * (grey - c[2]), 1};
     });
 }
 

@@ -9,7 +9,7 @@
 
 namespace tavo::testing {
 
-using platform::gltest::Color;
+using CpuColor = platform::gltest::Color;
 using platform::gltest::CpuImage;
 
 struct ColourGrade {
