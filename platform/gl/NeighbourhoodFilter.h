@@ -23,6 +23,12 @@ public:
 
     void setInputSize(GLSize size, int textureIndex) override;
 
+protected:
+    // The neighbours are a texel away while the step follows the frame size.
+    bool readsWholeTexels(GLProgram& program) const override {
+        return !sizeOverridden_ || Filter::readsWholeTexels(program);
+    }
+
 private:
     void useTexelWidth(float width);
     void useTexelHeight(float height);

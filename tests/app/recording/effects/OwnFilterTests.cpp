@@ -322,6 +322,24 @@ TEST_F(EffectsTest, AHandSetEdgeStepHoldsAgainstLaterFrameSizes) {
     EXPECT_EQ(filter->texelWidth(), 0.0f);
 }
 
+// Half a texel sideways lands between two texels: the taps must be filtered, not snapped.
+TEST_F(EffectsTest, AHandSetHalfTexelStepSamplesBetweenTexels) {
+    auto filter = made(Filter::make<VQColorEdgeFilter>(context));
+    auto source = testPicture({12, 20});
+    filter->setTexelWidth(0.5f / 12);
+    filter->setTexelHeight(0);
+    // Every row tap is the same texel, so only the horizontal gradient is left: three times
+    // the difference of the two half-way samples.
+    CpuImage in(source);
+    auto expected = platform::gltest::perTexel(in, [&in](const CpuColor&, double u, double v) {
+        auto right = in.bilinear(u + 0.5 / 12, v), left = in.bilinear(u - 0.5 / 12, v);
+        CpuColor out{0, 0, 0, 1};
+        for (int c = 0; c < 3; ++c) out[c] = 3 * std::abs(right[c] - left[c]);
+        return out;
+    });
+    expectPixels(render(source, {filter}), expected.bytes(), 2, "half-texel taps");
+}
+
 // ---- the colour key -----------------------------------------------------------------------
 
 TEST_F(EffectsTest, TheColourKeyGreysWhatLiesNearTheKeyInChroma) {
