@@ -47,7 +47,9 @@ Result<std::shared_ptr<VQPicture>> VQPicture::upload(const Image& picture, bool 
     auto texture = platform::PictureSource::texture(context, {picture.pixelWidth(), picture.pixelHeight()},
                                                     picture.premultipliedRGBA(), smoothly);
     if (!texture) return texture.error();
-    return std::make_shared<VQPicture>(std::move(context), std::move(*texture));
+    auto made = std::make_shared<VQPicture>(std::move(context), std::move(*texture));
+    made->imagePixelSize_ = made->texture_->size();
+    return made;
 }
 
 Result<std::shared_ptr<VQPicture>> VQPicture::make(const std::shared_ptr<Image>& image, Point center, double angle,
@@ -91,6 +93,7 @@ Result<std::shared_ptr<VQPicture>> VQPicture::make(const std::shared_ptr<Image>&
     if (!picture) return picture.error();
     (*picture)->canvasCenter_ = {x, y};
     (*picture)->scaledImageSize_ = scaled;
+    (*picture)->imagePixelSize_ = {image->pixelWidth(), image->pixelHeight()};
     (*picture)->angle_ = angle;
     return picture;
 }

@@ -68,6 +68,8 @@ public:
     // the canvas's bottom edge, as the canvas is drawn), its scaled size and its turn.
     platform::Point canvasCenter() const { return canvasCenter_; }
     platform::Size scaledImageSize() const { return scaledImageSize_; }
+    // The pixel size of the picture it was made from.
+    platform::GLSize imagePixelSize() const { return imagePixelSize_; }
     double angle() const { return angle_; }
     bool processed() const { return processed_; }
 
@@ -79,6 +81,7 @@ private:
     std::shared_ptr<platform::Framebuffer> texture_;  // kept for good; released on the queue
     platform::Point canvasCenter_;
     platform::Size scaledImageSize_;
+    platform::GLSize imagePixelSize_;
     double angle_ = 0;
     std::atomic<bool> processed_{false};
     std::atomic<bool> delivering_{false};  // the one delivery in flight

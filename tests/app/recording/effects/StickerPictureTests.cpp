@@ -104,6 +104,7 @@ TEST_F(StickerPictureTest, TheStickerLandsWhereTheScreenShowsIt) {
         EXPECT_NEAR((*sticker)->canvasCenter().x, row.expectedCenter.x, 0.01) << row.what;
         EXPECT_NEAR(row.canvas.height - (*sticker)->canvasCenter().y, row.expectedCenter.y, 0.01) << row.what;
         EXPECT_NEAR((*sticker)->scaledImageSize().width, row.side, 0.01) << row.what;
+        EXPECT_EQ((*sticker)->imagePixelSize(), (GLSize{64, 64})) << row.what;
         // A quarter of the side inside each quarter, and a few pixels beyond each edge.
         double q = row.side / 4, cx = row.expectedCenter.x, cy = row.expectedCenter.y;
         EXPECT_TRUE(near(at(pixels, size, cx - q, cy - q), kRed)) << row.what << ": top left";
