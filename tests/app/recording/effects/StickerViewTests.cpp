@@ -179,6 +179,23 @@ TEST_F(StickerViewTest, AStickerPulledBelowItsSmallestSizeSnapsBackOnTheNextMove
     finger.up({96, 96});
 }
 
+// Free to change its sides apart, a wide sticker pulled past the widest size: only the width
+// goes back, where the height would have jumped to the largest size as well.
+TEST_F(StickerViewTest, PullingOneSideBeyondItsLimitPutsBackOnlyThatSide) {
+    auto sticker = stickerAt({20, 200, 275, 100});
+    sticker->setPreventsLayoutWhileResizing(false);
+    sticker->setPreventsResizing(true);
+    Point handle{20 + 260, 200 + 85};
+    platform::testing::Finger finger(*clock);
+    finger.down(handle);
+    finger.move(handle, {handle.x + 12, handle.y}, 1);  // the drag begins
+    finger.move({handle.x + 12, handle.y}, {handle.x + 22, handle.y}, 1);
+    EXPECT_EQ(sticker->bounds().size, (Size{285, 100}));
+    finger.move({handle.x + 22, handle.y}, {handle.x + 25, handle.y}, 1);
+    EXPECT_EQ(sticker->bounds().size, (Size{280, 100}));
+    finger.up({handle.x + 25, handle.y});
+}
+
 TEST_F(StickerViewTest, AHandleJumpOfMoreThanTwentyPointsOnlyMovesThePreviousPoint) {
     auto sticker = stickerAt({70, 150, 180, 180});
     Point handle{235, 315};
