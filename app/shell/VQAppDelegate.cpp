@@ -1,5 +1,6 @@
 #include "app/shell/VQAppDelegate.h"
 
+#include "app/accounts/LoginViewController.h"
 #include "app/accounts/ShareViewManager.h"
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/home/ChannelListManager.h"
@@ -110,6 +111,8 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     DownloadNetTools::sharedInstance()->networkChange();
     DataManager::sharedInstance()->startDownloadAtLaunch();
 
+    // The queue opens the login screen when an upload needs a user; the screen is a feature's.
+    UploadManager::setLoginPresenter([] { LoginViewController::presentLogin(); });
     auto uploads = UploadManager::sharedUploadManager();
     uploads->initializer();
     uploads->resumeAllUploadVideo();

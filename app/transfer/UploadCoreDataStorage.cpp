@@ -117,6 +117,11 @@ void UploadCoreDataStorage::bindUploadVideoFromAnonymousToLoginUser() {
     saveContext();
 }
 
+bool UploadCoreDataStorage::hasAnonymousUploadVideo() {
+    const auto records = unfinishedRecords();
+    return std::any_of(records.begin(), records.end(), [](const Record& record) { return record->anonymous(); });
+}
+
 std::int64_t UploadCoreDataStorage::numberOfVideosWithTopicID(const std::string& topicId) {
     const auto user = signedInUser();
     if (!user) return -1;
@@ -145,6 +150,9 @@ void UploadCoreDataStorage::saveOrInsertVideo(const Record& record) {
     if (auto context = managedObjectContext(); context && !record->isInContext()) {
         if (auto inserted = record->insertInto(*context); !inserted) store_.logError("insert", inserted.error());
         records_[record->managedObject().get()] = record;
+    } else if (auto& slot = records_[record->managedObject().get()]; slot.expired()) {
+        // A record made straight in the context: later reads of its row give this object.
+        slot = record;
     }
     saveContext();
 }

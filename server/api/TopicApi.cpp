@@ -41,6 +41,7 @@ void TopicApi::addTo(ApiRouter& router) {
     router.add("add_vote", Endpoint::Public, [this](const ApiRequest& r) { return addVote(r); });
     router.add("agree_point", Endpoint::Public, [this](const ApiRequest& r) { return agreePoint(r); });
     router.add("add_point", Endpoint::Public, [this](const ApiRequest& r) { return addPoint(r); });
+    router.add("add_topic_video", Endpoint::Public, [this](const ApiRequest& r) { return addTopicVideo(r); });
 }
 
 const Dictionary* TopicApi::topic(const ApiRequest& request) const { return listing_.topic(request.text("topic_id")); }
@@ -186,6 +187,22 @@ Value TopicApi::agreePoint(const ApiRequest& request) {
     if (!board_.agree(found->get("topic_id").text(), request.text("point_id"), accountHex(request.userHex)))
         return envelope::failure(envelope::kNotFound, "观点不存在");
     return envelope::success(Value(), 1);
+}
+
+Value TopicApi::addTopicVideo(const ApiRequest& request) {
+    if (accountHex(request.userHex).empty()) return envelope::failure(envelope::kNotSignedIn, "请先登录");
+    const Dictionary* found = topic(request);
+    if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
+    const std::string flvid = request.text("flvid");
+    if (flvid.empty()) return envelope::failure(envelope::kBadParameter, "flvid");
+    std::lock_guard lock(boundMutex_);
+    bound_.emplace(found->get("topic_id").text(), flvid);
+    return envelope::success(Value(), 1);
+}
+
+bool TopicApi::isVideoBound(const std::string& topicId, const std::string& flvid) const {
+    std::lock_guard lock(boundMutex_);
+    return bound_.contains({topicId, flvid});
 }
 
 Value TopicApi::addPoint(const ApiRequest& request) {

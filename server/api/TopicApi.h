@@ -2,10 +2,13 @@
 // The topic requests: the list of topics (TopicListing), a topic's details, its videos by "new" or "hot" with their vote
 // fields, its participants, the points of a discussion topic, the review states of topic
 // videos, and the votes, agreements and points that users add. What users add lasts while
-// the server runs (TopicBoard).
+// the server runs (TopicBoard), as do the uploaded videos bound to a topic.
 
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "server/api/ApiRouter.h"
 #include "server/api/TopicBoard.h"
@@ -29,6 +32,8 @@ public:
     void setTopicList(std::optional<platform::Array> entries);
 
     TopicBoard& board() { return board_; }
+    // Whether add_topic_video bound the video to the topic.
+    bool isVideoBound(const std::string& topicId, const std::string& flvid) const;
 
 private:
     const platform::Dictionary* topic(const ApiRequest& request) const;
@@ -44,6 +49,7 @@ private:
     platform::Value addVote(const ApiRequest& request);
     platform::Value agreePoint(const ApiRequest& request);
     platform::Value addPoint(const ApiRequest& request);
+    platform::Value addTopicVideo(const ApiRequest& request);
 
     const Catalogue& catalogue_;
     const AccountStore& accounts_;
@@ -51,6 +57,8 @@ private:
     TopicBoard board_;
     mutable std::mutex listMutex_;                    // tests set, worker threads read
     std::optional<platform::Array> listOverride_;     // guarded by listMutex_
+    mutable std::mutex boundMutex_;                   // worker threads add, tests read
+    std::set<std::pair<std::string, std::string>> bound_;  // (topic id, video id)
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/upload/UploadApiService.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 
 #include "platform/foundation/Config.h"
@@ -122,7 +124,12 @@ void UploadApiService::save(Exchange& exchange) {
         if (!plain || ec || std::to_string(size) != params->get("src_filesize").stringValue())
             return answer(exchange, kFileIncomplete, "file not complete");
     }
+    // A save sent again for the same file (the client lost the first answer, or was killed
+    // before keeping it) names the same video: one file, one video.
+    if (auto again = savedFiles_.find(file); !file.empty() && again != savedFiles_.end() && videos_.contains(again->second))
+        return replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", again->second}});
     const std::string vid = std::to_string(nextVid_++);
+    savedFiles_[file] = vid;
     Dictionary video = *params;
     video.remove("signature");
     video.set("vid", vid);
@@ -165,6 +172,13 @@ void UploadApiService::setFtpFolder(std::optional<std::filesystem::path> folder)
 void UploadApiService::answerNextWith(Endpoint endpoint, std::string body, bool html) {
     std::lock_guard lock(mutex_);
     nextAnswers_[endpoint] = Answer{std::move(body), html};
+}
+
+std::size_t UploadApiService::videoCountOf(const std::string& vmd5) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(videos_.begin(), videos_.end(), [&](const auto& entry) {
+        return entry.second.get("v_md5").stringValue() == vmd5;
+    }));
 }
 
 std::optional<Dictionary> UploadApiService::video(const std::string& vid) const {

@@ -62,6 +62,8 @@ public:
     // The fields of a saved video, as its save and later updates left them; nothing for an
     // unknown or deleted id.
     std::optional<platform::Dictionary> video(const std::string& vid) const;
+    // The saved videos of a recording (by its "v_md5").
+    std::size_t videoCountOf(const std::string& vmd5) const;
 
 private:
     struct Answer {
@@ -80,6 +82,7 @@ private:
     std::map<Endpoint, Answer> nextAnswers_;
     std::set<std::string> checked_;  // v_md5 of the checks answered
     std::map<std::string, platform::Dictionary> videos_;
+    std::map<std::string, std::string> savedFiles_;  // "v_file" → the video saved for it
     int nextVid_ = 880001;
 };
 

@@ -1,0 +1,189 @@
+// The upload queue against the stand-in upload API and a real FTP server: the order of
+// the waiting records, taps, a network change and a sign-out in the middle of an upload,
+// the cellular question, a refused record that frees the queue, and the records made
+// while signed out.
+
+#include <filesystem>
+
+#include "UploadQueueWorld.h"
+#include "app/services/AccountTools.h"
+#include "app/services/WWANManager.h"
+#include "app/transfer/TransferPool.h"
+#include "platform/foundation/NotificationCenter.h"
+
+namespace tavo::testing {
+namespace {
+
+using Service = server::UploadApiService;
+
+class QueueTest : public UploadQueueTest {
+protected:
+    // A slow FTP server, so that an upload is still running while the test acts.
+    void slowFtp() { startFtp(std::nullopt, 400'000); }
+    bool midTransfer(const Record& video) {
+        return waitFor([&] {
+            return video->upload_step() == VQUploadVideo::kStepTransfer && video->uploadedSizeValue() > 100'000;
+        });
+    }
+    static std::uintmax_t sizeOn(const std::filesystem::path& path) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        return ec ? 0 : size;
+    }
+};
+
+TEST_F(QueueTest, TheNewestWaitingRecordGoesFirstAndAQueuedOneWaitsItsTurn) {
+    auto older = waiting("older.mp4", 200'000, -5);
+    auto newer = waiting("newer.mp4", 200'000, 50);
+    queue_->uploadNextVideoFromQueue();
+    EXPECT_TRUE(same(queue_->uploadingVideo(), newer));
+
+    auto later = record("later.mp4", 200'000);
+    queue_->addToUploadQueueWithVideo(later);
+    EXPECT_TRUE(toasted(UploadManager::kQueuedToast));
+    EXPECT_EQ(later->status(), VQUploadVideo::kWaiting);
+    EXPECT_TRUE(later->saved());
+    EXPECT_TRUE(same(queue_->uploadingVideo(), newer));
+
+    ASSERT_TRUE(uploadToTheEnd(newer));
+    ASSERT_TRUE(waitFor([&] { return queue_->uploadingVideo() != nullptr; }, 5));
+    EXPECT_FALSE(same(queue_->uploadingVideo(), older)) << "the older waiting time goes last";
+    ASSERT_TRUE(uploadToTheEnd(queue_->uploadingVideo()));
+    ASSERT_TRUE(waitFor([&] { return same(queue_->uploadingVideo(), older); }, 5));
+    ASSERT_TRUE(uploadToTheEnd(older));
+    EXPECT_TRUE(queue_->getUnfinishedUploadVideoList().empty());
+}
+
+TEST_F(QueueTest, TappingTheRunningRecordPausesItAndStartsTheNext) {
+    slowFtp();
+    auto running = waiting("running.mp4", 1'200'000, 10);
+    auto next = waiting("next.mp4", 200'000, 0);
+    queue_->uploadNextVideoFromQueue();
+    ASSERT_TRUE(midTransfer(running));
+    queue_->changeVideoStatus(running);
+    EXPECT_EQ(running->status(), VQUploadVideo::kPausedByUser);
+    EXPECT_TRUE(same(queue_->uploadingVideo(), next));
+    queue_->changeVideoStatus(running);  // again, while the other runs: it waits
+    EXPECT_EQ(running->status(), VQUploadVideo::kWaiting);
+    queue_->changeVideoStatus(running);  // a waiting record tapped while another runs pauses
+    EXPECT_EQ(running->status(), VQUploadVideo::kPausedByUser);
+}
+
+TEST_F(QueueTest, ANetworkChangeMidUploadPausesItAndWiFiResumesItToAWholeFile) {
+    slowFtp();
+    auto video = record("network.mp4", 1'500'000);
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(midTransfer(video));
+
+    changeNetwork(1);
+    EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
+    EXPECT_FALSE(queue_->isVideoUploadingNow());
+    EXPECT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); }, 5)) << "the transfer stopped";
+    EXPECT_LT(sizeOn(remoteOf(video)), 1'500'000u);
+
+    changeNetwork(2);
+    EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("network.mp4"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ftpRoot_), {}), 1) << "one remote file";
+}
+
+TEST_F(QueueTest, ASignOutMidUploadStopsItAndTheNextSignInResumesIt) {
+    slowFtp();
+    auto video = record("signout.mp4", 1'500'000);
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(midTransfer(video));
+
+    signOut();
+    platform::NotificationCenter::defaultCenter().post("LoginOut");
+    EXPECT_FALSE(queue_->isVideoUploadingNow());
+    EXPECT_EQ(video->status(), VQUploadVideo::kUploading) << "the record is left as it was";
+
+    signIn("demo");
+    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+    EXPECT_EQ(video->status(), VQUploadVideo::kWaiting);
+    queue_->uploadNextVideoFromQueue();
+    EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("signout.mp4"));
+}
+
+TEST_F(QueueTest, NothingUploadsOnCellularWithoutTheUsersYes) {
+    auto video = waiting("cellular.mp4", 300'000);
+    setReachability(1);
+    queue_->resumeAllUploadVideo();  // the launch's step
+    EXPECT_FALSE(queue_->isVideoUploadingNow());
+    EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
+    EXPECT_EQ(postsTo(Service::kCheckPath), 0u);
+
+    // The user taps it: the question; "稍后再说" leaves it, "继续上传" starts it.
+    queue_->changeVideoStatus(video);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].title, UploadManager::kCellularTitle);
+    EXPECT_EQ(alerts_[0].cancelButtonTitle, UploadManager::kCellularGoOn);
+    alerts_[0].onOtherButton ? alerts_[0].onOtherButton() : void();
+    EXPECT_FALSE(queue_->isVideoUploadingNow());
+    queue_->changeVideoStatus(video);
+    ASSERT_EQ(alerts_.size(), 2u);
+    alerts_[1].onCancelButton();
+    EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+    EXPECT_FALSE(WWANManager::sharedInstance()->isUploadShouldShowDialog()) << "not asked again today";
+    ASSERT_TRUE(uploadToTheEnd(video));
+}
+
+TEST_F(QueueTest, ARefusedRecordFreesTheQueueForTheNext) {
+    server_->site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":-3,"errormsg":"缺少参数"})");
+    auto refused = waiting("refused.mp4", 200'000, 10);
+    auto next = waiting("after.mp4", 200'000, 0);
+    queue_->uploadNextVideoFromQueue();
+    ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
+    EXPECT_EQ(refused->status(), VQUploadVideo::kFailed);
+    EXPECT_TRUE(same(queue_->uploadingVideo(), next));
+    ASSERT_TRUE(uploadToTheEnd(next));
+}
+
+TEST_F(QueueTest, RecordsMadeSignedOutGoToTheNextUserOnlyWithTheirYes) {
+    signOut();
+    auto made = record("anonymous.mp4", 200'000);
+    EXPECT_TRUE(made->anonymous());
+    queue_->changeVideoStatus(made);  // signed out: the login screen, once
+    platform::RunLoop::main().advance(1);
+    EXPECT_EQ(loginScreens_, 1);
+    EXPECT_TRUE(toasted(UploadManager::kLoginFirstToast));
+
+    // Someone signs in: nothing of the signed-out records moves before they say so.
+    signIn("demo");
+    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].title, UploadManager::kBindTitle);
+    EXPECT_TRUE(made->anonymous());
+    EXPECT_FALSE(queue_->isVideoUploadingNow());
+    alerts_[0].onOtherButton();
+    EXPECT_TRUE(made->anonymous());
+    EXPECT_TRUE(queue_->getUnfinishedUploadVideoList().empty()) << "the user does not see them";
+
+    // Signed in again later, the user says yes: the record is theirs and can be queued.
+    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+    ASSERT_EQ(alerts_.size(), 2u);
+    alerts_[1].onCancelButton();
+    EXPECT_FALSE(made->anonymous());
+    EXPECT_EQ(made->username(), "demo");
+    queue_->changeVideoStatus(made);
+    ASSERT_TRUE(uploadToTheEnd(made));
+}
+
+TEST_F(QueueTest, DeletingTheRunningRecordStopsItAndRemovesItsFile) {
+    slowFtp();
+    auto video = record("deleted.mp4", 1'500'000);
+    auto other = waiting("other.mp4", 200'000, -100);
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(midTransfer(video));
+    queue_->deleteUploadVideo(video);
+    EXPECT_FALSE(queue_->isVideoUploadingNow()) << "no other record starts until the list asks";
+    EXPECT_FALSE(isStored(video));
+    EXPECT_TRUE(waitFor([] { return !std::filesystem::exists(Tools::localVideoPath() + "/deleted.mp4"); }, 5));
+    EXPECT_EQ(other->status(), VQUploadVideo::kWaiting);
+}
+
+}  // namespace
+}  // namespace tavo::testing

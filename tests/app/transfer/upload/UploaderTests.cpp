@@ -1,0 +1,290 @@
+// The uploader's step machine through the queue, against the stand-in upload API and a
+// real FTP server: each stored step resumes where it should, each failure ends with its
+// code and status, and the faults of a naive machine stay fixed (completeness, the check
+// without hosts, late answers and late save steps).
+
+#include <filesystem>
+#include <fstream>
+
+#include "UploadQueueWorld.h"
+#include "app/transfer/DataTransferTool.h"
+#include "platform/foundation/Text.h"
+#include "server/Fault.h"
+
+namespace tavo::testing {
+namespace {
+
+using server::Fault;
+using Service = server::UploadApiService;
+using Uploader = VideoUploader;
+
+class UploaderTest : public UploadQueueTest {
+protected:
+    // The remote file a record at step 1 or later already has: `bytes` of its recording.
+    void placeOnServer(const Record& video, const std::string& name, std::size_t bytes) {
+        video->setConv_hosts("conv1.tavo.test");
+        video->setTrans_type("0");
+        video->setVideo_type("1");
+        video->setFile_name("held_" + name);
+        std::filesystem::create_directories(ftpRoot_);
+        std::ofstream(remoteOf(video), std::ios::binary) << localOf(name).substr(0, bytes);
+    }
+    // A post to the check that the server has seen, for the record.
+    std::size_t checksOf(const Record& video) const {
+        std::size_t count = 0;
+        for (const auto& entry : server_->requestLog().entriesForPath(Service::kCheckPath))
+            if (entry.params.get("v_md5").stringValue() == video->v_md5()) ++count;
+        return count;
+    }
+};
+
+TEST_F(UploaderTest, EachStoredStepResumesThereAndEndsWithTheFileOnTheServer) {
+    struct Row {
+        const char* name;
+        std::int32_t step;
+        std::size_t onServer;  // bytes already on the server; npos: nothing placed
+        bool withHosts;
+        const char* topic;
+        std::size_t checks, saves, updates;
+        bool bound;
+    };
+    constexpr std::size_t kNone = std::string::npos, kSize = 900'000;
+    const Row rows[] = {
+        {"from the check", 0, kNone, false, "", 1, 1, 1, false},
+        {"from the transfer, a third on the server", 1, kSize / 3, true, "", 0, 1, 1, false},
+        {"from the save, the file whole there", 2, kSize, true, "", 0, 1, 1, false},
+        {"from the update", 3, kSize, true, "", 0, 0, 1, false},
+        {"an update without hosts goes back to the check", 3, kNone, false, "", 1, 1, 1, false},
+        {"with a topic, the binding follows the update", 0, kNone, false, "401", 1, 1, 1, true},
+        {"from the binding", 4, kSize, true, "402", 0, 0, 0, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server_->requestLog().clear();
+        const std::string name = "step" + std::to_string(n++) + ".mp4";
+        auto video = record(name, kSize, row.topic);
+        if (row.onServer != kNone) placeOnServer(video, name, row.onServer);
+        if (!row.withHosts) video->setConv_hosts(std::nullopt);
+        if (row.step >= VQUploadVideo::kStepUpdate) video->setVid("880999");
+        video->setUpload_step(row.step);
+        const auto remoteBefore = std::filesystem::exists(remoteOf(video))
+                                      ? std::filesystem::last_write_time(remoteOf(video))
+                                      : std::filesystem::file_time_type{};
+        // The video the save made in an earlier run is not the stand-in's: its update is
+        // answered as the site would.
+        if (row.step == VQUploadVideo::kStepUpdate && row.withHosts)
+            server_->site().uploadApi().answerNextWith(Endpoint::Update, R"({"result":1})");
+        queue_->addToUploadQueueWithVideo(video);
+        if (row.step == VQUploadVideo::kStepBindTopic) {
+            ASSERT_TRUE(waitFor([&] { return screen_->finished > 0 && !isStored(video); }));
+        } else {
+            ASSERT_TRUE(uploadToTheEnd(video)) << "errors: " << screen_->errors.size();
+        }
+        EXPECT_EQ(checksOf(video), row.checks);
+        EXPECT_EQ(postsTo(Service::kSavePath), row.saves);
+        EXPECT_EQ(postsTo(Service::kUpdatePath), row.updates);
+        const auto bindings = server_->requestLog().entriesOfType("add_topic_video");
+        ASSERT_EQ(bindings.size(), row.bound ? 1u : 0u);
+        if (row.bound) {
+            EXPECT_TRUE(server_->site().topicApi().isVideoBound(row.topic, bindings[0].params.get("flvid").stringValue()));
+        }
+        EXPECT_TRUE(contents(remoteOf(video)) == localOf(name)) << "byte-identical on the server";
+        if (row.onServer == kSize) {
+            EXPECT_EQ(std::filesystem::last_write_time(remoteOf(video)), remoteBefore) << "the FTP host was left alone";
+        }
+        EXPECT_FALSE(isStored(video)) << "the finished record is deleted";
+        EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(Tools::localVideoPath() + "/" + name); }, 5))
+            << "and its recording";
+        EXPECT_TRUE(screen_->errors.empty());
+        EXPECT_FALSE(screen_->finishedWithRecord);
+        screen_->finished = 0;
+    }
+}
+
+TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
+    struct Row {
+        const char* name;
+        std::function<void(const Record&)> arrange;
+        int code;
+        std::int32_t status;
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"the recording is gone",
+         [](const Record& v) { std::filesystem::remove(Tools::localVideoPath() + "/" + *v->local_path()); },
+         Uploader::kErrorFileMissing, VQUploadVideo::kFailed, Uploader::kFileMissingToast},
+        {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, Uploader::kErrorNoPath,
+         VQUploadVideo::kPausedByNetwork, ""},
+        {"the check gets no answer",
+         [this](const Record&) { server_->faults().setForPath(Service::kCheckPath, Fault::of(Fault::Kind::DropConnection)); },
+         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+        {"the check answers an HTML page",
+         [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html>维护中</html>", true); },
+         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+        {"the check answers text that is not JSON",
+         [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); },
+         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+        // A refusal leaves the uploader's status alone (the queue then marks it failed so
+        // the next upload can run).
+        {"the check is refused",
+         [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":0})"); },
+         Uploader::kErrorNotAccepted, VQUploadVideo::kUploading, ""},
+        {"the save gives no video id",
+         [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1})"); },
+         Uploader::kErrorNoVid, VQUploadVideo::kWaiting, ""},
+        {"the topic binding gets no answer",
+         [this](const Record& v) {
+             v->setTopic_id("401");
+             server_->faults().setForPath("/api/api.client_public.php", Fault::of(Fault::Kind::DropConnection));
+         },
+         Uploader::kErrorBindTopic, VQUploadVideo::kPausedByUser, Uploader::kBindTopicToast},
+        // Last: the cutting server stays the one the uploads go to.
+        {"the FTP connection is cut part way",
+         [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
+         VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server_->faults().clear();
+        screen_->errors.clear();
+        screen_->statusesAtError.clear();
+        toasts_.clear();
+        const std::string name = "fail" + std::to_string(n++) + ".mp4";
+        auto video = record(name, 700'000);
+        row.arrange(video);
+        queue_->addToUploadQueueWithVideo(video);
+        ASSERT_TRUE(waitFor([&] {
+            if (video->upload_step() == VQUploadVideo::kStepSave && video->status() == VQUploadVideo::kSaving &&
+                same(queue_->videoUploader()->uploadVideo(), video))
+                passSaveDelay();
+            return !screen_->errors.empty();
+        })) << "step " << video->upload_step() << " status " << video->status();
+        EXPECT_EQ(screen_->errors.front(), row.code);
+        EXPECT_EQ(screen_->statusesAtError.front(), row.status);
+        if (*row.toast) {
+            EXPECT_TRUE(toasted(row.toast));
+        }
+        if (row.status == VQUploadVideo::kUploading) {
+            EXPECT_EQ(video->status(), VQUploadVideo::kFailed) << "the queue does not stay held by it";
+        }
+        // A waiting record may start again at once; any other leaves the queue free.
+        if (row.status != VQUploadVideo::kWaiting) {
+            EXPECT_FALSE(queue_->isVideoUploadingNow());
+        }
+        if (row.code == Uploader::kErrorBindTopic) {
+            EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepBindTopic);
+        }
+        queue_->deleteVideo(video);
+    }
+}
+
+TEST_F(UploaderTest, ATransferIsCompleteOnlyWhenTheServerHoldsExactlyTheLocalSize) {
+    // The server holds a longer file under the record's name: appending cannot mend it.
+    auto video = record("longer.mp4", 500'000);
+    placeOnServer(video, "longer.mp4", 500'000);
+    std::ofstream(remoteOf(video), std::ios::binary | std::ios::app) << "trailing bytes";
+    video->setUpload_step(VQUploadVideo::kStepTransfer);
+    const std::string oldName = *video->file_name();
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
+    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorUnreadable);
+    EXPECT_EQ(video->status(), VQUploadVideo::kFailed);
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+    EXPECT_EQ(postsTo(Service::kSavePath), 0u);
+
+    // Tried again, it sends a new file under a new name and ends whole.
+    screen_->errors.clear();
+    queue_->changeVideoStatus(video);
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_NE(video->file_name(), oldName);
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("longer.mp4"));
+}
+
+TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoCompletion) {
+    startFtp(std::nullopt, 300'000);  // slow enough to speak while it runs
+    auto video = record("late.mp4", 1'500'000);
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
+    auto report = [&](int type, double bytes) {
+        platform::NotificationCenter::defaultCenter().post(
+            upload::kTransferProgressNotification, nullptr,
+            platform::Dictionary{{upload::kReportType, type},
+                                 {upload::kReportUploadedSize, bytes},
+                                 {upload::kReportVmd5, *video->v_md5()}});
+        platform::RunLoop::main().drain();
+    };
+    // More bytes than the file has: the progress is full, the transfer goes on.
+    report(DataTransferTool::kReportProgress, 1'600'000);
+    EXPECT_EQ(video->progress(), "1.0");
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+    EXPECT_EQ(video->status(), VQUploadVideo::kUploading);
+    // Every byte read, then an error: a failure, not a success.
+    report(DataTransferTool::kReportFailed, 1'500'000);
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+    EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
+    ASSERT_FALSE(screen_->errors.empty());
+    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNetwork);
+}
+
+TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
+    auto noHosts = [this] { server_->site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1})"); };
+    noHosts();
+    auto video = record("nohosts.mp4", 300'000);
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(waitFor([&] { return postsTo(Service::kCheckPath) == 1; }));
+    platform::RunLoop::main().drain();
+    std::size_t expected = 1;
+    for (double delay : Uploader::kCheckRetryDelays) {
+        // The answer is in and the next check is scheduled.
+        ASSERT_TRUE(waitFor([&] { return queue_->videoUploader()->checkRetries() == static_cast<int>(expected); }));
+        noHosts();
+        platform::RunLoop::main().advance(delay - 0.1);
+        EXPECT_EQ(postsTo(Service::kCheckPath), expected) << "not before " << delay << " s";
+        platform::RunLoop::main().advance(0.1);
+        ASSERT_TRUE(waitFor([&] { return postsTo(Service::kCheckPath) == expected + 1; }));
+        ++expected;
+    }
+    ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
+    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNotAccepted);
+    EXPECT_EQ(video->status(), VQUploadVideo::kFailed);
+    platform::RunLoop::main().advance(60);
+    EXPECT_EQ(postsTo(Service::kCheckPath), expected) << "no check after the last try";
+}
+
+TEST_F(UploaderTest, ALateAnswerOrALateSaveStepNeverActsOnAnotherRecord) {
+    // The first record's check answers late; meanwhile it is paused and another starts.
+    server_->faults().setForPath(Service::kCheckPath, Fault::delay(1.0));
+    auto first = waiting("first.mp4", 300'000, 10);
+    auto second = waiting("second.mp4", 300'000, 0);
+    queue_->uploadNextVideoFromQueue();
+    ASSERT_TRUE(same(queue_->uploadingVideo(), first));
+    queue_->changeVideoStatus(first);  // pause: the second starts
+    ASSERT_TRUE(same(queue_->uploadingVideo(), second));
+    server_->faults().clear();
+    ASSERT_TRUE(uploadToTheEnd(second));
+    EXPECT_EQ(first->status(), VQUploadVideo::kPausedByUser);
+    EXPECT_EQ(first->upload_step(), VQUploadVideo::kStepCheck);
+    EXPECT_FALSE(first->conv_hosts());
+
+    // A record waiting for its save step is paused; the next one starts at its own check.
+    auto third = record("third.mp4", 300'000);
+    placeOnServer(third, "third.mp4", 300'000);
+    third->setUpload_step(VQUploadVideo::kStepSave);
+    auto fourth = waiting("fourth.mp4", 300'000, -10);
+    queue_->addToUploadQueueWithVideo(third);
+    ASSERT_TRUE(same(queue_->uploadingVideo(), third));
+    queue_->changeVideoStatus(third);  // pause before the 1.6 s
+    ASSERT_TRUE(same(queue_->uploadingVideo(), fourth));
+    server_->requestLog().clear();
+    passSaveDelay();
+    ASSERT_TRUE(uploadToTheEnd(fourth));
+    for (const auto& entry : server_->requestLog().entriesForPath(Service::kSavePath))
+        EXPECT_NE(entry.params.get("v_md5").stringValue(), *third->v_md5()) << "no save for the paused record";
+    EXPECT_EQ(third->status(), VQUploadVideo::kPausedByUser);
+    EXPECT_EQ(third->upload_step(), VQUploadVideo::kStepSave);
+}
+
+}  // namespace
+}  // namespace tavo::testing
