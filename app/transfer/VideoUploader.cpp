@@ -8,6 +8,7 @@
 #include "app/transfer/DataTransferTool.h"
 #include "app/transfer/TransferPool.h"
 #include "app/transfer/UploadKeys.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -345,6 +346,12 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             const double fraction = fileSize > 0 ? sent / fileSize : 0;
             video.setUploaded_size(sizeText(sent));
             video.setProgress(fraction > 1 ? std::string(kFullProgress) : sizeText(fraction < 0 ? 0 : fraction));
+            // A store write per report would cost more than the transfer itself on a fast
+            // link; a few a second show the same progress. A kill loses nothing: the resume
+            // starts from the size the server holds.
+            const double now = platform::Clock::current().monotonic();
+            if (lastProgressSave_ && now - *lastProgressSave_ < kProgressSaveInterval) return;
+            lastProgressSave_ = now;
             return saveVideoWithRefreshUI(true);
         }
         case DataTransferTool::kReportFinished:
@@ -371,6 +378,7 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             cancelTransferTool();
             return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
         case DataTransferTool::kReportResumeBase:
+            lastProgressSave_.reset();
             video_remote_file_size_ = uploaded;
             video.setUploaded_size(sizeText(uploaded));
             video.setProgress(sizeText(fileSize > 0 && uploaded > 0 ? uploaded / fileSize : 0));

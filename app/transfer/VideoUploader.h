@@ -58,7 +58,8 @@ public:
     static constexpr double kSaveStepDelay = 1.6;
     // The delays before each new check when an accepted check names no conversion host.
     static constexpr double kCheckRetryDelays[] = {2.0, 4.0, 8.0};
-    static constexpr int kMostSubjectCharacters = 30;
+    // Progress goes to the store at most this often (seconds); the record holds every report.
+    static constexpr double kProgressSaveInterval = 0.25;
     static constexpr const char* kBindTopicProtocol = "addTopicVideo";
 
     static std::shared_ptr<VideoUploader> sharedVideoUploader();
@@ -147,6 +148,7 @@ private:
     int checkRetries_ = 0;
     std::uint64_t generation_ = 0;
     double video_remote_file_size_ = 0;
+    std::optional<double> lastProgressSave_;  // monotonic seconds of the last progress save
 };
 
 }  // namespace tavo

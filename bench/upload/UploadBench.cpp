@@ -1,9 +1,12 @@
 // A 200 MB recording sent to a real FTP server on loopback (Debian's pyftpdlib, the one the
-// tests and scripts/run start) through `DataTransferTool` (size probe, append upload with
-// its read callback and progress reports, the verifying probe), against the curl command
-// line uploading the same file to the same server, in the same run. Each side runs a few
-// rounds, alternating, each to a fresh remote file; the best round of each counts (the
-// least disturbed by the machine).
+// tests and scripts/run start) through the whole upload queue (the record queued, the check
+// against the stand-in upload API, the transfer with its progress saved to the store and
+// reported to the list, until the file is whole on the server), against the curl command
+// line uploading the same file to the same server, in the same run. The bare transfer
+// (`DataTransferTool` alone) is printed beside them. Each side runs a few rounds,
+// alternating, each to a fresh remote file; the best round of each counts (the least
+// disturbed by the machine). The save step's fixed 1.6 s pause after the transfer is not
+// part of the speed.
 // Last line: upload ours=<MB/s> baseline=<MB/s> ratio=<ours/baseline> unit=MB/s
 
 #include <sys/wait.h>
@@ -17,10 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
 #include "app/transfer/DataTransferTool.h"
+#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/UploadManager.h"
 #include "bench/BenchFiles.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
 #include "server/FtpServerProcess.h"
+#include "server/Site.h"
+#include "server/StandInServer.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +55,32 @@ double ours(const tavo::DataTransferTool::Values& values, const fs::path& remote
     tool->transferWithVideo(values);
     const double elapsed = seconds(start);
     if (fs::file_size(remote) != kFileBytes) std::fprintf(stderr, "ours: the remote file is not whole\n");
+    return elapsed;
+}
+
+// The recording queued through the upload queue, until its transfer is complete (status 7);
+// nothing when it did not end so.
+double throughQueue(const fs::path& file, int round, const fs::path& root) {
+    const std::string name = "bench-" + std::to_string(round) + ".mp4";
+    const fs::path recording = fs::path(tavo::Tools::localVideoPath()) / name;
+    std::error_code ec;
+    fs::create_hard_link(file, recording, ec);
+    if (ec) fs::copy_file(file, recording, fs::copy_options::overwrite_existing);
+    auto store = tavo::UploadCoreDataStorage::sharedUploadStorage();
+    auto record = tavo::VQUploadVideo::uploadVideoWithLocalPath(name, store->managedObjectContext());
+    auto queue = tavo::UploadManager::sharedUploadManager();
+    const auto start = std::chrono::steady_clock::now();
+    queue->addToUploadQueueWithVideo(record);
+    platform::RunLoop::main().runUntil(
+        [&] { return record->status() != tavo::VQUploadVideo::kUploading && record->status() != tavo::VQUploadVideo::kWaiting; },
+        600);
+    const double elapsed = seconds(start);
+    const bool whole = record->status() == tavo::VQUploadVideo::kSaving;
+    const fs::path remote = root / record->file_name().value_or("?");
+    if (!whole || fs::file_size(remote, ec) != kFileBytes) std::fprintf(stderr, "queue: the remote file is not whole\n");
+    queue->deleteUploadVideo(record);
+    fs::remove(remote, ec);
+    platform::RunLoop::main().drain();
     return elapsed;
 }
 
@@ -90,6 +128,21 @@ int main() {
         return 1;
     }
 
+    // The client's own world: a home of its own, the stand-in site's upload API, Wi-Fi, signed in.
+    server::StandInServer site(server::ServerOptions::forTests());
+    if (!site.start()) {
+        std::fprintf(stderr, "the stand-in server did not start\n");
+        return 1;
+    }
+    const fs::path home = bench::benchFolder() / "upload-home";
+    fs::remove_all(home);
+    platform::paths::setHome(home);
+    config.set("server", site.baseUrl());
+    config.set("upload.conversionFtp", ftp.address());
+    platform::Reachability::setForcedStatus(2);
+    tavo::StorageTools::saveValueWithKey("user_hex", site.site().accounts().userHexOf("demo"));
+    tavo::StorageTools::saveValueWithKey("userid", "demo");
+
     tavo::DataTransferTool::Values values;
     values.localFilePath = file.string();
     values.fileName = "ours.bin";
@@ -102,15 +155,20 @@ int main() {
 
     double bestOurs = 1e9, bestCurl = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        const double o = ours(values, root / "ours.bin");
+        const double bare = ours(values, root / "ours.bin");
+        fs::remove(root / "ours.bin");
+        const double o = throughQueue(file, round, root);
         const double b = baseline(file, "ftp://" + ftp.address() + "/curl.bin", options.user + ":" + options.password,
                                   root / "curl.bin");
-        std::printf("round %d: ours %.3f s, curl %.3f s\n", round + 1, o, b);
+        fs::remove(root / "curl.bin");
+        std::printf("round %d: queue %.3f s, bare transfer %.3f s, curl %.3f s\n", round + 1, o, bare, b);
         bestOurs = std::min(bestOurs, o);
         bestCurl = std::min(bestCurl, b);
     }
     ftp.stop();
+    site.stop();
     fs::remove_all(root);
+    fs::remove_all(home);
     const double mb = static_cast<double>(kFileBytes) / 1e6;
     const double oursRate = mb / bestOurs, curlRate = mb / bestCurl;
     std::printf("upload ours=%.1f baseline=%.1f ratio=%.3f unit=MB/s\n", oursRate, curlRate, oursRate / curlRate);
