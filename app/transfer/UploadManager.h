@@ -99,7 +99,6 @@ public:
     void closeCurrentUploading();
     bool isUploading();
     bool isVideoUploadingNow() const;
-    void refreshData() {}
     bool isUploadPreconditionOK();
     void showLoginView();
     const Record& uploadingVideo() const { return uploadingVideo_; }
