@@ -95,13 +95,20 @@ protected:
     static void passSaveDelay() { platform::RunLoop::main().advance(VideoUploader::kSaveStepDelay); }
     // Drives a started record through the transfer and the delayed save to its end.
     bool uploadToTheEnd(const Record& video, double seconds = 60) {
+        const int before = screen_->finished;
         if (!waitFor([&] { return video->upload_step() >= VQUploadVideo::kStepSave || !queue_->isVideoUploadingNow(); },
                      seconds))
             return false;
         if (video->upload_step() == VQUploadVideo::kStepSave) passSaveDelay();
-        const int before = screen_->finished;
-        return waitFor([&] { return screen_->finished > before || !queue_->isVideoUploadingNow(); }, seconds) &&
-               screen_->finished > before;
+        const bool finished =
+            waitFor([&] { return screen_->finished > before || !queue_->isVideoUploadingNow(); }, seconds) &&
+            screen_->finished > before;
+        if (!finished) {
+            ADD_FAILURE() << "not finished: step " << video->upload_step() << ", status " << video->status()
+                          << ", errors " << screen_->errors.size()
+                          << (screen_->errors.empty() ? "" : ", first " + std::to_string(screen_->errors.front()));
+        }
+        return finished;
     }
 
     std::size_t postsTo(const char* path) const { return server_->requestLog().entriesForPath(path).size(); }
