@@ -24,7 +24,7 @@ using platform::Rect;
 
 namespace {
 
-const Color kGrey92 = Color::rgb255(92, 92, 92);
+const Color kEditorTitleGrey = Color::rgb255(92, 92, 92);
 const Color kTagGrey = Color::rgb255(170, 170, 183);
 // A keyboard whose top is this close to the screen's top is leaving, not arriving.
 constexpr double kKeyboardTopMargin = 10;
@@ -91,7 +91,7 @@ void VideoTagsEditViewController::initNavigationBar() {
     right->setFrame({266, 0, 40, 44});
     auto title = platform::make<platform::Label>(Rect{85, 0, 150, 44});
     title->setText(kTitle);
-    title->setTextColor(kGrey92);
+    title->setTextColor(kEditorTitleGrey);
     title->setFont(platform::Font::boldSystemFont(20));
     title->setTextAlignment(platform::TextAlignment::Center);
     title->setBackgroundColor(Color::clear());
