@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Alerts.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -111,20 +113,11 @@ protected:
         form->descriptionView()->insertText(text);
     }
     void press(platform::Control& control) { control.sendActionsForControlEvents(platform::ControlEventTouchUpInside); }
-    static std::shared_ptr<platform::AlertView> alert() {
-        auto alerts = platform::AlertView::activeAlerts();
-        return alerts.empty() ? nullptr : alerts.back();
-    }
+    static std::shared_ptr<platform::AlertView> alert() { return newestAlert(); }
+    // Answers the newest dialog with the button of that title.
     void answer(const std::string& title) {
-        auto shown = alert();
-        ASSERT_TRUE(shown);
-        for (int i = 0; i < shown->numberOfButtons(); ++i)
-            if (shown->buttonTitleAtIndex(i) == title) {
-                shown->dismissWithClickedButtonIndex(i, false);
-                driver_->advance(0.6);
-                return;
-            }
-        FAIL() << "no button " << title;
+        ASSERT_TRUE(answerAlert(title)) << "no dialog with a button " << title;
+        driver_->advance(0.6);
     }
     static std::vector<UploadCoreDataStorage::Record> storedUploads() {
         return UploadCoreDataStorage::sharedUploadStorage()->findAllUnfinishedUploadVideos();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Alerts.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,21 +55,11 @@ protected:
     }
     void press(platform::Control& control) { control.sendActionsForControlEvents(platform::ControlEventTouchUpInside); }
     // The dialog on screen (the newest), or null.
-    static std::shared_ptr<platform::AlertView> alert() {
-        auto alerts = platform::AlertView::activeAlerts();
-        return alerts.empty() ? nullptr : alerts.back();
-    }
+    static std::shared_ptr<platform::AlertView> alert() { return newestAlert(); }
     // Answers the newest dialog with the button of that title.
     void answer(const std::string& title) {
-        auto shown = alert();
-        ASSERT_TRUE(shown);
-        for (int i = 0; i < shown->numberOfButtons(); ++i)
-            if (shown->buttonTitleAtIndex(i) == title) {
-                shown->dismissWithClickedButtonIndex(i, false);
-                settle(0.1);
-                return;
-            }
-        FAIL() << "no button " << title;
+        ASSERT_TRUE(answerAlert(title)) << "no dialog with a button " << title;
+        settle(0.1);
     }
     bool toasted(const std::string& text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
 
