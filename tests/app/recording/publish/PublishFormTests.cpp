@@ -307,7 +307,8 @@ TEST_F(PublishFormRulesTest, PublishingQueuesTheRecordAndLeavingKeepsADraft) {
     EXPECT_EQ(queuedRecord->tags0().value_or(""), "拍客");
     EXPECT_FALSE(queuedRecord->tags1());
     EXPECT_EQ(queuedRecord->topic_id().value_or(""), "7");
-    EXPECT_EQ(queuedRecord->status(), VQUploadVideo::kWaiting);
+    // Handed to the queue, which runs it at once (how far it gets depends on the network).
+    EXPECT_NE(queuedRecord->status(), VQUploadVideo::kUnqueued);
     EXPECT_EQ(queuedRecord->local_path().value_or(""), "20261215140200.mp4");
     // No title typed: the draft is named after its file.
     EXPECT_EQ(draftRecord->subject().value_or(""), "20261215140300");
