@@ -14,6 +14,7 @@
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/services/Video.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/media/FrameSink.h"
@@ -77,6 +78,7 @@ void VideoPlayer::fail(std::int32_t code) {
 // The cycle.
 
 void VideoPlayer::play() {
+    TAVO_ASSERT_MAIN_THREAD();
     switch (state_) {
         case kIdle: enterGettingUrlState(); break;
         case kLoading:
@@ -91,11 +93,13 @@ void VideoPlayer::play() {
 }
 
 void VideoPlayer::pause() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (avPlayer_) avPlayer_->pause();
     enterPauseState();
 }
 
 void VideoPlayer::stop() {
+    TAVO_ASSERT_MAIN_THREAD();
     sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
@@ -116,6 +120,7 @@ void VideoPlayer::stopForRecord(bool finished) {
 }
 
 void VideoPlayer::end() {
+    TAVO_ASSERT_MAIN_THREAD();
     stopForRecord(false);
     adManager_->cancelAllRequest();
     stopTimer();
@@ -160,6 +165,7 @@ void VideoPlayer::enterPauseState() {
 // Position and buffer.
 
 void VideoPlayer::seekTo(double seconds) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (avPlayer_) avPlayer_->seekToTime(MediaTime::withSeconds(seconds, MediaTime::kNanosecondTimescale));
 }
 

@@ -123,6 +123,10 @@ private:
 
     std::atomic<bool> stopped_{false};  // any thread sets; FFmpeg's interrupt callback reads
     std::atomic<bool> open_{false};
+    // Lock order, outermost first: firstPictureMutex_ (the demuxer's hold asks whether a
+    // seek is pending), seekMutex_ (the demuxer's wait asks whether the packet queues are
+    // full), then the queues' own mutexes. openMutex_ is never held with another, and no
+    // lock is held while FFmpeg reads or the status handler runs.
     mutable std::mutex openMutex_;  // the demuxer opens, the presenting thread waits
     mutable std::condition_variable openChanged_;
     std::atomic<bool> hasVideo_{false}, hasAudio_{false};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -105,6 +106,7 @@ std::shared_ptr<Window> View::window() const {
 void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     auto self = sharedFromThis<View>();
     assembleIfNeeded();
@@ -177,6 +179,7 @@ void View::detachFromSuperview(bool notify) {
 }
 
 void View::removeFromSuperview() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!superview()) return;
     auto keep = sharedFromThis<View>();
     willMoveToSuperview(nullptr);
