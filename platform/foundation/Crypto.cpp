@@ -5,10 +5,22 @@
 
 namespace platform {
 
+namespace {
+
+// Fetched once and kept for the process: a digest made with EVP_md5() looks the algorithm
+// up in the library's providers again on every call, which costs as much as hashing a
+// request's parameters.
+const EVP_MD* md5Algorithm() {
+    static const EVP_MD* const fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return fetched ? fetched : EVP_md5();
+}
+
+}  // namespace
+
 std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5Algorithm(), nullptr);
     return hexText(Bytes(digest, digest + length));
 }
 
