@@ -3,8 +3,67 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace platform {
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Bytes of the first `count` characters of a UTF-8 text (the whole text when it has fewer).
+std::size_t prefixBytes(std::string_view text, std::size_t count) {
+    std::size_t at = 0, seen = 0;
+    for (; at < text.size(); ++at) {
+        if (isContinuationByte(text[at])) continue;
+        if (seen == count) break;
+        ++seen;
+    }
+    return at;
+}
+
+// Where the last `count` characters begin.
+std::size_t suffixStart(std::string_view text, std::size_t count) {
+    std::size_t at = text.size(), seen = 0;
+    while (at > 0 && seen < count) {
+        --at;
+        if (!isContinuationByte(text[at])) ++seen;
+    }
+    return at;
+}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// A text that does not wrap shows one line per paragraph: each keeps its first `perLine`
+// characters, no more than `lines` of them are kept, and no more than `budget` characters
+// in all.
+std::string firstParagraphs(std::string_view text, std::size_t perLine, std::size_t lines, std::size_t budget) {
+    std::string shown;
+    std::size_t at = 0;
+    for (std::size_t kept = 0; kept < lines && at < text.size() && budget > 0; ++kept) {
+        const std::size_t most = std::min(perLine, budget);
+        std::size_t end = at, seen = 0;
+        for (; end < text.size() && !isLineEnd(text[end]); ++end) {
+            if (isContinuationByte(text[end])) continue;
+            if (seen == most) break;
+            ++seen;
+        }
+        budget -= seen;
+        shown.append(text.substr(at, end - at));
+        if (kept + 1 == lines) break;
+        while (end < text.size() && !isLineEnd(text[end])) ++end;  // the rest of a long line never shows
+        if (end == text.size()) break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        shown.append(text.substr(end, next - end));
+        at = next;
+    }
+    return shown;
+}
+
+}  // namespace
 
 TextLayout::TextLayout() = default;
 
@@ -49,11 +108,35 @@ void TextLayout::setAlignment(TextAlignment alignment) {
     invalidate();
 }
 
+std::string TextLayout::shownText() const {
+    const double em = std::max(font_.pointSize(), 1.0);
+    const double lineWidth = width_ > 0 ? std::min(width_, kMaxExtent) : kMaxExtent;
+    const auto perLine = static_cast<std::size_t>(std::ceil(lineWidth / (em * kMinAdvanceEm)));
+    const auto lines = static_cast<std::size_t>(maxLines_ > 0 ? maxLines_ : std::ceil(kMaxExtent / em));
+    const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip;
+    if (!wraps) return firstParagraphs(text_, perLine, lines, kMaxShownCharacters);
+    const std::size_t cut = prefixBytes(text_, std::min(perLine * lines, kMaxShownCharacters));
+    if (cut == text_.size()) return text_;
+    std::string shown = text_.substr(0, cut);
+    switch (mode_) {
+        case LineBreakMode::TruncateTail: shown += kEllipsis; break;
+        // These show the text's end on the last line: it follows what the lines hold, and
+        // the ellipsis falls over the join.
+        case LineBreakMode::TruncateHead:
+        case LineBreakMode::TruncateMiddle:
+            shown += text_.substr(std::max(cut, suffixStart(text_, std::min(perLine, kMaxShownCharacters))));
+            break;
+        default: break;
+    }
+    return shown;
+}
+
 PangoLayout* TextLayout::layout() {
     if (layout_) return layout_;
     layout_ = pango_layout_new(textContext());
     pango_layout_set_font_description(layout_, font_.description());
-    pango_layout_set_text(layout_, text_.c_str(), int(text_.size()));
+    laidOut_ = shownText();
+    pango_layout_set_text(layout_, laidOut_.c_str(), int(laidOut_.size()));
     const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip;
     if (width_ > 0) {
         pango_layout_set_width(layout_, int(width_ * PANGO_SCALE));
@@ -84,7 +167,8 @@ int TextLayout::visibleLines() {
 
 Rect TextLayout::caretRect(std::size_t utf8Offset) {
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout(), int(std::min(utf8Offset, text_.size())), &strong, nullptr);
+    PangoLayout* l = layout();
+    pango_layout_get_cursor_pos(l, int(std::min(utf8Offset, laidOut_.size())), &strong, nullptr);
     return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
 }
 
