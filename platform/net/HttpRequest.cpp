@@ -88,6 +88,9 @@ void HttpRequest::begin() {
     spec.url = url_;
     spec.headers = requestHeaders_;
     spec.timeoutSeconds = timeOutSeconds_;
+    spec.deadlineSeconds = deadlineSeconds();
+    spec.minimumBytesPerSecond = minimumBytesPerSecond_;
+    spec.minimumRateSeconds = minimumRateSeconds_;
     spec.retriesOnTimeout = retriesOnTimeout_;
     spec.acceptCompressed = allowsCompressedAnswers();
     if (method_ == Method::Post) {
