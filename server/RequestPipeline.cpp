@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
@@ -46,11 +47,17 @@ Value* firstList(Value& value) {
     return nullptr;
 }
 
-void growList(Array& list, std::size_t count) {
-    const std::size_t own = list.size();
-    if (own == 0) return;
-    list.reserve(count);
-    for (std::size_t i = own; i < count; ++i) list.push_back(list[i % own]);
+// The JSON text of `count` items, the list's own repeated in turn: written once each and
+// copied, so a list of 100,000 leaves the server at once (the client's cost is the test).
+std::string grownListText(const Array& own, std::size_t count) {
+    std::vector<std::string> written;
+    for (const Value& item : own) written.push_back(platform::json::write(item));
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ',';
+        text += written[i % written.size()];
+    }
+    return text + "]";
 }
 
 // The text, repeated, then padded with dots to exactly `bytes` bytes (never a cut character).
@@ -63,8 +70,13 @@ std::string grownText(const std::string& text, std::size_t bytes) {
     return grown;
 }
 
-// A text no catalogue answer holds: it marks where a set field's JSON goes as it stands.
-constexpr const char* kSetFieldMark = "@@tavo-set-field@@";
+// A text no catalogue answer holds: it marks where JSON text goes as it stands.
+constexpr const char* kRawJsonMark = "@@tavo-raw-json@@";
+
+// The answer written with `json` in place of every value set to the mark.
+std::string withRawJson(const Value& answer, const std::string& json) {
+    return platform::replacingAll(platform::json::write(answer), std::string("\"") + kRawJsonMark + "\"", json);
+}
 
 // The answer changed by a hostile-answer fault; nothing when the body is not JSON.
 std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& body) {
@@ -74,9 +86,13 @@ std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& 
     auto answer = platform::json::parse(body);
     if (!answer) return std::nullopt;
     switch (fault.kind) {
-        case Fault::Kind::ManyItems:
-            if (Value* list = firstList(*answer)) growList(list->mutableArray(), fault.count);
-            return platform::json::write(*answer);
+        case Fault::Kind::ManyItems: {
+            Value* list = firstList(*answer);
+            if (!list || list->array().empty()) return platform::json::write(*answer);
+            std::string items = grownListText(list->array(), fault.count);
+            *list = Value(kRawJsonMark);
+            return withRawJson(*answer, items);
+        }
         case Fault::Kind::LongText:
             visitField(*answer, fault.key, [&](Value& text) {
                 if (!text.isText()) return true;
@@ -86,11 +102,10 @@ std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& 
             return platform::json::write(*answer);
         case Fault::Kind::SetField:
             visitField(*answer, fault.key, [](Value& value) {
-                value = Value(kSetFieldMark);
+                value = Value(kRawJsonMark);
                 return true;
             });
-            return platform::replacingAll(platform::json::write(*answer), std::string("\"") + kSetFieldMark + "\"",
-                                          fault.json);
+            return withRawJson(*answer, fault.json);
         default: return std::nullopt;
     }
 }
