@@ -56,7 +56,7 @@ void HttpRequest::clearCallbacks() {
     failure_ = nullptr;
 }
 
-std::unique_ptr<ResponseSink> HttpRequest::makeSink() { return std::make_unique<MemoryResponseSink>(); }
+std::unique_ptr<ResponseSink> HttpRequest::makeSink() { return std::make_unique<MemoryResponseSink>(maximumResponseBytes_); }
 
 void HttpRequest::attachToQueue(const std::shared_ptr<RequestQueue>& queue) {
     queue_ = queue;

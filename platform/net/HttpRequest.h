@@ -75,6 +75,10 @@ public:
         minimumBytesPerSecond_ = bytesPerSecond;
         minimumRateSeconds_ = seconds;
     }
+    // The largest body kept in memory; a longer one (announced or arriving) fails the
+    // request as a connection failure, with the reason. 0: no largest (the default).
+    std::size_t maximumResponseBytes() const { return maximumResponseBytes_; }
+    void setMaximumResponseBytes(std::size_t bytes) { maximumResponseBytes_ = bytes; }
     // No deadline and the download floor: for answers of any length.
     void paceAsDownload() {
         setDeadlineSeconds(0);
@@ -140,6 +144,7 @@ private:
     std::optional<double> deadlineSeconds_;  // nothing: the time-out
     std::size_t minimumBytesPerSecond_ = 0;
     int minimumRateSeconds_ = 0;
+    std::size_t maximumResponseBytes_ = 0;
     int retriesOnTimeout_ = 0;
     int tag_ = 0;
     Value userInfo_;

@@ -207,6 +207,34 @@ TEST_F(HttpRequestTest, AnAnswerBelowItsMinimumRateEndsAfterTheWindowAndAFasterO
     }
 }
 
+// An answer past the largest size is not kept, whether its length is announced or it
+// simply keeps coming; one of exactly that size is.
+TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
+    http.server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(2000, 'x'), "application/octet-stream");
+    });
+    serveDrip(http, "/unannounced", 3, 1000);
+    struct Case {
+        const char* path;
+        std::size_t largest;
+        bool kept;
+    } cases[] = {{"/announced", 1999, false}, {"/announced", 2000, true}, {"/unannounced", 2500, false}, {"/unannounced", 3000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.largest));
+        auto request = HttpRequest::withUrl(http.url(c.path));
+        request->setMaximumResponseBytes(c.largest);
+        ASSERT_TRUE(run(request));
+        if (c.kept) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+            continue;
+        }
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+        EXPECT_EQ(request->error()->reason(), "The answer is larger than " + std::to_string(c.largest) + " bytes");
+        EXPECT_TRUE(request->responseData().empty());
+    }
+}
+
 TEST_F(HttpRequestTest, AStartedRequestLivesUntilItEndsWithoutAnOwner) {
     http.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
     std::string body;
