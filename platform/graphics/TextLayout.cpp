@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -36,6 +37,17 @@ std::size_t suffixStart(std::string_view text, std::size_t count) {
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// The first line end at or after `from`, or the text's size.
+std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+    if (from >= text.size()) return text.size();
+    const char* begin = text.data() + from;
+    const std::size_t rest = text.size() - from;
+    const void* newline = std::memchr(begin, '\n', rest);
+    const void* carriage = std::memchr(begin, '\r', newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : rest);
+    const void* found = carriage ? carriage : newline;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+}
+
 // A text that does not wrap shows one line per paragraph: each keeps its first `perLine`
 // characters, no more than `lines` of them are kept, and no more than `budget` characters
 // in all.
@@ -53,7 +65,7 @@ std::string firstParagraphs(std::string_view text, std::size_t perLine, std::siz
         budget -= seen;
         shown.append(text.substr(at, end - at));
         if (kept + 1 == lines) break;
-        while (end < text.size() && !isLineEnd(text[end])) ++end;  // the rest of a long line never shows
+        end = nextLineEnd(text, end);  // the rest of a long line never shows
         if (end == text.size()) break;
         std::size_t next = end + 1;
         if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
@@ -108,27 +120,37 @@ void TextLayout::setAlignment(TextAlignment alignment) {
     invalidate();
 }
 
-std::string TextLayout::shownText() const {
-    const double em = std::max(font_.pointSize(), 1.0);
-    const double lineWidth = width_ > 0 ? std::min(width_, kMaxExtent) : kMaxExtent;
+std::string TextLayout::shownText() const { return shownPart(text_, font_, width_, maxLines_, mode_); }
+
+std::string TextLayout::shownPart(std::string_view text, const Font& font, double width, int maxLines, LineBreakMode mode) {
+    const double em = std::max(font.pointSize(), 1.0);
+    const double lineWidth = width > 0 ? std::min(width, kMaxExtent) : kMaxExtent;
     const auto perLine = static_cast<std::size_t>(std::ceil(lineWidth / (em * kMinAdvanceEm)));
-    const auto lines = static_cast<std::size_t>(maxLines_ > 0 ? maxLines_ : std::ceil(kMaxExtent / em));
-    const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip;
-    if (!wraps) return firstParagraphs(text_, perLine, lines, kMaxShownCharacters);
-    const std::size_t cut = prefixBytes(text_, std::min(perLine * lines, kMaxShownCharacters));
-    if (cut == text_.size()) return text_;
-    std::string shown = text_.substr(0, cut);
-    switch (mode_) {
+    const auto lines = static_cast<std::size_t>(maxLines > 0 ? maxLines : std::ceil(kMaxExtent / em));
+    const bool wraps = width > 0 && mode != LineBreakMode::Clip;
+    if (!wraps) return firstParagraphs(text, perLine, lines, kMaxShownCharacters);
+    const std::size_t cut = prefixBytes(text, std::min(perLine * lines, kMaxShownCharacters));
+    if (cut == text.size()) return std::string(text);
+    std::string shown(text.substr(0, cut));
+    switch (mode) {
         case LineBreakMode::TruncateTail: shown += kEllipsis; break;
         // These show the text's end on the last line: it follows what the lines hold, and
         // the ellipsis falls over the join.
         case LineBreakMode::TruncateHead:
         case LineBreakMode::TruncateMiddle:
-            shown += text_.substr(std::max(cut, suffixStart(text_, std::min(perLine, kMaxShownCharacters))));
+            shown += text.substr(std::max(cut, suffixStart(text, std::min(perLine, kMaxShownCharacters))));
             break;
         default: break;
     }
     return shown;
+}
+
+double TextLayout::oneLineWidth(std::string_view text, const Font& font, double limit) {
+    // A line holds no more characters than fit `limit` at the narrowest advance; one more
+    // decides whether the text runs past it.
+    const double em = std::max(font.pointSize(), 1.0);
+    const auto most = static_cast<std::size_t>(std::ceil(std::min(limit, kMaxExtent) / (em * kMinAdvanceEm))) + 1;
+    return measure(std::string(text.substr(0, prefixBytes(text, most))), font).width;
 }
 
 PangoLayout* TextLayout::layout() {
@@ -231,7 +253,7 @@ void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) {
 
 Size TextLayout::measure(const std::string& text, const Font& font, double width, int maxLines, LineBreakMode mode) {
     TextLayout layout;
-    layout.setText(text);
+    layout.setText(shownPart(text, font, width, maxLines, mode));  // never a copy of a huge text
     layout.setFont(font);
     layout.setWidth(width);
     layout.setMaxLines(maxLines);

@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -62,6 +63,9 @@ public:
     const Font& font() const { return font_; }
     // The part of the text that is laid out (the whole text unless it is longer than can show).
     std::string shownText() const;
+    // The same for any text laid out so.
+    static std::string shownPart(std::string_view text, const Font& font, double width, int maxLines,
+                                 LineBreakMode mode);
 
     // The size the text takes, in points (the width never exceeds a set width).
     Size size();
@@ -79,6 +83,9 @@ public:
     // One-shot measurement.
     static Size measure(const std::string& text, const Font& font, double width = 0, int maxLines = 0,
                         LineBreakMode mode = LineBreakMode::WordWrap);
+    // The text's width on one line when it is at most `limit`, else some width above
+    // `limit`: only the characters that can decide are laid out.
+    static double oneLineWidth(std::string_view text, const Font& font, double limit);
 
 private:
     PangoLayout* layout();

@@ -149,6 +149,15 @@ TEST(TextLayoutTests, ACutThatWouldShowEndsInAnEllipsisAndShortTextsStayWhole) {
     EXPECT_EQ(layout.shownText(), "line one\nline two");
 }
 
+TEST(TextLayoutTests, AOneLineWidthIsExactUpToItsLimitAndAboveItPastIt) {
+    const Font font = Font::boldSystemFont(12);
+    for (const char* text : {"视频推荐", "一段刚好放得下的标题", "Tavo样片一 彩条与音调 and a longer tail"})
+        EXPECT_EQ(TextLayout::oneLineWidth(text, font, 400), TextLayout::measure(text, font).width) << text;
+    const std::string huge(10'000'000, 'x');
+    EXPECT_GT(TextLayout::oneLineWidth(huge, font, 150), 150);
+    EXPECT_GT(TextLayout::oneLineWidth("一段放不下的很长很长很长很长很长的标题", font, 150), 150);
+}
+
 TEST(TextLayoutTests, EmptyTextHasNoSize) {
     EXPECT_EQ(TextLayout::measure("", Font::systemFont(14)), (Size{0, 0}));
 }
