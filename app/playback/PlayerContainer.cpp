@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/playback/AVPlayerView.h"
 #include "app/playback/AdCountdown.h"
 #include "app/playback/AutoScrollLabel.h"
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayInvalidException.h"
-#include "app/playback/PlayListManager.h"
 #include "app/playback/PlayLoadingException.h"
 #include "app/playback/PlayerLoadingView.h"
 #include "app/playback/PlayingVideoDownload.h"
-#include "app/playback/VQAdManager.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenTexts.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/AVPlayerView.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VQAdManager.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
@@ -389,7 +389,9 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
         nextTitle_->setHidden(false);
     }
     if (std::llabs(remaining) > 4 && nextTitle_) nextTitle_->setHidden(true);
-    exitLoadExcV();
+    // A tick of a video on its way clears a failure it got past; the ticks of an idle
+    // engine (a stop, a view asking the state after a failed cycle) leave the failure shown.
+    if (engine_->state() != VideoPlayer::kIdle) exitLoadExcV();
     exitInvalidExcV();
     updateTimeLabel();
 }

@@ -3,16 +3,16 @@
 #include <array>
 
 #include "app/discovery/UserCenterViewController.h"
+#include "app/home/HomeViewController.h"
+#include "app/kit/ContainerSizeObserver.h"
+#include "app/kit/ShellKeys.h"
+#include "app/offline/OfflineViewController.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/Tools.h"
-#include "app/shell/ContainerSizeObserver.h"
-#include "app/home/HomeViewController.h"
 #include "app/shell/RedPointGuideUtil.h"
-#include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"
 #include "app/topics/TopicViewController.h"
-#include "app/transfer/OfflineViewController.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CapturePermissions.h"
@@ -96,7 +96,11 @@ void MainViewController::viewDidLoad() {
 
 void MainViewController::viewWillAppear(bool animated) {
     CustomTabViewController::viewWillAppear(animated);
-    platform::Application::shared().setStatusBarHidden(false, false);
+    auto& application = platform::Application::shared();
+    application.setStatusBarHidden(false, false);
+    // The tabs are light screens: the dark style a video, topic or web page left behind
+    // goes with it, as it does at launch.
+    application.setStatusBarStyle(kTabsStatusBarStyle, false);
 }
 
 void MainViewController::viewDidAppear(bool animated) {

@@ -9,8 +9,8 @@
 #include "app/home/TopRecommendView.h"
 #include "app/home/VideoCell.h"
 #include "app/home/VideoItemView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/services/Video.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "server/Fault.h"
 

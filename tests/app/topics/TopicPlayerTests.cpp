@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/playback/AVPlayerView.h"
+#include "app/player/AVPlayerView.h"
 #include "app/topics/VQTopicPlayListManager.h"
 #include "app/topics/VQTopicPlayer.h"
 #include "app/topics/VQTopicVideoCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "tests/app/playback/VideoPlayerTestWorld.h"
+#include "tests/app/player/VideoPlayerTestWorld.h"
 
 namespace tavo::testing {
 namespace {
@@ -219,6 +219,17 @@ TEST_F(TopicPlayerTest, FailuresShowInTheRow) {
     // Shown again, the player clears a failure left in its row.
     player->viewWillAppear();
     EXPECT_TRUE(rows[0]->playErrorV()->isHidden());
+}
+
+TEST_F(TopicPlayerTest, AFailureStaysThroughTheTicksOfAnIdleEngine) {
+    listOf("990109", "8000");
+    hostIn(0);
+    player->onPlayFailed(VideoPlayer::kFailPlayInfo);
+    ASSERT_FALSE(rows[0]->playErrorV()->isHidden());
+    VideoPlayer::sharedInstance()->stop();  // idle: its position-0 tick is no video playing
+    player->onPlaybackTimeChange(0);
+    EXPECT_FALSE(rows[0]->playErrorV()->isHidden());
+    EXPECT_EQ(rows[0]->playErrorL()->text(), VQTopicPlayer::kLoadFailed);
 }
 
 }  // namespace

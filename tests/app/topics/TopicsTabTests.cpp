@@ -163,4 +163,3 @@ TEST_F(TopicsTabTest, WithoutANetworkADiscussionsJoinButtonOpensNothingButTheTab
 
 }  // namespace
 }  // namespace tavo::testing
-
