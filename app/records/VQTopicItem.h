@@ -41,7 +41,8 @@ public:
     static std::shared_ptr<VQTopicItem> topicItemWithPushDictionary(const platform::Dictionary& notification);
     // Id and kind only, unchecked (a web jump names no more).
     static std::shared_ptr<VQTopicItem> topicItemWithOnlyIdAndType(const platform::Dictionary& dictionary);
-    // A whole topic: null unless it has an id and a kind whose integer value is 1 or 2.
+    // A whole topic: null unless it has an id and a kind whose integer value is 1 or 2,
+    // which it keeps as the text "1" or "2".
     static std::shared_ptr<VQTopicItem> topicItemExpWithDictionary(const platform::Value& dictionary);
     // The topics of a list answer that pass that check, in order; nothing unless an array.
     static std::optional<std::vector<std::shared_ptr<VQTopicItem>>> topicItemsExpWithDictionary(

@@ -160,10 +160,19 @@ void VQTopicDetailInfoTableView::refreshData() {
         refreshTableView();
         return;
     }
+    if (!currentSectionInfo()) {
+        showNoKnownKind();
+        return;
+    }
     dataManager_->getTopicDetailWithItem();
     dataManager_->getTopicHeaderData();
     dataManager_->checkLocalVideosStatusFromOnline();
     dataManager_->getTopicVideosWithFirstPage();
+}
+
+void VQTopicDetailInfoTableView::showNoKnownKind() {
+    if (refreshTableHeaderView()) refreshTableHeaderView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
+    if (statusVFullScreen_) statusVFullScreen_->setNoNetworkViewHidden(false);
 }
 
 void VQTopicDetailInfoTableView::refreshTopicVideos() {

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
@@ -169,7 +170,9 @@ void View::detachFromSuperview(bool notify) {
     auto keep = sharedFromThis<View>();
     bool hadWindow = window() != nullptr;
     parent->willRemoveSubview(keep);
-    std::erase(parent->subviews_, keep);
+    auto& siblings = parent->subviews_;
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), keep); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     superview_.reset();
     layer_->removeFromSuperlayer();
     if (notify) {
@@ -189,6 +192,12 @@ void View::removeFromSuperview() {
             v->resignFirstResponder();
     }
     detachFromSuperview(true);
+}
+
+void View::removeSubviews(const std::function<bool(const View&)>& which) {
+    auto children = subviews_;  // the hooks may change the tree
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->superview_.lock().get() == this && (!which || which(**it))) (*it)->removeFromSuperview();
 }
 
 bool View::isDescendantOf(const View* view) const {
