@@ -111,6 +111,18 @@ Result<void> UserDefaults::set(std::string_view key, Value value) {
 
 Result<void> UserDefaults::remove(std::string_view key) { return set(key, Value()); }
 
+Result<void> UserDefaults::remove(std::span<const std::string_view> keys) {
+    std::lock_guard lock(mutex_);
+    bool changed = false;
+    for (std::string_view key : keys) {
+        if (!values_.find(key)) continue;
+        values_.set(key, Value());
+        changed = true;
+    }
+    if (!changed && fileIsCurrent_) return {};
+    return saveLocked();
+}
+
 Result<void> UserDefaults::saveLocked() {
     auto saved = PropertyList::writeFile(file_, Value(values_), PropertyList::Format::Binary, kFileMode);
     fileIsCurrent_ = bool(saved);
