@@ -110,13 +110,20 @@ void VideoPlayer::stop() {
 
 void VideoPlayer::stopForRecord(bool finished) {
     if (!playList().isUnUpload()) writeHistory(finished, ishaveAd_);
+    stopWithRequests();
+}
+
+void VideoPlayer::stopWithRequests() {
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     adManager_->cancelAllRequest();
     stop();
 }
 
 void VideoPlayer::end() {
-    stopForRecord(false);
+    // A video played from the download database leaves no history; its cycle ends all the same.
+    auto playing = playingVideo();
+    if (playing && playing->isDownloadedCopy()) stopWithRequests();
+    else stopForRecord(false);
     adManager_->cancelAllRequest();
     stopTimer();
     playList().clear();
