@@ -1,6 +1,6 @@
 #include "app/recording/VQCameraViewController.h"
 
-#include "app/shell/VQAppDelegate.h"
+#include "app/kit/AppContext.h"
 #include "platform/ui/Label.h"
 
 namespace tavo {
@@ -27,7 +27,7 @@ void VQCameraViewController::viewDidLoad() {
 }
 
 void VQCameraViewController::backOrCancel(std::function<void()> completion) {
-    if (auto app = VQAppDelegate::shared()) app->stack()->popViewController();
+    if (auto app = AppContext::shared()) app->stack()->popViewController();
     dismissViewController(true, std::move(completion));
 }
 

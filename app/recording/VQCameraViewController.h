@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 
 namespace tavo {

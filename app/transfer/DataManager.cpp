@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <set>
 
+#include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -423,7 +423,7 @@ void DataManager::downloadFinish() {
         platform::logError(kDownloadsLogArea, "video " + row->text("flvid") + " has " + std::to_string(held) +
                                                   " bytes; its play information announced " + std::to_string(announced));
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
-    auto application = VQAppDelegate::shared();
+    auto application = AppContext::shared();
     if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();
 }
 

@@ -28,9 +28,9 @@
 
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQErrorView.h"
+#include "app/kit/VQErrorView.h"
 #include "app/transfer/DataManager.h"
-#include "app/transfer/OfflineViewController.h"
+#include "app/offline/OfflineViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/services/StorageTools.h"
-#include "app/transfer/OfflineViewController.h"
+#include "app/offline/OfflineViewController.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
