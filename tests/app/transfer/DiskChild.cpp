@@ -26,11 +26,11 @@
 #include <iterator>
 #include <string>
 
+#include "app/kit/VQErrorView.h"
+#include "app/offline/OfflineViewController.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
-#include "app/kit/VQErrorView.h"
 #include "app/transfer/DataManager.h"
-#include "app/offline/OfflineViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -141,7 +141,8 @@ public:
         report(prefix + "caching", tab_->downloadingButton()->titleForState(platform::ControlStateNormal));
         report(prefix + "downloaded", tab_->downloadedButton()->titleForState(platform::ControlStateNormal));
         report(prefix + "footer", tab_->totalSizeLabel()->text());
-        report(prefix + "footerNow", "已下载" + Tools::usedDiskSpaceInApp() + "/可用空间" + Tools::availableDiskSpace());
+        report(prefix + "footerNow",
+               OfflineViewController::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
         std::string cover;
         if (auto card = tab_->tableView()->viewWithTag(VQErrorView::kTag)) collectTexts(*card, cover);
         report(prefix + "cover", cover);
