@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "app/services/StorageTools.h"
 #include "app/offline/OfflineViewController.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
+#include "server/RequestRecord.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
 namespace tavo::testing {
@@ -40,6 +42,13 @@ protected:
     void answerWith(const std::string& flvid, const std::string& tag, const Value& url, Value filesize) {
         Array files{Dictionary{{"type", tag}, {"url", url}, {"totaltime", "8000"}, {"filesize", std::move(filesize)}}};
         server_->site().playInfo().setAnswer(flvid, Value(Dictionary{{"info", Dictionary{{"rfiles", files}}}}));
+    }
+    // The requests for a file that this test's own downloads made: the server is shared, and
+    // an answer an earlier test delayed past its client's time-out is logged when it ends.
+    std::vector<server::RequestRecord> fetchesOf(const std::string& path) const {
+        auto entries = server_->requestLog().entriesForPath(path);
+        std::erase_if(entries, [](const server::RequestRecord& entry) { return !entry.fault.empty(); });
+        return entries;
     }
     std::int64_t sizeOf(const std::filesystem::path& file) const {
         return static_cast<std::int64_t>(std::filesystem::file_size(file));
@@ -168,12 +177,12 @@ TEST_F(DownloadTransferTest, AnAnnouncedSizeAFewKilobytesOffStillFinishesWithOne
         answerWith(kCatalogueVideo, "wvga", Value(server_->baseUrl() + path), Value(static_cast<long long>(sizeOf(wvga) + off)));
         ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
         EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(wvga));
-        EXPECT_EQ(server_->requestLog().entriesForPath(path).size(), 1u) << "fetched once, never again from zero";
+        EXPECT_EQ(fetchesOf(path).size(), 1u) << "fetched once, never again from zero";
         // Nothing brings it back: the next runs of the queue leave it finished.
         queue()->networkChange(2);
         queue()->startDownloadAtLaunch();
         EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kFinished);
-        EXPECT_EQ(server_->requestLog().entriesForPath(path).size(), 1u);
+        EXPECT_EQ(fetchesOf(path).size(), 1u);
     }
 }
 
@@ -234,7 +243,7 @@ TEST_F(DownloadTransferTest, AWholePartialFileIsConfirmedByA416AndNotFetchedAgai
     ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
     EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(wvga));
     EXPECT_FALSE(exists(partialFile(kCatalogueVideo)));
-    const auto asked = server_->requestLog().entriesForPath(path);
+    const auto asked = fetchesOf(path);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].status, 416);
 }
