@@ -42,7 +42,9 @@ protected:
             };
         }
         if (line == "# the server holds the next post") {
-            return [this] { server_->faults().setForType("add_comment", server::Fault::delay(0.5).times(1)); };
+            // Long enough that the reply sent after it lands first even on a loaded machine;
+            // the run's settle waits for the held answer.
+            return [this] { server_->faults().setForType("add_comment", server::Fault::delay(3).times(1)); };
         }
         if (line == "# the server refuses the next post") {
             return [this] { server_->site().commentApi().refuseNextPosts(1); };
