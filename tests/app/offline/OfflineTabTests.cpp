@@ -2,8 +2,6 @@
 // mode and deletion through the queue.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/kit/VQErrorView.h"
 #include "app/offline/OfflineViewController.h"
 #include "app/player/PlayListManager.h"
@@ -19,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -363,12 +362,10 @@ TEST_F(OfflineTabTest, TappingADownloadedVideoPlaysItsFileFromAnOfflineList) {
     EXPECT_EQ(tab->action(), 1);
 }
 
-// Pictures of the tab for docs/screenshots/offline/, written only when TAVO_SCREENSHOT_DIR
-// names a folder:
-//   TAVO_SCREENSHOT_DIR=docs/screenshots/offline build/tests/app/transfer/transfer_tests --gtest_filter='*OfflineTabPictures*'
+// The tab's pages as a user sees them, checked in every run; the pictures for
+// docs/screenshots/offline/ are written only when TAVO_SCREENSHOT_DIR names a folder:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/offline build/tests/app/offline/offline_tests --gtest_filter='*OfflineTabPictures*'
 TEST_F(OfflineTabTest, OfflineTabPictures) {
-    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
-    if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
     constexpr double kMiB = 1024 * 1024;
     auto running = storedRow("p1", DownloadItem::kPausedByUser, 48.6 * kMiB);
     running->setValue("title", "城市夜景延时摄影：从黄昏到黎明的二十四小时");
@@ -392,20 +389,35 @@ TEST_F(OfflineTabTest, OfflineTabPictures) {
         platform::RunLoop::main().advance(1.5);
         tab->view()->layoutIfNeeded();
         renderer.render();
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(renderer.snapshot()->writePng(std::filesystem::path(folder) / (name + ".png")));
+        auto picture = renderer.snapshot();
+        writeScreenshotIfAsked(*picture, name);
+        return picture;
+    };
+    // Each row of a page is drawn with its title and figures.
+    auto expectRowsDrawn = [&](const platform::Image& picture, std::size_t rows) {
+        ASSERT_EQ(tab->tableView()->numberOfRowsInSection(0), rows);
+        for (const auto& cell : tab->tableView()->visibleCells()) {
+            const auto shown = cell->convertRectToView(cell->bounds(), nullptr);
+            EXPECT_GT(pixelsUnlike(picture, shown, platform::Color::whiteColor()), 300) << shown.y();
+        }
+        EXPECT_EQ(tab->tableView()->visibleCells().size(), rows);
     };
     tab->changeState(tab->downloadingButton().get());
-    shoot("offline-01-caching");
+    expectRowsDrawn(*shoot("offline-01-caching"), 3);
     tab->editTableStyle();
-    shoot("offline-02-edit-mode");
+    auto editing = shoot("offline-02-edit-mode");
+    EXPECT_TRUE(tab->tableView()->isEditing());
+    expectRowsDrawn(*editing, 3);
     tab->editTableStyle();
+    EXPECT_FALSE(tab->tableView()->isEditing());
     tab->changeState(tab->downloadedButton().get());
-    shoot("offline-03-downloaded");
+    expectRowsDrawn(*shoot("offline-03-downloaded"), 2);
     tab->commitEditingStyle(*tab->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 0});
     shoot("offline-04-delete-question");
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
     answer("确定");
-    shoot("offline-05-deleted");
+    expectRowsDrawn(*shoot("offline-05-deleted"), 1);
+    EXPECT_FALSE(rowOf("p4") && rowOf("p5")) << "one finished row is gone";
     window->setHidden(true);
 }
 
