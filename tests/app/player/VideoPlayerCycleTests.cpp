@@ -52,6 +52,7 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"gettingUrl", "loading", "play"}));
     ASSERT_TRUE(engine_->view());
     EXPECT_EQ(engine_->view()->player(), engine_->avPlayer());
+    EXPECT_TRUE(engine_->avPlayer()->isClosedCaptionDisplayEnabled());
     // The view-count report names the token of the chosen address.
     ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, 5));
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
