@@ -78,6 +78,7 @@ TEST_F(TopicDetailScreenTest, TheFirstAppearanceAsksTheEngineToPlayNothingBefore
     ASSERT_TRUE(playManager->isAutoPlay());
     EXPECT_FALSE(playManager->playingVideo());
     EXPECT_EQ(PlayListManager::sharedInstance()->videoType(), VQTopicDetailInfoPlayManager::kTopicPlayList);
+    EXPECT_EQ(PlayListManager::sharedInstance()->topicID(), topicOfKind("1").get("topic_id").stringValue());
     EXPECT_EQ(PlayListManager::sharedInstance()->playingVideo(), nullptr);
     EXPECT_EQ(VideoPlayer::sharedInstance()->state(), 0) << "an empty list was asked to play";
 }
