@@ -2,15 +2,19 @@
 // in the foreground and from the background, and a table of hostile ones that lead nowhere.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ShellLaunchWorld.h"
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/kit/VQWebViewViewController.h"
+#include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/recording/VQCameraViewController.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/StorageTools.h"
+#include "app/services/Video.h"
 #include "app/shell/GuideViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/foundation/Config.h"
@@ -223,6 +227,63 @@ TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningOpensTheTopicAndItsCamer
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->topicId(), std::optional<std::string>("123"));
     EXPECT_EQ(visible(), camera);
+}
+
+// The camera jump from the screens it has to leave or keep: the video page goes with the
+// stack down to the tab container, the full-screen player leaves the camera over the page,
+// a topic screen of another topic makes way and one of the same topic stays.
+TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningLeavesOrKeepsTheScreenItFinds) {
+    struct Case {
+        const char* from;
+        std::function<void()> open;
+        const char* visibleBefore;
+        std::vector<std::string> screensAfter;  // the root navigation controller's, bottom first
+    };
+    auto topicScreen = [this](const char* id) {
+        delegate_->gotoTopicDetailViewController(
+            VQTopicItem::topicItemWithOnlyIdAndType(Dictionary{{"topic_id", id}, {"topic_type", "1"}}));
+    };
+    const auto video = [] { return Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}); };
+    const Case cases[] = {
+        {"video page", [&] { delegate_->playVideo(video(), 0); }, "VideoDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+        {"full-screen player",
+         [&] {
+             delegate_->playVideo(video(), 0);
+             driver_->advance(1);
+             VQFullScreenViewController::presentFromVideoPage(navigation()->topViewController());
+         },
+         "VQFullScreenViewController",
+         {"MainViewController", "VideoDetailViewController"}},
+        {"topic screen of another topic", [&] { topicScreen("9"); }, "VQTopicNewDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+        {"topic screen of the same topic", [&] { topicScreen("123"); }, "VQTopicNewDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        launchToMain();
+        comeBackFromAnotherApp();
+        c.open();
+        driver_->advance(1);
+        ASSERT_EQ(visible()->className(), c.visibleBefore);
+        auto before = navigation()->topViewController();
+        EXPECT_TRUE(platform::Application::shared().openURL("com.TavoVideo://type=camera_topic&topic_id=123"));
+        driver_->advance(2);
+        std::vector<std::string> screens;
+        for (const auto& screen : navigation()->viewControllers()) screens.push_back(screen->className());
+        EXPECT_EQ(screens, c.screensAfter);
+        if (auto topic = std::dynamic_pointer_cast<VQTopicNewDetailViewController>(navigation()->topViewController())) {
+            EXPECT_EQ(topic->topicItem()->topic_id(), std::optional<std::string>("123"));
+            EXPECT_EQ(topic == before, std::string(c.from) == "topic screen of the same topic");
+        }
+        auto camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
+        ASSERT_TRUE(camera);
+        EXPECT_EQ(camera->topicId(), std::optional<std::string>("123"));
+        EXPECT_EQ(delegate_->stack()->controllerStack().size(), 1u) << "the full-screen player left the stack";
+        EXPECT_EQ(visible(), camera);
+        terminate();
+    }
 }
 
 TEST_F(NotificationRoutingTest, TheOwnSchemeFromAnotherApplicationPassesThroughTheBackground) {
