@@ -8,6 +8,7 @@
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
+#include "app/services/WWANManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
@@ -161,6 +162,31 @@ TEST_F(OfflineTabTest, TapOnThePausedRowLetsItWaitAgain) {
     EXPECT_NE(stateOf("b1"), DownloadItem::kPausedByUser);
     tab->didSelectRowAtIndexPath(*tab->tableView(), {0, 0});
     EXPECT_EQ(stateOf("b1"), DownloadItem::kPausedByUser);
+}
+
+// On cellular data a paused row asks first: "稍后再说" leaves it paused and asks again next
+// time, "继续缓存" lets it wait and stops the question for the day.
+TEST_F(OfflineTabTest, OnCellularDataResumingAPausedRowAsksFirst) {
+    setReachability(1);
+    StorageTools::saveValueWithKey("wwan", platform::Value("YES"));
+    StorageTools::saveValueWithKey("downloadState", platform::Value("YES"));
+    storedRow("c1", DownloadItem::kPausedByUser);
+    auto tab = openTab();
+    tab->changeState(tab->downloadingButton().get());
+    auto tapRow = [&] { tab->didSelectRowAtIndexPath(*tab->tableView(), {0, 0}); };
+
+    tapRow();
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
+    EXPECT_EQ(platform::AlertView::activeAlerts()[0]->message(), OfflineViewController::kCellularQuestion);
+    EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser) << "nothing changes while the question shows";
+    ASSERT_TRUE(answer(OfflineViewController::kCellularLater));
+    EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser);
+
+    tapRow();
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
+    ASSERT_TRUE(answer(OfflineViewController::kCellularContinue));
+    EXPECT_NE(stateOf("c1"), DownloadItem::kPausedByUser);
+    EXPECT_FALSE(WWANManager::sharedInstance()->isDownloadShouldShowDialog());
 }
 
 TEST_F(OfflineTabTest, EditModeHoldsTheQueueAndLeavingGivesItBack) {

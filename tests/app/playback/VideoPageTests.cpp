@@ -7,8 +7,10 @@
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailVCToolBar.h"
 #include "app/player/AVPlayerView.h"
+#include "app/records/DownloadItem.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Fault.h"
+#include "tests/app/playback/CellularDownloadWorld.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
 
 namespace tavo::testing {
@@ -146,6 +148,30 @@ TEST(FlagBoardTest, StartsShowingWithEverythingClosedAndClosingRestartsTheIdleCo
     }
     EXPECT_FALSE(flags->sliderCanChange());
     platform::testing::resetWorld();
+}
+
+// The embedded player's download button asks first on cellular data and holds the video
+// while it asks; "继续缓存" queues it to download now and stops the question for the day.
+TEST_F(VideoPageTest, OnCellularDataTheDownloadButtonAsksAndHoldsTheVideo) {
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    PlayListManager::sharedInstance()->playingVideo()->setM_download(std::string("y"));  // as the play information says
+    setReachability(1);
+    CellularDownloadWorld world;
+    prompts_.clear();
+    player_->downLoadButtonClicked();
+    ASSERT_EQ(prompts_.size(), 1u);
+    EXPECT_EQ(prompts_[0].message, "您确定要在2G/3G网络下缓存吗？");
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
+    EXPECT_EQ(world.downloadStateOf(kVideoId), -1) << "nothing is queued before the answer";
+    prompts_[0].onCancelButton();  // 继续缓存
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_NE(world.downloadStateOf(kVideoId), -1);
+    EXPECT_NE(world.downloadStateOf(kVideoId), DownloadItem::kPausedBySystem);
+    EXPECT_FALSE(WWANManager::sharedInstance()->isPlayerDownloadShouldShowDialog());
 }
 
 }  // namespace
