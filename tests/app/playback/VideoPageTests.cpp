@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/playback/PlayInvalidException.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailVCToolBar.h"
@@ -172,6 +173,28 @@ TEST_F(VideoPageTest, OnCellularDataTheDownloadButtonAsksAndHoldsTheVideo) {
     EXPECT_NE(world.downloadStateOf(kVideoId), -1);
     EXPECT_NE(world.downloadStateOf(kVideoId), DownloadItem::kPausedBySystem);
     EXPECT_FALSE(WWANManager::sharedInstance()->isPlayerDownloadShouldShowDialog());
+}
+
+// A video without a playable file is skipped: the next one plays, and the notice naming it
+// shows for three seconds.
+TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNext) {
+    answerFor("900101", answerWith({}));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    auto broken = Video::videoWithDictionary(platform::Dictionary{{"flvid", "900101"}, {"title", "没有文件的视频"}});
+    auto next = Video::videoWithDictionary(platform::Dictionary{{"flvid", kVideoId}, {"title", "接着播放的视频"}});
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(broken, 0, PlayListManager::Videos{broken, next}, 2, 6);
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player_->invalidExcV() != nullptr; }, 10));
+    auto notice = player_->invalidExcV();
+    EXPECT_EQ(notice->superview().get(), player_.get());
+    EXPECT_EQ(notice->nextTitleL()->text(), "接着播放的视频");
+    EXPECT_EQ(PlayListManager::sharedInstance()->playingVideo(), next);
+    platform::RunLoop::main().advance(PlayerContainer::kInvalidNoticeSeconds - 0.5);
+    EXPECT_TRUE(player_->invalidExcV());
+    platform::RunLoop::main().advance(1);
+    EXPECT_FALSE(player_->invalidExcV());
+    EXPECT_FALSE(notice->superview());
 }
 
 }  // namespace
