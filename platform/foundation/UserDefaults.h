@@ -7,14 +7,16 @@
 // by atomic replace, so a crash at any moment leaves the previous or the new content and
 // synchronize() has nothing left to do. Setting nil or null removes the key (a property
 // list holds no null); nulls and objects inside a value are left out, in memory as on
-// disk, so a value reads back the same after a restart. An object itself is refused. A file that cannot be read is
-// moved aside to "<name>.corrupt" and the store starts empty.
+// disk, so a value reads back the same after a restart. An object itself is refused, and
+// so is a value the file cannot hold. A file that cannot be read is moved aside to
+// "<name>.corrupt" and the store starts empty.
 //
 // Any thread: one lock guards the values and orders the writes.
 
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,18 +53,23 @@ public:
     std::optional<Bytes> data(std::string_view key) const;
     Dictionary dictionaryRepresentation() const;
 
-    // Writes through at once. On a failed write the value stays set in memory for this
-    // run and the error is logged and returned. Setting the value a key already holds writes
-    // nothing (answers repeat settings on the main thread while a video opens), unless an
-    // earlier write failed: then the whole file is written again.
+    // Writes through at once. A value the file cannot hold (a text with a NUL, or not
+    // UTF-8) is refused: the key keeps its old value and every other key keeps saving. On
+    // a failed write the value stays set in memory for this run and the error is logged
+    // and returned. Setting the value a key already holds writes nothing (answers repeat
+    // settings on the main thread while a video opens), unless an earlier write failed:
+    // then the whole file is written again.
     Result<void> set(std::string_view key, Value value);
     Result<void> remove(std::string_view key);
+    // Removes every key in one write, so a crash leaves all of them or none: for changes
+    // whose keys only mean something together (a sign-out).
+    Result<void> remove(std::span<const std::string_view> keys);
     // Kept for callers of the platform's interface: every change is already on disk.
     bool synchronize() { return true; }
 
 private:
     void load();
-    Result<void> saveLocked();
+    Result<void> saveLocked(const Bytes& bytes);
 
     const std::filesystem::path file_;
     mutable std::mutex mutex_;  // guards values_ and the file: any thread reads and writes
