@@ -9,6 +9,7 @@ std::string Fault::name(Kind kind) {
     switch (kind) {
         case Kind::HtmlPage: return "html-page";
         case Kind::MissingNum: return "missing-num";
+        case Kind::MissingCode: return "missing-code";
         case Kind::ErrorCode: return "error-code";
         case Kind::Delay: return "delay";
         case Kind::DropConnection: return "drop-connection";
@@ -50,7 +51,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         value = text.substr(text.find(':') + 1);
         text = text.substr(0, text.find(':'));
     }
-    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
+    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
                       Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems,
                       Kind::LongText, Kind::SetField}) {
         if (name(kind) != text) continue;

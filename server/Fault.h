@@ -12,6 +12,7 @@ struct Fault {
     enum class Kind {
         HtmlPage,        // a body that begins with "<html>" (an error page of a proxy)
         MissingNum,      // the real answer without its "num"
+        MissingCode,     // the real answer without its "error"."code"
         ErrorCode,       // an answer with a non-zero "error"."code" (and "errorcode"/"ok" for plain peers)
         Delay,           // the real answer, after `seconds` (0: past the client's time-out)
         DropConnection,  // the connection closes before any byte of the answer

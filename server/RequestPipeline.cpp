@@ -179,6 +179,7 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;
         case Fault::Kind::MissingNum:
+        case Fault::Kind::MissingCode:
         case Fault::Kind::ErrorCode:
         case Fault::Kind::ManyItems:
         case Fault::Kind::LongText:
@@ -200,6 +201,14 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
         auto answer = platform::json::parse(response.body);
         if (answer && answer->isDictionary()) {
             answer->mutableDictionary().remove("num");
+            response.body = platform::json::write(*answer);
+        }
+    } else if (fault.kind == Fault::Kind::MissingCode) {
+        auto answer = platform::json::parse(response.body);
+        if (answer && answer->isDictionary() && answer->dictionary().get("error").isDictionary()) {
+            Dictionary error = answer->dictionary().get("error").dictionary();
+            error.remove("code");
+            answer->mutableDictionary().set("error", Value(std::move(error)));
             response.body = platform::json::write(*answer);
         }
     } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {

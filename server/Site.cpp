@@ -75,6 +75,8 @@ void Site::mount(const Mount& mount) {
 
     mount("GET", "/phtml/switch.phtml", [this](Exchange& e) { ads_.adSwitch(e); });
     mount("POST", R"(/api/(\d+)/api\.ad_167\.json)", [this](Exchange& e) { ads_.ads(e); });
+    // The older ad address, which the client's older ad request still posts to.
+    mount("POST", R"(/api/api\.ad_old\.json)", [this](Exchange& e) { ads_.ads(e); });
     mount("GET", R"(/ad/view/.+)", [this](Exchange& e) { ads_.report(e, "exposure.user"); });
     mount("GET", R"(/ad/acs_view/.+)", [this](Exchange& e) { ads_.report(e, "exposure.site"); });
     mount("GET", R"(/ad/acs_click/.+)", [this](Exchange& e) { ads_.report(e, "click"); });

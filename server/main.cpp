@@ -27,7 +27,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]\n"
                  "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
-                 "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | delay[:SECONDS]\n"
+                 "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | missing-code | delay[:SECONDS]\n"
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
                  "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON,\n"
                  "       with *COUNT to answer only that many requests so\n");

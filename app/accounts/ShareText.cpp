@@ -1,9 +1,6 @@
 #include "app/accounts/ShareText.h"
 
-#include <pango/pango.h>
-
-#include <vector>
-
+#include "app/accounts/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {
@@ -28,29 +25,7 @@ std::string fitted(std::string_view pretitle, std::int64_t threshold, std::int64
 }  // namespace
 
 std::string ShareText::prefixOnWholeCharacters(std::string_view text, std::int64_t maxUnits) {
-    if (maxUnits <= 0 || text.empty()) return {};
-    if (lengthOf(text) <= maxUnits) return std::string(text);
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-        return platform::utf16Prefix(text, static_cast<std::size_t>(maxUnits));
-    // Pango's cursor positions are the grapheme boundaries of Unicode's text segmentation.
-    const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
-    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
-    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("zh-cn"),
-                        attributes.data(), static_cast<int>(attributes.size()));
-    std::size_t cut = 0;  // byte offset of the last boundary that fits
-    std::int64_t units = 0;
-    const char* position = text.data();
-    const char* end = text.data() + text.size();
-    for (glong index = 0; index <= characters && position <= end; ++index) {
-        if (units > maxUnits) break;
-        if (attributes[static_cast<std::size_t>(index)].is_cursor_position)
-            cut = static_cast<std::size_t>(position - text.data());
-        if (position == end) break;
-        const gunichar character = g_utf8_get_char(position);
-        units += character > 0xFFFF ? 2 : 1;
-        position = g_utf8_next_char(position);
-    }
-    return std::string(text.substr(0, cut));
+    return WholeCharacters::prefixWithinUnits(text, maxUnits);
 }
 
 std::string ShareText::qqDescription(std::string_view pretitle, std::string_view link) {

@@ -55,11 +55,14 @@ void ThirdSDKManager::setUp() {
 
 bool ThirdSDKManager::handleOpenURL(const std::string& url) {
     auto self = sharedFromThis<ThirdSDKManager>();
-    // In the order the services expect: QQ messages, QQ sign-in, the microblog, the chat app, Moxtel.
-    return qqMessages_->handleOpenURL(url, std::weak_ptr<platform::QQMessageApiDelegate>(self)) ||
-           qqOAuth_->handleOpenURL(url) ||
-           microblog_->handleOpenURL(url, std::weak_ptr<platform::MicroblogSdkDelegate>(self)) ||
-           chat_->handleOpenURL(url, std::weak_ptr<platform::ChatApiDelegate>(self)) || moxtel_->handleOpenURL(url);
+    // Every service sees every address, in the order they expect (QQ messages, QQ sign-in,
+    // the microblog, the chat app, Moxtel): one taking it does not keep it from the others.
+    bool taken = qqMessages_->handleOpenURL(url, std::weak_ptr<platform::QQMessageApiDelegate>(self));
+    taken = qqOAuth_->handleOpenURL(url) || taken;
+    taken = microblog_->handleOpenURL(url, std::weak_ptr<platform::MicroblogSdkDelegate>(self)) || taken;
+    taken = chat_->handleOpenURL(url, std::weak_ptr<platform::ChatApiDelegate>(self)) || taken;
+    taken = moxtel_->handleOpenURL(url) || taken;
+    return taken;
 }
 
 std::string ThirdSDKManager::appDownloadLink() { return ServiceHosts::web() + std::string(accounts::kAppDownloadPath); }

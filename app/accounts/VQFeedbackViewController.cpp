@@ -218,9 +218,7 @@ bool VQFeedbackViewController::shouldChangeCharactersInRange(platform::TextField
     if (&field != vContactTextField_.get()) return true;
     // Deleting is always allowed, even from a contact that is over the limit.
     if (replacement.empty()) return true;
-    const std::string changed =
-        VQFeedbackTextLimit::replacedWithin(field.text(), range, replacement, VQFeedbackTextLimit::kContactLimit + 1);
-    return VQFeedbackTextLimit::characterCount(changed) <= VQFeedbackTextLimit::kContactLimit;
+    return VQFeedbackTextLimit::fits(field.text(), range, replacement, VQFeedbackTextLimit::kContactLimit);
 }
 
 void VQFeedbackViewController::textFieldDidEndEditing(platform::TextField& field) {
@@ -237,7 +235,7 @@ bool VQFeedbackViewController::textFieldShouldReturn(platform::TextField& field)
 // MARK: - Text view
 
 void VQFeedbackViewController::textViewDidChange(platform::TextView& view) {
-    showCount(vTextView_ && vTextView_->isUsingPlaceholder() ? 0 : VQFeedbackTextLimit::characterCount(view.text()));
+    showCount(vTextView_ && vTextView_->isUsingPlaceholder() ? 0 : VQFeedbackTextLimit::length(view.text()));
 }
 
 bool VQFeedbackViewController::shouldChangeTextInRange(platform::TextView& view, platform::TextRange range,
@@ -251,11 +249,10 @@ bool VQFeedbackViewController::shouldChangeTextInRange(platform::TextView& view,
     const bool placeholderShows = vTextView_ && vTextView_->isUsingPlaceholder() && &view == vTextView_.get();
     const std::string current = placeholderShows ? std::string() : view.text();
     if (placeholderShows) range = {0, 0};
-    const std::string changed =
-        VQFeedbackTextLimit::replacedWithin(current, range, replacement, VQFeedbackTextLimit::kTextLimit + 1);
-    if (replacement.empty() || VQFeedbackTextLimit::characterCount(changed) <= VQFeedbackTextLimit::kTextLimit)
+    if (replacement.empty() || VQFeedbackTextLimit::fits(current, range, replacement, VQFeedbackTextLimit::kTextLimit))
         return true;
-    std::string limited = VQFeedbackTextLimit::prefix(changed, VQFeedbackTextLimit::kTextLimit);
+    std::string limited =
+        VQFeedbackTextLimit::replacedWithin(current, range, replacement, VQFeedbackTextLimit::kTextLimit);
     if (placeholderShows) {
         // Put the user's text in through the placeholder's own change handling.
         vTextView_->setText(vTextView_->placeholder() + limited);

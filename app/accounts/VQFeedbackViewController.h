@@ -1,6 +1,6 @@
 #pragma once
-// The feedback form: one of six categories, a text of at most 150 characters and a contact
-// of at most 100, sent with the API client's feedback request; the page goes back when the
+// The feedback form: one of six categories, a text of at most 150 UTF-16 units and a
+// contact of at most 100, sent with the API client's feedback request; the page goes back when the
 // server accepts. Only an answer whose "error"."code" is 0 is an acceptance: one without a
 // code tells nothing of the feedback's fate and counts as a failure. Pushed on the root
 // navigation controller from the interface file "VQFeedbackViewController"; portrait only.

@@ -1,18 +1,17 @@
 #include "app/detail/CommentComposerRules.h"
 
-#include "app/accounts/VQFeedbackTextLimit.h"
+#include "app/accounts/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {
 
 using namespace platform;
 
-// Whole characters as the user sees them (an emoji with its modifiers is one), as the
-// feedback form counts them.
-std::size_t CommentComposerRules::characterCount(std::string_view text) { return VQFeedbackTextLimit::characterCount(text); }
+// Whole characters as the user sees them (an emoji with its modifiers is one).
+std::size_t CommentComposerRules::characterCount(std::string_view text) { return WholeCharacters::count(text); }
 
 std::string CommentComposerRules::characterPrefix(std::string_view text, std::size_t count) {
-    return VQFeedbackTextLimit::prefix(text, count);
+    return WholeCharacters::prefix(text, count);
 }
 
 std::string CommentComposerRules::capped(std::string_view text) { return characterPrefix(text, kMaxCharacters); }

@@ -23,4 +23,13 @@ void VQFullScreenCoreTextView::setRichLabelText(std::string markup) {
     richLabel_->setFrame(frame);
 }
 
+void VQFullScreenCoreTextView::setRTLabelText(std::string markup) {
+    richLabel_->setText(std::move(markup));
+    const Size optimum = richLabel_->optimumSize();
+    Rect frame = richLabel_->frame();
+    frame.size = optimum;
+    richLabel_->setFrame(frame);
+    setContentSize(optimum);
+}
+
 }  // namespace tavo

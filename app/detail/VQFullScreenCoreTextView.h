@@ -18,6 +18,10 @@ public:
     // Sets the markup, then makes the label as tall as its text plus 5.
     void setRichLabelText(std::string markup);
     const std::shared_ptr<RichLabel>& richLabel() const { return richLabel_; }
+    // The older details page's form: sets the markup, then makes the label and the
+    // scroll content the label's optimum size.
+    void setRTLabelText(std::string markup);
+    const std::shared_ptr<RichLabel>& rtLabel() const { return richLabel_; }
 
 protected:
     void assembleSubviews() override;

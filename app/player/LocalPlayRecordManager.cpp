@@ -177,6 +177,9 @@ void LocalPlayRecordManager::deletePlayRecordsWith(const std::vector<std::string
 }
 
 void LocalPlayRecordManager::syncPlayRecords() {
+    // One sync at a time: a second one would send the same records again, and the first
+    // answer would end `syncing` while the second is still out, so the history page would
+    // stop saying it is syncing too early.
     if (syncing_ || !AccountTools::isLogin()) return;
     const Array records = getLocalPlayRecords();
     if (records.empty()) return;
@@ -224,8 +227,8 @@ void LocalPlayRecordManager::protocolFinishWithResult(const Dictionary& result, 
     } else if (protocol == kGetProtocol) {
         if (auto listener = delegate_.lock()) listener->getPlayRecordsComplete(true, Value(result), userInfo);
     } else if (protocol == kDeleteProtocol) {
-        const bool deleted = result.get(keys::kError)[keys::kCode].intValue() == 0 &&
-                             !result.get(keys::kError)[keys::kCode].isNil();
+        // A code that is absent reads as 0: the server that answered with its "num" took it.
+        const bool deleted = result.get(keys::kError)[keys::kCode].intValue() == 0;
         if (auto listener = delegate_.lock()) listener->deletePlayRecordsComplete(deleted, userInfo);
     }
 }

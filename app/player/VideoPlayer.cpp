@@ -361,6 +361,7 @@ void VideoPlayer::appendItem(const std::string& url, bool isMain) {
 
 void VideoPlayer::startQueuePlayer() {
     avPlayer_ = platform::QueuePlayer::queuePlayerWithItems(playerItems_);
+    avPlayer_->setClosedCaptionDisplayEnabled(true);
     view_->setPlayer(avPlayer_);
     // The cycle's view-count report waits for the first picture: sent when the item has
     // opened, its request and the server's answer take turns with that picture's decoding.

@@ -1,7 +1,7 @@
 #include "app/recording/VideoEditViewController.h"
 
 #include "app/accounts/LoginViewController.h"
-#include "app/accounts/VQFeedbackTextLimit.h"
+#include "app/accounts/WholeCharacters.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -37,7 +37,7 @@ constexpr const char* kLineBreak = "\n";
 // Ending editing hides the keyboard first; the preview opens once it is down.
 constexpr double kPreviewDelay = 0.1;
 
-std::size_t wholeCharacters(std::string_view text) { return VQFeedbackTextLimit::characterCount(text); }
+std::size_t wholeCharacters(std::string_view text) { return WholeCharacters::count(text); }
 
 // `text` with the UTF-16 range replaced, as a text field or view would hold it after the change.
 std::string afterReplacing(const std::string& text, platform::TextRange range, const std::string& replacement) {
@@ -320,7 +320,7 @@ Dictionary VideoEditViewController::result(bool cutToLimits) {
     std::string title = titleField_->text();
     if (!title.empty()) {
         if (cutToLimits && wholeCharacters(title) > kTitleLimit) {
-            title = VQFeedbackTextLimit::prefix(title, kTitleLimit);
+            title = WholeCharacters::prefix(title, kTitleLimit);
             titleField_->setText(title);
             updateTitleCounter();
         }
@@ -329,7 +329,7 @@ Dictionary VideoEditViewController::result(bool cutToLimits) {
     std::string description = descriptionView_->text();
     if (!description.empty()) {
         if (cutToLimits && wholeCharacters(description) > kDescriptionLimit) {
-            description = VQFeedbackTextLimit::prefix(description, kDescriptionLimit);
+            description = WholeCharacters::prefix(description, kDescriptionLimit);
             descriptionView_->setText(description);
             updateDescriptionLook();
         }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/accounts/VQFeedbackTextLimit.h"
+#include "app/accounts/WholeCharacters.h"
 #include "app/recording/LocalTagsUtil.h"
 #include "app/recording/PublishToast.h"
 #include "platform/foundation/Text.h"
@@ -219,7 +219,7 @@ void VideoTagsEditViewController::addTag() {
     const std::string text = trimmedTag(inputField_->text());
     if (editing_ || text.empty()) return;
     endEditing();
-    if (VQFeedbackTextLimit::characterCount(text) > static_cast<std::size_t>(kMaxTagLength)) {
+    if (WholeCharacters::count(text) > static_cast<std::size_t>(kMaxTagLength)) {
         PublishToast::show(platform::format(kTooLongFormat, kMaxTagLength));
         return;
     }
@@ -309,7 +309,7 @@ bool VideoTagsEditViewController::shouldChangeCharactersInRange(platform::TextFi
     const std::string result = platform::utf16Prefix(text, start) + replacement +
                                platform::utf16SuffixFrom(text, start + range.length);
     return replacement.empty() ||
-           VQFeedbackTextLimit::characterCount(result) <= static_cast<std::size_t>(kMaxInputLength);
+           WholeCharacters::count(result) <= static_cast<std::size_t>(kMaxInputLength);
 }
 
 bool VideoTagsEditViewController::textFieldShouldReturn(platform::TextField& field) {

@@ -51,6 +51,17 @@ std::optional<std::string> checkTarget(const Value& target) {
     return std::nullopt;
 }
 
+// The text form of "alert" (a number reads as its decimal text), cut for the dialog: a
+// server's message is shown, however long, but not a megabyte of it.
+std::string alertText(const Value& alert) {
+    std::string text = alert.stringValue();
+    if (text.size() <= PushPayload::kMaxAlertBytes) return text;
+    std::size_t end = PushPayload::kMaxAlertBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
 }  // namespace
 
 platform::Result<PushPayload> PushPayload::fromPayload(const platform::Dictionary& payload) {
@@ -59,15 +70,10 @@ platform::Result<PushPayload> PushPayload::fromPayload(const platform::Dictionar
 
 platform::Result<PushPayload> PushPayload::fromAps(const Value& aps) {
     if (!aps.isDictionary()) return refused("no \"aps\" dictionary");
-    auto kind = kindOf(aps["t"]);
-    if (!kind || *kind < kText || *kind > kAlbum) return refused("unknown kind");
-    const Value& alert = aps["alert"];
-    if (!alert.isNil() && (!alert.isText() || alert.text().size() > kMaxAlertBytes))
-        return refused("\"alert\" is not a short text");
-    if (auto problem = checkTarget(aps["m"])) return refused(*problem);
     PushPayload payload;
-    payload.kind_ = *kind;
-    payload.alert_ = alert.isText() ? alert.text() : std::string();
+    payload.kind_ = kindOf(aps["t"]).value_or(0);
+    payload.alert_ = alertText(aps["alert"]);
+    payload.targetProblem_ = checkTarget(aps["m"]);
     payload.aps_ = aps.dictionary();
     return payload;
 }

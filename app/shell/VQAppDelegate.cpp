@@ -132,7 +132,12 @@ void VQAppDelegate::keepLaunchPush(const platform::Dictionary& payload) {
         platform::logWarning(kLogArea, "launch push ignored: " + push.error().message);
         return;
     }
+    if (!push->isKnownKind()) return;
     platform::Analytics::sharedInstance()->event(shell::kPushEvent, push->label());
+    if (!push->isRoutable()) {
+        platform::logWarning(kLogArea, "launch push target refused: " + *push->targetProblem());
+        return;
+    }
     if (push->kind() != PushPayload::kText) StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, push->aps());
 }
 

@@ -64,16 +64,19 @@ void VQAppDelegate::didReceiveRemoteNotification(const platform::Dictionary& pay
         platform::logWarning(kLogArea, "push ignored: " + push.error().message);
         return;
     }
+    if (push->targetProblem()) platform::logWarning(kLogArea, "push target refused: " + *push->targetProblem());
     auto analytics = platform::Analytics::sharedInstance();
     if (isEnterBack_) {
-        // Opened from the notification centre: the next launch routes it.
+        // Opened from the notification centre: the next launch routes it. A push with
+        // nothing it may open is not worth ending the process for.
+        if (!push->isKnownKind()) return;
         analytics->event(shell::kPushEvent, push->label());
-        if (push->kind() == PushPayload::kText) return;
+        if (push->kind() == PushPayload::kText || !push->isRoutable()) return;
         StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, push->aps());
         leaveProcess();
         return;
     }
-    analytics->event(shell::kPushEvent, push->label());
+    if (push->isKnownKind()) analytics->event(shell::kPushEvent, push->label());
     if (!visibleScreenTakesPushDialog()) return;
     showPushDialog(*push);
 }
@@ -102,6 +105,8 @@ void VQAppDelegate::showPushDialog(const PushPayload& push) {
 }
 
 void VQAppDelegate::routePush(const PushPayload& push) {
+    // Only the target is refused: the dialog was shown, its button opens nothing.
+    if (!push.isRoutable()) return;
     if (push.kind() == PushPayload::kTopic) {
         if (auto topic = VQTopicItem::topicItemWithPushDictionary(push.aps())) gotoTopicDetailViewController(topic);
         return;

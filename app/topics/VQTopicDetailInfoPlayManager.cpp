@@ -77,6 +77,9 @@ void VQTopicDetailInfoPlayManager::reloadPlayer() {
         if (!topicPlayer_) topicPlayer_ = make<VQTopicPlayer>();
         playList->setVideoType(kTopicPlayList);
     }
+    // The list's next pages are asked for by this topic's id.
+    if (auto table = detailInfoTableView_.lock(); table && table->topicItem())
+        playList->setTopicID(table->topicItem()->topic_id());
     auto videos = sectionVideos();
     auto found = playingVideo_ ? std::find(videos.begin(), videos.end(), playingVideo_) : videos.end();
     const int index = found == videos.end() ? kIndexNotFound : static_cast<int>(found - videos.begin());

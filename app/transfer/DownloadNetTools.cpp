@@ -81,7 +81,8 @@ void DownloadNetTools::startDonwloadRequest(const std::shared_ptr<platform::Stor
     cancelRequest();
     protocolTools()->cancelProtocolRequest(kPlayInfoProtocol);
     const std::string flvid = row ? row->text("flvid") : "";
-    if (flvid.empty()) {
+    // An id that names no file of ours could never be written: no need to ask for it.
+    if (flvid.empty() || !DownloadItem::fileNameForId(flvid)) {
         sendFailed();
         return;
     }

@@ -63,6 +63,11 @@ public:
 
     const std::shared_ptr<FrameSink>& videoOutput() const { return videoOutput_; }
 
+    // Whether the items' closed captions are to be shown. The pipeline decodes no subtitle
+    // stream, so a stream's captions are not drawn; the choice is kept for when one is.
+    void setClosedCaptionDisplayEnabled(bool enabled) { closedCaptionDisplayEnabled_ = enabled; }
+    bool isClosedCaptionDisplayEnabled() const { return closedCaptionDisplayEnabled_; }
+
 private:
     struct TimeObserver {
         TimeObserverToken token;
@@ -86,6 +91,7 @@ private:
     std::shared_ptr<FrameSink> videoOutput_;
     std::unique_ptr<Presenter> presenter_;            // owned; its thread reports through posts
     float rate_ = 0;                                   // main thread; the asked-for rate
+    bool closedCaptionDisplayEnabled_ = false;         // main thread
     bool stalled_ = false;                             // main thread, from the presenter
     std::uint64_t generation_ = 0;                     // main thread; one per current item
     int pendingSeekSerial_ = -1;                       // main thread

@@ -28,6 +28,7 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         {"error-code:5*2", Fault::Kind::ErrorCode, 5, 2},
         {"error-code", Fault::Kind::ErrorCode, 1},
         {"missing-num", Fault::Kind::MissingNum},
+        {"missing-code", Fault::Kind::MissingCode},
         {"delay:2.5", Fault::Kind::Delay, 2.5},
         {"delay", Fault::Kind::Delay, 0},
         {"drop-connection*3", Fault::Kind::DropConnection, 0, 3},

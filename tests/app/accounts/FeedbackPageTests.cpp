@@ -139,24 +139,30 @@ TEST_F(FeedbackPageTest, WithoutNetworkNothingIsSentAndTheButtonStaysEnabled) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(FeedbackPageTest, TheTextStopsAt150WholeCharactersAndTheCounterFollows) {
+TEST_F(FeedbackPageTest, TheTextStopsAt150UnitsOnWholeCharactersAndTheCounterFollows) {
     typeText(std::string(140, 'a'));
-    page->vTextView()->paste("👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");
-    EXPECT_EQ(page->vTextView()->text(), std::string(140, 'a') + "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");
+    page->vTextView()->paste("👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");  // 4 units each
+    EXPECT_EQ(page->vTextView()->text(), std::string(140, 'a') + "👍🏽👍🏽");
+    EXPECT_EQ(page->vTextNumberLabel()->text(), "148/150");
+    page->vTextView()->insertText("xx");
     EXPECT_EQ(page->vTextNumberLabel()->text(), "150/150");
-    page->vTextView()->insertText("x");
+    page->vTextView()->insertText("y");
     EXPECT_EQ(page->vTextNumberLabel()->text(), "150/150");
-    EXPECT_EQ(VQFeedbackTextLimit::characterCount(page->vTextView()->text()), 150u);
+    EXPECT_EQ(VQFeedbackTextLimit::length(page->vTextView()->text()), 150u);
 }
 
-TEST_F(FeedbackPageTest, TheContactRefusesItsHundredAndFirstCharacter) {
+TEST_F(FeedbackPageTest, TheContactRefusesWhatWouldPassAHundredUnits) {
     auto field = page->vContactTextField();
     field->becomeFirstResponder();
-    field->insertText(std::string(99, 'c'));
-    field->insertText("😀");
-    EXPECT_EQ(VQFeedbackTextLimit::characterCount(field->text()), 100u);
+    field->insertText(std::string(97, 'c'));
+    field->insertText("👍🏽");  // four units: one past the limit
+    EXPECT_EQ(field->text(), std::string(97, 'c'));
+    field->insertText("cc");
+    field->insertText("😀");  // two units: one past the limit
+    EXPECT_EQ(field->text(), std::string(99, 'c'));
     field->insertText("d");
-    EXPECT_EQ(field->text(), std::string(99, 'c') + "😀");
+    EXPECT_EQ(field->text(), std::string(99, 'c') + "d");
+    EXPECT_EQ(VQFeedbackTextLimit::length(field->text()), 100u);
 }
 
 }  // namespace

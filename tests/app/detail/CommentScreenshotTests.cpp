@@ -1,14 +1,12 @@
-// Pictures of a comment list with emoticons over the emoticon keyboard, for
-// docs/screenshots/detail/. Written only when TAVO_SCREENSHOT_DIR names a folder:
+// A comment list with emoticons over the emoticon keyboard, checked in every run; the
+// picture for docs/screenshots/detail/ is written only when TAVO_SCREENSHOT_DIR names a folder:
 //   TAVO_SCREENSHOT_DIR=docs/screenshots/detail build/tests/app/detail/detail_tests --gtest_filter='CommentScreenshot*'
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/detail/CommentRows.h"
 #include "app/detail/Emoticons.h"
 #include "app/detail/FacialView.h"
 #include "tests/platform/ui/UiTestWorld.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo {
 namespace {
@@ -25,20 +23,7 @@ public:
     double heightForRowAtIndexPath(TableView&, IndexPath path) override { return CommentRows::heightForRow(comments[path.row]); }
 };
 
-class CommentScreenshotTest : public platform::testing::UiTestWorld {
-protected:
-    void SetUp() override {
-        UiTestWorld::SetUp();
-        const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
-        if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
-        folder_ = folder;
-    }
-    void shoot(const std::string& name) {
-        std::filesystem::create_directories(folder_);
-        EXPECT_TRUE(frame()->writePng(folder_ / (name + ".png")));
-    }
-    std::filesystem::path folder_;
-};
+using CommentScreenshotTest = platform::testing::UiTestWorld;
 
 TEST_F(CommentScreenshotTest, CommentListOverTheEmoticonKeyboard) {
     const double server = 1700000000;
@@ -69,7 +54,20 @@ TEST_F(CommentScreenshotTest, CommentListOverTheEmoticonKeyboard) {
     auto keyboard = make<FacialView>(Rect{0, 568 - 216, 320, 216});
     window->addSubview(keyboard);
     window->layoutIfNeeded();
-    shoot("comment_list_keyboard");
+    auto picture = frame();
+    tavo::testing::writeScreenshotIfAsked(*picture, "comment_list_keyboard");
+
+    // Every comment that fits above the keyboard is a row with its text drawn.
+    const auto rows = table->visibleCells();
+    ASSERT_GE(rows.size(), 4u);
+    for (const auto& row : rows) {
+        const Rect shown = row->convertRectToView(row->bounds(), nullptr).intersection(table->frame());
+        EXPECT_GT(tavo::testing::pixelsUnlike(*picture, shown, Color::whiteColor()), 200) << shown.y();
+    }
+    // The keyboard covers the bottom 216 points with its emoticons, and the list stops above it.
+    EXPECT_GT(tavo::testing::pixelsUnlike(*picture, keyboard->frame(), Color::whiteColor()), 20000);
+    EXPECT_LE(table->frame().maxY(), keyboard->frame().y());
+    EXPECT_TRUE(platform::testing::near(picture->pixel(20, 20), Color::rgb(0.09, 0.62, 0.93)));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -90,12 +91,11 @@ TEST_F(DetailRequestTest, AreaShowsTheServersCommentCount) {
     area->viewWillDisappear();
 }
 
-// The information page of a series in the area, as a user sees it: written to
-// docs/screenshots/detail/ only when TAVO_SCREENSHOT_DIR names a folder:
+// The information page of a series in the area, as a user sees it, checked in every run;
+// the pictures for docs/screenshots/detail/ are written only when TAVO_SCREENSHOT_DIR names
+// a folder:
 //   TAVO_SCREENSHOT_DIR=docs/screenshots/detail build/tests/app/detail/detail_tests --gtest_filter='DetailRequest*Screenshot*'
 TEST_F(DetailRequestTest, SeriesInformationScreenshots) {
-    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
-    if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
     // The 480-point screen: the expanded introduction outgrows its box there, so the page scrolls.
     platform::Screen::setHeight(480);
     auto window = platform::make<platform::Window>();
@@ -105,7 +105,9 @@ TEST_F(DetailRequestTest, SeriesInformationScreenshots) {
     auto shoot = [&](const std::string& name) {
         platform::RunLoop::main().advance(2);
         renderer.render();
-        EXPECT_TRUE(renderer.snapshot()->writePng(std::string(folder) + "/" + name + ".png"));
+        auto picture = renderer.snapshot();
+        writeScreenshotIfAsked(*picture, name);
+        return picture;
     };
     play({{"flvid", kEpisode}, {"opera_id", kUpdatingTVPlay}}, 2);
     auto area = VideoDetailView::sharedVideoDetailView();
@@ -115,9 +117,14 @@ TEST_F(DetailRequestTest, SeriesInformationScreenshots) {
     area->pageControlIndexChange(*area->detailBtn());
     auto page = area->videoInformationView();
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, 10));
-    shoot("detail-4-series-information");
+    const platform::Rect areaFrame{0, 200, 320, 480 - 200};
+    auto collapsed = shoot("detail-4-series-information");
+    EXPECT_GT(pixelsUnlike(*collapsed, areaFrame, platform::Color::black()), 20000) << "the page is drawn";
+    const auto introduction = [&] { return page->fullScreenCoreTextView()->richLabel()->plainText(); };
+    EXPECT_NE(introduction().find("[展开全部]"), std::string::npos);
     page->richLabelFinish();
     shoot("detail-5-introduction-expanded");
+    EXPECT_EQ(introduction().find("[展开全部]"), std::string::npos);
     ASSERT_FALSE(page->isContentEnoughBig(area->contentScrollView()->frame().height()));
     page->detailScrollView()->setContentOffset({0, 60});
     area->scrollViewPanGesterTranslationPoint({0, -60}, {0, 60});

@@ -2,7 +2,6 @@
 // mode and deletion through the queue.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "app/kit/VQErrorView.h"
@@ -11,6 +10,7 @@
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
+#include "app/services/WWANManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -190,6 +191,31 @@ TEST_F(OfflineTabTest, TapOnThePausedRowLetsItWaitAgain) {
     EXPECT_NE(stateOf("b1"), DownloadItem::kPausedByUser);
     tab->didSelectRowAtIndexPath(*tab->tableView(), {0, 0});
     EXPECT_EQ(stateOf("b1"), DownloadItem::kPausedByUser);
+}
+
+// On cellular data a paused row asks first: "稍后再说" leaves it paused and asks again next
+// time, "继续缓存" lets it wait and stops the question for the day.
+TEST_F(OfflineTabTest, OnCellularDataResumingAPausedRowAsksFirst) {
+    setReachability(1);
+    StorageTools::saveValueWithKey("wwan", platform::Value("YES"));
+    StorageTools::saveValueWithKey("downloadState", platform::Value("YES"));
+    storedRow("c1", DownloadItem::kPausedByUser);
+    auto tab = openTab();
+    tab->changeState(tab->downloadingButton().get());
+    auto tapRow = [&] { tab->didSelectRowAtIndexPath(*tab->tableView(), {0, 0}); };
+
+    tapRow();
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
+    EXPECT_EQ(platform::AlertView::activeAlerts()[0]->message(), OfflineViewController::kCellularQuestion);
+    EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser) << "nothing changes while the question shows";
+    ASSERT_TRUE(answer(OfflineViewController::kCellularLater));
+    EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser);
+
+    tapRow();
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
+    ASSERT_TRUE(answer(OfflineViewController::kCellularContinue));
+    EXPECT_NE(stateOf("c1"), DownloadItem::kPausedByUser);
+    EXPECT_FALSE(WWANManager::sharedInstance()->isDownloadShouldShowDialog());
 }
 
 TEST_F(OfflineTabTest, EditModeHoldsTheQueueAndLeavingGivesItBack) {
@@ -463,12 +489,10 @@ TEST_F(OfflineTabTest, TappingADownloadedVideoPlaysItsFileFromAnOfflineList) {
     EXPECT_EQ(tab->action(), 1);
 }
 
-// Pictures of the tab for docs/screenshots/offline/, written only when TAVO_SCREENSHOT_DIR
-// names a folder:
-//   TAVO_SCREENSHOT_DIR=docs/screenshots/offline build/tests/app/transfer/transfer_tests --gtest_filter='*OfflineTabPictures*'
+// The tab's pages as a user sees them, checked in every run; the pictures for
+// docs/screenshots/offline/ are written only when TAVO_SCREENSHOT_DIR names a folder:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/offline build/tests/app/offline/offline_tests --gtest_filter='*OfflineTabPictures*'
 TEST_F(OfflineTabTest, OfflineTabPictures) {
-    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
-    if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
     constexpr double kMiB = 1024 * 1024;
     auto running = storedRow("p1", DownloadItem::kPausedByUser, 48.6 * kMiB);
     running->setValue("title", "城市夜景延时摄影：从黄昏到黎明的二十四小时");
@@ -492,20 +516,35 @@ TEST_F(OfflineTabTest, OfflineTabPictures) {
         platform::RunLoop::main().advance(1.5);
         tab->view()->layoutIfNeeded();
         renderer.render();
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(renderer.snapshot()->writePng(std::filesystem::path(folder) / (name + ".png")));
+        auto picture = renderer.snapshot();
+        writeScreenshotIfAsked(*picture, name);
+        return picture;
+    };
+    // Each row of a page is drawn with its title and figures.
+    auto expectRowsDrawn = [&](const platform::Image& picture, std::size_t rows) {
+        ASSERT_EQ(tab->tableView()->numberOfRowsInSection(0), rows);
+        for (const auto& cell : tab->tableView()->visibleCells()) {
+            const auto shown = cell->convertRectToView(cell->bounds(), nullptr);
+            EXPECT_GT(pixelsUnlike(picture, shown, platform::Color::whiteColor()), 300) << shown.y();
+        }
+        EXPECT_EQ(tab->tableView()->visibleCells().size(), rows);
     };
     tab->changeState(tab->downloadingButton().get());
-    shoot("offline-01-caching");
+    expectRowsDrawn(*shoot("offline-01-caching"), 3);
     tab->editTableStyle();
-    shoot("offline-02-edit-mode");
+    auto editing = shoot("offline-02-edit-mode");
+    EXPECT_TRUE(tab->tableView()->isEditing());
+    expectRowsDrawn(*editing, 3);
     tab->editTableStyle();
+    EXPECT_FALSE(tab->tableView()->isEditing());
     tab->changeState(tab->downloadedButton().get());
-    shoot("offline-03-downloaded");
+    expectRowsDrawn(*shoot("offline-03-downloaded"), 2);
     tab->commitEditingStyle(*tab->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 0});
     shoot("offline-04-delete-question");
+    ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
     answer("确定");
-    shoot("offline-05-deleted");
+    expectRowsDrawn(*shoot("offline-05-deleted"), 1);
+    EXPECT_FALSE(rowOf("p4") && rowOf("p5")) << "one finished row is gone";
     window->setHidden(true);
 }
 

@@ -4,8 +4,10 @@
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/player/AVPlayerView.h"
+#include "app/records/DownloadItem.h"
 #include "app/services/StorageTools.h"
 #include "server/Fault.h"
+#include "tests/app/playback/CellularDownloadWorld.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 #include "tests/support/TransfersSettled.h"
 
@@ -125,6 +127,26 @@ TEST_F(FullScreenTest, TheCellularPromptAskedFromThisScreenEndsWithoutRecursionA
     EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
     EXPECT_FALSE(player_->presentingViewController());
     EXPECT_EQ(prompts_.size(), 1u);
+}
+
+// The full-screen player's download button asks the same on cellular data; "稍后再说"
+// queues the video to wait for Wi-Fi and the question stays for next time.
+TEST_F(FullScreenTest, OnCellularDataTheDownloadButtonAsksAndLaterQueuesForWiFi) {
+    playOnThePage();
+    PlayListManager::sharedInstance()->playingVideo()->setM_download(std::string("y"));  // as the play information says
+    openPlayer();
+    ASSERT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    setReachability(1);
+    CellularDownloadWorld world;
+    prompts_.clear();
+    player_->fullScreenTopView()->downloadView(nullptr);
+    ASSERT_EQ(prompts_.size(), 1u);
+    EXPECT_EQ(prompts_[0].message, "您确定要在2G/3G网络下缓存吗？");
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
+    prompts_[0].onOtherButton();  // 稍后再说
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_EQ(world.downloadStateOf(kVideoId), DownloadItem::kPausedBySystem);
+    EXPECT_TRUE(WWANManager::sharedInstance()->isPlayerDownloadShouldShowDialog());
 }
 
 TEST_F(FullScreenTest, AnItemThatFailsShowsTheLoadErrorPaneWhoseRetryReloadsAtThePosition) {

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/playback/PlayInvalidException.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailVCToolBar.h"
 #include "app/player/AVPlayerView.h"
+#include "app/records/DownloadItem.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Fault.h"
+#include "tests/app/playback/CellularDownloadWorld.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
 
 namespace tavo::testing {
@@ -146,6 +149,52 @@ TEST(FlagBoardTest, StartsShowingWithEverythingClosedAndClosingRestartsTheIdleCo
     }
     EXPECT_FALSE(flags->sliderCanChange());
     platform::testing::resetWorld();
+}
+
+// The embedded player's download button asks first on cellular data and holds the video
+// while it asks; "继续缓存" queues it to download now and stops the question for the day.
+TEST_F(VideoPageTest, OnCellularDataTheDownloadButtonAsksAndHoldsTheVideo) {
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    PlayListManager::sharedInstance()->playingVideo()->setM_download(std::string("y"));  // as the play information says
+    setReachability(1);
+    CellularDownloadWorld world;
+    prompts_.clear();
+    player_->downLoadButtonClicked();
+    ASSERT_EQ(prompts_.size(), 1u);
+    EXPECT_EQ(prompts_[0].message, "您确定要在2G/3G网络下缓存吗？");
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
+    EXPECT_EQ(world.downloadStateOf(kVideoId), -1) << "nothing is queued before the answer";
+    prompts_[0].onCancelButton();  // 继续缓存
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+    EXPECT_NE(world.downloadStateOf(kVideoId), -1);
+    EXPECT_NE(world.downloadStateOf(kVideoId), DownloadItem::kPausedBySystem);
+    EXPECT_FALSE(WWANManager::sharedInstance()->isPlayerDownloadShouldShowDialog());
+}
+
+// A video without a playable file is skipped: the next one plays, and the notice naming it
+// shows for three seconds.
+TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNext) {
+    answerFor("900101", answerWith({}));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    auto broken = Video::videoWithDictionary(platform::Dictionary{{"flvid", "900101"}, {"title", "没有文件的视频"}});
+    auto next = Video::videoWithDictionary(platform::Dictionary{{"flvid", kVideoId}, {"title", "接着播放的视频"}});
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(broken, 0, PlayListManager::Videos{broken, next}, 2, 6);
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player_->invalidExcV() != nullptr; }, 10));
+    auto notice = player_->invalidExcV();
+    EXPECT_EQ(notice->superview().get(), player_.get());
+    EXPECT_EQ(notice->nextTitleL()->text(), "接着播放的视频");
+    EXPECT_EQ(PlayListManager::sharedInstance()->playingVideo(), next);
+    platform::RunLoop::main().advance(PlayerContainer::kInvalidNoticeSeconds - 0.5);
+    EXPECT_TRUE(player_->invalidExcV());
+    platform::RunLoop::main().advance(1);
+    EXPECT_FALSE(player_->invalidExcV());
+    EXPECT_FALSE(notice->superview());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/player/AdManager.h"
 #include "app/player/VQAdManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
@@ -222,6 +223,34 @@ TEST_F(AdManagerTest, TheSiteReportsCarryTheAdIdAndTheModulesArguments) {
     ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(user[0].query, (Dictionary{{"k", "v"}}));  // the address as given, no position
     EXPECT_EQ(server_->requestLog().entriesForPath("/ad/acs_view/7001/5").size(), 1u);
+}
+
+// The older request: the same kind of form, written whole, its absent details null; it
+// goes out and whatever comes back is dropped.
+TEST_F(AdManagerTest, TheOlderRequestIsWrittenWholeAndItsAnswerDropped) {
+    auto video = Video::videoWithDictionary({{"flvid", "1\"}"}, {"title", "a \"b\" \\ c\n"}, {"cid", 3}});
+    video->setDuration(std::nullopt);
+    StorageTools::saveValueWithKey("user_id", Value("u\"7"));
+    auto json = platform::json::parse(AdManager::requestJson(*video));
+    ASSERT_TRUE(json);
+    const Value& info = (*json)["video_info"];
+    EXPECT_EQ(info["vid"], Value("1\"}"));
+    EXPECT_EQ(info["title"], Value("a \"b\" \\ c\n"));
+    EXPECT_TRUE(info["duration"].isNull());
+    EXPECT_TRUE(info["tag"].isNull());
+    EXPECT_EQ((*json)["user_info"].dictionary(), (Dictionary{{"user_id", "u\"7"}}));
+    EXPECT_EQ((*json)["client_info"]["acsuid"], Value(VQAdManager::acsuid()));
+
+    auto older = platform::make<AdManager>();
+    older->requestAd(*video);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return !server_->requestLog().entriesForPath(AdManager::kOlderAdPath).empty(); }, 10));
+    ASSERT_TRUE(settleTransfers());
+    const auto asked = server_->requestLog().entriesForPath(AdManager::kOlderAdPath);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].method, "POST");
+    EXPECT_EQ(platform::json::parse(asked[0].query.get("json").stringValue()), json);
+    EXPECT_EQ(older->answersRead(), 1);
 }
 
 }  // namespace

@@ -235,6 +235,12 @@ TEST_F(PlayHistoryTest, ServerPagesAndDeletionsAnswerThroughTheDelegate) {
     manager_->deletePlayRecordsWith({"51"}, {});
     ASSERT_TRUE(waitFor([&] { return recorder_->deletions.size() == 2; }));
     EXPECT_FALSE(recorder_->deletions[1]);
+
+    // An answer without a code reads as code 0: the deletion went through.
+    server_->faults().setForType("del_playrecord", Fault::of(Fault::Kind::MissingCode));
+    manager_->deletePlayRecordsWith({"51"}, {});
+    ASSERT_TRUE(waitFor([&] { return recorder_->deletions.size() == 3; }));
+    EXPECT_TRUE(recorder_->deletions[2]);
 }
 
 TEST_F(PlayHistoryTest, SigningInUploadsAndSigningOutDeletesTheFile) {

@@ -55,6 +55,7 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"gettingUrl", "loading", "play"}));
     ASSERT_TRUE(engine_->view());
     EXPECT_EQ(engine_->view()->player(), engine_->avPlayer());
+    EXPECT_TRUE(engine_->avPlayer()->isClosedCaptionDisplayEnabled());
     // The view-count report names the token of the chosen address.
     ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, 5));
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
@@ -570,9 +571,13 @@ TEST_F(VideoPlayerTest, AnOfflineItemPlaysItsLocalFileWithoutNetwork) {
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"gettingUrl", "loading", "play"}));
     // Asked about by its own id only: an earlier test's request may still reach the shared server.
     for (const auto& request : playInfoRequests(*server_)) EXPECT_FALSE(request.path.starts_with("/mobile/555"));
-    // The view-count report waits in its queue for the network.
-    for (const auto& report : server_->requestLog().entriesForPath("/stat.gif"))
-        EXPECT_NE(report.query.get("t").stringValue(), "offline-token");
+    // The view-count report waits in its queue for the network, and goes once it is back.
+    EXPECT_EQ(viewCountReports("offline-token"), 0u);
+    setReachability(2);
+    VVTools::sharedInstance()->reportOfflineVV();
+    ASSERT_TRUE(pump([&] { return viewCountReports("offline-token") == 1; }, 10));
+    ASSERT_TRUE(testing::settleTransfers());
+    EXPECT_EQ(viewCountReports("offline-token"), 1u);
 }
 
 TEST_F(VideoPlayerTest, TheNaturalEndIsRecordedWithTheWholeDuration) {

@@ -2,15 +2,19 @@
 // in the foreground and from the background, and a table of hostile ones that lead nowhere.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ShellLaunchWorld.h"
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/kit/VQWebViewViewController.h"
+#include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/recording/VQCameraViewController.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/StorageTools.h"
+#include "app/services/Video.h"
 #include "app/shell/GuideViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/foundation/Config.h"
@@ -29,6 +33,10 @@ using platform::Value;
 Dictionary push(Value aps) { return Dictionary{{"aps", std::move(aps)}}; }
 Dictionary aps(int kind, Dictionary target, std::string alert = "新视频上线了") {
     return Dictionary{{"alert", std::move(alert)}, {"t", kind}, {"m", std::move(target)}};
+}
+Dictionary with(Dictionary dictionary, std::string_view key, Value value) {
+    dictionary.set(key, std::move(value));
+    return dictionary;
 }
 Dictionary videoPush() { return push(aps(2, Dictionary{{"n", "v1001"}, {"t", "1"}})); }
 
@@ -67,6 +75,17 @@ protected:
         auto shown = dialogs();
         ASSERT_EQ(shown.size(), 1u);
         shown.front()->dismissWithClickedButtonIndex(shown.front()->cancelButtonIndex(), false);
+    }
+    // The push in the foreground shows one dialog with this message and confirm title,
+    // whose confirm button is then pressed.
+    void receiveAndConfirm(const Dictionary& aps, const std::string& message, const std::string& confirmTitle) {
+        platform::Application::shared().receiveRemoteNotification(push(aps));
+        auto shown = dialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front()->message(), message);
+        EXPECT_EQ(shown.front()->buttonTitleAtIndex(shown.front()->cancelButtonIndex()), confirmTitle);
+        confirm();
+        driver_->advance(1);
     }
     void comeBackFromAnotherApp() {
         auto& application = platform::Application::shared();
@@ -108,13 +127,7 @@ TEST_F(NotificationRoutingTest, AForegroundPushShowsItsDialogAndTheConfirmButton
         launchToMain();
         Dictionary payload = aps(c.kind, c.target);
         if (c.target.empty()) payload.remove("m");  // a text push carries no target
-        platform::Application::shared().receiveRemoteNotification(push(payload));
-        auto shown = dialogs();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown.front()->message(), "新视频上线了");
-        EXPECT_EQ(shown.front()->buttonTitleAtIndex(shown.front()->cancelButtonIndex()), c.confirmTitle);
-        confirm();
-        driver_->advance(1);
+        receiveAndConfirm(payload, "新视频上线了", c.confirmTitle);
         std::string opened = visible()->isKindOfClass("MainViewController") ? "" : visible()->className();
         EXPECT_EQ(opened, c.opens);
         if (c.kind == 3 && !std::string(c.opens).empty()) {
@@ -218,6 +231,63 @@ TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningOpensTheTopicAndItsCamer
     EXPECT_EQ(visible(), camera);
 }
 
+// The camera jump from the screens it has to leave or keep: the video page goes with the
+// stack down to the tab container, the full-screen player leaves the camera over the page,
+// a topic screen of another topic makes way and one of the same topic stays.
+TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningLeavesOrKeepsTheScreenItFinds) {
+    struct Case {
+        const char* from;
+        std::function<void()> open;
+        const char* visibleBefore;
+        std::vector<std::string> screensAfter;  // the root navigation controller's, bottom first
+    };
+    auto topicScreen = [this](const char* id) {
+        delegate_->gotoTopicDetailViewController(
+            VQTopicItem::topicItemWithOnlyIdAndType(Dictionary{{"topic_id", id}, {"topic_type", "1"}}));
+    };
+    const auto video = [] { return Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}); };
+    const Case cases[] = {
+        {"video page", [&] { delegate_->playVideo(video(), 0); }, "VideoDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+        {"full-screen player",
+         [&] {
+             delegate_->playVideo(video(), 0);
+             driver_->advance(1);
+             VQFullScreenViewController::presentFromVideoPage(navigation()->topViewController());
+         },
+         "VQFullScreenViewController",
+         {"MainViewController", "VideoDetailViewController"}},
+        {"topic screen of another topic", [&] { topicScreen("9"); }, "VQTopicNewDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+        {"topic screen of the same topic", [&] { topicScreen("123"); }, "VQTopicNewDetailViewController",
+         {"MainViewController", "VQTopicNewDetailViewController"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        launchToMain();
+        comeBackFromAnotherApp();
+        c.open();
+        driver_->advance(1);
+        ASSERT_EQ(visible()->className(), c.visibleBefore);
+        auto before = navigation()->topViewController();
+        EXPECT_TRUE(platform::Application::shared().openURL("com.TavoVideo://type=camera_topic&topic_id=123"));
+        driver_->advance(2);
+        std::vector<std::string> screens;
+        for (const auto& screen : navigation()->viewControllers()) screens.push_back(screen->className());
+        EXPECT_EQ(screens, c.screensAfter);
+        if (auto topic = std::dynamic_pointer_cast<VQTopicNewDetailViewController>(navigation()->topViewController())) {
+            EXPECT_EQ(topic->topicItem()->topic_id(), std::optional<std::string>("123"));
+            EXPECT_EQ(topic == before, std::string(c.from) == "topic screen of the same topic");
+        }
+        auto camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
+        ASSERT_TRUE(camera);
+        EXPECT_EQ(camera->topicId(), std::optional<std::string>("123"));
+        EXPECT_EQ(delegate_->stack()->controllerStack().size(), 1u) << "the full-screen player left the stack";
+        EXPECT_EQ(visible(), camera);
+        terminate();
+    }
+}
+
 TEST_F(NotificationRoutingTest, TheOwnSchemeFromAnotherApplicationPassesThroughTheBackground) {
     launchToMain();
     // Not yet back from the background once: only the hand-off of the system opens it.
@@ -290,31 +360,87 @@ TEST_F(NotificationRoutingTest, ThePushTokenGoesToTheRegistrarWhichKeepsNoHoldOn
     EXPECT_TRUE(app.expired());
 }
 
-// Hostile pushes and addresses: none crashes, none routes, none is kept.
+// A push whose kind the app does not know, or whose target fails the checks, still shows
+// its message; its button opens nothing, and from the background or at launch nothing is
+// kept and the process stays.
+TEST_F(NotificationRoutingTest, APushOfAnUnknownKindOrARefusedTargetShowsItsMessageAndOpensNothing) {
+    const std::string huge(100000, '9');
+    struct Case {
+        const char* what;
+        Dictionary aps;
+        const char* confirmTitle;
+    };
+    const std::vector<Case> cases{
+        {"kind as words", with(aps(0, Dictionary{{"n", "v1"}}), "t", "two"), "确定"},
+        {"kind 0", aps(0, Dictionary{{"n", "v1"}}), "确定"},
+        {"kind 6", aps(6, Dictionary{{"n", "v1"}}), "确定"},
+        {"negative kind", aps(-2, Dictionary{{"n", "v1"}}), "确定"},
+        {"real kind", with(aps(0, Dictionary{{"n", "v1"}}), "t", 2.5), "确定"},
+        {"huge kind", with(aps(0, Dictionary{{"n", "v1"}}), "t", huge), "确定"},
+        {"kind as an array", with(aps(0, Dictionary{{"n", "v1"}}), "t", Array{2}), "确定"},
+        {"target as a text", with(aps(2, {}), "m", "n=v1"), "播放"},
+        {"id climbing folders", aps(2, Dictionary{{"n", "../../etc/passwd"}}), "播放"},
+        {"id with a query", aps(2, Dictionary{{"n", "v1&type=delete"}}), "播放"},
+        {"huge id", aps(2, Dictionary{{"n", huge}}), "播放"},
+        {"id as an array", aps(4, Dictionary{{"n", Array{1}}, {"t", "1"}}), "进入话题"},
+        {"script address", aps(3, Dictionary{{"u", "javascript:alert(1)"}}), "浏览"},
+        {"file address", aps(3, Dictionary{{"u", "file:///etc/passwd"}}), "浏览"},
+        {"own-scheme address", aps(3, Dictionary{{"u", "com.TavoVideo://type=camera_topic&topic_id=1"}}), "浏览"},
+        {"huge address", aps(3, Dictionary{{"u", "http://a.test/" + huge}}), "浏览"},
+        {"address as a number", aps(3, Dictionary{{"u", 5}}), "浏览"},
+    };
+    launchToMain();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        receiveAndConfirm(c.aps, "新视频上线了", c.confirmTitle);
+        expectNothingRouted(std::string("confirmed: ") + c.what);
+    }
+    platform::Application::shared().enterBackground();
+    for (const auto& c : cases) {
+        platform::Application::shared().receiveRemoteNotification(push(c.aps));
+        expectNothingRouted(std::string("background: ") + c.what);
+    }
+    terminate();
+    for (const auto& c : cases) {
+        launchToMain({{platform::kLaunchOptionsRemoteNotificationKey, push(c.aps)}});
+        expectNothingRouted(std::string("launch: ") + c.what);
+        terminate();
+    }
+    // A kept push that was changed on disk since is read again, and opens nothing.
+    StorageTools::saveValueWithKey("remoteNotification", Dictionary{{"t", 2}, {"m", Dictionary{{"n", "../x"}}}});
+    launchToMain();
+    expectNothingRouted("kept and changed");
+}
+
+// A long message is shown cut on a character boundary, a message that is not a text shows
+// empty; either way the target opens.
+TEST_F(NotificationRoutingTest, APushWithALongOrOddMessageStillShowsItAndOpensItsTarget) {
+    std::string longAlert;
+    for (int i = 0; i < 2000; ++i) longAlert += "视";
+    std::string cut;
+    for (int i = 0; i < 341; ++i) cut += "视";  // 1023 bytes: the next character would pass 1024
+    const std::vector<std::pair<Dictionary, std::string>> cases{
+        {aps(2, Dictionary{{"n", "v1001"}, {"t", "1"}}, longAlert), cut},
+        {with(aps(2, Dictionary{{"n", "v1001"}, {"t", "1"}}), "alert", Dictionary{{"body", "x"}}), ""},
+        {with(aps(2, Dictionary{{"n", "v1001"}, {"t", "1"}}), "alert", 42), "42"},
+    };
+    for (const auto& [payload, message] : cases) {
+        SCOPED_TRACE(message.substr(0, 12));
+        launchToMain();
+        receiveAndConfirm(payload, message, "播放");
+        EXPECT_EQ(visible()->className(), "VideoDetailViewController");
+        terminate();
+    }
+}
+
+// Hostile addresses, and pushes without an "aps" dictionary: none crashes, none routes,
+// none is kept.
 TEST_F(NotificationRoutingTest, HostilePayloadsAndAddressesRouteNothing) {
     const std::string huge(100000, '9');
     const std::vector<std::pair<std::string, Dictionary>> payloads{
         {"no aps", Dictionary{}},
         {"aps not a dictionary", push("t=2")},
-        {"kind as words", push(Dictionary{{"t", "two"}, {"m", Dictionary{{"n", "v1"}}}})},
-        {"kind 0", push(aps(0, Dictionary{{"n", "v1"}}))},
-        {"kind 6", push(aps(6, Dictionary{{"n", "v1"}}))},
-        {"negative kind", push(aps(-2, Dictionary{{"n", "v1"}}))},
-        {"real kind", push(Dictionary{{"t", 2.5}, {"m", Dictionary{{"n", "v1"}}}})},
-        {"huge kind", push(Dictionary{{"t", huge}, {"m", Dictionary{{"n", "v1"}}}})},
-        {"kind as an array", push(Dictionary{{"t", Array{2}}, {"m", Dictionary{{"n", "v1"}}}})},
-        {"huge alert", push(aps(2, Dictionary{{"n", "v1"}}, std::string(5000, 'a')))},
-        {"alert as a dictionary", push(Dictionary{{"t", 2}, {"alert", Dictionary{{"body", "x"}}}, {"m", Dictionary{{"n", "v1"}}}})},
-        {"target as a text", push(Dictionary{{"t", 2}, {"m", "n=v1"}})},
-        {"id climbing folders", push(aps(2, Dictionary{{"n", "../../etc/passwd"}}))},
-        {"id with a query", push(aps(2, Dictionary{{"n", "v1&type=delete"}}))},
-        {"huge id", push(aps(2, Dictionary{{"n", huge}}))},
-        {"id as an array", push(aps(4, Dictionary{{"n", Array{1}}, {"t", "1"}}))},
-        {"script address", push(aps(3, Dictionary{{"u", "javascript:alert(1)"}}))},
-        {"file address", push(aps(3, Dictionary{{"u", "file:///etc/passwd"}}))},
-        {"own-scheme address", push(aps(3, Dictionary{{"u", "com.TavoVideo://type=camera_topic&topic_id=1"}}))},
-        {"huge address", push(aps(3, Dictionary{{"u", "http://a.test/" + huge}}))},
-        {"address as a number", push(aps(3, Dictionary{{"u", 5}}))},
+        {"aps as an array", push(Array{Dictionary{{"t", 2}}})},
     };
     const std::vector<std::string> addresses{
         "com.tavovideo://type=camera_topic&topic_id=5",
@@ -331,7 +457,6 @@ TEST_F(NotificationRoutingTest, HostilePayloadsAndAddressesRouteNothing) {
         "http://evil.test/type=camera_topic&topic_id=5",
         "",
     };
-
     launchToMain();
     comeBackFromAnotherApp();
     for (const auto& [what, payload] : payloads) {
@@ -355,10 +480,6 @@ TEST_F(NotificationRoutingTest, HostilePayloadsAndAddressesRouteNothing) {
         expectNothingRouted("launch: " + what);
         terminate();
     }
-    // A kept push that was changed on disk since is read again, and ignored.
-    StorageTools::saveValueWithKey("remoteNotification", Dictionary{{"t", 2}, {"m", Dictionary{{"n", "../x"}}}});
-    launchToMain();
-    expectNothingRouted("kept and changed");
 }
 
 }  // namespace

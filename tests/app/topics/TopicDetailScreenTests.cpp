@@ -96,8 +96,34 @@ TEST_F(TopicDetailScreenTest, TheFirstAppearanceAsksTheEngineToPlayNothingBefore
     ASSERT_TRUE(playManager->isAutoPlay());
     EXPECT_FALSE(playManager->playingVideo());
     EXPECT_EQ(PlayListManager::sharedInstance()->videoType(), VQTopicDetailInfoPlayManager::kTopicPlayList);
+    EXPECT_EQ(PlayListManager::sharedInstance()->topicID(), topicOfKind("1").get("topic_id").stringValue());
     EXPECT_EQ(PlayListManager::sharedInstance()->playingVideo(), nullptr);
     EXPECT_EQ(VideoPlayer::sharedInstance()->state(), 0) << "an empty list was asked to play";
+}
+
+// On cellular data with the reminder on, nothing starts by itself until the user starts a
+// video, and a pause stops that again; with the reminder off every chosen row starts.
+TEST_F(TopicDetailScreenTest, OnCellularDataTheReminderDecidesWhetherRowsStartByThemselves) {
+    struct Case {
+        const char* reminder;
+        bool atOpening, afterPlay, afterPause;
+    } cases[] = {{"YES", false, true, false}, {"NO", true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reminder);
+        platform::Reachability::setForcedStatus(1);
+        StorageTools::saveValueWithKey("wwan", platform::Value(c.reminder));
+        openCollect(false);
+        auto playManager = table->playManager();
+        EXPECT_EQ(playManager->isAutoPlay(), c.atOpening);
+        playManager->topicPlayerState(3);  // the user's tap started the video
+        EXPECT_EQ(playManager->isAutoPlay(), c.afterPlay);
+        playManager->topicPlayerState(4);  // the user's tap paused it
+        EXPECT_EQ(playManager->isAutoPlay(), c.afterPause);
+        platform::Reachability::setForcedStatus(2);  // a later network change decides nothing
+        EXPECT_EQ(playManager->isAutoPlay(), c.afterPause);
+        navigation()->popToRootViewController(false);
+        settle(0.1);
+    }
 }
 
 TEST_F(TopicDetailScreenTest, TheRowWhoseTopLiesInTheUpperBandPlaysAndStopsWhenItLeaves) {

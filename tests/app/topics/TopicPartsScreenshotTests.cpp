@@ -1,13 +1,13 @@
 // Pictures of a topic screen's parts with the stand-in server's records and pictures, for
 // docs/screenshots/topic-detail/: the headers of both topic kinds over a video row of that
 // kind, a row whose video failed to play, and the row of the user's own videos with their
-// upload and review states. Written only when TAVO_SCREENSHOT_DIR names a folder:
+// upload and review states. Each is checked in every run; the pictures are written only
+// when TAVO_SCREENSHOT_DIR names a folder:
 //   TAVO_SCREENSHOT_DIR=docs/screenshots/topic-detail build/tests/app/topics/topics_tests --gtest_filter='TopicPartsScreenshot*'
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +30,8 @@
 #include "server/Site.h"
 #include "tests/app/services/ApiRecorder.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -40,9 +42,6 @@ class TopicPartsScreenshotTest : public StandInServerTest {
 protected:
     void SetUp() override {
         StandInServerTest::SetUp();
-        const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
-        if (!folder || !*folder) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
-        folder_ = folder;
         setReachability(2);
         window = make<Window>(Rect{0, 0, 320, 568});
         window->setBackgroundColor(Color::rgb255(236, 236, 236));
@@ -85,18 +84,23 @@ protected:
         window->addSubview(cell);
         return cell;
     }
-    // Lets the pictures arrive from the stand-in, then writes the screen.
-    void shoot(const std::string& name) {
-        RunLoop::main().runUntil([] { return false; }, 1.5);
+    // Lets the pictures arrive from the stand-in (until `arrived` says so), then draws the screen.
+    std::shared_ptr<Image> shoot(const std::string& name, const std::function<bool()>& arrived = [] { return true; }) {
+        EXPECT_TRUE(RunLoop::main().runUntil(arrived, 10)) << name << ": the pictures did not arrive";
+        testing::settleTransfers();
         RunLoop::main().advance(2);  // the fades and the header's layout animation end
         window->layoutIfNeeded();
         Renderer renderer(Size{320, 568}, 2);
         renderer.render(std::vector<std::shared_ptr<Window>>{window});
-        std::filesystem::create_directories(folder_);
-        EXPECT_TRUE(renderer.snapshot()->writePng(folder_ / (name + ".png")));
+        auto picture = renderer.snapshot();
+        writeScreenshotIfAsked(*picture, name);
+        return picture;
     }
-
-    std::filesystem::path folder_;
+    static bool shown(const std::shared_ptr<ImageView>& view) { return view->image() && !view->image()->isPlaceholder(); }
+    // What is drawn over the window's grey within `view`'s frame on screen.
+    int drawnIn(const Image& picture, const View& view) const {
+        return pixelsUnlike(picture, view.convertRectToView(view.bounds(), nullptr), Color::rgb255(236, 236, 236));
+    }
     std::shared_ptr<Window> window;
     std::shared_ptr<TableView> table;
 };
@@ -115,8 +119,17 @@ TEST_F(TopicPartsScreenshotTest, CollectTopicHeaderOverAVideoRow) {
     window->addSubview(header);
     auto videos = videosOf("401");
     ASSERT_FALSE(videos.empty());
-    videoRow(item, videos, header->frame().maxY());
-    shoot("parts-header-collect");
+    auto row = videoRow(item, videos, header->frame().maxY());
+    auto picture = shoot("parts-header-collect", [&] {
+        return shown(header->banner()) && shown(row->playerView());
+    });
+    // The banner picture arrived, the title and the participants are drawn, the row shows
+    // its video's picture.
+    EXPECT_GT(drawnIn(*picture, *header->banner()), 20000);
+    EXPECT_EQ(header->titleLabel()->text(), item->title().value_or(""));
+    ASSERT_FALSE(users.empty());
+    EXPECT_GT(drawnIn(*picture, *strip), 2000);
+    EXPECT_GT(drawnIn(*picture, *row->playerView()), 20000);
 }
 
 TEST_F(TopicPartsScreenshotTest, DiscussionTopicHeaderOverAVideoRow) {
@@ -138,8 +151,13 @@ TEST_F(TopicPartsScreenshotTest, DiscussionTopicHeaderOverAVideoRow) {
     window->addSubview(header);
     auto videos = videosOf("402");
     if (videos.empty()) videos = videosOf("401");
-    videoRow(item, videos, header->frame().maxY());
-    shoot("parts-header-discuss");
+    auto row = videoRow(item, videos, header->frame().maxY());
+    auto picture = shoot("parts-header-discuss", [&] { return shown(header->banner()) && shown(row->playerView()); });
+    // The open description and the three points shown of the list are drawn under the banner.
+    EXPECT_EQ(header->titleLabel()->text(), item->title().value_or(""));
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_GT(drawnIn(*picture, *header->descriptionBox()), 1000);
+    EXPECT_GT(drawnIn(*picture, *panel), 5000);
 }
 
 TEST_F(TopicPartsScreenshotTest, VideoRowsPlayingAndFailed) {
@@ -158,7 +176,14 @@ TEST_F(TopicPartsScreenshotTest, VideoRowsPlayingAndFailed) {
     player->initLoadingV();
     player->initUI();
     player->onPlayFailed(3);
-    shoot("parts-video-cells");
+    auto picture = shoot("parts-video-cells", [&] { return shown(first->playerView()) && shown(second->playerView()); });
+    // The first row's vote went in; the second row shows the failure over its picture.
+    EXPECT_GT(drawnIn(*picture, *first->playerView()), 20000);
+    EXPECT_GT(drawnIn(*picture, *first->ivVote()), 10);
+    EXPECT_TRUE(first->playErrorV()->isHidden());
+    EXPECT_FALSE(second->playErrorV()->isHidden());
+    EXPECT_EQ(second->playErrorL()->text(), "视频加载失败，轻触屏幕刷新试试");
+    EXPECT_GT(drawnIn(*picture, *second->playErrorL()), 500);
 }
 
 TEST_F(TopicPartsScreenshotTest, OwnVideosWithTheirStates) {
@@ -186,7 +211,12 @@ TEST_F(TopicPartsScreenshotTest, OwnVideosWithTheirStates) {
                                    shot == 0 ? std::nullopt : std::optional<std::string>("md5-1"));
         rows.push_back(cell);
     }
-    shoot("parts-local-videos");
+    auto picture = shoot("parts-local-videos");
+    // Both rows show the user's name and their videos' pictures in their scroll strip.
+    for (const auto& cell : rows) {
+        EXPECT_EQ(cell->userNameLabel()->text(), "冰淇淋爱好者");
+        EXPECT_GT(drawnIn(*picture, *cell->contentScrollView()), 20000);
+    }
 }
 
 }  // namespace

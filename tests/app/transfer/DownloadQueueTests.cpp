@@ -359,11 +359,17 @@ TEST_F(QueueRulesTest, AHostileIdNamesNoFileAndItsRowFailsWithoutARequest) {
     const std::string outside = (home_ / "escaped.mp4").string();
     std::ofstream(outside) << "keep";
     for (const std::string& id : std::vector<std::string>{"../../escaped", "a/b", std::string(300, 'x')}) {
-        EXPECT_FALSE(DownloadItem::fileNameForId(id)) << id;
-        storedRow(id, DownloadItem::kFinished);
+        SCOPED_TRACE(id.substr(0, 20));
+        EXPECT_FALSE(DownloadItem::fileNameForId(id));
+        server_->requestLog().clear();
+        storedRow(id, DownloadItem::kDownloading);
+        queue()->startDownload();
+        EXPECT_EQ(stateOf(id), DownloadItem::kPausedBySystem);
+        EXPECT_EQ(server_->requestLog().size(), 0u);
         queue()->deleteDownloadItem(*queue()->fetchedResultsController()->indexPathForObject(*rowOf(id)));
+        EXPECT_FALSE(rowOf(id));
     }
-    EXPECT_TRUE(exists(outside));
+    EXPECT_EQ(contentOf(outside), "keep");
     EXPECT_EQ(DownloadItem::fileNameForId("1234"), "vd_1234.mp4");
 }
 

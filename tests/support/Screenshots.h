@@ -1,0 +1,44 @@
+#pragma once
+// Pictures the tests take of screens: each test checks what its picture shows in every
+// run; the PNG file is written only when TAVO_SCREENSHOT_DIR names a folder, to refresh
+// the ones under docs/screenshots.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/graphics/Image.h"
+
+namespace tavo::testing {
+
+// Writes `image` as NAME.png into TAVO_SCREENSHOT_DIR when it is set; nothing otherwise.
+inline void writeScreenshotIfAsked(const platform::Image& image, const std::string& name) {
+    const char* folder = std::getenv("TAVO_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(image.writePng(std::filesystem::path(folder) / (name + ".png"))) << name;
+}
+
+// How many pixels of `rect` (in points) differ from `background` by more than a tenth in
+// some channel: a measure of what is drawn there.
+inline int pixelsUnlike(const platform::Image& image, const platform::Rect& rect, const platform::Color& background) {
+    const double scale = image.scale();
+    const int left = std::max(0, int(rect.x() * scale)), top = std::max(0, int(rect.y() * scale));
+    const int right = std::min(image.pixelWidth(), int(rect.maxX() * scale));
+    const int bottom = std::min(image.pixelHeight(), int(rect.maxY() * scale));
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const platform::Color c = image.pixel(x, y);
+            if (std::abs(c.red - background.red) > 0.1 || std::abs(c.green - background.green) > 0.1 ||
+                std::abs(c.blue - background.blue) > 0.1)
+                ++count;
+        }
+    return count;
+}
+
+}  // namespace tavo::testing
