@@ -59,12 +59,17 @@ YuvFrameSource::~YuvFrameSource() {
     });
 }
 
-Result<std::shared_ptr<YuvFrameSource>> YuvFrameSource::make(std::shared_ptr<ProcessingContext> context) {
+Result<std::shared_ptr<GLProgram>> YuvFrameSource::makeProgram(const std::shared_ptr<ProcessingContext>& context) {
     Result<std::shared_ptr<GLProgram>> built = Error{};
     context->sync([&] {
         built = GLProgram::build(Filter::kVertexShader, kConversionFragmentShader,
                                  {"position", "inputTextureCoordinate"});
     });
+    return built;
+}
+
+Result<std::shared_ptr<YuvFrameSource>> YuvFrameSource::make(std::shared_ptr<ProcessingContext> context) {
+    auto built = makeProgram(context);
     if (!built) return built.error();
     return std::make_shared<YuvFrameSource>(std::move(context), std::move(*built));
 }
