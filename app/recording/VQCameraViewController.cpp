@@ -1,5 +1,6 @@
 #include "app/recording/VQCameraViewController.h"
 
+#include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/ui/Label.h"
 
@@ -8,22 +9,43 @@ namespace tavo {
 VQCameraViewController::VQCameraViewController() { setTitle("拍摄"); }
 
 void VQCameraViewController::viewDidLoad() {
-    VQBaseViewController::viewDidLoad();
+    VQBaseCameraViewController::viewDidLoad();
+    setMovieURL(std::filesystem::path(Tools::localVideoPath()) / "video.mp4");
     const auto& root = view();
-    root->setBackgroundColor(platform::Color::black());
-    auto label = platform::make<platform::Label>(platform::Rect{0, statusBarOffset(), root->bounds().width(), 44});
+    auto label = platform::make<platform::Label>(platform::Rect{0, 0, root->bounds().width(), 44});
     label->setText(title());
     label->setTextColor(platform::Color::whiteColor());
     label->setTextAlignment(platform::TextAlignment::Center);
     root->addSubview(label);
 
-    backButton_ = platform::make<platform::Button>(platform::Rect{5, statusBarOffset(), 60, 44});
+    backButton_ = platform::make<platform::Button>(platform::Rect{5, 0, 60, 44});
     backButton_->setTitle("返回");
     backButton_->setTitleColor(platform::Color::whiteColor());
     backButton_->addTarget(this, [weak = weakFromThis<VQCameraViewController>()](platform::Control&) {
         if (auto self = weak.lock()) self->backOrCancel(nullptr);
     }, platform::ControlEventTouchUpInside);
     root->addSubview(backButton_);
+}
+
+void VQCameraViewController::setupCamera(int position) {
+    VQBaseCameraViewController::setupCamera(position);
+    const auto& camera = videoCamera();
+    if (!camera) return;
+    if (!upright_) {
+        auto made = platform::Filter::make<platform::Filter>(camera->context(),
+                                                             platform::Filter::kPassthroughFragmentShader);
+        if (!made) return;
+        upright_ = std::move(*made);
+        upright_->addTarget(previewView());
+    }
+    camera->addTarget(upright_);
+}
+
+void VQCameraViewController::uninstallCamera() {
+    VQBaseCameraViewController::uninstallCamera();
+    if (!upright_) return;
+    upright_->removeAllTargets();
+    upright_.reset();
 }
 
 void VQCameraViewController::backOrCancel(std::function<void()> completion) {
