@@ -12,6 +12,10 @@ void VQCameraViewController::viewDidLoad() {
     VQBaseCameraViewController::viewDidLoad();
     setMovieURL(std::filesystem::path(Tools::localVideoPath()) / "video.mp4");
     const auto& root = view();
+    // A shaded bar keeps the title and the way back readable over any picture.
+    auto bar = platform::make<platform::View>(platform::Rect{0, 0, root->bounds().width(), 44});
+    bar->setBackgroundColor(platform::Color{0, 0, 0, 0.35});
+    root->addSubview(bar);
     auto label = platform::make<platform::Label>(platform::Rect{0, 0, root->bounds().width(), 44});
     label->setText(title());
     label->setTextColor(platform::Color::whiteColor());
