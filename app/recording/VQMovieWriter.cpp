@@ -211,6 +211,14 @@ void VQMovieWriter::calculateDurationWithNewTime(double movieSeconds) {
     if (auto delegate = this->delegate()) delegate->didFinishedVideoDuration(movieSeconds);
 }
 
+std::optional<platform::AudioSamples> VQMovieWriter::createOffsetSampleBuffer(const platform::AudioSamples& buffer,
+                                                                             platform::MediaTime offset) {
+    if (!offset.isValid() || buffer.frameCount() == 0) return std::nullopt;
+    auto moved = buffer;
+    moved.presentationTime -= offset.seconds();
+    return moved;
+}
+
 platform::MediaTime VQMovieWriter::duration() const {
     return assetWriter_ ? platform::MediaTime::withSeconds(assetWriter_->duration()) : platform::MediaTime::zero();
 }

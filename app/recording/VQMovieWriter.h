@@ -92,6 +92,10 @@ public:
     // Tells the delegate the recorded length, given the latest written time on the movie's
     // timeline; on the calling thread.
     void calculateDurationWithNewTime(double movieSeconds);
+    // The buffer with its time moved back by `offset`, the same samples shared; none for an
+    // invalid offset or a buffer without samples.
+    static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
+                                                                         platform::MediaTime offset);
 
     // The latest written time less the start, zero before the first picture.
     platform::MediaTime duration() const;

@@ -332,6 +332,17 @@ TEST_F(MovieWriterTest, TheEndOfTheChainsFramesRunsTheCompletionBlockOnceOrFinis
     EXPECT_TRUE(std::filesystem::exists(target));
 }
 
+TEST_F(MovieWriterTest, AnOffsetCopyOfSoundMovesItsTimeAndKeepsItsSamples) {
+    auto buffer = toneBuffer(0, 10.0);
+    auto moved = VQMovieWriter::createOffsetSampleBuffer(buffer, platform::MediaTime::withSeconds(2.5));
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->presentationTime, 7.5);
+    EXPECT_EQ(moved->samples, buffer.samples);
+    EXPECT_EQ(moved->duration(), buffer.duration());
+    EXPECT_FALSE(VQMovieWriter::createOffsetSampleBuffer(buffer, platform::MediaTime::invalid()));
+    EXPECT_FALSE(VQMovieWriter::createOffsetSampleBuffer(platform::AudioSamples{}, platform::MediaTime::zero()));
+}
+
 TEST_F(MovieWriterTest, TheTransformAndMetadataGoIntoTheFileWhenAsked) {
     auto target = platform::paths::documents() / "video.mp4";
     camera_ = VexoVideoCamera::init();
