@@ -19,7 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"

@@ -5,13 +5,13 @@
 #include "app/accounts/LoginKeys.h"
 #include "app/accounts/ModalScreen.h"
 #include "app/accounts/PassportAnswer.h"
-#include "app/accounts/ScreenActions.h"
 #include "app/accounts/RegisterViewController.h"
+#include "app/accounts/ScreenActions.h"
 #include "app/accounts/TextVerify.h"
 #include "app/accounts/ThirdSDKManager.h"
+#include "app/kit/AppContext.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -62,7 +62,7 @@ LoginViewController::LoginViewController() : VQBaseViewController("LoginViewCont
 }
 
 std::shared_ptr<LoginViewController> LoginViewController::presentLogin() {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     if (!navigation || !app->stack()) return nullptr;
     auto screen = make<LoginViewController>();
@@ -182,7 +182,7 @@ void LoginViewController::clickWithSinaButton() {
 
 void LoginViewController::clickWithRegisterButton() {
     view()->setUserInteractionEnabled(true);
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (!app || !app->stack()) return;
     auto screen = make<RegisterViewController>(false);
     isGotoRegister_ = true;

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/accounts/ThirdSDKManagerDelegate.h"
+#include "app/kit/VQBaseViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/AccountToolsDelegate.h"
-#include "app/shell/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressOverlay.h"

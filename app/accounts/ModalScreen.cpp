@@ -1,11 +1,11 @@
 #include "app/accounts/ModalScreen.h"
 
-#include "app/shell/VQAppDelegate.h"
+#include "app/kit/AppContext.h"
 
 namespace tavo {
 
 void dismissFromModalStack(platform::ViewController& screen, bool animated) {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (app && app->stack() && app->stack()->topViewController().get() == &screen) app->stack()->popViewController();
     screen.dismissViewController(animated);
 }

@@ -1,10 +1,10 @@
 #include "app/accounts/MoxtSSOShareManager.h"
 
 #include "app/accounts/AccountKeys.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/topics/VQTopicItem.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"

@@ -7,12 +7,12 @@
 #include "app/accounts/PassportAnswer.h"
 #include "app/accounts/ScreenActions.h"
 #include "app/accounts/TextVerify.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/VQWebViewViewController.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQWebViewViewController.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -310,7 +310,7 @@ void RegisterViewController::registerResult(const Value& answer) {
 
 void RegisterViewController::showAgreement() {
     textFieldResignFirst();
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (!app || !app->stack()) return;
     auto browser = make<VQWebViewViewController>();
     browser->setType(VQWebViewViewController::kUsageAgreement);

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/kit/VQBaseViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/AccountToolsDelegate.h"
-#include "app/shell/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

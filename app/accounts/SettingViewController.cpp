@@ -2,14 +2,14 @@
 
 #include "app/accounts/VQAboutViewController.h"
 #include "app/accounts/VQFeedbackViewController.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/VQWebViewViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/AppUpdateTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQWebViewViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
@@ -116,7 +116,7 @@ void SettingViewController::gotoLoginVC() {
         back();
         return;
     }
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     auto login = std::dynamic_pointer_cast<platform::ViewController>(platform::ClassRegistry::create(kLoginScreenClass));
     if (!login || !navigation) {
@@ -265,7 +265,7 @@ void SettingViewController::deletePicCache() {
 // MARK: - Other rows
 
 void SettingViewController::pushOnRoot(std::shared_ptr<platform::ViewController> screen) {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : navigationController();
     if (navigation) navigation->pushViewController(std::move(screen), true);
 }
@@ -284,7 +284,7 @@ void SettingViewController::gotoAboutVC() {
 }
 
 void SettingViewController::back() {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : navigationController();
     if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/accounts/VQVideoQualityView.h"
+#include "app/kit/VQBaseViewController.h"
 #include "app/services/AppUpdateToolsDelegate.h"
-#include "app/shell/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"

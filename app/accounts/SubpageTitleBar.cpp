@@ -1,7 +1,7 @@
 #include "app/accounts/SubpageTitleBar.h"
 
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/ui/NavigationController.h"
 
 namespace tavo {
@@ -21,7 +21,7 @@ std::shared_ptr<VQNavgationBarView> SubpageTitleBar::add(VQBaseViewController& s
 }
 
 void SubpageTitleBar::popPage() {
-    if (auto app = VQAppDelegate::shared())
+    if (auto app = AppContext::shared())
         if (auto navigation = app->rootNavigationController()) navigation->popViewController(true);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/VQNavgationBarView.h"
+#include "app/kit/VQNavgationBarView.h"
 
 namespace tavo {
 

@@ -1,9 +1,9 @@
 #include "app/accounts/UMViewController.h"
 
 #include "app/accounts/SubpageTitleBar.h"
+#include "app/kit/AppContext.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Config.h"
 #include "platform/graphics/BundleImages.h"
@@ -70,7 +70,7 @@ void UMViewController::showAppTavoDetail() {
 }
 
 void UMViewController::productViewControllerDidFinish(const std::shared_ptr<platform::ViewController>& storeSheet) {
-    if (auto app = VQAppDelegate::shared(); app && storeSheet && app->stack()->topViewController() == storeSheet)
+    if (auto app = AppContext::shared(); app && storeSheet && app->stack()->topViewController() == storeSheet)
         app->stack()->popViewController();
     if (storeSheet && storeSheet->presentingViewController()) storeSheet->dismissViewController(true);
 }

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/accounts/PromotionList.h"
-#include "app/shell/VQBaseViewController.h"
-#include "app/shell/VQNavgationBarView.h"
-#include "app/shell/VQRefreshTableDelegate.h"
-#include "app/shell/VQRefreshTableFooterView.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/kit/VQNavgationBarView.h"
+#include "app/kit/VQRefreshTableDelegate.h"
+#include "app/kit/VQRefreshTableFooterView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/accounts/ThirdSDKManagerDelegate.h"
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

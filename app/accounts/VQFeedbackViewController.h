@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/accounts/VQPlaceHolderTextView.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/kit/VQNavgationBarView.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
-#include "app/shell/VQBaseViewController.h"
-#include "app/shell/VQNavgationBarView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/AnimationTools.h"
+#include "app/kit/AnimationTools.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/View.h"

@@ -5,7 +5,7 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"

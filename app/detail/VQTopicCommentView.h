@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/detail/CommentListBase.h"
+#include "app/kit/VQStatusView.h"
 #include "app/services/ProtocolTools.h"
-#include "app/shell/VQStatusView.h"
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"

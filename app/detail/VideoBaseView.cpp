@@ -1,7 +1,7 @@
 #include "app/detail/VideoBaseView.h"
 
 #include "app/detail/VideoDetailView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace tavo {

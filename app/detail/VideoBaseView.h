@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/detail/VideoBaseViewDelegate.h"
-#include "app/playback/PlayListManagerDelegate.h"
+#include "app/kit/VQStatusView.h"
+#include "app/player/PlayListManagerDelegate.h"
 #include "app/services/ProtocolTools.h"
-#include "app/shell/VQStatusView.h"
 #include "platform/ui/InterfaceOrientation.h"
 
 namespace tavo {

@@ -3,7 +3,7 @@
 #include "app/detail/VideoCommentView.h"
 #include "app/detail/VideoInformationView.h"
 #include "app/detail/VideoRelatedView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/detail/VideoRelatedView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"

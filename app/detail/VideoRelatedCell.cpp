@@ -7,7 +7,7 @@
 #include "app/detail/SeriesVideoCell.h"
 #include "app/detail/SingleVideoCell.h"
 #include "app/detail/VideoBaseView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/ButtonAdditional.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -17,7 +17,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/InterfaceLoader.h"
-#include "platform/ui/Screen.h"
 
 namespace tavo {
 
@@ -53,9 +52,8 @@ const KindRule& ruleOf(int vType) {
     }
 }
 
-int layoutOf(double width) {
-    return VideoRelatedCell::whichLayoutWithWidth(width, nullptr, nullptr, nullptr, nullptr);
-}
+// The rules' tables are indexed by the layout.
+std::size_t layoutIndex(double width) { return static_cast<std::size_t>(ListWidthLayout::ofWidth(width)); }
 
 std::size_t roundedUpDivision(std::size_t count, std::size_t divisor) { return (count + divisor - 1) / divisor; }
 
@@ -109,8 +107,7 @@ int VideoRelatedCell::whichLayoutWithWidth(double width, const std::function<voi
                                            const std::function<void()>& landscapeThreeInchBlock,
                                            const std::function<void()>& landscapeFourInchBlock,
                                            const std::function<void(int layout)>& layoutBlock) {
-    double screenWidth = Screen::bounds().width();
-    int layout = width == screenWidth ? kPortraitLayout : (width < screenWidth ? kThreeInchLayout : kFourInchLayout);
+    int layout = ListWidthLayout::ofWidth(width);
     if (layoutBlock) layoutBlock(layout);
     const auto& block = layout == kPortraitLayout   ? protraitLayoutBlock
                         : layout == kThreeInchLayout ? landscapeThreeInchBlock
@@ -120,7 +117,7 @@ int VideoRelatedCell::whichLayoutWithWidth(double width, const std::function<voi
 }
 
 double VideoRelatedCell::cellHeightForVideoType(int vType, const TableView& tableView) {
-    return ruleOf(vType).height[static_cast<std::size_t>(layoutOf(tableView.bounds().width()))];
+    return ruleOf(vType).height[layoutIndex(tableView.bounds().width())];
 }
 
 std::shared_ptr<VideoRelatedCell> VideoRelatedCell::cellForTableView(TableView& tableView, int vType) {
@@ -130,7 +127,7 @@ std::shared_ptr<VideoRelatedCell> VideoRelatedCell::cellForTableView(TableView& 
         return reused;
     }
     auto cell = makeRow(rule.row);
-    auto layout = static_cast<std::size_t>(layoutOf(tableView.bounds().width()));
+    auto layout = layoutIndex(tableView.bounds().width());
     if (!cell->loadParts(fileOf(rule.row), rule.object[layout]))
         logError("detail", std::string("the row file ") + fileOf(rule.row) + " did not load whole");
     return cell;
@@ -140,7 +137,7 @@ IndexPath VideoRelatedCell::indexPathWithVType(int vType, int, int index, const 
     const KindRule& rule = ruleOf(vType);
     std::size_t r = 0;
     if (rule.centresPlayingRow && index > 0) {
-        auto perRow = rule.perRow[static_cast<std::size_t>(layoutOf(tableView.bounds().width()))];
+        auto perRow = rule.perRow[layoutIndex(tableView.bounds().width())];
         r = roundedUpDivision(static_cast<std::size_t>(index), perRow);
     }
     return {0, r > 0 ? r - 1 : 0};
@@ -148,7 +145,7 @@ IndexPath VideoRelatedCell::indexPathWithVType(int vType, int, int index, const 
 
 std::size_t VideoRelatedCell::numberOfRowsInSectionWithVType(int vType, const Videos& videos,
                                                              const TableView& tableView) {
-    auto perRow = ruleOf(vType).perRow[static_cast<std::size_t>(layoutOf(tableView.bounds().width()))];
+    auto perRow = ruleOf(vType).perRow[layoutIndex(tableView.bounds().width())];
     return roundedUpDivision(videos.size(), perRow);
 }
 
@@ -192,7 +189,7 @@ void VideoRelatedCell::layoutSubviewsWithNewFrame(double width) {
     setFrame({frame.x(), frame.y(), width, frame.height()});
 }
 
-int VideoRelatedCell::currentLayout() const { return layoutOf(bounds().width()); }
+int VideoRelatedCell::currentLayout() const { return ListWidthLayout::ofWidth(bounds().width()); }
 
 void VideoRelatedCell::playWithButton(Button& button) {
     if (button.isSelected()) return;

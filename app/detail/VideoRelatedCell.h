@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kit/ListWidthLayout.h"
 #include "platform/foundation/IndexPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOwner.h"
@@ -33,7 +34,8 @@ class VideoRelatedCell : public platform::TableViewCell, public platform::Interf
 public:
     using Videos = std::vector<std::shared_ptr<Video>>;
 
-    static constexpr int kPortraitLayout = 0, kThreeInchLayout = 1, kFourInchLayout = 2;
+    static constexpr int kPortraitLayout = ListWidthLayout::kPortrait, kThreeInchLayout = ListWidthLayout::kThreeInch,
+                         kFourInchLayout = ListWidthLayout::kFourInch;
     static constexpr const char* kSingleVideoCellIdentifier = "SingleVideoCellIdentifier";
     static constexpr const char* kSeriesVideoCellIdentifier = "SeriesVideoCellIdentifier";
     static constexpr const char* kEntainmentVideoCellIdentifier = "EntainmentVideoCellIdentifier";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/playback/PlayListManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"

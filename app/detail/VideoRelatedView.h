@@ -12,9 +12,9 @@
 
 #include "app/detail/VideoBaseView.h"
 #include "app/detail/VideoRelatedCell.h"
-#include "app/shell/VQRefreshTableDelegate.h"
-#include "app/shell/VQRefreshTableFooterView.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
+#include "app/kit/VQRefreshTableDelegate.h"
+#include "app/kit/VQRefreshTableFooterView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
 #include "platform/ui/TableView.h"
 
 namespace tavo {

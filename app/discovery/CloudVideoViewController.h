@@ -1,7 +1,7 @@
 #pragma once
 // Interim form until its subsystem lands: the cloud-play page, with its title and a way back.
 
-#include "app/shell/InterimScreen.h"
+#include "app/kit/InterimScreen.h"
 
 namespace tavo {
 

@@ -6,8 +6,8 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/SettingViewController.h"
 #include "app/accounts/UMViewController.h"
+#include "app/kit/AppContext.h"
 #include "app/services/AccountTools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -28,7 +28,7 @@ void UserCenterViewController::viewDidLoad() {
     // Interim form: the user centre's own rows open settings and the featured apps.
     const auto push = [](auto make) {
         return [make] {
-            auto app = VQAppDelegate::shared();
+            auto app = AppContext::shared();
             if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(make(), true);
         };
     };

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/InterimTabRoot.h"
+#include "app/kit/InterimTabRoot.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -2,9 +2,9 @@
 
 #include "app/home/HomeKeys.h"
 #include "app/home/VideoCell.h"
+#include "app/kit/AppContext.h"
 #include "app/services/Channel.h"
 #include "app/services/Video.h"
-#include "app/shell/VQAppDelegate.h"
 
 namespace tavo {
 
@@ -91,7 +91,7 @@ std::shared_ptr<Video> ChannelsVideosDataSource::videoOfTile(VideoCell& cell, st
 
 void ChannelsVideosDataSource::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
     auto video = videoOfTile(cell, index);
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (video && app)
         app->playVideo(video, 0);
 }

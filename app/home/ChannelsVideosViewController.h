@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "app/kit/TabSubBaseViewController.h"
 #include "app/services/ProtocolToolsDelegate.h"
-#include "app/shell/TabSubBaseViewController.h"
 #include "platform/ui/Button.h"
 
 namespace tavo {

@@ -3,15 +3,15 @@
 #include "app/discovery/CloudVideoViewController.h"
 #include "app/discovery/VQSearchViewController.h"
 #include "app/home/AdjustFrameUtil.h"
-#include "app/home/HomeKeys.h"
 #include "app/home/ChannelListManager.h"
 #include "app/home/ChannelView.h"
 #include "app/home/ChannelsVideosViewController.h"
+#include "app/home/HomeKeys.h"
 #include "app/home/RecommendViewController.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/CustomNavigationBar.h"
 #include "app/services/Channel.h"
 #include "app/services/Tools.h"
-#include "app/shell/CustomNavigationBar.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
@@ -38,7 +38,7 @@ void setWindowTouchable(bool touchable) {
 }
 
 std::shared_ptr<NavigationController> rootNavigation() {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     return app ? app->rootNavigationController() : nullptr;
 }
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/home/ChannelViewDelegate.h"
+#include "app/kit/ContainerSizeObserver.h"
+#include "app/kit/TabSubBaseViewController.h"
 #include "app/services/RecordValue.h"
-#include "app/shell/ContainerSizeObserver.h"
-#include "app/shell/TabSubBaseViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PanGestureRecognizer.h"

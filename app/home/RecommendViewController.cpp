@@ -7,16 +7,16 @@
 #include "app/home/ResultDictionary.h"
 #include "app/home/SectionHearderView.h"
 #include "app/home/TopRecommendView.h"
-#include "app/services/NetworkTools.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/CustomTabViewController.h"
+#include "app/kit/LoadingViewUtil.h"
+#include "app/kit/ShellKeys.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/services/Channel.h"
+#include "app/services/NetworkTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/shell/CustomTabViewController.h"
-#include "app/shell/LoadingViewUtil.h"
-#include "app/shell/ShellKeys.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQLoadingFailView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"
@@ -323,7 +323,7 @@ std::shared_ptr<View> RecommendViewController::viewForHeaderInSection(TableView&
 void RecommendViewController::selectedAtIndex(TopRecommendView&, std::uint32_t index) {
     if (index >= topRecommend_.size()) return;
     Analytics::sharedInstance()->event(home::kRecommendPictureEvent);
-    if (auto app = VQAppDelegate::shared()) app->playVideo(topRecommend_[index], 0);
+    if (auto app = AppContext::shared()) app->playVideo(topRecommend_[index], 0);
 }
 
 void RecommendViewController::selectedAtIndex(SectionHearderView&, std::uint32_t index) {
@@ -335,7 +335,7 @@ void RecommendViewController::selectedAtIndex(SectionHearderView&, std::uint32_t
         NotificationCenter::defaultCenter().post(home::kSelectChannelNotification, channel);
         return;
     }
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     if (auto tabs = std::dynamic_pointer_cast<CustomTabViewController>(navigation ? navigation->topViewController() : nullptr))
         tabs->setSelectedIndex(kUserCenterTab);

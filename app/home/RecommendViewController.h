@@ -17,7 +17,7 @@
 
 #include "app/home/SectionHearderViewDelegate.h"
 #include "app/home/TopRecommendViewDelegate.h"
-#include "app/shell/TabSubBaseViewController.h"
+#include "app/kit/TabSubBaseViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 

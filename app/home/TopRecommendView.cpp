@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/home/HomeKeys.h"
-#include "app/shell/ControlsUtil.h"
+#include "app/kit/ControlsUtil.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/ButtonImageLoading.h"
 

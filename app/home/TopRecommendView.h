@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/home/TopRecommendViewDelegate.h"
+#include "app/kit/CustomPageControl.h"
 #include "app/services/Video.h"
-#include "app/shell/CustomPageControl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

@@ -1,8 +1,8 @@
 #include "app/home/VideoItemView.h"
 
 #include "app/home/HomeKeys.h"
+#include "app/kit/ControlsUtil.h"
 #include "app/services/Video.h"
-#include "app/shell/ControlsUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"

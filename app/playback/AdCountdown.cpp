@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/playback/AdModule.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/AdModule.h"
+#include "app/player/VideoPlayer.h"
 
 namespace tavo {
 

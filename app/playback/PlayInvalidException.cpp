@@ -1,6 +1,6 @@
 #include "app/playback/PlayInvalidException.h"
 
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/ui/InterfaceLoader.h"
 

@@ -1,9 +1,9 @@
 #include "app/playback/PlayLoadingException.h"
 
 #include "app/playback/VideoDetailViewController.h"
-#include "app/playback/VideoPlayer.h"
-#include "app/services/Tools.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/ServiceKeys.h"
+#include "app/services/Tools.h"
 #include "platform/ui/InterfaceLoader.h"
 
 namespace tavo {

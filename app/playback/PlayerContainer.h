@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/playback/PlayerContainerDelegate.h"
-#include "app/playback/VideoPlayerDelegate.h"
+#include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/services/ImageLoading.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/playback/CustomSlider.h"
-#include "app/playback/PlayListManager.h"
 #include "app/playback/PlayerContainer.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/graphics/BundleImages.h"

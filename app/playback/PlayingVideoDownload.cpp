@@ -1,13 +1,13 @@
 // The download of the playing video, shared by the embedded and the full-screen player.
 #include "app/playback/PlayingVideoDownload.h"
 
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
+#include "app/records/DownloadItem.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
 #include "app/transfer/DataManager.h"
-#include "app/transfer/DownloadItem.h"
 
 namespace tavo {
 

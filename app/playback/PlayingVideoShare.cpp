@@ -3,8 +3,8 @@
 #include "app/accounts/ShareContentView.h"
 #include "app/accounts/ShareView.h"
 #include "app/accounts/ShareViewManager.h"
-#include "app/playback/PlayListManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Video.h"
 #include "platform/services/RemoteImageLoader.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenMetrics.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VQFullScreenVolume.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/media/MusicPlayerController.h"

@@ -1,7 +1,7 @@
 #include "app/playback/VQFullScreenLoadingView.h"
 
-#include "app/playback/PlayListManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/ui/Screen.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/playback/VQFullScreenActionManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
 #include "platform/graphics/BundleImages.h"
 
 namespace tavo {

@@ -2,8 +2,8 @@
 
 #include "app/detail/VideoInformationView.h"
 #include "app/detail/VideoRelatedView.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenMetrics.h"
+#include "app/player/VQFullScreenActionManager.h"
 
 namespace tavo {
 

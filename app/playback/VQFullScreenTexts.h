@@ -19,7 +19,6 @@ inline constexpr const char* kFavouriteEvent = "videoFavoriteButtonPressed";
 
 // Settings-store key of the last landscape orientation ("3" or "4").
 inline constexpr const char* kDirectionKey = "direction";
-inline constexpr const char* kLoginSuccessNotification = "LoginSuccess";
 
 // Requests of the bottom bar.
 inline constexpr const char* kPraiseProtocol = "getTopVideoWithFlvid";

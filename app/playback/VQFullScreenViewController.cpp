@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "app/accounts/LoginViewController.h"
-#include "app/playback/AVPlayerView.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/VQWebViewViewController.h"
+#include "app/kit/ViewControllerStack.h"
 #include "app/playback/AdCountdown.h"
-#include "app/playback/PlayListManager.h"
 #include "app/playback/PlayingVideoShare.h"
-#include "app/playback/VQAdManager.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
 #include "app/playback/VQFullScreenLoadingView.h"
@@ -20,13 +19,15 @@
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/playback/VQFullScreenVolume.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/AVPlayerView.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/PlaybackKeys.h"
+#include "app/player/VQAdManager.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQWebViewViewController.h"
-#include "app/shell/ViewControllerStack.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/TextLayout.h"
@@ -50,7 +51,7 @@ double columnOpenXFor(bool tall) { return tall ? 44 : 135; }
 
 void pushAndPresent(const std::shared_ptr<platform::ViewController>& presenter,
                     const std::shared_ptr<platform::ViewController>& screen, bool animated) {
-    if (auto app = VQAppDelegate::shared()) app->stack()->pushViewController(screen);
+    if (auto app = AppContext::shared()) app->stack()->pushViewController(screen);
     presenter->presentViewController(screen, animated);
 }
 
@@ -169,7 +170,7 @@ void VQFullScreenViewController::viewWillAppear(bool) {
             player->volume_->setSliderValue(float(value.doubleValue()));
         }));
     visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-        this, fullscreen::kLoginSuccessNotification, nullptr, [self](const platform::Notification&) {
+        this, playback::kLoginSuccessNotification, nullptr, [self](const platform::Notification&) {
             if (auto player = self.lock()) player->bottomView_->addCollection(nullptr);
         }));
     turnToLandscape();
@@ -487,7 +488,7 @@ void VQFullScreenViewController::backToLastVC(platform::View* sender) {
     auto player = VideoPlayer::sharedInstance();
     player->setDelegate({});
     if (player->view()) player->view()->removeFromSuperview();
-    if (auto app = VQAppDelegate::shared(); app && app->stack()->topViewController().get() == this)
+    if (auto app = AppContext::shared(); app && app->stack()->topViewController().get() == this)
         app->stack()->popViewController();
     if (presentingViewController()) dismissViewController(false);
     if (isLocalRecording()) player->end();

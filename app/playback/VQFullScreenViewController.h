@@ -22,7 +22,7 @@
 
 #include "app/accounts/ShareViewManagerDelegate.h"
 #include "app/playback/VQFullScreenBottomViewDelegate.h"
-#include "app/playback/VideoPlayerDelegate.h"
+#include "app/player/VideoPlayerDelegate.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

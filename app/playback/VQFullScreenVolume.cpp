@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/playback/VQFullScreenActionManager.h"
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/player/VQFullScreenActionManager.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/media/MusicPlayerController.h"
 

@@ -4,20 +4,20 @@
 #include <string>
 
 #include "app/detail/VideoDetailView.h"
-#include "app/playback/AVPlayerView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/VQWebViewViewController.h"
+#include "app/kit/ViewControllerStack.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/PlayingVideoShare.h"
-#include "app/playback/VQAdManager.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenViewController.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/AVPlayerView.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VQAdManager.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQWebViewViewController.h"
-#include "app/shell/ViewControllerStack.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -177,13 +177,13 @@ void VideoDetailViewController::exit() {
     VideoPlayer::sharedInstance()->end();
     playerContainer_->viewUnload();
     if (isPush_) {
-        if (auto app = VQAppDelegate::shared(); app && app->rootNavigationController())
+        if (auto app = AppContext::shared(); app && app->rootNavigationController())
             app->rootNavigationController()->popViewController(true);
         else if (auto navigation = navigationController())
             navigation->popViewController(true);
         return;
     }
-    if (auto app = VQAppDelegate::shared(); app && app->stack()) app->stack()->popViewController();
+    if (auto app = AppContext::shared(); app && app->stack()) app->stack()->popViewController();
     dismissViewController(true);
 }
 
@@ -198,7 +198,7 @@ void VideoDetailViewController::gotoAdWebView() {
     browser->setType(VQWebViewViewController::kAdPage);
     browser->setUrl(ad->clickurl());
     player->clickDetail();
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (app && app->stack()) app->stack()->pushViewController(browser);
     presentViewController(browser, true);
 }

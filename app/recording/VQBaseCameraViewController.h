@@ -30,7 +30,7 @@
 #include "app/recording/VQMovieWriterDelegate.h"
 #include "app/recording/VexoVideoCamera.h"
 #include "app/recording/VexoView.h"
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Subscription.h"

@@ -1,7 +1,7 @@
 #include "app/recording/VQCameraViewController.h"
 
+#include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "platform/ui/Label.h"
 
 namespace tavo {
@@ -53,7 +53,7 @@ void VQCameraViewController::uninstallCamera() {
 }
 
 void VQCameraViewController::backOrCancel(std::function<void()> completion) {
-    if (auto app = VQAppDelegate::shared()) app->stack()->popViewController();
+    if (auto app = AppContext::shared()) app->stack()->popViewController();
     dismissViewController(true, std::move(completion));
 }
 

@@ -1,6 +1,5 @@
 #include "app/services/ProtocolTools.h"
 
-#include "app/playback/PlayListManager.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
@@ -20,11 +19,23 @@ constexpr std::int64_t kFallbackInterval = 600;
 
 std::int64_t now() { return static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970); }
 
+std::function<bool()>& offlinePlayingCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+bool isPlayingOffline() {
+    const auto& check = offlinePlayingCheck();
+    return check && check();
+}
+
 }  // namespace
 
 std::shared_ptr<ProtocolTools> ProtocolTools::sharedProtocolTools() { return platform::make<ProtocolTools>(); }
 
 ProtocolTools::~ProtocolTools() { delegate_.reset(); }
+
+void ProtocolTools::setOfflinePlayingCheck(std::function<bool()> check) { offlinePlayingCheck() = std::move(check); }
 
 void ProtocolTools::setDelegate(std::weak_ptr<ProtocolToolsDelegate> delegate) {
     if (delegate_.expired()) cancelAllProtocolRequest();
@@ -76,7 +87,7 @@ void ProtocolTools::requestProtocolWithParams(const Dictionary& params, const st
     info.set(keys::kExpiryInterval, expiry);
 
     if (Tools::reachabilityStatus() == 0) {
-        if (!PlayListManager::sharedInstance()->isOffline()) Tools::showToastInWindow(keys::kNoNetworkToast);
+        if (!isPlayingOffline()) Tools::showToastInWindow(keys::kNoNetworkToast);
         auto delegate = delegate_.lock();
         if (delegate && delegate->respondsToProtocolError()) delegate->protocolErrorWithResult(Value(), userInfo);
         return;

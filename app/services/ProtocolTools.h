@@ -39,6 +39,10 @@ public:
 
     // A new client on every call: it is no singleton.
     static std::shared_ptr<ProtocolTools> sharedProtocolTools();
+    // Whether the user is watching downloaded videos, when the no-network toast would only
+    // get in the way. The play list answers it (it sits above the client and installs the
+    // check when it is made); without a check, nobody is.
+    static void setOfflinePlayingCheck(std::function<bool()> check);
     ~ProtocolTools() override;
 
     // With no delegate set, every request of the object is cancelled first.

@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
+#include "app/records/DownloadItem.h"
+#include "app/records/VQUploadVideo.h"
 #include "app/services/Tools.h"
-#include "app/transfer/DownloadItem.h"
-#include "app/transfer/VQUploadVideo.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 

@@ -1,9 +1,9 @@
 #include "app/shell/GuideViewController.h"
 
+#include "app/kit/ControlsUtil.h"
+#include "app/kit/ShellKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/ControlsUtil.h"
-#include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Application.h"

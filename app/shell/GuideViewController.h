@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/shell/CustomTabViewController.h"
+#include "app/kit/CustomTabViewController.h"
 #include "platform/foundation/Subscription.h"
 
 namespace tavo {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/kit/ShellKeys.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/StorageTools.h"
-#include "app/shell/ShellKeys.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/services/RemoteImageLoader.h"
 

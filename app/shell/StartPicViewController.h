@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/VQBaseViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/ui/ImageView.h"

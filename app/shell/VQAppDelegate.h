@@ -1,24 +1,26 @@
 #pragma once
 // The application delegate: the launch sequence in its fixed order, the first-screen chain
 // (guide, launch picture, main screen), the lifecycle, the audio session and its route
-// listener, and the download database's store. It is also where every subsystem finds the
-// window (whose root is the root navigation controller), the modal stack and the download
-// database's context. Main thread only, but for the image-cache trim's size check.
+// listener, and the download database's store. It is also the application context through
+// which every screen finds the root navigation controller, the modal stack, the play
+// dispatch and the download database's context. Main thread only, but for the image-cache
+// trim's size check.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/shell/ViewControllerStack.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/ViewControllerStack.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/BackgroundTasks.h"
-#include "platform/ui/AlertView.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/StoreContext.h"
 #include "platform/store/StoreStack.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -32,7 +34,7 @@ class SwitchManager;
 class Video;
 class VQTopicItem;
 
-class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate {
+class VQAppDelegate : public platform::Object, public platform::ApplicationDelegate, public AppContext {
     TAVO_OBJECT(VQAppDelegate, platform::Object)
 public:
     // The log area of the delegate's messages (launch, pushes, incoming addresses).
@@ -74,27 +76,19 @@ public:
     void applicationShowStartPic();
     void applicationLaunchedAndStartCamera(bool startCamera);
 
-    // The play dispatch: opens a list item as the screen its kind asks for (a topic, an
-    // album, a page only the web can show, or a video), after setting up the shared play
-    // list with the context of the list the item came from. The browser is presented from
-    // `presenter`; the video page is always pushed on the root navigation controller.
-    // Without a network nothing opens. Integers named `unused` are accepted and not used
-    // (every caller passes 0).
-    using PlayList = std::vector<std::shared_ptr<Video>>;
+    // The play dispatch (see AppContext). The browser is presented from `presenter`; the
+    // video page is always pushed on the root navigation controller. Without a network
+    // nothing opens.
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
-                   int playIndex, const std::optional<PlayList>& playList, int total, int videoType);
-    // Index 0, no list, total 0, and the record's "vtype" as the list kind.
+                   int playIndex, const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
-                   int unused);
-    // As above, presented from the root navigation controller.
-    void playVideo(const std::shared_ptr<Video>& video, int unused);
-    // The modal variant: a playable video's page is presented from `presenter` (and put on
-    // the modal stack) instead of pushed; it knows no topic or album.
+                   int unused) override;
+    void playVideo(const std::shared_ptr<Video>& video, int unused) override;
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
-                              const std::optional<PlayList>& playList, int total, int videoType);
+                              const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideoWithPresent(const std::shared_ptr<Video>& video, int unused,
-                              const std::shared_ptr<platform::ViewController>& presenter);
+                              const std::shared_ptr<platform::ViewController>& presenter) override;
     // Pushes the topic screen for the record on the root navigation controller.
     void gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem);
 
@@ -109,24 +103,21 @@ public:
     // first use. A file it cannot open is set aside and an empty store starts.
     std::shared_ptr<const platform::StoreModel> managedObjectModel();
     std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
-    std::shared_ptr<platform::StoreContext> managedObjectContext();
+    std::shared_ptr<platform::StoreContext> managedObjectContext() override;
     void saveContext();
     static std::filesystem::path applicationDocumentsDirectory();
 
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
-    // The root navigation controller, once the main screen is up.
-    std::shared_ptr<platform::NavigationController> rootNavigationController() const;
-    // Puts the screen on the modal stack and presents it with animation from `host`; a
-    // refused presentation leaves the stack as it was.
+    std::shared_ptr<platform::NavigationController> rootNavigationController() const override;
     void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
-                        const std::shared_ptr<platform::ViewController>& host);
-    const std::shared_ptr<ViewControllerStack>& stack() const { return stack_; }
+                        const std::shared_ptr<platform::ViewController>& host) override;
+    const std::shared_ptr<ViewControllerStack>& stack() const override { return stack_; }
     void setStack(std::shared_ptr<ViewControllerStack> stack) { stack_ = std::move(stack); }
     const std::shared_ptr<DeviceTokenTools>& deviceTokenTools() const { return deviceTokenTools_; }
     const std::shared_ptr<ActiveClientTool>& activeClientTool() const { return activeClientTool_; }
     const std::shared_ptr<SwitchManager>& switchManager() const { return switchManager_; }
-    bool isEnterBack() const { return isEnterBack_; }
+    bool isEnterBack() const override { return isEnterBack_; }
     void setIsEnterBack(bool back) { isEnterBack_ = back; }
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier() const { return backgroundTaskIdentifier_; }
     void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }

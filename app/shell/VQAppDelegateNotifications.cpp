@@ -4,16 +4,16 @@
 #include <algorithm>
 
 #include "app/accounts/ThirdSDKManager.h"
+#include "app/kit/ShellKeys.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/DeviceTokenTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/PushPayload.h"
-#include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"
 #include "app/shell/VQWebJumpManager.h"
-#include "app/topics/VQTopicItem.h"
 #include "app/transfer/DataManager.h"
 #include "app/transfer/UploadManager.h"
 #include "platform/foundation/Bundle.h"

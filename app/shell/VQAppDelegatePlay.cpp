@@ -1,12 +1,12 @@
 // The play dispatch: the one place where a list item of the site becomes a screen.
+#include "app/kit/ShellKeys.h"
+#include "app/kit/VQWebViewViewController.h"
 #include "app/playback/VideoDetailViewController.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/shell/ShellKeys.h"
 #include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQWebViewViewController.h"
-#include "app/topics/VQTopicItem.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/services/Analytics.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/playback/VideoDetailViewController.h"
+#include "app/kit/AlertLook.h"
 #include "app/playback/VQFullScreenViewController.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/recording/VQCameraViewController.h"
-#include "app/shell/AlertLook.h"
+#include "app/records/VQTopicItem.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"
 #include "app/topics/TopicViewController.h"
-#include "app/topics/VQTopicItem.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,9 +1,9 @@
 #include "app/topics/TopicVideosDataSource.h"
 
+#include "app/kit/AppContext.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
@@ -116,7 +116,7 @@ void TopicVideosDataSource::gotoPBVC(View* button) {
     if (!button || button->tag() < 0 || static_cast<std::size_t>(button->tag()) >= videoList_.size()) return;
     const VQTopicItem& topic = *videoList_[static_cast<std::size_t>(button->tag())];
     isGOtoVC_ = true;
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     if (!navigation) return;
     if (isCollect(topic)) {

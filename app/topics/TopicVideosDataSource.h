@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQTopicItem.h"
 #include "app/topics/VQTopicCell.h"
-#include "app/topics/VQTopicItem.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/TableView.h"

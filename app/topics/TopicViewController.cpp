@@ -2,7 +2,7 @@
 
 #include "app/discovery/CloudVideoViewController.h"
 #include "app/discovery/VQSearchViewController.h"
-#include "app/shell/VQAppDelegate.h"
+#include "app/kit/AppContext.h"
 #include "platform/ui/NavigationController.h"
 
 namespace tavo {
@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 void pushOnRoot(std::shared_ptr<ViewController> screen) {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(std::move(screen), true);
 }
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/shell/ContainerSizeObserver.h"
-#include "app/shell/VQBaseViewController.h"
+#include "app/kit/ContainerSizeObserver.h"
+#include "app/kit/VQBaseViewController.h"
 #include "app/topics/VQTopicTableView.h"
 
 namespace tavo {

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "app/shell/VQRefreshTableDelegate.h"
-#include "app/shell/VQRefreshTableFooterView.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
+#include "app/kit/VQRefreshTableDelegate.h"
+#include "app/kit/VQRefreshTableFooterView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/TableView.h"
 

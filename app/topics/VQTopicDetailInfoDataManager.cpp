@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/kit/VQStatusView.h"
+#include "app/records/VQTopicVideo.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQStatusView.h"
-#include "app/topics/VQTopicVideo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQTopicItem.h"
+#include "app/records/VQTopicPoint.h"
+#include "app/records/VQTopicUser.h"
 #include "app/services/ApiClientOwner.h"
 #include "app/topics/TopicDetailInfoTable.h"
-#include "app/topics/VQTopicItem.h"
-#include "app/topics/VQTopicPoint.h"
 #include "app/topics/VQTopicTypeSectionInfo.h"
-#include "app/topics/VQTopicUser.h"
 
 namespace tavo {
 

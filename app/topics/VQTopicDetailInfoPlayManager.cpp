@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
 #include "app/topics/VQTopicDetailInfoTableView.h"

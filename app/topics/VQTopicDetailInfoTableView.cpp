@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/playback/VideoPlayer.h"
-#include "app/services/TableViewAdditional.h"
+#include "app/kit/VQNavgationBarView.h"
+#include "app/kit/VQWebViewViewController.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/ServiceKeys.h"
+#include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQNavgationBarView.h"
-#include "app/shell/VQWebViewViewController.h"
 #include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
 #include "app/topics/VQTopicLoadingView.h"
@@ -16,7 +16,7 @@
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "app/topics/VQTopicUserListView.h"
-#include "app/topics/VQTopicVideoManager.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Analytics.h"

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/VQStatusView.h"
+#include "app/kit/VQStatusView.h"
+#include "app/records/VQTopicItem.h"
 #include "app/topics/TopicDetailInfoTable.h"
 #include "app/topics/VQTopicDetailBaseView.h"
 #include "app/topics/VQTopicDetailInfoDataManager.h"
 #include "app/topics/VQTopicDetailInfoPlayManager.h"
 #include "app/topics/VQTopicDetailInfoPlayManagerDelegate.h"
 #include "app/topics/VQTopicHeaderView.h"
-#include "app/topics/VQTopicItem.h"
 #include "app/topics/VQTopicPointView.h"
 #include "app/topics/VQTopicVideoCell.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/topics/VQTopicItem.h"
+#include "app/records/VQTopicItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/shell/VQStatusView.h"
+#include "app/kit/VQStatusView.h"
 #include "platform/ui/TableView.h"
 
 namespace tavo {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/kit/AppContext.h"
+#include "app/records/VQTopicVideo.h"
 #include "app/services/CacheTools.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/topics/TopicRowLoader.h"
-#include "app/topics/VQTopicVideo.h"
-#include "app/transfer/VQMyUploadedVideosViewController.h"
-#include "app/transfer/VQMyUploadingVideosViewController.h"
+#include "app/uploads/VQMyUploadedVideosViewController.h"
+#include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
@@ -40,7 +40,7 @@ bool isOnSite(std::int64_t status) {
 }
 
 void pushOnRoot(std::shared_ptr<ViewController> screen) {
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(std::move(screen), true);
 }
 

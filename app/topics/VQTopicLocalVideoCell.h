@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/topics/VQTopicItem.h"
+#include "app/records/VQTopicItem.h"
 #include "app/topics/VQTopicLocalVideoItemView.h"
 #include "platform/store/StoreObject.h"
 #include "platform/ui/InterfaceOwner.h"

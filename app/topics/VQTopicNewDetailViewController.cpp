@@ -1,12 +1,12 @@
 #include "app/topics/VQTopicNewDetailViewController.h"
 
 #include "app/accounts/ShareViewManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/kit/AppContext.h"
+#include "app/kit/ViewControllerStack.h"
+#include "app/player/VideoPlayer.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/ViewControllerStack.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -35,7 +35,7 @@ VQTopicNewDetailViewController::~VQTopicNewDetailViewController() {
 
 void VQTopicNewDetailViewController::presentCamera(const MaybeText& topicId) {
     Analytics::sharedInstance()->event("addVideoToTopicButtonPressed");
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     if (!navigation) return;
     auto camera = make<VQCameraViewController>();
@@ -148,7 +148,7 @@ void VQTopicNewDetailViewController::didClickScrollToTopBtn() {
 
 void VQTopicNewDetailViewController::backToPreNav(View*) {
     if (topicView_) topicView_->viewWillExit();
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : navigationController();
     if (navigation) navigation->popViewController(true);
 }

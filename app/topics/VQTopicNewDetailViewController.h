@@ -12,10 +12,10 @@
 
 #include "app/accounts/ShareViewManagerDelegate.h"
 #include "app/detail/VQTopicCommentView.h"
-#include "app/shell/VQBaseViewController.h"
-#include "app/shell/VQNavgationBarView.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/kit/VQNavgationBarView.h"
+#include "app/records/VQTopicItem.h"
 #include "app/topics/VQTopicDetailInfoTableView.h"
-#include "app/topics/VQTopicItem.h"
 #include "platform/ui/Button.h"
 
 namespace tavo {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 
 namespace tavo {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/playback/AVPlayerView.h"
-#include "app/playback/PlayListManager.h"
-#include "app/playback/VQAdManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/AVPlayerView.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VQAdManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/topics/VQTopicVideoCell.h"

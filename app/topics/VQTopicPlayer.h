@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/playback/VideoPlayerDelegate.h"
+#include "app/player/VideoPlayerDelegate.h"
 #include "app/topics/CustomTopicSlider.h"
 #include "app/topics/TopicLoadingException.h"
 #include "app/topics/VQTopicLoadingView.h"

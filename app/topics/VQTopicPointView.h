@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/topics/VQTopicPoint.h"
+#include "app/records/VQTopicPoint.h"
 #include "platform/ui/Button.h"
 
 namespace tavo {

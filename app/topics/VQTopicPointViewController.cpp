@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/accounts/LoginViewController.h"
+#include "app/kit/LoadingViewUtil.h"
+#include "app/kit/ShellKeys.h"
+#include "app/kit/VQErrorView.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/services/AccountTools.h"
 #include "app/services/Tools.h"
-#include "app/shell/LoadingViewUtil.h"
-#include "app/shell/ShellKeys.h"
-#include "app/shell/VQErrorView.h"
-#include "app/shell/VQLoadingFailView.h"
 #include "app/topics/VQTopicPointCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"

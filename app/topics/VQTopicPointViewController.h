@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/CustomNavigationBar.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/records/VQTopicPoint.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/RecordValue.h"
-#include "app/shell/CustomNavigationBar.h"
-#include "app/shell/VQBaseViewController.h"
-#include "app/topics/VQTopicPoint.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"

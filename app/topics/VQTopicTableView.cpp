@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "app/kit/AppContext.h"
+#include "app/kit/LoadingViewUtil.h"
+#include "app/kit/ShellKeys.h"
+#include "app/kit/VQErrorView.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
-#include "app/shell/LoadingViewUtil.h"
-#include "app/shell/ShellKeys.h"
-#include "app/shell/VQAppDelegate.h"
-#include "app/shell/VQErrorView.h"
-#include "app/shell/VQLoadingFailView.h"
 #include "app/topics/TopicViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -99,7 +99,7 @@ void VQTopicTableView::didSelectRowAtIndexPath(TableView& table, IndexPath path)
     detail->setTopicDetailType(0);
     detail->setTopicItem(topic);
     Analytics::sharedInstance()->event("topicPressed", topic->topic_id().value_or(""));
-    auto app = VQAppDelegate::shared();
+    auto app = AppContext::shared();
     if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(detail, true);
 }
 

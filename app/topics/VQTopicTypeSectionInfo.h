@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/services/Video.h"
-#include "app/topics/VQTopicVideoManager.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Object.h"
 
 namespace tavo {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/topics/VQTopicUser.h"
+#include "app/records/VQTopicUser.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 

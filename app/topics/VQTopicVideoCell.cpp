@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/detail/TimePeriod.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/topics/TopicRowLoader.h"

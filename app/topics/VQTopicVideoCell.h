@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/topics/VQTopicItem.h"
+#include "app/records/VQTopicItem.h"
 #include "app/topics/VQTopicLoadingView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

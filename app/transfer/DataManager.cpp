@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -358,7 +358,7 @@ void DataManager::downloadFinish() {
         return;
     }
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
-    auto application = VQAppDelegate::shared();
+    auto application = AppContext::shared();
     if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();
 }
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "app/records/DownloadItem.h"
 #include "app/transfer/DataManagerDelegate.h"
-#include "app/transfer/DownloadItem.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/DownloadNetToolsDelegate.h"
 #include "platform/foundation/Object.h"

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "app/records/DownloadItem.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/DownloadItem.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"

@@ -1,9 +1,9 @@
 #include "app/transfer/UpdateManager.h"
 
+#include "app/records/DownloadItem.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/transfer/DataManager.h"
-#include "app/transfer/DownloadItem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/store/PersistentStore.h"

@@ -1,7 +1,7 @@
 #include "app/transfer/VbFetchedResultsController.h"
 
-#include "app/shell/VQAppDelegate.h"
-#include "app/transfer/DownloadItem.h"
+#include "app/kit/AppContext.h"
+#include "app/records/DownloadItem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Singleton.h"
@@ -13,7 +13,7 @@ std::shared_ptr<VbFetchedResultsController> VbFetchedResultsController::sharedIn
 }
 
 VbFetchedResultsController::VbFetchedResultsController() {
-    if (auto application = VQAppDelegate::shared()) managedObjectContext_ = application->managedObjectContext();
+    if (auto application = AppContext::shared()) managedObjectContext_ = application->managedObjectContext();
 }
 
 const std::shared_ptr<platform::FetchedResultsController>& VbFetchedResultsController::fetchedResultsController() {

@@ -26,10 +26,10 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
-#include "app/playback/AVPlayerView.h"
-#include "app/playback/PlayListManager.h"
-#include "app/playback/VideoPlayer.h"
-#include "app/playback/VideoPlayerDelegate.h"
+#include "app/player/AVPlayerView.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
+#include "app/player/VideoPlayerDelegate.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Config.h"

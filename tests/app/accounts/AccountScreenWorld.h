@@ -16,10 +16,10 @@
 
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/RegisterViewController.h"
+#include "app/kit/ViewControllerStack.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
 #include "app/shell/VQAppDelegate.h"
-#include "app/shell/ViewControllerStack.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"

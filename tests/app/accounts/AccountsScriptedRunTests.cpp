@@ -8,7 +8,7 @@
 #include "app/services/AccountTools.h"
 #include "platform/foundation/Text.h"
 #include "server/Site.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "app/accounts/ShareViewManager.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/accounts/WebConsentPage.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 namespace {

@@ -3,8 +3,8 @@
 // signs in; a server fault keeps the form as typed).
 #include <gtest/gtest.h>
 
+#include "app/kit/VQWebViewViewController.h"
 #include "app/services/AccountTools.h"
-#include "app/shell/VQWebViewViewController.h"
 #include "server/Fault.h"
 #include "tests/app/accounts/AccountScreenWorld.h"
 

@@ -13,7 +13,7 @@
 #include "app/shell/GuideViewController.h"
 #include "app/shell/StartPicViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 

@@ -7,10 +7,10 @@
 #include "app/accounts/ShareContentView.h"
 #include "app/accounts/ShareView.h"
 #include "app/accounts/ShareViewManager.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
-#include "app/topics/VQTopicItem.h"
 #include "platform/foundation/Text.h"
 #include "tests/app/services/ServicesTestWorld.h"
 

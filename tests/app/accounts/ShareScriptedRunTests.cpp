@@ -10,7 +10,7 @@
 #include "app/services/Video.h"
 #include "platform/services/OutsideServiceStandIn.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 namespace {

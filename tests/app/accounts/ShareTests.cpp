@@ -6,12 +6,12 @@
 
 #include "BridgeTestWorld.h"
 #include "app/accounts/MoxtSSOShareManager.h"
+#include "app/records/VQTopicItem.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
-#include "app/topics/VQTopicItem.h"
 #include "platform/graphics/Image.h"
 
 namespace tavo {

@@ -7,11 +7,11 @@
 
 #include "app/detail/VideoCommentView.h"
 #include "app/detail/VideoDetailView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
 #include "server/Site.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 namespace {

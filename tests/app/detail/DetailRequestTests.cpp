@@ -5,7 +5,7 @@
 
 #include "app/detail/VideoDetailView.h"
 #include "app/detail/VideoInformationView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"

@@ -7,7 +7,7 @@
 #include "app/detail/SeriesVideoCell.h"
 #include "app/detail/SingleVideoCell.h"
 #include "app/detail/VideoBaseView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
 #include "platform/graphics/BundleImages.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/detail/VQTopicCommentView.h"
-#include "app/playback/VideoPlayer.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"

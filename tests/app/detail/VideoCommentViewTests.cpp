@@ -8,7 +8,7 @@
 #include "app/detail/Emoticons.h"
 #include "app/detail/VideoCommentView.h"
 #include "app/detail/VideoDetailView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"

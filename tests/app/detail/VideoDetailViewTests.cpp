@@ -7,7 +7,7 @@
 #include "app/detail/VideoDetailView.h"
 #include "app/detail/VideoInformationView.h"
 #include "app/detail/VideoRelatedView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "tests/platform/ui/UiTestWorld.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/detail/VideoDetailView.h"
 #include "app/detail/VideoInformationView.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -5,8 +5,8 @@
 #include "app/home/ChannelsVideosViewController.h"
 #include "app/home/VideoCell.h"
 #include "app/home/VideoItemView.h"
+#include "app/kit/CustomNavigationBar.h"
 #include "app/services/Channel.h"
-#include "app/shell/CustomNavigationBar.h"
 #include "tests/app/home/TilesTestWorld.h"
 
 namespace tavo::testing {

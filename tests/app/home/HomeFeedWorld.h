@@ -10,9 +10,9 @@
 #include "HomeFeedFixtures.h"
 #include "app/home/ChannelsVideosDataSource.h"
 #include "app/home/RecommendViewController.h"
+#include "app/kit/LoadingViewUtil.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/services/Channel.h"
-#include "app/shell/LoadingViewUtil.h"
-#include "app/shell/VQLoadingFailView.h"
 #include "tests/app/home/HomeScreenWorld.h"
 
 namespace tavo::testing {

@@ -8,7 +8,7 @@
 
 #include "HomeTabWorld.h"
 #include "app/home/ChannelsVideosViewController.h"
-#include "app/playback/PlayListManager.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"

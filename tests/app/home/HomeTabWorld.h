@@ -11,12 +11,12 @@
 #include "app/home/ChannelListManager.h"
 #include "app/home/HomeViewController.h"
 #include "app/home/RecommendViewController.h"
-#include "app/shell/CustomNavigationBar.h"
+#include "app/kit/CustomNavigationBar.h"
 #include "app/services/ToastPresenter.h"
 #include "app/shell/GuideViewController.h"
 #include "app/shell/StartPicViewController.h"
 #include "platform/services/Analytics.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 

@@ -7,8 +7,8 @@
 #include "app/home/HomeKeys.h"
 #include "app/home/SectionHearderView.h"
 #include "app/home/TopRecommendView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/services/Video.h"
-#include "app/shell/VQRefreshTableHeaderView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "server/Fault.h"
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenTopView.h"
+#include "app/player/AVPlayerView.h"
 #include "app/services/StorageTools.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 

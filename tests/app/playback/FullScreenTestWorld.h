@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/playback/VideoDetailViewController.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenViewController.h"
+#include "app/playback/VideoDetailViewController.h"
+#include "app/player/VQFullScreenActionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayRotation.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "tests/app/playback/VideoPlayerTestWorld.h"
+#include "tests/app/player/VideoPlayerTestWorld.h"
 
 namespace tavo::testing {
 

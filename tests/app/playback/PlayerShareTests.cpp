@@ -5,10 +5,10 @@
 
 #include "app/accounts/ShareView.h"
 #include "app/accounts/ShareViewManager.h"
-#include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenTopView.h"
+#include "app/player/AVPlayerView.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
 #include "tests/app/playback/FullScreenTestWorld.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/playback/PlayerContainer.h"
-#include "app/playback/VQFullScreenActionManager.h"
 #include "app/playback/VideoDetailViewController.h"
+#include "app/player/VQFullScreenActionManager.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "tests/app/playback/VideoPlayerTestWorld.h"
+#include "tests/app/player/VideoPlayerTestWorld.h"
 
 namespace tavo::testing {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/playback/AVPlayerView.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailVCToolBar.h"
+#include "app/player/AVPlayerView.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Fault.h"
 #include "tests/app/playback/VideoPageTestWorld.h"

@@ -8,7 +8,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
-#include "tests/app/shellstart/ShellLaunchWorld.h"
+#include "tests/app/shell/ShellLaunchWorld.h"
 
 namespace tavo::testing {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "ApiRecorder.h"
 #include "ServicesTestWorld.h"
-#include "app/playback/PlayListManager.h"
+#include "StandInPeer.h"
+#include "app/player/PlayListManager.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ToastPresenter.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/FileSystem.h"
-#include "StandInPeer.h"
 
 namespace tavo {
 namespace {

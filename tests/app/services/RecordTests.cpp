@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ServicesTestWorld.h"
+#include "app/records/DownloadItem.h"
+#include "app/records/VQUploadVideo.h"
 #include "app/services/Channel.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/VideoCache.h"
-#include "app/transfer/DownloadItem.h"
-#include "app/transfer/VQUploadVideo.h"
-#include "ServicesTestWorld.h"
 
 namespace tavo {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/accounts/LoginViewController.h"
+#include "app/kit/VQErrorView.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/services/StorageTools.h"
-#include "app/shell/VQErrorView.h"
-#include "app/shell/VQLoadingFailView.h"
 #include "app/topics/VQTopicPointCell.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/graphics/BundleImages.h"

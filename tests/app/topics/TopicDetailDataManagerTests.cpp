@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/VQStatusView.h"
+#include "app/records/VQTopicVideo.h"
+#include "app/records/VQUploadVideo.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
-#include "app/shell/VQStatusView.h"
 #include "app/topics/VQTopicDetailInfoDataManager.h"
-#include "app/topics/VQTopicVideo.h"
-#include "app/topics/VQTopicVideoManager.h"
-#include "app/transfer/VQUploadVideo.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Json.h"
 #include "server/Site.h"
 #include "server/api/Envelope.h"

@@ -7,10 +7,10 @@
 
 #include <sstream>
 
+#include "app/records/VQUploadVideo.h"
 #include "app/services/StorageTools.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
-#include "app/topics/VQTopicVideoManager.h"
-#include "app/transfer/VQUploadVideo.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/Reachability.h"
 #include "server/Site.h"

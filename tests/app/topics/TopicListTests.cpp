@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/VQErrorView.h"
-#include "app/shell/VQLoadingFailView.h"
+#include "app/kit/VQErrorView.h"
+#include "app/kit/VQLoadingFailView.h"
 #include "app/topics/TopicViewController.h"
 #include "server/Fault.h"
 #include "server/Site.h"

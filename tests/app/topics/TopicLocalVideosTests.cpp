@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQTopicVideo.h"
 #include "app/topics/VQTopicLocalVideoCell.h"
-#include "app/topics/VQTopicVideo.h"
-#include "app/topics/VQTopicVideoManager.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
 #include "tests/app/services/ServicesTestWorld.h"

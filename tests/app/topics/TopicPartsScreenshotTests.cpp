@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/records/VQTopicVideo.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/Video.h"
@@ -19,9 +20,8 @@
 #include "app/topics/VQTopicPlayer.h"
 #include "app/topics/VQTopicPointView.h"
 #include "app/topics/VQTopicUserListView.h"
-#include "app/topics/VQTopicVideo.h"
 #include "app/topics/VQTopicVideoCell.h"
-#include "app/topics/VQTopicVideoManager.h"
+#include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"

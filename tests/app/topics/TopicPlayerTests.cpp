@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/playback/AVPlayerView.h"
+#include "app/player/AVPlayerView.h"
 #include "app/topics/VQTopicPlayListManager.h"
 #include "app/topics/VQTopicPlayer.h"
 #include "app/topics/VQTopicVideoCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "tests/app/playback/VideoPlayerTestWorld.h"
+#include "tests/app/player/VideoPlayerTestWorld.h"
 
 namespace tavo::testing {
 namespace {

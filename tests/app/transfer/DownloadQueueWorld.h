@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/records/DownloadItem.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
 #include "app/transfer/DataManager.h"
-#include "app/transfer/DownloadItem.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/RunLoop.h"

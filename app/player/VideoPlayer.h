@@ -1,0 +1,216 @@
+#pragma once
+// The one video engine of the process. It plays the playing video of the shared play list:
+// asks the play-information service for the video's files, lets its ad manager decide on
+// pre-roll ads, queues the ads and the main video on a queue player, and tells one delegate
+// (the player view on screen) its state, position and buffer. It writes the play history,
+// sends the view-count reports and owns the video surface, which the delegate places.
+//
+// A play cycle runs from a `play` in state 0 to the next `stop`, `stopForRecord` or `end`:
+// one play-information request, one ad decision, one queue of items. States: 0 idle, 1
+// getting the play address, 2 loading, 3 playing, 4 paused.
+//
+// While a cycle runs the engine supervises it: a 1 s tick reports position and buffer,
+// applies the start video's resume position, times the ad exposures and catches stalls of
+// progressive files (a pause without network, a wait during ads, a reload at the same
+// second otherwise); it follows activation, the loss of the audio output and reachability,
+// and asks before playing over a cellular connection.
+//
+// Every address it plays comes from a peer: the queue player opens only http(s) and files
+// inside the app's folders, and anything else fails like a dead address. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/player/AdModule.h"
+#include "app/player/VQAdManagerDelegate.h"
+#include "app/player/VideoPlayerDelegate.h"
+#include "app/services/ProtocolToolsDelegate.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/foundation/Value.h"
+#include "platform/media/QueuePlayer.h"
+
+namespace tavo {
+
+class AVPlayerView;
+class PlayListManager;
+class ProtocolTools;
+class VQAdManager;
+class Video;
+
+class VideoPlayer : public platform::Object, public ProtocolToolsDelegate, public VQAdManagerDelegate {
+    TAVO_OBJECT(VideoPlayer, platform::Object)
+public:
+    enum State : std::int32_t { kIdle = 0, kGettingUrl = 1, kLoading = 2, kPlaying = 3, kPaused = 4 };
+    enum PlayerType : std::int32_t { kProgressive = 0, kSegmented = 1 };
+    enum FailureCode : std::int32_t {
+        kFailNoNetwork = 0,
+        kFailPlayInfo = 1,
+        kFailNoPlayableFile = 2,
+        kFailItem = 3,
+        kFailLeftAtPrompt = 4,
+    };
+
+    static constexpr double kTickInterval = 1.0;
+    static constexpr double kAdReportDelay = 0.2;
+    static constexpr double kStallMargin = 1.0;
+    static constexpr double kStallTimerInterval = 1.0;
+    static constexpr double kToastDuration = 3.0;
+    static constexpr double kRouteReplayDelay = 0.2;
+    // Quality tags, best first: progressive files and segmented streams.
+    static const std::vector<std::string>& progressiveTags();
+    static const std::vector<std::string>& segmentedTags();
+
+    static std::shared_ptr<VideoPlayer> sharedInstance();
+    // Whether the engine, if one was made, is opening a play that has shown no picture yet
+    // (its play information or its first picture is on its way); a scripted run waits for it
+    // as for a transfer. A play that stalls after its first picture is not opening.
+    static bool isOpening();
+    // Its delayed calls and timers hold it weakly, so it may go at any time (even after
+    // the run loop, at exit) with nothing left to cancel.
+    VideoPlayer() = default;
+
+    std::shared_ptr<VideoPlayerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<AVPlayerView>& view() const { return view_; }
+    const std::vector<std::string>& qualities() const { return qualities_; }
+    const std::string& quality() const { return quality_; }
+    std::int32_t state() const { return state_; }
+    std::int32_t playerType() const { return playerType_; }
+    const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
+    const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return avPlayer_; }
+    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return playerItems_; }
+    const platform::Dictionary& rfiles() const { return rfiles_; }
+    const platform::Value& rfilesDic() const { return rfilesDic_; }
+    bool isPlayOffline() const { return isPlayOffline_; }
+    const AdModule::List& adlist() const { return adlist_; }
+
+    // The cycle.
+    void play();
+    void pause();
+    void stop();
+    void stopForRecord(bool finished);
+    void end();
+    void queryState();
+    void enterIdleState();
+    void enterPlayState();
+    void enterPauseState();
+
+    // Position and buffer, in seconds.
+    void setCurrentPlaybackTime(double seconds) { seekTo(seconds); }
+    void seekTo(double seconds);
+    double currentPlaybackTime() const;
+    double playDuration() const;      // not a number until the current item is ready
+    double playableDuration() const;  // the end of the first buffered range, or 0
+    bool isPlaying() const;
+    void beginSeek();
+    void endSeek();
+    void syncPlayPauseButtons();
+    // The main item ended (`ended`), or a caller declares its end.
+    void playerItemDidReachEnd(bool ended);
+
+    // Play information and quality.
+    static std::optional<std::string> getDuration(const platform::Value& rfiles);
+    // False when no file of any candidate tag exists (the cycle has then failed with code 2).
+    bool setPlayType(bool segmentedAllowed);
+    void parsePlayUrls(const platform::Value& rfiles);
+    std::optional<std::string> selectPlayURL();
+    std::vector<std::string> sortQuality(const std::string& preferred) const;
+    std::optional<std::string> praseSelectQuality() const;
+    std::optional<std::string> getUrlWithQuality(const std::string& tag) const;
+    void setQuality(const std::string& tag);
+    // The play-information address of a video.
+    static std::string playInfoUrl(const Video& video);
+
+    // Ads.
+    bool checkIsHaveAd() const { return ishaveAd_; }
+    std::shared_ptr<AdModule> getCurrentAdModule() const;
+    double getCurrentAdDuration() const;
+    void clickDetail();
+    void adStatisticsWithCurrentPlayTime(double seconds);
+
+    // Supervision.
+    void addPlayerTimeObserver();
+    void removePlayerTimeObserver();
+    void syncCurrentPlaybackTime(double position, double cacheTime);
+    bool isAVPlayerCanPlay(double position, double cacheTime) const;
+    void startTimer();
+    void stopTimer();
+    void refreshPlay();
+    void registerNotificationObservers();
+    void removeNotificationObservers();
+    void didEnterBackground();
+    void becomeActive();
+    void audioRouteChange();
+    void audioPlay();
+    void reachabilityChanged();
+    void showWWANAlertView();
+
+    // ProtocolToolsDelegate.
+    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
+    void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
+    // VQAdManagerDelegate.
+    void adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) override;
+    void adManagerFaild(const platform::Dictionary& failure) override;
+
+private:
+    void initPlayer();
+    static PlayListManager& playList();
+    std::shared_ptr<Video> playingVideo() const;
+    void announce(void (VideoPlayerDelegate::*operation)());
+    void fail(std::int32_t code);
+    void setStateSilently(std::int32_t state) { state_ = state; }
+
+    // The cycle's steps.
+    void enterGettingUrlState();
+    void readPlayInfo(const platform::Dictionary& answer);
+    void enterAdLoadingState();
+    void enterLoadingState();
+    void prepareLoading();
+    void appendItem(const std::string& url, bool isMain);
+    void startQueuePlayer();
+    void dropQueue();
+    void releasePlayer();
+    void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
+    void adPlayerItemDidReachEnd();
+    void record(bool finished);
+    void writeHistory(bool finished, bool adPlays);
+    void reportViewCount();
+    void sendDueViewCount();
+    void applyResumePosition();
+    bool isStartVideoPlaying() const;
+    void checking();
+    void nudgePlayer();
+    bool isPromptDue() const;
+
+    std::weak_ptr<VideoPlayerDelegate> delegate_;          // not owned: the player view on screen
+    std::shared_ptr<AVPlayerView> view_;                   // owned; made again after `end` when needed
+    std::vector<std::string> qualities_;                   // tags of the last answer's files
+    std::string quality_;                                  // the tag that plays
+    std::int32_t state_ = kIdle;
+    std::int32_t playerType_ = kProgressive;
+    std::shared_ptr<VQAdManager> adManager_;               // owned; delegate = this
+    std::shared_ptr<platform::QueuePlayer> avPlayer_;      // owned; absent between cycles
+    std::vector<std::shared_ptr<platform::PlayerItem>> playerItems_;  // the ads in order, the main item last
+    std::vector<platform::Subscription> itemWatches_;      // status and end of every queued item
+    std::shared_ptr<ProtocolTools> protocolTools_;         // owned; delegate = this
+    platform::QueuePlayer::TimeObserverToken timeObserver_ = 0;
+    platform::Dictionary rfiles_;                          // tag -> file entry, current player type
+    float restoreAfterScrubbingRate_ = 0;
+    bool isPlayOffline_ = false;
+    std::shared_ptr<platform::Timer> myTimer_;             // the stall timer while an ad stalls
+    bool ishaveAd_ = false;
+    bool viewCountDue_ = false;                            // the file choice's report, sent with its first picture
+    platform::Subscription firstPicture_;                  // the player's pictures, until the first is out
+    platform::Value rfilesDic_;                            // the answer's raw "rfiles" list
+    AdModule::List adlist_;                                // ads not finished, the playing one first
+    std::vector<platform::Subscription> observers_;        // activation, route, reachability
+    bool started_ = false;
+};
+
+}  // namespace tavo

@@ -1,0 +1,276 @@
+// The engine's supervision of a running cycle: the 1 s tick, the resume position, the
+// position-timed ad reports, stall detection and recovery, the reactions to activation,
+// the audio route and reachability, and the cellular prompt.
+
+#include <cmath>
+
+#include "app/kit/ShellKeys.h"
+#include "app/player/PlayListManager.h"
+#include "app/player/PlaybackKeys.h"
+#include "app/player/VQAdManager.h"
+#include "app/player/VQFullScreenActionManager.h"
+#include "app/player/VideoPlayer.h"
+#include "app/services/AlertPresenter.h"
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "app/services/WWANManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
+
+namespace tavo {
+
+using platform::MediaTime;
+using platform::Value;
+
+namespace {
+
+double numberOrZero(double value) { return std::isnan(value) ? 0 : value; }
+
+void toast(const char* textKey) {
+    Tools::showToastInWindow(platform::Bundle::main()->localizedString(textKey), VideoPlayer::kToastDuration);
+}
+
+// Reports, once each, the exposures of `list` due at second `second`, and takes them out.
+template <typename Report>
+void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report report) {
+    if (!list) return;
+    Exposure::List due;
+    for (const auto& exposure : *list)
+        if (platform::integerValueOfText(exposure->pos().value_or("")) == second) due.push_back(exposure);
+    for (const auto& exposure : due) report(exposure->url().value_or(""));
+    std::erase_if(*list, [&](const auto& exposure) { return std::find(due.begin(), due.end(), exposure) != due.end(); });
+}
+
+}  // namespace
+
+// Ads.
+
+std::shared_ptr<AdModule> VideoPlayer::getCurrentAdModule() const {
+    return !adlist_.empty() && ishaveAd_ ? adlist_.front() : nullptr;
+}
+
+double VideoPlayer::getCurrentAdDuration() const {
+    double total = 0;
+    for (const auto& module : adlist_) total += platform::doubleValueOfText(module->duration().value_or(""));
+    return total;
+}
+
+void VideoPlayer::clickDetail() {
+    if (auto module = getCurrentAdModule()) adManager_->requestTavoClick(*module);
+}
+
+void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
+    auto module = getCurrentAdModule();
+    if (!module || !(seconds > 0)) return;
+    const auto second = static_cast<std::int64_t>(std::trunc(seconds));
+    reportDue(module->acs_viewurl(), second, [&](const std::string& url) { adManager_->requestTavoExposure(*module, url); });
+    reportDue(module->viewurl(), second, [&](const std::string& url) { adManager_->requestUserExposure(seconds, url); });
+}
+
+// The tick.
+
+void VideoPlayer::addPlayerTimeObserver() {
+    if (timeObserver_ != 0 || !avPlayer_) return;
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    timeObserver_ = avPlayer_->addPeriodicTimeObserver(MediaTime::withSeconds(kTickInterval), [weakSelf](MediaTime) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->sendDueViewCount();  // an item without pictures reports as it starts to play
+        self->syncCurrentPlaybackTime(self->currentPlaybackTime(), self->playableDuration());
+    });
+}
+
+void VideoPlayer::removePlayerTimeObserver() {
+    if (timeObserver_ == 0) return;
+    if (avPlayer_) avPlayer_->removeTimeObserver(timeObserver_);
+    timeObserver_ = 0;
+}
+
+bool VideoPlayer::isStartVideoPlaying() const {
+    auto start = playList().startVideo();
+    auto playing = playingVideo();
+    return start && playing && (start == playing || (start->flvid() && start->flvid() == playing->flvid()));
+}
+
+void VideoPlayer::applyResumePosition() {
+    auto start = playList().startVideo();
+    // The start video's position is its own: another item of its list starts from 0.
+    if (!start || !start->play_time() || !avPlayer_ || !isStartVideoPlaying()) return;
+    const auto& queue = avPlayer_->items();
+    if (queue.empty() || avPlayer_->currentItem() != queue.back()) return;
+    seekTo(static_cast<double>(platform::integerValueOfText(*start->play_time())));
+    start->setPlay_time(std::nullopt);
+}
+
+void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
+    applyResumePosition();
+    if (auto listener = delegate_.lock()) {
+        listener->onPlaybackTimeChange(numberOrZero(position));
+        listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
+    }
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    platform::RunLoop::main().after(
+        kAdReportDelay,
+        [weakSelf, position] {
+            if (auto self = weakSelf.lock()) self->adStatisticsWithCurrentPlayTime(position);
+        },
+        this);
+
+    PlayListManager& list = playList();
+    if (playerType_ == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime)) return;
+    if (!Tools::isNetworkAvailable()) {
+        toast(playback::kNoNetworkTextKey);
+        pause();
+    } else if (ishaveAd_) {
+        startTimer();
+    } else {
+        toast(playback::kSlowNetworkTextKey);
+        refreshPlay();
+    }
+}
+
+bool VideoPlayer::isAVPlayerCanPlay(double position, double cacheTime) const {
+    const bool stalled = position != 0 && cacheTime - kStallMargin <= position && (!avPlayer_ || avPlayer_->rate() == 0) &&
+                         state_ == kPlaying && playDuration() != position;
+    return !stalled;
+}
+
+// The stall timer, while an ad stalls.
+
+void VideoPlayer::startTimer() {
+    stopTimer();
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    myTimer_ = platform::RunLoop::main().scheduleTimer(
+        kStallTimerInterval, true,
+        [weakSelf](platform::Timer&) {
+            if (auto self = weakSelf.lock()) self->checking();
+        },
+        this);
+}
+
+void VideoPlayer::stopTimer() {
+    if (myTimer_ && myTimer_->isValid()) myTimer_->invalidate();
+    myTimer_.reset();
+}
+
+void VideoPlayer::checking() {
+    const double buffered = playableDuration();
+    if (buffered - currentPlaybackTime() >= kStallMargin || playDuration() - buffered == 0) {
+        if (state_ == kPlaying) nudgePlayer();
+        stopTimer();
+    }
+}
+
+void VideoPlayer::nudgePlayer() {
+    if (!avPlayer_) return;
+    avPlayer_->pause();
+    avPlayer_->play();
+}
+
+void VideoPlayer::refreshPlay() {
+    double position = currentPlaybackTime();
+    // The saved position is kept with the id of its video and never applied to another.
+    auto video = playingVideo();
+    const Value playingId = video ? valueOfText(video->flvid()) : Value();
+    const Value stored = StorageTools::valueForKey(playback::kCurrentPlaybackTimeKey);
+    const bool storedIsOurs = !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
+    if (position == 0 && !stored.isNil() && storedIsOurs) {
+        position = stored.doubleValue();
+    } else if (position != 0) {
+        StorageTools::saveValueWithKey(playback::kCurrentPlaybackTimeKey, Value(position));
+        StorageTools::saveValueWithKey(playback::kCurrentPlaybackVideoKey, playingId);
+    }
+    stop();
+    syncCurrentPlaybackTime(position, 0);
+    enterLoadingState();
+    seekTo(position);
+}
+
+// Events.
+
+void VideoPlayer::registerNotificationObservers() {
+    removeNotificationObservers();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    auto on = [&](const char* name, void (VideoPlayer::*handler)()) {
+        observers_.push_back(center.addObserver(this, name, nullptr, [weakSelf, handler](const platform::Notification&) {
+            if (auto self = weakSelf.lock()) (self.get()->*handler)();
+        }));
+    };
+    on(platform::kApplicationWillResignActiveNotification, &VideoPlayer::didEnterBackground);
+    on(platform::kApplicationDidBecomeActiveNotification, &VideoPlayer::becomeActive);
+    on(shell::kAudioRouteChangeNotification, &VideoPlayer::audioRouteChange);
+    on(platform::kReachabilityChangedNotification, &VideoPlayer::reachabilityChanged);
+}
+
+void VideoPlayer::removeNotificationObservers() { observers_.clear(); }
+
+void VideoPlayer::didEnterBackground() {
+    if (state_ == kPlaying && avPlayer_) avPlayer_->pause();
+}
+
+void VideoPlayer::becomeActive() {
+    switch (state_) {
+        case kGettingUrl: enterGettingUrlState(); break;
+        case kLoading: refreshPlay(); break;
+        case kPlaying: nudgePlayer(); break;
+        default: break;
+    }
+}
+
+void VideoPlayer::audioRouteChange() {
+    if (state_ != kPlaying) return;
+    if (ishaveAd_) {
+        std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+        platform::RunLoop::main().after(
+            kRouteReplayDelay,
+            [weakSelf] {
+                if (auto self = weakSelf.lock()) self->audioPlay();
+            },
+            this);
+    } else {
+        enterPauseState();
+    }
+}
+
+void VideoPlayer::audioPlay() {
+    if (avPlayer_) avPlayer_->play();
+}
+
+bool VideoPlayer::isPromptDue() const {
+    return adManager_->type() != VQAdManager::kTypeTopicPlayer && WWANManager::sharedInstance()->isPlayerShouldShowDialog();
+}
+
+void VideoPlayer::reachabilityChanged() {
+    if (adManager_->type() == VQAdManager::kTypeTopicPlayer) return;
+    if (isPromptDue() && !isPlayOffline_ && state_ == kPlaying) {
+        pause();
+        showWWANAlertView();
+    }
+}
+
+void VideoPlayer::showWWANAlertView() {
+    auto flags = VQFullScreenActionManager::sharedInstance();
+    flags->setIsWWANDialogShow(true);
+    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
+    AlertPresenter::present(AlertPrompt{
+        playback::kWWANPromptTitle,
+        playback::kWWANPromptMessage,
+        playback::kWWANPromptContinue,
+        playback::kWWANPromptLeave,
+        [weakSelf, flags] {
+            WWANManager::sharedInstance()->savePlayerState(false);
+            flags->setIsWWANDialogShow(false);
+            if (auto self = weakSelf.lock()) self->play();
+        },
+        [weakSelf, flags] {
+            if (auto self = weakSelf.lock()) self->fail(kFailLeftAtPrompt);
+            flags->setIsWWANDialogShow(false);
+        },
+    });
+}
+
+}  // namespace tavo
