@@ -21,6 +21,12 @@ constexpr double kAccelerometerInterval = 1.0;  // seconds between readings
 constexpr double kPreviewDelay = 0.1;           // from the session's start to the preview showing
 constexpr double kTiltThreshold = 0.5;          // g along an axis that decides the hold
 
+// The screen whose camera was installed last (at most one camera screen is up at a time).
+std::weak_ptr<VQBaseCameraViewController>& lastInstalled() {
+    static std::weak_ptr<VQBaseCameraViewController> screen;
+    return screen;
+}
+
 platform::CaptureDevicePosition positionOf(int position) {
     return position == VQBaseCameraViewController::kFront ? platform::CaptureDevicePosition::Front
                                                           : platform::CaptureDevicePosition::Back;
@@ -34,6 +40,13 @@ VQBaseCameraViewController::VQBaseCameraViewController() {
                                                   [this](const platform::Notification& note) { sessionStarted(note); });
     sessionStopObservation_ = center.addObserver(this, platform::kCaptureSessionDidStopRunningNotification, nullptr,
                                                  [this](const platform::Notification& note) { sessionStopped(note); });
+}
+
+bool VQBaseCameraViewController::isOpening() {
+    TAVO_ASSERT_MAIN_THREAD();
+    auto screen = lastInstalled().lock();
+    return screen && screen->videoCamera_ && screen->videoCamera_->captureSession()->isRunning() &&
+           screen->previewView_ && !screen->previewView_->layer()->contents();
 }
 
 VQBaseCameraViewController::~VQBaseCameraViewController() {
@@ -120,6 +133,7 @@ void VQBaseCameraViewController::setupCamera(int position) {
     videoCamera_->setHorizontallyMirrorRearFacingCamera(false);
     setupOrientationOfCamera();
     videoCamera_->startCameraCapture();
+    lastInstalled() = weakFromThis<VQBaseCameraViewController>();
 }
 
 void VQBaseCameraViewController::uninstallCamera() {

@@ -48,6 +48,11 @@ public:
 
     VQBaseCameraViewController();
     ~VQBaseCameraViewController() override;
+
+    // Whether the last camera a screen installed runs while its preview has shown no picture
+    // yet (the subclass attaches the preview to its chain): a scripted run's quiet check waits
+    // for that picture as for any other on its way. Main thread.
+    static bool isOpening();
     // Observations and timers are tied to its identity.
     VQBaseCameraViewController(const VQBaseCameraViewController&) = delete;
     VQBaseCameraViewController& operator=(const VQBaseCameraViewController&) = delete;
