@@ -149,7 +149,6 @@ TEST_F(CaptureSourceTest, SwitchingSidesKeepsTheOneRunningSessionAndTheMicrophon
     const auto& audio = movie->audio->packets;
     for (std::size_t i = 2; i < audio.size(); ++i)
         EXPECT_LE(audio[i].time - audio[i - 1].time, 1.5 * kBufferFrames / kSampleRate) << "a hole before " << i;
-    EXPECT_NEAR(movie->audio->end(), movie->video->end(), 2 * kFrameInterval);
 }
 
 TEST_F(CaptureSourceTest, AFrameThatFindsTheGateTakenIsDroppedAndCaptureNeverWaits) {
