@@ -1,7 +1,9 @@
 // tavo: the client.
 //   tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]
 //        [--open-url URL] [--push JSON] [--local JSON]
-// The window fits the display unless --scale names its pixels a point.
+// The window fits the display unless --scale names its pixels a point. --help prints the
+// usage; an option it does not know prints it too and exits with 2, and without a display
+// (and without --headless) the client says so and exits with 1 before it starts anything.
 // A second tavo started while one runs hands its address, push or local notification to
 // the running one and leaves. Headless runs with a script use a manual clock, so waits and
 // launch timers take no real time (the clock starts at the real date; a script's "date"
@@ -53,14 +55,34 @@ struct Options {
     std::vector<std::string> rest;  // the launch options' flags
 };
 
+constexpr const char* kUsage =
+    "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]\n"
+    "            [--open-url URL] [--push JSON] [--local JSON]\n"
+    "  --headless      no window: the app runs on its own renderer (scripts, servers without a display)\n"
+    "  --drive FILE    walks the app through the script FILE (see docs/ui.md), then quits\n"
+    "  --home DIR      keeps the app's files under DIR instead of the user's home\n"
+    "  --screen N      the phone's screen height in points: 480 or 568\n"
+    "  --scale N       window pixels a point (the window fits the display without it)\n"
+    "  --open-url URL, --push JSON, --local JSON\n"
+    "                  launches as the phone would for an address, a push payload or a local\n"
+    "                  notification (handed to a tavo already running, if there is one)\n"
+    "  --help          prints this\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]\n"
-                 "            [--open-url URL] [--push JSON] [--local JSON]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
-bool parse(int argc, char** argv, Options& options) {
+// The launch flags, read by LaunchOptions: the name, and with it the value when it is
+// not written as --flag=value.
+bool isLaunchFlag(const std::string& argument) {
+    const std::string name = argument.substr(0, argument.find('='));
+    return name == "--open-url" || name == "--push" || name == "--local";
+}
+
+enum class Parsed { Run, Help, Wrong };
+
+Parsed parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -69,23 +91,29 @@ bool parse(int argc, char** argv, Options& options) {
             return true;
         };
         std::string text;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            return Parsed::Help;
+        } else if (a == "--headless") {
             options.headless = true;
         } else if (a == "--drive") {
-            if (!value(options.drive)) return false;
+            if (!value(options.drive)) return Parsed::Wrong;
         } else if (a == "--home") {
-            if (!value(options.home)) return false;
+            if (!value(options.home)) return Parsed::Wrong;
         } else if (a == "--screen") {
-            if (!value(text) || (text != "480" && text != "568")) return false;
+            if (!value(text) || (text != "480" && text != "568")) return Parsed::Wrong;
             options.screenHeight = std::stod(text);
         } else if (a == "--scale") {
-            if (!value(text) || (text != "1" && text != "2")) return false;
+            if (!value(text) || (text != "1" && text != "2")) return Parsed::Wrong;
             options.windowScale = std::stod(text);
-        } else {
+        } else if (isLaunchFlag(a)) {
             options.rest.push_back(a);
+            if (a.find('=') == std::string::npos && i + 1 < argc) options.rest.push_back(argv[++i]);
+        } else {
+            std::fprintf(stderr, "tavo: unknown option %s\n", a.c_str());
+            return Parsed::Wrong;
         }
     }
-    return true;
+    return Parsed::Run;
 }
 
 // What the phone's system would hand the running app: pushes, addresses and local
@@ -137,7 +165,11 @@ bool switchServer(bool up) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) return usage();
+    switch (parse(argc, argv, options)) {
+    case Parsed::Help: std::fputs(kUsage, stdout); return 0;
+    case Parsed::Wrong: return usage();
+    case Parsed::Run: break;
+    }
     if (!options.home.empty()) paths::setHome(options.home);
     if (options.screenHeight > 0) Screen::setHeight(options.screenHeight);
 
@@ -154,6 +186,11 @@ int main(int argc, char** argv) {
             return 1;
         case LocalMessageChannel::SendResult::NoInstance: break;  // it just left: this one runs
         }
+    }
+    if (!options.headless && !SdlBackend::hasDisplay()) {
+        std::fprintf(stderr, "tavo: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "run with --headless, or under a display\n");
+        return 1;
     }
     terminateOnSignals();
 

@@ -69,6 +69,9 @@ function(tavo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  # A test's own code is set-up and assertions around the libraries, which keep -O2; at -O1
+  # its units compile in about half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   tavo_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
   # No test may hand an address to the desktop's browser; main-thread classes check their thread.

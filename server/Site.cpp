@@ -28,7 +28,8 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       push_(counters),
       ads_(counters),
       promotion_(folder.pictures()),
-      outerLoginBind_(accounts_) {
+      outerLoginBind_(accounts_),
+      uploadApi_(accounts_, platform::Config::shared().text("salts.upload")) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
     commentApi_.addTo(router_);
@@ -62,6 +63,12 @@ void Site::mount(const Mount& mount) {
     mount("GET", "/user/get_user_info", [this](Exchange& e) { outside_.qqUserInfo(e); });
     mount("POST", "/share/add_share", [this](Exchange& e) { outside_.qqAddShare(e); });
     mount("POST", "/moxtel/share/url", [this](Exchange& e) { outside_.moxtelShareUrl(e); });
+
+    // The upload API host and the conversion hosts' information service.
+    mount("POST", UploadApiService::kCheckPath, [this](Exchange& e) { uploadApi_.check(e); });
+    mount("POST", UploadApiService::kSavePath, [this](Exchange& e) { uploadApi_.save(e); });
+    mount("POST", UploadApiService::kUpdatePath, [this](Exchange& e) { uploadApi_.update(e); });
+    mount("POST", UploadApiService::kDeletePath, [this](Exchange& e) { uploadApi_.remove(e); });
 
     mount("GET", "/stat.gif", [this](Exchange& e) { beacon_.handle(e); });
     mount("GET", "/api/api.mqtt.php", [this](Exchange& e) { push_.handle(e); });

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the stand-in site serves, built over a loaded catalogue: the signed API with
 // its table of request types, play information and media, pictures, the passport, the
-// beacon, push registration, ads, the app-promotion list, the binding of outside sign-ins and the outside services'
+// beacon, push registration, ads, the app-promotion list, the binding of outside sign-ins, the upload API and the outside services'
 // own servers. `mount` hands every route to the HTTP server.
 
 #include <functional>
@@ -33,6 +33,7 @@
 #include "server/services/PromotionService.h"
 #include "server/services/PushService.h"
 #include "server/services/WebPages.h"
+#include "server/upload/UploadApiService.h"
 
 namespace server {
 
@@ -61,6 +62,7 @@ public:
     VideoApi& videoApi() { return videoApi_; }
     OuterLoginBindService& outerLoginBind() { return outerLoginBind_; }
     OutsideApiService& outside() { return outside_; }
+    UploadApiService& uploadApi() { return uploadApi_; }
     const ApiRouter& router() const { return router_; }
 
     // The media file at `relative` changes under its address (see FileSender::replace).
@@ -91,6 +93,7 @@ private:
     PromotionService promotion_;
     OuterLoginBindService outerLoginBind_;
     OutsideApiService outside_;
+    UploadApiService uploadApi_;
     WebPages webPages_;
 };
 

@@ -1,5 +1,5 @@
 // tavo-server: the stand-in of the Tavo site on loopback.
-//   tavo-server [--port N] [--host ADDRESS] [--data FOLDER]
+//   tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]
 //               [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...
 // Without --port it listens on the port of the configured server address (8765) when that
 // is free, else on a free one; --port 0 takes a free port. The chosen one is printed as
@@ -9,6 +9,7 @@
 // Stops on SIGINT or SIGTERM.
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,13 +18,14 @@
 #include <vector>
 
 #include "server/Fault.h"
+#include "server/Site.h"
 #include "server/StandInServer.h"
 
 namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER]\n"
+                 "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]\n"
                  "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
                  "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | delay[:SECONDS]\n"
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found,\n"
@@ -50,6 +52,7 @@ std::optional<FaultFlag> faultFlag(bool byPath, const std::string& text) {
 int main(int argc, char** argv) {
     server::ServerOptions options;
     std::vector<FaultFlag> faults;
+    std::optional<std::filesystem::path> ftpFolder;  // the upload API's save checks files there
     options.port = server::ServerOptions::defaultPort();
     options.anyPortWhenTaken = true;
     for (int i = 1; i < argc; ++i) {
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
             options.host = argv[++i];
         } else if (argument == "--data") {
             options.dataFolder = argv[++i];
+        } else if (argument == "--ftp-folder") {
+            ftpFolder = argv[++i];
         } else if (argument == "--fault" || argument == "--fault-path") {
             auto flag = faultFlag(argument == "--fault-path", argv[++i]);
             if (!flag) {
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
             server.faults().setForType(flag.target, flag.fault);
     }
     if (!server.start()) return 1;
+    server.site().uploadApi().setFtpFolder(ftpFolder);
     std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
     std::fflush(stdout);
 

@@ -1,9 +1,9 @@
 #include "app/detail/CommentComposer.h"
 
 #include "app/detail/CommentComposerRules.h"
+#include "app/detail/CommentPost.h"
 #include "app/detail/CommentRows.h"
 #include "app/services/AccountTools.h"
-#include "app/services/ProtocolTools.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Keyboard.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kPosted = "评论发布成功";
 constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
-constexpr const char* kAddCommentProtocol = "addComment";
 
 }  // namespace
 
@@ -81,22 +80,18 @@ std::string CommentComposer::prefix() const {
 
 // MARK: - Sending
 
-bool CommentComposer::tookAnswer(const Dictionary& userInfo, bool accepted) {
-    if (userInfo.get("protocol").stringValue() != kAddCommentProtocol) return false;
-    finishPost(accepted);
-    return true;
-}
-
-bool CommentComposer::post(ProtocolTools& protocols, const std::shared_ptr<Video>& video, const Value& replyCommentId) {
+bool CommentComposer::post(const std::shared_ptr<Video>& video, const Value& replyCommentId) {
     if (!Tools::isNetworkAvailable()) {
         Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"));
         return false;
     }
     if (!video) return true;
-    const std::string sent = CommentComposerRules::capped(text());
     const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
-    pending_.push_back({sent, reply ? replyCommentId : Value(), replyNick_});
-    protocols.addCommentWithVideo(*video, pending_.back().replyCommentId, Value(sent), Value(replyNick_), {});
+    CommentPost::Content content{CommentComposerRules::capped(text()), reply ? replyCommentId : Value(), replyNick_};
+    CommentPost::send(*video, std::move(content), [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
+        if (auto self = weak.lock()) self->finishPost(post, accepted);
+        else Tools::showToastInWindow(accepted ? kPosted : kPostFailed);  // the list closed meanwhile
+    });
     return true;
 }
 
@@ -105,23 +100,21 @@ void CommentComposer::clearReplyTarget() {
     replyNick_.clear();
 }
 
-void CommentComposer::finishPost(bool accepted) {
-    if (pending_.empty()) return;
-    PendingPost post = std::move(pending_.front());
-    pending_.pop_front();
-    const bool textUnchanged = text() == post.text;
+void CommentComposer::finishPost(const CommentPost& post, bool accepted) {
+    const CommentPost::Content& sent = post.content();
+    const bool textUnchanged = text() == sent.text;
     if (!accepted) {
         // The text is still in the field unless the user wrote something else since; then
         // the reply it belonged to is the composer's target again.
         if (textUnchanged && replyCommentId_.isNil()) {
-            replyCommentId_ = post.replyCommentId;
-            replyNick_ = post.replyNick;
+            replyCommentId_ = sent.replyCommentId;
+            replyNick_ = sent.replyNick;
         }
         Tools::showToastInWindow(kPostFailed);
         return;
     }
     if (auto owner = delegate_.lock()) {
-        owner->composerDidPost(CommentComposerRules::sentRecord(post.text, AccountTools::currentNickname()));
+        owner->composerDidPost(CommentComposerRules::sentRecord(sent.text, AccountTools::currentNickname()), post.flvid());
     }
     if (textUnchanged && bar_) {
         auto field = bar_->hp_textView();

@@ -1,13 +1,14 @@
 #pragma once
 // What both comment lists do alike with their composer bar: the reply target, emoticon
 // codes put in at the caret, the field growing upward inside its bar, the bar riding on
-// the keyboard, and sending. Posts are answered in the order sent, each gets exactly one
-// toast ("评论发布成功" or "评论发布失败，再试一次吧"), and the field keeps its text (and a
-// refused post its reply target) until the server accepted it, so nothing typed is lost.
+// the keyboard, and sending. Every post is matched to its own answer, whatever the order
+// answers come in, and gets exactly one toast ("评论发布成功" or "评论发布失败，再试一次吧");
+// the field keeps its text (and a refused post its reply target) until the server
+// accepted it, so nothing typed is lost. A post outlives its list: its answer is applied
+// when it comes, to a hidden list too, and only its toast remains when the list is gone.
 // The owner keeps what differs: where the bar lives, when it shows, and what an accepted
 // comment does to its list. Built with make. Main thread only.
 
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -20,14 +21,15 @@
 
 namespace tavo {
 
-class ProtocolTools;
+class CommentPost;
 class Video;
 
 class CommentComposerDelegate {
 public:
     virtual ~CommentComposerDelegate() = default;
-    // The server accepted a post: the row it becomes goes on top of the owner's list.
-    virtual void composerDidPost(const platform::Dictionary& record) = 0;
+    // The server accepted a post on the video `flvid`: the row it becomes goes on top of
+    // the owner's list when the list is that video's.
+    virtual void composerDidPost(const platform::Dictionary& record, const std::string& flvid) = 0;
     // The keyboard is going down.
     virtual void composerKeyboardWillHide() = 0;
     // The keyboard is coming up (or changing its frame while up).
@@ -69,14 +71,7 @@ public:
     // Sends the field's text as a comment on `video` (a reply when `replyCommentId` names
     // one). Without a network only the no-network toast shows and false comes back; the
     // text and the reply target stay.
-    bool post(ProtocolTools& protocols, const std::shared_ptr<Video>& video, const platform::Value& replyCommentId);
-    // The server's verdict on the oldest post on its way.
-    void finishPost(bool accepted);
-    // An answer the owner's request object got: a post's ("protocol" "addComment") is
-    // finished here and true comes back.
-    bool tookAnswer(const platform::Dictionary& userInfo, bool accepted);
-    // Forgets the posts on their way (their answers were cancelled); their text stays.
-    void dropPending() { pending_.clear(); }
+    bool post(const std::shared_ptr<Video>& video, const platform::Value& replyCommentId);
     void clearReplyTarget();
 
     // Moves the shown bar onto the keyboard while the field has it; tells the delegate.
@@ -89,19 +84,14 @@ public:
     const std::string& replyText() const { return replyText_; }
 
 private:
-    struct PendingPost {
-        std::string text;
-        platform::Value replyCommentId;
-        std::string replyNick;
-    };
-
+    // The server's verdict on `post`, one of this composer's.
+    void finishPost(const CommentPost& post, bool accepted);
     void keyboardWillShow(const platform::Notification& notification);
 
     std::weak_ptr<CommentComposerDelegate> delegate_;
     std::shared_ptr<CommentListHeaderView> bar_;
     platform::Value replyCommentId_;
     std::string replyNick_, replyText_;
-    std::deque<PendingPost> pending_;
     platform::Rect keyboardRect_;
     platform::Subscriptions keyboard_;
 };

@@ -1,6 +1,7 @@
 #include "app/detail/CommentListBase.h"
 
 #include "app/detail/CommentRows.h"
+#include "app/services/Video.h"
 
 namespace tavo {
 
@@ -15,6 +16,8 @@ const std::shared_ptr<CommentPager>& CommentListBase::pager() {
     return pager_;
 }
 
+std::string CommentListBase::videoFlvid() const { return video_ && video_->flvid() ? *video_->flvid() : std::string(); }
+
 void CommentListBase::stopLoading() { pager()->stopLoading(); }
 
 void CommentListBase::wireList(bool on) {
@@ -23,7 +26,8 @@ void CommentListBase::wireList(bool on) {
         commentTV_->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
         commentTV_->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
     }
-    composer_->setDelegate(std::static_pointer_cast<CommentComposerDelegate>(self));
+    // The composer's posts land in the list while it lives, shown or not.
+    if (on) composer_->setDelegate(std::static_pointer_cast<CommentComposerDelegate>(self));
 }
 
 void CommentListBase::wireBar(bool on) {

@@ -67,9 +67,11 @@ public:
     const std::shared_ptr<CommentPager>& pager();
 
 protected:
+    // The id of the video the list is of; empty without one.
+    std::string videoFlvid() const;
     // The view this list is: rows are as wide as it, and callbacks hold it weakly.
     virtual platform::View& listView() = 0;
-    // The table's and the composer's delegate while `on`, none after.
+    // The table's delegate while `on`, none after; the composer's from the first `on`.
     void wireList(bool on);
     // The bar's, its plain text view's and its growing field's delegate while `on`.
     void wireBar(bool on);

@@ -12,10 +12,28 @@ using namespace platform;
 namespace {
 
 constexpr const char* kNoMore = "没有更多数据";
+constexpr const char* kGetCommentProtocol = "get_comment";
 
 }  // namespace
 
 int CommentPager::page() const { return TableViewAdditional::pageNumber(*table_); }
+
+void CommentPager::setFlvid(const std::string& flvid) {
+    if (flvid == flvid_) return;
+    flvid_ = flvid;
+    shownPage_ = 0;
+}
+
+Dictionary CommentPager::userInfoForPage(int page) const {
+    return Dictionary{{"protocol", kGetCommentProtocol}, {"flvid", flvid_}, {"page", page}};
+}
+
+int CommentPager::pageToApply(const Dictionary& userInfo) const {
+    if (userInfo.get("protocol").stringValue() != kGetCommentProtocol) return 0;
+    if (!userInfo.get("flvid").isText() || userInfo.get("flvid").text() != flvid_) return 0;
+    const std::int64_t page = userInfo.get("page").integerValue();
+    return page == 1 || page == shownPage_ + 1 ? static_cast<int>(page) : 0;
+}
 
 void CommentPager::refresh() {
     TableViewAdditional::setHeaderRefreshLoading(*table_, true);
@@ -80,7 +98,9 @@ void CommentPager::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
         refresh();
     } else if (&view == footer_.get()) {
         TableViewAdditional::setFooterRefreshLoading(*table_, true);
-        const std::int32_t next = page() + 1;
+        // After the page the rows end with, not the page last asked: that one may have
+        // failed, or been asked before a tab switch reset the slot.
+        const std::int32_t next = shownPage_ + 1;
         TableViewAdditional::setPageNumber(*table_, next);
         request_(next);
     }

@@ -3,9 +3,17 @@
 // pull-up load-more views, the page number and the two running flags (kept on the table),
 // and the asking of pages through the owner's request. The owner forwards the table's
 // scroll and end-of-drag events. Built with make. Main thread only.
+//
+// Every page is asked with the video and the page number in its user-info, and an answer
+// counts only for what it asked: the video the list shows now, and page 1 or the page
+// after the last one shown. So a late page of an earlier video, a page asked twice, or an
+// answer that lands after the list went on cannot add rows; a failed page is asked again
+// by the next pull-up; and coming back to a list (a tab switch) goes on after the last
+// page it shows.
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
@@ -32,7 +40,21 @@ public:
         });
     }
 
+    // The page last asked (the table's page-number slot).
     int page() const;
+    // The page the rows end with (0: the rows are no page of `flvid()`).
+    int shownPage() const { return shownPage_; }
+    // The video whose pages are asked and taken from now on; rows of another video on
+    // screen count as no page of it, so a pull-up asks its page 1.
+    void setFlvid(const std::string& flvid);
+    const std::string& flvid() const { return flvid_; }
+    // The user-info of a page request: "protocol" "get_comment", "flvid", "page".
+    platform::Dictionary userInfoForPage(int page) const;
+    // The page an answer's user-info asked for, when the answer is for the list as it
+    // is now (its video, and page 1 or the next page); 0 when it is to be dropped.
+    int pageToApply(const platform::Dictionary& userInfo) const;
+    // A page's rows were applied.
+    void pageShown(int page) { shownPage_ = page; }
     // Page 1 again with the refresh flag set (a pull-down, a tap on the empty state).
     void refresh();
     // Both running flags cleared and both views told that loading finished.
@@ -64,6 +86,8 @@ private:
     Request request_;
     std::shared_ptr<VQRefreshTableHeaderView> header_;
     std::shared_ptr<VQRefreshTableFooterView> footer_;  // only while more pages may exist
+    std::string flvid_;  // the video the pages are asked for
+    int shownPage_ = 0;  // the last page of `flvid_` in the rows
 };
 
 }  // namespace tavo

@@ -16,6 +16,7 @@ CommentPaging::Outcome CommentPaging::apply(Array& rows, int page, const Diction
         } else {
             rows.clear();
             outcome.replaced = outcome.empty = true;
+            outcome.shown = 0;
         }
         return outcome;
     }
@@ -27,6 +28,7 @@ CommentPaging::Outcome CommentPaging::apply(Array& rows, int page, const Diction
     }
     const Array& entries = data.array();
     rows.insert(rows.end(), entries.begin(), entries.end());
+    if (page == 1 || !entries.empty()) outcome.shown = page;
     if (rows.empty()) {
         outcome.empty = true;
     } else if (!entries.empty() && total > kPageSize) {

@@ -21,6 +21,7 @@ public:
         bool addLoadMore = false;           // install a new load-more view
         bool noMore = false;                // toast "没有更多数据" and remove the load-more view
         bool empty = false;                 // no rows at all: the empty state
+        std::optional<int> shown;           // the page the rows now end with, when it changed
     };
 
     // Applies the answer to `rows` for page `page` (from 1).

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "app/accounts/LoginViewController.h"
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
 #include "app/player/VideoPlayer.h"
-#include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
@@ -95,7 +93,7 @@ void VQTopicCommentView::viewWillAppear() {
     initCommentHeader();
     statusView_->setLoadingViewHidden(false);
     commentTV_->setScrollEnabled(false);
-    requestData(pager()->page());
+    requestData(1);
     if (headerView_) headerView_->setHidden(false);
 }
 
@@ -107,8 +105,8 @@ void VQTopicCommentView::viewWillDisappear() {
     wireList(false);
     if (headerView_) headerView_->hp_textView()->resignFirstResponder();
     wireBar(false);
-    if (protocols_) protocols_->setDelegate({});  // cancels what is on its way
-    composer_->dropPending();
+    // Cancels the pages on their way; posts go on and say how they ended in a toast.
+    if (protocols_) protocols_->setDelegate({});
     if (statusView_) statusView_->setTouchEvent(nullptr);
     if (auto host = commentDelegate()) host->disappear();
 }
@@ -201,8 +199,8 @@ void VQTopicCommentView::placeBarAtBottom() {
 
 void VQTopicCommentView::requestData(int page) {
     initProtocols();
-    const Value flvid = video_ && video_->flvid() ? Value(*video_->flvid()) : Value("");
-    protocols_->getCommentsWithFlvid(flvid, page, Dictionary{{"protocol", kGetCommentProtocol}});
+    pager()->setFlvid(videoFlvid());
+    protocols_->getCommentsWithFlvid(Value(pager()->flvid()), page, pager()->userInfoForPage(page));
 }
 
 void VQTopicCommentView::noContentNeedRefreshData() {
@@ -210,17 +208,22 @@ void VQTopicCommentView::noContentNeedRefreshData() {
 }
 
 void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
+    if (userInfo.get("protocol").stringValue() != kGetCommentProtocol) {
+        stopLoading();
+        return;
+    }
+    const int page = pager()->pageToApply(userInfo);  // 0: a page the list moved past
+    if (page == 0) return;
     stopLoading();
-    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
+    showPage(result, page);
 }
 
-void VQTopicCommentView::showPage(const Dictionary& result) {
+void VQTopicCommentView::showPage(const Dictionary& result, int page) {
     Size content = commentTV_->contentSize();
     commentTV_->setContentSize({content.width, content.height + 1});
     statusView_->setLoadingViewHidden(true);
-    const int page = pager()->page();
     const CommentPaging::Outcome outcome = CommentPaging::apply(listArray_, page, result);
+    if (outcome.shown) pager()->pageShown(*outcome.shown);
     commentTV_->reloadData();
     if (outcome.empty) {
         commentTV_->bringSubviewToFront(statusView_.get());
@@ -234,16 +237,19 @@ void VQTopicCommentView::showPage(const Dictionary& result) {
 }
 
 void VQTopicCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    if (composer_->tookAnswer(userInfo, false)) return;
+    const bool commentPage = userInfo.get("protocol").stringValue() == kGetCommentProtocol;
+    const int page = commentPage ? pager()->pageToApply(userInfo) : 0;
+    if (commentPage && page == 0) return;
     stopLoading();
-    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
+    if (commentPage) failPage(result, page);
 }
 
-void VQTopicCommentView::failPage(const Value& result) {
-    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+void VQTopicCommentView::failPage(const Value& result, int page) {
+    const CommentPaging::Failure failure = CommentPaging::failure(page, result);
     if (failure.toast) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     if (!failure.clears) return;
     listArray_.clear();
+    pager()->pageShown(0);
     commentTV_->reloadData();
     statusView_->setLoadingViewHidden(true);
     commentTV_->bringSubviewToFront(statusView_.get());
@@ -316,11 +322,7 @@ void VQTopicCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
 
 void VQTopicCommentView::sendButtonPressed() {
     if (CommentComposerRules::tooShortToSend(composer_->text())) return;
-    if (!AccountTools::isLogin()) {
-        clickbgBtn();
-        LoginViewController::presentLogin();
-        return;
-    }
+    // Signed out, the comment goes anonymously.
     if (!postComment(composer_->replyCommentId())) return;  // the reply target stays with the text
     composer_->clearReplyTarget();
     if (headerView_) {
@@ -332,11 +334,10 @@ void VQTopicCommentView::sendButtonPressed() {
 }
 
 bool VQTopicCommentView::postComment(const Value& replyCommentId) {
-    initProtocols();
-    return composer_->post(*protocols_, video_, replyCommentId);
+    return composer_->post(video_, replyCommentId);
 }
 
-void VQTopicCommentView::composerDidPost(const Dictionary& record) {
+void VQTopicCommentView::composerDidPost(const Dictionary& record, const std::string&) {
     listArray_.insert(listArray_.begin(), Value(record));
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);

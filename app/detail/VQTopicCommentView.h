@@ -70,7 +70,7 @@ public:
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
 
-    void composerDidPost(const platform::Dictionary& record) override;
+    void composerDidPost(const platform::Dictionary& record, const std::string& flvid) override;
     void composerKeyboardWillHide() override { clickbgBtn(); }
 
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
@@ -91,8 +91,8 @@ private:
     void initStausView();
     void initData();
     void initCommentHeader();
-    void showPage(const platform::Dictionary& result);
-    void failPage(const platform::Value& result);
+    void showPage(const platform::Dictionary& result, int page);
+    void failPage(const platform::Value& result, int page);
     void showComposer();
     void placeBarAtBottom();
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "app/accounts/LoginViewController.h"
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
 #include "app/detail/VideoDetailView.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
-#include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
@@ -29,10 +27,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kTooShort = "内容过短，不得少于2个字符";
-
-Value flvidOf(const std::shared_ptr<Video>& video) {
-    return video && video->flvid() ? Value(*video->flvid()) : Value("");
-}
 
 }  // namespace
 
@@ -72,16 +66,18 @@ void VideoCommentView::viewWillAppear() {
     if (commentTV_) commentTV_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     composer_->followKeyboard();
     wireDelegates(true);
+    // Rows may have come while the table had no data source (a post answered meanwhile).
+    if (commentTV_) commentTV_->reloadData();
     stopLoading();
 }
 
 void VideoCommentView::viewWillDisappear() {
     VideoBaseView::viewWillDisappear();
     composer_->stopFollowingKeyboard();
-    // A page that is not shown hears no answers: clearing the request object's delegate
-    // cancels what is on its way. A post cancelled so keeps its text in the composer.
+    // A page that is not shown asks for no pages: clearing the request object's delegate
+    // cancels those on their way. Posts have request objects of their own and land in the
+    // list, hidden or not, when their answers come.
     wireDelegates(false);
-    composer_->dropPending();
 }
 
 void VideoCommentView::reloadDataWithPlayingVideo() {
@@ -96,7 +92,7 @@ void VideoCommentView::reloadDataWithPlayingVideo() {
         return;
     }
     video_ = playing;
-    requestData(pager()->page());
+    requestData(1);
 }
 
 void VideoCommentView::onPlayingVideoChanged() {
@@ -158,7 +154,8 @@ bool VideoCommentView::composerOpen() const { return headerView_ && !headerView_
 void VideoCommentView::requestData(int page) {
     initProtocols();
     protocols_->setDelegate(asProtocolDelegate());
-    protocols_->getCommentsWithFlvid(flvidOf(video_), page, Dictionary{{"protocol", kGetCommentProtocol}});
+    pager()->setFlvid(videoFlvid());
+    protocols_->getCommentsWithFlvid(Value(videoFlvid()), page, pager()->userInfoForPage(page));
 }
 
 void VideoCommentView::noNetNeedRefreshData() {
@@ -172,16 +169,22 @@ void VideoCommentView::noContentNeedRefreshData() {
 }
 
 void VideoCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    // A refused post arrives as an answer whose error code is not 0.
-    if (composer_->tookAnswer(userInfo, NetworkTools::isSuccessAnswer(Value(result)))) return;
+    if (userInfo.get("protocol").stringValue() != kGetCommentProtocol) {
+        stopLoading();
+        return;
+    }
+    // An answer for another video or a page the rows moved past has nothing to show; the
+    // request that took its place ends the indicators.
+    const int page = pager()->pageToApply(userInfo);
+    if (page == 0) return;
     stopLoading();
-    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) showPage(result);
+    showPage(result, page);
 }
 
-void VideoCommentView::showPage(const Dictionary& result) {
+void VideoCommentView::showPage(const Dictionary& result, int page) {
     setLoadingViewHidden(true);
-    const int page = pager()->page();
     const CommentPaging::Outcome outcome = CommentPaging::apply(listArray_, page, result);
+    if (outcome.shown) pager()->pageShown(*outcome.shown);
     if (outcome.total) setCommentNumber(static_cast<std::int32_t>(*outcome.total));
     commentTV_->setHidden(false);
     commentTV_->reloadData();
@@ -190,18 +193,21 @@ void VideoCommentView::showPage(const Dictionary& result) {
 }
 
 void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
-    if (composer_->tookAnswer(userInfo, false)) return;
+    const bool commentPage = userInfo.get("protocol").stringValue() == kGetCommentProtocol;
+    const int page = commentPage ? pager()->pageToApply(userInfo) : 0;
+    if (commentPage && page == 0) return;
     RunLoop::main().after(kFailureSettle, [weak = weakFromThis<VideoCommentView>()] {
         if (auto self = weak.lock()) self->stopLoading();
     }, this);
-    if (userInfo.get("protocol").stringValue() == kGetCommentProtocol) failPage(result);
+    if (commentPage) failPage(result, page);
 }
 
-void VideoCommentView::failPage(const Value& result) {
-    const CommentPaging::Failure failure = CommentPaging::failure(pager()->page(), result);
+void VideoCommentView::failPage(const Value& result, int page) {
+    const CommentPaging::Failure failure = CommentPaging::failure(page, result);
     if (failure.toast) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     if (!failure.clears) return;
     listArray_.clear();
+    pager()->pageShown(0);
     commentTV_->setHidden(false);
     commentTV_->reloadData();
     if (failure.empty) setNoContentViewHidden(false);
@@ -314,14 +320,9 @@ void VideoCommentView::sendButtonPressed() {
         Tools::showToastInWindow(kTooShort);
         return;
     }
-    if (!AccountTools::isLogin()) {
-        // The composer keeps its text for when the user comes back signed in.
-        clickbgBtn();
-        LoginViewController::presentLogin();
-        return;
-    }
-    // Without a network nothing is sent and nothing typed is lost: the composer stays open as it is.
-    if (!composer_->post(commentProtocols(), PlayListManager::sharedInstance()->playingVideo(), composer_->replyCommentId())) {
+    // Signed out, the comment goes anonymously. Without a network nothing is sent and
+    // nothing typed is lost: the composer stays open as it is.
+    if (!composer_->post(PlayListManager::sharedInstance()->playingVideo(), composer_->replyCommentId())) {
         return;
     }
     if (!isPauseBeforeComment_) VideoPlayer::sharedInstance()->play();
@@ -333,17 +334,13 @@ void VideoCommentView::sendButtonPressed() {
     headerView_->placeHolderView()->setHidden(false);
 }
 
-ProtocolTools& VideoCommentView::commentProtocols() {
-    initProtocols();
-    protocols_->setDelegate(asProtocolDelegate());
-    return *protocols_;
-}
-
 void VideoCommentView::postComment(const Value& replyCommentId) {
-    composer_->post(commentProtocols(), PlayListManager::sharedInstance()->playingVideo(), replyCommentId);
+    composer_->post(PlayListManager::sharedInstance()->playingVideo(), replyCommentId);
 }
 
-void VideoCommentView::composerDidPost(const Dictionary& record) {
+void VideoCommentView::composerDidPost(const Dictionary& record, const std::string& flvid) {
+    // A comment posted on a video the list no longer shows is that video's.
+    if (videoFlvid() != flvid) return;
     listArray_.insert(listArray_.begin(), Value(record));
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);  // the new comment is in sight

@@ -1,12 +1,13 @@
 #pragma once
 // The comments of the playing video: the third page of the detail area (tag 1003). It
 // lists them 30 to a request page with pull-down refresh and pull-up load-more, shows the
-// page base's loading, empty and failed states, and lets a signed-in user write a comment
-// or a reply in the composer bar with the emoticon keyboard. The composer opens over a
-// dimming layer on the video page, pausing a playing video and locking the page to
-// portrait until it closes. A sent comment goes to the top of the list, with the
-// comment tab's count one higher, once the server accepted it; until then its text stays
-// in the composer, and a failed post says so and keeps it there. Main thread only.
+// page base's loading, empty and failed states, and lets the user write a comment or a
+// reply in the composer bar with the emoticon keyboard (signed out, anonymously). The
+// composer opens over a dimming layer on the video page, pausing a playing video and
+// locking the page to portrait until it closes. A sent comment goes to the top of the
+// list, with the comment tab's count one higher, once the server accepted it, even while
+// the page is hidden; until then its text stays in the composer, and a failed post says
+// so and keeps it there. Main thread only.
 
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ public:
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
 
     // The composer's.
-    void composerDidPost(const platform::Dictionary& record) override;
+    void composerDidPost(const platform::Dictionary& record, const std::string& flvid) override;
     void composerKeyboardWillHide() override;
     void composerKeyboardWillRise() override;
 
@@ -91,11 +92,9 @@ private:
     void wireDelegates(bool on);
     void openComposer();
     void closeComposer();
-    void showPage(const platform::Dictionary& result);
-    void failPage(const platform::Value& result);
+    void showPage(const platform::Dictionary& result, int page);
+    void failPage(const platform::Value& result, int page);
     std::shared_ptr<platform::View> dimmingHost() const;
-    // The page's request object, answering to the page.
-    ProtocolTools& commentProtocols();
 
     platform::OutletTable outlets_;
 };

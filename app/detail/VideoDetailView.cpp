@@ -292,10 +292,13 @@ void VideoDetailView::protocolFinishWithResult(const Dictionary& result, const D
 }
 
 void VideoDetailView::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() == kCommentCountProtocol) setCommentTitleWithNumber(0);
+    if (userInfo.get("protocol").stringValue() != kCommentCountProtocol) return;
+    setCommentTitleWithNumber(0);
+    commentCountMissing_ = true;
 }
 
 void VideoDetailView::setCommentTitleWithNumber(std::int32_t number) {
+    commentCountMissing_ = false;
     lastCommentNumber_ = number;
     std::string title = number < kMostCountShown + 1 ? format("评论(%d)", number) : std::string("评论(99+)");
     commentBtn_->setTitle(title);
@@ -315,7 +318,16 @@ void VideoDetailView::perform(int event, const Value& argument) {
 
 void VideoDetailView::setVideoDetailVCRotateWithFlag(bool flag) { perform(kRotationLock, Value(flag)); }
 
-void VideoDetailView::refreshDataWithPlayingVideo() { perform(kRefresh, Value()); }
+void VideoDetailView::refreshDataWithPlayingVideo() {
+    askMissingCommentCount();
+    perform(kRefresh, Value());
+}
+
+void VideoDetailView::askMissingCommentCount() {
+    if (!commentCountMissing_) return;
+    initProtocols();
+    requestCommentCount();
+}
 
 void VideoDetailView::observePlayingVideoChange() {
     initProtocols();
@@ -325,6 +337,7 @@ void VideoDetailView::observePlayingVideoChange() {
 }
 
 void VideoDetailView::reloadDataWithPlayingVideo() {
+    askMissingCommentCount();
     relatedBtn_->setTitle(VideoBaseView::relatedTitleWithVideo());
     if (auto current = page(getCurrentPageControlTag())) current->reloadDataWithPlayingVideo();
 }

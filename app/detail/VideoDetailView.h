@@ -56,6 +56,8 @@ public:
     void observePlayingVideoChange();
     void reloadDataWithPlayingVideo();
     void refreshDataWithPlayingVideo();
+    // Asks the comment count again when the last request for it failed.
+    void askMissingCommentCount();
     void gotoCommentViewAndShowInputField();
     void updateCommentCountWithAddCommentAction();
     // Runs the page change, also for the page already shown.
@@ -119,6 +121,9 @@ private:
     bool isShowPointOrTab_ = false;
     std::shared_ptr<VideoDetailThreePointsView> threePointView_;
     std::int32_t lastCommentNumber_ = 0;
+    // The shown count came from no answer (its request failed): the next reload or refresh
+    // of the area asks again, so the count follows once the site answers.
+    bool commentCountMissing_ = false;
     platform::Subscription fullScreenChange_;  // from the first appearance on
 };
 

@@ -102,20 +102,14 @@ std::optional<std::int32_t> OfflineViewController::stateAfterTap(std::int32_t st
 OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int32_t state, double size,
                                                                         double progress) {
     CachingTexts texts;
-    const std::string sizeText = Tools::fileSizeStringValue(size);
+    const std::string sizeText = tabSizeText(Tools::fileSizeStringValue(size));
     char* unitStart = nullptr;
     const double number = std::strtod(sizeText.c_str(), &unitStart);
     // The downloaded amount is counted in the total's own unit: a total under a megabyte
     // ("1021.2 K") would otherwise read as that many megabytes downloaded.
-    std::string unit = withoutB(unitStart ? std::string(unitStart) : std::string());
-    std::erase(unit, ' ');
-    const std::string downloaded = platform::format("%.1f", progress * number) + unit;
-    if (sizeText == "0.0") {
-        texts.total = texts.downloaded = "0.0M";
-    } else {
-        texts.total = withoutB(sizeText);
-        texts.downloaded = downloaded;
-    }
+    const std::string unit = unitStart ? std::string(unitStart) : std::string();
+    texts.total = sizeText;
+    texts.downloaded = platform::format("%.1f", progress * number) + unit;
     switch (state) {
     case DownloadItem::kDownloading:
         texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
@@ -130,7 +124,19 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
     return texts;
 }
 
-std::string OfflineViewController::downloadedSizeText(double size) { return withoutB(Tools::fileSizeStringValue(size)); }
+std::string OfflineViewController::downloadedSizeText(double size) { return tabSizeText(Tools::fileSizeStringValue(size)); }
+
+std::string OfflineViewController::tabSizeText(const std::string& ladderText) {
+    const std::string text = withoutB(ladderText);
+    char* unitStart = nullptr;
+    const double number = std::strtod(text.c_str(), &unitStart);
+    if (unitStart && *unitStart) return text;
+    return number == 0 ? std::string(kNothingSize) : platform::format("%.1f K", number / 1024);
+}
+
+std::string OfflineViewController::diskSpaceLine(const std::string& used, const std::string& available) {
+    return platform::format("已下载%s/可用空间%s", tabSizeText(used).c_str(), tabSizeText(available).c_str());
+}
 
 // --- lifecycle
 
@@ -403,8 +409,7 @@ void OfflineViewController::goTOUMengVC() {
 
 void OfflineViewController::updateAvailableDiskSpace(const std::string&) {
     if (!totalSizeLabel_) return;
-    totalSizeLabel_->setText(
-        platform::format("已下载%s/可用空间%s", Tools::usedDiskSpaceInApp().c_str(), Tools::availableDiskSpace().c_str()));
+    totalSizeLabel_->setText(diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
 }
 
 void OfflineViewController::tipDownloadType(int type) {

@@ -389,7 +389,9 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
         nextTitle_->setHidden(false);
     }
     if (std::llabs(remaining) > 4 && nextTitle_) nextTitle_->setHidden(true);
-    exitLoadExcV();
+    // A tick of a video on its way clears a failure it got past; the ticks of an idle
+    // engine (a stop, a view asking the state after a failed cycle) leave the failure shown.
+    if (engine_->state() != VideoPlayer::kIdle) exitLoadExcV();
     exitInvalidExcV();
     updateTimeLabel();
 }

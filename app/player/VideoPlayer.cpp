@@ -71,12 +71,16 @@ void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
 }
 
 void VideoPlayer::fail(std::int32_t code) {
+    // A cycle that could not load (no network, no play information) stays failed until the
+    // next one; every view that asks for the state from now on is told.
+    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo)) loadFailure_ = code;
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
 }
 
 // The cycle.
 
 void VideoPlayer::play() {
+    loadFailure_.reset();
     switch (state_) {
         case kIdle: enterGettingUrlState(); break;
         case kLoading:
@@ -96,6 +100,7 @@ void VideoPlayer::pause() {
 }
 
 void VideoPlayer::stop() {
+    loadFailure_.reset();
     sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
@@ -131,7 +136,10 @@ void VideoPlayer::queryState() {
     auto listener = delegate_.lock();
     if (!listener) return;
     switch (state_) {
-        case kIdle: listener->onPlayerEnterIdleState(); break;
+        case kIdle:
+            listener->onPlayerEnterIdleState();
+            if (loadFailure_) listener->onPlayFailed(*loadFailure_);
+            break;
         case kGettingUrl: listener->onPlayerEnterGettingUrlState(); break;
         case kLoading: listener->onPlayerEnterLoadingState(); break;
         case kPlaying: listener->onPlayerEnterPlayState(); break;

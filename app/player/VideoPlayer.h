@@ -96,6 +96,11 @@ public:
     void stop();
     void stopForRecord(bool finished);
     void end();
+    // For a delegate that was just set: the operation of the current state, then the
+    // position. An idle engine whose last cycle could not load (no network, no play
+    // information) tells that failure too, so a view that comes after it (the full-screen
+    // player turned to, the page come back to, a page that appears after its own request
+    // failed) shows the load-failure overlay with its retry instead of a bare poster.
     void queryState();
     void enterIdleState();
     void enterPlayState();
@@ -193,6 +198,7 @@ private:
     std::vector<std::string> qualities_;                   // tags of the last answer's files
     std::string quality_;                                  // the tag that plays
     std::int32_t state_ = kIdle;
+    std::optional<std::int32_t> loadFailure_;            // why the last cycle could not load; until play or stop
     std::int32_t playerType_ = kProgressive;
     std::shared_ptr<VQAdManager> adManager_;               // owned; delegate = this
     std::shared_ptr<platform::QueuePlayer> avPlayer_;      // owned; absent between cycles

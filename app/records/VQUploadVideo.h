@@ -1,58 +1,152 @@
 #pragma once
-// Interim form until the upload queue lands: the fields the video record and the
-// topic-video store read.
+// One recording the user means to publish: a record of the entity "VQUploadVideo" in the
+// upload store ("TavoVideoUploader.sqlite", app/transfer/UploadCoreDataStorage).
+//
+// The record's values live in its store row (a `platform::StoreObject`); this class reads
+// and writes them by attribute name with the types the upload queue expects: texts stay
+// apart from absent values, sizes and progress are texts written with "%f" (six
+// decimals), `status` and `upload_step` are integers, `anonymous` and `saved` booleans.
+// A record made outside a store (a test's, or one made while the store cannot be opened)
+// holds a detached row; the store inserts a copy of its values when it is first saved and
+// the record follows the new row from then on. `v_md5` is the record's identity in every
+// notification and request and never changes. Main thread only, like the store.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/services/RecordValue.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
+#include "platform/store/StoreModel.h"
+
+namespace platform {
+class StoreContext;
+class StoreObject;
+}  // namespace platform
+
+// The record's text attributes: (reader, setter suffix, attribute name).
+#define TAVO_UPLOAD_TEXT_ATTRIBUTES(X)                                                                 \
+    X(v_md5, V_md5, "v_md5")                                                                           \
+    X(local_path, Local_path, "local_path")                                                            \
+    X(image_url, Image_url, "image_url")                                                               \
+    X(image_url2, Image_url2, "image_url2")                                                            \
+    X(suffix_name, Suffix_name, "suffix_name")                                                         \
+    X(filesize, Filesize, "filesize")                                                                  \
+    X(uploaded_size, Uploaded_size, "uploaded_size")                                                   \
+    X(progress, Progress, "progress")                                                                  \
+    X(file_name, File_name, "file_name")                                                               \
+    X(conv_hosts, Conv_hosts, "conv_hosts")                                                            \
+    X(trans_type, Trans_type, "trans_type")                                                            \
+    X(video_type, Video_type, "video_type")                                                            \
+    X(vid, Vid, "vid")                                                                                 \
+    X(subject, Subject, "subject")                                                                     \
+    X(title, Title, "title")                                                                           \
+    X(content, Content, "content")                                                                     \
+    X(tags0, Tags0, "tags0")                                                                           \
+    X(tags1, Tags1, "tags1")                                                                           \
+    X(tags2, Tags2, "tags2")                                                                           \
+    X(tags3, Tags3, "tags3")                                                                           \
+    X(tags4, Tags4, "tags4")                                                                           \
+    X(channel, Channel, "channel")                                                                     \
+    X(is_public, Is_public, "is_public")                                                               \
+    X(author, Author, "author")                                                                        \
+    X(topic_id, Topic_id, "topic_id")                                                                  \
+    X(username, Username, "username")                                                                  \
+    X(section_date, Section_date, "section_date")
 
 namespace tavo {
 
-// One recording in the upload queue.
 class VQUploadVideo : public platform::Object {
     TAVO_OBJECT(VQUploadVideo, platform::Object)
 public:
-    const MaybeText& subject() const { return subject_; }
-    void setSubject(MaybeText subject) { subject_ = std::move(subject); }
-    const MaybeText& local_path() const { return localPath_; }
-    void setLocal_path(MaybeText name) { localPath_ = std::move(name); }
-    const MaybeText& topic_id() const { return topicId_; }
-    void setTopic_id(MaybeText topicId) { topicId_ = std::move(topicId); }
-    const MaybeText& username() const { return username_; }
-    void setUsername(MaybeText username) { username_ = std::move(username); }
-    const MaybeText& v_md5() const { return vMd5_; }
-    void setV_md5(MaybeText identifier) { vMd5_ = std::move(identifier); }
-    const MaybeText& vid() const { return vid_; }
-    void setVid(MaybeText videoId) { vid_ = std::move(videoId); }
-    const MaybeText& image_url() const { return imageUrl_; }
-    void setImage_url(MaybeText key) { imageUrl_ = std::move(key); }
-    // 0 uploading, 1 uploaded, 2 failed, 3 paused by the user, 4 waiting, 5 paused by the
-    // system, 6 kept without queueing, 7 saving the video's information.
-    std::int32_t status() const { return status_; }
-    void setStatus(std::int32_t status) { status_ = status; }
-    platform::Date create_date() const { return createDate_; }
-    void setCreate_date(platform::Date date) { createDate_ = date; }
-    bool saved() const { return saved_; }  // the record was queued
-    void setSaved(bool saved) { saved_ = saved; }
+    using Row = std::shared_ptr<platform::StoreObject>;
 
-    // The recording's full path in the local-video folder; nothing for a name that would
-    // leave that folder.
+    // Values of `status`.
+    enum Status : std::int32_t {
+        kUploading = 0,
+        kUploaded = 1,       // all steps done; the record is deleted right after
+        kFailed = 2,         // the local file is missing, or the upload API's answer was unusable
+        kPausedByUser = 3,   // also after a failed topic binding
+        kWaiting = 4,
+        kPausedByNetwork = 5,
+        kUnqueued = 6,       // made and kept, never queued
+        kSaving = 7,         // the file is on the server; the information steps run
+    };
+    // Values of `upload_step`, kept so that an interrupted upload resumes at its step.
+    enum Step : std::int32_t {
+        kStepCheck = 0,
+        kStepTransfer = 1,
+        kStepSave = 2,
+        kStepUpdate = 3,
+        kStepBindTopic = 4,
+        kStepDone = 5,  // invisible to every query of the store
+    };
+
+    static constexpr const char* kEntityName = "VQUploadVideo";
+    static constexpr const char* kModelName = "TavoVideoUploader";
+    // Attribute names of the values that are not texts.
+    static constexpr const char* kAnonymous = "anonymous";
+    static constexpr const char* kSaved = "saved";
+    static constexpr const char* kStatus = "status";
+    static constexpr const char* kUploadStep = "upload_step";
+    static constexpr const char* kCreateDate = "create_date";
+    static constexpr const char* kWaitingCreateDate = "waitingCreateDate";
+
+    static platform::EntityDescription entityDescription();
+
+    VQUploadVideo();  // a detached record with every attribute absent
+    explicit VQUploadVideo(Row row);
+
+    // A new record for the recording `name` (a file name in the local recordings folder),
+    // inserted at once into `context` (not saved; a null context leaves it detached), filled
+    // from the file and the sign-in state of this moment, and its thumbnail stored.
+    static std::shared_ptr<VQUploadVideo> uploadVideoWithLocalPath(
+        const std::string& name, const std::shared_ptr<platform::StoreContext>& context);
+    // "<local recordings folder>/<name>"; nothing for a name that would leave that folder.
     static MaybeText absolutePathWithName(const std::string& name);
+    // The movie's first frame, reduced to at most 200 × 200 points, stored in the image
+    // cache under `name`. A movie without a frame leaves no cache entry.
+    static void saveLocalImageWithPath(const std::string& name);
+
+#define TAVO_UPLOAD_TEXT_ACCESSORS(name, Name, key) \
+    MaybeText name() const { return text(key); }    \
+    void set##Name(MaybeText value) { setText(key, std::move(value)); }
+    TAVO_UPLOAD_TEXT_ATTRIBUTES(TAVO_UPLOAD_TEXT_ACCESSORS)
+#undef TAVO_UPLOAD_TEXT_ACCESSORS
+
+    bool anonymous() const;
+    void setAnonymous(bool anonymous);
+    bool saved() const;  // the record was queued at least once
+    void setSaved(bool saved);
+    std::int32_t status() const;
+    void setStatus(std::int32_t status);
+    std::int32_t upload_step() const;
+    void setUpload_step(std::int32_t step);
+    platform::Date create_date() const;
+    void setCreate_date(platform::Date date);
+    platform::Date waitingCreateDate() const;
+    void setWaitingCreateDate(platform::Date date);
+
+    // Sizes and progress as numbers (0 when absent or not a number).
+    double filesizeValue() const;
+    double uploadedSizeValue() const;
+    double progressValue() const;
+
+    // The row that holds the values.
+    const Row& managedObject() const { return row_; }
+    // The row belongs to a context (saved, or waiting for its first save).
+    bool isInContext() const;
+    // Moves the record into `context`: a new row with this record's values, which the record
+    // follows from now on. Nothing happens for a record already in a context.
+    [[nodiscard]] platform::Result<void> insertInto(platform::StoreContext& context);
 
 private:
-    MaybeText subject_;    // title; main thread
-    MaybeText localPath_;  // file name in the local-video folder; main thread
-    MaybeText topicId_;    // present only for a recording made for a topic
-    MaybeText username_;   // the owner
-    MaybeText vMd5_;       // the record's identifier
-    MaybeText vid_;        // the site's id, once the video's information is saved there
-    MaybeText imageUrl_;   // the key of the recording's thumbnail
-    std::int32_t status_ = 0;
-    platform::Date createDate_;
-    bool saved_ = false;
+    MaybeText text(const char* attribute) const;
+    void setText(const char* attribute, MaybeText value);
+
+    Row row_;  // main thread; replaced only when a detached record is inserted
 };
 
 }  // namespace tavo

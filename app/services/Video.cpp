@@ -1,6 +1,6 @@
 #include "app/services/Video.h"
 
-#include <unordered_map>
+#include <array>
 
 #include "app/records/DownloadItem.h"
 #include "app/records/VQUploadVideo.h"
@@ -17,8 +17,16 @@ namespace {
 // A length the site did not give would stop progress bars and seeks at 0.
 constexpr std::string_view kUnknownDuration = "100000";
 
+// Whether a text reads as the number 0. Digits alone, as the site sends lengths, are
+// decided here; the C library's reader, which every other text goes to, reads them the same.
+bool readsAsZero(std::string_view text) {
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos)
+        return text.find_first_not_of('0') == std::string_view::npos;
+    return platform::doubleValueOfText(text) == 0;
+}
+
 void applyDurationRule(MaybeText& duration) {
-    if (!duration || platform::doubleValueOfText(*duration) == 0) duration = std::string(kUnknownDuration);
+    if (!duration || readsAsZero(*duration)) duration = std::string(kUnknownDuration);
 }
 
 // "更新至20130502期" → "更新至130502期": the note must fit under a tile.
@@ -30,6 +38,16 @@ void applySeriesNoteRule(MaybeText& note) {
 std::int32_t reviewState(const Value& value) {
     const MaybeText text = stringWithObject(value);
     return text ? Value(*text).intValue() : 0;
+}
+
+// `stringWithObject` into a field: a text is copied straight into it, with no text in between.
+void assignText(MaybeText& field, const Value& value) {
+    if (value.isText())
+        field.emplace(value.text());
+    else if (value.isNumber())
+        field = value.stringValue();
+    else
+        field.reset();
 }
 
 const char* orNull(const MaybeText& text) { return text ? text->c_str() : "(null)"; }
@@ -48,20 +66,58 @@ std::string Video::description() const {
                             videoStatus_);
 }
 
-std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
-    // One pass over the item: lists are parsed a page of 30 items at a time.
-    static const auto fieldsByKey = [] {
-        std::unordered_map<std::string_view, MaybeText Video::*> fields;
+// The text fields an API item fills, by key: open addressing over a table four times the
+// keys' number, placed by the key's length and three of its bytes, which tells these short
+// keys apart at a fraction of the cost of hashing every byte.
+class Video::ItemKeys {
+public:
+    using Field = MaybeText Video::*;
+
+    ItemKeys() {
 #define TAVO_VIDEO_KEY(name, Name, key) \
-    if (key[0] != '\0') fields.emplace(key, &Video::name##_);
+    if (key[0] != '\0') add(key, &Video::name##_);
         TAVO_VIDEO_TEXT_FIELDS(TAVO_VIDEO_KEY)
 #undef TAVO_VIDEO_KEY
-        return fields;
-    }();
+    }
+
+    // The field of `key`, or null when it fills none.
+    Field find(std::string_view key) const {
+        for (std::size_t slot = place(key);; slot = (slot + 1) % kSlots) {
+            const Entry& entry = slots_[slot];
+            if (!entry.field) return nullptr;
+            if (entry.key == key) return entry.field;
+        }
+    }
+
+private:
+    struct Entry {
+        std::string_view key;
+        Field field = nullptr;
+    };
+    static constexpr std::size_t kSlots = 128;
+
+    static std::size_t place(std::string_view key) {
+        if (key.empty()) return 0;
+        auto byte = [&key](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        return (key.size() * 37 + byte(0) * 11 + byte(key.size() / 2) * 5 + byte(key.size() - 1)) % kSlots;
+    }
+
+    void add(std::string_view key, Field field) {
+        std::size_t slot = place(key);
+        while (slots_[slot].field) slot = (slot + 1) % kSlots;
+        slots_[slot] = Entry{key, field};
+    }
+
+    std::array<Entry, kSlots> slots_{};
+};
+
+std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
+    // One pass over the item: lists are parsed a page of 30 items at a time.
+    static const ItemKeys fieldsByKey;
     auto video = platform::make<Video>();
     for (const auto& [key, value] : item) {
-        if (auto field = fieldsByKey.find(key); field != fieldsByKey.end())
-            (*video).*(field->second) = tavo::stringWithObject(value);
+        if (const ItemKeys::Field field = fieldsByKey.find(key))
+            assignText((*video).*field, value);
         else if (key == "sub_content")
             video->subContent_ = value;
         else if (key == "video_status")

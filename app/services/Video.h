@@ -104,6 +104,8 @@ public:
     static std::string getToken(const MaybeText& query);
 
 private:
+    class ItemKeys;
+
     void fillCommonPushFields(const platform::Dictionary& aps);
 
     TAVO_VIDEO_TEXT_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field below

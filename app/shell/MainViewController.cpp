@@ -96,7 +96,11 @@ void MainViewController::viewDidLoad() {
 
 void MainViewController::viewWillAppear(bool animated) {
     CustomTabViewController::viewWillAppear(animated);
-    platform::Application::shared().setStatusBarHidden(false, false);
+    auto& application = platform::Application::shared();
+    application.setStatusBarHidden(false, false);
+    // The tabs are light screens: the dark style a video, topic or web page left behind
+    // goes with it, as it does at launch.
+    application.setStatusBarStyle(kTabsStatusBarStyle, false);
 }
 
 void MainViewController::viewDidAppear(bool animated) {

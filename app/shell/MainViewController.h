@@ -8,6 +8,7 @@
 
 #include "app/kit/CustomTabViewController.h"
 #include "platform/foundation/Subscription.h"
+#include "platform/ui/StatusBarStyle.h"
 
 namespace tavo {
 
@@ -20,6 +21,8 @@ public:
     static constexpr unsigned kHomeTab = 0;
     static constexpr unsigned kTopicTab = 1;
     static constexpr unsigned kOfflineTab = 2;
+    // The status bar over the tabs: dark text on the light screens, as at launch.
+    static constexpr platform::StatusBarStyle kTabsStatusBarStyle = platform::StatusBarStyle::Default;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

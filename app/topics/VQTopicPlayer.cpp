@@ -268,7 +268,8 @@ void VQTopicPlayer::onPlaybackTimeChange(double seconds) {
         engine().seekTo(kLoopStart);
         engine().play();
     }
-    exitLoadingExcV();
+    // An idle engine's tick (a stop, the state asked after a failed cycle) leaves the failure shown.
+    if (engine().state() != VideoPlayer::kIdle) exitLoadingExcV();
     updateTimeLabel();
 }
 

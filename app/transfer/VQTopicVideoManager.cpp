@@ -3,7 +3,6 @@
 #include "app/records/VQTopicVideo.h"
 #include "app/records/VQUploadVideo.h"
 #include "app/services/AccountTools.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 
@@ -13,13 +12,6 @@ using platform::Predicate;
 using platform::Value;
 
 namespace {
-
-constexpr const char* kLogArea = "topics";
-
-void logStoreError(const std::string& step, const platform::Error& error) {
-    platform::logError(kLogArea, "Topic-video store: " + step + " failed: " + error.domain + " " +
-                                     std::to_string(error.code) + ", " + error.message);
-}
 
 // The signed-in user's name, or nothing when no one is signed in.
 MaybeText signedInUserName() {
@@ -50,8 +42,8 @@ std::shared_ptr<VQTopicVideoManager> VQTopicVideoManager::sharedInstance() {
 }
 
 VQTopicVideoManager::VQTopicVideoManager()
-    : stack_(VQTopicVideo::kEntityName, {VQTopicVideo::entityDescription()}, &applicationDocumentsDirectory,
-             [](std::string_view step, const platform::Error& error) { logStoreError(std::string(step), error); }) {}
+    : store_(VQTopicVideo::kEntityName, VQTopicVideo::entityDescription(), VQTopicVideo::create_date, "topics",
+             "Topic-video store") {}
 
 std::optional<std::vector<VQTopicVideoManager::Row>> VQTopicVideoManager::getVideosWithTopicID(
     const MaybeText& topicId) {
@@ -78,7 +70,7 @@ void VQTopicVideoManager::syncWithUploadVideo(const VQUploadVideo& upload) {
     Row row = rowOfUpload(upload, *user);
     if (!row) {
         auto made = context->insertNewObject(VQTopicVideo::kEntityName);
-        if (!made) return logStoreError("insert", made.error());
+        if (!made) return store_.logError("insert", made.error());
         row = *made;
     }
     const std::int64_t current = row->integer(VQTopicVideo::status);
@@ -119,39 +111,18 @@ void VQTopicVideoManager::notifyTopicVideoChange() {
 }
 
 std::shared_ptr<platform::FetchedResultsController> VQTopicVideoManager::fetchedResultsController() {
-    if (!fetchedResultsController_) {
-        auto context = managedObjectContext();
-        if (!context) return nullptr;
-        platform::FetchRequest request;
-        request.entityName = VQTopicVideo::kEntityName;
-        request.sortDescriptors = {{VQTopicVideo::create_date, false}};
-        fetchedResultsController_ = platform::make<platform::FetchedResultsController>(std::move(request), context);
-    }
-    return fetchedResultsController_;
+    return store_.fetchedResultsController();
 }
 
-bool VQTopicVideoManager::performFetch() {
-    auto controller = fetchedResultsController();
-    if (!controller) return false;
-    if (auto fetched = controller->performFetch(); !fetched) {
-        logStoreError("fetch", fetched.error());
-        return false;
-    }
-    return true;
-}
+bool VQTopicVideoManager::performFetch() { return store_.performFetch(); }
 
-void VQTopicVideoManager::saveContext() {
-    auto context = managedObjectContext();
-    if (!context || !context->hasChanges()) return;
-    // A failed save keeps every change pending, so the next save writes it.
-    if (auto saved = context->save(); !saved) logStoreError("save", saved.error());
-}
+void VQTopicVideoManager::saveContext() { store_.saveContext(); }
 
-std::shared_ptr<platform::StoreContext> VQTopicVideoManager::managedObjectContext() { return stack_.context(); }
+std::shared_ptr<platform::StoreContext> VQTopicVideoManager::managedObjectContext() { return store_.context(); }
 
-std::shared_ptr<const platform::StoreModel> VQTopicVideoManager::managedObjectModel() { return stack_.model(); }
+std::shared_ptr<const platform::StoreModel> VQTopicVideoManager::managedObjectModel() { return store_.model(); }
 
-std::shared_ptr<platform::PersistentStore> VQTopicVideoManager::persistentStoreCoordinator() { return stack_.store(); }
+std::shared_ptr<platform::PersistentStore> VQTopicVideoManager::persistentStoreCoordinator() { return store_.store(); }
 
 std::filesystem::path VQTopicVideoManager::applicationDocumentsDirectory() { return platform::paths::documents(); }
 
@@ -162,7 +133,7 @@ std::vector<VQTopicVideoManager::Row> VQTopicVideoManager::rowsMatching(const Pr
     request.predicate = predicate;
     auto rows = controller->context()->fetch(request);
     if (!rows) {
-        logStoreError("fetch", rows.error());
+        store_.logError("fetch", rows.error());
         return {};
     }
     return *rows;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/services/RecordValue.h"
+#include "app/services/SortedStore.h"
 #include "platform/foundation/Object.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/PersistentStore.h"
@@ -25,7 +26,6 @@
 #include "platform/store/StoreContext.h"
 #include "platform/store/StoreModel.h"
 #include "platform/store/StoreObject.h"
-#include "platform/store/StoreStack.h"
 
 namespace tavo {
 
@@ -68,8 +68,7 @@ private:
     // The signed-in user's row mirroring the upload record, or null.
     Row rowOfUpload(const VQUploadVideo& upload, const std::string& userName);
 
-    platform::StoreStack stack_;  // a store that cannot be opened: no second try, no second log line
-    std::shared_ptr<platform::FetchedResultsController> fetchedResultsController_;
+    SortedStore store_;  // a store that cannot be opened: no second try, no second log line
     ChangeBlock changeblock_;  // the topic detail table's, while it is shown
 };
 

@@ -21,6 +21,7 @@
 
 #include "app/shell/VQAppDelegate.h"
 #include "app/transfer/DataManager.h"
+#include "bench/BenchFiles.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -37,34 +38,8 @@ namespace {
 constexpr std::size_t kFileBytes = 200u << 20;
 constexpr int kRounds = 3;
 
-fs::path benchFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = cache && *cache ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
-    fs::path folder = base / "tavo" / "bench";
-    fs::create_directories(folder);
-    return folder;
-}
-
 // Made once and kept: 200 MB of bytes that do not compress.
-fs::path sourceFile() {
-    fs::path path = benchFolder() / "download-200MB.bin";
-    std::error_code ec;
-    if (fs::file_size(path, ec) == kFileBytes) return path;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<std::uint32_t> block(1 << 18);
-    std::uint32_t x = 2463534242u;
-    for (std::size_t written = 0; written < kFileBytes; written += block.size() * 4) {
-        for (auto& word : block) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            word = x;
-        }
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 4));
-    }
-    return path;
-}
+fs::path sourceFile() { return bench::incompressibleFile("download-200MB.bin", kFileBytes, 2463534242u); }
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -156,7 +131,7 @@ double baseline(const std::string& url, const fs::path& folder) {
 
 int main() {
     fs::path source = sourceFile();
-    fs::path folder = benchFolder() / "download-out";
+    fs::path folder = bench::benchFolder() / "download-out";
     fs::create_directories(folder);
 
     int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -181,7 +156,7 @@ int main() {
     std::thread serving([&] { server.listen_after_bind(); });
 
     // The client's own world: a home folder of its own, this server as the site, Wi-Fi.
-    fs::path home = benchFolder() / "download-home";
+    fs::path home = bench::benchFolder() / "download-home";
     fs::remove_all(home);
     paths::setHome(home);
     Config::shared().set("server", base);

@@ -78,8 +78,19 @@ int main() {
     });
     const double signing = nanosecondsPerCall([&] { sink = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt)).size(); });
     const double parsing = nanosecondsPerCall([&] { sink = platform::json::parse(answer)->count(); });
-    std::printf("signing %.0f ns, parsing into values %.0f ns\n", signing, parsing);
-    std::printf("sign+records per call: %.0f ns, RapidJSON DOM parse: %.0f ns (answer %zu bytes)\n", ours, baseline,
-                answer.size());
+    const Value values = *platform::json::parse(answer);
+    const double records = nanosecondsPerCall([&] { sink = tavo::Video::videosWithDictionary(values["data"])->size(); });
+    // Our reader refuses what is not UTF-8 and reads reals correctly rounded; the DOM parse
+    // above does neither. The same parse with both, for comparison (not the baseline).
+    const double strict = nanosecondsPerCall([&] {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(answer.data(),
+                                                                                                    answer.size());
+        sink = document["data"].Size();
+    });
+    std::printf("signing %.0f ns, parsing into values %.0f ns, records from values %.0f ns\n", signing, parsing, records);
+    std::printf("sign+records per call: %.0f ns, RapidJSON DOM parse: %.0f ns (answer %zu bytes); "
+                "as strict as ours (UTF-8 checked, exact reals): %.0f ns\n",
+                ours, baseline, answer.size(), strict);
     std::printf("request ours=%.0f baseline=%.0f ratio=%.3f unit=ns\n", ours, baseline, ours / baseline);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -49,11 +50,21 @@ SdlBackend::~SdlBackend() {
     }
 }
 
+bool SdlBackend::hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
 bool SdlBackend::open(const std::string& title, std::string* error) {
     auto failed = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return false;
     };
+    if (!hasDisplay()) {
+        if (error) *error = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no video");
     const Size points = Screen::bounds().size;
     int w = int(std::lround(points.width * scale_));
@@ -87,16 +98,53 @@ Point SdlBackend::toPoints(int x, int y) const {
     return DisplayRotation::toScreen({x / scale_, y / scale_}, Screen::bounds().size, shownTurns_);
 }
 
+Rect SdlBackend::turnedWindowFrame(Rect window, Size was, Size now, Rect usable) {
+    double scale = was.width > 0 ? window.width() / was.width : 1;
+    if (now.width * scale > usable.width() || now.height * scale > usable.height())
+        scale = std::clamp(std::min(usable.width() / now.width, usable.height() / now.height), 0.25, scale);
+    const double width = std::round(now.width * scale), height = std::round(now.height * scale);
+    const Point centre{window.x() + window.width() / 2, window.y() + window.height() / 2};
+    // On the display where it fits; from its top left corner where it does not.
+    auto onDisplay = [](double start, double length, double from, double room) {
+        return std::max(from, std::min(start, from + room - length));
+    };
+    return {onDisplay(std::round(centre.x - width / 2), width, usable.x(), usable.width()),
+            onDisplay(std::round(centre.y - height / 2), height, usable.y(), usable.height()), width, height};
+}
+
+Rect SdlBackend::usableForWindow() const {
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    return {double(usable.x + left), double(usable.y + top), double(usable.w - left - right),
+            double(usable.h - top - bottom)};
+}
+
 void SdlBackend::followRotation() {
     int turns = DisplayRotation::current();
     if (turns == shownTurns_) return;
-    // The window turns with the screen it shows, keeping its size in pixels a point.
+    // The window turns with the screen it shows, keeping its size in pixels a point while
+    // that fits the display, and stays on the display; back upright it goes back where it was.
     Size was = DisplayRotation::displaySize(Screen::bounds().size, shownTurns_);
     Size now = DisplayRotation::displaySize(Screen::bounds().size, turns);
-    Size window = windowSize();
-    if (was != now)
-        SDL_SetWindowSize(window_, int(std::lround(window.width * now.width / was.width)),
-                          int(std::lround(window.height * now.height / was.height)));
+    if (was != now) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        const Size size = windowSize();
+        const Rect window{double(x), double(y), size.width, size.height};
+        Rect target;
+        if (turns == 0 && portraitFrame_) {
+            target = *portraitFrame_;
+            portraitFrame_.reset();
+        } else {
+            if (shownTurns_ == 0) portraitFrame_ = window;
+            target = turnedWindowFrame(window, was, now, usableForWindow());
+        }
+        SDL_SetWindowSize(window_, int(target.width()), int(target.height()));
+        SDL_SetWindowPosition(window_, int(target.x()), int(target.y()));
+    }
     SDL_RenderSetLogicalSize(sdlRenderer_, int(std::lround(now.width * scale_)), int(std::lround(now.height * scale_)));
     shownTurns_ = turns;
 }

@@ -7,7 +7,8 @@
 // finger (with Ctrl held, a second finger mirrors it about the press point, for pinches);
 // typed text (after input-method composition) goes to the first responder and Backspace
 // erases; Escape presses back. A screen turned to landscape inside the portrait screen (see
-// DisplayRotation) turns the window with it, and the mouse follows. Closing the window terminates the application,
+// DisplayRotation) turns the window with it, on the display, and the mouse follows; back
+// upright the window goes back where it was. Closing the window terminates the application,
 // minimising it sends the application to the background, restoring makes it active.
 //
 // The loop: handle window events, run one turn of the main run loop (waiting at most
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Renderer.h"
@@ -36,6 +38,10 @@ public:
     SdlBackend(const SdlBackend&) = delete;  // owns the window
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // Whether there is a display to open a window on: an X or Wayland one in the
+    // environment, or a video driver named for SDL (SDL_VIDEODRIVER). Without one SDL
+    // falls back on drivers that show nothing.
+    static bool hasDisplay();
     // Opens the window; false with a message when no display can be opened.
     bool open(const std::string& title, std::string* error = nullptr);
     bool isOpen() const { return window_ != nullptr; }
@@ -57,12 +63,19 @@ public:
     // The scale at which `points` fit in `usable` (the display less its panels), leaving
     // room for the window's frame; never above `preferred`, never below a quarter.
     static double fittingScale(Size points, Size usable, double preferred);
+    // Where a window showing `was` points at `window` goes when it turns to show `now`
+    // points on a display whose usable part (less the window's borders) is `usable`: the
+    // same pixels a point unless that no longer fits, about the same centre, moved as
+    // little as it takes to lie on the display. Whole pixels.
+    static Rect turnedWindowFrame(Rect window, Size was, Size now, Rect usable);
 
 private:
     void handle(const SDL_Event& event);
     void present();
     // Window pixels to screen points, through the turn the window shows.
     Point toPoints(int x, int y) const;
+    // The part of the window's display it may lie on, less its borders.
+    Rect usableForWindow() const;
     // Turns the window when the screen shown turns (see DisplayRotation).
     void followRotation();
     void copyFrame();
@@ -78,6 +91,7 @@ private:
     Point pressPoint_;
     bool running_ = true;
     int shownTurns_ = 0;  // the quarter turn the window shows (DisplayRotation::current())
+    std::optional<Rect> portraitFrame_;  // where the window was before it turned, to go back to
     std::function<bool()> back_;
 };
 

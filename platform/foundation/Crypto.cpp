@@ -5,12 +5,40 @@
 
 namespace platform {
 
-std::string md5Hex(std::string_view bytes) {
+namespace {
+
+// Fetched once and kept for the process: a digest made with EVP_md5() looks the algorithm
+// up in the library's providers again on every call, which costs as much as hashing a
+// request's parameters.
+const EVP_MD* fetchedAlgorithm(const char* name, const EVP_MD* fallback) {
+    const EVP_MD* fetched = EVP_MD_fetch(nullptr, name, nullptr);
+    return fetched ? fetched : fallback;
+}
+
+const EVP_MD* digestAlgorithm(Digest kind) {
+    static const EVP_MD* const md5 = fetchedAlgorithm("MD5", EVP_md5());
+    static const EVP_MD* const sha1 = fetchedAlgorithm("SHA1", EVP_sha1());
+    static const EVP_MD* const sha256 = fetchedAlgorithm("SHA256", EVP_sha256());
+    static const EVP_MD* const sha512 = fetchedAlgorithm("SHA512", EVP_sha512());
+    switch (kind) {
+        case Digest::Sha1: return sha1;
+        case Digest::Sha256: return sha256;
+        case Digest::Sha512: return sha512;
+        case Digest::Md5: break;
+    }
+    return md5;
+}
+
+}  // namespace
+
+std::string digestHex(Digest kind, std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, digestAlgorithm(kind), nullptr);
     return hexText(Bytes(digest, digest + length));
 }
+
+std::string md5Hex(std::string_view bytes) { return digestHex(Digest::Md5, bytes); }
 
 std::string md5Hex(const Bytes& bytes) {
     return md5Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

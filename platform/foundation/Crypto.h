@@ -13,6 +13,10 @@ namespace platform {
 std::string md5Hex(std::string_view bytes);
 std::string md5Hex(const Bytes& bytes);
 
+enum class Digest { Md5, Sha1, Sha256, Sha512 };
+// Lowercase hexadecimal digest of the bytes.
+std::string digestHex(Digest digest, std::string_view bytes);
+
 std::string base64Encode(const Bytes& bytes);
 std::string base64Encode(std::string_view bytes);
 // Nothing for text that is not Base64 (blanks and line ends are skipped).

@@ -1,5 +1,6 @@
 #include "platform/foundation/Json.h"
 
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -7,6 +8,9 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Utf8.h"
@@ -22,6 +26,68 @@ constexpr int kMaxDepth = 512;
 double readRealInCLocale(const std::string& text) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return strtod_l(text.c_str(), nullptr, c);
+}
+
+// The place of the first of `kPlainBlock` bytes that ends a plain run (a quote, a
+// backslash, a control character or a byte of 0x80 or more), or kPlainBlock when none does.
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kPlainBlock = 16;
+unsigned plainAsciiLength(const char* bytes) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // Compared as signed bytes, those of 0x80 or more are below 0x20 too.
+    const __m128i ends = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+    const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    return flagged ? static_cast<unsigned>(std::countr_zero(flagged)) : kPlainBlock;
+}
+#else
+// A byte below 0x20 or equal to either character borrows into its high bit when subtracted
+// from, and a byte of 0x80 or more has it set; a borrow can only flag bytes above the first
+// one flagged, so the lowest flag is exact.
+constexpr std::ptrdiff_t kPlainBlock = 8;
+unsigned plainAsciiLength(const char* bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+    auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+    const std::uint64_t flagged =
+        (word | ((word - kOnes * 0x20) & ~word) | anyZero(word ^ (kOnes * '"')) | anyZero(word ^ (kOnes * '\\'))) &
+        kHighs;
+    return flagged ? static_cast<unsigned>(std::countr_zero(flagged)) / 8 : kPlainBlock;
+}
+#endif
+
+// The end of the run from `at` that a JSON string holds as it is: printable ASCII other than
+// a quote or a backslash, and valid UTF-8 sequences. The reader and the writer share it, so
+// what one takes unchanged the other writes unchanged.
+const char* plainRunEnd(const char* at, const char* end) {
+    for (;;) {
+        while (end - at >= kPlainBlock) {
+            const unsigned plain = plainAsciiLength(at);
+            at += plain;
+            if (plain < kPlainBlock) break;
+        }
+        if (at == end) return at;
+        const auto c = static_cast<unsigned char>(*at);
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return at;
+            ++at;
+            continue;
+        }
+        // Chinese text is runs of three-byte sequences whose lead byte allows any
+        // continuation bytes; the checked path takes the rest.
+        while (end - at >= 3) {
+            const auto lead = static_cast<unsigned char>(at[0]);
+            if (lead < 0xE1 || lead == 0xED || lead > 0xEF || (at[1] & 0xC0) != 0x80 || (at[2] & 0xC0) != 0x80) break;
+            at += 3;
+        }
+        if (at == end || static_cast<unsigned char>(*at) < 0x80) continue;
+        const std::size_t length = utf8::sequenceLength(std::string_view(at, static_cast<std::size_t>(end - at)), 0);
+        if (!length) return at;
+        at += length;
+    }
 }
 
 // Recursive descent over the text, building Values directly. Every step moves forward
@@ -98,10 +164,10 @@ private:
         ++at_;
         DictionaryBuilder dictionary;
         const auto level = static_cast<std::size_t>(depth);
-        if (lastObjectSizes_.size() <= level) lastObjectSizes_.resize(level + 1);
+        if (lastObjects_.size() <= level) lastObjects_.resize(level + 1);
         skipBlanks();
         if (!take('}')) {
-            dictionary.reserve(lastObjectSizes_[level]);
+            dictionary.reserve(lastObjects_[level].count());
             for (;;) {
                 skipBlanks();
                 // Read in place; a repeated key keeps the last value in the first place, as
@@ -117,9 +183,9 @@ private:
                 if (!take(',')) return false;
             }
         }
-        Dictionary read = dictionary.finish();
-        lastObjectSizes_[level] = read.size();
-        out = Value(std::move(read));
+        const Value& sibling = lastObjects_[level];
+        out = Value(sibling.isDictionary() ? dictionary.finish(sibling.dictionary()) : dictionary.finish());
+        lastObjects_[level] = out;
         return true;
     }
 
@@ -156,47 +222,26 @@ private:
         return true;
     }
 
-    // Whether eight bytes are printable ASCII other than a quote or a backslash, tested at
-    // once: a byte below 0x20 or equal to either character borrows into its high bit when
-    // subtracted from, and a byte of 0x80 or more has it set.
-    static bool isPlainAscii(const char* bytes) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        std::uint64_t word;
-        std::memcpy(&word, bytes, sizeof word);
-        auto anyZero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
-        const std::uint64_t flagged =
-            word | ((word - kOnes * 0x20) & ~word) | anyZero(word ^ (kOnes * '"')) | anyZero(word ^ (kOnes * '\\'));
-        return !(flagged & kHighs);
-    }
-
     // A string after its opening quote; the text must be valid UTF-8 without raw control
     // characters.
     bool readString(std::string& out) {
         ++at_;
         for (;;) {
-            // The longest run that needs no change: printable ASCII and valid UTF-8.
             const char* run = at_;
-            while (end_ - at_ >= 8 && isPlainAscii(at_)) at_ += 8;
-            while (at_ != end_) {
-                auto c = static_cast<unsigned char>(*at_);
-                if (c >= 0x20 && c < 0x80) {
-                    if (c == '"' || c == '\\') break;
-                    ++at_;
-                } else if (c >= 0x80) {
-                    std::size_t length = utf8::sequenceLength(std::string_view(at_, end_ - at_), 0);
-                    if (!length) return false;
-                    at_ += length;
-                } else {
-                    return false;  // a raw control character
-                }
-            }
-            out.append(run, at_);
+            at_ = plainRunEnd(at_, end_);
+            // Most strings are one run: constructed, the text skips append's checks for
+            // overlap and growth.
+            if (out.empty())
+                out = std::string(run, at_);
+            else
+                out.append(run, at_);
             if (at_ == end_) return false;
             if (*at_ == '"') {
                 ++at_;
                 return true;
             }
-            ++at_;  // the backslash
+            if (*at_ != '\\') return false;  // a raw control character or a byte that is not UTF-8
+            ++at_;
             if (at_ == end_) return false;
             char escaped = *at_++;
             switch (escaped) {
@@ -274,9 +319,10 @@ private:
     const char* end_;
     // Objects at one depth are mostly the records of one list, with the same keys: each is
     // reserved for as many entries as the last one read at its depth, which spares growing
-    // the entries one doubling at a time. A smaller object wastes at most its predecessor's
-    // size, already paid for.
-    std::vector<std::size_t> lastObjectSizes_;
+    // the entries one doubling at a time (a smaller object wastes at most its predecessor's
+    // size, already paid for), and takes its index when the keys are the same. Shared, as
+    // a repeated key of its parent may drop it from the document.
+    std::vector<Value> lastObjects_;
 };
 
 class Writer {
@@ -347,21 +393,20 @@ private:
     }
 
     // Control characters, quotes and backslashes are escaped; a byte that is not part of
-    // valid UTF-8 is written as U+FFFD, so the output always reads back.
+    // valid UTF-8 is written as U+FFFD, so the output always reads back. Runs that need
+    // neither are copied whole.
     void text(std::string_view s) {
         static const char kHex[] = "0123456789abcdef";
         out += '"';
-        for (std::size_t at = 0; at < s.size();) {
-            auto c = static_cast<unsigned char>(s[at]);
-            if (c >= 0x80) {
-                std::size_t length = utf8::sequenceLength(s, at);
-                if (length) {
-                    out.append(s.substr(at, length));
-                    at += length;
-                } else {
-                    out += "\xEF\xBF\xBD";
-                    ++at;
-                }
+        const char* const end = s.data() + s.size();
+        for (const char* at = s.data(); at != end; ++at) {
+            const char* run = at;
+            at = plainRunEnd(at, end);
+            out.append(run, at);
+            if (at == end) break;
+            auto c = static_cast<unsigned char>(*at);
+            if (c >= 0x80) {  // not part of valid UTF-8
+                out += "\xEF\xBF\xBD";
                 continue;
             }
             switch (c) {
@@ -372,16 +417,11 @@ private:
                 case '\t': out += "\\t"; break;
                 case '\b': out += "\\b"; break;
                 case '\f': out += "\\f"; break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out += kHex[c >> 4];
-                        out += kHex[c & 0xF];
-                    } else {
-                        out += static_cast<char>(c);
-                    }
+                default:  // another control character
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
             }
-            ++at;
         }
         out += '"';
     }

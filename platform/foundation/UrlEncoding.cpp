@@ -16,19 +16,22 @@ bool isUrlLegal(unsigned char c) {
     return isUnreserved(c) || (c != 0 && std::strchr("!#$&'()*+,/:;=?@[]", c) != nullptr);
 }
 
+// Written through a pointer into room for the longest result, then cut to length: a
+// request's JSON text passes through here whole on every call.
 template <typename Keep>
 std::string escape(std::string_view text, Keep keep) {
-    std::string out;
-    out.reserve(text.size() * 3);
+    std::string out(text.size() * 3, '\0');
+    char* at = out.data();
     for (unsigned char c : text) {
         if (keep(c)) {
-            out += static_cast<char>(c);
+            *at++ = static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            *at++ = '%';
+            *at++ = kHex[c >> 4];
+            *at++ = kHex[c & 0xF];
         }
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

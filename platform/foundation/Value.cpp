@@ -194,6 +194,13 @@ void Dictionary::foldRepeatedKeys() {
     rebuildIndex();
 }
 
+bool Dictionary::hasKeysOf(const Dictionary& other) const {
+    if (entries_.size() != other.entries_.size()) return false;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first != other.entries_[i].first) return false;
+    return true;
+}
+
 const Value* Dictionary::find(std::string_view key) const {
     std::ptrdiff_t position = positionOf(key);
     return position < 0 ? nullptr : &entries_[static_cast<std::size_t>(position)].second;
@@ -276,6 +283,14 @@ Dictionary::Entry& DictionaryBuilder::add() { return dictionary_.appendUnindexed
 
 Dictionary DictionaryBuilder::finish() {
     dictionary_.foldRepeatedKeys();
+    return std::exchange(dictionary_, Dictionary());
+}
+
+// A sibling holds no repeated key (it was folded), so neither does a dictionary with its
+// keys; positions and hashes being the same, so is the index.
+Dictionary DictionaryBuilder::finish(const Dictionary& sibling) {
+    if (!dictionary_.hasKeysOf(sibling)) return finish();
+    dictionary_.slots_ = sibling.slots_;
     return std::exchange(dictionary_, Dictionary());
 }
 

@@ -69,6 +69,7 @@ private:
     // its key; returns the position of the entry that holds it.
     std::size_t index(std::size_t position, std::uint32_t hash);
     void foldRepeatedKeys();
+    bool hasKeysOf(const Dictionary& other) const;
     void allocateIndex();
     void rebuildIndex();
 
@@ -197,6 +198,10 @@ public:
     Dictionary::Entry& add();
     // The dictionary built so far; the builder starts over empty.
     Dictionary finish();
+    // The same, for a dictionary read after `sibling`, a record of the same list: when it
+    // has the same keys in the same order, it takes the sibling's index instead of hashing
+    // every key again.
+    Dictionary finish(const Dictionary& sibling);
 
 private:
     Dictionary dictionary_;

@@ -100,6 +100,25 @@ std::vector<int> AlertView::displayOrder() const {
     return order;
 }
 
+std::string AlertView::shownMessage(const std::string& message, double oneLineWidth, double width) {
+    if (oneLineWidth <= width) return message;
+    std::string shown;
+    for (std::size_t i = 0; i < message.size();) {
+        std::size_t blanks = 0;
+        while (i + blanks < message.size() && message[i + blanks] == ' ') ++blanks;
+        if (blanks >= 2) {
+            shown += '\n';
+            i += blanks;
+        } else if (blanks == 1) {
+            shown += ' ';
+            ++i;
+        } else {
+            shown += message[i++];
+        }
+    }
+    return shown;
+}
+
 void AlertView::applyAppearance() {
     assembleIfNeeded();
     const auto& look = appearance();
@@ -107,6 +126,9 @@ void AlertView::applyAppearance() {
     applyLook(*messageLabel_, look.message);
     titleLabel_->setText(title_);
     messageLabel_->setText(message_);
+    const auto& insets = look.contentInsets;
+    messageLabel_->setText(shownMessage(message_, messageLabel_->sizeThatFits({0, 0}).width,
+                                        kWidth - insets.left - insets.right));
     for (auto& b : buttonViews_) b->removeFromSuperview();
     buttonViews_.clear();
     for (int i = 0; i < int(buttons_.size()); ++i) {

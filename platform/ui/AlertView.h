@@ -27,6 +27,12 @@ public:
     static constexpr double kWidth = 284;
     static constexpr double kButtonHeight = 44;
 
+    // The message as the card shows it. The phone's dialogs set a note apart from the
+    // question with a run of blanks ("确定清除应用缓存吗？     （不会删除已下载的视频）"):
+    // where the message is wider than one line of the card, each such run starts a new
+    // line, so the note is not broken inside. The message itself stays as it was given.
+    static std::string shownMessage(const std::string& message, double oneLineWidth, double width);
+
     AlertView();
     AlertView(std::string title, std::string message);
     ~AlertView() override;

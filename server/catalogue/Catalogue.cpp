@@ -58,6 +58,11 @@ platform::Value Catalogue::record(const std::string& flvid) const {
     for (const auto& [key, value] : *entry) {
         if (!key.empty() && key[0] != '_') record.appendUnchecked(key, value);
     }
+    // The count is of the comments the video is served with (a number or a text, as the
+    // generated record has it): a screen that shows the count above them shows the same.
+    const auto served = static_cast<std::int64_t>(comments(flvid).size());
+    if (record.get("comment").isText()) record.set("comment", std::to_string(served));
+    else record.set("comment", served);
     return platform::Value(std::move(record));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "server/catalogue/Catalogue.h"
 #include "server/catalogue/CatalogueGenerator.h"
+#include "server/JsonFile.h"
 
 namespace server::testing {
 namespace {
@@ -78,6 +79,23 @@ TEST_F(CatalogueTest, RecordsCarryWhatTheScreensRead) {
         }
     }
     EXPECT_EQ(catalogue->record("100001")["totaltime"].text(), "8000") << "real media is 8 seconds long";
+}
+
+TEST_F(CatalogueTest, EveryVideoCountsTheCommentsItIsServedWith) {
+    (void)CatalogueGenerator(4, "demo").generate(root_);
+    auto catalogue = Catalogue::load(root_);
+    ASSERT_TRUE(catalogue);
+    auto videos = json_file::read(root_ / "videos.json");
+    ASSERT_TRUE(videos && videos->isArray());
+    std::size_t commented = 0;
+    for (const Value& video : videos->array()) {
+        const std::string flvid = video["flvid"].text();
+        const Value record = catalogue->record(flvid);
+        const std::size_t served = catalogue->comments(flvid).size();
+        EXPECT_EQ(record["comment"].integerValue(), static_cast<std::int64_t>(served)) << flvid;
+        commented += served > 0;
+    }
+    EXPECT_GT(commented, 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace tavo::testing::paths {
 
 extern const char* const kSourceDir;      // the checkout's root
 extern const char* const kServerBinary;   // tavo-server
+extern const char* const kClientBinary;   // tavo
 extern const char* const kDownloadChild;  // the process a crash-safety test kills mid-download
 extern const char* const kUiDemo;         // the window demo the backend's window tests start
 

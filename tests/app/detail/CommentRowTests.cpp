@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "app/detail/CommentRows.h"
@@ -41,6 +42,29 @@ TEST(TimePeriodTests, ThreeDaysOrMoreShowTheCreationDate) {
     EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(created, created + 259200), "- 03月07日");
     EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(created, created + 86400 * 400), "- 03月07日");
     EXPECT_EQ(CommentRows::formateTime(created, created + 30), "- 30秒前");
+}
+
+TEST(TimePeriodTests, AHostileCreationTimeShowsNoTimeAtAll) {
+    const double server = 1700000000;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double created : {1e300, -1e300, nan, infinity, -infinity, -1.0, 253402300800.0})
+        EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(created, server), "") << created;
+}
+
+TEST(TimePeriodTests, AHostileServerTimeLeavesTheCreationDate) {
+    platform::CalendarParts parts;
+    parts.year = 2014, parts.month = 3, parts.day = 7, parts.hour = 12;
+    const double created = platform::dateFromParts(parts).timeIntervalSince1970;
+    for (double server : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), -1.0})
+        EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(created, server), "- 03月07日") << server;
+}
+
+TEST(TimePeriodTests, ACreationTimeDaysAheadOfTheServerShowsNoTime) {
+    const double server = 1700000000;
+    EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(server + 86400, server), "- -86400秒前");
+    EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(server + 86401, server), "");
+    EXPECT_EQ(TimePeriod::getPeriodDescriptionWith(253402300799.0, server), "");
 }
 
 TEST(CommentRowsTests, MeasuringTextCountsEachEmoticonAndTheEndAsOneCharacter) {

@@ -1,7 +1,8 @@
 // The scripted run of the video comments page (docs/screenshots/comments/comments-run.txt)
 // through the driver against the in-process stand-in server. At its "# ..." lines the test
-// does what the run needs of the world: the viewer signs in, the playing video gets a
-// discussion longer than one page, and the server refuses the next post.
+// does what the run needs of the world: the playing video gets a discussion longer than one
+// page, the viewer signs in, the server holds the next post for a moment, and it refuses
+// the next post.
 // TAVO_SCREENSHOT_DIR=docs/screenshots/comments refreshes the committed screenshots.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "app/player/PlayListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
+#include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/shell/ShellLaunchWorld.h"
 
@@ -39,6 +41,9 @@ protected:
                 server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, kDiscussionLength));
             };
         }
+        if (line == "# the server holds the next post") {
+            return [this] { server_->faults().setForType("add_comment", server::Fault::delay(0.5).times(1)); };
+        }
         if (line == "# the server refuses the next post") {
             return [this] { server_->site().commentApi().refuseNextPosts(1); };
         }
@@ -56,18 +61,24 @@ protected:
     std::string flvid_;
 };
 
-TEST_F(CommentsScriptedRunTest, ReadLoadMoreCommentReplyAndAFailedPost) {
+TEST_F(CommentsScriptedRunTest, ReadLoadMoreCommentSignedOutReplyPostsOutOfOrderAndAFailedPost) {
     launch();
     runDriverScript(readScript("comments", "comments-run.txt"), [this](const std::string& line) { return step(line); },
                     "comments-failed.png");
     auto page = pageIn(delegate_->window());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->headerView()->hp_textView()->text(), "这条评论服务器不收");
-    EXPECT_EQ(page->listArray().size(), static_cast<std::size_t>(kDiscussionLength) + 2);
+    EXPECT_EQ(page->listArray().size(), static_cast<std::size_t>(kDiscussionLength) + 4);
+    // The held comment landed last, on top; the reply answered before it right under it.
+    EXPECT_EQ(page->listArray()[0].dictionary().get("content").stringValue(), "先发出的评论后到");
+    EXPECT_TRUE(page->listArray()[1].dictionary().get("content").stringValue().ends_with("后发出的回复先到"));
     const auto posts = server_->site().commentApi().posts();
-    ASSERT_GE(posts.size(), 2u);
-    EXPECT_EQ(posts[posts.size() - 2].get("a").stringValue(), "insert");
-    EXPECT_EQ(posts.back().get("a").stringValue(), "reply");
+    ASSERT_EQ(posts.size(), 4u);
+    EXPECT_EQ(posts[0].get("c_userid").stringValue(), "") << "the first comment went signed out";
+    EXPECT_EQ(posts[1].get("a").stringValue(), "reply");
+    EXPECT_TRUE(posts[2].get("content").stringValue().ends_with("后发出的回复先到")) << "the reply reached the server first";
+    EXPECT_EQ(posts[3].get("content").stringValue(), "先发出的评论后到");
+    EXPECT_EQ(posts[3].get("a").stringValue(), "insert");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/detail/CommentListTest.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -190,6 +191,48 @@ TEST_F(TopicCommentOverlayTest, OneSendGetsOneToastAndARefusalKeepsTheText) {
     EXPECT_EQ(toasts_, std::vector<std::string>{"网络连接失败，请检查网络"});
     EXPECT_EQ(barText(*overlay), "没有网络");
     setReachability(2);
+}
+
+TEST_F(TopicCommentOverlayTest, ASignedOutUserCommentsAnonymously) {
+    auto overlay = open(3);
+    overlay->headerView()->hp_textView()->setText("不登录也评论");
+    overlay->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    EXPECT_EQ(overlay->listArray().front().dictionary().get("area").stringValue(), "Tavo手机");
+    const auto posts = server_->site().commentApi().posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back().get("content").stringValue(), "不登录也评论");
+    EXPECT_EQ(posts.back().get("c_userid").stringValue(), "");
+}
+
+TEST_F(TopicCommentOverlayTest, APostOnItsWayWhenTheOverlayClosesStillSaysHowItEnded) {
+    auto overlay = open(3);
+    server_->faults().setForType("add_comment", server::Fault::delay(0.3).times(1));
+    overlay->headerView()->hp_textView()->setText("关掉了也发出去");
+    overlay->sendButtonPressed();
+    overlay->didClickBackBtn();
+    overlay.reset();
+    host_->overlay.reset();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    const auto posts = server_->site().commentApi().posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back().get("content").stringValue(), "关掉了也发出去");
+}
+
+TEST_F(TopicCommentOverlayTest, ALoadMoreAnswerArrivingTwiceAddsItsRowsOnce) {
+    auto overlay = open(31);
+    auto footer = overlay->refreshTableFooterView();
+    ASSERT_TRUE(footer);
+    // Two pulls before the first answer (the second from a load-more view put back meanwhile).
+    const std::size_t taken = server_->faults().takenCount();
+    server_->faults().setForType("get_comment", server::Fault::delay(0.2).times(1));
+    overlay->pager()->vqRefreshTableHeaderDidTriggerRefresh(*footer);
+    ASSERT_TRUE(waitFor([&] { return server_->faults().takenCount() > taken; }));
+    overlay->pager()->vqRefreshTableHeaderDidTriggerRefresh(*footer);
+    ASSERT_TRUE(settleTransfers());
+    EXPECT_EQ(overlay->listArray().size(), 31u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/detail/CommentListTest.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -47,6 +48,18 @@ protected:
         auto page = area_->videoCommentView();
         EXPECT_TRUE(waitFor([&] { return !page->listArray().empty(); }));
         return page;
+    }
+    // A pull on the load-more view under the rows.
+    static void pullUp(VideoCommentView& page) {
+        ASSERT_TRUE(page.refreshTableFooterView());
+        page.pager()->vqRefreshTableHeaderDidTriggerRefresh(*page.refreshTableFooterView());
+    }
+    // Waits until the server has taken `count` faults in all.
+    bool faultsTaken(std::size_t count) {
+        return waitFor([&] { return server_->faults().takenCount() >= count; });
+    }
+    static std::string contentAt(const VideoCommentView& page, std::size_t row) {
+        return page.listArray().at(row).dictionary().get("content").stringValue();
     }
     static void write(VideoCommentView& page, const std::string& text) { page.headerView()->hp_textView()->setText(text); }
     static std::string composerText(const VideoCommentView& page) { return page.headerView()->hp_textView()->text(); }
@@ -127,11 +140,11 @@ TEST_F(CommentPageTest, SendsThatNeverLeaveKeepTheText) {
         std::string text;
         bool signedIn;
         int reachability;
-        const char* toast;
+        std::string toast;
     } cases[] = {
         {"one character after trimming", " a ", true, 2, "内容过短，不得少于2个字符"},
         {"no network", "没有网也不丢", true, 0, "网络连接失败，请检查网络"},
-        {"not signed in", "先登录再说", false, 2, nullptr},
+        {"no network, signed out", "没登录也没网", false, 0, "网络连接失败，请检查网络"},
     };
     auto page = open(5);
     for (const auto& c : cases) {
@@ -144,9 +157,7 @@ TEST_F(CommentPageTest, SendsThatNeverLeaveKeepTheText) {
         platform::RunLoop::main().runUntil([] { return false; }, 0.2);
         EXPECT_EQ(composerText(*page), c.text) << c.name;
         EXPECT_EQ(postsWith(c.text), 0u) << c.name;
-        if (c.toast) {
-            EXPECT_EQ(toasts_, std::vector<std::string>{c.toast}) << c.name;
-        }
+        EXPECT_EQ(toasts_, std::vector<std::string>{c.toast}) << c.name;
         setReachability(2);
     }
 }
@@ -196,6 +207,118 @@ TEST_F(CommentPageTest, BackspaceOnTheBarePrefixEmptiesTheField) {
     field->setText("回复 x：好的");
     field->internalTextView()->deleteBackward();
     EXPECT_EQ(field->text(), "回复 x：好");
+}
+
+TEST_F(CommentPageTest, TheCommentCountFollowsOnceTheSiteIsBack) {
+    setThread(7);
+    PlayListManager::sharedInstance()->setStartVideo(Video::videoWithDictionary({{"flvid", flvid_}}), 0);
+    area_->setCommentTitleWithNumber(5);
+    server_->faults().setDown(true);
+    area_->viewWillAppear();
+    ASSERT_TRUE(settleTransfers());
+    EXPECT_EQ(area_->commentBtn()->titleForState(0), "评论(0)");
+    server_->faults().setDown(false);
+    area_->reloadDataWithPlayingVideo();  // what the player's retry does
+    ASSERT_TRUE(waitFor([&] { return area_->commentBtn()->titleForState(0) != "评论(0)"; }));
+    EXPECT_EQ(area_->commentBtn()->titleForState(0), "评论(7)");
+    EXPECT_EQ(area_->lastCommentNumber(), 7);
+}
+
+TEST_F(CommentPageTest, ASignedOutUserCommentsAnonymously) {
+    auto page = open(5);
+    write(*page, "没登录也能说");
+    page->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    const Dictionary row = page->listArray().front().dictionary();
+    EXPECT_EQ(row.get("content").stringValue(), "没登录也能说");
+    EXPECT_EQ(row.get("area").stringValue(), "Tavo手机");
+    ASSERT_EQ(postsWith("没登录也能说"), 1u);
+    EXPECT_EQ(server_->site().commentApi().posts().back().get("c_userid").stringValue(), "");
+}
+
+TEST_F(CommentPageTest, PostsAnsweredOutOfOrderEachGetTheirOwnVerdict) {
+    auto page = open(5);
+    signIn();
+    const std::size_t taken = server_->faults().takenCount();
+    // The first post waits at the server; the second is answered first, and refused.
+    server_->faults().setForType("add_comment", server::Fault::delay(0.3).times(1));
+    write(*page, "先发的这条会被收下");
+    page->sendButtonPressed();
+    ASSERT_TRUE(faultsTaken(taken + 1));
+    server_->site().commentApi().refuseNextPosts(1);
+    write(*page, "后发的这条被拒绝");
+    page->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return toasts_.size() == 2; }));
+    EXPECT_EQ(toasts_, (std::vector<std::string>{"评论发布失败，再试一次吧", "评论发布成功"}));
+    EXPECT_EQ(contentAt(*page, 0), "先发的这条会被收下");
+    EXPECT_EQ(page->listArray().size(), 6u);
+    EXPECT_EQ(area_->lastCommentNumber(), 6);
+    EXPECT_EQ(composerText(*page), "后发的这条被拒绝") << "the refused text stays to be sent again";
+    EXPECT_EQ(postsWith("先发的这条会被收下"), 1u);
+    EXPECT_EQ(postsWith("后发的这条被拒绝"), 0u);
+}
+
+TEST_F(CommentPageTest, APostAnsweredAfterThePageWasLeftStillLands) {
+    auto page = open(5);
+    server_->faults().setForType("add_comment", server::Fault::delay(0.3).times(1));
+    write(*page, "切走了也要发出去");
+    page->sendButtonPressed();
+    area_->setPageControlTag(VideoDetailView::kRelatedPage);
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    EXPECT_EQ(contentAt(*page, 0), "切走了也要发出去");
+    EXPECT_EQ(area_->lastCommentNumber(), 6);
+    EXPECT_EQ(composerText(*page), "") << "nothing is left to send twice";
+    area_->setPageControlTag(VideoDetailView::kCommentPage);
+    EXPECT_EQ(contentAt(*page, 0), "切走了也要发出去");
+    EXPECT_EQ(postsWith("切走了也要发出去"), 1u);
+}
+
+TEST_F(CommentPageTest, BackFromAnotherTabThePullAsksThePageAfterTheLastShown) {
+    auto page = open(61);
+    pullUp(*page);
+    ASSERT_TRUE(waitFor([&] { return page->listArray().size() == 60; }));
+    area_->setPageControlTag(VideoDetailView::kRelatedPage);
+    area_->setPageControlTag(VideoDetailView::kCommentPage);
+    EXPECT_EQ(page->listArray().size(), 60u);
+    pullUp(*page);
+    ASSERT_TRUE(waitFor([&] { return page->listArray().size() != 60; }));
+    EXPECT_EQ(page->listArray().size(), 61u);
+    const auto thread = server_->site().commentApi().thread(flvid_);
+    EXPECT_EQ(contentAt(*page, 60), thread.at(60).dictionary().get("content").stringValue());
+}
+
+TEST_F(CommentPageTest, AFailedPageIsAskedAgainByTheNextPull) {
+    auto page = open(61);
+    server_->faults().setForType("get_comment", server::Fault::htmlPage(502).times(1));
+    pullUp(*page);
+    ASSERT_TRUE(waitFor([&] { return toasted("网络连接失败，请检查网络"); }));
+    platform::RunLoop::main().advance(VideoCommentView::kFailureSettle);
+    EXPECT_EQ(page->listArray().size(), 30u);
+    pullUp(*page);
+    ASSERT_TRUE(waitFor([&] { return page->listArray().size() != 30; }));
+    EXPECT_EQ(page->listArray().size(), 60u) << "page 2, not page 3";
+    const auto thread = server_->site().commentApi().thread(flvid_);
+    EXPECT_EQ(contentAt(*page, 30), thread.at(30).dictionary().get("content").stringValue());
+}
+
+TEST_F(CommentPageTest, ALatePageOfTheVideoBeforeNeverJoinsTheNewList) {
+    auto page = open(61);
+    const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
+    const std::string next = server_->site().catalogue().channelVideos(cid, "n").at(1);
+    ASSERT_NE(next, flvid_);
+    const std::size_t taken = server_->faults().takenCount();
+    server_->faults().setForType("get_comment", server::Fault::delay(0.3).times(1));
+    pullUp(*page);
+    ASSERT_TRUE(faultsTaken(taken + 1));
+    PlayListManager::sharedInstance()->setStartVideo(Video::videoWithDictionary({{"flvid", next}}), 0);
+    page->onPlayingVideoChanged();
+    ASSERT_TRUE(settleTransfers());
+    const auto thread = server_->site().commentApi().thread(next);
+    ASSERT_EQ(page->listArray().size(), thread.size());
+    for (std::size_t row = 0; row < thread.size(); ++row)
+        EXPECT_EQ(contentAt(*page, row), thread.at(row).dictionary().get("content").stringValue()) << row;
 }
 
 }  // namespace

@@ -61,17 +61,18 @@ TEST(OfflinePages, CachingRowTexts) {
         double size, progress;
         const char *downloaded, *total, *text;
     } cases[] = {
-        {4, 0, 0, "0.0M", "0.0M", "等待缓存"},
-        {1, kTenMiB, 0.5, "5.0M", "10.0 M", "缓存中 50%"},
-        {1, 52428800, 0.25, "12.5M", "50.0 M", "缓存中 25%"},
+        {4, 0, 0, "0.0 M", "0.0 M", "等待缓存"},
+        {1, kTenMiB, 0.5, "5.0 M", "10.0 M", "缓存中 50%"},
+        {1, 52428800, 0.25, "12.5 M", "50.0 M", "缓存中 25%"},
         // Under a megabyte the downloaded amount keeps the total's unit.
-        {1, 1021.2 * 1024, 0.2, "204.2K", "1021.2 K", "缓存中 20%"},
-        {3, 3.5 * 1024 * kTenMiB / 10, 0.5, "1.8G", "3.5 G", "点击继续"},
-        {1, 0, 0.3, "0.0M", "0.0M", "缓存中 30%"},
-        {3, kTenMiB, 0.25, "2.5M", "10.0 M", "点击继续"},
-        {5, kTenMiB, 0, "0.0M", "10.0 M", "点击继续"},
-        {6, kTenMiB, 0, "0.0M", "10.0 M", "已暂停"},
-        {7, kTenMiB, 0, "0.0M", "10.0 M", "已暂停"},
+        {1, 1021.2 * 1024, 0.2, "204.2 K", "1021.2 K", "缓存中 20%"},
+        {3, 3.5 * 1024 * kTenMiB / 10, 0.5, "1.8 G", "3.5 G", "点击继续"},
+        {1, 0, 0.3, "0.0 M", "0.0 M", "缓存中 30%"},
+        {1, 512, 0.5, "0.2 K", "0.5 K", "缓存中 50%"},
+        {3, kTenMiB, 0.25, "2.5 M", "10.0 M", "点击继续"},
+        {5, kTenMiB, 0, "0.0 M", "10.0 M", "点击继续"},
+        {6, kTenMiB, 0, "0.0 M", "10.0 M", "已暂停"},
+        {7, kTenMiB, 0, "0.0 M", "10.0 M", "已暂停"},
     };
     for (const auto& c : cases) {
         auto texts = OfflineViewController::cachingTexts(c.state, c.size, c.progress);
@@ -80,6 +81,17 @@ TEST(OfflinePages, CachingRowTexts) {
         EXPECT_EQ(texts.state, c.text) << c.state;
     }
     EXPECT_EQ(OfflineViewController::downloadedSizeText(kTenMiB), "10.0 M");
+}
+
+TEST(OfflinePages, TheFooterWritesSizesAsTheRowsDo) {
+    struct Case {
+        const char *used, *available, *line;
+    } cases[] = {
+        {"0.0", "43.9 G", "已下载0.0 M/可用空间43.9 G"},
+        {"1021.2 K", "2.0 G", "已下载1021.2 K/可用空间2.0 G"},
+        {"512.0", "900.0", "已下载0.5 K/可用空间0.9 K"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OfflineViewController::diskSpaceLine(c.used, c.available), c.line) << c.used;
 }
 
 class OfflineTabTest : public DownloadQueueTest {
@@ -139,7 +151,7 @@ TEST_F(OfflineTabTest, NoRowsKeepsTheBlankAfterTheDownloadedCount) {
 TEST_F(OfflineTabTest, ShowsUsedAndFreeSpace) {
     auto tab = openTab();
     EXPECT_EQ(tab->totalSizeLabel()->text(),
-              "已下载" + Tools::usedDiskSpaceInApp() + "/可用空间" + Tools::availableDiskSpace());
+              OfflineViewController::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
 }
 
 TEST_F(OfflineTabTest, TapOnThePausedRowLetsItWaitAgain) {

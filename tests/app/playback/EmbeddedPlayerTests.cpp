@@ -265,6 +265,24 @@ TEST_F(VideoPageTest, ALoadFailureShowsTheOverlayUnderTheTopPanelAndReloadPlays)
     EXPECT_FALSE(player->loadingExcV());
 }
 
+TEST_F(VideoPageTest, ALoadFailureStaysWhenThePageAppearsAfterIt) {
+    // The page starts its cycle before it has appeared; a dropped play-information request
+    // answers first, and the page's appearance asks the engine for its state.
+    server_->faults().setForPath("/mobile/", Fault::of(Fault::Kind::DropConnection));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+    auto player = showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player->loadingExcV() != nullptr; }, 15));
+    player->viewAppear();
+    auto overlay = player->loadingExcV();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->superview());
+    EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailPlayInfo);
+    engine_->stop();  // its position-0 tick is no playing video either
+    EXPECT_TRUE(overlay->superview());
+}
+
 TEST_F(VideoPageTest, ASecondFailureReplacesTheOverlayWithItsCodeAndReloadRetriesAFailedItem) {
     openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
     auto player = showPlayer();

@@ -5,7 +5,9 @@
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/player/AVPlayerView.h"
 #include "app/services/StorageTools.h"
+#include "server/Fault.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -76,6 +78,23 @@ TEST_F(FullScreenTest, OpeningAfterTheListEndedShowsTheEndPaneAndDoesNotAskTheEn
     auto overlay = player_->fullScreenLoadingView();
     ASSERT_TRUE(overlay->superview());
     EXPECT_FALSE(overlay->playEndView()->isHidden());
+    EXPECT_TRUE(overlay->loadingView()->isHidden());
+}
+
+TEST_F(FullScreenTest, TurnedToAfterALoadFailureItShowsTheErrorPaneWithItsRetry) {
+    server_->faults().setForPath("/mobile/", server::Fault::htmlPage(502));
+    answerFor(kVideoId, answerWith({fileEntry("vga")}));
+    openVideo({{"flvid", kVideoId}, {"title", "全屏测试视频"}, {"totaltime", "8000"}});
+    engine_->play();
+    ASSERT_TRUE(settleTransfers());
+    ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
+    openPlayer();
+    // A player that starts the video again on its way in fails again: either way the pane
+    // that shows at the end is the error with its retry.
+    ASSERT_TRUE(settleTransfers());
+    auto overlay = player_->fullScreenLoadingView();
+    ASSERT_TRUE(overlay->superview());
+    EXPECT_FALSE(overlay->loadingErrorView()->isHidden()) << "not a bare poster";
     EXPECT_TRUE(overlay->loadingView()->isHidden());
 }
 

@@ -17,6 +17,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -197,6 +198,36 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
         }
         engine_->stop();
     }
+}
+
+TEST_F(VideoPlayerTest, AViewThatComesAfterALoadFailureIsToldOfIt) {
+    // The cycle fails before the view that shows it next has asked (a page that appears
+    // after its request failed, the full-screen player turned to).
+    engine_->setDelegate({});
+    server_->faults().setForPath("/mobile/", Fault::htmlPage(502));
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}});
+    engine_->play();
+    ASSERT_TRUE(settleTransfers());
+    ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
+    for (int view = 0; view < 2; ++view) {
+        recorder_->calls.clear();
+        engine_->setDelegate(recorder_);
+        engine_->queryState();
+        EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:1"})) << view;
+    }
+    // Stopped, or started again, the engine has no failure to tell.
+    engine_->stop();
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, std::vector<std::string>{"idle"});
+    // A cycle that finds no network is a load failure too.
+    setReachability(0);
+    engine_->play();
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:0"}));
+    setReachability(2);
 }
 
 TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream) {

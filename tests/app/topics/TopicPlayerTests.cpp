@@ -221,5 +221,16 @@ TEST_F(TopicPlayerTest, FailuresShowInTheRow) {
     EXPECT_TRUE(rows[0]->playErrorV()->isHidden());
 }
 
+TEST_F(TopicPlayerTest, AFailureStaysThroughTheTicksOfAnIdleEngine) {
+    listOf("990109", "8000");
+    hostIn(0);
+    player->onPlayFailed(VideoPlayer::kFailPlayInfo);
+    ASSERT_FALSE(rows[0]->playErrorV()->isHidden());
+    VideoPlayer::sharedInstance()->stop();  // idle: its position-0 tick is no video playing
+    player->onPlaybackTimeChange(0);
+    EXPECT_FALSE(rows[0]->playErrorV()->isHidden());
+    EXPECT_EQ(rows[0]->playErrorL()->text(), VQTopicPlayer::kLoadFailed);
+}
+
 }  // namespace
 }  // namespace tavo::testing

@@ -66,6 +66,37 @@ TEST(WindowTests, TheWindowScaleFitsTheDisplayUpToTheDrawingScale) {
             << c.usable.width << "x" << c.usable.height;
 }
 
+TEST(WindowTests, ATurnedWindowStaysWholeOnTheDisplay) {
+    const Size portrait{320, 568}, landscape{568, 320};
+    struct Case {
+        const char* name;
+        Rect window;
+        Size was, now;
+        Rect usable;
+        Rect turned;
+    } cases[] = {
+        // The portrait window centred on a 1280x1024 display turns into 960x541 about its
+        // centre (kept at its left edge, it ran 49 pixels off the right one).
+        {"centred", {369, 32, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {160, 242, 960, 541}},
+        {"near the right edge", {700, 32, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {320, 242, 960, 541}},
+        {"at the left edge", {0, 0, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {0, 210, 960, 541}},
+        {"a panel on top", {369, 40, 541, 960}, portrait, landscape, {0, 40, 1280, 984}, {160, 250, 960, 541}},
+        // Drawn at 2 on a display too narrow for 1136 pixels: smaller, not off the edge.
+        {"too wide at its scale", {100, 0, 640, 1136}, portrait, landscape, {0, 0, 1000, 1200}, {0, 287, 1000, 563}},
+        // Back to portrait from a landscape window at the right edge.
+        {"upright again", {320, 242, 960, 541}, landscape, portrait, {0, 0, 1280, 1024}, {530, 33, 541, 960}},
+    };
+    for (const auto& c : cases) {
+        const Rect turned = SdlBackend::turnedWindowFrame(c.window, c.was, c.now, c.usable);
+        EXPECT_EQ(turned, c.turned) << c.name << ": " << turned.x() << "," << turned.y() << " " << turned.width() << "x"
+                                    << turned.height();
+        EXPECT_GE(turned.x(), c.usable.x()) << c.name;
+        EXPECT_GE(turned.y(), c.usable.y()) << c.name;
+        EXPECT_LE(turned.maxX(), c.usable.maxX()) << c.name;
+        EXPECT_LE(turned.maxY(), c.usable.maxY()) << c.name;
+    }
+}
+
 class TextSink : public View {
 public:
     using View::View;

@@ -203,6 +203,26 @@ TEST(Json, WritesValidJsonForAnyValue) {
     EXPECT_EQ(back->at(3).text(), "nul \0 inside"sv);
 }
 
+// Records of one list share their keys, so a record takes the index of the one read before
+// it at its depth; a repeated key of the parent may drop that one from the document first.
+TEST(Json, RecordsOfAListFindTheirKeysWhateverTheirSiblingsBecame) {
+    std::string record = "{";
+    for (int i = 0; i < 20; ++i) record += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+    record += "}";
+    const std::string text = "[{\"x\":" + record + ",\"x\":0},{\"x\":" + record + "},{\"x\":{\"key1\":1,\"key0\":0}}," +
+                             record + "]";
+    auto v = json::parse(text);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->at(0)["x"].integerValue(), 0);
+    for (const Value* read : {&v->at(1)["x"], &v->at(3)}) {
+        ASSERT_EQ(read->count(), 20u);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ((*read)["key" + std::to_string(i)].integerValue(), i);
+        EXPECT_TRUE((*read)["key20"].isNil());
+    }
+    EXPECT_EQ(v->at(2)["x"].dictionary().keys(), (std::vector<std::string>{"key1", "key0"}));
+    EXPECT_EQ(v->at(2)["x"]["key0"].integerValue(), 0);
+}
+
 TEST(Json, ObjectsOfManyKeysKeepOrderAndLastValues) {
     constexpr int kKeys = 200'000;  // quadratic look-ups made this take most of a minute
     std::string text = "{";
@@ -231,10 +251,14 @@ TEST(Json, BytesThatNeedALookAreCaughtAtEveryOffset) {
         {"\x7F", "\x7F", true},      {" ", " ", true},         {"~", "~", true},
         {"\x01", "", false},         {"\x1F", "", false},      {std::string(1, '\0'), "", false},
         {"\xFF", "", false},         {"\xC3", "", false},      {"\"", "", false},
+        // Three-byte sequences, which runs of Chinese text take without the general checks.
+        {"\xE8\xA7\x86\xE9\xA2\x91", "\xE8\xA7\x86\xE9\xA2\x91", true}, {"\xEF\xBF\xBD", "\xEF\xBF\xBD", true},
+        {"\xE8\xA7", "", false},     {"\xE8\xA7\x86\xE9", "", false}, {"\xED\xA0\x80", "", false},
+        {"\xE0\x80\x80", "", false}, {"\xE8\x41\x86", "", false},
     };
     for (const Case& c : cases)
-        for (std::size_t offset = 0; offset < 20; ++offset) {
-            const std::string before(offset, 'a'), after(19 - offset, 'b');
+        for (std::size_t offset = 0; offset < 40; ++offset) {
+            const std::string before(offset, 'a'), after(39 - offset, 'b');
             auto v = json::parse("[\"" + before + c.inside + after + "\"]");
             ASSERT_EQ(static_cast<bool>(v), c.valid) << offset << " " << c.inside;
             if (v) {

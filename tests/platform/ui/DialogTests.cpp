@@ -88,6 +88,25 @@ TEST_F(DialogTests, TheAppearanceGivesEveryDialogItsLook) {
     look = saved;
 }
 
+TEST_F(DialogTests, ANoteSetApartByBlanksStartsItsOwnLineWhenTheMessageWraps) {
+    const std::string question = "确定清除应用缓存吗？     （不会删除已下载的视频）";
+    EXPECT_EQ(AlertView::shownMessage(question, 400, 250), "确定清除应用缓存吗？\n（不会删除已下载的视频）");
+    EXPECT_EQ(AlertView::shownMessage(question, 240, 250), question) << "one line keeps its blanks";
+    EXPECT_EQ(AlertView::shownMessage("a b  c", 400, 250), "a b\nc") << "a single blank is no gap";
+
+    // On a card: the question's line, then the whole note on the next one.
+    auto alert = make<AlertView>("", question);
+    alert->addButtonWithTitle("确定");
+    alert->show();
+    driver.advance(0.5);
+    auto message = std::dynamic_pointer_cast<Label>(driver.findText("确定清除应用缓存吗？\n（不会删除已下载的视频）"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(alert->message(), question);
+    const double line = message->font().lineHeight();
+    EXPECT_NEAR(message->frame().height(), 2 * line, line / 2) << "two lines, the note unbroken";
+    alert->dismiss(false);
+}
+
 TEST_F(DialogTests, DismissingRunsNoButtonBlock) {
     bool ran = false;
     bool gone = false;

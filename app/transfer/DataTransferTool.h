@@ -1,0 +1,149 @@
+#pragma once
+// One attempt at sending an upload record's file to its conversion host by FTP (libcurl's
+// easy interface), resuming where an earlier attempt stopped: ask the server the size of
+// the remote file, then append the rest of the local file from that offset.
+//
+// Life: made on the main thread with copies of the record's values (`valuesWithVideo`),
+// registered in the TransferPool, then `transferWithVideo` runs the probe and the upload on
+// the calling thread, a background queue; the object is never reused. Every step reports
+// through the broadcast "Engine_Upload_Transfer_FTP_Progress_Notification" (no object;
+// "type", "video_uploaded_size", "vmd5"), posted on the transfer's thread:
+//   7  resume base: the remote size (0 for no such file); always before an upload
+//   1  progress: bytes read in this upload, about once per 600 KiB
+//   2  done: libcurl reported success AND the server then held exactly F bytes; count F
+//   3  the server already holds at least F bytes; count = its size; nothing is sent
+//   4  the size probe failed
+//   0  the upload did not end whole: libcurl failed, or it succeeded but the server then
+//      held another size, or the upload could not start (no host, a host off the
+//      allow-list, a remote name that is not one plain file name, a local file that
+//      cannot be opened); count = bytes read in this upload
+// Types 0, 2, 3 and 4 end the transfer and also carry "curl_code" (libcurl's result of the
+// step that ended it; 0 success) and "server_size" (the server's size as last asked, -1
+// unknown): a transfer is complete only when libcurl said so and the server's size is the
+// local size, and the uploader decides on these, never on bytes read alone.
+//
+// A cancel is final and may come from any thread: it only sets a flag. The transfer's own
+// thread answers it within a second: the read callback aborts, and libcurl's progress
+// callback aborts a transfer that is waiting on the network (connecting, a stalled data
+// connection, the probe). No report follows a cancel. Offsets and counts are 64-bit, so
+// files over 2 GiB resume at the right place. The FTP password reaches only libcurl.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/records/VQUploadVideo.h"
+#include "platform/foundation/Object.h"
+
+typedef void CURL;  // libcurl's own declaration
+
+namespace tavo {
+
+class DataTransferTool : public platform::Object {
+    TAVO_OBJECT(DataTransferTool, platform::Object)
+public:
+    enum ReportType : int {
+        kReportFailed = 0,
+        kReportProgress = 1,
+        kReportFinished = 2,
+        kReportAlreadyOnServer = 3,
+        kReportProbeFailed = 4,
+        kReportResumeBase = 7,
+    };
+    static constexpr double kResponseTimeOutSeconds = 25;
+    // libcurl hands the read callback at most this much at a time; the progress rule below
+    // counts on it.
+    static constexpr long kReadSize = 16384;
+    static constexpr std::int64_t kProgressStretch = 614400;     // 600 KiB
+    static constexpr std::int64_t kProgressWindowStart = 593920;  // its last 20480 bytes
+
+    // What a transfer needs of its record, copied on the main thread.
+    struct Values {
+        std::string localFilePath;  // absolute path of the recording
+        std::string fileName;       // the remote file's name (`file_name`)
+        std::string ftpAddress;     // the first conversion host (`conv_hosts`)
+        std::string vmd5;
+        double fileSize = 0;        // F: the record's `filesize`
+        // Where this build reaches the host's FTP service, and the account; empty when the
+        // host is off the allow-list.
+        std::string ftpEndpoint;
+        std::string user;
+        std::string password;
+    };
+    static Values valuesWithVideo(const VQUploadVideo& record);
+
+    DataTransferTool() = default;
+    DataTransferTool(const DataTransferTool&) = delete;  // libcurl's callbacks hold `this`
+    DataTransferTool& operator=(const DataTransferTool&) = delete;
+
+    // Runs the whole attempt on the calling thread (a background queue), reporting as above.
+    void transferWithVideo(const Values& values);
+    void cancel();
+    bool isCancelled() const { return isCancel_.load(); }
+
+    const std::string& localFilePath() const { return localFilePath_; }
+    const std::string& fileName() const { return fileName_; }
+    const std::string& ftpAddress() const { return ftpAddress_; }
+    const std::string& vmd5() const { return vmd5_; }
+    double uploadedVideo_fileSize() const { return uploadedVideo_fileSize_; }
+    double video_uploaded_size() const { return video_uploaded_size_.load(); }
+
+    // "ftp://<endpoint>/<name percent-encoded>"; nothing when the name is not one plain
+    // file name (empty, ".", "..", a "/" or "\", a control character) or the endpoint is
+    // empty.
+    static std::optional<std::string> urlOf(std::string_view endpoint, std::string_view fileName);
+    // The remote file name "<v_md5>_mxmobile_<seconds>_<user id>.<suffix>", each part
+    // percent-encoded (only A-Z a-z 0-9 - . _ ~ stay), so no part can add a folder.
+    static std::string fileNameWithVideo(std::string_view vmd5, std::int64_t seconds, std::string_view userId,
+                                         std::string_view suffix);
+    // The first host of a host list: split at "&", or at ";" when that gives one part.
+    static std::string requestGoodUrl(std::string_view hosts);
+    // An absent value or the empty text.
+    static bool isStringNil(const MaybeText& text) { return !text || text->empty(); }
+    // Whether a read that brought the count to `count` is followed by a progress report.
+    static bool isProgressPoint(std::int64_t count);
+
+private:
+    struct Outcome {
+        int curlCode = 0;
+        double serverSize = -1;
+    };
+
+    void ftpTransfer();
+    void main(double remoteSize);
+    // The size of the remote file: -1 when the server gives none (no such file); nothing
+    // when the probe failed, with libcurl's result in `curlCode`.
+    std::optional<double> probeRemoteSize(int& curlCode);
+    void notifyWithStatus(int type, std::optional<Outcome> outcome = std::nullopt);
+    void setProtocolSpecificOptions(CURL* handle);
+    void setFileTransferSpecificOptions(CURL* handle, double uploadedLength);
+    void endUpload(int curlCode);
+
+    static std::size_t readfunc(char* buffer, std::size_t size, std::size_t count, void* self);
+    static std::size_t throw_away(char* buffer, std::size_t size, std::size_t count, void* self);
+    static std::size_t getcontentlengthfunc(char* buffer, std::size_t size, std::size_t count, void* self);
+    static std::size_t discardfunc(char* buffer, std::size_t size, std::size_t count, void* self);
+    static int progressfunc(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
+    // Written by transferWithVideo before the work starts; read on the transfer's thread.
+    std::string localFilePath_;
+    std::string fileName_;
+    std::string ftpAddress_;
+    std::string vmd5_;
+    double uploadedVideo_fileSize_ = 0;
+    std::string url_;       // empty when the host or the name cannot be used
+    std::string user_;
+    std::string password_;  // never logged
+
+    std::atomic<double> video_uploaded_size_{0};  // written on the transfer's thread
+    std::atomic<bool> isCancel_{false};           // written by any thread, read on the transfer's
+    // The transfer's thread only.
+    CURL* curlhandle_ = nullptr;
+    std::FILE* file_ = nullptr;
+    std::int64_t bytesRead_ = 0;
+};
+
+}  // namespace tavo

@@ -1,0 +1,118 @@
+// A 200 MB recording sent to a real FTP server on loopback (Debian's pyftpdlib, the one the
+// tests and scripts/run start) through `DataTransferTool` (size probe, append upload with
+// its read callback and progress reports, the verifying probe), against the curl command
+// line uploading the same file to the same server, in the same run. Each side runs a few
+// rounds, alternating, each to a fresh remote file; the best round of each counts (the
+// least disturbed by the machine).
+// Last line: upload ours=<MB/s> baseline=<MB/s> ratio=<ours/baseline> unit=MB/s
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/transfer/DataTransferTool.h"
+#include "bench/BenchFiles.h"
+#include "platform/foundation/Config.h"
+#include "server/FtpServerProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kFileBytes = 200u << 20;
+constexpr int kRounds = 3;
+
+// Made once and kept: 200 MB of bytes that do not compress.
+fs::path sourceFile() { return bench::incompressibleFile("upload-200MB.bin", kFileBytes, 88172645u); }
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double ours(const tavo::DataTransferTool::Values& values, const fs::path& remote) {
+    fs::remove(remote);
+    const auto start = std::chrono::steady_clock::now();
+    auto tool = platform::make<tavo::DataTransferTool>();
+    tool->transferWithVideo(values);
+    const double elapsed = seconds(start);
+    if (fs::file_size(remote) != kFileBytes) std::fprintf(stderr, "ours: the remote file is not whole\n");
+    return elapsed;
+}
+
+// curl -T, with the account handed over on its standard input (never on its command line).
+double baseline(const fs::path& file, const std::string& url, const std::string& account, const fs::path& remote) {
+    fs::remove(remote);
+    int input[2];
+    if (pipe(input) != 0) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        close(input[0]);
+        close(input[1]);
+        execlp("curl", "curl", "-s", "-K", "-", "-T", file.c_str(), url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    const std::string config = "user = \"" + account + "\"\n";
+    if (write(input[1], config.data(), config.size()) < 0) std::perror("write");
+    close(input[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double elapsed = seconds(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fs::file_size(remote) != kFileBytes)
+        std::fprintf(stderr, "curl failed (is the curl package installed?)\n");
+    return elapsed;
+}
+
+}  // namespace
+
+int main() {
+    auto& config = platform::Config::shared();
+    const fs::path file = sourceFile();
+    const fs::path root = bench::benchFolder() / "upload-ftp-root";
+    fs::remove_all(root);
+
+    server::FtpServerProcess::Options options;
+    options.root = root;
+    options.user = config.text("upload.ftpUser");
+    options.password = config.text("upload.ftpPassword");
+    server::FtpServerProcess ftp(options);
+    if (!ftp.start()) {
+        std::fprintf(stderr, "the FTP server did not start (is python3-pyftpdlib installed?)\n");
+        return 1;
+    }
+
+    tavo::DataTransferTool::Values values;
+    values.localFilePath = file.string();
+    values.fileName = "ours.bin";
+    values.ftpAddress = "conv1.tavo.test";
+    values.vmd5 = "bench";
+    values.fileSize = static_cast<double>(kFileBytes);
+    values.ftpEndpoint = ftp.address();
+    values.user = options.user;
+    values.password = options.password;
+
+    double bestOurs = 1e9, bestCurl = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        const double o = ours(values, root / "ours.bin");
+        const double b = baseline(file, "ftp://" + ftp.address() + "/curl.bin", options.user + ":" + options.password,
+                                  root / "curl.bin");
+        std::printf("round %d: ours %.3f s, curl %.3f s\n", round + 1, o, b);
+        bestOurs = std::min(bestOurs, o);
+        bestCurl = std::min(bestCurl, b);
+    }
+    ftp.stop();
+    fs::remove_all(root);
+    const double mb = static_cast<double>(kFileBytes) / 1e6;
+    const double oursRate = mb / bestOurs, curlRate = mb / bestCurl;
+    std::printf("upload ours=%.1f baseline=%.1f ratio=%.3f unit=MB/s\n", oursRate, curlRate, oursRate / curlRate);
+    return 0;
+}

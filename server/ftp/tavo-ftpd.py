@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The conversion hosts' FTP service on loopback, for tests and scripts/run.
+
+A real FTP server (Debian's python3-pyftpdlib) that keeps uploaded files in one folder.
+The account is the client's: "upload.ftpUser" and "upload.ftpPassword" of the
+configuration file, each overridden by TAVO_UPLOAD_FTPUSER / TAVO_UPLOAD_FTPPASSWORD, as
+the client reads them. The password is never printed.
+
+  tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
+               [--cut-after BYTES] [--read-limit BYTES_PER_SECOND]
+
+--port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
+--cut-after: the first upload that brings its file past BYTES received in this run is
+  cut there, the way a server that goes away cuts it: the bytes up to then stay in the
+  file, then the data and the control connections close without a reply. Later uploads
+  go through whole.
+--read-limit: uploads are received at most this fast (a slow link).
+Stops on SIGINT or SIGTERM.
+"""
+
+import argparse
+import json
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def account(config_file):
+    values = {}
+    try:
+        with open(config_file, encoding="utf-8") as f:
+            values = json.load(f).get("upload", {})
+    except (OSError, ValueError):
+        pass
+    user = os.environ.get("TAVO_UPLOAD_FTPUSER") or values.get("ftpUser", "")
+    password = os.environ.get("TAVO_UPLOAD_FTPPASSWORD") or values.get("ftpPassword", "")
+    return user, password
+
+
+class CuttingDTPHandler(ThrottledDTPHandler):
+    """Receives uploads, and cuts the first one that passes `cut_after` bytes."""
+
+    cut_after = None  # bytes received by this process's uploads before the cut
+    received = 0
+
+    def handle_read(self):
+        cls = CuttingDTPHandler
+        if cls.cut_after is None or self.file_obj is None:
+            return super().handle_read()
+        try:
+            chunk = self.recv(self.ac_in_buffer_size)
+        except Exception:
+            return super().handle_error()
+        if not chunk:
+            self.transfer_finished = True
+            return
+        room = cls.cut_after - cls.received
+        if len(chunk) < room:
+            cls.received += len(chunk)
+            self.file_obj.write(chunk)
+            return
+        self.file_obj.write(chunk[:room])
+        cls.received += room
+        cls.cut_after = None
+        self.file_obj.flush()
+        control = self.cmd_channel
+        self._resp = ()
+        self.close()
+        control.close()
+
+    handle_read_event = handle_read  # the base class binds its own handle_read here
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--config", default=os.path.join(here, "..", "..", "resources", "config.json"))
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--cut-after", type=int, default=None)
+    parser.add_argument("--read-limit", type=int, default=0)
+    options = parser.parse_args()
+
+    user, password = account(options.config)
+    if not user or not password:
+        print("tavo-ftpd: no FTP account in the configuration", file=sys.stderr)
+        return 2
+    os.makedirs(options.root, exist_ok=True)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, options.root, perm="elradfmwMT")
+
+    CuttingDTPHandler.cut_after = options.cut_after
+    CuttingDTPHandler.read_limit = options.read_limit
+    CuttingDTPHandler.write_limit = 0
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.dtp_handler = CuttingDTPHandler
+    Handler.banner = "tavo-ftpd ready."
+    Handler.passive_ports = None
+    Handler.permit_foreign_addresses = False
+
+    import logging
+    logging.basicConfig(level=logging.ERROR)
+
+    server = FTPServer((options.host, options.port), Handler)
+    host, port = server.socket.getsockname()[:2]
+    print("listening on %s:%d" % (host, port), flush=True)
+
+    def stop(*_):
+        server.close_all()
+        sys.exit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    server.serve_forever(handle_exit=False)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

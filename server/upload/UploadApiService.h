@@ -1,0 +1,86 @@
+#pragma once
+// The upload API and the conversion hosts' information service (form posts under
+// "/vup/api/"): the check names the conversion hosts, the save gives a new video id, the
+// update keeps a video's title, description and tags, the delete removes it.
+//
+// Every post carries "json", a JSON object signed with the upload salt ("salts.upload",
+// the client's signer: "signature" skipped), and "clientip"; the query carries "user_hex".
+// Answers are JSON objects with "result": 1 on success (-302 for a check of a video
+// already checked, with the same hosts), else a code and "errormsg":
+//   -1 "user_hex" of no account        -4 the file on the FTP server is not whole
+//   -2 the signature does not hold     -5 no such video (update, delete)
+//   -3 a field is missing              -6 a wrong "collaborator" or "product_type"
+// Tests replace the next answer of an endpoint with a body of their own (`answerNextWith`),
+// and the server's fault pipeline (by path) drops, delays or replaces answers.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "server/Exchange.h"
+#include "server/passport/AccountStore.h"
+
+namespace server {
+
+class UploadApiService {
+public:
+    enum class Endpoint { Check, Save, Update, Delete };
+    enum Result : int {
+        kAccepted = 1,
+        kAlreadyChecked = -302,
+        kNotSignedIn = -1,
+        kBadSignature = -2,
+        kMissingField = -3,
+        kFileIncomplete = -4,
+        kUnknownVideo = -5,
+        kWrongCaller = -6,
+    };
+    static constexpr const char* kCheckPath = "/vup/api/mobile_Tavo_check_video.php";
+    static constexpr const char* kSavePath = "/vup/api/mobile_Tavo_save_videoinfo.php";
+    static constexpr const char* kUpdatePath = "/vup/api/mobile_Tavo_update_videoinfo.php";
+    static constexpr const char* kDeletePath = "/vup/api/mobile_Tavo_delete_video.php";
+
+    UploadApiService(const AccountStore& accounts, std::string salt);
+
+    void check(Exchange& exchange);
+    void save(Exchange& exchange);
+    void update(Exchange& exchange);
+    void remove(Exchange& exchange);
+
+    // The hosts a check names, first first (default: the configured allow-list's names).
+    void setConversionHosts(std::vector<std::string> hosts);
+    // The FTP server's folder: a save is refused (-4) unless "v_file" there holds
+    // "src_filesize" bytes. Unset: not checked.
+    void setFtpFolder(std::optional<std::filesystem::path> folder);
+    // The next post to `endpoint` is answered with `body` (as text/html when `html`).
+    void answerNextWith(Endpoint endpoint, std::string body, bool html = false);
+    // The fields of a saved video, as its save and later updates left them; nothing for an
+    // unknown or deleted id.
+    std::optional<platform::Dictionary> video(const std::string& vid) const;
+
+private:
+    struct Answer {
+        std::string body;
+        bool html = false;
+    };
+    // The signed parameters of a valid post of the account, or the failure already answered.
+    std::optional<platform::Dictionary> validPost(Exchange& exchange, const std::vector<const char*>& required);
+    bool answeredInstead(Exchange& exchange, Endpoint endpoint);
+
+    const AccountStore& accounts_;
+    std::string salt_;
+    mutable std::mutex mutex_;  // worker threads answer, tests set and read
+    std::vector<std::string> hosts_;
+    std::optional<std::filesystem::path> ftpFolder_;
+    std::map<Endpoint, Answer> nextAnswers_;
+    std::set<std::string> checked_;  // v_md5 of the checks answered
+    std::map<std::string, platform::Dictionary> videos_;
+    int nextVid_ = 880001;
+};
+
+}  // namespace server

@@ -1,0 +1,156 @@
+// The tavo program's command line, run as a child process: --help and an unknown option
+// print the usage and leave, and without a display a windowed start says so and leaves
+// at once instead of running with nothing to show.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestPaths.h"
+
+extern char** environ;
+
+namespace tavo::testing {
+namespace {
+
+// A bound on how long a child that should leave at once may take on a loaded machine;
+// a child that is still there then is stopped and the test fails.
+constexpr int kExitBoundMs = 30000;
+
+struct Ran {
+    bool exited = false;  // on its own, within the bound
+    int status = -1;      // its exit status
+    std::string out, err;
+};
+
+// Reads both pipes until they close or the bound passes.
+void collect(int out, int err, Ran& ran) {
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* texts[2] = {&ran.out, &ran.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, kExitBoundMs) <= 0) return;
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                texts[k]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                fds[k].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+// Runs tavo with `arguments` in this environment less the variables named in `unset`,
+// its files in a fresh folder.
+Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {}) {
+    char pattern[] = "/tmp/tavo-cli-XXXXXX";
+    const std::filesystem::path home = mkdtemp(pattern);
+    arguments.insert(arguments.begin(), paths::kClientBinary);
+    arguments.insert(arguments.end(), {"--home", home.string()});
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string variable = *e;
+        const std::string name = variable.substr(0, variable.find('='));
+        bool dropped = false;
+        for (const auto& u : unset) dropped = dropped || u == name;
+        if (!dropped) variables.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int out[2], err[2];
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    pid_t pid = 0;
+    Ran ran;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    EXPECT_EQ(spawned, 0);
+    if (spawned == 0) {
+        collect(out[0], err[0], ran);
+        // Its pipes close as it leaves; it is reaped a moment later. One still there past
+        // the bound is a client that stayed.
+        int status = 0;
+        pid_t reaped = 0;
+        for (int waited = 0; (reaped = waitpid(pid, &status, WNOHANG)) == 0 && waited < kExitBoundMs; waited += 10)
+            poll(nullptr, 0, 10);
+        if (reaped == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        } else {
+            ran.exited = WIFEXITED(status);
+            ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    close(out[0]);
+    close(err[0]);
+    std::filesystem::remove_all(home);
+    return ran;
+}
+
+TEST(ClientCommandLineTest, HelpPrintsTheUsageAndLeaves) {
+    for (const char* flag : {"--help", "-h"}) {
+        Ran ran = runClient({flag});
+        ASSERT_TRUE(ran.exited) << flag;
+        EXPECT_EQ(ran.status, 0) << flag;
+        EXPECT_TRUE(ran.out.starts_with("usage: tavo")) << ran.out;
+        EXPECT_NE(ran.out.find("--headless"), std::string::npos);
+        EXPECT_EQ(ran.err, "") << flag;
+    }
+}
+
+TEST(ClientCommandLineTest, AWrongCommandLinePrintsTheUsageAndFails) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--headless", "extra"}, "unknown option extra"},
+        {{"--screen", "600"}, "usage: tavo"},
+        {{"--drive"}, "usage: tavo"},
+        {{"--push", "[1]"}, "--push needs a JSON dictionary"},
+    };
+    for (const auto& c : cases) {
+        Ran ran = runClient(c.arguments);
+        ASSERT_TRUE(ran.exited) << c.arguments.front();
+        EXPECT_EQ(ran.status, 2) << c.arguments.front();
+        EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find("usage: tavo"), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.out, "") << c.arguments.front();
+    }
+}
+
+TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
+    Ran ran = runClient({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    ASSERT_TRUE(ran.exited) << "it kept running";
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("no display"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
+}
+
+}  // namespace
+}  // namespace tavo::testing

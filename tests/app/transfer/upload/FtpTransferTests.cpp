@@ -1,0 +1,321 @@
+// The FTP transfer against a real FTP server (Debian's pyftpdlib) on loopback: whole
+// uploads, resumes after a cut connection, what the server already has, unusable targets,
+// cancels, the progress rule and a resume past 2 GiB.
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UploadTestWorld.h"
+#include "app/records/VQUploadVideo.h"
+#include "app/transfer/DataTransferTool.h"
+#include "app/transfer/TransferPool.h"
+#include "app/transfer/UploadSettings.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::Value;
+using Tool = DataTransferTool;
+
+class FtpTransferTest : public UploadTest {
+protected:
+    // The values a transfer is handed for a recording of `size` bytes.
+    Tool::Values valuesFor(const std::string& name, std::size_t size, const std::string& hosts = "conv1.tavo.test") {
+        writeRecording(name, size);
+        auto record = platform::make<VQUploadVideo>();
+        record->setLocal_path(name);
+        record->setFile_name("remote_" + name);
+        record->setConv_hosts(hosts);
+        record->setV_md5("md5-" + name);
+        record->setFilesize(platform::format("%f", static_cast<double>(size)));
+        return Tool::valuesWithVideo(*record);
+    }
+    // Runs one attempt on this thread, as the transfer's queue would.
+    void transfer(const Tool::Values& values) { platform::make<Tool>()->transferWithVideo(values); }
+
+    std::filesystem::path remote(const std::string& name) const { return ftpRoot_ / ("remote_" + name); }
+    static std::string local(const std::string& name) { return contents(Tools::localVideoPath() + "/" + name); }
+
+    static double number(const platform::Dictionary& report, const char* key) { return report.get(key).doubleValue(); }
+
+    TransferReports reports_;
+};
+
+TEST_F(FtpTransferTest, AWholeFileGoesUpAndTheServerHoldsItByteForByte) {
+    startFtp();
+    const std::size_t size = 1'500'000;
+    const auto values = valuesFor("whole.mp4", size);
+    transfer(values);
+
+    const auto all = reports_.all();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(reports_.types().front(), Tool::kReportResumeBase);
+    EXPECT_EQ(number(all.front(), "video_uploaded_size"), 0);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_EQ(number(all.back(), "video_uploaded_size"), size);
+    EXPECT_EQ(number(all.back(), "server_size"), size);
+    EXPECT_EQ(all.back().get("curl_code"), Value(0));
+    for (const auto& report : all) EXPECT_EQ(report.get("vmd5"), Value("md5-whole.mp4"));
+    EXPECT_EQ(contents(remote("whole.mp4")), local("whole.mp4"));
+}
+
+TEST_F(FtpTransferTest, ACutConnectionIsResumedFromTheServersSizeAndEndsByteIdentical) {
+    const std::size_t size = 3'000'000, cut = 1'000'000;
+    startFtp(cut);
+    const auto values = valuesFor("cut.mp4", size);
+
+    transfer(values);
+    auto first = reports_.all();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFailed);
+    EXPECT_NE(first.back().get("curl_code"), Value(0));
+    EXPECT_EQ(number(first.back(), "server_size"), cut);
+    EXPECT_LT(number(first.back(), "video_uploaded_size"), size);
+    EXPECT_EQ(std::filesystem::file_size(remote("cut.mp4")), cut);
+
+    reports_.clear();
+    transfer(values);  // the next attempt, as the uploader makes it
+    const auto second = reports_.all();
+    ASSERT_GE(second.size(), 2u);
+    EXPECT_EQ(reports_.types().front(), Tool::kReportResumeBase);
+    EXPECT_EQ(number(second.front(), "video_uploaded_size"), cut);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_EQ(contents(remote("cut.mp4")), local("cut.mp4"));
+}
+
+TEST_F(FtpTransferTest, AServerThatHoldsTheWholeFileGetsNothingMore) {
+    startFtp();
+    for (std::size_t extra : {0, 10}) {
+        reports_.clear();
+        const std::string name = "held" + std::to_string(extra) + ".mp4";
+        const auto values = valuesFor(name, 700'000);
+        std::filesystem::create_directories(ftpRoot_);
+        const std::string held = local(name) + std::string(extra, 'x');
+        std::ofstream(remote(name), std::ios::binary) << held;
+        transfer(values);
+        EXPECT_EQ(reports_.types(), std::vector<int>{Tool::kReportAlreadyOnServer}) << extra;
+        EXPECT_EQ(number(reports_.last(), "video_uploaded_size"), 700'000 + extra);
+        EXPECT_EQ(contents(remote(name)), held);
+    }
+}
+
+TEST_F(FtpTransferTest, AServerThatCannotBeReachedFailsTheProbe) {
+    // A loopback port that was free a moment ago and has nobody listening.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    platform::Config::shared().set("upload.conversionFtp", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+
+    transfer(valuesFor("unreachable.mp4", 1000));
+    EXPECT_EQ(reports_.types(), std::vector<int>{Tool::kReportProbeFailed});
+    EXPECT_NE(reports_.last().get("curl_code"), Value(0));
+}
+
+TEST_F(FtpTransferTest, UnusableTargetsEndWithAFailureReportAndSendNothing) {
+    startFtp();
+    struct Case {
+        const char* name;
+        std::function<Tool::Values()> values;
+        std::vector<int> types;
+        int curlCode;
+    } cases[] = {
+        {"no conversion host", [this] { return valuesFor("a.mp4", 1000, ""); }, {Tool::kReportFailed}, 3},
+        {"a host off the allow-list", [this] { return valuesFor("b.mp4", 1000, "evil.example;conv1.tavo.test"); },
+         {Tool::kReportFailed}, 3},
+        {"a remote name with a folder",
+         [this] {
+             auto values = valuesFor("c.mp4", 1000);
+             values.fileName = "../c.mp4";
+             return values;
+         },
+         {Tool::kReportFailed}, 3},
+        {"a remote name of a parent", [this] {
+             auto values = valuesFor("d.mp4", 1000);
+             values.fileName = "..";
+             return values;
+         },
+         {Tool::kReportFailed}, 3},
+        {"a local file that is gone", [this] {
+             auto values = valuesFor("e.mp4", 1000);
+             std::filesystem::remove(values.localFilePath);
+             return values;
+         },
+         {Tool::kReportResumeBase, Tool::kReportFailed}, 26},
+    };
+    for (const auto& c : cases) {
+        reports_.clear();
+        transfer(c.values());
+        EXPECT_EQ(reports_.types(), c.types) << c.name;
+        EXPECT_EQ(reports_.last().get("curl_code"), Value(c.curlCode)) << c.name;
+    }
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(ftpRoot_, ec)) << "the server got a file";
+    EXPECT_FALSE(std::filesystem::exists(ftpRoot_.parent_path() / "c.mp4"));
+}
+
+TEST_F(FtpTransferTest, AnUploadThatCannotAddAFolderGetsItsNameEncoded) {
+    EXPECT_EQ(Tool::fileNameWithVideo("ab12", 1800000000, "../../etc", "mp4"), "ab12_mxmobile_1800000000_..%2F..%2Fetc.mp4");
+    EXPECT_EQ(Tool::fileNameWithVideo("ab12", 1800000000, "demo", "m/p4"), "ab12_mxmobile_1800000000_demo.m%2Fp4");
+    EXPECT_EQ(Tool::urlOf("127.0.0.1:21", "a b#?.mp4"), std::optional<std::string>("ftp://127.0.0.1:21/a%20b%23%3F.mp4"));
+    EXPECT_FALSE(Tool::urlOf("127.0.0.1:21", "a/b.mp4"));
+    EXPECT_FALSE(Tool::urlOf("", "b.mp4"));
+
+    startFtp();
+    auto values = valuesFor("named.mp4", 2000);
+    values.fileName = Tool::fileNameWithVideo("ab12", 1800000000, "../../escape", "mp4");
+    transfer(values);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_TRUE(std::filesystem::exists(ftpRoot_ / values.fileName));
+    EXPECT_FALSE(std::filesystem::exists(ftpRoot_.parent_path().parent_path() / "escape.mp4"));
+}
+
+TEST_F(FtpTransferTest, TheAccountComesFromTheConfigurationAndNeverReachesTheLog) {
+    startFtp();
+    const std::string password = platform::Config::shared().text("upload.ftpPassword");
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    platform::Config::shared().set("upload.ftpPassword", "Wr0ngPassw0rd");
+    auto refused = valuesFor("refused.mp4", 1000);
+    EXPECT_EQ(refused.password, "Wr0ngPassw0rd");
+    transfer(refused);  // the server refuses the login: the probe fails
+    platform::Config::shared().set("upload.ftpPassword", password);
+    transfer(valuesFor("accepted.mp4", 1000));
+    const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reports_.types().front(), Tool::kReportProbeFailed);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_NE(said.find("FTP size probe failed"), std::string::npos);
+    for (const std::string& secret : {password, std::string("Wr0ngPassw0rd"), UploadSettings::signingSalt()})
+        EXPECT_EQ(said.find(secret), std::string::npos) << "a secret reached the log";
+}
+
+TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
+    startFtp(std::nullopt, 400'000);  // a slow link: the upload takes seconds
+    const std::size_t size = 6'000'000;
+    const auto values = valuesFor("cancel.mp4", size);
+    auto tool = platform::make<Tool>();
+    auto pool = TransferPool::sharedInstance();
+    pool->startTransfer(tool, values);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] {
+            const auto types = reports_.types();
+            return std::find(types.begin(), types.end(), Tool::kReportProgress) != types.end();
+        },
+        30));
+    tool->cancel();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+    for (int type : reports_.types()) {
+        EXPECT_NE(type, Tool::kReportFinished);
+        EXPECT_NE(type, Tool::kReportFailed);
+    }
+    EXPECT_LT(std::filesystem::file_size(remote("cancel.mp4")), size);
+}
+
+TEST_F(FtpTransferTest, ACancelBeforeTheStartSendsNothingAndReportsNothing) {
+    startFtp();
+    auto tool = platform::make<Tool>();
+    tool->cancel();
+    tool->transferWithVideo(valuesFor("early.mp4", 5000));
+    EXPECT_EQ(reports_.count(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(remote("early.mp4")));
+}
+
+TEST_F(FtpTransferTest, AFinishedTransferLeavesThePool) {
+    startFtp();
+    auto pool = TransferPool::sharedInstance();
+    pool->startTransfer(platform::make<Tool>(), valuesFor("pooled.mp4", 300'000));
+    EXPECT_EQ(pool->array().size(), 1u);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 30));
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_EQ(contents(remote("pooled.mp4")), local("pooled.mp4"));
+}
+
+TEST_F(FtpTransferTest, ProgressIsReportedOnceOrTwiceEvery600KiB) {
+    // Reads of 16384 bytes from offset 0.
+    struct Case {
+        std::int64_t fileSize;
+        int reports;
+    } cases[] = {{10485760, 17}, {1048576, 1}, {593920, 0}};
+    for (const auto& c : cases) {
+        int reports = 0;
+        for (std::int64_t count = 0; count < c.fileSize;) {
+            count += std::min<std::int64_t>(Tool::kReadSize, c.fileSize - count);
+            reports += Tool::isProgressPoint(count);
+        }
+        EXPECT_EQ(reports, c.reports) << c.fileSize;
+    }
+    // Counts past 2 GiB keep their reports (a 32-bit count would turn negative there).
+    int past2GiB = 0;
+    for (std::int64_t count = 2LL << 30; count < (2LL << 30) + 2 * Tool::kProgressStretch; count += Tool::kReadSize)
+        past2GiB += Tool::isProgressPoint(count);
+    EXPECT_GE(past2GiB, 2);
+
+    startFtp();
+    transfer(valuesFor("progress.mp4", 10485760));
+    int progress = 0;
+    for (const auto& report : reports_.all()) {
+        if (report.get("type").integerValue() != Tool::kReportProgress) continue;
+        ++progress;
+        EXPECT_GT(static_cast<std::int64_t>(number(report, "video_uploaded_size")) % Tool::kProgressStretch,
+                  Tool::kProgressWindowStart);
+    }
+    EXPECT_EQ(progress, 17);
+}
+
+TEST_F(FtpTransferTest, AFileOver2GiBResumesAtItsOwnOffset) {
+    // Both files sparse: only the last mebibyte is ever written or sent.
+    const std::int64_t size = 3LL << 30;
+    const std::int64_t tail = (1 << 20) + 7;
+    const std::int64_t base = size - tail;
+    std::filesystem::create_directories(Tools::localVideoPath());
+    const std::string path = Tools::localVideoPath() + "/big.mp4";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.seekp(base);
+        for (std::int64_t i = 0; i < tail; ++i) out.put(static_cast<char>('A' + (i * 7 + i / 251) % 26));
+    }
+    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), size);
+    startFtp();
+    std::filesystem::create_directories(ftpRoot_);
+    {
+        std::ofstream held(remote("big.mp4"), std::ios::binary);
+    }
+    std::filesystem::resize_file(remote("big.mp4"), static_cast<std::uintmax_t>(base));
+
+    auto record = platform::make<VQUploadVideo>();
+    record->setLocal_path("big.mp4");
+    record->setFile_name("remote_big.mp4");
+    record->setConv_hosts("conv1.tavo.test");
+    record->setV_md5("md5-big");
+    record->setFilesize(platform::format("%f", static_cast<double>(size)));
+    transfer(Tool::valuesWithVideo(*record));
+
+    const auto all = reports_.all();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(reports_.types().front(), Tool::kReportResumeBase);
+    EXPECT_EQ(static_cast<std::int64_t>(number(all.front(), "video_uploaded_size")), base);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+    EXPECT_EQ(static_cast<std::int64_t>(number(all.back(), "server_size")), size);
+    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(remote("big.mp4"))), size);
+    auto tailOf = [&](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(base - 16);
+        std::string bytes(static_cast<std::size_t>(tail + 16), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    };
+    EXPECT_EQ(tailOf(remote("big.mp4")), tailOf(path));
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,127 @@
+#pragma once
+// What the upload tests share: the stand-in server (its upload API answers the client), a
+// real FTP server (Debian's pyftpdlib, a child process) holding the uploaded files in a
+// folder of the test's own, the demo account signed in, and a log of the transfers'
+// reports as they are posted.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/services/StorageTools.h"
+#include "app/services/Tools.h"
+#include "app/transfer/UploadKeys.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "server/FtpServerProcess.h"
+#include "server/Site.h"
+#include "tests/app/services/StandInPeer.h"
+#include "tests/support/TestPaths.h"
+
+namespace tavo::testing {
+
+// The transfers' reports, kept from any thread in the order they were posted.
+class TransferReports {
+public:
+    TransferReports() {
+        subscription_ = platform::NotificationCenter::defaultCenter().addObserver(
+            this, upload::kTransferProgressNotification, nullptr, [this](const platform::Notification& note) {
+                std::lock_guard lock(mutex_);
+                reports_.push_back(note.userInfo);
+            });
+    }
+    std::vector<platform::Dictionary> all() const {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+    std::vector<int> types() const {
+        std::vector<int> types;
+        for (const auto& report : all()) types.push_back(static_cast<int>(report.get(upload::kReportType).integerValue()));
+        return types;
+    }
+    std::size_t count() const { return all().size(); }
+    platform::Dictionary last() const {
+        auto reports = all();
+        return reports.empty() ? platform::Dictionary() : reports.back();
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        reports_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;  // the transfers' threads add, the test reads
+    std::vector<platform::Dictionary> reports_;
+    platform::Subscription subscription_;
+};
+
+class UploadTest : public StandInServerTest {
+protected:
+    void SetUp() override {
+        StandInServerTest::SetUp();
+        ftpRoot_ = home_ / "ftp-root";
+        signIn("demo");
+        server_->site().uploadApi().setFtpFolder(std::nullopt);
+    }
+    void TearDown() override {
+        for (auto& ftp : ftpServers_) ftp->stop();
+        StandInServerTest::TearDown();
+    }
+
+    void signIn(const std::string& account) {
+        StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(account));
+        StorageTools::saveValueWithKey("userid", account);
+    }
+    static void signOut() {
+        StorageTools::removeValueForKey("user_hex");
+        StorageTools::removeValueForKey("userid");
+    }
+
+    // A real FTP server on a free loopback port, keeping its files in `ftpRoot_`, and the
+    // client's conversion hosts pointed at it.
+    server::FtpServerProcess& startFtp(std::optional<std::size_t> cutAfter = std::nullopt, std::size_t readLimit = 0) {
+        server::FtpServerProcess::Options options;
+        options.root = ftpRoot_;
+        options.user = platform::Config::shared().text("upload.ftpUser");
+        options.password = platform::Config::shared().text("upload.ftpPassword");
+        options.cutAfter = cutAfter;
+        options.readLimit = readLimit;
+        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
+        ftpServers_.push_back(std::make_unique<server::FtpServerProcess>(options));
+        auto& ftp = *ftpServers_.back();
+        EXPECT_TRUE(ftp.start());
+        platform::Config::shared().set("upload.conversionFtp", ftp.address());
+        return ftp;
+    }
+
+    // A file of `size` bytes of a repeating, position-dependent pattern in the local
+    // recordings folder; its absolute path.
+    static std::string writeRecording(const std::string& name, std::size_t size) {
+        std::filesystem::create_directories(Tools::localVideoPath());
+        const std::string path = Tools::localVideoPath() + "/" + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::string block(4096, '\0');
+        for (std::size_t written = 0; written < size;) {
+            for (std::size_t i = 0; i < block.size(); ++i)
+                block[i] = static_cast<char>((written + i) * 131 + (written + i) / 4093);
+            const std::size_t n = std::min(block.size(), size - written);
+            out.write(block.data(), static_cast<std::streamsize>(n));
+            written += n;
+        }
+        return path;
+    }
+    static std::string contents(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path ftpRoot_;
+    std::vector<std::unique_ptr<server::FtpServerProcess>> ftpServers_;
+};
+
+}  // namespace tavo::testing
