@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/recording/VQMovieWriterDelegate.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/gl/ImageInput.h"
@@ -97,6 +98,20 @@ public:
     static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
                                                                          platform::MediaTime offset);
 
+    // The pull-driven feed, for a source that hands samples over as fast as the writer takes
+    // them rather than at a camera's pace (a movie file; the camera never uses it). Once
+    // enabled, each input whose callback is set is asked on a queue of its own for one more
+    // sample at a time, for as long as the writer records, has room and is not `paused`;
+    // an input whose callback answers false has no more and is not asked again. Asking ends
+    // with the recording. Set the callbacks before enabling; main thread.
+    using InputReadyCallback = std::function<bool()>;
+    void setVideoInputReadyCallback(InputReadyCallback callback) { videoFeed_.callback = std::move(callback); }
+    void setAudioInputReadyCallback(InputReadyCallback callback) { audioFeed_.callback = std::move(callback); }
+    void enableSynchronizationCallbacks();
+    // Holds the pull-driven feed; the camera's samples do not look at it.
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
+
     // The latest written time less the start, zero before the first picture.
     platform::MediaTime duration() const;
     const Metadata& metaData() const { return metaData_; }
@@ -128,6 +143,13 @@ public:
     void setDelegate(std::weak_ptr<VQMovieWriterDelegate> delegate);
 
 private:
+    struct PullFeed {
+        InputReadyCallback callback;
+        std::shared_ptr<platform::DispatchQueue> queue;  // made when the feed is enabled
+        bool finished = false;                           // on the queue: the callback said no more
+    };
+    void askForMoreData(PullFeed& feed);
+
     void fail(platform::Error error);
     void reportFailure(const platform::Error& error);
     void recordingEnded(std::optional<platform::Error> error, const CompletionHandler& handler);
@@ -155,6 +177,10 @@ private:
     FailureBlock failureBlock_;
 
     bool outcomeReported_ = false;  // main thread: the outcome goes out once
+
+    std::atomic<bool> paused_{false};
+    PullFeed videoFeed_;
+    PullFeed audioFeed_;
 };
 
 }  // namespace tavo

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
+#include "app/recording/CaptureTexts.h"
 #include "app/recording/RecordedMovieFormat.h"
 #include "app/recording/VexoVideoCamera.h"
 #include "platform/foundation/Text.h"
@@ -341,6 +344,68 @@ TEST_F(MovieWriterTest, AnOffsetCopyOfSoundMovesItsTimeAndKeepsItsSamples) {
     EXPECT_EQ(moved->duration(), buffer.duration());
     EXPECT_FALSE(VQMovieWriter::createOffsetSampleBuffer(buffer, platform::MediaTime::invalid()));
     EXPECT_FALSE(VQMovieWriter::createOffsetSampleBuffer(platform::AudioSamples{}, platform::MediaTime::zero()));
+}
+
+TEST_F(MovieWriterTest, ThePullFeedAsksEachInputUntilItHasNoMoreAndNotWhilePaused) {
+    constexpr int kFrames = 30, kBuffers = 40, kPauseAt = 10;
+    auto target = platform::paths::documents() / "pulled.mp4";
+    camera_ = VexoVideoCamera::init();
+    ASSERT_TRUE(camera_);
+    camera_->setOutputImageOrientation(VexoVideoCamera::kPortrait);
+    writer_ = VQMovieWriter::initWithMovieURL(target, {480, 480}, std::string(capture::kFileTypeQuickTimeMovie),
+                                              platform::Dictionary{{"EncodingLiveVideo", 0}});
+    writer_->setDelegate(heard_);
+    camera_->addTarget(writer_);
+    camera_->setAudioEncodingTarget(writer_);
+
+    // A file's pictures and sound, handed over as fast as the writer takes them. The source
+    // holds the feed itself after the tenth picture; its sound starts once a picture is in.
+    std::atomic<int> frames{0}, buffers{0}, videoNoMore{0}, audioNoMore{0}, askedWhilePaused{0};
+    std::atomic<bool> firstFrameIn{false};
+    writer_->setVideoInputReadyCallback([&] {
+        if (writer_->isPaused()) ++askedWhilePaused;
+        if (frames == kFrames) {
+            ++videoNoMore;
+            return false;
+        }
+        int k = frames;
+        camera_->processVideoSampleBuffer(cameraFrame(k, 100.0 + k * kFrameInterval));
+        firstFrameIn = true;
+        if (++frames == kPauseAt) writer_->setPaused(true);
+        return true;
+    });
+    writer_->setAudioInputReadyCallback([&] {
+        if (!firstFrameIn) {
+            std::this_thread::yield();
+            return true;
+        }
+        if (buffers == kBuffers) {
+            ++audioNoMore;
+            return false;
+        }
+        int j = buffers++;
+        writer_->processAudioBuffer(toneBuffer(std::int64_t(j) * kBufferFrames,
+                                               100.0 + j * double(kBufferFrames) / kSampleRate));
+        return true;
+    });
+    writer_->startRecording();
+    writer_->enableSynchronizationCallbacks();
+
+    ASSERT_TRUE(waitFor([&] { return writer_->isPaused(); }));
+    EXPECT_EQ(frames, kPauseAt);
+    writer_->setPaused(false);
+    ASSERT_TRUE(waitFor([&] { return videoNoMore > 0 && audioNoMore > 0; }, 60));
+    finishAndWait();
+    ASSERT_EQ(heard_->completedCount(), 1);
+    EXPECT_EQ(askedWhilePaused, 0);
+    EXPECT_EQ(videoNoMore, 1) << "an input with no more is not asked again";
+    EXPECT_EQ(audioNoMore, 1);
+
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->video->packets.size(), std::size_t(kFrames));
+    EXPECT_NEAR(movie->video->end() - movie->video->start(), kFrames * kFrameInterval, kFrameInterval);
+    EXPECT_EQ(movie->audio->codec, "aac");
 }
 
 TEST_F(MovieWriterTest, TheTransformAndMetadataGoIntoTheFileWhenAsked) {
