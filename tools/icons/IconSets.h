@@ -18,5 +18,7 @@ void drawFullScreenPictures();
 void drawRelatedPictures();
 void drawOfflinePictures();
 void drawEffectPictures();
+void drawCameraPictures();
+void drawPublishPictures();
 
 }  // namespace icons

@@ -29,5 +29,7 @@ int main(int argc, char** argv) {
     icons::drawRelatedPictures();
     icons::drawOfflinePictures();
     icons::drawEffectPictures();
+    icons::drawCameraPictures();
+    icons::drawPublishPictures();
     return 0;
 }
