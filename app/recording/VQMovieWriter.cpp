@@ -21,10 +21,6 @@ namespace {
 // recording yet or full.
 constexpr auto kPullFeedRetry = std::chrono::milliseconds(10);
 
-platform::Error fromMediaError(const platform::MediaError& error) {
-    return {error.domain, error.code, error.message};
-}
-
 std::string filled(std::string_view format, std::string_view value) {
     return platform::replacingAll(format, "%@", value);
 }
@@ -81,18 +77,18 @@ void VQMovieWriter::initializeMovieWithOutputSettings(const std::optional<platfo
         return;
     }
     auto made = platform::MovieWriter::create(movieURL_, *movieSettings);
-    if (auto* error = std::get_if<platform::MediaError>(&made)) {
-        fail(fromMediaError(*error));
+    if (!made) {
+        fail(made.error());
         return;
     }
-    assetWriter_ = std::get<std::shared_ptr<platform::MovieWriter>>(std::move(made));
+    assetWriter_ = made.value();
     std::weak_ptr<VQMovieWriter> weak = weakFromThis<VQMovieWriter>();
     assetWriter_->setDurationHandler([weak](double seconds) {
         if (auto self = weak.lock()) self->calculateDurationWithNewTime(seconds);
     });
     // Posted by the asset writer to the main thread.
-    assetWriter_->setFailureHandler([weak](const platform::MediaError& error) {
-        if (auto self = weak.lock()) self->reportFailure(fromMediaError(error));
+    assetWriter_->setFailureHandler([weak](const platform::Error& error) {
+        if (auto self = weak.lock()) self->reportFailure(error);
     });
     if (renderer_)
         renderer_->setSharedFrameHandler(
@@ -166,8 +162,8 @@ void VQMovieWriter::finishRecordingWithCompletionHandler(CompletionHandler handl
         return;
     }
     auto finish = [&] {
-        assetWriter_->finishRecording([self, handler = std::move(handler)](std::optional<platform::MediaError> error) {
-            self->recordingEnded(error ? std::optional(fromMediaError(*error)) : std::nullopt, handler);
+        assetWriter_->finishRecording([self, handler = std::move(handler)](platform::Result<void> outcome) {
+            self->recordingEnded(outcome ? std::nullopt : std::optional(outcome.error()), handler);
         });
     };
     // On the processing queue, so that a frame being drawn now still reaches the file.

@@ -7,15 +7,14 @@
 
 namespace platform {
 
-std::variant<std::shared_ptr<MovieWriter>, MediaError> MovieWriter::create(std::filesystem::path target,
-                                                                           MovieSettings settings) {
+Result<std::shared_ptr<MovieWriter>> MovieWriter::create(std::filesystem::path target, MovieSettings settings) {
     auto made = MovieEncoder::create(target, settings);
-    if (auto* failure = std::get_if<MediaError>(&made)) {
-        logError("writer", "Error: " + failure->message);
-        return *failure;
+    if (!made) {
+        logError("writer", "Error: " + made.error().message);
+        return made.error();
     }
     return std::shared_ptr<MovieWriter>(
-        new MovieWriter(std::move(target), std::move(settings), std::move(std::get<0>(made))));
+        new MovieWriter(std::move(target), std::move(settings), std::move(made).value()));
 }
 
 MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder)
@@ -215,18 +214,18 @@ void MovieWriter::report(double seconds) {
 
 // On the queue. Half a movie is worth nothing and may be holding the last of the disk, so
 // it goes at once; finish later answers the error the encoder keeps.
-void MovieWriter::noteFailure(const std::optional<MediaError>& failure) {
-    if (!failure) return;
+void MovieWriter::noteFailure(const Result<void>& outcome) {
+    if (outcome) return;
     auto expected = Status::Writing;
     if (status_.compare_exchange_strong(expected, Status::Failed)) {
-        logError("writer", "the recording failed: " + failure->message);
+        logError("writer", "the recording failed: " + outcome.error().message);
         encoder_->cancel();
         FailureHandler handler;
         {
             std::lock_guard lock(handlerMutex_);
             handler = failureHandler_;
         }
-        if (handler) RunLoop::main().post([handler, error = *failure] { handler(error); });
+        if (handler) RunLoop::main().post([handler, error = outcome.error()] { handler(error); });
     }
     room_.notify_all();
 }
@@ -237,17 +236,17 @@ void MovieWriter::finishRecording(Completion completion) {
         recording_ = false;
     }
     queue_->async([self = shared_from_this(), completion = std::move(completion)] {
-        std::optional<MediaError> result;
+        Result<void> result;
         switch (self->status_.load()) {
         case Status::Completed: break;
         case Status::Cancelled:
-            result = MediaError{MediaError::kDomain, MediaError::EncodeFailed, "the recording was cancelled"};
+            result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
             break;
         default:
             result = self->encoder_->finish();
-            self->status_ = result ? Status::Failed : Status::Completed;
+            self->status_ = result ? Status::Completed : Status::Failed;
         }
-        if (result) logError("writer", "the movie could not be finished: " + result->message);
+        if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
         if (completion) RunLoop::main().post([completion, result] { completion(result); });
     });
 }

@@ -424,9 +424,9 @@ TEST_F(MovieWriterTest, TheTransformAndMetadataGoIntoTheFileWhenAsked) {
     finishAndWait();
     ASSERT_EQ(heard_->completedCount(), 1);
     auto shown = platform::MovieThumbnail::firstFrame(target.string());
-    ASSERT_TRUE(std::holds_alternative<platform::VideoFrame>(shown));
-    EXPECT_EQ(std::get<platform::VideoFrame>(shown).width, 640) << "the reader turned the picture";
-    EXPECT_EQ(std::get<platform::VideoFrame>(shown).height, 480);
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ(shown.value().width, 640) << "the reader turned the picture";
+    EXPECT_EQ(shown.value().height, 480);
     auto bytes = platform::testing::readFile(target);
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_NE(text.find("recorded by the stand-in camera"), std::string_view::npos);
