@@ -22,6 +22,7 @@
 #endif
 
 #include "app/player/VideoPlayer.h"
+#include "app/recording/VQBaseCameraViewController.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
         driver.setServerHandler(switchServer);
         driver.setQuietCheck([] {
             return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
-                   !tavo::VideoPlayer::isOpening();
+                   !tavo::VideoPlayer::isOpening() && !tavo::VQBaseCameraViewController::isOpening();
         });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {

@@ -1,19 +1,21 @@
 #pragma once
-// Interim form until the recording subsystem lands: the camera screen's place in the modal
-// stack, with its title and a way back; it records nothing.
+// Interim form until the camera screen lands: the camera screen's place in the modal stack
+// on the real recording base, with the live preview of the camera, its title and a way
+// back; it offers no recording of its own yet.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/kit/VQBaseViewController.h"
+#include "app/recording/VQBaseCameraViewController.h"
+#include "platform/gl/Filter.h"
 #include "platform/ui/Button.h"
 
 namespace tavo {
 
-class VQCameraViewController : public VQBaseViewController {
-    TAVO_OBJECT(VQCameraViewController, VQBaseViewController)
+class VQCameraViewController : public VQBaseCameraViewController {
+    TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
 public:
     VQCameraViewController();
 
@@ -23,10 +25,14 @@ public:
     void backOrCancel(std::function<void()> completion);
 
     void viewDidLoad() override;
+    void setupCamera(int position) override;
+    void uninstallCamera() override;
 
 private:
     std::optional<std::string> topicId_;           // the topic the next recording joins
     std::shared_ptr<platform::Button> backButton_;  // owned by the view
+    // Turns the camera's frames upright for the preview; lives with the camera.
+    std::shared_ptr<platform::Filter> upright_;
 };
 
 }  // namespace tavo

@@ -1,9 +1,14 @@
-// Records 10 s of 480x480 at 30 frames a second from the synthetic camera, with its tone,
-// through the whole recording road: NV12 to RGB on the GPU, one colour filter, the sticker
-// blend, the read-back to BGRA and the movie writer (H.264 and AAC into a fragmented
-// QuickTime movie). The baseline is the ffmpeg command line encoding the very frames the
-// writer got, and the same sound, with the same settings, in the same run. Both are held to
-// two cores. Last line: record ours=<s> baseline=<s> ratio=<ours/baseline> unit=wall-s
+// Records 10 s at 30 frames a second from the synthetic camera, with its tone, through the
+// recording road as the camera screen builds it, on the back camera held upright: the capture
+// source's 640x480 frames (NV12 to RGB on the GPU, turned upright), the effect chain, and the
+// movie writer (its drawing at its size, the read-back to BGRA, H.264 and AAC into a
+// fragmented QuickTime movie). By default a long clip, the screen's first mode: a colour
+// filter and the crop at no zoom, into a 480x640 movie. `scripts/bench record short`: a
+// short clip, with the filter, the sticker blend and the crop to the square the screen shows
+// on a 568-point screen, drawn into a 480x480 movie. The baseline is the ffmpeg command line
+// encoding the very frames the writer got, and the same sound, with the same settings, in
+// the same run. Both are held to two cores.
+// Last line: record ours=<s> baseline=<s> ratio=<ours/baseline> unit=wall-s
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -16,24 +21,29 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/recording/CaptureTexts.h"
+#include "app/recording/VQMovieWriter.h"
+#include "app/recording/VexoVideoCamera.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/gl/CropFilter.h"
 #include "platform/gl/Filter.h"
 #include "platform/gl/PictureSource.h"
 #include "platform/gl/PixelReader.h"
 #include "platform/gl/TwoInputFilter.h"
-#include "platform/gl/YuvFrameSource.h"
-#include "platform/media/MovieWriter.h"
 #include "platform/media/SyntheticPattern.h"
 #include "tests/platform/media/MediaFixtures.h"
 
 using namespace platform;
+using tavo::VexoVideoCamera;
+using tavo::VQMovieWriter;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSize = 480;
+constexpr int kCameraWidth = 640;  // the 640x480 preset the camera screen asks for
+constexpr int kCameraHeight = 480;
 constexpr int kFrames = 300;
 constexpr int kRate = 30;
 constexpr int kSampleRate = 44100;
@@ -63,14 +73,15 @@ void main() {
 }
 )";
 
-// A round badge in the lower right corner, transparent elsewhere.
+// The sticker canvas of the upright frame: a round badge in the lower right of the short
+// clip's square, transparent elsewhere.
 std::vector<std::uint8_t> stickerPixels() {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            int dx = x - 380, dy = y - 380;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kCameraHeight) * kCameraWidth * 4, 0);
+    for (int y = 0; y < kCameraWidth; ++y)
+        for (int x = 0; x < kCameraHeight; ++x) {
+            int dx = x - 380, dy = y - 460;
             if (dx * dx + dy * dy > 70 * 70) continue;
-            auto* p = &rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+            auto* p = &rgba[(static_cast<std::size_t>(y) * kCameraHeight + x) * 4];
             p[0] = 250, p[1] = 200, p[2] = 40, p[3] = 220;
         }
     return rgba;
@@ -98,7 +109,10 @@ double processorSeconds(int who) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool shortClip = argc > 1 && std::string(argv[1]) == "short";
+    // The upright frame is 480x640; the short clip's square is what the screen's crop keeps of it.
+    const GLSize movieSize = shortClip ? GLSize{480, 480} : GLSize{kCameraHeight, kCameraWidth};
     holdToCores(kCores);
     ::setenv("LP_NUM_THREADS", std::to_string(kCores).c_str(), 0);  // the software renderer's threads, where it is used
     const fs::path home = fs::temp_directory_path() / ("tavo-bench-record-" + std::to_string(::getpid()));
@@ -111,8 +125,19 @@ int main() {
     }
 
     // The camera's frames and the microphone's buffers, made before the clock starts.
-    std::vector<std::vector<std::uint8_t>> frames;
-    for (int i = 0; i < kFrames; ++i) frames.push_back(SyntheticPattern::frame(kSize, kSize, i, true));
+    std::vector<CameraFrame> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        CameraFrame frame;
+        frame.width = kCameraWidth;
+        frame.height = kCameraHeight;
+        frame.format = CapturePixelFormat::FullRangeNV12;
+        frame.matrix = CaptureMatrix::ITU_R_601_4;
+        frame.presentationTime = static_cast<double>(i) / kRate;
+        frame.duration = 1.0 / kRate;
+        frame.planes = std::make_shared<const std::vector<std::uint8_t>>(
+            SyntheticPattern::frame(kCameraWidth, kCameraHeight, i, true));
+        frames.push_back(std::move(frame));
+    }
     std::vector<AudioSamples> sound;
     for (int first = 0; first < kFrames * kSampleRate / kRate; first += kBuffer) {
         AudioSamples buffer;
@@ -123,37 +148,53 @@ int main() {
         sound.push_back(std::move(buffer));
     }
 
-    auto camera = *YuvFrameSource::make(context);
-    auto filter = *Filter::make<Filter>(context, kWarmFilter);
-    auto blend = *Filter::make<TwoInputFilter>(context, kStickerBlend);
-    auto sticker = *PictureSource::make(context, {kSize, kSize}, stickerPixels());
-    auto reader = *Filter::make<PixelReader>(context, true);
-    camera->addTarget(filter);
-    filter->addTarget(blend);
-    sticker->addTarget(blend);
-    blend->addTarget(reader);
-    sticker->processImage();
-
-    auto settings = MovieSettings::fromConfig(kSize, kSize);
-    settings.live = false;  // every frame is written: the writer sets the pace
-    auto made = MovieWriter::create(paths::documents() / "video.mp4", settings);
-    if (!made) {
-        std::fprintf(stderr, "the writer could not start: %s\n", made.error().message.c_str());
+    Config::shared().set("capture.camera", "synthetic");
+    Config::shared().set("capture.microphone", "synthetic");
+    Config::shared().set("capture.sampleRate", kSampleRate);
+    auto camera = VexoVideoCamera::init();
+    if (!camera) {
+        std::fprintf(stderr, "no capture source\n");
         return 1;
     }
-    auto writer = made.value();
-    writer->setHasAudioTrack(kSampleRate, 1);
+    camera->setOutputImageOrientation(VexoVideoCamera::kPortrait);
+    auto filter = *Filter::make<Filter>(context, kWarmFilter);
+    auto crop = *Filter::make<CropFilter>(context);
+    auto reader = *Filter::make<PixelReader>(context, true);
+    std::shared_ptr<PictureSource> sticker;
+    camera->addTarget(filter);
+    if (shortClip) {
+        auto blend = *Filter::make<TwoInputFilter>(context, kStickerBlend);
+        sticker = *PictureSource::make(context, {kCameraHeight, kCameraWidth}, stickerPixels());
+        filter->addTarget(blend);
+        sticker->addTarget(blend);
+        blend->addTarget(crop);
+        sticker->processImage();
+        crop->setCropRegion({0.1244135f, 0.140845f, 0.751173f, 0.56338f});
+    } else {
+        filter->addTarget(crop);
+    }
+    // The reader draws at the movie's size as the writer does, so the baseline gets its frames.
+    reader->forceProcessingAtSize(movieSize);
+    crop->addTarget(reader);
 
-    // One pass of the camera's ten seconds through the chain to whichever handler the reader has.
+    // Every frame is written (input that is not live): the writer sets the pace.
+    auto writer = VQMovieWriter::initWithMovieURL(paths::documents() / "video.mp4",
+                                                  {double(movieSize.width), double(movieSize.height)},
+                                                  std::string(tavo::capture::kFileTypeQuickTimeMovie),
+                                                  Dictionary{{std::string(tavo::capture::kEncodingLiveVideo), 0}});
+    if (!writer->assetWriter()) {
+        std::fprintf(stderr, "the writer could not start\n");
+        return 1;
+    }
+    camera->setAudioEncodingTarget(writer);
+
+    // One pass of the camera's ten seconds through the chain to whatever the crop feeds.
     auto runChain = [&](bool withSound) {
         std::size_t nextSound = 0;
-        for (int i = 0; i < kFrames; ++i) {
-            double time = static_cast<double>(i) / kRate;
-            while (withSound && nextSound < sound.size() && sound[nextSound].presentationTime <= time)
+        for (const auto& frame : frames) {
+            while (withSound && nextSound < sound.size() && sound[nextSound].presentationTime <= frame.presentationTime)
                 writer->processAudioBuffer(sound[nextSound++]);
-            const auto* planes = frames[std::size_t(i)].data();
-            NV12Frame nv12{{kSize, kSize}, planes, kSize, planes + kSize * kSize, kSize};
-            (void)camera->processFrame(nv12, YuvRange::Full, YuvMatrix::BT601, time);
+            camera->processVideoSampleBuffer(frame);
         }
     };
 
@@ -169,25 +210,23 @@ int main() {
     }
     double chainSeconds = now() - chainStart;
     double chainProcessor = processorSeconds(RUSAGE_SELF) - chainProcessorStart;
+    crop->removeTarget(reader);
+    crop->addTarget(writer);
 
     double start = now(), processorStart = processorSeconds(RUSAGE_SELF);
     writer->startRecording();
-    // The writer holds the read-back buffer itself until it has encoded the frame.
-    reader->setSharedFrameHandler([&](PixelReader::Pixels pixels, GLSize size, FrameTime time) {
-        writer->appendVideoFrame(VideoFrame{size.width, size.height, size.width * 4, time, std::move(pixels)}, time);
-    });
     runChain(true);
     bool finished = false;
     std::optional<Error> failure;
-    writer->finishRecording([&](Result<void> outcome) {
-        if (!outcome) failure = outcome.error();
+    writer->finishRecordingWithCompletionHandler([&](std::optional<Error> error) {
+        failure = error;
         finished = true;
     });
     RunLoop::main().runUntil([&] { return finished; }, 120);
     double ours = now() - start;
     double oursProcessor = processorSeconds(RUSAGE_SELF) - processorStart;
     if (!finished || failure) {
-        std::fprintf(stderr, "the recording failed\n");
+        std::fprintf(stderr, "the recording failed%s\n", failure ? (": " + failure->message).c_str() : "");
         return 1;
     }
     {
@@ -201,7 +240,7 @@ int main() {
     double baselineStart = now(), baselineProcessorStart = processorSeconds(RUSAGE_CHILDREN);
     auto baseline = platform::testing::runProcess(
         {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
-         "-s", "480x480", "-r", "30", "-i", (home / "pictures.bgra").string(), "-f", "s16le", "-ar", "44100", "-ac",
+         "-s", std::to_string(movieSize.width) + "x" + std::to_string(movieSize.height), "-r", "30", "-i", (home / "pictures.bgra").string(), "-f", "s16le", "-ar", "44100", "-ac",
          "1", "-i", (home / "sound.s16").string(), "-c:v", "libx264", "-preset",
          config.text("capture.writer.preset", "veryfast"), "-threads", std::to_string(kCores), "-b:v", "960k", "-g",
          "30", "-bf", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-frag_duration", "1000000",
@@ -221,9 +260,10 @@ int main() {
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer %s, LP_NUM_THREADS=%s (its threads share the same %d cores)\n", context->renderer().c_str(),
                 threads ? threads : "unset", kCores);
-    // The filter and the blend are drawn in the conversion's pass where their shaders allow it.
-    std::printf("GPU passes per frame: %d (the filter and the blend: %d of them folded into the conversion)\n",
-                3 - camera->stagesFoldedIntoLastFrame(), camera->stagesFoldedIntoLastFrame());
+    // Which stages were drawn in the conversion's pass, where their shaders allow it.
+    std::printf("%s clip, %dx%d: the filter%s and the crop, %d of them drawn in the conversion's pass\n",
+                shortClip ? "short" : "long", movieSize.width, movieSize.height, shortClip ? ", the sticker blend" : "",
+                camera->stagesFoldedIntoLastFrame());
     std::printf("processor time: ours %.3f s (the chain alone %.3f s), ffmpeg %.3f s, ratio %.3f\n", oursProcessor,
                 chainProcessor, baselineProcessor, oursProcessor / baselineProcessor);
     std::printf("record ours=%.3f baseline=%.3f ratio=%.3f unit=wall-s\n", ours, baselineSeconds,

@@ -10,10 +10,19 @@ ComposedPass::ComposedPass(std::string sourceFragmentShader) : sourceShader_(std
 std::optional<ComposedPass::Run> ComposedPass::runFor(const std::vector<ImageOutput::Link>& targets, GLSize size) {
     std::vector<std::shared_ptr<Filter>> stages;
     const auto* links = &targets;
+    auto rotation = ImageRotation::None;
+    GLSize stageSize = size;  // what the next stage is handed
     while (links->size() == 1) {
         const auto& link = links->front();
         auto stage = std::dynamic_pointer_cast<Filter>(link.target);
-        if (!stage || !stage->foldableInput(size, link.textureIndex)) break;
+        if (!stage || !stage->foldableInput(stageSize, link.textureIndex)) break;
+        if (stages.empty()) {
+            rotation = stage->inputRotation_;
+            stageSize = rotatedSize(size, rotation);
+        } else if (stage->inputRotation_ != ImageRotation::None ||
+                   (rotation != ImageRotation::None && !readsCoordinateOnlyAsInput(stage->program_->fragmentShader()))) {
+            break;
+        }
         stages.push_back(stage);
         // A stage with inputs of its own beyond the frame (a blend's sticker) ends the run: its
         // vertex stage is the one the composed program is drawn with.
@@ -36,7 +45,7 @@ std::optional<ComposedPass::Run> ComposedPass::runFor(const std::vector<ImageOut
     }
     if (!cachedProgram_) return std::nullopt;
     stages.resize(cachedLength_);
-    return Run{std::move(stages), cachedProgram_, composedName(0, "")};
+    return Run{std::move(stages), cachedProgram_, composedName(0, ""), rotation};
 }
 
 std::shared_ptr<GLProgram> ComposedPass::compose(const std::vector<std::shared_ptr<Filter>>& stages) const {
@@ -61,13 +70,15 @@ bool ComposedPass::matchesCache(const std::vector<std::shared_ptr<Filter>>& stag
 }
 
 void ComposedPass::bindStages(const Run& run, GLSize size) {
+    GLSize drawn = rotatedSize(size, run.rotation);
     for (std::size_t i = 0; i < run.stages.size(); ++i) {
         auto& stage = *run.stages[i];
         auto prefix = composedName(i + 1, "");
-        // As a source hands a frame over: stages that follow the size (texel steps) see it first.
-        stage.setInputSize(size, 0);
+        // As a source hands a frame over: stages that follow the size (texel steps) see it
+        // first; the first stage turns the source's size itself.
+        stage.setInputSize(i == 0 ? size : drawn, 0);
         stage.uniforms_.apply(*run.program, prefix);
-        stage.bindExtraInputs(*run.program, size, prefix);
+        stage.bindExtraInputs(*run.program, drawn, prefix);
     }
 }
 

@@ -6,6 +6,9 @@
 // (see ShaderComposition.h) draws them all, and the last stage's targets get its frame as if
 // each stage had drawn its own. A stage that samples neighbours or draws otherwise ends the
 // run and draws its own pass from there, as do shaders the composition cannot rewrite.
+// The first stage may turn the source's frame (a camera's frames turned upright): the pass
+// then reads the source at the turned coordinates, and every later stage must be upright and
+// use the shared coordinate only to read its input, so that it draws what it would alone.
 // Processing queue only.
 
 #include <memory>
@@ -25,6 +28,9 @@ public:
         std::shared_ptr<GLProgram> program;
         // The names of the source's own uniforms begin with this in the program.
         std::string sourcePrefix;
+        // The first stage's turn of the source's frame: the pass reads the source at the
+        // coordinates of this turn and is drawn at the turned size.
+        ImageRotation rotation = ImageRotation::None;
     };
 
     // `sourceFragmentShader` is the source's own, drawn with Filter::kVertexShader's varyings.
@@ -33,7 +39,8 @@ public:
     // The run the next frame of `size` can take from a source with `targets`, or none when not
     // even the first target folds.
     std::optional<Run> runFor(const std::vector<ImageOutput::Link>& targets, GLSize size);
-    // Sets the stages' uniforms and extra inputs for a draw of `size` with the run's program in use.
+    // Sets the stages' uniforms and extra inputs for a draw from a source frame of `size` (the
+    // pass is drawn at its turned size) with the run's program in use.
     static void bindStages(const Run& run, GLSize size);
     // After the draw: each stage's status, and `output` handed on by the last stage.
     static void finish(const Run& run, const Result<void>& status, const std::shared_ptr<Framebuffer>& output,

@@ -22,7 +22,8 @@ public:
 protected:
     GLSize sizeForInput(GLSize rotatedInputSize) const override;
     TextureCoordinates textureCoordinatesForInput() const override;
-    bool drawsOnePlainPass() const override { return false; }
+    // Keeping the whole frame it only copies it: then it may be drawn in its source's pass.
+    bool drawsOnePlainPass() const override { return cropRegion() == CropRegion{}; }
 
 private:
     mutable std::mutex regionMutex_;

@@ -109,12 +109,15 @@ bool Filter::foldableInput(GLSize size, int textureIndex) const {
 }
 
 bool Filter::readsInputPlainly(GLSize size, int textureIndex, std::string_view vertexShader) const {
+    // A turned input is drawn turned at its turned size; whether a turn may be folded at all
+    // is the composed pass's to say.
+    GLSize turned = rotatedSize(size, inputRotation_);
     if (textureIndex != 0 || !drawsOnePlainPass() || mayReadInputInPlace() || !enabled_ || skip_ || wantsMonochrome_ ||
-        inputRotation_ != ImageRotation::None || vertexShader_ != vertexShader || sizeForInput(size) != size)
+        vertexShader_ != vertexShader || sizeForInput(turned) != turned)
         return false;
     {
         std::lock_guard lock(settingsMutex_);
-        if ((!forcedSize_.empty() && forcedSize_ != size) || !(outputOptions_ == TextureOptions{})) return false;
+        if ((!forcedSize_.empty() && forcedSize_ != turned) || !(outputOptions_ == TextureOptions{})) return false;
     }
     return program_->writesEveryPixel() &&
            program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");

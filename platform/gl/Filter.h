@@ -65,8 +65,9 @@ public:
 
     // Whether the next frame of `size` from the source at `textureIndex` may be drawn inside
     // the source's own pass instead of one of this stage's (see ComposedPass.h): the stage reads
-    // that input only at the coordinate its vertex stage passes through, upright, writes every
-    // pixel at the input's size into a plain RGBA framebuffer, and takes the frame (processing queue).
+    // that input only at the coordinate its vertex stage passes through, writes every pixel at
+    // the input's (turned) size into a plain RGBA framebuffer, and takes the frame (processing
+    // queue). Which turns a run may hold is the composed pass's rule.
     virtual bool foldableInput(GLSize size, int textureIndex) const;
 
 protected:

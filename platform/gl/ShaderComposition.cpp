@@ -119,6 +119,20 @@ private:
 
 }  // namespace
 
+bool readsCoordinateOnlyAsInput(std::string_view shader) {
+    auto tokens = shaderTokens(shader);
+    if (hasMacros(tokens)) return false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != kComposedInputVarying) continue;
+        bool declared = i >= 2 && tokens[i - 2] == "varying";
+        bool read = i >= 4 && tokens[i - 4] == "texture2D" && tokens[i - 3] == "(" &&
+                    tokens[i - 2] == kComposedInputSampler && tokens[i - 1] == "," && i + 1 < tokens.size() &&
+                    tokens[i + 1] == ")";
+        if (!declared && !read) return false;
+    }
+    return true;
+}
+
 std::string composedName(std::size_t stage, std::string_view name) {
     return "s" + std::to_string(stage) + "_" + std::string(name);
 }

@@ -59,12 +59,17 @@ YuvFrameSource::~YuvFrameSource() {
     });
 }
 
-Result<std::shared_ptr<YuvFrameSource>> YuvFrameSource::make(std::shared_ptr<ProcessingContext> context) {
+Result<std::shared_ptr<GLProgram>> YuvFrameSource::makeProgram(const std::shared_ptr<ProcessingContext>& context) {
     Result<std::shared_ptr<GLProgram>> built = Error{};
     context->sync([&] {
         built = GLProgram::build(Filter::kVertexShader, kConversionFragmentShader,
                                  {"position", "inputTextureCoordinate"});
     });
+    return built;
+}
+
+Result<std::shared_ptr<YuvFrameSource>> YuvFrameSource::make(std::shared_ptr<ProcessingContext> context) {
+    auto built = makeProgram(context);
     if (!built) return built.error();
     return std::make_shared<YuvFrameSource>(std::move(context), std::move(*built));
 }
@@ -121,7 +126,12 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
     Result<void> status;
     context_->sync([&] {
         if (status = upload(frame); !status) return;
-        auto fetched = context_->framebufferCache().fetch(frame.size);
+        // Stages wanting monochrome never fold, so a composed run always starts from colour.
+        auto run = composed_->runFor(targets_, frame.size);
+        foldedStages_ = run ? static_cast<int>(run->stages.size()) : 0;
+        // A run whose first stage turns the frame is drawn turned, at the turned size.
+        auto rotation = run ? run->rotation : ImageRotation::None;
+        auto fetched = context_->framebufferCache().fetch(rotatedSize(frame.size, rotation));
         if (!fetched) {
             status = fetched.error();
             return;
@@ -131,9 +141,6 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         auto conversion = yuvConversion(range, matrix);
         if (monochrome) conversion.matrix = {conversion.matrix[0], conversion.matrix[0], conversion.matrix[0], 0, 0, 0,
                                              0, 0, 0};
-        // Stages wanting monochrome never fold, so a composed run always starts from colour.
-        auto run = composed_->runFor(targets_, frame.size);
-        foldedStages_ = run ? static_cast<int>(run->stages.size()) : 0;
         auto& program = run ? *run->program : *program_;
         std::string prefix = run ? run->sourcePrefix : "";
         output->activate();
@@ -152,7 +159,7 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(ImageRotation::None).data());
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(rotation).data());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         status = checkGLError("converting a frame");
         if (status) for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);

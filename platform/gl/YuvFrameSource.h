@@ -38,6 +38,8 @@ YuvConversion yuvConversion(YuvRange range, YuvMatrix matrix);
 class YuvFrameSource : public ImageOutput {
 public:
     static Result<std::shared_ptr<YuvFrameSource>> make(std::shared_ptr<ProcessingContext> context);
+    // The conversion program, for sources that build on this one (processing queue or not).
+    static Result<std::shared_ptr<GLProgram>> makeProgram(const std::shared_ptr<ProcessingContext>& context);
     YuvFrameSource(std::shared_ptr<ProcessingContext> context, std::shared_ptr<GLProgram> program);
     ~YuvFrameSource() override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Singleton.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/CaptureDevice.h"
 
 namespace platform {
 
@@ -21,6 +22,11 @@ Result<void> AudioSession::setCategory(std::string_view category) {
         return MediaError::make(MediaError::NotAllowed, "unknown audio session category");
     category_ = std::string(category);
     return {};
+}
+
+int AudioSession::sampleRate() const {
+    auto microphone = Microphone::defaultDevice();
+    return microphone ? microphone->sampleRate() : 0;
 }
 
 void AudioSession::setActive(bool active) {

@@ -31,6 +31,8 @@ public:
     const std::string& category() const { return category_; }
     void setActive(bool active);
     bool isActive() const { return active_; }
+    // The rate the audio hardware records at: the default microphone's, 0 without one.
+    int sampleRate() const;
 
     [[nodiscard]] Subscription addRouteChangeListener(std::function<void(int reason)> listener);
     // For the players, which must stop before any listener runs.

@@ -107,6 +107,7 @@ int64_t av_rescale(int64_t a, int64_t b, int64_t c) { TAVO_FFMPEG_FORWARD(av_res
 int av_samples_set_silence(uint8_t **audio_data, int offset, int nb_samples, int nb_channels, enum AVSampleFormat sample_fmt) { TAVO_FFMPEG_FORWARD(av_samples_set_silence, audio_data, offset, nb_samples, nb_channels, sample_fmt); }
 int av_seek_frame(AVFormatContext *s, int stream_index, int64_t timestamp, int flags) { TAVO_FFMPEG_FORWARD(av_seek_frame, s, stream_index, timestamp, flags); }
 uint8_t * av_stream_get_side_data(const AVStream *stream, enum AVPacketSideDataType type, size_t *size) { TAVO_FFMPEG_FORWARD(av_stream_get_side_data, stream, type, size); }
+uint8_t * av_stream_new_side_data(AVStream *stream, enum AVPacketSideDataType type, size_t size) { TAVO_FFMPEG_FORWARD(av_stream_new_side_data, stream, type, size); }
 int av_strerror(int errnum, char *errbuf, size_t errbuf_size) { TAVO_FFMPEG_FORWARD(av_strerror, errnum, errbuf, errbuf_size); }
 int av_write_trailer(AVFormatContext *s) { TAVO_FFMPEG_FORWARD(av_write_trailer, s); }
 AVCodecContext * avcodec_alloc_context3(const AVCodec *codec) { TAVO_FFMPEG_FORWARD(avcodec_alloc_context3, codec); }

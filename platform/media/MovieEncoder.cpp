@@ -131,6 +131,14 @@ void MovieEncoder::setAudioFormat(int sampleRate, int channels) {
     settings_.audioChannels = channels;
 }
 
+void MovieEncoder::setTransform(const AffineTransform& transform) {
+    if (!begun_) settings_.transform = transform;
+}
+
+void MovieEncoder::setMetadata(std::vector<std::pair<std::string, std::string>> metadata) {
+    if (!begun_) settings_.metadata = std::move(metadata);
+}
+
 Result<void> MovieEncoder::begin() {
     if (failure_ || begun_) return outcome();
     auto& s = *streams_;
@@ -158,6 +166,18 @@ Result<void> MovieEncoder::begin() {
     s.videoStream = avformat_new_stream(s.format, nullptr);
     avcodec_parameters_from_context(s.videoStream->codecpar, s.video);
     s.videoStream->time_base = s.video->time_base;
+    if (!settings_.transform.isIdentity()) {
+        // The track matrix, rows (a b u) (c d v) (tx ty w): 16.16 fixed point, w in 2.30.
+        auto* matrix = reinterpret_cast<std::int32_t*>(
+            av_stream_new_side_data(s.videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
+        if (!matrix) return fail("out of memory for the picture's transform");
+        const auto& t = settings_.transform;
+        auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536)); };
+        const std::int32_t values[9] = {fixed(t.a), fixed(t.b), 0, fixed(t.c), fixed(t.d), 0, fixed(t.tx), fixed(t.ty),
+                                        1 << 30};
+        std::copy(std::begin(values), std::end(values), matrix);
+    }
+    for (const auto& [key, value] : settings_.metadata) av_dict_set(&s.format->metadata, key.c_str(), value.c_str(), 0);
 
     if (settings_.audioSampleRate > 0) {
         const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -185,7 +205,11 @@ Result<void> MovieEncoder::begin() {
 
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "frag_duration", static_cast<std::int64_t>(settings_.fragmentInterval * 1'000'000), 0);
-    av_dict_set(&options, "movflags", "+empty_moov+default_base_moof", 0);
+    // Metadata under its own keys needs the tags the muxer writes only when asked.
+    av_dict_set(&options, "movflags",
+                settings_.metadata.empty() ? "+empty_moov+default_base_moof"
+                                           : "+empty_moov+default_base_moof+use_metadata_tags",
+                0);
     status = avformat_write_header(s.format, &options);
     av_dict_free(&options);
     if (status < 0) return fail("movie header: " + ffmpegErrorText(status));

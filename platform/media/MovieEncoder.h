@@ -18,7 +18,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/graphics/AffineTransform.h"
 #include "platform/media/CaptureSample.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrame.h"
@@ -40,6 +43,10 @@ struct MovieSettings {
     int audioSampleRate = 0;
     int audioChannels = 1;
     std::int64_t audioBitRate = 64'000;
+    // How a player should turn the pictures (written as the track's matrix; identity writes
+    // none) and the movie's metadata (key, value), written under their own keys.
+    AffineTransform transform;
+    std::vector<std::pair<std::string, std::string>> metadata;
 
     // The writer's settings with the encoder's from "capture.writer.preset" and "capture.writer.threads".
     static MovieSettings fromConfig(int width, int height);
@@ -53,8 +60,10 @@ public:
     MovieEncoder(const MovieEncoder&) = delete;
     MovieEncoder& operator=(const MovieEncoder&) = delete;
 
-    // The sound's format; before begin.
+    // The sound's format, the pictures' transform and the metadata; before begin.
     void setAudioFormat(int sampleRate, int channels);
+    void setTransform(const AffineTransform& transform);
+    void setMetadata(std::vector<std::pair<std::string, std::string>> metadata);
     // Opens the encoders and writes the movie's header; appends start it when not yet done.
     Result<void> begin();
     Result<void> appendVideo(const VideoFrame& bgra, double time);

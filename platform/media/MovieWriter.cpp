@@ -48,6 +48,21 @@ void MovieWriter::setDurationHandler(DurationHandler handler) {
     durationHandler_ = std::move(handler);
 }
 
+void MovieWriter::setFailureHandler(FailureHandler handler) {
+    std::lock_guard lock(handlerMutex_);
+    failureHandler_ = std::move(handler);
+}
+
+void MovieWriter::setTransform(const AffineTransform& transform) {
+    queue_->async([self = shared_from_this(), transform] { self->encoder_->setTransform(transform); });
+}
+
+void MovieWriter::setMetadata(std::vector<std::pair<std::string, std::string>> metadata) {
+    queue_->async([self = shared_from_this(), metadata = std::move(metadata)]() mutable {
+        self->encoder_->setMetadata(std::move(metadata));
+    });
+}
+
 void MovieWriter::startRecording() {
     {
         std::lock_guard lock(timelineMutex_);
@@ -75,6 +90,11 @@ void MovieWriter::resumeRecording() {
 bool MovieWriter::isRecording() const {
     std::lock_guard lock(timelineMutex_);
     return recording_;
+}
+
+bool MovieWriter::isPaused() const {
+    std::lock_guard lock(timelineMutex_);
+    return paused_;
 }
 
 double MovieWriter::duration() const {
@@ -192,11 +212,21 @@ void MovieWriter::report(double seconds) {
     if (handler) handler(seconds);
 }
 
+// On the queue. Half a movie is worth nothing and may be holding the last of the disk, so
+// it goes at once; finish later answers the error the encoder keeps.
 void MovieWriter::noteFailure(const Result<void>& outcome) {
     if (outcome) return;
     auto expected = Status::Writing;
-    if (status_.compare_exchange_strong(expected, Status::Failed))
+    if (status_.compare_exchange_strong(expected, Status::Failed)) {
         logError("writer", "the recording failed: " + outcome.error().message);
+        encoder_->cancel();
+        FailureHandler handler;
+        {
+            std::lock_guard lock(handlerMutex_);
+            handler = failureHandler_;
+        }
+        if (handler) RunLoop::main().post([handler, error = outcome.error()] { handler(error); });
+    }
     room_.notify_all();
 }
 
@@ -221,17 +251,23 @@ void MovieWriter::finishRecording(Completion completion) {
     });
 }
 
-void MovieWriter::cancelRecording() {
+void MovieWriter::cancelRecording(std::function<void()> done) {
     {
         std::lock_guard lock(timelineMutex_);
-        if (status_ == Status::Completed) return;
+        if (status_ == Status::Completed) {  // the movie is whole: nothing to take back
+            if (done) RunLoop::main().post(done);
+            return;
+        }
         recording_ = paused_ = interrupted_ = videoWritten_ = false;
         startTime_.reset();
         timeOffset_ = writtenTimestamp_ = writtenDuration_ = 0;
         status_ = Status::Cancelled;
     }
     room_.notify_all();
-    queue_->async([self = shared_from_this()] { self->encoder_->cancel(); });
+    queue_->async([self = shared_from_this(), done = std::move(done)] {
+        self->encoder_->cancel();
+        if (done) RunLoop::main().post(done);
+    });
 }
 
 }  // namespace platform

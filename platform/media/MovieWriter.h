@@ -17,7 +17,10 @@
 // - finish and cancel return at once. finish's completion runs on the main run loop after
 //   the file is closed and in place, with nothing or the error that ended the recording (a
 //   full disk, a folder that cannot be written, nothing recorded); on an error no file is
-//   left. cancel removes what was written.
+//   left. cancel removes what was written, then runs its own completion there.
+// - A recording that fails part way (a full disk, an encoder error) stops taking samples,
+//   removes what it wrote at once and tells the failure handler, once, on the main run loop;
+//   finish then answers the same error.
 
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +41,7 @@ public:
     // On the main thread, with the movie's outcome.
     using Completion = std::function<void(Result<void>)>;
     using DurationHandler = std::function<void(double seconds)>;
+    using FailureHandler = std::function<void(Error)>;
 
     // Fails at once when the file cannot be made in the target's folder.
     static Result<std::shared_ptr<MovieWriter>> create(std::filesystem::path target, MovieSettings settings);
@@ -47,19 +51,27 @@ public:
     void setHasAudioTrack(int sampleRate, int channels = 1);
     bool hasAudioTrack() const;
     void setDurationHandler(DurationHandler handler);
+    void setFailureHandler(FailureHandler handler);
+    // The pictures' transform and the movie's metadata (before startRecording).
+    void setTransform(const AffineTransform& transform);
+    void setMetadata(std::vector<std::pair<std::string, std::string>> metadata);
 
     void startRecording();
     void pauseRecording();
     void resumeRecording();
     void finishRecording(Completion completion);
-    void cancelRecording();
+    // `done` runs on the main run loop once what was written is gone.
+    void cancelRecording(std::function<void()> done = {});
 
     void appendVideoFrame(const VideoFrame& bgra, double hostTime);
     void appendCameraFrame(const CameraFrame& nv12);
     void processAudioBuffer(const AudioSamples& sound);
 
     Status status() const { return status_; }
+    // Whether a sample handed over now would be taken rather than dropped (live input).
+    bool isReadyForMoreMediaData() const { return queued_ < kMaxQueuedSamples; }
     bool isRecording() const;
+    bool isPaused() const;
     // The recorded length so far, pauses excluded.
     double duration() const;
     const std::filesystem::path& target() const { return target_; }
@@ -107,8 +119,9 @@ private:
     std::condition_variable room_;
     std::atomic<int> queued_{0};
     std::atomic<Status> status_{Status::Unknown};
-    std::mutex handlerMutex_;
+    std::mutex handlerMutex_;  // the handlers: set on the main thread, read by the queues
     DurationHandler durationHandler_;
+    FailureHandler failureHandler_;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/player/VideoPlayer.h"
+#include "app/recording/VQBaseCameraViewController.h"
 #include "app/services/Tools.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"
@@ -47,7 +48,8 @@ protected:
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
         driver_->setQuietCheck([] {
             return platform::NetworkThread::shared().idle() &&
-                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening();
+                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening() &&
+                   !VQBaseCameraViewController::isOpening();
         });
     }
 

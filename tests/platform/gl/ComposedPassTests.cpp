@@ -6,6 +6,7 @@
 #include "platform/gl/ChannelGainFilter.h"
 #include "platform/gl/ColorInvertFilter.h"
 #include "platform/gl/ContrastFilter.h"
+#include "platform/gl/CropFilter.h"
 #include "platform/gl/FalseColorFilter.h"
 #include "platform/gl/OverlayBlendFilter.h"
 #include "platform/gl/SketchFilter.h"
@@ -133,13 +134,53 @@ std::vector<FoldCase> foldCases() {
                            made(Filter::make<ColorInvertFilter>(context))};
          },
          1},
-        {"ATurnedStageDrawsItsOwnPass",
+        // A camera's frames turned upright by the first stage: the pass reads the camera at the
+        // turned coordinates and is drawn at the turned size.
+        {"ATurnedFirstStageFoldsWithPlainStagesAfterIt",
          [](const auto& context) {
              auto turned = made(Filter::make<ContrastFilter>(context));
              context->sync([&] { turned->setInputRotation(ImageRotation::RotateRight, 0); });
              return Stages{turned, made(Filter::make<ColorInvertFilter>(context))};
          },
-         0},
+         2},
+        {"ATurnedFirstStageAndAStickerOver",
+         [](const auto& context) {
+             auto warm = made(Filter::make<Filter>(context, kWarmFilter));
+             warm->uniforms().setFloat("warmth", 0.15f);
+             context->sync([&] { warm->setInputRotation(ImageRotation::RotateRightFlipVertical, 0); });
+             return Stages{warm, made(Filter::make<SourceOverBlendFilter>(context, 0.1f))};
+         },
+         2},
+        // The vignette darkens by where a pixel is, which a turned coordinate would move.
+        {"AStageThatPlacesByTheCoordinateEndsARunThatWasTurned",
+         [](const auto& context) {
+             auto turned = made(Filter::make<ContrastFilter>(context));
+             context->sync([&] { turned->setInputRotation(ImageRotation::RotateLeft, 0); });
+             return Stages{turned, made(Filter::make<VignetteFilter>(context))};
+         },
+         1},
+        // The long clips' crop at no zoom keeps the whole frame: a copy that folds. A crop that
+        // keeps less draws its own pass.
+        {"ATurnedFilterAndAWholeFrameCrop",
+         [](const auto& context) {
+             auto turned = made(Filter::make<ContrastFilter>(context));
+             context->sync([&] { turned->setInputRotation(ImageRotation::RotateRight, 0); });
+             return Stages{turned, made(Filter::make<CropFilter>(context))};
+         },
+         2},
+        {"ACropThatKeepsLessEndsTheRun",
+         [](const auto& context) {
+             return Stages{made(Filter::make<ContrastFilter>(context)),
+                           made(Filter::make<CropFilter>(context, CropRegion{0.25f, 0, 0.5f, 1}))};
+         },
+         1},
+        {"ATurnAfterTheFirstStageEndsTheRun",
+         [](const auto& context) {
+             auto turned = made(Filter::make<ColorInvertFilter>(context));
+             context->sync([&] { turned->setInputRotation(ImageRotation::Rotate180, 0); });
+             return Stages{made(Filter::make<ContrastFilter>(context)), turned};
+         },
+         1},
     };
 }
 

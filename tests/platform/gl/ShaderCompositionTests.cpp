@@ -62,5 +62,28 @@ TEST(ShaderCompositionTest, ShadersBeyondARewriteAreRefused) {
     EXPECT_FALSE(composeFragmentShaders({}));
 }
 
+// After a turned first stage, a stage folds only if where a pixel is does not matter to it.
+TEST(ShaderCompositionTest, AStageThatUsesTheCoordinateBeyondItsInputIsToldApart) {
+    struct Case {
+        const char* name;
+        std::string stage;
+        bool onlyAsInput;
+    };
+    const Case cases[] = {
+        {"a colour filter", stageReading("texture2D(inputImageTexture, textureCoordinate)"), true},
+        {"the input read twice", stageReading("texture2D(inputImageTexture, textureCoordinate) * 0.5 + "
+                                              "texture2D(inputImageTexture, textureCoordinate) * 0.5"),
+         true},
+        {"a darkening by the distance to the centre",
+         stageReading("texture2D(inputImageTexture, textureCoordinate) * (1.0 - distance(textureCoordinate, "
+                      "vec2(0.5)))"),
+         false},
+        {"the input read at the coordinate's mirror", stageReading("texture2D(inputImageTexture, textureCoordinate.yx)"),
+         false},
+        {"a macro", stageReading("texture2D(inputImageTexture, textureCoordinate)", "#define GAIN 2.0\n"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readsCoordinateOnlyAsInput(c.stage), c.onlyAsInput) << c.name;
+}
+
 }  // namespace
 }  // namespace platform

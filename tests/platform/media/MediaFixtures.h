@@ -3,6 +3,7 @@
 // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/test-media and reused by later runs, plus a child
 // process runner that reports the child's CPU time (the playback benchmark's baseline).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,5 +36,21 @@ std::filesystem::path hlsFolder();
 std::filesystem::path benchClipFile();
 
 Bytes readFile(const std::filesystem::path& path);
+// The names in a folder (none when it cannot be read).
+std::vector<std::string> filesIn(const std::filesystem::path& folder);
+
+// While it lives, every write of this process past `bytes` into a file fails as on a full
+// disk (the file-size limit, its signal ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t savedCurrent_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
 
 }  // namespace platform::testing

@@ -2,8 +2,6 @@
 // frames, the two streams' lengths and the pause cut out, and that failures leave no file.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,14 +84,6 @@ protected:
         });
         EXPECT_TRUE(waitFor([&] { return done; }, 60));
         return result;
-    }
-
-    static std::vector<std::string> filesIn(const std::filesystem::path& folder) {
-        std::vector<std::string> names;
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-            names.push_back(entry.path().filename().string());
-        return names;
     }
 
     static int boxCount(const std::filesystem::path& movie, std::string_view box) {
@@ -235,22 +225,22 @@ TEST_F(MovieWriterTest, AFolderThatCannotBeWrittenFailsAtOnceAndLeavesNothing) {
 TEST_F(MovieWriterTest, AFullDiskFailsTheFinishAndLeavesNoHalfFile) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
-    // The file-size limit makes every write past 64 KB fail as a full disk does.
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    writer->startRecording();
-    Feed{0.0, 0.0}.run(*writer, 3.0);
-    auto result = finish(*writer);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    std::optional<Error> result;
+    std::optional<Error> failedWhileRecording;
+    writer->setFailureHandler([&](Error error) { failedWhileRecording = error; });
+    {
+        // Every write past 64 KB fails as on a full disk.
+        FileSizeLimit fullDisk(64 * 1024);
+        writer->startRecording();
+        Feed{0.0, 0.0}.run(*writer, 3.0);
+        result = finish(*writer);
+    }
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->code, MediaError::EncodeFailed);
     EXPECT_EQ(writer->status(), MovieWriter::Status::Failed);
     EXPECT_TRUE(filesIn(target.parent_path()).empty());
+    ASSERT_TRUE(failedWhileRecording) << "told on the main thread as it happened";
+    EXPECT_EQ(failedWhileRecording->code, MediaError::EncodeFailed);
 }
 
 TEST_F(MovieWriterTest, CancelAndAnEmptyFinishLeaveNoFile) {

@@ -1,0 +1,186 @@
+#pragma once
+// The camera's movie writer: the last stage of the GPU chain and the audio target of the
+// capture source. One writer records one file (the recording base makes a new one per
+// recording), across any number of pauses.
+//
+// - Pictures: each frame the chain hands in is drawn at the writer's own size, turned by the
+//   rotation the chain gave, into BGRA on the processing queue, and handed with its capture
+//   time to the platform's writer (the asset writer), which lays it on the movie's timeline
+//   and encodes it on its own serial queue. A frame that comes while the writer is not
+//   recording, is paused, or cannot take more (live input) is dropped before it is drawn.
+// - Sound: the capture source's buffers go straight to the asset writer on the audio queue.
+// - The timeline starts at the first picture; sound before it is dropped. At the first
+//   sample after a resume the pause is measured, and from then on the sum of the pauses is
+//   taken off both streams. Repeated, invalid and indefinite picture times are dropped.
+// - The recorded movie format is RecordedMovieFormat's.
+//
+// Reports (VQMovieWriterDelegate): the recorded length after each written sample; and the
+// outcome of the recording exactly once, on the main thread, when it is known:
+// movieRecordingCompleted once the finished file is closed and under its name, or
+// movieRecordingFailedWithError as soon as the movie cannot be written (the writer could not
+// be made, the disk filled up, the encoder failed, the finish failed). After a failure no
+// file is left, neither under its name nor half-written beside it. finish and cancel return
+// at once; a handler given to either runs on the main thread once the work is done, and a
+// finish handler hears the outcome in place of the delegate. Owners act on these reports,
+// never on the return of finish.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/recording/VQMovieWriterDelegate.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+#include "platform/gl/ImageInput.h"
+#include "platform/gl/PixelReader.h"
+#include "platform/graphics/AffineTransform.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/media/MediaTime.h"
+#include "platform/media/MovieWriter.h"
+
+namespace tavo {
+
+class VQMovieWriter : public platform::Object, public platform::ImageInput {
+    TAVO_OBJECT(VQMovieWriter, platform::Object)
+    struct Passkey {};
+
+public:
+    using CompletionHandler = std::function<void(std::optional<platform::Error>)>;
+    using CompletionBlock = std::function<void()>;
+    using FailureBlock = std::function<void(const platform::Error&)>;
+    using Metadata = std::vector<std::pair<std::string, std::string>>;
+
+    // A QuickTime movie with the default settings.
+    static std::shared_ptr<VQMovieWriter> initWithMovieURL(std::filesystem::path movieURL, platform::Size size);
+    // Settings: the video settings (RecordedMovieFormat's keys), plus "EncodingLiveVideo"
+    // (a number) for input that is not live; none gives the defaults.
+    static std::shared_ptr<VQMovieWriter> initWithMovieURL(std::filesystem::path movieURL, platform::Size size,
+                                                           std::string fileType,
+                                                           std::optional<platform::Dictionary> outputSettings);
+    VQMovieWriter(Passkey, std::filesystem::path movieURL, platform::Size size, std::string fileType);
+    ~VQMovieWriter() override;
+    // Frames and reports hold on to it.
+    VQMovieWriter(const VQMovieWriter&) = delete;
+    VQMovieWriter& operator=(const VQMovieWriter&) = delete;
+
+    // Makes the asset writer; a failure is reported (and logged) and later calls do nothing.
+    void initializeMovieWithOutputSettings(const std::optional<platform::Dictionary>& settings);
+    // Asks for the sound track, before startRecording: AAC mono at the audio hardware's rate
+    // unless settings (RecordedMovieFormat's audio keys) are given.
+    void setHasAudioTrack(bool hasAudioTrack);
+    void setHasAudioTrack(bool hasAudioTrack, const std::optional<platform::Dictionary>& audioSettings);
+
+    // Main thread.
+    void startRecording();
+    void startRecordingInOrientation(const platform::AffineTransform& transform);
+    void pauseRecording();
+    void resumeRecording();
+    void cancelRecording();
+    // `handler` runs on the main thread once what was written is gone.
+    void cancelRecordingWithCompletionHandler(std::function<void()> handler);
+    void finishRecording();
+    void finishRecordingWithCompletionHandler(CompletionHandler handler);
+
+    // The capture source's audio queue.
+    void processAudioBuffer(const platform::AudioSamples& buffer);
+    // Tells the delegate the recorded length, given the latest written time on the movie's
+    // timeline; on the calling thread.
+    void calculateDurationWithNewTime(double movieSeconds);
+    // The buffer with its time moved back by `offset`, the same samples shared; none for an
+    // invalid offset or a buffer without samples.
+    static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
+                                                                         platform::MediaTime offset);
+
+    // The pull-driven feed, for a source that hands samples over as fast as the writer takes
+    // them rather than at a camera's pace (a movie file; the camera never uses it). Once
+    // enabled, each input whose callback is set is asked on a queue of its own for one more
+    // sample at a time, for as long as the writer records, has room and is not `paused`;
+    // an input whose callback answers false has no more and is not asked again. Asking ends
+    // with the recording. Set the callbacks before enabling; main thread.
+    using InputReadyCallback = std::function<bool()>;
+    void setVideoInputReadyCallback(InputReadyCallback callback) { videoFeed_.callback = std::move(callback); }
+    void setAudioInputReadyCallback(InputReadyCallback callback) { audioFeed_.callback = std::move(callback); }
+    void enableSynchronizationCallbacks();
+    // Holds the pull-driven feed; the camera's samples do not look at it.
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
+
+    // The latest written time less the start, zero before the first picture.
+    platform::MediaTime duration() const;
+    const Metadata& metaData() const { return metaData_; }
+    void setMetaData(Metadata metaData);
+    // The pictures' display transform (all zero without an asset writer).
+    platform::AffineTransform transform() const;
+    void setTransform(const platform::AffineTransform& transform);
+
+    // ImageInput: called on the processing queue.
+    void setInputFramebuffer(std::shared_ptr<platform::Framebuffer> framebuffer, int textureIndex) override;
+    void setInputSize(platform::GLSize size, int textureIndex) override {}  // drawn at its own size
+    void setInputRotation(platform::ImageRotation rotation, int textureIndex) override;
+    void newFrameReadyAtTime(platform::FrameTime time, int textureIndex) override;
+    void endProcessing() override;
+    bool enabled() const override { return enabled_; }
+
+    const std::shared_ptr<platform::MovieWriter>& assetWriter() const { return assetWriter_; }
+    const std::filesystem::path& movieURL() const { return movieURL_; }
+    const std::string& fileType() const { return fileType_; }
+    platform::Size videoSize() const { return videoSize_; }
+    bool encodingLiveVideo() const { return encodingLiveVideo_; }
+    bool hasAudioTrack() const { return hasAudioTrack_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Run by the end of the chain's processing (once), in place of finishing the recording.
+    void setCompletionBlock(CompletionBlock block);
+    // Run with the failure in place of the delegate's movieRecordingFailedWithError.
+    void setFailureBlock(FailureBlock block);
+    std::shared_ptr<VQMovieWriterDelegate> delegate() const;
+    void setDelegate(std::weak_ptr<VQMovieWriterDelegate> delegate);
+
+private:
+    struct PullFeed {
+        InputReadyCallback callback;
+        std::shared_ptr<platform::DispatchQueue> queue;  // made when the feed is enabled
+        bool finished = false;                           // on the queue: the callback said no more
+    };
+    void askForMoreData(PullFeed& feed);
+
+    void fail(platform::Error error);
+    void reportFailure(const platform::Error& error);
+    void recordingEnded(std::optional<platform::Error> error, const CompletionHandler& handler);
+    void appendFrame(platform::PixelReader::Pixels pixels, platform::GLSize size, platform::FrameTime time);
+    bool takesFrames() const;
+
+    const std::filesystem::path movieURL_;
+    const platform::Size videoSize_;
+    const std::string fileType_;
+    bool encodingLiveVideo_ = true;  // fixed once the asset writer is made
+    std::shared_ptr<platform::MovieWriter> assetWriter_;  // owned; none when it could not be made
+    std::optional<platform::Error> creationError_;       // why there is no asset writer
+    // Draws the frames at the writer's size into BGRA; none without a GPU. Its calls run on the
+    // processing queue.
+    std::shared_ptr<platform::PixelReader> renderer_;
+    bool hasAudioTrack_ = false;  // main thread
+    Metadata metaData_;           // main thread
+    platform::AffineTransform transform_;  // main thread
+    std::atomic<bool> enabled_{true};
+    std::atomic<bool> alreadyFinished_{false};  // the completion block ran
+
+    mutable std::mutex callbacksMutex_;  // the main thread sets these, the queues read them
+    std::weak_ptr<VQMovieWriterDelegate> delegate_;
+    CompletionBlock completionBlock_;
+    FailureBlock failureBlock_;
+
+    bool outcomeReported_ = false;  // main thread: the outcome goes out once
+
+    std::atomic<bool> paused_{false};
+    PullFeed videoFeed_;
+    PullFeed audioFeed_;
+};
+
+}  // namespace tavo

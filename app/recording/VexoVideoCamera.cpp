@@ -1,0 +1,410 @@
+#include "app/recording/VexoVideoCamera.h"
+
+#include <algorithm>
+
+#include "app/recording/CaptureTexts.h"
+#include "app/recording/VQMovieWriter.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+
+namespace tavo {
+
+using platform::CaptureDevicePosition;
+using platform::ImageRotation;
+
+namespace {
+
+// Frames at the start of a capture settle the pipeline and are not timed.
+constexpr int kInitialFramesToIgnoreForBenchmark = 5;
+
+// The session and its observers belong to the main thread: a camera whose last reference
+// went with a frame in processing is destroyed on the main thread's next turn.
+struct ReleaseOnMainThread {
+    void operator()(VexoVideoCamera* camera) const {
+        if (platform::RunLoop::isMainThread()) {
+            delete camera;
+            return;
+        }
+        platform::RunLoop::main().post([owned = std::shared_ptr<VexoVideoCamera>(camera)] {});
+    }
+};
+
+std::string filled(std::string_view format, std::string_view marker, std::string_view value) {
+    return platform::replacingAll(format, marker, value);
+}
+
+}  // namespace
+
+std::shared_ptr<VexoVideoCamera> VexoVideoCamera::init() {
+    return initWithSessionPreset(platform::kCaptureSessionPreset640x480, CaptureDevicePosition::Back);
+}
+
+std::shared_ptr<VexoVideoCamera> VexoVideoCamera::initWithSessionPreset(std::string preset,
+                                                                        CaptureDevicePosition position) {
+    TAVO_ASSERT_MAIN_THREAD();
+    auto context = platform::ProcessingContext::shared();
+    if (!context) return nullptr;
+    auto program = platform::YuvFrameSource::makeProgram(context);
+    if (!program) {
+        platform::logError(capture::kLogArea, program.error().message);  // the program's, fragment and vertex logs
+        return nullptr;
+    }
+    std::shared_ptr<VexoVideoCamera> camera(new VexoVideoCamera(Passkey{}, context, std::move(*program)),
+                                            ReleaseOnMainThread{});
+    if (!camera->setUp(preset, position)) return nullptr;
+    return camera;
+}
+
+VexoVideoCamera::VexoVideoCamera(Passkey, std::shared_ptr<platform::ProcessingContext> context,
+                                 std::shared_ptr<platform::GLProgram> program)
+    : YuvFrameSource(std::move(context), std::move(program)) {}
+
+bool VexoVideoCamera::setUp(const std::string& preset, CaptureDevicePosition position) {
+    cameraQueue_ = &platform::DispatchQueue::global(platform::DispatchQueue::Priority::High);
+    audioQueue_ = &platform::DispatchQueue::global(platform::DispatchQueue::Priority::Low);
+    for (const auto& device : platform::CaptureDevice::videoDevices()) {
+        if (device->position() == CaptureDevicePosition::Back) backCamera_ = device;
+        if (device->position() == CaptureDevicePosition::Front) frontCamera_ = device;
+    }
+    inputCamera_ = position == CaptureDevicePosition::Back    ? backCamera_
+                   : position == CaptureDevicePosition::Front ? frontCamera_
+                                                              : nullptr;
+    if (!inputCamera_) return false;
+
+    captureSession_ = std::make_shared<platform::CaptureSession>();
+    captureSession_->beginConfiguration();
+    if (backCamera_) backInput_ = platform::CaptureInput::withCamera(backCamera_);
+    if (frontCamera_) frontInput_ = platform::CaptureInput::withCamera(frontCamera_);
+    videoInput_ = position == CaptureDevicePosition::Back ? backInput_ : frontInput_;
+    if (captureSession_->canAddInput(videoInput_)) captureSession_->addInput(videoInput_);
+
+    videoOutput_ = std::make_shared<platform::CaptureVideoDataOutput>();
+    videoOutput_->setAlwaysDiscardsLateVideoFrames(true);
+    auto formats = videoOutput_->availablePixelFormats();
+    isFullYUVRange_ = std::find(formats.begin(), formats.end(), platform::CapturePixelFormat::FullRangeNV12) !=
+                      formats.end();
+    videoOutput_->setPixelFormat(isFullYUVRange_ ? platform::CapturePixelFormat::FullRangeNV12
+                                                 : platform::CapturePixelFormat::VideoRangeNV12);
+    std::weak_ptr<VexoVideoCamera> weak = weakFromThis<VexoVideoCamera>();
+    videoOutput_->setSampleBufferDelegate(
+        [weak](const platform::CameraFrame& frame) {
+            if (auto self = weak.lock()) self->captureOutput(frame);
+        },
+        cameraQueue_);
+    if (!captureSession_->canAddOutput(videoOutput_)) {
+        platform::logError(capture::kLogArea, capture::kCouldNotAddVideoOutput);
+        captureSession_->commitConfiguration();
+        return false;
+    }
+    captureSession_->addOutput(videoOutput_);
+    attachAudio();
+    captureSessionPreset_ = preset;
+    if (captureSession_->canSetSessionPreset(preset)) captureSession_->setSessionPreset(preset);
+    captureSession_->commitConfiguration();
+    return true;
+}
+
+// Inside a configuration: the default microphone (when there is one) and an audio output.
+void VexoVideoCamera::attachAudio() {
+    microphone_ = platform::Microphone::defaultDevice();
+    audioInput_ = microphone_ ? platform::CaptureInput::withMicrophone(microphone_) : nullptr;
+    if (captureSession_->canAddInput(audioInput_)) captureSession_->addInput(audioInput_);
+    audioOutput_ = std::make_shared<platform::CaptureAudioDataOutput>();
+    if (captureSession_->canAddOutput(audioOutput_)) {
+        captureSession_->addOutput(audioOutput_);
+    } else {
+        platform::logError(capture::kLogArea, capture::kCouldNotAddAudioOutput);
+    }
+    std::weak_ptr<VexoVideoCamera> weak = weakFromThis<VexoVideoCamera>();
+    audioOutput_->setSampleBufferDelegate(
+        [weak](const platform::AudioSamples& buffer) {
+            if (auto self = weak.lock()) self->captureOutput(buffer);
+        },
+        audioQueue_);
+}
+
+VexoVideoCamera::~VexoVideoCamera() {
+    if (!captureSession_) return;
+    stopCameraCapture();
+    if (videoOutput_) videoOutput_->setSampleBufferDelegate(nullptr, nullptr);
+    if (audioOutput_) audioOutput_->setSampleBufferDelegate(nullptr, nullptr);
+    removeInputsAndOutputs();
+    // A frame still queued for processing holds no reference to this camera (it would have
+    // kept it alive), so nothing of it runs after this.
+}
+
+// --- sides
+
+CaptureDevicePosition VexoVideoCamera::cameraPosition() const {
+    return inputCamera_ ? inputCamera_->position() : CaptureDevicePosition::Unspecified;
+}
+
+void VexoVideoCamera::setDevicePosition(CaptureDevicePosition position) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!captureSession_ || position == cameraPosition()) return;
+    captureSession_->beginConfiguration();
+    if (position == CaptureDevicePosition::Back || position == CaptureDevicePosition::Front) {
+        const auto& stored = position == CaptureDevicePosition::Back ? backInput_ : frontInput_;
+        captureSession_->removeInput(videoInput_);
+        if (captureSession_->canAddInput(stored)) {
+            captureSession_->addInput(stored);
+            videoInput_ = stored;
+            inputCamera_ = stored->camera();
+        } else if (captureSession_->canAddInput(videoInput_)) {
+            // The other side could not be had: keep the picture of this one.
+            captureSession_->addInput(videoInput_);
+        }
+    }
+    captureSession_->commitConfiguration();
+    updateOrientationSendToTargets();
+}
+
+void VexoVideoCamera::rotateCamera() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!captureSession_) return;
+    auto other = cameraPosition() == CaptureDevicePosition::Back ? CaptureDevicePosition::Front
+                                                                 : CaptureDevicePosition::Back;
+    std::shared_ptr<platform::CaptureDevice> device;
+    for (const auto& candidate : platform::CaptureDevice::videoDevices())
+        if (candidate->position() == other) device = candidate;
+    if (!device) return;
+    auto input = platform::CaptureInput::withCamera(device);
+    captureSession_->beginConfiguration();
+    captureSession_->removeInput(videoInput_);
+    if (captureSession_->canAddInput(input)) {
+        captureSession_->addInput(input);
+        videoInput_ = input;
+        inputCamera_ = device;
+    } else {
+        captureSession_->addInput(videoInput_);
+    }
+    captureSession_->commitConfiguration();
+    updateOrientationSendToTargets();
+}
+
+void VexoVideoCamera::startCameraCapture() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!captureSession_ || captureSession_->isRunning()) return;
+    startingCaptureTime_ = platform::hostTime();
+    captureSession_->startRunning();
+}
+
+void VexoVideoCamera::stopCameraCapture() {
+    if (captureSession_ && captureSession_->isRunning()) captureSession_->stopRunning();
+}
+
+// --- orientation
+
+void VexoVideoCamera::setOutputImageOrientation(int orientation) {
+    outputImageOrientation_ = orientation;
+    updateOrientationSendToTargets();
+}
+
+void VexoVideoCamera::setHorizontallyMirrorFrontFacingCamera(bool mirror) {
+    horizontallyMirrorFrontFacingCamera_ = mirror;
+    updateOrientationSendToTargets();
+}
+
+void VexoVideoCamera::setHorizontallyMirrorRearFacingCamera(bool mirror) {
+    horizontallyMirrorRearFacingCamera_ = mirror;
+    updateOrientationSendToTargets();
+}
+
+// How the camera's landscape frames are turned to leave the way up the phone is held.
+ImageRotation VexoVideoCamera::rotationFor(ImageRotation current) const {
+    using R = ImageRotation;
+    bool back = cameraPosition() == CaptureDevicePosition::Back;
+    bool mirrored = back ? horizontallyMirrorRearFacingCamera_ : horizontallyMirrorFrontFacingCamera_;
+    // Rows: back not mirrored, back mirrored, front not mirrored, front mirrored; columns:
+    // orientations 1 to 4.
+    static constexpr R kTable[4][4] = {
+        {R::RotateRight, R::RotateLeft, R::None, R::Rotate180},
+        {R::RotateRightFlipVertical, R::Rotate180, R::FlipVertical, R::FlipHorizontal},
+        {R::RotateRight, R::RotateLeft, R::Rotate180, R::None},
+        {R::RotateRightFlipVertical, R::RotateRightFlipHorizontal, R::FlipVertical, R::FlipHorizontal},
+    };
+    if (outputImageOrientation_ < 1 || outputImageOrientation_ > 4) return current;
+    return kTable[(back ? 0 : 2) + (mirrored ? 1 : 0)][outputImageOrientation_ - 1];
+}
+
+void VexoVideoCamera::updateOrientationSendToTargets() {
+    // The fields read here change only on the main thread, which waits meanwhile.
+    context_->sync([&] {
+        outputRotation_ = rotationFor(outputRotation_);
+        for (const auto& link : targets_) link.target->setInputRotation(outputRotation_, link.textureIndex);
+    });
+}
+
+ImageRotation VexoVideoCamera::outputRotation() const {
+    ImageRotation rotation;
+    context_->sync([&] { rotation = outputRotation_; });
+    return rotation;
+}
+
+void VexoVideoCamera::addTarget(const std::shared_ptr<platform::ImageInput>& target, int textureIndex) {
+    YuvFrameSource::addTarget(target, textureIndex);
+    context_->sync([&] { target->setInputRotation(outputRotation_, textureIndex); });
+}
+
+// --- the audio target and the observer
+
+void VexoVideoCamera::setAudioEncodingTarget(std::shared_ptr<VQMovieWriter> target) {
+    {
+        std::lock_guard lock(linksMutex_);
+        audioEncodingTarget_ = target;
+    }
+    if (target && !target->hasAudioTrack()) target->setHasAudioTrack(true);
+}
+
+std::shared_ptr<VQMovieWriter> VexoVideoCamera::audioEncodingTarget() const {
+    std::lock_guard lock(linksMutex_);
+    return audioEncodingTarget_;
+}
+
+std::shared_ptr<VexoVideoCameraDelegate> VexoVideoCamera::delegate() const {
+    std::lock_guard lock(linksMutex_);
+    return delegate_.lock();
+}
+
+void VexoVideoCamera::setDelegate(std::weak_ptr<VexoVideoCameraDelegate> delegate) {
+    std::lock_guard lock(linksMutex_);
+    delegate_ = std::move(delegate);
+}
+
+// --- delivery
+
+void VexoVideoCamera::captureOutput(const platform::CameraFrame& frame) {
+    if (!captureSession_->isRunning()) return;
+    if (!frameGate_.tryWait(0)) return;  // the previous frame is still in processing
+    context_->async([self = sharedFromThis<VexoVideoCamera>(), frame] {
+        if (auto observer = self->delegate()) observer->willOutputSampleBuffer(frame);
+        self->processVideoSampleBuffer(frame);
+        self->frameGate_.signal();
+    });
+}
+
+void VexoVideoCamera::captureOutput(const platform::AudioSamples& buffer) {
+    if (!captureSession_->isRunning()) return;
+    if (auto target = audioEncodingTarget()) target->processAudioBuffer(buffer);
+}
+
+void VexoVideoCamera::processVideoSampleBuffer(const platform::CameraFrame& frame) {
+    if (capturePaused_) return;
+    if (frame.width <= 0 || frame.height <= 0 || !frame.planes ||
+        frame.planes->size() < platform::CameraFrame::planeBytes(frame.width, frame.height)) {
+        platform::logError(capture::kLogArea, "a camera frame without its planes was dropped");
+        return;
+    }
+    context_->sync([&] {
+        double started = platform::hostTime();
+        preferredConversion_ =
+            frame.matrix == platform::CaptureMatrix::ITU_R_601_4 ? platform::YuvMatrix::BT601 : platform::YuvMatrix::BT709;
+        // The conversion keeps its textures from frame to frame and makes them anew when the
+        // size changes.
+        imageBufferWidth_ = frame.width;
+        imageBufferHeight_ = frame.height;
+        platform::NV12Frame planes{{frame.width, frame.height}, frame.luma(), frame.width, frame.chroma(), frame.width};
+        auto converted = processFrame(planes, frame.fullRange() ? platform::YuvRange::Full : platform::YuvRange::Video,
+                                      preferredConversion_, frame.presentationTime);
+        if (!converted)
+            platform::logError(capture::kLogArea, filled(capture::kPlanarTextureError, "%d", std::to_string(converted.error().code)));
+        if (!runBenchmark_) return;
+        if (++numberOfFramesCaptured_ <= kInitialFramesToIgnoreForBenchmark) return;
+        double milliseconds = (platform::hostTime() - started) * 1000;
+        totalFrameTimeDuringCapture_ += milliseconds / 1000;
+        platform::logInfo(capture::kLogArea, filled(capture::kAverageFrameTime, "%f",
+                                          std::to_string(averageFrameDurationDuringCapture())));
+        platform::logInfo(capture::kLogArea, filled(capture::kCurrentFrameTime, "%f", std::to_string(milliseconds)));
+    });
+}
+
+double VexoVideoCamera::averageFrameDurationDuringCapture() const {
+    double average = 0;
+    context_->sync([&] {
+        int timed = numberOfFramesCaptured_ - kInitialFramesToIgnoreForBenchmark;
+        average = timed > 0 ? totalFrameTimeDuringCapture_ / timed * 1000 : 0;
+    });
+    return average;
+}
+
+void VexoVideoCamera::resetBenchmarkAverage() {
+    context_->sync([&] {
+        numberOfFramesCaptured_ = 0;
+        totalFrameTimeDuringCapture_ = 0;
+    });
+}
+
+// --- session settings
+
+void VexoVideoCamera::setCaptureSessionPreset(const std::string& preset) {
+    TAVO_ASSERT_MAIN_THREAD();
+    captureSession_->beginConfiguration();
+    captureSessionPreset_ = preset;
+    if (captureSession_->canSetSessionPreset(preset)) captureSession_->setSessionPreset(preset);
+    captureSession_->commitConfiguration();
+}
+
+void VexoVideoCamera::setFrameRate(int framesPerSecond) {
+    TAVO_ASSERT_MAIN_THREAD();
+    frameRate_ = std::max(framesPerSecond, 0);
+    if (!inputCamera_ || !inputCamera_->lockForConfiguration()) return;
+    inputCamera_->setActiveFrameRate(frameRate_);
+    inputCamera_->unlockForConfiguration();
+    // The session applies a device's new rate at its next commit.
+    captureSession_->beginConfiguration();
+    captureSession_->commitConfiguration();
+}
+
+bool VexoVideoCamera::isFrontFacingCameraPresent() {
+    for (const auto& device : platform::CaptureDevice::videoDevices())
+        if (device->position() == CaptureDevicePosition::Front) return true;
+    return false;
+}
+
+bool VexoVideoCamera::isBackFacingCameraPresent() {
+    for (const auto& device : platform::CaptureDevice::videoDevices())
+        if (device->position() == CaptureDevicePosition::Back) return true;
+    return false;
+}
+
+bool VexoVideoCamera::addAudioInputsAndOutputs() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (audioOutput_) return false;
+    captureSession_->beginConfiguration();
+    attachAudio();
+    captureSession_->commitConfiguration();
+    return true;
+}
+
+bool VexoVideoCamera::removeAudioInputsAndOutputs() {
+    if (!audioOutput_) return false;
+    captureSession_->beginConfiguration();
+    captureSession_->removeInput(audioInput_);
+    captureSession_->removeOutput(audioOutput_);
+    captureSession_->commitConfiguration();
+    audioInput_.reset();
+    audioOutput_.reset();
+    microphone_.reset();
+    return true;
+}
+
+void VexoVideoCamera::removeInputsAndOutputs() {
+    captureSession_->beginConfiguration();
+    if (videoInput_) {
+        captureSession_->removeInput(videoInput_);
+        captureSession_->removeOutput(videoOutput_);
+        videoInput_.reset();
+        videoOutput_.reset();
+    }
+    if (microphone_) {
+        captureSession_->removeInput(audioInput_);
+        captureSession_->removeOutput(audioOutput_);
+        audioInput_.reset();
+        audioOutput_.reset();
+    }
+    captureSession_->commitConfiguration();
+}
+
+}  // namespace tavo
