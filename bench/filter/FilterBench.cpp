@@ -1,9 +1,13 @@
 // One 480×480 camera frame through the recording chain's work: the NV12-to-RGB conversion
-// (video range, BT.709), a colour pass (contrast 4) and the sticker blend (a premultiplied
-// 480×480 sticker laid over the frame, alpha threshold 0.1), read back as RGBA. Ours runs the
-// GPU pipeline (llvmpipe where there is no GPU); the baseline does the same maths in plain
-// loops on the CPU. Both run in this process, interleaved, and the median frame time of each
-// is reported, after a line that tells how far the two frames differ.
+// (video range, BT.709), the heaviest filter of the camera's catalogue and the sticker blend
+// (a premultiplied 480×480 sticker laid over the frame, alpha threshold 0.1), read back as
+// RGBA. The heaviest filter is type 7, "shuicai": a per-channel erosion of radius 4, rows and
+// then columns, 18 reads a pixel; on llvmpipe it takes more than twice the time of the next one
+// (type 1, its three stages with a blur) and about ten times that of a colour pass. Ours runs the
+// catalogue's own stages on the GPU pipeline (llvmpipe where there is no GPU); the baseline
+// does the same maths in plain loops on the CPU. Both run in this process, interleaved, and the
+// median frame time of each is reported, after lines that name the filter and tell how far the
+// two frames differ.
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/gl/ContrastFilter.h"
+#include "app/recording/VQFilterConfig.h"
+#include "app/recording/VQOverlayBlendFilter.h"
 #include "platform/gl/PictureSource.h"
 #include "platform/gl/PixelReader.h"
 #include "platform/gl/SourceOverBlendFilter.h"
@@ -22,8 +27,10 @@ using namespace platform;
 namespace {
 
 constexpr int kSide = 480;
-constexpr float kContrast = 4.0f;
-constexpr float kAlphaThreshold = 0.1f;
+constexpr int kFilterType = 7;
+constexpr const char* kFilterName = "shuicai";
+constexpr int kErosionRadius = 4;
+constexpr float kAlphaThreshold = tavo::VQOverlayBlendFilter::kAlphaThreshold;
 
 struct Nv12 {
     std::vector<std::uint8_t> luma, chroma;
@@ -59,32 +66,58 @@ std::vector<std::uint8_t> stickerPicture() {
     return rgba;
 }
 
-// The same maths as the GPU chain, one pixel at a time; each stage keeps its result in
-// [0, 1] as the chain's 8-bit framebuffers do.
-void processOnCpu(const Nv12& frame, const std::vector<std::uint8_t>& sticker, const YuvConversion& conversion,
-                  std::vector<std::uint8_t>& out) {
-    const auto& m = conversion.matrix;
+// The minimum of each channel over kErosionRadius pixels on either side along one axis,
+// clamped at the edges (`step` 4 for rows, a row's bytes for columns).
+void erode(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, bool alongRows) {
     for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            float luma = frame.luma[y * kSide + x] / 255.0f - conversion.lumaOffset;
-            const std::uint8_t* uv = &frame.chroma[((y / 2) * (kSide / 2) + x / 2) * 2];
-            float u = uv[0] / 255.0f - 128.0f / 255.0f, v = uv[1] / 255.0f - 128.0f / 255.0f;
-            float rgb[3];
-            for (int c = 0; c < 3; ++c) {
-                float converted = std::clamp(m[c] * luma + m[3 + c] * u + m[6 + c] * v, 0.0f, 1.0f);
-                rgb[c] = std::clamp((converted - 0.5f) * kContrast + 0.5f, 0.0f, 1.0f);
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 4; ++c) {
+                std::uint8_t least = 255;
+                for (int k = -kErosionRadius; k <= kErosionRadius; ++k) {
+                    int sx = alongRows ? std::clamp(x + k, 0, kSide - 1) : x;
+                    int sy = alongRows ? y : std::clamp(y + k, 0, kSide - 1);
+                    least = std::min(least, in[(std::size_t(sy) * kSide + sx) * 4 + c]);
+                }
+                out[(std::size_t(y) * kSide + x) * 4 + c] = least;
             }
-            const std::uint8_t* s = &sticker[(y * kSide + x) * 4];
-            std::uint8_t* o = &out[(y * kSide + x) * 4];
+}
+
+// The same maths as the GPU chain, one pixel at a time; each stage keeps its result in
+// [0, 1] as 8 bits, as the chain's framebuffers do.
+struct CpuChain {
+    std::vector<std::uint8_t> converted = std::vector<std::uint8_t>(kSide * kSide * 4);
+    std::vector<std::uint8_t> rows = std::vector<std::uint8_t>(kSide * kSide * 4);
+    std::vector<std::uint8_t> eroded = std::vector<std::uint8_t>(kSide * kSide * 4);
+
+    void process(const Nv12& frame, const std::vector<std::uint8_t>& sticker, const YuvConversion& conversion,
+                 std::vector<std::uint8_t>& out) {
+        const auto& m = conversion.matrix;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                float luma = frame.luma[y * kSide + x] / 255.0f - conversion.lumaOffset;
+                const std::uint8_t* uv = &frame.chroma[((y / 2) * (kSide / 2) + x / 2) * 2];
+                float u = uv[0] / 255.0f - 128.0f / 255.0f, v = uv[1] / 255.0f - 128.0f / 255.0f;
+                std::uint8_t* o = &converted[(y * kSide + x) * 4];
+                for (int c = 0; c < 3; ++c)
+                    o[c] = std::uint8_t(std::clamp(m[c] * luma + m[3 + c] * u + m[6 + c] * v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                o[3] = 255;
+            }
+        erode(converted, rows, true);
+        erode(rows, eroded, false);
+        for (int i = 0; i < kSide * kSide; ++i) {
+            const std::uint8_t* s = &sticker[i * 4];
+            const std::uint8_t* e = &eroded[i * 4];
+            std::uint8_t* o = &out[i * 4];
             float alpha = s[3] / 255.0f;
             bool blends = alpha > kAlphaThreshold;
             for (int c = 0; c < 3; ++c) {
-                float blended = blends ? s[c] / 255.0f + (1 - alpha) * rgb[c] : rgb[c];
+                float blended = blends ? s[c] / 255.0f + (1 - alpha) * (e[c] / 255.0f) : e[c] / 255.0f;
                 o[c] = std::uint8_t(std::clamp(blended, 0.0f, 1.0f) * 255.0f + 0.5f);
             }
             o[3] = 255;  // an opaque frame under a premultiplied sticker stays opaque
         }
-}
+    }
+};
 
 template <typename F>
 double medianMs(F&& frame, int frames) {
@@ -110,18 +143,26 @@ std::shared_ptr<T> made(Result<std::shared_ptr<T>> result) {
 }  // namespace
 
 int main() {
-    auto context = made(ProcessingContext::create("bench.filter"));
+    // The catalogue builds its stages on the shared context; the rest of the chain joins them there.
+    auto context = ProcessingContext::shared();
+    if (!context) return 1;
     Nv12 frame = cameraFrame();
     auto stickerPixels = stickerPicture();
 
-    // Ours: camera source → contrast → blend (sticker on input 1) → read-back.
+    // Ours: camera source → the catalogue's stages → blend (sticker on input 1) → read-back. The
+    // sticker blend's program on a base that keeps the frame's size: at 480 × 480 the camera's
+    // own blend would draw the canvas of a landscape recording.
     auto camera = made(YuvFrameSource::make(context));
-    auto contrast = made(Filter::make<ContrastFilter>(context, kContrast));
+    auto stages = tavo::VQFilterConfig::filterWithType(kFilterType);
+    if (!stages) {
+        std::fprintf(stderr, "filter: catalogue filter %d not built\n", kFilterType);
+        return 1;
+    }
     auto blend = made(Filter::make<SourceOverBlendFilter>(context, kAlphaThreshold));
     auto sticker = made(PictureSource::make(context, {kSide, kSide}, stickerPixels));
     auto reader = made(Filter::make<PixelReader>(context, false));
-    camera->addTarget(contrast);
-    contrast->addTarget(blend);
+    camera->addTarget(stages->front().input);
+    stages->back().output->addTarget(blend);
     sticker->addTarget(blend);
     blend->addTarget(reader);
     sticker->processImage();
@@ -137,7 +178,8 @@ int main() {
     // Baseline: the same maths on the CPU.
     auto conversion = yuvConversion(YuvRange::Video, YuvMatrix::BT709);
     std::vector<std::uint8_t> cpuPixels(kSide * kSide * 4);
-    auto baseline = [&] { processOnCpu(frame, stickerPixels, conversion, cpuPixels); };
+    CpuChain cpu;
+    auto baseline = [&] { cpu.process(frame, stickerPixels, conversion, cpuPixels); };
 
     for (int i = 0; i < 10; ++i) {
         ours();
@@ -151,7 +193,9 @@ int main() {
         std::fprintf(stderr, "filter: the GPU gave %zu bytes, the CPU %zu\n", gpuPixels.size(), cpuPixels.size());
         return 1;
     }
-    // The chain rounds to 8 bits between its stages, which the contrast of 4 multiplies.
+    std::printf("filter: catalogue filter %d \"%s\" (erosion of radius %d) and the sticker blend, %dx%d\n",
+                kFilterType, kFilterName, kErosionRadius, kSide, kSide);
+    // The conversion's rounding to 8 bits, which the erosion and the blend carry on.
     std::printf("filter: largest difference between the two frames %d of 255\n", largest);
 
     std::vector<double> oursMs, baseMs;

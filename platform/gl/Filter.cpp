@@ -157,6 +157,10 @@ void Filter::frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime ti
     informTargets(output, output->size(), time);
 }
 
+bool Filter::readsWholeTexels(GLProgram& program) const {
+    return program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");
+}
+
 Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const UniformStore& uniforms,
                                                       const Framebuffer& input, const TextureCoordinates& coordinates,
                                                       GLSize size) {
@@ -180,8 +184,7 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glActiveTexture(GL_TEXTURE2);
-    input.bindForSampling(program.samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate") &&
-                          mapsTexelToTexel(coordinates, input.size(), size));
+    input.bindForSampling(readsWholeTexels(program) && mapsTexelToTexel(coordinates, input.size(), size));
     glUniform1i(program.uniform("inputImageTexture"), 2);
     bindExtraInputs(program, size, {});
     glEnableVertexAttribArray(0);

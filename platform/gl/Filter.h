@@ -101,6 +101,11 @@ protected:
         frameDrawn(input, time);
     }
 
+    // Whether every read of the input by `program` lies a whole number of texels from the
+    // coordinate its vertex stage passes through, so that a pass drawn texel for texel may
+    // sample with nearest filtering (TexelSampling.h): reads at that coordinate, and the taps of
+    // stages that step a texel at a time.
+    virtual bool readsWholeTexels(GLProgram& program) const;
     // Draws `input` through `program` into a new framebuffer of `size` (locked once).
     Result<std::shared_ptr<Framebuffer>> drawPass(GLProgram& program, const UniformStore& uniforms,
                                                   const Framebuffer& input, const TextureCoordinates& coordinates,

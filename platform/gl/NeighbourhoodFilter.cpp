@@ -8,11 +8,21 @@ NeighbourhoodFilter::NeighbourhoodFilter(std::shared_ptr<ProcessingContext> cont
 
 void NeighbourhoodFilter::setTexelWidth(float width) {
     sizeOverridden_ = true;
-    secondPassUniforms().setFloat("texelWidth", width);
+    useTexelWidth(width);
 }
 
 void NeighbourhoodFilter::setTexelHeight(float height) {
     sizeOverridden_ = true;
+    useTexelHeight(height);
+}
+
+void NeighbourhoodFilter::useTexelWidth(float width) {
+    texelWidth_ = width;
+    secondPassUniforms().setFloat("texelWidth", width);
+}
+
+void NeighbourhoodFilter::useTexelHeight(float height) {
+    texelHeight_ = height;
     secondPassUniforms().setFloat("texelHeight", height);
 }
 
@@ -20,8 +30,8 @@ void NeighbourhoodFilter::setInputSize(GLSize size, int textureIndex) {
     TwoPassFilter::setInputSize(size, textureIndex);
     GLSize output = outputFrameSize();
     if (sizeOverridden_ || output.empty()) return;
-    secondPassUniforms().setFloat("texelWidth", 1.0f / float(output.width));
-    secondPassUniforms().setFloat("texelHeight", 1.0f / float(output.height));
+    useTexelWidth(1.0f / float(output.width));
+    useTexelHeight(1.0f / float(output.height));
 }
 
 }  // namespace platform

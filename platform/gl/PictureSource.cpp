@@ -14,6 +14,14 @@ PictureSource::~PictureSource() {
 
 Result<std::shared_ptr<PictureSource>> PictureSource::make(std::shared_ptr<ProcessingContext> context, GLSize size,
                                                            const std::vector<std::uint8_t>& rgba, bool smoothScaling) {
+    auto made = texture(context, size, rgba, smoothScaling);
+    if (!made) return made.error();
+    return std::make_shared<PictureSource>(std::move(context), std::move(*made));
+}
+
+Result<std::shared_ptr<Framebuffer>> PictureSource::texture(const std::shared_ptr<ProcessingContext>& context,
+                                                            GLSize size, const std::vector<std::uint8_t>& rgba,
+                                                            bool smoothScaling) {
     if (size.empty() || rgba.size() != static_cast<std::size_t>(size.width) * size.height * 4)
         return glFailure("picture of " + std::to_string(size.width) + "x" + std::to_string(size.height) + " with " +
                          std::to_string(rgba.size()) + " bytes");
@@ -38,7 +46,7 @@ Result<std::shared_ptr<PictureSource>> PictureSource::make(std::shared_ptr<Proce
     }
     // The picture keeps its texture for good: no stage hands it back to the cache.
     texture->disableReferenceCounting();
-    return std::make_shared<PictureSource>(std::move(context), std::move(texture));
+    return texture;
 }
 
 void PictureSource::processImage() {

@@ -16,6 +16,10 @@ public:
     static Result<std::shared_ptr<PictureSource>> make(std::shared_ptr<ProcessingContext> context, GLSize size,
                                                        const std::vector<std::uint8_t>& rgba,
                                                        bool smoothScaling = false);
+    // The texture such a picture keeps: checked and uploaded the same way, held by its owner
+    // alone (locks do nothing), for sources that draw their own pictures.
+    static Result<std::shared_ptr<Framebuffer>> texture(const std::shared_ptr<ProcessingContext>& context, GLSize size,
+                                                        const std::vector<std::uint8_t>& rgba, bool smoothScaling);
     PictureSource(std::shared_ptr<ProcessingContext> context, std::shared_ptr<Framebuffer> texture);
     ~PictureSource() override;
 

@@ -23,6 +23,10 @@ public:
     static std::string tapShader(const std::string& start, int reach,
                                  const std::function<std::string(const std::string& sample, int step)>& tap,
                                  const std::string& result);
+
+protected:
+    // Every tap is a whole number of texels along the pass's axis.
+    bool readsWholeTexels(GLProgram& program) const override { return true; }
 };
 
 }  // namespace platform

@@ -2,8 +2,7 @@
 
 namespace platform {
 
-namespace {
-const char* const kSourceOverShader = R"(
+const char* const SourceOverBlendFilter::kFragmentShader = R"(
 precision highp float;
 varying vec2 textureCoordinate;
 varying vec2 textureCoordinate2;
@@ -16,10 +15,9 @@ void main() {
     gl_FragColor = overlay.a > alphaThreshold ? overlay + (1.0 - overlay.a) * base : base;
 }
 )";
-}  // namespace
 
 SourceOverBlendFilter::SourceOverBlendFilter(std::shared_ptr<ProcessingContext> context, float alphaThreshold)
-    : TwoInputFilter(std::move(context), kSourceOverShader) {
+    : TwoInputFilter(std::move(context), kFragmentShader) {
     setAlphaThreshold(alphaThreshold);
 }
 

@@ -10,6 +10,9 @@ namespace platform {
 
 class SourceOverBlendFilter : public TwoInputFilter {
 public:
+    // Its program, with the uniform "alphaThreshold", for blends on other two-input bases.
+    static const char* const kFragmentShader;
+
     explicit SourceOverBlendFilter(std::shared_ptr<ProcessingContext> context, float alphaThreshold = 0.0f);
     void setAlphaThreshold(float threshold) { uniforms().setFloat("alphaThreshold", threshold); }
 };

@@ -160,6 +160,27 @@ Color Image::pixel(int x, int y) const {
     return {((v >> 16) & 0xff) / 255.0 / a, ((v >> 8) & 0xff) / 255.0 / a, (v & 0xff) / 255.0 / a, a};
 }
 
+std::vector<std::uint8_t> Image::premultipliedRGBA() const {
+    std::vector<std::uint8_t> rgba;
+    if (!surface_) return rgba;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    int w = pixelWidth(), h = pixelHeight();
+    rgba.resize(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, data + y * stride + x * 4, 4);
+            std::uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+            p[0] = std::uint8_t(v >> 16);
+            p[1] = std::uint8_t(v >> 8);
+            p[2] = std::uint8_t(v);
+            p[3] = std::uint8_t(v >> 24);
+        }
+    return rgba;
+}
+
 void Image::drawPiece(cairo_t* cr, const Rect& src, const Rect& dst, double alpha) const {
     if (src.isEmpty() || dst.isEmpty()) return;
     // A sub-surface with padded edges keeps a stretched middle from bleeding in the caps.

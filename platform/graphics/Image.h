@@ -6,8 +6,10 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -52,6 +54,9 @@ public:
 
     // Straight-alpha colour of one pixel; clear outside the picture.
     Color pixel(int x, int y) const;
+    // Every pixel as tightly packed R, G, B, A bytes, first row first, premultiplied as
+    // stored (what a GPU texture of the picture takes).
+    std::vector<std::uint8_t> premultipliedRGBA() const;
 
     // Draws the picture filling `rect` (points in the context's user space).
     void draw(cairo_t* cr, const Rect& rect, double alpha = 1) const;

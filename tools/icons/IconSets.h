@@ -17,5 +17,6 @@ void drawDetailPictures();
 void drawFullScreenPictures();
 void drawRelatedPictures();
 void drawOfflinePictures();
+void drawEffectPictures();
 
 }  // namespace icons

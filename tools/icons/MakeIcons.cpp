@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
     icons::drawFullScreenPictures();
     icons::drawRelatedPictures();
     icons::drawOfflinePictures();
+    icons::drawEffectPictures();
     return 0;
 }

@@ -66,6 +66,23 @@ TEST(ImageTests, GifGivesItsFirstFrame) {
     EXPECT_TRUE(near(gif->pixel(1, 0), Color::rgb(0, 0, 1)));
 }
 
+TEST(ImageTests, RgbaBytesComeInRowOrderAndStayPremultiplied) {
+    auto image = halves(4, 2, 1);
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 1, 0, 0.5);
+    cairo_rectangle(cr, 0, 1, 1, 1);  // the first pixel of the second row
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(image->surface());
+    auto rgba = image->premultipliedRGBA();
+    ASSERT_EQ(rgba.size(), 4u * 2 * 4);
+    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4)), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 12, rgba.begin() + 16)), (std::vector<std::uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 16, rgba.begin() + 20)), (std::vector<std::uint8_t>{0, 128, 0, 128}));
+    EXPECT_TRUE(Image().premultipliedRGBA().empty());
+}
+
 TEST(ImageTests, BadDataGivesNothing) {
     EXPECT_FALSE(Image::decode({}));
     EXPECT_FALSE(Image::decode(fromHex("3c68746d6c3e")));  // "<html>"
