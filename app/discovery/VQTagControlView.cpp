@@ -24,6 +24,9 @@ void VQTagControlView::ensureProtocols() {
 
 void VQTagControlView::viewWillDisappear() {
     if (protocols_) protocols_->setDelegate({});
+    // Their answers are dropped from now on: the next ask sends again.
+    recommendAsked_ = false;
+    mineAsked_ = false;
 }
 
 void VQTagControlView::refreshNetworkData() {
@@ -40,12 +43,16 @@ void VQTagControlView::refreshNetworkData() {
 void VQTagControlView::getRecommandTags() {
     ensureProtocols();
     setLoadingHidden(false);
+    if (recommendAsked_) return;
+    recommendAsked_ = true;
     protocols_->getRecommendTagsWithStart("0", kWholeListCount, {{"protocol", kRecommendProtocol}}, 0);
 }
 
 void VQTagControlView::getMyTags() {
     ensureProtocols();
     setLoadingHidden(false);
+    if (mineAsked_) return;
+    mineAsked_ = true;
     protocols_->getSubscribeTagsWithStart("0", kWholeListCount, {{"protocol", kSubscribedProtocol}}, 0);
 }
 
@@ -109,6 +116,7 @@ void VQTagControlView::protocolFinishWithResult(const Dictionary& result, const 
     if (userInfo.empty()) return;
     const std::string protocol = userInfo.get("protocol").stringValue();
     if (protocol == kRecommendProtocol || protocol == kSubscribedProtocol) {
+        (protocol == kRecommendProtocol ? recommendAsked_ : mineAsked_) = false;
         setLoadingHidden(true);
         const Value& data = result.get("data");
         if (!data.isArray()) return;
@@ -139,6 +147,7 @@ void VQTagControlView::protocolErrorWithResult(const Value& result, const Dictio
     } else if (protocol == kUnsubscribeProtocol) {
         if (auto tag = tagOf(userInfo)) unsubscribeFailed(tag);
     } else if (protocol == kRecommendProtocol || protocol == kSubscribedProtocol) {
+        (protocol == kRecommendProtocol ? recommendAsked_ : mineAsked_) = false;
         listFailed(protocol, result["NetworkResultType"].integerValue());
     }
 }

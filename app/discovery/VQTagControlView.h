@@ -89,6 +89,10 @@ protected:
     OptionalList myTagsArray_;
     OptionalList recommandTagsArray_;
     std::shared_ptr<ProtocolTools> protocols_;              // own client, made on first use
+    // A list asked and not yet answered: the pages ask whenever a list is absent, and a
+    // second answer arriving after a subscribe would bring back the tag just moved.
+    bool recommendAsked_ = false;
+    bool mineAsked_ = false;
     std::shared_ptr<platform::ScrollView> contentScrollView_;  // owned by the tree
 };
 
