@@ -18,5 +18,6 @@ void drawFullScreenPictures();
 void drawRelatedPictures();
 void drawOfflinePictures();
 void drawEffectPictures();
+void drawSearchPictures();
 
 }  // namespace icons

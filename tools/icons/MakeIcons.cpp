@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
     icons::drawRelatedPictures();
     icons::drawOfflinePictures();
     icons::drawEffectPictures();
+    icons::drawSearchPictures();
     return 0;
 }
