@@ -28,6 +28,7 @@ constexpr const char* kKeywordsType = "get_recommend_keywords";
 constexpr std::int64_t kNoNetwork = 0;
 const Color kGray92 = Color::rgb255(92, 92, 92);
 const Color kHistoryButton = Color::rgb255(170, 170, 183);
+const Color kBrand = Color::rgb255(23, 158, 237);
 
 std::string keywordOf(const Value& entry) { return entry.isText() ? entry.stringValue() : entry["keyword"].stringValue(); }
 
@@ -66,7 +67,10 @@ void VQSearchViewController::viewDidLoad() {
 void VQSearchViewController::initTitleBar() {
     const double width = view()->bounds().width();
     titleBar_ = make<View>(Rect{0, statusBarOffset(), width, kTitleBarHeight});
-    titleBar_->setBackgroundColor(Color::rgb255(23, 158, 237));
+    titleBar_->setBackgroundColor(Color::rgb255(250, 251, 252));
+    auto underline = make<View>(Rect{0, kTitleBarHeight - 2, width, 2});
+    underline->setBackgroundColor(kBrand);
+    titleBar_->addSubview(underline);
     backBtn_ = make<Button>(Rect{0, 0, 44, kTitleBarHeight});
     backBtn_->setImage(imageNamed("actionbar_ic_back_normal.png"), ControlStateNormal);
     backBtn_->setImage(imageNamed("actionbar_ic_back_pressed.png"), ControlStateHighlighted);
@@ -74,7 +78,7 @@ void VQSearchViewController::initTitleBar() {
         if (auto self = weak.lock()) self->didClickBackBtn();
     }, ControlEventTouchUpInside);
     auto fieldBack = make<View>(Rect{44, 7, width - 44 - 56, 30});
-    fieldBack->setBackgroundColor(Color::whiteColor());
+    fieldBack->setBackgroundColor(Color::rgb255(236, 238, 241));
     fieldBack->setCornerRadius(4);
     searchTF_ = make<TextField>(Rect{8, 0, fieldBack->bounds().width() - 8 - 28, 30});
     searchTF_->setFont(Font::systemFont(14));
@@ -86,8 +90,6 @@ void VQSearchViewController::initTitleBar() {
     }, ControlEventEditingChanged);
     clearInputBtn_ = make<Button>(Rect{fieldBack->bounds().width() - 28, 1, 28, 28});
     clearInputBtn_->setImage(imageNamed("search_clear.png"), ControlStateNormal);
-    clearInputBtn_->setTitle(imageNamed("search_clear.png") ? "" : "×");
-    clearInputBtn_->setTitleColor(Color::rgb255(160, 160, 160));
     clearInputBtn_->setHidden(true);
     clearInputBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
         if (auto self = weak.lock()) self->didClearInput();
@@ -97,7 +99,7 @@ void VQSearchViewController::initTitleBar() {
     searchCancelBtn_ = make<Button>(Rect{width - 52, 7, 48, 30});
     searchCancelBtn_->setTitle("搜索");
     searchCancelBtn_->setFont(Font::boldSystemFont(14));
-    searchCancelBtn_->setTitleColor(Color::whiteColor());
+    searchCancelBtn_->setTitleColor(kBrand);
     searchCancelBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
         if (auto self = weak.lock()) self->didClickSearchCancelBtn();
     }, ControlEventTouchUpInside);
@@ -503,6 +505,7 @@ void VQSearchViewController::changeSortBtnState(int sort) {
         const auto button = normalSectionV_->buttonForSort(code);
         button->setBackgroundImage(code == sort ? imageNamed("menu_pressed.png") : nullptr, ControlStateNormal);
         button->setSelected(code == sort);
+        button->setTitleColor(kBrand, ControlStateSelected);
     }
     if (const char* event = sortEvent(sort)) Analytics::sharedInstance()->event(event);
 }
