@@ -1,0 +1,41 @@
+// The search screen's scripted run (docs/screenshots/search/search-run.txt) through the
+// driver, against the in-process stand-in server. TAVO_SCREENSHOT_DIR=docs/screenshots/search
+// refreshes the committed screenshots; otherwise they go to the test's home.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "server/Site.h"
+#include "tests/app/home/HomeTabWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
+    const std::string steps = readScript("search", "search-run.txt");
+    ASSERT_FALSE(steps.empty());
+    ToastPresenter::setSink(nullptr);  // toasts show on screen
+    launch();
+    driver_->setServerHandler([this](bool up) {
+        server_->faults().setDown(!up);
+        return true;
+    });
+    std::istringstream lines(steps);
+    auto result = driver_->run(lines);
+    if (!result.ok) driver_->screenshot(shotPath("search-run-failed.png"));
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message << " (screen in "
+                           << shotPath("search-run-failed.png") << ")";
+    std::vector<std::string> sorts;
+    for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
+        sorts.push_back(request.params.get("sort").stringValue());
+    ASSERT_GE(sorts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(sorts.begin(), sorts.begin() + 3), (std::vector<std::string>{"all", "times", "times"}));
+    std::vector<std::string> starts;
+    for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
+        starts.push_back(request.params.get("start").stringValue());
+    EXPECT_EQ(starts[2], "30") << "the pull past the first page asked for the second";
+}
+
+}  // namespace
+}  // namespace tavo::testing
