@@ -24,7 +24,6 @@ constexpr double kSortBarHeight = 88;  // title bar and sort bar
 constexpr const char* kTipsType = "get_search_tips";
 constexpr const char* kVideosType = "get_search_videos";
 constexpr const char* kSeriesType = "get_search_series_videos";
-constexpr const char* kKeywordsType = "get_recommend_keywords";
 constexpr std::int64_t kNoNetwork = 0;
 const Color kGray92 = Color::rgb255(92, 92, 92);
 const Color kHistoryButton = Color::rgb255(170, 170, 183);
@@ -60,7 +59,7 @@ void VQSearchViewController::viewDidLoad() {
     addTableHeaderView();
     initMyTagV();
     initStausView();
-    requestHotWords();
+    initGuideView();
     allTagsV_->viewDidLoad();
 }
 
@@ -162,12 +161,39 @@ void VQSearchViewController::initStausView() {
     statusView_->setTouchEvent([weak = weakFromThis<VQSearchViewController>()] {
         auto self = weak.lock();
         if (!self) return;
-        if (self->hasSearched_ && !self->currentSearchStr_.empty()) self->searchVideo();
-        else if (!Tools::isNetworkAvailable()) Tools::showToastInWindow(kNetworkFailed);
+        if (self->hasSearched_) {
+            if (!self->currentSearchStr_.empty()) self->searchVideo();
+        } else if (!Tools::isNetworkAvailable()) {
+            Tools::showToastInWindow(kNetworkFailed);
+        } else {
+            self->searchGuideV_->setHidden(true);
+            self->initGuideView();
+        }
     });
     view()->addSubview(statusView_);
     statusView_->setLoadingViewHidden(true);
 }
+
+void VQSearchViewController::initGuideView() {
+    if (searchGuideV_) {
+        searchGuideV_->clearDelegates();
+        searchGuideV_->removeFromSuperview();
+    }
+    searchGuideV_ = VQSearchGuideView::fromInterface();
+    searchGuideV_->setDelegate(weakFromThis<VQSearchViewController>());
+    statusView_->setLoadingViewHidden(false);
+    searchGuideV_->initUI(statusBarOffset());
+    view()->addSubview(searchGuideV_);
+    view()->bringSubviewToFront(statusView_.get());
+}
+
+void VQSearchViewController::reportDataResult(bool ok) {
+    if (hasSearched_) return;
+    if (ok) statusView_->setLoadingViewHidden(true);
+    else statusView_->setNoNetworkViewHidden(false);
+}
+
+void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->hotwords() = words; }
 
 void VQSearchViewController::addTableHeaderView() {
     const double height = showTV_->bounds().height();
@@ -296,6 +322,7 @@ void VQSearchViewController::didClickCleanSearchHistoryBtn() {
     keywordsArray_.clear();
     isReloadHistoryWords_ = true;
     resultTV_->reloadData();
+    searchGuideV_->updateHistoryWords();
 }
 
 // Other ways into a search
@@ -306,6 +333,7 @@ void VQSearchViewController::searchByWord(const std::string& word) {
     updateClearButton();
     searchVideo();
     statusView_->setLoadingViewHidden(false);
+    searchGuideV_->setHidden(true);
 }
 
 void VQSearchViewController::didClickHotWords(const std::string& word) {
@@ -353,6 +381,7 @@ void VQSearchViewController::searchVideo() {
         return;
     }
     ++searchNumber_;
+    searchGuideV_->setHidden(true);
     placeOverlay(showTV_->frame().y());
     if (normalShowArray_.empty()) statusView_->setLoadingViewHidden(false);
     scrollToTop();
@@ -385,10 +414,6 @@ void VQSearchViewController::protocolFinishWithResult(const Dictionary& result, 
         resultTV_->reloadData();
         view()->bringSubviewToFront(resultTV_.get());
         beginInput();
-    } else if (type == kKeywordsType) {
-        const Value& data = result.get("data");
-        if (!data.isArray() || data.array().empty()) return;
-        allTagsV_->hotwords() = data.array();
     } else if (type == kVideosType) {
         if (isCurrent(userInfo)) videosArrived(result);
     } else if (type == kSeriesType) {
@@ -587,14 +612,15 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
 // Back and exit
 
 void VQSearchViewController::didClickBackBtn() {
-    if (hasSearched_) {
+    if (searchGuideV_->isHidden()) {
         cancleInput();
         hasSearched_ = false;
         searchTF_->setText("");
+        searchGuideV_->setHidden(false);
+        view()->bringSubviewToFront(searchGuideV_.get());
         statusView_->setLoadingViewHidden(true);
         updateClearButton();
-        showTV_->setHidden(true);
-        allTagsV_->setHidden(true);
+        searchGuideV_->getLastestWords();
         return;
     }
     exit();
@@ -602,6 +628,7 @@ void VQSearchViewController::didClickBackBtn() {
 
 void VQSearchViewController::exit() {
     statusView_->setTouchEvent(nullptr);
+    searchGuideV_->clearDelegates();
     if (protocol_) protocol_->setDelegate({});
     if (auto navigation = navigationController()) navigation->popViewController(true);
 }

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "app/discovery/VQAllTagsControlView.h"
+#include "app/discovery/SearchGuideDelegates.h"
 #include "app/discovery/VQNormalSectionV.h"
+#include "app/discovery/VQSearchGuideView.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
@@ -35,7 +37,8 @@ class VQSearchViewController : public VQBaseViewController,
                                public platform::TableViewDelegate,
                                public platform::TextFieldDelegate,
                                public VQNormalSectionVDelegate,
-                               public VQRefreshTableDelegate {
+                               public VQRefreshTableDelegate,
+                               public SearchGuideViewDelegate {
     TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
 public:
     enum DataState { kEmpty = -1, kFailed = 0, kLoading = 1, kHasData = 2 };
@@ -64,7 +67,9 @@ public:
 
     // Ways into a search: a word chosen elsewhere (a history or hot word), a hot word of
     // the no-results panel, the search button, the return key.
-    void searchByWord(const std::string& word);
+    void searchByWord(const std::string& word) override;
+    void reportDataResult(bool ok) override;
+    void getHotWords(const platform::Array& words) override;
     void didClickHotWords(const std::string& word);
     void didClickSearchCancelBtn();
     void textChanged();
@@ -124,6 +129,7 @@ public:
     const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return normalSectionV_; }
     const std::shared_ptr<VQAllTagsControlView>& allTagsV() const { return allTagsV_; }
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
+    const std::shared_ptr<VQSearchGuideView>& searchGuideV() const { return searchGuideV_; }
     const std::shared_ptr<ProtocolTools>& protocol() const { return protocol_; }
 
 private:
@@ -132,6 +138,7 @@ private:
     void initNormalSectionV();
     void initMyTagV();
     void initStausView();
+    void initGuideView();
     void addTableHeaderView();
     void addTableFooterView();
     void removeFooterV();
@@ -190,6 +197,7 @@ private:
     std::shared_ptr<VQNormalSectionV> normalSectionV_;
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;
+    std::shared_ptr<VQSearchGuideView> searchGuideV_;
     std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;
     std::shared_ptr<platform::Button> cleanSearchHistoryBtn_;

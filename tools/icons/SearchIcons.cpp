@@ -1,6 +1,7 @@
 // Pictures of the search screen and the interest-tag pages: the field's clear button, the
 // suggestion rows' dotted line, the chosen sort's backing, the tag chips with their add and
-// remove ends, the hot-word and "换一批" buttons, and the pages' separator line.
+// remove ends, the hot-word, "换一批" and subscribe buttons, the guide's check marks, and
+// the pages' separator line.
 
 #include <string>
 
@@ -96,6 +97,25 @@ void drawSearchPictures() {
         cairo_fill(cr);
     });
     wideButton("btn_complete_normal@2x", kBrand);
+    wideButton("btn_subscription", kBrand);
+    wideButton("btn_subscription_pressed", kBrandDark);
+    picture("ic_select_confirm", 15, 15, [](cairo_t* cr, double w, double h) {
+        set(cr, kBrand);
+        cairo_arc(cr, w / 2, h / 2, 7, 0, 2 * kPi);
+        cairo_fill(cr);
+        set(cr, kWhite);
+        cairo_set_line_width(cr, 1.6);
+        cairo_move_to(cr, w / 2 - 3.5, h / 2);
+        cairo_line_to(cr, w / 2 - 1, h / 2 + 2.8);
+        cairo_line_to(cr, w / 2 + 3.8, h / 2 - 2.8);
+        cairo_stroke(cr);
+    });
+    picture("bg_select", 15, 15, [](cairo_t* cr, double w, double h) {
+        set(cr, kIdle);
+        cairo_set_line_width(cr, 1.2);
+        cairo_arc(cr, w / 2, h / 2, 6.4, 0, 2 * kPi);
+        cairo_stroke(cr);
+    });
     wideButton("btn_complete_pressed@2x", kBrandDark);
     chip("tag_bg_normal@2x", false);
     chip("tag_bg_pressed@2x", true);
