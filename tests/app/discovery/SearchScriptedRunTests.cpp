@@ -6,6 +6,10 @@
 
 #include <sstream>
 
+#include "app/discovery/VQMySubscriptionViewController.h"
+#include "app/kit/AppContext.h"
+#include "app/services/StorageTools.h"
+#include "platform/ui/NavigationController.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
 
@@ -16,6 +20,9 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     const std::string steps = readScript("search", "search-run.txt");
     ASSERT_FALSE(steps.empty());
     ToastPresenter::setSink(nullptr);  // toasts show on screen
+    StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    for (const std::string& id : server_->site().userLists().subscribedTags(server::StandInServer::demoAccount()))
+        server_->site().userLists().unsubscribeTag(server::StandInServer::demoAccount(), id);
     launch();
     driver_->setServerHandler([this](bool up) {
         server_->faults().setDown(!up);
@@ -35,6 +42,20 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
         starts.push_back(request.params.get("start").stringValue());
     EXPECT_EQ(starts[2], "30") << "the pull past the first page asked for the second";
+    const std::string demo = server::StandInServer::demoAccount();
+    EXPECT_EQ(server_->site().userLists().subscribedTags(demo), (std::vector<std::string>{"601", "602"}))
+        << "the two tags left ticked in the guide";
+
+    // The interest-tag page shows them; one is removed there.
+    const std::string tagSteps = readScript("search", "tag-page-run.txt");
+    ASSERT_FALSE(tagSteps.empty());
+    auto page = platform::make<VQMySubscriptionViewController>();
+    AppContext::shared()->rootNavigationController()->pushViewController(page, false);
+    std::istringstream tagLines(tagSteps);
+    result = driver_->run(tagLines);
+    if (!result.ok) driver_->screenshot(shotPath("tag-page-run-failed.png"));
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+    EXPECT_EQ(server_->site().userLists().subscribedTags(demo), std::vector<std::string>{"602"});
 }
 
 }  // namespace
