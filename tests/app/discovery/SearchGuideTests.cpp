@@ -75,8 +75,9 @@ TEST_F(SearchGuideTest, UntickedTagsGoToTheEndAndTheTickedAreSubscribed) {
     EXPECT_TRUE(UserCenterFreshManager::sharedInstance()->isNeedFresh());
     EXPECT_EQ(tagIds(), (std::vector<std::string>{offered[6], offered[2]}));
     EXPECT_EQ(guide->dataSource()->searchRecommendTagsSlected(), (std::vector<std::string>{"0", "1"})) << "ticked again";
-    ASSERT_TRUE(waitFor([&] { return server_->site().userLists().subscribedTags(demo()).size() == all.size() - 2; }));
+    ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("subscribe_tag").size() >= 5; }));
     EXPECT_EQ(server_->requestLog().entriesOfType("subscribe_tag").size(), 5u);
+    ASSERT_TRUE(waitFor([&] { return server_->site().userLists().subscribedTags(demo()).size() == all.size() - 2; }));
 }
 
 TEST_F(SearchGuideTest, SignedOutSubscribingStillRaisesTheFlagAndSendsNothing) {
