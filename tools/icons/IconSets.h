@@ -18,6 +18,8 @@ void drawFullScreenPictures();
 void drawRelatedPictures();
 void drawOfflinePictures();
 void drawEffectPictures();
+void drawCameraPictures();
+void drawPublishPictures();
 void drawSearchPictures();
 
 }  // namespace icons

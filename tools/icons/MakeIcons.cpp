@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     icons::drawRelatedPictures();
     icons::drawOfflinePictures();
     icons::drawEffectPictures();
+    icons::drawCameraPictures();
+    icons::drawPublishPictures();
     icons::drawSearchPictures();
     return 0;
 }

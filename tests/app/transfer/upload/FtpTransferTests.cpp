@@ -76,7 +76,9 @@ TEST_F(FtpTransferTest, ACutConnectionIsResumedFromTheServersSizeAndEndsByteIden
     EXPECT_EQ(reports_.types().back(), Tool::kReportFailed);
     EXPECT_NE(first.back().get("curl_code"), Value(0));
     EXPECT_EQ(number(first.back(), "server_size"), cut);
-    EXPECT_LT(number(first.back(), "video_uploaded_size"), size);
+    // libcurl counts what it handed to the socket, and loopback buffers can take the whole
+    // file before the server cuts: only the server's size says what landed.
+    EXPECT_LE(number(first.back(), "video_uploaded_size"), size);
     EXPECT_EQ(std::filesystem::file_size(remote("cut.mp4")), cut);
 
     reports_.clear();
