@@ -16,6 +16,9 @@ std::string Fault::name(Kind kind) {
         case Kind::IgnoreRange: return "ignore-range";
         case Kind::NotFound: return "not-found";
         case Kind::Truncate: return "truncate";
+        case Kind::ManyItems: return "many-items";
+        case Kind::LongText: return "long-text";
+        case Kind::SetField: return "set-field";
     }
     return "unknown";
 }
@@ -34,7 +37,8 @@ std::optional<Number> number(std::string_view text) {
 
 std::optional<Fault> Fault::parse(std::string_view text) {
     int remaining = -1;
-    if (auto star = text.find('*'); star != std::string_view::npos) {
+    // The last '*': a set field's JSON may hold one of its own.
+    if (auto star = text.rfind('*'); star != std::string_view::npos) {
         auto count = number<int>(text.substr(star + 1));
         if (!count || *count <= 0) return std::nullopt;
         remaining = *count;
@@ -47,11 +51,14 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         text = text.substr(0, text.find(':'));
     }
     for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
-                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate}) {
+                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems,
+                      Kind::LongText, Kind::SetField}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
-        if (!hasValue) return fault;
+        if (!hasValue) return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField
+                                  ? std::nullopt
+                                  : std::optional<Fault>(fault);
         switch (kind) {
             case Kind::HtmlPage:
                 if (auto status = number<int>(value); status && *status >= 100 && *status <= 599) {
@@ -83,6 +90,28 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                     return fault;
                 }
                 return std::nullopt;
+            case Kind::ManyItems:
+                if (auto count = number<std::size_t>(value); count && *count > 0) {
+                    fault.count = *count;
+                    return fault;
+                }
+                return std::nullopt;
+            case Kind::LongText:
+            case Kind::SetField: {
+                auto equals = value.find('=');
+                if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+                fault.key = std::string(value.substr(0, equals));
+                std::string_view rest = value.substr(equals + 1);
+                if (kind == Kind::SetField) {
+                    if (rest.empty()) return std::nullopt;
+                    fault.json = std::string(rest);
+                    return fault;
+                }
+                auto bytes = number<std::size_t>(rest);
+                if (!bytes) return std::nullopt;
+                fault.bytes = *bytes;
+                return fault;
+            }
             default: return std::nullopt;  // no value to give
         }
     }

@@ -19,13 +19,20 @@ struct Fault {
         IgnoreRange,     // files are sent whole with 200, whatever Range asked
         NotFound,        // 404 with a small HTML page
         Truncate,        // a file answer announces its whole length and closes after `bytes` bytes
+        // Hostile but well-formed JSON answers: the real answer, changed.
+        ManyItems,  // the answer's first list grows to `count` items, its own repeated
+        LongText,   // the first text under `key` grows to `bytes` bytes
+        SetField,   // every value under `key`, anywhere in the answer, becomes the JSON text `json`
     };
 
     Kind kind = Kind::HtmlPage;
     int errorCode = 1;
     double seconds = 0;
     std::size_t bytesPerSecond = 0;
-    std::size_t bytes = 0;  // of a truncated file answer
+    std::size_t bytes = 0;  // of a truncated file answer, or of a long text
+    std::size_t count = 0;  // items of a grown list
+    std::string key = {};   // the field a long text or a set field names
+    std::string json = {};  // what a set field holds, written as it stands (1e400, "a\u0000b", null)
     int httpStatus = 200;  // status of the HTML error page
     int remaining = -1;    // how many requests it answers; -1 for all until cleared
 
@@ -35,13 +42,22 @@ struct Fault {
     static Fault delay(double seconds) { Fault f{Kind::Delay}; f.seconds = seconds; return f; }
     static Fault throttle(std::size_t bytesPerSecond) { Fault f{Kind::Throttle}; f.bytesPerSecond = bytesPerSecond; return f; }
     static Fault truncate(std::size_t bytes) { Fault f{Kind::Truncate}; f.bytes = bytes; return f; }
+    static Fault manyItems(std::size_t count) { Fault f{Kind::ManyItems}; f.count = count; return f; }
+    static Fault longText(std::string key, std::size_t bytes) {
+        Fault f{Kind::LongText}; f.key = std::move(key); f.bytes = bytes; return f;
+    }
+    static Fault setField(std::string key, std::string json) {
+        Fault f{Kind::SetField}; f.key = std::move(key); f.json = std::move(json); return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const { Fault f = *this; f.remaining = count; return f; }
 
     static std::string name(Kind kind);
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
-    // per second of throttle or the bytes a truncated answer sends; e.g. "error-code:5", "delay:2*3", "drop-connection". Nothing
+    // per second of throttle, the bytes a truncated answer sends, the items of many-items,
+    // KEY=BYTES of long-text or KEY=JSON of set-field; e.g. "error-code:5", "delay:2*3",
+    // "drop-connection", "long-text:title=10000000", "set-field:topic_type=1e400". Nothing
     // when the text is not one.
     static std::optional<Fault> parse(std::string_view text);
 };

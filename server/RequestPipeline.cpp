@@ -2,17 +2,115 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 #include "server/ConnectionDropper.h"
 #include "server/Replies.h"
 
 namespace server {
 
+using platform::Array;
 using platform::Dictionary;
 using platform::Value;
+
+namespace {
+
+// Calls `change` on every value under `key`, depth first in the answer's own order, for as
+// long as it answers true.
+bool visitField(Value& value, const std::string& key, const std::function<bool(Value&)>& change) {
+    if (value.isArray()) {
+        for (Value& item : value.mutableArray())
+            if (!visitField(item, key, change)) return false;
+    } else if (value.isDictionary()) {
+        Dictionary& entries = value.mutableDictionary();
+        for (const std::string& name : entries.keys()) {
+            Value& item = *entries.find(name);
+            if (!(name == key ? change(item) : visitField(item, key, change))) return false;
+        }
+    }
+    return true;
+}
+
+// The answer's first list, depth first: "data" of a list answer, "rfiles" of play information.
+Value* firstList(Value& value) {
+    if (value.isArray()) return &value;
+    if (!value.isDictionary()) return nullptr;
+    Dictionary& entries = value.mutableDictionary();
+    for (const std::string& name : entries.keys())
+        if (Value* found = firstList(*entries.find(name))) return found;
+    return nullptr;
+}
+
+// The JSON text of `count` items, the list's own repeated in turn: written once each and
+// copied, so a list of 100,000 leaves the server at once (the client's cost is the test).
+std::string grownListText(const Array& own, std::size_t count) {
+    std::vector<std::string> written;
+    for (const Value& item : own) written.push_back(platform::json::write(item));
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ',';
+        text += written[i % written.size()];
+    }
+    return text + "]";
+}
+
+// The text, repeated, then padded with dots to exactly `bytes` bytes (never a cut character).
+std::string grownText(const std::string& text, std::size_t bytes) {
+    const std::string piece = text.empty() ? std::string("很长的标题") : text;
+    std::string grown;
+    grown.reserve(bytes);
+    while (grown.size() + piece.size() <= bytes) grown += piece;
+    grown.append(bytes - grown.size(), '.');
+    return grown;
+}
+
+// A text no catalogue answer holds: it marks where JSON text goes as it stands.
+constexpr const char* kRawJsonMark = "@@tavo-raw-json@@";
+
+// The answer written with `json` in place of every value set to the mark.
+std::string withRawJson(const Value& answer, const std::string& json) {
+    return platform::replacingAll(platform::json::write(answer), std::string("\"") + kRawJsonMark + "\"", json);
+}
+
+// The answer changed by a hostile-answer fault; nothing when the body is not JSON.
+std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& body) {
+    const bool changesJson =
+        fault.kind == Fault::Kind::ManyItems || fault.kind == Fault::Kind::LongText || fault.kind == Fault::Kind::SetField;
+    if (!changesJson) return std::nullopt;
+    auto answer = platform::json::parse(body);
+    if (!answer) return std::nullopt;
+    switch (fault.kind) {
+        case Fault::Kind::ManyItems: {
+            Value* list = firstList(*answer);
+            if (!list || list->array().empty()) return platform::json::write(*answer);
+            std::string items = grownListText(list->array(), fault.count);
+            *list = Value(kRawJsonMark);
+            return withRawJson(*answer, items);
+        }
+        case Fault::Kind::LongText:
+            visitField(*answer, fault.key, [&](Value& text) {
+                if (!text.isText()) return true;
+                text = Value(grownText(text.text(), fault.bytes));
+                return false;
+            });
+            return platform::json::write(*answer);
+        case Fault::Kind::SetField:
+            visitField(*answer, fault.key, [](Value& value) {
+                value = Value(kRawJsonMark);
+                return true;
+            });
+            return withRawJson(*answer, fault.json);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::string RequestPipeline::typeOf(const httplib::Request& request) {
     if (request.has_param("json")) {
@@ -81,7 +179,10 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;
         case Fault::Kind::MissingNum:
-        case Fault::Kind::ErrorCode: return false;
+        case Fault::Kind::ErrorCode:
+        case Fault::Kind::ManyItems:
+        case Fault::Kind::LongText:
+        case Fault::Kind::SetField: return false;
     }
     return false;
 }
@@ -103,6 +204,8 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
         }
     } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {
         throttleBody(response, fault.bytesPerSecond);
+    } else if (auto changed = hostileAnswer(fault, response.body)) {
+        response.body = std::move(*changed);
     }
 }
 

@@ -28,7 +28,8 @@ void usage() {
                  "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]\n"
                  "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
                  "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | delay[:SECONDS]\n"
-                 "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found,\n"
+                 "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
+                 "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON,\n"
                  "       with *COUNT to answer only that many requests so\n");
 }
 

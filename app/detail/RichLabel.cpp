@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "platform/graphics/AttributedTextLayout.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -83,19 +84,7 @@ void RichLabel::assembleSubviews() {
 }
 
 std::string RichLabel::escapedText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return platform::escapedMarkup(text, platform::MarkupQuotes::Numeric);
 }
 
 std::shared_ptr<const AttributedText> RichLabel::attributedTextOfMarkup(std::string_view markup) {

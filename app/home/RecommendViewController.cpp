@@ -1,5 +1,7 @@
 #include "app/home/RecommendViewController.h"
 
+#include <algorithm>
+
 #include "app/home/ChannelListManager.h"
 #include "app/home/ChannelsVideosDataSource.h"
 #include "app/home/HomeDataHelper.h"
@@ -254,7 +256,11 @@ void RecommendViewController::messageOfViewIsShow(bool shown) {
 
 void RecommendViewController::handleTopRecommendResult(const Value& answer) {
     if (!NetworkTools::isSuccessAnswer(answer)) return;
-    topRecommend_ = videosOf(answer["data"]);
+    // Only the videos the banner shows become records: a list of 100,000 costs what a
+    // short one does.
+    const Value& items = answer["data"];
+    const std::size_t shown = std::min(items.array().size(), TopRecommendView::kMaxPages);
+    topRecommend_ = videosOf(Value(Array(items.array().begin(), items.array().begin() + std::ptrdiff_t(shown))));
     topRecommendView_->setVideos(topRecommend_);
 }
 

@@ -55,10 +55,10 @@ void TopRecommendView::build() {
 }
 
 void TopRecommendView::setVideos(std::vector<std::shared_ptr<Video>> videos) {
+    if (videos.size() > kMaxPages) videos.resize(kMaxPages);
     videos_ = std::move(videos);
     stopTimer();
-    for (auto& page : std::vector(scrollView_->subviews()))
-        if (dynamic_cast<Button*>(page.get())) page->removeFromSuperview();
+    scrollView_->removeSubviews([](const View& page) { return dynamic_cast<const Button*>(&page) != nullptr; });
     pageCount_ = static_cast<int>(videos_.size());
     currentPage_ = 0;
 

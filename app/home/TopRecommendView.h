@@ -7,7 +7,9 @@
 // a copy of the last video before the first and a copy of the first after the last.
 // Landing on a copy snaps, unanimated, to the real page showing the same picture. The
 // banner's own page (0 … n − 1) is the truth; the dots show at most 10 pages, so with
-// more videos each dot stands for a run of neighbouring pages.
+// more videos each dot stands for a run of neighbouring pages. A list longer than
+// kMaxPages (a broken or hostile server's) shows its first kMaxPages videos: a page is a
+// full-width picture, and nobody swipes through more.
 //
 // The advance runs on a main-run-loop timer from setVideos (two or more videos) until a
 // drag begins, and starts again once the swipe has settled. Main thread only.
@@ -31,6 +33,7 @@ public:
     static constexpr double kAdvanceInterval = 3;
     static constexpr double kStripHeight = 25;
     static constexpr int kMaxDots = 10;  // what the page dots can show
+    static constexpr std::size_t kMaxPages = 20;
 
     TopRecommendView() = default;
     ~TopRecommendView() override;

@@ -98,8 +98,8 @@ void VideoItemView::setWithVideo(const Video& video) {
     operaTitleLabel_->setHidden(!series);
     int lines = 1;
     if (!series) {
-        double titleWidth = TextLayout::measure(title, titleLabel()->font()).width;
-        lines = titleWidth <= titleLabel()->frame().width() ? 1 : 2;
+        const double width = titleLabel()->frame().width();
+        lines = TextLayout::oneLineWidth(title, titleLabel()->font(), width) <= width ? 1 : 2;
     }
     Rect titleFrame{0, pictureHeight() + 7, titleLabel()->frame().width(), lines * kLineHeight};
     titleLabel()->setFrame(titleFrame);

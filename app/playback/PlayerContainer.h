@@ -169,8 +169,6 @@ public:
     platform::Point beginP() const { return beginP_; }
     platform::Point moveP() const { return moveP_; }
     float oldSliderValue() const { return oldSliderValue_; }
-    double dragPlaybackTime() const { return dragPlaybackTime_; }
-    std::int32_t dragTime() const { return dragTime_; }
 
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view name) override { return outlets_.action(name); }
@@ -240,8 +238,6 @@ private:
     std::string touchOritation_ = "none";
     float oldSliderValue_ = 0;
     bool isPlayerTouched_ = false;
-    double dragPlaybackTime_ = 0;  // kept for the player's record; nothing reads them
-    std::int32_t dragTime_ = 0;
 };
 
 }  // namespace tavo

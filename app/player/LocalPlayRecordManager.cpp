@@ -12,6 +12,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Text.h"
 
 namespace tavo {
 
@@ -34,7 +35,16 @@ bool sameVideo(const Value& stored, const Dictionary& record) {
     return !series.isNil() && platform::integerValueOfText(series.stringValue()) != 0 && series == record.get("opera_id");
 }
 
-Value textValue(const MaybeText& text) { return valueOfText(text); }
+// What a property list holds of a server's text: a bounded prefix without the control
+// characters it cannot write (a tab or a line end stays).
+Value storedText(const MaybeText& text) {
+    if (!text) return Value();
+    std::string kept = platform::utf16Prefix(*text, LocalPlayRecordManager::kMaxRecordTextUnits);
+    std::erase_if(kept, [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    return Value(std::move(kept));
+}
 
 }  // namespace
 
@@ -68,13 +78,13 @@ Dictionary LocalPlayRecordManager::dictOfVideo(const Video& video, std::int64_t 
     auto put = [&](const char* key, Value value) {
         if (!value.isNil()) record.set(key, std::move(value));
     };
-    put("flvid", textValue(video.flvid()));
+    put("flvid", storedText(video.flvid()));
     put("play_time", Value(playTime));
-    put("title", textValue(video.title()));
-    put("opera_id", textValue(video.opera_id()));
-    put("vtype", textValue(video.vtype()));
-    put("mimg", textValue(video.mimg()));
-    put("totaltime", textValue(video.duration()));
+    put("title", storedText(video.title()));
+    put("opera_id", storedText(video.opera_id()));
+    put("vtype", storedText(video.vtype()));
+    put("mimg", storedText(video.mimg()));
+    put("totaltime", storedText(video.duration()));
     put("referer", Value("client"));
     return record;
 }

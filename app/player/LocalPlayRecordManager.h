@@ -23,6 +23,10 @@ class LocalPlayRecordManager : public ApiClientOwner {
     TAVO_OBJECT(LocalPlayRecordManager, ApiClientOwner)
 public:
     static constexpr std::size_t kMaxLocalRecords = 30;
+    // A record keeps at most this much of each text (UTF-16 units), and no control
+    // character: the file is written whole at every video's end, and a server's 10 MB
+    // title would make each of those writes 37 MB, a control character every one fail.
+    static constexpr std::size_t kMaxRecordTextUnits = 512;
 
     static std::shared_ptr<LocalPlayRecordManager> sharedInstance();
     static std::shared_ptr<LocalPlayRecordManager> sharedManager() { return sharedInstance(); }
@@ -44,7 +48,7 @@ public:
     // is already under way.
     void syncPlayRecords();
 
-    // The local record of a video.
+    // The local record of a video, its texts bounded.
     static platform::Dictionary dictOfVideo(const Video& video, std::int64_t playTime);
     void addLocalPlayRecordWith(const platform::Array& records);
     void deleteLocalPlayRecordsWith(const std::vector<std::string>& flvids);

@@ -14,6 +14,7 @@
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/services/Video.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/media/FrameSink.h"
@@ -80,6 +81,7 @@ void VideoPlayer::fail(std::int32_t code) {
 // The cycle.
 
 void VideoPlayer::play() {
+    TAVO_ASSERT_MAIN_THREAD();
     loadFailure_.reset();
     switch (state_) {
         case kIdle: enterGettingUrlState(); break;
@@ -95,11 +97,13 @@ void VideoPlayer::play() {
 }
 
 void VideoPlayer::pause() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (avPlayer_) avPlayer_->pause();
     enterPauseState();
 }
 
 void VideoPlayer::stop() {
+    TAVO_ASSERT_MAIN_THREAD();
     loadFailure_.reset();
     sendDueViewCount();
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
@@ -121,6 +125,7 @@ void VideoPlayer::stopForRecord(bool finished) {
 }
 
 void VideoPlayer::end() {
+    TAVO_ASSERT_MAIN_THREAD();
     stopForRecord(false);
     adManager_->cancelAllRequest();
     stopTimer();
@@ -168,6 +173,7 @@ void VideoPlayer::enterPauseState() {
 // Position and buffer.
 
 void VideoPlayer::seekTo(double seconds) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (avPlayer_) avPlayer_->seekToTime(MediaTime::withSeconds(seconds, MediaTime::kNanosecondTimescale));
 }
 

@@ -1,7 +1,5 @@
 #include "app/recording/VideoEditViewController.h"
 
-#include <variant>
-
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/VQFeedbackTextLimit.h"
 #include "app/kit/AppContext.h"
@@ -213,8 +211,8 @@ void VideoEditViewController::loadThumbnail() {
     const auto path = filePathOfUrl(movieUrl_);
     if (!path) return;  // a remote movie has no first frame here
     auto data = platform::MovieThumbnail::firstFrameData(*path, platform::MovieThumbnail::Format::Png);
-    if (!std::holds_alternative<platform::Bytes>(data)) return;
-    auto image = platform::Image::decode(std::get<platform::Bytes>(data));
+    if (!data) return;
+    auto image = platform::Image::decode(*data);
     if (!image) return;
     thumbnailButton_->setImage(image, ControlStateNormal);
     thumbnailButton_->setImage(image, ControlStateHighlighted);

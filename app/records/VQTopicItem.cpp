@@ -40,6 +40,10 @@ std::shared_ptr<VQTopicItem> VQTopicItem::topicItemExpWithDictionary(const Value
     if (kind != 1 && kind != 2) return nullptr;
     auto record = platform::make<VQTopicItem>();
     TAVO_TOPIC_ITEM_FIELDS(TAVO_RECORD_TEXT_FILL)
+    // The kind it passed as: the screens tell the kinds by these texts, and "01", or a
+    // number out of range written "1e+308", would leave them a topic of no kind, loading
+    // for ever with nothing asked.
+    record->setTopic_type(std::to_string(kind));
     return record;
 }
 

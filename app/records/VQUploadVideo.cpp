@@ -106,9 +106,8 @@ void VQUploadVideo::saveLocalImageWithPath(const std::string& name) {
     const MaybeText path = absolutePathWithName(name);
     if (!path) return;
     auto data = platform::MovieThumbnail::firstFrameData(*path, platform::MovieThumbnail::Format::Png);
-    const auto* bytes = std::get_if<platform::Bytes>(&data);
-    if (!bytes) return;
-    auto image = platform::Image::decode(*bytes);
+    if (!data) return;
+    auto image = platform::Image::decode(*data);
     if (!image || image->isEmpty()) return;
     ImageCacheTools::sharedImageCacheTools()->storeImage(ImageCompress::compressedImage(image), name);
 }

@@ -171,18 +171,7 @@ std::optional<std::string> Addtional::componentsJoinedByDictionary(const platfor
 }
 
 std::string Addtional::preParseER(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
+    return platform::escapedMarkup(text, platform::MarkupQuotes::Named);
 }
 
 }  // namespace tavo

@@ -26,6 +26,28 @@ using platform::Value;
 
 namespace {
 constexpr const char* kLogArea = "cache";
+
+// An answer larger than any screen shows (a broken or hostile server's list of 100,000
+// items, a 10 MB title) is delivered but not kept: archiving one took the main thread
+// half a minute and gigabytes, and reading it back at the next launch as long. Honest
+// answers hold a few thousand values.
+constexpr std::size_t kMaxKeptValues = 100'000;
+constexpr std::size_t kMaxKeptTextBytes = 4 << 20;
+
+// Counts the values and text bytes of an answer, giving up as soon as either is past its
+// bound, so the count costs no more than a kept answer does.
+bool fitsTheCache(const Value& value, std::size_t& values, std::size_t& textBytes) {
+    if (++values > kMaxKeptValues) return false;
+    if (value.isText()) return (textBytes += value.text().size()) <= kMaxKeptTextBytes;
+    if (value.isArray()) {
+        for (const Value& item : value.array())
+            if (!fitsTheCache(item, values, textBytes)) return false;
+    } else if (value.isDictionary()) {
+        for (const auto& [key, item] : value.dictionary())
+            if (!fitsTheCache(item, values, textBytes)) return false;
+    }
+    return true;
+}
 std::atomic<std::int64_t> cacheMaxAge{604800};  // 7 days
 
 std::string textForm(const Value& value) {
@@ -102,6 +124,11 @@ bool CacheTools::isFileExpirateWithInterval(double interval, const std::string& 
 
 void CacheTools::storeWithProtocolParams(const Dictionary& params, const Dictionary& result,
                                          std::int64_t cacheInterval) {
+    std::size_t values = 0, textBytes = 0;
+    if (!fitsTheCache(Value(result), values, textBytes)) {
+        platform::logWarning(kLogArea, "an answer too large to keep was not stored");
+        return;
+    }
     const std::string key = getKeyWithParams(params);
     {
         std::lock_guard lock(memoryMutex_);

@@ -8,7 +8,9 @@
 // holds its expiry: the time of storing plus the interval. A look-up that tests expiry
 // deletes a due file. Answers also stay in a memory map (shared with the image cache); at
 // termination, files whose date is more than `cacheMaxCacheAge` (7 days) in the past are
-// deleted. Responses are stored and looked up on the main thread.
+// deleted. Responses are stored and looked up on the main thread. An answer larger than any
+// screen shows (past 100,000 values or 4 MB of text) is not kept, and the one kept before
+// for its request stays.
 
 #include <cstdint>
 #include <map>

@@ -22,6 +22,12 @@ namespace {
 
 double requestTimeOut() { return static_cast<double>(platform::Config::shared().integer("timeouts.api", 10)); }
 
+// The largest answer kept: honest answers are pages of lists, well under a megabyte. A
+// text of 10 MB still comes in (and is cut where it shows); a list of 100,000 items (70 MB
+// from the stand-in) fails as a transport failure instead of holding the main thread for
+// seconds of parsing.
+constexpr std::size_t kMaximumAnswerBytes = 16 << 20;
+
 Dictionary failureOf(NetworkTools::ResultType resultType, Dictionary entries = {}) {
     entries.set(keys::kNetworkResultType, static_cast<int>(resultType));
     return entries;
@@ -77,6 +83,7 @@ std::shared_ptr<HttpRequest> NetworkTools::makeRequest(const std::string& url, R
 
 void NetworkTools::enqueue(const std::shared_ptr<HttpRequest>& request) {
     request->setTimeOutSeconds(requestTimeOut());
+    request->setMaximumResponseBytes(kMaximumAnswerBytes);
     request->setNumberOfTimesToRetryOnTimeout(0);
     requestQueue_->addOperation(request);
 }

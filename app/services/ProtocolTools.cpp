@@ -6,6 +6,7 @@
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/MainThread.h"
 
 namespace tavo {
 using platform::Dictionary;
@@ -38,6 +39,7 @@ ProtocolTools::~ProtocolTools() { delegate_.reset(); }
 void ProtocolTools::setOfflinePlayingCheck(std::function<bool()> check) { offlinePlayingCheck() = std::move(check); }
 
 void ProtocolTools::setDelegate(std::weak_ptr<ProtocolToolsDelegate> delegate) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (delegate_.expired()) cancelAllProtocolRequest();
     delegate_ = std::move(delegate);
 }
@@ -66,6 +68,7 @@ void ProtocolTools::requestProtocolWithParams(const Dictionary& params, const Di
 void ProtocolTools::requestProtocolWithParams(const Dictionary& params, const std::string& url,
                                               const Dictionary& userInfo, int fromCache, bool cacheResponse,
                                               std::int64_t expiry) {
+    TAVO_ASSERT_MAIN_THREAD();
     int read = getFromCacheAndRequestOptionWithOption(fromCache);
     int store = -1;
     if (read == -1) getCacheRequestResponseOption(fromCache, [&](int r, int s) { read = r, store = s; });
@@ -103,6 +106,7 @@ void ProtocolTools::requestProtocolWithParams(const Dictionary& params, const st
 }
 
 void ProtocolTools::networkFinishWithDictionary(const Dictionary& result, const Dictionary& userInfo, bool isCache) {
+    TAVO_ASSERT_MAIN_THREAD();
     const Value& code = result.get(keys::kError)[keys::kCode];
     if (code.isNumber() && code.integerValue() == 0) {
         const Value& params = userInfo.get(keys::kProtocolParams);
@@ -117,6 +121,7 @@ void ProtocolTools::networkFinishWithDictionary(const Dictionary& result, const 
 }
 
 void ProtocolTools::networkFailWithDictionary(const Dictionary& failure, const Dictionary& userInfo, bool) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto delegate = delegate_.lock();
     if (!delegate) return;
     if (userInfo.get(keys::kStoreOption).integerValue() == 32 && delegate->respondsToProtocolFinish()) {

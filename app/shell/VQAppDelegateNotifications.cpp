@@ -106,6 +106,8 @@ void VQAppDelegate::routePush(const PushPayload& push) {
         if (auto topic = VQTopicItem::topicItemWithPushDictionary(push.aps())) gotoTopicDetailViewController(topic);
         return;
     }
+    // A web page without an address is no target: the browser would open on nothing.
+    if (push.kind() == PushPayload::kWebPage && push.aps().get("m")["u"].stringValue().empty()) return;
     if (auto video = Video::videoWithPushDictionary(push.aps())) playVideo(video, 0);
 }
 

@@ -118,7 +118,7 @@ void VQWebJumpManager::moveToTopicListViewController() {
 }
 
 void VQWebJumpManager::gotoTopicDetailAndCameraViewController(const std::string& topicId) {
-    auto item = VQTopicItem::topicItemWithOnlyIdAndType(platform::Dictionary{{"topic_id", topicId}, {"topic_type", "1"}});
+    auto item = VQTopicItem::topicItemWithOnlyIdAndType(platform::Dictionary{{"topic_id", topicId}, {"topic_type", VQTopicItem::kCollectTopicType}});
     gotoTopicDetailViewController(item);
     gotoCameraViewController(topicId);
 }

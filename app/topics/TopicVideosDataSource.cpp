@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::int64_t kMinimumPagedTotal = 30;
 
-bool isCollect(const VQTopicItem& topic) { return topic.topic_type() == std::optional<std::string>("1"); }
-
 std::string textOf(const MaybeText& text) { return text.value_or(""); }
 
 // The placeholder only while the shared image cache has no picture for the address.
@@ -89,7 +87,7 @@ std::shared_ptr<TableViewCell> TopicVideosDataSource::cellForRowAtIndexPath(Tabl
 void TopicVideosDataSource::configureCell(VQTopicCell& cell, IndexPath path) {
     if (path.row >= videoList_.size()) return;
     const VQTopicItem& topic = *videoList_[path.row];
-    const bool collect = isCollect(topic);
+    const bool collect = topic.isCollectTopic();
     if (cell.cooperateLabel())
         cell.cooperateLabel()->setText(textOf(topic.cooperate()) + (collect ? "个作品" : "人参与"));
     if (auto button = cell.gotoPBButton()) {
@@ -119,7 +117,7 @@ void TopicVideosDataSource::gotoPBVC(View* button) {
     auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
     if (!navigation) return;
-    if (isCollect(topic)) {
+    if (topic.isCollectTopic()) {
         Analytics::sharedInstance()->event("addVideoToTopicButtonPressed");
         auto camera = make<VQCameraViewController>();
         camera->setTopicId(topic.topic_id());

@@ -164,9 +164,9 @@ void VQTopicDetailInfoDataManager::agreeTopicPointWithPointidOfTopicID(const May
 
 void VQTopicDetailInfoDataManager::getTopicHeaderData() {
     setUserListOrPointViewShowWithText(kHeaderLoadingText);
-    if (!topicItem_ || !topicItem_->topic_type()) return;
-    if (*topicItem_->topic_type() == "1") sendHeaderRequest(true);
-    else if (*topicItem_->topic_type() == "2") sendHeaderRequest(false);
+    if (!topicItem_) return;
+    if (topicItem_->isCollectTopic()) sendHeaderRequest(true);
+    else if (topicItem_->isDiscussionTopic()) sendHeaderRequest(false);
 }
 
 void VQTopicDetailInfoDataManager::sendHeaderRequest(bool collect) {

@@ -160,10 +160,19 @@ void VQTopicDetailInfoTableView::refreshData() {
         refreshTableView();
         return;
     }
+    if (!currentSectionInfo()) {
+        showNoKnownKind();
+        return;
+    }
     dataManager_->getTopicDetailWithItem();
     dataManager_->getTopicHeaderData();
     dataManager_->checkLocalVideosStatusFromOnline();
     dataManager_->getTopicVideosWithFirstPage();
+}
+
+void VQTopicDetailInfoTableView::showNoKnownKind() {
+    if (refreshTableHeaderView()) refreshTableHeaderView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
+    if (statusVFullScreen_) statusVFullScreen_->setNoNetworkViewHidden(false);
 }
 
 void VQTopicDetailInfoTableView::refreshTopicVideos() {
@@ -199,7 +208,7 @@ void VQTopicDetailInfoTableView::refreshHeaderData() {
     headerView_->setDescriptionOpen(false);
     userlistArray_ = dataManager_->userlistArray();
     *pointArray_ = dataManager_->pointArray();
-    if (isTopicType("1")) {
+    if (isTopicType(VQTopicItem::kCollectTopicType)) {
         auto list = VQTopicUserListView::initWithPoint({0, 0});
         list->setUserListWith(userlistArray_);
         headerView_->addUserListViewOrPointView(list);
@@ -276,7 +285,7 @@ void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollVie
     auto screen = parent();
     if (!screen) return;
     const auto y = static_cast<long long>(std::trunc(scrollView.contentOffset().y));
-    screen->setNavigationBarCameraButtonHidden(!(y > kCameraOffset && isTopicType("1")));
+    screen->setNavigationBarCameraButtonHidden(!(y > kCameraOffset && isTopicType(VQTopicItem::kCollectTopicType)));
 
     const std::string title = topicItem_ ? topicItem_->title().value_or("") : "";
     auto bar = screen->navgationBar();
@@ -287,14 +296,14 @@ void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollVie
         screen->setNavigationBarTitle(kDefaultTitle);
         return;
     }
-    if (isTopicType("1")) {
+    if (isTopicType(VQTopicItem::kCollectTopicType)) {
         auto measure = make<Label>();
         measure->setFont(bar->titleLabel()->font());
         measure->setText(title);
         const double width = measure->sizeThatFits({std::numeric_limits<double>::max(), barHeight}).width;
         screen->setNavigationBarTitleLabelFrame(width > kNarrowTitleWidth ? Rect{40, 0, 200, barHeight}
                                                                           : Rect{90, 0, kNarrowTitleWidth, barHeight});
-    } else if (isTopicType("2")) {
+    } else if (isTopicType(VQTopicItem::kDiscussionTopicType)) {
         screen->setNavigationBarTitleLabelFrame({40, 0, 240, barHeight});
     } else {
         return;
@@ -305,9 +314,9 @@ void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollVie
 // Header actions.
 
 void VQTopicDetailInfoTableView::participateAction() {
-    if (isTopicType("1")) {
+    if (isTopicType(VQTopicItem::kCollectTopicType)) {
         VQTopicNewDetailViewController::presentCamera(topicItem_->topic_id());
-    } else if (isTopicType("2")) {
+    } else if (isTopicType(VQTopicItem::kDiscussionTopicType)) {
         Analytics::sharedInstance()->event("topicDetailPublishButtonPressed");
         goToPointVC();
     }

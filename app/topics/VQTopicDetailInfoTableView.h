@@ -127,6 +127,9 @@ public:
     const std::shared_ptr<VQTopicDetailInfoTableViewDelegate>& tableViewDelegate() const { return tableViewDelegate_; }
 
 private:
+    // A topic of neither kind (a push or a link may name any): nothing to ask for, so the
+    // failure state with its retry shows at once rather than a spinner for ever.
+    void showNoKnownKind();
     void initDataManager();
     void initPlayManager();
     void initTableViewDataSource();

@@ -14,8 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kCollect = "1";
-constexpr const char* kDiscuss = "2";
 constexpr double kBoxWidth = 302;
 constexpr double kTitleWidth = 200;
 constexpr double kSlotTop = 44;
@@ -114,9 +112,8 @@ void VQTopicHeaderView::init() {
 }
 
 void VQTopicHeaderView::setBaseUIWith(const VQTopicItem& topic) {
-    const std::string kind = topic.topic_type().value_or("");
-    if (kind == kCollect || kind == kDiscuss) {
-        const bool collect = kind == kCollect;
+    if (topic.isCollectTopic() || topic.isDiscussionTopic()) {
+        const bool collect = topic.isCollectTopic();
         kindTag_->setImage(imageNamed(collect ? "tag_solicitation" : "tag_discuss"));
         joinButton_->setHidden(false);
         joinButton_->setImage(imageNamed(collect ? "btn_join2_normal" : "btn_talk_normal"));

@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kNoNetwork = "网络连接失败，请检查网络";
 
 int topicVideoTypeOf(const VQTopicItem* item) {
-    if (item && item->topic_type() == "1") return VQTopicDetailInfoTableView::kCollectTopic;
-    if (item && item->topic_type() == "2") return VQTopicDetailInfoTableView::kDiscussionTopic;
+    if (item && item->isCollectTopic()) return VQTopicDetailInfoTableView::kCollectTopic;
+    if (item && item->isDiscussionTopic()) return VQTopicDetailInfoTableView::kDiscussionTopic;
     return 0;
 }
 

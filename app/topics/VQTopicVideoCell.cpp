@@ -21,7 +21,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kCollectTopic = "1";
 constexpr const char* kVoted = "1";
 
 // An absent count reads, and is stored back, as "0".
@@ -157,7 +156,7 @@ std::string VQTopicVideoCell::formateTime(double uploadTime, double serverTime) 
 }
 
 void VQTopicVideoCell::refreshBottomView(const Video& video) {
-    const bool collect = topicItem_ && topicItem_->topic_type() == kCollectTopic;
+    const bool collect = topicItem_ && topicItem_->isCollectTopic();
     bottomView_->setHidden(!collect);
     bottomView2_->setHidden(collect);
     if (collect) {

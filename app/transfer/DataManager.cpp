@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 
@@ -379,16 +380,16 @@ void DataManager::presentAllFinishedNotification() {
 
 void DataManager::networkChange(unsigned status) {
     auto target = delegate();
-    switch (status) {
-        case 2:
+    switch (static_cast<platform::NetworkStatus>(status)) {
+        case platform::NetworkStatus::WiFi:
             resumeAllDownloadPassivePause();
             if (target) target->tipDownloadType(DataManagerDelegate::kTipOtherNetworkChange);
             return;
-        case 1:
+        case platform::NetworkStatus::Cellular:
             pauseAllDownload();
             if (target) target->tipDownloadType(DataManagerDelegate::kTipCellular);
             return;
-        case 0:
+        case platform::NetworkStatus::None:
             Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNoNetworkTextKey));
             if (target) target->tipDownloadType(DataManagerDelegate::kTipNoNetwork);
             return;

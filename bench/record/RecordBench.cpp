@@ -137,11 +137,11 @@ int main() {
     auto settings = MovieSettings::fromConfig(kSize, kSize);
     settings.live = false;  // every frame is written: the writer sets the pace
     auto made = MovieWriter::create(paths::documents() / "video.mp4", settings);
-    if (!std::holds_alternative<std::shared_ptr<MovieWriter>>(made)) {
-        std::fprintf(stderr, "the writer could not start: %s\n", std::get<MediaError>(made).message.c_str());
+    if (!made) {
+        std::fprintf(stderr, "the writer could not start: %s\n", made.error().message.c_str());
         return 1;
     }
-    auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
+    auto writer = made.value();
     writer->setHasAudioTrack(kSampleRate, 1);
 
     // One pass of the camera's ten seconds through the chain to whichever handler the reader has.
@@ -178,9 +178,9 @@ int main() {
     });
     runChain(true);
     bool finished = false;
-    std::optional<MediaError> failure;
-    writer->finishRecording([&](std::optional<MediaError> error) {
-        failure = error;
+    std::optional<Error> failure;
+    writer->finishRecording([&](Result<void> outcome) {
+        if (!outcome) failure = outcome.error();
         finished = true;
     });
     RunLoop::main().runUntil([&] { return finished; }, 120);

@@ -161,6 +161,24 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
+std::string escapedMarkup(std::string_view text, MarkupQuotes quotes) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += quotes == MarkupQuotes::Kept ? "\"" : "&quot;"; break;
+            case '\'':
+                out += quotes == MarkupQuotes::Kept ? "'" : (quotes == MarkupQuotes::Numeric ? "&#39;" : "&apos;");
+                break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string replacingAll(std::string_view text, std::string_view what, std::string_view with) {
     if (what.empty()) return std::string(text);
     std::string out;

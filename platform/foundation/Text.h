@@ -31,6 +31,13 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 std::string replacingAll(std::string_view text, std::string_view what, std::string_view with);
 std::string lowercased(std::string_view ascii);
 
+// The text made safe as the content of an HTML or XML element: "&", "<" and ">" become
+// entities. Quotes as well make it safe inside a quoted attribute value: the double quote
+// becomes "&quot;", the apostrophe "&#39;" (Numeric, which HTML 4 reads too) or "&apos;"
+// (Named, for XML readers and peers that expect the name).
+enum class MarkupQuotes { Kept, Numeric, Named };
+std::string escapedMarkup(std::string_view text, MarkupQuotes quotes = MarkupQuotes::Kept);
+
 // printf-style formatting into a std::string.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 

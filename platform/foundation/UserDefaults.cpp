@@ -105,14 +105,24 @@ Result<void> UserDefaults::set(std::string_view key, Value value) {
     const Value* current = values_.find(key);
     const bool unchanged = current ? *current == kept : kept.isNil();
     if (unchanged && fileIsCurrent_) return {};
-    values_.set(key, std::move(kept));
-    return saveLocked();
+    Dictionary next = values_;
+    next.set(key, std::move(kept));
+    auto bytes = PropertyList::write(Value(next), PropertyList::Format::Binary);
+    if (!bytes) {
+        // A value the file cannot hold (a server's id with a NUL in it) is refused where it
+        // enters, and the key keeps its old value: taken, it would fail every later save
+        // of every other key.
+        logError("defaults", "setting refused: " + bytes.error().message);
+        return bytes.error();
+    }
+    values_ = std::move(next);
+    return saveLocked(*bytes);
 }
 
 Result<void> UserDefaults::remove(std::string_view key) { return set(key, Value()); }
 
-Result<void> UserDefaults::saveLocked() {
-    auto saved = PropertyList::writeFile(file_, Value(values_), PropertyList::Format::Binary, kFileMode);
+Result<void> UserDefaults::saveLocked(const Bytes& bytes) {
+    auto saved = FileSystem::replaceAtomically(file_, bytes, kFileMode);
     fileIsCurrent_ = bool(saved);
     if (!saved) logError("defaults", "cannot save settings: " + saved.error().message);
     return saved;

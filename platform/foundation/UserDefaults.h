@@ -7,8 +7,9 @@
 // by atomic replace, so a crash at any moment leaves the previous or the new content and
 // synchronize() has nothing left to do. Setting nil or null removes the key (a property
 // list holds no null); nulls and objects inside a value are left out, in memory as on
-// disk, so a value reads back the same after a restart. An object itself is refused. A file that cannot be read is
-// moved aside to "<name>.corrupt" and the store starts empty.
+// disk, so a value reads back the same after a restart. An object itself is refused, and
+// so is a value the file cannot hold. A file that cannot be read is moved aside to
+// "<name>.corrupt" and the store starts empty.
 //
 // Any thread: one lock guards the values and orders the writes.
 
@@ -51,10 +52,12 @@ public:
     std::optional<Bytes> data(std::string_view key) const;
     Dictionary dictionaryRepresentation() const;
 
-    // Writes through at once. On a failed write the value stays set in memory for this
-    // run and the error is logged and returned. Setting the value a key already holds writes
-    // nothing (answers repeat settings on the main thread while a video opens), unless an
-    // earlier write failed: then the whole file is written again.
+    // Writes through at once. A value the file cannot hold (a text with a NUL, or not
+    // UTF-8) is refused: the key keeps its old value and every other key keeps saving. On
+    // a failed write the value stays set in memory for this run and the error is logged
+    // and returned. Setting the value a key already holds writes nothing (answers repeat
+    // settings on the main thread while a video opens), unless an earlier write failed:
+    // then the whole file is written again.
     Result<void> set(std::string_view key, Value value);
     Result<void> remove(std::string_view key);
     // Kept for callers of the platform's interface: every change is already on disk.
@@ -62,7 +65,7 @@ public:
 
 private:
     void load();
-    Result<void> saveLocked();
+    Result<void> saveLocked(const Bytes& bytes);
 
     const std::filesystem::path file_;
     mutable std::mutex mutex_;  // guards values_ and the file: any thread reads and writes

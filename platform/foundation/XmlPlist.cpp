@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/PlistGuard.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Utf8.h"
 
 namespace platform::xmlplist {
@@ -454,14 +455,7 @@ private:
 
     Result<void> escaped(std::string_view text) {
         if (!xmlCanHold(text)) return cannotWrite("a text that XML cannot hold");
-        for (char c : text) {
-            switch (c) {
-                case '<': out_ += "&lt;"; break;
-                case '>': out_ += "&gt;"; break;
-                case '&': out_ += "&amp;"; break;
-                default: out_ += c;
-            }
-        }
+        out_ += escapedMarkup(text);
         return {};
     }
 

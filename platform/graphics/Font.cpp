@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 
 namespace platform {
 namespace {
@@ -37,19 +38,6 @@ std::string pinnedFile(int weight) {
     return file;
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 // The pinned files alone, read through the system's font caches: adding the files
 // themselves would parse every face of the large CJK collections again (tens of
 // milliseconds at each start). Their folders are listed for the caches; everything else in
@@ -58,13 +46,13 @@ bool loadPinnedFiles(FcConfig* config, const std::vector<std::string>& files) {
     std::string xml = "<fontconfig>";
     if (FcStrList* caches = FcConfigGetCacheDirs(nullptr)) {
         while (FcChar8* dir = FcStrListNext(caches))
-            xml += "<cachedir>" + xmlEscaped(reinterpret_cast<char*>(dir)) + "</cachedir>";
+            xml += "<cachedir>" + escapedMarkup(reinterpret_cast<char*>(dir)) + "</cachedir>";
         FcStrListDone(caches);
     }
     std::string accepted;
     for (const std::string& file : files) {
-        xml += "<dir>" + xmlEscaped(std::filesystem::path(file).parent_path().string()) + "</dir>";
-        accepted += "<glob>" + xmlEscaped(file) + "</glob>";
+        xml += "<dir>" + escapedMarkup(std::filesystem::path(file).parent_path().string()) + "</dir>";
+        accepted += "<glob>" + escapedMarkup(file) + "</glob>";
     }
     xml += "<selectfont><acceptfont>" + accepted + "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont>";
     xml += "</fontconfig>";

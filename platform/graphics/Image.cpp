@@ -8,6 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string>
+
+#include "platform/foundation/Log.h"
 
 namespace platform {
 
@@ -37,8 +41,13 @@ std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
 }
 
 std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
-    if (data.empty()) return nullptr;
+    if (data.empty() || data.size() > std::size_t(std::numeric_limits<int>::max())) return nullptr;
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data.data(), int(data.size()), &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxPixelSide || h > kMaxPixelSide || std::int64_t(w) * h > kMaxPixels) {
+        logWarning("graphics", "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused");
+        return nullptr;
+    }
     stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
     if (!rgba) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -28,7 +28,14 @@ public:
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
     // A picture of one colour, `size` in points.
     static std::shared_ptr<Image> filled(Size size, double scale, Color color);
-    // PNG, JPEG or GIF (first frame). Null for data that is none of those or is truncated.
+    // Past these a picture is refused before its pixels are decoded (its header tells the
+    // size), as browsers refuse them: a 60 KB PNG can announce 8000 × 8000 pixels, 256 MB.
+    // The largest picture the app shows is a 640 × 1136 launch picture.
+    static constexpr int kMaxPixelSide = 8192;
+    static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+
+    // PNG, JPEG or GIF (first frame). Null for data that is none of those, is truncated, or
+    // is larger than the limits above.
     static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);

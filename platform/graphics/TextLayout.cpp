@@ -3,8 +3,79 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace platform {
+namespace {
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Bytes of the first `count` characters of a UTF-8 text (the whole text when it has fewer).
+std::size_t prefixBytes(std::string_view text, std::size_t count) {
+    std::size_t at = 0, seen = 0;
+    for (; at < text.size(); ++at) {
+        if (isContinuationByte(text[at])) continue;
+        if (seen == count) break;
+        ++seen;
+    }
+    return at;
+}
+
+// Where the last `count` characters begin.
+std::size_t suffixStart(std::string_view text, std::size_t count) {
+    std::size_t at = text.size(), seen = 0;
+    while (at > 0 && seen < count) {
+        --at;
+        if (!isContinuationByte(text[at])) ++seen;
+    }
+    return at;
+}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The first line end at or after `from`, or the text's size.
+std::size_t nextLineEnd(std::string_view text, std::size_t from) {
+    if (from >= text.size()) return text.size();
+    const char* begin = text.data() + from;
+    const std::size_t rest = text.size() - from;
+    const void* newline = std::memchr(begin, '\n', rest);
+    const void* carriage = std::memchr(begin, '\r', newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : rest);
+    const void* found = carriage ? carriage : newline;
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+}
+
+// A text that does not wrap shows one line per paragraph: each keeps its first `perLine`
+// characters, no more than `lines` of them are kept, and no more than `budget` characters
+// in all.
+std::string firstParagraphs(std::string_view text, std::size_t perLine, std::size_t lines, std::size_t budget) {
+    std::string shown;
+    std::size_t at = 0;
+    for (std::size_t kept = 0; kept < lines && at < text.size() && budget > 0; ++kept) {
+        const std::size_t most = std::min(perLine, budget);
+        std::size_t end = at, seen = 0;
+        for (; end < text.size() && !isLineEnd(text[end]); ++end) {
+            if (isContinuationByte(text[end])) continue;
+            if (seen == most) break;
+            ++seen;
+        }
+        budget -= seen;
+        shown.append(text.substr(at, end - at));
+        if (kept + 1 == lines) break;
+        end = nextLineEnd(text, end);  // the rest of a long line never shows
+        if (end == text.size()) break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        shown.append(text.substr(end, next - end));
+        at = next;
+    }
+    return shown;
+}
+
+}  // namespace
 
 TextLayout::TextLayout() = default;
 
@@ -49,11 +120,45 @@ void TextLayout::setAlignment(TextAlignment alignment) {
     invalidate();
 }
 
+std::string TextLayout::shownText() const { return shownPart(text_, font_, width_, maxLines_, mode_); }
+
+std::string TextLayout::shownPart(std::string_view text, const Font& font, double width, int maxLines, LineBreakMode mode) {
+    const double em = std::max(font.pointSize(), 1.0);
+    const double lineWidth = width > 0 ? std::min(width, kMaxExtent) : kMaxExtent;
+    const auto perLine = static_cast<std::size_t>(std::ceil(lineWidth / (em * kMinAdvanceEm)));
+    const auto lines = static_cast<std::size_t>(maxLines > 0 ? maxLines : std::ceil(kMaxExtent / em));
+    const bool wraps = width > 0 && mode != LineBreakMode::Clip;
+    if (!wraps) return firstParagraphs(text, perLine, lines, kMaxShownCharacters);
+    const std::size_t cut = prefixBytes(text, std::min(perLine * lines, kMaxShownCharacters));
+    if (cut == text.size()) return std::string(text);
+    std::string shown(text.substr(0, cut));
+    switch (mode) {
+        case LineBreakMode::TruncateTail: shown += kEllipsis; break;
+        // These show the text's end on the last line: it follows what the lines hold, and
+        // the ellipsis falls over the join.
+        case LineBreakMode::TruncateHead:
+        case LineBreakMode::TruncateMiddle:
+            shown += text.substr(std::max(cut, suffixStart(text, std::min(perLine, kMaxShownCharacters))));
+            break;
+        default: break;
+    }
+    return shown;
+}
+
+double TextLayout::oneLineWidth(std::string_view text, const Font& font, double limit) {
+    // A line holds no more characters than fit `limit` at the narrowest advance; one more
+    // decides whether the text runs past it.
+    const double em = std::max(font.pointSize(), 1.0);
+    const auto most = static_cast<std::size_t>(std::ceil(std::min(limit, kMaxExtent) / (em * kMinAdvanceEm))) + 1;
+    return measure(std::string(text.substr(0, prefixBytes(text, most))), font).width;
+}
+
 PangoLayout* TextLayout::layout() {
     if (layout_) return layout_;
     layout_ = pango_layout_new(textContext());
     pango_layout_set_font_description(layout_, font_.description());
-    pango_layout_set_text(layout_, text_.c_str(), int(text_.size()));
+    laidOut_ = shownText();
+    pango_layout_set_text(layout_, laidOut_.c_str(), int(laidOut_.size()));
     const bool wraps = width_ > 0 && mode_ != LineBreakMode::Clip;
     if (width_ > 0) {
         pango_layout_set_width(layout_, int(width_ * PANGO_SCALE));
@@ -84,7 +189,8 @@ int TextLayout::visibleLines() {
 
 Rect TextLayout::caretRect(std::size_t utf8Offset) {
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout(), int(std::min(utf8Offset, text_.size())), &strong, nullptr);
+    PangoLayout* l = layout();
+    pango_layout_get_cursor_pos(l, int(std::min(utf8Offset, laidOut_.size())), &strong, nullptr);
     return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
 }
 
@@ -147,7 +253,7 @@ void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) {
 
 Size TextLayout::measure(const std::string& text, const Font& font, double width, int maxLines, LineBreakMode mode) {
     TextLayout layout;
-    layout.setText(text);
+    layout.setText(shownPart(text, font, width, maxLines, mode));  // never a copy of a huge text
     layout.setFont(font);
     layout.setWidth(width);
     layout.setMaxLines(maxLines);

@@ -3,10 +3,20 @@
 // line-break mode. The pango layout is built once and kept until an attribute changes, so
 // a label that is drawn every frame does not lay its text out again. Main thread only
 // (it uses the shared text context).
+//
+// Only what can show is laid out: a text longer than the lines it may fill is cut first
+// (shownText), so a 10 MB title from a server costs a two-line label what a short one
+// does. The bound counts every character as narrow as the narrowest glyph can be
+// (kMinAdvanceEm) over the width and the line limit, or, where either is unlimited, over
+// kMaxExtent points, beyond which no screen shows anything; and never more than
+// kMaxShownCharacters, some screens full of the smallest text. Where the cut falls inside
+// what a truncating mode hides, the cut text draws exactly as the whole one would; a tail
+// that would show anyway (characters of no width) ends in "…".
 
 #include <cairo.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -29,6 +39,12 @@ enum class LineBreakMode {
 
 class TextLayout {
 public:
+    // No text is shown larger than this, in points, either way: some thirty screens.
+    static constexpr double kMaxExtent = 8192;
+    // The narrowest a shown character is counted (a hair space; zero-width marks aside).
+    static constexpr double kMinAdvanceEm = 0.1;
+    static constexpr std::size_t kMaxShownCharacters = 20000;
+
     TextLayout();
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;  // owns the pango layout
@@ -45,6 +61,11 @@ public:
 
     const std::string& text() const { return text_; }
     const Font& font() const { return font_; }
+    // The part of the text that is laid out (the whole text unless it is longer than can show).
+    std::string shownText() const;
+    // The same for any text laid out so.
+    static std::string shownPart(std::string_view text, const Font& font, double width, int maxLines,
+                                 LineBreakMode mode);
 
     // The size the text takes, in points (the width never exceeds a set width).
     Size size();
@@ -62,6 +83,9 @@ public:
     // One-shot measurement.
     static Size measure(const std::string& text, const Font& font, double width = 0, int maxLines = 0,
                         LineBreakMode mode = LineBreakMode::WordWrap);
+    // The text's width on one line when it is at most `limit`, else some width above
+    // `limit`: only the characters that can decide are laid out.
+    static double oneLineWidth(std::string_view text, const Font& font, double limit);
 
 private:
     PangoLayout* layout();
@@ -69,6 +93,7 @@ private:
     int visibleLines();  // the lines drawn: all, or the first maxLines_
 
     std::string text_;
+    std::string laidOut_;  // shownText() of the layout now built
     Font font_;
     double width_ = 0;
     int maxLines_ = 0;

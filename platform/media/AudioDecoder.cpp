@@ -11,12 +11,11 @@ extern "C" {
 
 namespace platform {
 
-std::variant<std::unique_ptr<AudioDecoder>, MediaError> AudioDecoder::create(const AVStream* stream,
-                                                                             double timelineStart) {
+Result<std::unique_ptr<AudioDecoder>> AudioDecoder::create(const AVStream* stream, double timelineStart) {
     auto opened = openDecoderContext(stream, false);
-    if (auto* error = std::get_if<MediaError>(&opened)) return *error;
+    if (!opened) return opened.error();
     std::unique_ptr<AudioDecoder> decoder(new AudioDecoder());
-    decoder->codec_ = std::get<AVCodecContext*>(opened);
+    decoder->codec_ = *opened;
     decoder->frame_ = av_frame_alloc();
     if (decoder->codec_->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&decoder->codec_->ch_layout, 2);
@@ -26,7 +25,7 @@ std::variant<std::unique_ptr<AudioDecoder>, MediaError> AudioDecoder::create(con
                                  &decoder->codec_->ch_layout, decoder->codec_->sample_fmt,
                                  decoder->codec_->sample_rate, 0, nullptr);
     if (status < 0 || swr_init(decoder->resampler_) < 0)
-        return MediaError{MediaError::kDomain, MediaError::DecodeFailed, "audio resampler set-up failed"};
+        return MediaError::make(MediaError::DecodeFailed, "audio resampler set-up failed");
     decoder->timeBase_ = av_q2d(stream->time_base);
     decoder->timelineStart_ = timelineStart;
     return decoder;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <variant>
 #include <vector>
 
 #include "platform/media/MediaError.h"
@@ -31,8 +30,7 @@ struct AudioChunk {
 
 class AudioDecoder {
 public:
-    static std::variant<std::unique_ptr<AudioDecoder>, MediaError> create(const AVStream* stream,
-                                                                          double timelineStart);
+    static Result<std::unique_ptr<AudioDecoder>> create(const AVStream* stream, double timelineStart);
     ~AudioDecoder();
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;

@@ -16,11 +16,11 @@ std::shared_ptr<AudioSession> AudioSession::sharedInstance() {
 
 AudioSession::AudioSession() { AudioOutput::shared().setPaused(false); }
 
-std::optional<MediaError> AudioSession::setCategory(std::string_view category) {
+Result<void> AudioSession::setCategory(std::string_view category) {
     if (category != kCategoryPlayback && category != kCategorySoloAmbient)
-        return MediaError{MediaError::kDomain, MediaError::NotAllowed, "unknown audio session category"};
+        return MediaError::make(MediaError::NotAllowed, "unknown audio session category");
     category_ = std::string(category);
-    return std::nullopt;
+    return {};
 }
 
 void AudioSession::setActive(bool active) {

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +27,7 @@ public:
     AudioSession();
 
     // Main thread.
-    std::optional<MediaError> setCategory(std::string_view category);
+    Result<void> setCategory(std::string_view category);
     const std::string& category() const { return category_; }
     void setActive(bool active);
     bool isActive() const { return active_; }

@@ -31,20 +31,20 @@ int decoderThreads(const AVStream* stream, bool threaded) {
 
 }  // namespace
 
-std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* stream, bool threaded) {
+Result<AVCodecContext*> openDecoderContext(const AVStream* stream, bool threaded) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) return MediaError{MediaError::kDomain, MediaError::NoPlayableStream, "no decoder for the stream"};
+    if (!codec) return MediaError::make(MediaError::NoPlayableStream, "no decoder for the stream");
     AVCodecContext* context = avcodec_alloc_context3(codec);
     if (!context || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
         avcodec_free_context(&context);
-        return MediaError{MediaError::kDomain, MediaError::DecodeFailed, "decoder set-up failed"};
+        return MediaError::make(MediaError::DecodeFailed, "decoder set-up failed");
     }
     context->thread_count = decoderThreads(stream, threaded);
     context->pkt_timebase = stream->time_base;
     int status = avcodec_open2(context, codec, nullptr);
     if (status < 0) {
         avcodec_free_context(&context);
-        return MediaError{MediaError::kDomain, MediaError::DecodeFailed, ffmpegErrorText(status)};
+        return MediaError::make(MediaError::DecodeFailed, ffmpegErrorText(status));
     }
     return context;
 }

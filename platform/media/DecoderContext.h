@@ -2,7 +2,6 @@
 // The opened codec context that both decoders start from.
 
 #include <functional>
-#include <variant>
 
 #include "platform/media/MediaError.h"
 
@@ -15,7 +14,7 @@ namespace platform {
 
 // A decoder for the stream, opened; `threaded` lets pictures larger than 720p use a few
 // cores. The caller frees it with avcodec_free_context.
-std::variant<AVCodecContext*, MediaError> openDecoderContext(const AVStream* stream, bool threaded);
+Result<AVCodecContext*> openDecoderContext(const AVStream* stream, bool threaded);
 
 // What a decoder does with one decoded frame: go on, stop early, or give up.
 enum class FrameTaken { Next, Stop, Failed };

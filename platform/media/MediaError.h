@@ -1,7 +1,12 @@
 #pragma once
-// Why a media operation failed. A value, never thrown.
+// Why a media operation failed: an Error of the "MediaError" domain with one of these codes.
+// Every fallible operation of the media layer answers a Result, as the rest of the platform
+// does.
 
 #include <string>
+#include <utility>
+
+#include "platform/foundation/Error.h"
 
 namespace platform {
 
@@ -15,9 +20,7 @@ struct MediaError {
     };
     static constexpr const char* kDomain = "MediaError";
 
-    std::string domain = kDomain;
-    int code = 0;
-    std::string message;
+    static Error make(int code, std::string message) { return Error{kDomain, code, std::move(message)}; }
 };
 
 }  // namespace platform

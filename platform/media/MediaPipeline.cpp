@@ -108,17 +108,17 @@ bool MediaPipeline::packetQueuesFull() const {
     return videoPackets_.bytes() + audioPackets_.bytes() >= kMaxQueuedBytes;
 }
 
-void MediaPipeline::report(const std::variant<Info, MediaError>& status) {
+void MediaPipeline::report(const Result<Info>& status) {
     if (!stopped_ && handler_) handler_(status);
 }
 
 void MediaPipeline::demuxLoop() {
     auto opened = MediaSource::open(address_, &stopped_);
-    if (auto* failure = std::get_if<MediaError>(&opened)) {
-        report(*failure);
+    if (!opened) {
+        report(opened.error());
         return;
     }
-    auto context = std::move(std::get<MediaSource::Context>(opened));
+    auto context = std::move(opened).value();
     AVFormatContext* format = context.get();
 
     const double timelineStart =
@@ -128,7 +128,7 @@ void MediaPipeline::demuxLoop() {
     int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (videoIndex >= 0) {
         auto made = VideoDecoder::create(format->streams[videoIndex], timelineStart, true);
-        if (auto* decoder = std::get_if<std::unique_ptr<VideoDecoder>>(&made)) videoDecoder_ = std::move(*decoder);
+        if (made) videoDecoder_ = std::move(made).value();
         else videoIndex = -1;
     }
     // With a picture to show first, the sound's decoder is made once that picture is out:
@@ -139,7 +139,7 @@ void MediaPipeline::demuxLoop() {
     if (audioIndex >= 0 && !soundAfterPicture && !makeAudioDecoder(*format->streams[audioIndex], timelineStart))
         audioIndex = -1;
     if (videoIndex < 0 && audioIndex < 0) {
-        report(MediaError{MediaError::kDomain, MediaError::NoPlayableStream, "no playable stream"});
+        report(MediaError::make(MediaError::NoPlayableStream, "no playable stream"));
         return;
     }
     hasVideo_ = videoIndex >= 0;
@@ -204,8 +204,8 @@ void MediaPipeline::demuxLoop() {
             const int ioError = format->pb ? format->pb->error : 0;
             const bool broken = status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF);
             if (broken)
-                report(MediaError{MediaError::kDomain, MediaError::OpenFailed,
-                                  ffmpegErrorText(status != AVERROR_EOF ? status : ioError)});
+                report(MediaError::make(MediaError::OpenFailed,
+                                  ffmpegErrorText(status != AVERROR_EOF ? status : ioError)));
             if (hasVideo_) videoPackets_.pushEnd(serial);
             if (hasAudio_) audioPackets_.pushEnd(serial);
             // Read to the end: everything to the duration is buffered.
@@ -229,9 +229,9 @@ void MediaPipeline::demuxLoop() {
 
 bool MediaPipeline::makeAudioDecoder(const AVStream& stream, double timelineStart) {
     auto made = AudioDecoder::create(&stream, timelineStart);
-    auto* decoder = std::get_if<std::unique_ptr<AudioDecoder>>(&made);
-    if (decoder) audioDecoder_ = std::move(*decoder);
-    return decoder != nullptr;
+    if (!made) return false;
+    audioDecoder_ = std::move(made).value();
+    return true;
 }
 
 std::vector<AVPacket*> MediaPipeline::decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex,

@@ -20,7 +20,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
@@ -46,7 +45,7 @@ public:
     };
     // Called on the demuxer thread: once with Info when the item is ready, or with an
     // error when it cannot be opened or the source fails later.
-    using StatusHandler = std::function<void(const std::variant<Info, MediaError>&)>;
+    using StatusHandler = std::function<void(const Result<Info>&)>;
 
     static constexpr std::size_t kMaxQueuedBytes = 16 << 20;
     static constexpr std::size_t kVideoFrameCapacity = 4;
@@ -91,7 +90,7 @@ private:
     void demuxLoop();
     void videoLoop();
     void audioLoop();
-    void report(const std::variant<Info, MediaError>& status);
+    void report(const Result<Info>& status);
     void waitForLoops();
     // Reads up to the first picture and decodes it on the demuxer's thread, then holds
     // everything else back until the picture is shown: on a busy machine the read-ahead
@@ -123,6 +122,10 @@ private:
 
     std::atomic<bool> stopped_{false};  // any thread sets; FFmpeg's interrupt callback reads
     std::atomic<bool> open_{false};
+    // Lock order, outermost first: firstPictureMutex_ (the demuxer's hold asks whether a
+    // seek is pending), seekMutex_ (the demuxer's wait asks whether the packet queues are
+    // full), then the queues' own mutexes. openMutex_ is never held with another, and no
+    // lock is held while FFmpeg reads or the status handler runs.
     mutable std::mutex openMutex_;  // the demuxer opens, the presenting thread waits
     mutable std::condition_variable openChanged_;
     std::atomic<bool> hasVideo_{false}, hasAudio_{false};

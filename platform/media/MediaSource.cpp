@@ -67,7 +67,7 @@ int interrupted(void* opaque) {
     return guard->cancelled && guard->cancelled->load() ? 1 : 0;
 }
 
-MediaError error(int code, std::string message) { return MediaError{MediaError::kDomain, code, std::move(message)}; }
+Error error(int code, std::string message) { return MediaError::make(code, std::move(message)); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void MediaSource::Closer::operator()(AVFormatContext* context) const {
     delete guard;
 }
 
-std::variant<MediaSource::Target, MediaError> MediaSource::classify(std::string_view address) {
+Result<MediaSource::Target> MediaSource::classify(std::string_view address) {
     if (isNetworkAddress(address)) return Target{Kind::Network, std::string(address)};
     auto path = localPath(address);
     if (!path) return error(MediaError::NotAllowed, "only http, https and local files may be played");
@@ -92,15 +92,13 @@ std::variant<MediaSource::Target, MediaError> MediaSource::classify(std::string_
     return Target{Kind::LocalFile, "file:" + *path};
 }
 
-std::variant<MediaSource::Context, MediaError> MediaSource::open(std::string_view address,
-                                                                 const std::atomic<bool>* cancelled) {
+Result<MediaSource::Context> MediaSource::open(std::string_view address, const std::atomic<bool>* cancelled) {
     auto target = classify(address);
-    if (auto* failure = std::get_if<MediaError>(&target)) return *failure;
-    return open(std::get<Target>(target), cancelled);
+    if (!target) return target.error();
+    return open(*target, cancelled);
 }
 
-std::variant<MediaSource::Context, MediaError> MediaSource::open(const Target& target,
-                                                                 const std::atomic<bool>* cancelled) {
+Result<MediaSource::Context> MediaSource::open(const Target& target, const std::atomic<bool>* cancelled) {
     // Failures come back as values; FFmpeg's own chatter would only repeat them on stderr.
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_FATAL);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/media/MediaError.h"
 
@@ -34,13 +33,11 @@ public:
     using Context = std::unique_ptr<AVFormatContext, Closer>;
 
     // Which kind of source an address is, or why it may not be opened.
-    static std::variant<Target, MediaError> classify(std::string_view address);
+    static Result<Target> classify(std::string_view address);
     // Opens and probes the streams. Blocks on the network: call it off the main thread.
     // `cancelled` (may be null) must outlive the returned context.
-    static std::variant<Context, MediaError> open(const Target& target,
-                                                  const std::atomic<bool>* cancelled);
-    static std::variant<Context, MediaError> open(std::string_view address,
-                                                  const std::atomic<bool>* cancelled);
+    static Result<Context> open(const Target& target, const std::atomic<bool>* cancelled);
+    static Result<Context> open(std::string_view address, const std::atomic<bool>* cancelled);
 };
 
 // Text of an FFmpeg error code.

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kVideoTimescale = 90'000;  // whole ticks for 24, 25, 30 and 60 frames a second
 
-MediaError writeError(std::string message) {
-    return MediaError{MediaError::kDomain, MediaError::EncodeFailed, std::move(message)};
+Error writeError(std::string message) {
+    return MediaError::make(MediaError::EncodeFailed, std::move(message));
 }
 
 std::filesystem::path partialPathFor(const std::filesystem::path& target) {
@@ -89,8 +89,7 @@ MovieEncoder::~MovieEncoder() {
     if (!closed_) cancel();
 }
 
-std::variant<std::unique_ptr<MovieEncoder>, MediaError> MovieEncoder::create(std::filesystem::path target,
-                                                                             MovieSettings settings) {
+Result<std::unique_ptr<MovieEncoder>> MovieEncoder::create(std::filesystem::path target, MovieSettings settings) {
     // Failures come back as values; the encoders' own chatter would only repeat them on stderr.
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_FATAL);
@@ -116,9 +115,14 @@ std::variant<std::unique_ptr<MovieEncoder>, MediaError> MovieEncoder::create(std
     return encoder;
 }
 
-std::optional<MediaError> MovieEncoder::fail(std::string message) {
+Error MovieEncoder::fail(std::string message) {
     if (!failure_) failure_ = writeError(std::move(message));
-    return failure_;
+    return *failure_;
+}
+
+Result<void> MovieEncoder::outcome() const {
+    if (failure_) return *failure_;
+    return {};
 }
 
 void MovieEncoder::setAudioFormat(int sampleRate, int channels) {
@@ -127,8 +131,8 @@ void MovieEncoder::setAudioFormat(int sampleRate, int channels) {
     settings_.audioChannels = channels;
 }
 
-std::optional<MediaError> MovieEncoder::begin() {
-    if (failure_ || begun_) return failure_;
+Result<void> MovieEncoder::begin() {
+    if (failure_ || begun_) return outcome();
     auto& s = *streams_;
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (!h264) return fail("no H.264 encoder (libx264)");
@@ -186,23 +190,23 @@ std::optional<MediaError> MovieEncoder::begin() {
     av_dict_free(&options);
     if (status < 0) return fail("movie header: " + ffmpegErrorText(status));
     begun_ = true;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<MediaError> MovieEncoder::appendVideo(const VideoFrame& bgra, double time) {
+Result<void> MovieEncoder::appendVideo(const VideoFrame& bgra, double time) {
     if (bgra.empty()) return fail("an empty picture");
     const std::uint8_t* planes[] = {bgra.pixels()};
     int strides[] = {bgra.stride};
     return encodeVideo(planes, strides, AV_PIX_FMT_BGRA, bgra.width, bgra.height, time);
 }
 
-std::optional<MediaError> MovieEncoder::appendVideo(const CameraFrame& nv12, double time) {
+Result<void> MovieEncoder::appendVideo(const CameraFrame& nv12, double time) {
     if (!nv12.planes || nv12.planes->size() < CameraFrame::planeBytes(nv12.width, nv12.height))
         return fail("a camera frame without its planes");
     const std::uint8_t* planes[] = {nv12.luma(), nv12.chroma()};
     int strides[] = {nv12.width, nv12.width};
     auto& s = *streams_;
-    if (begin()) return failure_;
+    if (auto begun = begin(); !begun) return begun;
     // The source range decides the conversion; the movie is video range.
     s.scaler = sws_getCachedContext(s.scaler, nv12.width, nv12.height, AV_PIX_FMT_NV12, settings_.width,
                                     settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -213,13 +217,13 @@ std::optional<MediaError> MovieEncoder::appendVideo(const CameraFrame& nv12, dou
     return encodeVideo(planes, strides, AV_PIX_FMT_NV12, nv12.width, nv12.height, time);
 }
 
-std::optional<MediaError> MovieEncoder::encodeVideo(const std::uint8_t* const planes[], const int strides[],
-                                                    int format, int width, int height, double time) {
-    if (begin()) return failure_;
+Result<void> MovieEncoder::encodeVideo(const std::uint8_t* const planes[], const int strides[], int format,
+                                       int width, int height, double time) {
+    if (auto begun = begin(); !begun) return begun;
     auto& s = *streams_;
     auto pts = static_cast<std::int64_t>(std::llround(time * kVideoTimescale));
     if (!std::isfinite(time) || pts < 0 || (s.lastVideoPts != AV_NOPTS_VALUE && pts <= s.lastVideoPts))
-        return std::nullopt;  // a repeated or backward time has no place in the movie
+        return {};  // a repeated or backward time has no place in the movie
     s.scaler = sws_getCachedContext(s.scaler, width, height, static_cast<AVPixelFormat>(format), settings_.width,
                                     settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) return fail("picture conversion could not start");
@@ -237,10 +241,10 @@ std::optional<MediaError> MovieEncoder::encodeVideo(const std::uint8_t* const pl
     return drain(0, false);
 }
 
-std::optional<MediaError> MovieEncoder::appendAudio(const AudioSamples& sound, double time) {
-    if (begin()) return failure_;
+Result<void> MovieEncoder::appendAudio(const AudioSamples& sound, double time) {
+    if (auto begun = begin(); !begun) return begun;
     auto& s = *streams_;
-    if (!s.audio || sound.frameCount() == 0 || !std::isfinite(time)) return std::nullopt;
+    if (!s.audio || sound.frameCount() == 0 || !std::isfinite(time)) return {};
     if (sound.channels != settings_.audioChannels || sound.sampleRate != settings_.audioSampleRate)
         return fail("sound in another format than the movie's");
     int rate = settings_.audioSampleRate;
@@ -277,7 +281,7 @@ std::optional<MediaError> MovieEncoder::appendAudio(const AudioSamples& sound, d
     return encodeAudioFrames(false);
 }
 
-std::optional<MediaError> MovieEncoder::encodeAudioFrames(bool flush) {
+Result<void> MovieEncoder::encodeAudioFrames(bool flush) {
     auto& s = *streams_;
     int frameSize = s.audio->frame_size > 0 ? s.audio->frame_size : 1024;
     // Sound waits in the fifo until the pictures cover it, so the finish can end both together.
@@ -303,9 +307,9 @@ std::optional<MediaError> MovieEncoder::encodeAudioFrames(bool flush) {
         int status = avcodec_send_frame(s.audio, s.sound);
         av_frame_unref(s.sound);
         if (status < 0) return fail("AAC encoder: " + ffmpegErrorText(status));
-        if (auto failed = drain(1, false)) return failed;
+        if (auto drained = drain(1, false); !drained) return drained;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::int64_t MovieEncoder::pictureEndInSamples() const {
@@ -330,14 +334,14 @@ void MovieEncoder::trimSoundToPictures() {
     av_audio_fifo_write(s.fifo, planes, keep);
 }
 
-std::optional<MediaError> MovieEncoder::drain(int stream, bool flush) {
+Result<void> MovieEncoder::drain(int stream, bool flush) {
     auto& s = *streams_;
     AVCodecContext* codec = stream == 0 ? s.video : s.audio;
     AVStream* target = stream == 0 ? s.videoStream : s.audioStream;
     if (flush) avcodec_send_frame(codec, nullptr);
     while (true) {
         int status = avcodec_receive_packet(codec, s.packet);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return std::nullopt;
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return {};
         if (status < 0) return fail("encoder: " + ffmpegErrorText(status));
         if (stream == 0) s.packet->duration = s.videoFrameTicks;
         s.packet->stream_index = target->index;
@@ -348,15 +352,16 @@ std::optional<MediaError> MovieEncoder::drain(int stream, bool flush) {
     }
 }
 
-std::optional<MediaError> MovieEncoder::finish() {
-    if (closed_) return failure_ ? failure_ : fail("the movie was already closed");
+Result<void> MovieEncoder::finish() {
+    if (closed_) return failure_ ? *failure_ : fail("the movie was already closed");
     auto& s = *streams_;
+    // Each step below keeps its failure in failure_, which the next steps and the answer read.
     if (!failure_ && (!begun_ || s.lastVideoPts == AV_NOPTS_VALUE)) fail("nothing was recorded");
-    if (!failure_) drain(0, true);
+    if (!failure_) (void)drain(0, true);
     if (!failure_ && s.audio) {
         trimSoundToPictures();
-        encodeAudioFrames(true);
-        if (!failure_) drain(1, true);
+        (void)encodeAudioFrames(true);
+        if (!failure_) (void)drain(1, true);
     }
     if (!failure_) {
         int status = av_write_trailer(s.format);
@@ -373,7 +378,7 @@ std::optional<MediaError> MovieEncoder::finish() {
         if (error) fail("moving the movie to " + target_.string() + ": " + error.message());
     }
     close();
-    return failure_;
+    return outcome();
 }
 
 void MovieEncoder::cancel() {

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "platform/media/CaptureSample.h"
 #include "platform/media/MediaError.h"
@@ -49,8 +48,7 @@ struct MovieSettings {
 class MovieEncoder {
 public:
     // Creates the hidden file in the target's folder (failing when the folder cannot be written).
-    static std::variant<std::unique_ptr<MovieEncoder>, MediaError> create(std::filesystem::path target,
-                                                                          MovieSettings settings);
+    static Result<std::unique_ptr<MovieEncoder>> create(std::filesystem::path target, MovieSettings settings);
     ~MovieEncoder();  // cancels when not finished
     MovieEncoder(const MovieEncoder&) = delete;
     MovieEncoder& operator=(const MovieEncoder&) = delete;
@@ -58,37 +56,40 @@ public:
     // The sound's format; before begin.
     void setAudioFormat(int sampleRate, int channels);
     // Opens the encoders and writes the movie's header; appends start it when not yet done.
-    std::optional<MediaError> begin();
-    std::optional<MediaError> appendVideo(const VideoFrame& bgra, double time);
-    std::optional<MediaError> appendVideo(const CameraFrame& nv12, double time);
-    std::optional<MediaError> appendAudio(const AudioSamples& sound, double time);
+    Result<void> begin();
+    Result<void> appendVideo(const VideoFrame& bgra, double time);
+    Result<void> appendVideo(const CameraFrame& nv12, double time);
+    Result<void> appendAudio(const AudioSamples& sound, double time);
     // Drains the encoders, closes the file and moves it to the target.
-    std::optional<MediaError> finish();
+    Result<void> finish();
     // Closes and removes the hidden file.
     void cancel();
 
     const std::filesystem::path& target() const { return target_; }
     const std::filesystem::path& partialPath() const { return partial_; }
-    const std::optional<MediaError>& failure() const { return failure_; }
+    // The first failure; every operation after it answers the same.
+    const std::optional<Error>& failure() const { return failure_; }
 
 private:
     struct Streams;
     MovieEncoder(std::filesystem::path target, std::filesystem::path partial, MovieSettings settings);
 
-    std::optional<MediaError> fail(std::string message);
-    std::optional<MediaError> encodeVideo(const std::uint8_t* const planes[], const int strides[], int format,
-                                          int width, int height, double time);
-    std::optional<MediaError> encodeAudioFrames(bool flush);
+    // Keeps the first failure and answers it.
+    Error fail(std::string message);
+    Result<void> outcome() const;
+    Result<void> encodeVideo(const std::uint8_t* const planes[], const int strides[], int format, int width,
+                             int height, double time);
+    Result<void> encodeAudioFrames(bool flush);
     void trimSoundToPictures();
     std::int64_t pictureEndInSamples() const;
-    std::optional<MediaError> drain(int stream, bool flush);
+    Result<void> drain(int stream, bool flush);
     void close();
 
     std::filesystem::path target_;
     std::filesystem::path partial_;
     MovieSettings settings_;
     std::unique_ptr<Streams> streams_;
-    std::optional<MediaError> failure_;
+    std::optional<Error> failure_;
     bool begun_ = false;
     bool closed_ = false;
 };

@@ -38,8 +38,8 @@ struct MovieFileCamera::Reader {
             (stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)) < 0)
             return Error{"capture", 4, movie.string() + ": no pictures"};
         auto opened = openDecoderContext(format->streams[stream], false);
-        if (auto* failure = std::get_if<MediaError>(&opened)) return Error{"capture", 4, failure->message};
-        codec = std::get<AVCodecContext*>(opened);
+        if (!opened) return Error{"capture", 4, opened.error().message};
+        codec = *opened;
         return {};
     }
 

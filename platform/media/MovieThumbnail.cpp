@@ -14,8 +14,8 @@ extern "C" {
 namespace platform {
 namespace {
 
-MediaError failure(int code, std::string message) {
-    return MediaError{MediaError::kDomain, code, std::move(message)};
+Error failure(int code, std::string message) {
+    return MediaError::make(code, std::move(message));
 }
 
 struct CodecFree {
@@ -30,20 +30,20 @@ struct PacketFree {
 
 }  // namespace
 
-std::variant<VideoFrame, MediaError> MovieThumbnail::firstFrame(std::string_view path) {
+Result<VideoFrame> MovieThumbnail::firstFrame(std::string_view path) {
     auto target = MediaSource::classify(path);
-    if (auto* refused = std::get_if<MediaError>(&target)) return *refused;
-    if (std::get<MediaSource::Target>(target).kind != MediaSource::Kind::LocalFile)
+    if (!target) return target.error();
+    if (target->kind != MediaSource::Kind::LocalFile)
         return failure(MediaError::NotAllowed, "thumbnails are made from local files only");
-    auto opened = MediaSource::open(std::get<MediaSource::Target>(target), nullptr);
-    if (auto* error = std::get_if<MediaError>(&opened)) return *error;
-    AVFormatContext* format = std::get<MediaSource::Context>(opened).get();
+    auto opened = MediaSource::open(*target, nullptr);
+    if (!opened) return opened.error();
+    AVFormatContext* format = opened->get();
 
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) return failure(MediaError::NoPlayableStream, "no video stream");
     auto made = VideoDecoder::create(format->streams[index], 0, false);
-    if (auto* error = std::get_if<MediaError>(&made)) return *error;
-    auto& decoder = std::get<std::unique_ptr<VideoDecoder>>(made);
+    if (!made) return made.error();
+    auto& decoder = *made;
 
     std::optional<VideoFrame> first;
     auto keep = [&](VideoFrame frame) {
@@ -60,13 +60,13 @@ std::variant<VideoFrame, MediaError> MovieThumbnail::firstFrame(std::string_view
     return *first;
 }
 
-std::variant<Bytes, MediaError> MovieThumbnail::firstFrameData(std::string_view path, Format format) {
+Result<Bytes> MovieThumbnail::firstFrameData(std::string_view path, Format format) {
     auto frame = firstFrame(path);
-    if (auto* error = std::get_if<MediaError>(&frame)) return *error;
-    return encode(std::get<VideoFrame>(frame), format);
+    if (!frame) return frame.error();
+    return encode(*frame, format);
 }
 
-std::variant<Bytes, MediaError> MovieThumbnail::encode(const VideoFrame& frame, Format format) {
+Result<Bytes> MovieThumbnail::encode(const VideoFrame& frame, Format format) {
     if (frame.empty()) return failure(MediaError::EncodeFailed, "no picture");
     const bool png = format == Format::Png;
     const AVCodec* codec = avcodec_find_encoder(png ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG);

@@ -3,7 +3,6 @@
 // or as encoded PNG or JPEG bytes. Only files inside the app's folders are read. Blocks
 // while decoding: call it where the caller can afford a few milliseconds per file.
 
-#include <variant>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
@@ -16,10 +15,10 @@ class MovieThumbnail {
 public:
     enum class Format { Png, Jpeg };
 
-    static std::variant<VideoFrame, MediaError> firstFrame(std::string_view path);
-    static std::variant<Bytes, MediaError> firstFrameData(std::string_view path, Format format);
+    static Result<VideoFrame> firstFrame(std::string_view path);
+    static Result<Bytes> firstFrameData(std::string_view path, Format format);
     // Encodes an opaque frame (the alpha is dropped).
-    static std::variant<Bytes, MediaError> encode(const VideoFrame& frame, Format format);
+    static Result<Bytes> encode(const VideoFrame& frame, Format format);
 };
 
 }  // namespace platform

@@ -7,15 +7,14 @@
 
 namespace platform {
 
-std::variant<std::shared_ptr<MovieWriter>, MediaError> MovieWriter::create(std::filesystem::path target,
-                                                                           MovieSettings settings) {
+Result<std::shared_ptr<MovieWriter>> MovieWriter::create(std::filesystem::path target, MovieSettings settings) {
     auto made = MovieEncoder::create(target, settings);
-    if (auto* failure = std::get_if<MediaError>(&made)) {
-        logError("writer", "Error: " + failure->message);
-        return *failure;
+    if (!made) {
+        logError("writer", "Error: " + made.error().message);
+        return made.error();
     }
     return std::shared_ptr<MovieWriter>(
-        new MovieWriter(std::move(target), std::move(settings), std::move(std::get<0>(made))));
+        new MovieWriter(std::move(target), std::move(settings), std::move(made).value()));
 }
 
 MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder)
@@ -193,11 +192,11 @@ void MovieWriter::report(double seconds) {
     if (handler) handler(seconds);
 }
 
-void MovieWriter::noteFailure(const std::optional<MediaError>& failure) {
-    if (!failure) return;
+void MovieWriter::noteFailure(const Result<void>& outcome) {
+    if (outcome) return;
     auto expected = Status::Writing;
     if (status_.compare_exchange_strong(expected, Status::Failed))
-        logError("writer", "the recording failed: " + failure->message);
+        logError("writer", "the recording failed: " + outcome.error().message);
     room_.notify_all();
 }
 
@@ -207,17 +206,17 @@ void MovieWriter::finishRecording(Completion completion) {
         recording_ = false;
     }
     queue_->async([self = shared_from_this(), completion = std::move(completion)] {
-        std::optional<MediaError> result;
+        Result<void> result;
         switch (self->status_.load()) {
         case Status::Completed: break;
         case Status::Cancelled:
-            result = MediaError{MediaError::kDomain, MediaError::EncodeFailed, "the recording was cancelled"};
+            result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
             break;
         default:
             result = self->encoder_->finish();
-            self->status_ = result ? Status::Failed : Status::Completed;
+            self->status_ = result ? Status::Completed : Status::Failed;
         }
-        if (result) logError("writer", "the movie could not be finished: " + result->message);
+        if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
         if (completion) RunLoop::main().post([completion, result] { completion(result); });
     });
 }

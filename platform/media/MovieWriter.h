@@ -26,7 +26,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <variant>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/MovieEncoder.h"
@@ -36,12 +35,12 @@ namespace platform {
 class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
 public:
     enum class Status { Unknown, Writing, Completed, Failed, Cancelled };
-    using Completion = std::function<void(std::optional<MediaError>)>;
+    // On the main thread, with the movie's outcome.
+    using Completion = std::function<void(Result<void>)>;
     using DurationHandler = std::function<void(double seconds)>;
 
     // Fails at once when the file cannot be made in the target's folder.
-    static std::variant<std::shared_ptr<MovieWriter>, MediaError> create(std::filesystem::path target,
-                                                                         MovieSettings settings);
+    static Result<std::shared_ptr<MovieWriter>> create(std::filesystem::path target, MovieSettings settings);
     ~MovieWriter();
 
     // Sound at this rate and channel count (before startRecording); none without it.
@@ -79,7 +78,7 @@ private:
     template <typename Frame>
     void enqueueVideo(Frame frame, double hostTime);
     void report(double seconds);
-    void noteFailure(const std::optional<MediaError>& failure);
+    void noteFailure(const Result<void>& outcome);
 
     std::filesystem::path target_;
     MovieSettings settings_;

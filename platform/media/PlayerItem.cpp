@@ -32,9 +32,9 @@ void PlayerItem::startLoading() {
     // Reports carry the load they belong to: one posted before a stop lands after it.
     const std::uint64_t load = ++load_;
     auto target = MediaSource::classify(url_);
-    if (auto* refused = std::get_if<MediaError>(&target)) {
+    if (!target) {
         // Reported on a later turn, as a failure to open would be.
-        RunLoop::main().post([weak = weakFromThis<PlayerItem>(), error = *refused, load] {
+        RunLoop::main().post([weak = weakFromThis<PlayerItem>(), error = target.error(), load] {
             if (auto item = weak.lock(); item && item->load_ == load) item->fail(error);
         });
         return;
@@ -43,11 +43,11 @@ void PlayerItem::startLoading() {
         RunLoop::main().post([weak, status, load] {
             auto item = weak.lock();
             if (!item || !item->pipeline_ || item->load_ != load) return;
-            if (auto* info = std::get_if<MediaPipeline::Info>(&status)) {
-                item->duration_ = MediaTime::withSeconds(info->duration);
+            if (status) {
+                item->duration_ = MediaTime::withSeconds(status->duration);
                 item->status_.set(StatusReadyToPlay);
             } else {
-                item->fail(std::get<MediaError>(status));
+                item->fail(status.error());
             }
         });
     });
@@ -58,7 +58,7 @@ void PlayerItem::stopLoading() {
     if (auto pipeline = std::exchange(pipeline_, nullptr)) pipeline->stop();
 }
 
-void PlayerItem::fail(MediaError error) {
+void PlayerItem::fail(Error error) {
     if (status() == StatusFailed) return;
     error_ = std::move(error);
     status_.set(StatusFailed);

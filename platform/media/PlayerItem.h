@@ -40,7 +40,7 @@ public:
     int status() const { return status_.get(); }
     // `initial`: also called at once with the current status.
     [[nodiscard]] Subscription observeStatus(std::function<void(int status)> observer, bool initial = true);
-    const std::optional<MediaError>& error() const { return error_; }
+    const std::optional<Error>& error() const { return error_; }
     MediaTime duration() const { return duration_; }
     std::vector<MediaTimeRange> loadedTimeRanges() const;
 
@@ -50,11 +50,11 @@ private:
     void startLoading();
     void stopLoading();
     const std::shared_ptr<MediaPipeline>& pipeline() const { return pipeline_; }
-    void fail(MediaError error);
+    void fail(Error error);
 
     std::string url_;
     Observable<int> status_{StatusUnknown};    // main thread
-    std::optional<MediaError> error_;          // main thread
+    std::optional<Error> error_;               // main thread
     MediaTime duration_ = MediaTime::invalid();  // main thread
     std::shared_ptr<MediaPipeline> pipeline_;  // owned while loading; main thread
     std::uint64_t load_ = 0;                   // which load reports belong to; main thread

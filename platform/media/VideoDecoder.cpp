@@ -75,12 +75,12 @@ int streamRotation(const AVStream* stream) {
     return ((clockwise % 360) + 360) % 360;
 }
 
-std::variant<std::unique_ptr<VideoDecoder>, MediaError> VideoDecoder::create(const AVStream* stream,
-                                                                             double timelineStart, bool threaded) {
+Result<std::unique_ptr<VideoDecoder>> VideoDecoder::create(const AVStream* stream, double timelineStart,
+                                                           bool threaded) {
     auto opened = openDecoderContext(stream, threaded);
-    if (auto* error = std::get_if<MediaError>(&opened)) return *error;
+    if (!opened) return opened.error();
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder());
-    decoder->codec_ = std::get<AVCodecContext*>(opened);
+    decoder->codec_ = *opened;
     decoder->frame_ = av_frame_alloc();
     decoder->pool_ = sharedPool();
     decoder->timeBase_ = av_q2d(stream->time_base);

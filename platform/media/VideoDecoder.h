@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <variant>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrame.h"
@@ -26,8 +25,8 @@ public:
     // `timelineStart` (seconds) is subtracted from every time stamp, so the item starts at 0.
     // `threaded` decodes pictures larger than 720p on a few cores, at the price of a few
     // pictures of delay: right for playback of large movies, wrong for a single picture.
-    static std::variant<std::unique_ptr<VideoDecoder>, MediaError> create(const AVStream* stream,
-                                                                          double timelineStart, bool threaded);
+    static Result<std::unique_ptr<VideoDecoder>> create(const AVStream* stream, double timelineStart,
+                                                        bool threaded);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;

@@ -4,7 +4,8 @@
 // `destinationPath` when complete. On failure the partial file stays for the next attempt.
 // Both paths must stay inside `folder`; a path that leaves it (through "..", or a link)
 // is refused before anything is sent, with a connection-failure error.
-// Progress is the fraction of the whole file held, on the main thread.
+// Progress is the fraction of the whole file held, on the main thread. A download has no
+// deadline but the floor of its pace (HttpRequest::paceAsDownload).
 
 #include <filesystem>
 
@@ -18,7 +19,8 @@ class DownloadRequest final : public HttpRequest {
 public:
     using ProgressBlock = std::function<void(double)>;
 
-    DownloadRequest() = default;
+    // No deadline (a file may be long) and the download floor of the pace.
+    DownloadRequest() { paceAsDownload(); }
     static std::shared_ptr<DownloadRequest> withUrl(std::string url);
 
     const std::filesystem::path& folder() const { return folder_; }

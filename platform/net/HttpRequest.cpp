@@ -56,7 +56,7 @@ void HttpRequest::clearCallbacks() {
     failure_ = nullptr;
 }
 
-std::unique_ptr<ResponseSink> HttpRequest::makeSink() { return std::make_unique<MemoryResponseSink>(); }
+std::unique_ptr<ResponseSink> HttpRequest::makeSink() { return std::make_unique<MemoryResponseSink>(maximumResponseBytes_); }
 
 void HttpRequest::attachToQueue(const std::shared_ptr<RequestQueue>& queue) {
     queue_ = queue;
@@ -88,6 +88,9 @@ void HttpRequest::begin() {
     spec.url = url_;
     spec.headers = requestHeaders_;
     spec.timeoutSeconds = timeOutSeconds_;
+    spec.deadlineSeconds = deadlineSeconds();
+    spec.minimumBytesPerSecond = minimumBytesPerSecond_;
+    spec.minimumRateSeconds = minimumRateSeconds_;
     spec.retriesOnTimeout = retriesOnTimeout_;
     spec.acceptCompressed = allowsCompressedAnswers();
     if (method_ == Method::Post) {

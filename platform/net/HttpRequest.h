@@ -36,6 +36,10 @@ public:
     enum class State { Ready, Queued, Running, Finished, Failed, Cancelled };
 
     static constexpr double kDefaultTimeOutSeconds = 10;
+    // The floor of a download's pace (DownloadRequest, pictures): below 1 KB/s for 30
+    // seconds it ends, however steadily the bytes drip.
+    static constexpr std::size_t kDownloadMinimumBytesPerSecond = 1024;
+    static constexpr int kDownloadRateWindowSeconds = 30;
 
     HttpRequest() = default;
     ~HttpRequest() override;
@@ -57,6 +61,29 @@ public:
     // Longest wait without a byte moving (connecting included) before the time-out.
     double timeOutSeconds() const { return timeOutSeconds_; }
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
+    // Longest one attempt may take from its start to its last byte, however the bytes
+    // move; past it the request fails as timed out. Unless set, the time-out itself: an
+    // answer that drips a byte a second ends like a silent one. 0: no limit (downloads,
+    // whose length has no bound, keep the idle rule and a minimum rate instead).
+    double deadlineSeconds() const { return deadlineSeconds_.value_or(timeOutSeconds_); }
+    void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
+    // The slowest an attempt may run: below `bytesPerSecond` for `seconds` on end (whole
+    // seconds), it fails as timed out. 0 bytes: no floor (the default).
+    std::size_t minimumBytesPerSecond() const { return minimumBytesPerSecond_; }
+    int minimumRateSeconds() const { return minimumRateSeconds_; }
+    void setMinimumRate(std::size_t bytesPerSecond, int seconds) {
+        minimumBytesPerSecond_ = bytesPerSecond;
+        minimumRateSeconds_ = seconds;
+    }
+    // The largest body kept in memory; a longer one (announced or arriving) fails the
+    // request as a connection failure, with the reason. 0: no largest (the default).
+    std::size_t maximumResponseBytes() const { return maximumResponseBytes_; }
+    void setMaximumResponseBytes(std::size_t bytes) { maximumResponseBytes_ = bytes; }
+    // No deadline and the download floor: for answers of any length.
+    void paceAsDownload() {
+        setDeadlineSeconds(0);
+        setMinimumRate(kDownloadMinimumBytesPerSecond, kDownloadRateWindowSeconds);
+    }
     // Fresh attempts after a time-out; none unless asked.
     int numberOfTimesToRetryOnTimeout() const { return retriesOnTimeout_; }
     void setNumberOfTimesToRetryOnTimeout(int count) { retriesOnTimeout_ = count; }
@@ -114,6 +141,10 @@ private:
     std::vector<std::pair<std::string, Value>> postValues_;
     std::optional<Bytes> postBody_;
     double timeOutSeconds_ = kDefaultTimeOutSeconds;
+    std::optional<double> deadlineSeconds_;  // nothing: the time-out
+    std::size_t minimumBytesPerSecond_ = 0;
+    int minimumRateSeconds_ = 0;
+    std::size_t maximumResponseBytes_ = 0;
     int retriesOnTimeout_ = 0;
     int tag_ = 0;
     Value userInfo_;

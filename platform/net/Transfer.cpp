@@ -58,6 +58,12 @@ void Transfer::startAttempt(double now) {
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec_.timeoutSeconds * 1000) + 1);
+    if (spec_.deadlineSeconds > 0)
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(spec_.deadlineSeconds * 1000) + 1);
+    if (spec_.minimumBytesPerSecond > 0 && spec_.minimumRateSeconds > 0) {
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(spec_.minimumBytesPerSecond));
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(spec_.minimumRateSeconds));
+    }
     if (spec_.acceptCompressed) curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
     if (spec_.post) {
         curl_easy_setopt(easy_, CURLOPT_POST, 1L);

@@ -2,9 +2,9 @@
 // The network thread's side of one request: a libcurl easy handle, its callbacks and the
 // attempts it makes. Built on the main thread from a snapshot of the request (so nothing
 // here reads the request object), then owned and used only by the network thread.
-// An attempt ends by libcurl, by the idle check (no byte for the time-out), or by the
-// sink; a time-out is tried again while retries are left, and a sink may ask for one
-// fresh attempt. When no attempt follows, `completion` receives the result once, on the
+// An attempt ends by libcurl (its deadline and minimum pace included), by the idle check
+// (no byte for the time-out), or by the sink; a time-out of any of the three kinds is
+// tried again while retries are left, and a sink may ask for one fresh attempt. When no attempt follows, `completion` receives the result once, on the
 // network thread (it posts to the main run loop).
 
 #include <curl/curl.h>
@@ -23,6 +23,9 @@ struct TransferSpec {
     Bytes body;  // sent when post
     HeaderList headers;
     double timeoutSeconds = 10;  // longest wait without a byte moving
+    double deadlineSeconds = 0;  // longest an attempt may take in all; 0: no limit
+    std::size_t minimumBytesPerSecond = 0;  // the floor of the pace over minimumRateSeconds; 0: none
+    int minimumRateSeconds = 0;
     int retriesOnTimeout = 0;
     bool acceptCompressed = true;  // never for byte ranges: offsets count stored bytes
 };

@@ -41,6 +41,7 @@ ImageLoadId ImageDownloader::download(const std::string& url, Priority priority,
 void ImageDownloader::start(const std::string& url, Download& download) {
     auto request = HttpRequest::withUrl(url);
     request->setTimeOutSeconds(timeOutSeconds_);
+    request->paceAsDownload();  // a large picture on a slow link arrives; a dripping one ends
     std::weak_ptr<ImageDownloader> weak = weakFromThis<ImageDownloader>();
     std::uint64_t generation = download.generation;
     request->setCompletionBlock([weak, url, generation](const std::shared_ptr<HttpRequest>& answer) {

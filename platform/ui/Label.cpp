@@ -54,6 +54,10 @@ Color Label::currentTextColor() const {
     return highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
 }
 
+std::string Label::displayedText() const {
+    return TextLayout::shownPart(text_, font_, bounds().width(), lines_, mode_);
+}
+
 Size Label::sizeThatFits(Size size) const {
     return TextLayout::measure(text_, font_, lines_ == 1 ? 0 : size.width, lines_, mode_);
 }

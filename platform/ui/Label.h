@@ -43,7 +43,8 @@ public:
     Color currentTextColor() const;
     // The text's size within `size.width` (unlimited when 0 or less) and the line limit.
     Size sizeThatFits(Size size) const override;
-    std::string displayedText() const override { return text_; }
+    // What the label lays out of its text: all of it, unless its lines cannot show it all.
+    std::string displayedText() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/ui/Layer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cmath>
 
@@ -216,7 +217,10 @@ void Layer::removeFromSuperlayer() {
     auto parent = superlayer();
     if (!parent) return;
     auto keep = sharedFromThis<Layer>();
-    std::erase(parent->sublayers_, keep);
+    // From the end: a view that takes its subviews away last first pays a constant each.
+    auto& siblings = parent->sublayers_;
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), keep); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     superlayer_.reset();
     markChanged();
 }

@@ -1,7 +1,9 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -105,6 +107,7 @@ std::shared_ptr<Window> View::window() const {
 void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     auto self = sharedFromThis<View>();
     assembleIfNeeded();
@@ -167,7 +170,9 @@ void View::detachFromSuperview(bool notify) {
     auto keep = sharedFromThis<View>();
     bool hadWindow = window() != nullptr;
     parent->willRemoveSubview(keep);
-    std::erase(parent->subviews_, keep);
+    auto& siblings = parent->subviews_;
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), keep); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     superview_.reset();
     layer_->removeFromSuperlayer();
     if (notify) {
@@ -177,6 +182,7 @@ void View::detachFromSuperview(bool notify) {
 }
 
 void View::removeFromSuperview() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!superview()) return;
     auto keep = sharedFromThis<View>();
     willMoveToSuperview(nullptr);
@@ -186,6 +192,12 @@ void View::removeFromSuperview() {
             v->resignFirstResponder();
     }
     detachFromSuperview(true);
+}
+
+void View::removeSubviews(const std::function<bool(const View&)>& which) {
+    auto children = subviews_;  // the hooks may change the tree
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->superview_.lock().get() == this && (!which || which(**it))) (*it)->removeFromSuperview();
 }
 
 bool View::isDescendantOf(const View* view) const {

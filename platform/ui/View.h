@@ -106,7 +106,12 @@ public:
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
+    // A view leaves its superview's list looking from the end, so the last subview goes at
+    // a constant cost and the first at the cost of the list's length.
     void removeFromSuperview();
+    // Takes away every subview `which` picks (all of them without it), last first: linear
+    // in their number, where taking them away first to last is quadratic.
+    void removeSubviews(const std::function<bool(const View&)>& which = {});
     bool isDescendantOf(const View* view) const;
 
     // Hooks around hierarchy changes.

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/HtmlContainer.h"
@@ -40,20 +41,6 @@ std::string mediaType(const std::string& contentType) {
     type.erase(0, type.find_first_not_of(" \t"));
     type.erase(type.find_last_not_of(" \t") + 1);
     return type;
-}
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 Error webError(int code, std::string message) { return Error{kWebErrorDomain, code, std::move(message)}; }
@@ -167,7 +154,7 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
         return;
     }
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
-    showPage(url, html ? *text : "<pre>" + escapeHtml(*text) + "</pre>");
+    showPage(url, html ? *text : "<pre>" + escapedMarkup(*text) + "</pre>");
 
     if (pendingType_ == WebViewNavigationType::BackForward) history_.move(pendingOffset_);
     else if (pendingType_ != WebViewNavigationType::Reload) history_.push(url);

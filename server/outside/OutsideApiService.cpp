@@ -2,12 +2,11 @@
 
 #include <httplib.h>
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
 #include "server/Replies.h"
 
@@ -30,14 +29,6 @@ std::string clientIdOf(const std::string& service) {
 
 Dictionary microblogError(int code, const std::string& message, const std::string& path) {
     return Dictionary{{"error", message}, {"error_code", code}, {"request", path}};
-}
-
-// A text safe inside an HTML attribute.
-std::string escapeHtml(const std::string& text) {
-    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
-    std::string out(escaped);
-    g_free(escaped);
-    return out;
 }
 
 }  // namespace
@@ -137,8 +128,8 @@ void OutsideApiService::consentPage(Exchange& exchange) {
             {{"access_token", token}, {"uid", uid}, {"expires_in", std::to_string(kTokenLifeSeconds)}});
     const std::string deny = redirect + "?error=access_denied";
     replies::html(exchange.response, "授权",
-                  "<h1>授权 Tavo视频 访问你的帐号</h1><p><a id=\"allow\" href=\"" + escapeHtml(allow) +
-                      "\">授权</a></p><p><a id=\"deny\" href=\"" + escapeHtml(deny) + "\">取消</a></p>");
+                  "<h1>授权 Tavo视频 访问你的帐号</h1><p><a id=\"allow\" href=\"" + platform::escapedMarkup(allow, platform::MarkupQuotes::Numeric) +
+                      "\">授权</a></p><p><a id=\"deny\" href=\"" + platform::escapedMarkup(deny, platform::MarkupQuotes::Numeric) + "\">取消</a></p>");
 }
 
 void OutsideApiService::grantToken(Exchange& exchange) {

@@ -62,6 +62,39 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
     }
 }
 
+TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
+    struct Case {
+        const char* text;
+        std::optional<Fault::Kind> kind;  // nothing: refused
+        std::string key = {};
+        std::size_t number = 0;  // items or bytes
+        std::string json = {};
+    };
+    const Case cases[] = {
+        {"many-items:100000", Fault::Kind::ManyItems, "", 100000},
+        {"long-text:title=10000000", Fault::Kind::LongText, "title", 10000000},
+        {"set-field:topic_type=1e400", Fault::Kind::SetField, "topic_type", 0, "1e400"},
+        {"set-field:flvid=\"a\\u0000b\"*2", Fault::Kind::SetField, "flvid", 0, "\"a\\u0000b\""},
+        {"set-field:url=null", Fault::Kind::SetField, "url", 0, "null"},
+        {"many-items", std::nullopt},
+        {"many-items:0", std::nullopt},
+        {"long-text:title", std::nullopt},
+        {"long-text:=5", std::nullopt},
+        {"long-text:title=many", std::nullopt},
+        {"set-field:flvid=", std::nullopt},
+        {"set-field:=1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto fault = Fault::parse(c.text);
+        ASSERT_EQ(fault.has_value(), c.kind.has_value()) << c.text;
+        if (!fault) continue;
+        EXPECT_EQ(fault->kind, *c.kind) << c.text;
+        EXPECT_EQ(fault->key, c.key) << c.text;
+        EXPECT_EQ(fault->kind == Fault::Kind::ManyItems ? fault->count : fault->bytes, c.number) << c.text;
+        EXPECT_EQ(fault->json, c.json) << c.text;
+    }
+}
+
 using platform::Dictionary;
 using platform::Value;
 
@@ -138,6 +171,42 @@ TEST_F(FaultTest, TheDownSwitchTakesTheWholeSiteAwayAndBringsItBackWithItsFaults
     ASSERT_EQ(fetch(url(StandInServer::upPath()), FetchOptions::withForm("switch=1")).status, 200);
     EXPECT_EQ(classifySigned(fetch(channelsUrl())), 0);
     EXPECT_EQ(fetch(url("/media/m0/qqvga.mp4")).status, 404) << "the faults armed before stay armed";
+    server().faults().clear();
+}
+
+TEST_F(FaultTest, HostileAnswersAreTheRealAnswerChanged) {
+    auto signedUrlOf = [&](const char* type) {
+        return signedUrl(server().baseUrl(), "/api/api.mainTavo.php",
+                         Dictionary{{"type", type}, {"product_type", "Davuroviz_ovivuv"}}, apiSalt());
+    };
+    const Value banner = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    const std::size_t own = banner["data"].count();
+    ASSERT_GT(own, 1u);
+
+    server().faults().setForType("get_top_recommend", Fault::manyItems(1000));
+    const Value grown = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    ASSERT_EQ(grown["data"].count(), 1000u);
+    EXPECT_EQ(grown["data"].at(own)["flvid"], banner["data"].at(0)["flvid"]) << "its own items, repeated";
+    EXPECT_EQ(grown["error"]["code"], Value(0));
+
+    server().faults().setForType("get_top_recommend", Fault::longText("title", 100000));
+    const Value titled = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    EXPECT_EQ(titled["data"].at(0)["title"].text().size(), 100000u);
+    EXPECT_TRUE(titled["data"].at(0)["title"].text().starts_with(banner["data"].at(0)["title"].text()));
+    EXPECT_EQ(titled["data"].at(1)["title"], banner["data"].at(1)["title"]) << "only the first";
+
+    server().faults().setForType("get_top_recommend", Fault::setField("flvid", "\"12\\u00003\""));
+    const Value nul = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    ASSERT_EQ(nul["data"].count(), own);
+    for (std::size_t i = 0; i < own; ++i) {
+        const bool had = !banner["data"].at(i)["flvid"].isNil();  // an album and a topic have none
+        EXPECT_EQ(nul["data"].at(i)["flvid"], had ? Value(std::string("12\0" "3", 4)) : Value()) << i;
+    }
+
+    server().faults().setForType("get_top_recommend", Fault::setField("flvid", "1e400"));
+    Fetched huge = fetch(signedUrlOf("get_top_recommend"));
+    EXPECT_NE(huge.body.find("\"flvid\":1e400"), std::string::npos) << "written as it stands";
+    EXPECT_TRUE(jsonOf(huge).isNil()) << "past what a reader can hold";
     server().faults().clear();
 }
 

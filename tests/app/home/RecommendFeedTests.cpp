@@ -7,6 +7,8 @@
 #include "app/home/HomeKeys.h"
 #include "app/home/SectionHearderView.h"
 #include "app/home/TopRecommendView.h"
+#include "app/home/VideoCell.h"
+#include "app/home/VideoItemView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -278,6 +280,33 @@ TEST_F(HomeFeedTest, AnAnswerWithoutSectionsEmptiesTheListAndItsHeaders) {
     feed->handleRecommendVideosResult(feeds::answer({feeds::section("1", "娱乐", {})}, 3));
     feed->handleRecommendVideosResult(Value());
     EXPECT_TRUE(sectionNames().empty());
+}
+
+// A banner answer of 100,000 items once built a page button for each (minutes of the main
+// thread and gigabytes), and a 10 MB title froze a tile's two-line label for most of a
+// minute (docs/screenshots/home/hostile-feed-run.txt runs those sizes). The feed shows a
+// handful of banner pages and two lines of the title.
+TEST_F(HomeFeedTest, AHostileFeedShowsAHandfulOfBannerPagesAndTwoLinesOfAHugeTitle) {
+    constexpr std::size_t kHugeTitle = 2'000'000;
+    server_->faults().setForType("get_top_recommend", Fault::manyItems(5'000));
+    server_->faults().setForType("get_recommend_videos", Fault::longText("title", kHugeTitle));
+    showFeed();
+    ASSERT_TRUE(waitFor([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
+    EXPECT_EQ(feed->topRecommend().size(), TopRecommendView::kMaxPages);
+    std::size_t pages = 0;
+    for (const auto& view : feed->topRecommendView()->scrollView()->subviews())
+        if (platform::objectCast<platform::Button>(view)) ++pages;
+    EXPECT_EQ(pages, TopRecommendView::kMaxPages + 2) << "the pages and the two wrap copies";
+
+    renderer.render();
+    std::shared_ptr<VideoItemView> tile;
+    for (const auto& cell : feed->tableView()->visibleCells())
+        if (auto row = std::dynamic_pointer_cast<VideoCell>(cell))
+            for (std::uint32_t i = 0; i < 3 && !tile; ++i)
+                if (auto item = row->tileAt(i); item && item->titleLabel()->text().size() == kHugeTitle) tile = item;
+    ASSERT_TRUE(tile) << "the tile of the long title is on screen";
+    EXPECT_EQ(tile->titleLabel()->numberOfLines(), 2);
+    EXPECT_EQ(tile->titleLabel()->frame().height(), 30);
 }
 
 TEST_F(HomeFeedTest, ASectionsMoreButtonChoosesItsChannel) {

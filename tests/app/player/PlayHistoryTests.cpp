@@ -107,6 +107,29 @@ TEST_F(PlayHistoryTest, ANewerEpisodeReplacesItsSeriesAndTheSameVideoMovesToTheF
     EXPECT_EQ(localIds(), (std::vector<std::string>{"300", "401", "400", "201"}));
 }
 
+// The file is written whole at every video's end: a server's 10 MB title once made each
+// of those writes tens of megabytes, and a control character made every one of them fail.
+TEST_F(PlayHistoryTest, RecordsKeepBoundedTextsThatTheFileCanHold) {
+    std::string huge;
+    while (huge.size() < 10'000'000) huge += "很长的标题";
+    manager_->addPlayRecordWith({Video::videoWithDictionary(Dictionary{{"flvid", "1"}, {"title", huge}, {"mimg", huge}})}, {5});
+    manager_->addPlayRecordWith(
+        {Video::videoWithDictionary(Dictionary{{"flvid", std::string("2\x01", 2)}, {"title", std::string("a\x01" "b\tc", 5)}})}, {6});
+    play("3", 7);
+
+    const auto records = manager_->getLocalPlayRecords();
+    ASSERT_EQ(records.size(), 3u) << "a record with a control character is written too";
+    EXPECT_LT(std::filesystem::file_size(manager_->filePath()), 16'000u);
+    const Dictionary& bounded = records.at(2).dictionary();
+    EXPECT_EQ(bounded.get("title").count(), LocalPlayRecordManager::kMaxRecordTextUnits);
+    EXPECT_TRUE(huge.starts_with(bounded.get("title").text()));
+    EXPECT_EQ(bounded.get("mimg").count(), LocalPlayRecordManager::kMaxRecordTextUnits);
+    const Dictionary& cleaned = records.at(1).dictionary();
+    EXPECT_EQ(cleaned.get("flvid"), Value("2"));
+    EXPECT_EQ(cleaned.get("title"), Value("ab\tc"));
+    EXPECT_EQ(records.at(0)["flvid"], Value("3"));
+}
+
 TEST_F(PlayHistoryTest, AnUnreadableFileReadsAsAnEmptyHistory) {
     std::filesystem::create_directories(platform::paths::library());
     std::ofstream(manager_->filePath()) << "<plist><array><dict><key>flvid";

@@ -200,6 +200,25 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
     }
 }
 
+// Play information whose fields a server sent as null names no file: the engine fails with
+// the no-file code (the page then offers its way on) and never stays loading.
+TEST_F(VideoPlayerTest, PlayInformationWithNullFieldsEndsInTheNoFileFailure) {
+    const char* const fields[] = {"info", "rfiles", "type", "url"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        recorder_->calls.clear();
+        answerFor(kVideoId, answerWith({fileEntry("vga"), fileEntry("qvga")}));
+        server_->faults().setForPath("/mobile/", Fault::setField(field, "null"));
+        openVideo({{"flvid", kVideoId}});
+        engine_->play();
+        ASSERT_TRUE(pump([&] { return !recorder_->calls.empty() && recorder_->calls.back().starts_with("failed:"); }, 15));
+        EXPECT_EQ(recorder_->calls.back(), "failed:2");
+        EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+        engine_->stop();
+    }
+    server_->faults().clear();
+}
+
 TEST_F(VideoPlayerTest, AViewThatComesAfterALoadFailureIsToldOfIt) {
     // The cycle fails before the view that shows it next has asked (a page that appears
     // after its request failed, the full-screen player turned to).

@@ -30,7 +30,9 @@ TEST(TopicItem, TheCheckedBuilderWantsAnIdAndACollectOrDiscussionKind) {
         {"kind 3", R"({"topic_id": "5", "topic_type": 3})", nullptr, nullptr},
         {"kind 0", R"({"topic_id": "5", "topic_type": "0"})", nullptr, nullptr},
         {"number kind", R"({"topic_id": "5", "topic_type": 2})", "5", "2"},
-        {"leading zero kept", R"({"topic_id": "5", "topic_type": "01"})", "5", "01"},
+        {"a leading zero", R"({"topic_id": "5", "topic_type": "01"})", "5", "1"},
+        {"a number out of range", R"({"topic_id": "5", "topic_type": 1e308})", "5", "1"},
+        {"a kind past the integers", R"({"topic_id": "5", "topic_type": 18446744073709551615})", nullptr, nullptr},
         {"kind an array", R"({"topic_id": "5", "topic_type": [1]})", nullptr, nullptr},
         {"not a dictionary", R"(["5", "1"])", nullptr, nullptr},
     };

@@ -61,6 +61,7 @@ TEST_F(ApiServerTest, EachFailureClassFromTheServersFaults) {
         {Fault{Fault::Kind::MissingNum}, 4},
         {Fault{Fault::Kind::DropConnection}, 2},
         {slow, 5},
+        {Fault::throttle(10), 5},  // a byte every tenth of a second: never silent, never done
     };
     std::size_t expected = 0;
     for (const auto& [fault, resultType] : cases) {

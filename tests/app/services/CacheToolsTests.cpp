@@ -70,6 +70,24 @@ TEST_F(CacheToolsTest, AfterARestartTheFileAnswers) {
     EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
 }
 
+// A banner answer of 100,000 items took the main thread half a minute and gigabytes to
+// archive, at every refresh: an answer larger than any screen shows is delivered but not
+// kept, and the answer kept before stays.
+TEST_F(CacheToolsTest, AnAnswerTooLargeToKeepLeavesTheOneKeptBefore) {
+    auto cache = CacheTools::sharedCacheTools();
+    cache->storeWithProtocolParams(params_, answer_, 3600);
+    platform::Array items(100'000, Value(Dictionary{{"flvid", "1"}}));
+    Dictionary longList = answer_, longTitle = answer_;
+    longList.set("data", std::move(items));
+    longTitle.set("data", platform::Array{Dictionary{{"title", std::string(5'000'000, 'x')}}});
+    for (const Dictionary& large : {longList, longTitle}) {
+        cache->storeWithProtocolParams(params_, large, 3600);
+        EXPECT_EQ(cache->getResultFromProtocolPramas(params_, 3600), answer_);
+    }
+    platform::testing::resetWorld();
+    EXPECT_EQ(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(params_, 3600), answer_);
+}
+
 TEST_F(CacheToolsTest, TerminationDeletesFilesAWeekPastTheirExpiry) {
     auto cache = CacheTools::sharedCacheTools();
     const Dictionary other{{"type", "get_start_pic"}, {"product_type", "Davuroviz_ovivuv"}};

@@ -97,6 +97,8 @@ TEST_F(NotificationRoutingTest, AForegroundPushShowsItsDialogAndTheConfirmButton
         {1, {}, "确定", ""},
         {2, Dictionary{{"n", "v1001"}, {"t", "1"}}, "播放", "VideoDetailViewController"},
         {3, Dictionary{{"u", "http://127.0.0.1:1/web/more.html"}}, "浏览", "VQWebViewViewController"},
+        {3, Dictionary{{"u", ""}}, "浏览", ""},  // an empty address: nothing to open
+        {3, Dictionary{{"n", "v1001"}}, "浏览", ""},
         {4, Dictionary{{"n", "77"}, {"t", "1"}}, "进入话题", "VQTopicNewDetailViewController"},
         {4, Dictionary{{"n", "77"}}, "进入话题", ""},  // no topic type: nothing to open
         {5, Dictionary{{"n", "v1002"}, {"a", "a9"}}, "进入专辑", "VideoDetailViewController"},
@@ -115,7 +117,7 @@ TEST_F(NotificationRoutingTest, AForegroundPushShowsItsDialogAndTheConfirmButton
         driver_->advance(1);
         std::string opened = visible()->isKindOfClass("MainViewController") ? "" : visible()->className();
         EXPECT_EQ(opened, c.opens);
-        if (c.kind == 3) {
+        if (c.kind == 3 && !std::string(c.opens).empty()) {
             auto browser = std::dynamic_pointer_cast<VQWebViewViewController>(visible());
             ASSERT_TRUE(browser);
             EXPECT_EQ(browser->type(), VQWebViewViewController::kWebOnlyItem);

@@ -68,6 +68,26 @@ TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab)
     EXPECT_TRUE(driver_->findText("首页"));
 }
 
+// A NUL inside a server's id is valid JSON but no property list holds it: taken into the
+// settings, it made every later save of the session fail, so the next launch showed the
+// guide again and lost whatever the user had set.
+TEST_F(ShellStartTest, ANulInAServersIdCostsTheSessionNoOtherSetting) {
+    server_->faults().setForType("get_channels", server::Fault::setField("cid", "\"1\\u00002\""));
+    launch();
+    ASSERT_TRUE(rootIs<GuideViewController>());
+    ASSERT_TRUE(waitFor([&] { return !server_->requestLog().entriesOfType("get_channels").empty(); }));
+    ASSERT_TRUE(testing::settleTransfers());  // the channel list's answer reaches the app
+    driver_->tap(kGuideStartButton);
+    ASSERT_TRUE(mainScreen());
+    StorageTools::saveValueWithKey("wwan", Value("NO"));
+    terminate();
+
+    launch();
+    EXPECT_FALSE(rootIs<GuideViewController>()) << "the guide was seen";
+    EXPECT_TRUE(rootIs<StartPicViewController>());
+    EXPECT_EQ(StorageTools::valueForKey("wwan"), Value("NO"));
+}
+
 TEST_F(ShellStartTest, NextLaunchWaitsForTheLaunchPictureFadesItInAndShowsIt) {
     launch();
     driver_->tap(kGuideStartButton);

@@ -71,6 +71,24 @@ protected:
     std::shared_ptr<VQTopicDetailInfoTableView> table;
 };
 
+// A push or a link may name a kind the screen cannot show: it once loaded for ever with
+// nothing asked. It fails at once, with the retry, and a retry fails the same way.
+TEST_F(TopicDetailScreenTest, ATopicOfNeitherKindFailsAtOnceWithARetry) {
+    const platform::Value id = topicOfKind("1").get("topic_id");
+    screen = platform::make<VQTopicNewDetailViewController>();
+    screen->setTopicItem(VQTopicItem::topicItemWithPushDictionary(
+        platform::Dictionary{{"m", platform::Dictionary{{"n", id}, {"t", "3"}}}}));
+    screen->setTopicDetailType(1);
+    navigation()->pushViewController(screen, false);
+    settle(1);
+    EXPECT_TRUE(driver_->findText("页面加载失败"));
+    driver_->tap({160, 300});
+    settle(1);
+    EXPECT_TRUE(driver_->findText("页面加载失败"));
+    EXPECT_EQ(requestsOf("get_topic_videolist"), 0u);
+    EXPECT_EQ(requestsOf("get_topic_actors") + requestsOf("get_topic_points"), 0u);
+}
+
 TEST_F(TopicDetailScreenTest, TheFirstAppearanceAsksTheEngineToPlayNothingBeforeARowIsChosen) {
     platform::Reachability::setForcedStatus(2);  // Wi-Fi: videos start by themselves
     openCollect(false);

@@ -10,6 +10,7 @@
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
+#include "server/Fault.h"
 #include "tests/app/topics/TopicScreenTest.h"
 
 namespace tavo::testing {
@@ -89,6 +90,30 @@ TEST_F(TopicsTabTest, ARowOpensItsTopicAndComingBackKeepsTheList) {
     EXPECT_EQ(eventCount("topicPressed", topic->topic_id()), 1u);
     EXPECT_FALSE(reloadsOnReturn());
     EXPECT_EQ(tab->action(), 0) << "the next appearance reloads";
+}
+
+// A kind sent as a number out of range, written "1e+308", passed the list's check as a
+// collect topic (its integer value is 1) and then left its screen loading with nothing
+// asked: the screen tells the kinds by the texts "1" and "2".
+TEST_F(TopicsTabTest, ATopicWhoseKindCameAsANumberOutOfRangeOpensAndLoads) {
+    server_->faults().setForType("get_topics_list", server::Fault::setField("topic_type", "1e308"));
+    mainScreen()->setSelectedIndex(0);
+    settle();
+    const std::size_t before = listRequests();
+    mainScreen()->setSelectedIndex(1);
+    ASSERT_TRUE(waitFor([&] { return listRequests() > before && !tab->topicTableView()->refreshReloading(); }));
+    server_->faults().clear();
+    const auto& topics = tab->topicTableView()->dataSource()->videoList();
+    ASSERT_FALSE(topics.empty());
+    EXPECT_EQ(topics.front()->topic_type(), "1");
+
+    server_->requestLog().clear();
+    tab->topicTableView()->didSelectRowAtIndexPath(*tab->topicTableView()->tableView(), {0, 0});
+    settle(0.6);
+    auto detail = std::dynamic_pointer_cast<VQTopicNewDetailViewController>(navigation()->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitFor([&] { return !detail->topicView()->dataManager()->hasNoDataToShow(); }));
+    EXPECT_EQ(requestsOf("get_topic_videolist"), 1u);
 }
 
 TEST_F(TopicsTabTest, SearchDoesNotReloadOnTheWayBack) {

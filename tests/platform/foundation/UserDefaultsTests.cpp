@@ -140,6 +140,34 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReported) {
     EXPECT_EQ(defaults->integer("a"), 1);  // kept for this run
 }
 
+// A server's id with a NUL in it once poisoned the whole store: kept in memory, it made
+// every later save of every key fail, and the next launch found only what came before.
+TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndTheOtherKeysKeepSaving) {
+    auto defaults = UserDefaults::standard();
+    ASSERT_TRUE(defaults->set("playing_video", "100"));
+    const Value unwritable[] = {
+        Value(std::string("12\0" "3", 4)),
+        Value(std::string("\xff\xfe")),
+        Value(Array{"ok", std::string("a\0b", 3)}),
+        Value(Dictionary{{"cid", std::string("\0", 1)}}),
+    };
+    for (const Value& value : unwritable) {
+        auto refused = defaults->set("playing_video", value);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.error().domain, "plist");
+        EXPECT_EQ(defaults->text("playing_video"), "100") << "the key keeps its old value";
+        auto other = defaults->set("guide_version", "2.0");
+        EXPECT_TRUE(other) << "a later save of another key";
+        ASSERT_TRUE(defaults->set("guide_version", Value()));
+    }
+    ASSERT_TRUE(defaults->set("guide_version", "2.0"));
+    ASSERT_TRUE(defaults->set("wwan", "YES"));
+    auto again = reopened();
+    EXPECT_EQ(again->text("playing_video"), "100");
+    EXPECT_EQ(again->text("guide_version"), "2.0");
+    EXPECT_EQ(again->text("wwan"), "YES");
+}
+
 // A repeated value costs no write (it used to rewrite the file on the main thread each
 // time), but a value whose earlier write failed is written once the folder is back.
 TEST_F(UserDefaultsTest, TheSameValueAgainWritesOnlyWhenTheFileMissedIt) {

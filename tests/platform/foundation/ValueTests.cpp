@@ -71,6 +71,22 @@ TEST(Text, Utf16LengthsAndSubstrings) {
     EXPECT_EQ(fromUtf16(toUtf16("中文😀x")), "中文😀x");
 }
 
+TEST(Text, EscapedMarkupTurnsEachSpecialCharacterIntoOneEntity) {
+    struct Case {
+        MarkupQuotes quotes;
+        const char* expected;
+    };
+    // An entity already in the text is escaped again: the text is plain, not markup.
+    const char* text = "<a href=\"x\" title='y'>&amp; 视频</a>";
+    const Case cases[] = {
+        {MarkupQuotes::Kept, "&lt;a href=\"x\" title='y'&gt;&amp;amp; 视频&lt;/a&gt;"},
+        {MarkupQuotes::Numeric, "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;amp; 视频&lt;/a&gt;"},
+        {MarkupQuotes::Named, "&lt;a href=&quot;x&quot; title=&apos;y&apos;&gt;&amp;amp; 视频&lt;/a&gt;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapedMarkup(text, c.quotes), c.expected) << static_cast<int>(c.quotes);
+    EXPECT_EQ(escapedMarkup(""), "");
+}
+
 TEST(UrlEncoding, FixedVectors) {
     EXPECT_EQ(percentEncode("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
     EXPECT_EQ(percentEncode("{\"k\":1}"), "%7B%22k%22%3A1%7D");

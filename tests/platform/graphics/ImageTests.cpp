@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/TestPaths.h"
 
 namespace platform {
 namespace {
@@ -33,6 +35,34 @@ Bytes fromHex(std::string_view hex) {
     Bytes out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
+}
+
+// A header announces the size; a picture past the limits is refused before its pixels
+// are decoded (the first fixture would take 256 MB, the second 2 GB).
+TEST(ImageTests, PicturesPastTheSizeLimitsAreRefusedBeforeDecoding) {
+    const fs::path pictures = fs::path(tavo::testing::paths::kSourceDir) / "tests/fixtures/pictures";
+    for (const char* name : {"announces-8000x8000.png", "announces-23000x23000.png"}) {
+        std::ifstream in(pictures / name, std::ios::binary);
+        Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(data.size(), 1000u) << name;
+        EXPECT_FALSE(Image::decode(data)) << name;
+    }
+    struct Case {
+        int width, height;
+        bool decoded;
+    } cases[] = {
+        {Image::kMaxPixelSide, 2, true},
+        {Image::kMaxPixelSide + 1, 1, false},
+        {1, Image::kMaxPixelSide + 1, false},
+    };
+    for (const Case& c : cases) {
+        auto png = Image::filled({double(c.width), double(c.height)}, 1, Color::rgb(0, 1, 0))->pngData();
+        auto decoded = Image::decode(png);
+        ASSERT_EQ(bool(decoded), c.decoded) << c.width << " x " << c.height;
+        if (decoded) {
+            EXPECT_EQ(decoded->pixelWidth(), c.width);
+        }
+    }
 }
 
 TEST(ImageTests, PngRoundTripKeepsPixelsAndAlpha) {

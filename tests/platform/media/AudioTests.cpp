@@ -39,9 +39,9 @@ TEST_F(AudioTest, VolumeIsClampedAndAnnouncedOnlyWhenItChanges) {
 TEST_F(AudioTest, SessionTakesThePlaybackCategory) {
     auto session = AudioSession::sharedInstance();
     EXPECT_EQ(session->category(), AudioSession::kCategorySoloAmbient);
-    EXPECT_FALSE(session->setCategory(AudioSession::kCategoryPlayback).has_value());
+    EXPECT_TRUE(session->setCategory(AudioSession::kCategoryPlayback).ok());
     EXPECT_EQ(session->category(), AudioSession::kCategoryPlayback);
-    EXPECT_TRUE(session->setCategory("karaoke").has_value());
+    EXPECT_FALSE(session->setCategory("karaoke").ok());
     EXPECT_EQ(session->category(), AudioSession::kCategoryPlayback);
     session->setActive(false);
     EXPECT_FALSE(session->isActive());

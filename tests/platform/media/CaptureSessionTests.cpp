@@ -200,8 +200,8 @@ TEST_F(CaptureSessionTest, AFrameRateChangeTakesEffectAtTheCommit) {
 TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
     auto target = paths::documents() / "video.mp4";
     auto made = MovieWriter::create(target, MovieSettings::fromConfig(480, 480));
-    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<MovieWriter>>(made));
-    auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
+    ASSERT_TRUE(made.ok());
+    auto writer = made.value();
     writer->setHasAudioTrack(44100, 1);
     session = std::make_shared<CaptureSession>();
     session->setSessionPreset(kCaptureSessionPreset640x480);
@@ -219,9 +219,9 @@ TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
     writer->startRecording();
     ASSERT_TRUE(waitFor([&] { return writer->duration() >= 1.0; }));
     bool done = false;
-    std::optional<MediaError> failure;
-    writer->finishRecording([&](std::optional<MediaError> error) {
-        failure = error;
+    std::optional<Error> failure;
+    writer->finishRecording([&](Result<void> outcome) {
+        if (!outcome) failure = outcome.error();
         done = true;
     });
     session->stopRunning();

@@ -70,17 +70,18 @@ protected:
         auto settings = MovieSettings::fromConfig(width, height);
         settings.live = false;  // the test hands samples over faster than real time
         auto made = MovieWriter::create(target, settings);
-        EXPECT_TRUE(std::holds_alternative<std::shared_ptr<MovieWriter>>(made));
-        auto writer = std::get<std::shared_ptr<MovieWriter>>(made);
+        EXPECT_TRUE(made.ok());
+        auto writer = made.value();
         writer->setHasAudioTrack(kRate, 1);
         return writer;
     }
 
-    std::optional<MediaError> finish(MovieWriter& writer) {
+    // The failure the finish reports, if any.
+    std::optional<Error> finish(MovieWriter& writer) {
         bool done = false;
-        std::optional<MediaError> result;
-        writer.finishRecording([&](std::optional<MediaError> error) {
-            result = error;
+        std::optional<Error> result;
+        writer.finishRecording([&](Result<void> outcome) {
+            if (!outcome) result = outcome.error();
             done = true;
         });
         EXPECT_TRUE(waitFor([&] { return done; }, 60));
@@ -221,8 +222,9 @@ TEST_F(MovieWriterTest, AFolderThatCannotBeWrittenFailsAtOnceAndLeavesNothing) {
         if (std::string(row.name) == "a read-only folder" && ::geteuid() == 0) continue;  // root writes anyway
         auto target = row.make(home);
         auto made = MovieWriter::create(target, MovieSettings::fromConfig(480, 480));
-        ASSERT_TRUE(std::holds_alternative<MediaError>(made)) << row.name;
-        EXPECT_EQ(std::get<MediaError>(made).code, MediaError::EncodeFailed) << row.name;
+        ASSERT_FALSE(made.ok()) << row.name;
+        EXPECT_EQ(made.error().domain, MediaError::kDomain) << row.name;
+        EXPECT_EQ(made.error().code, MediaError::EncodeFailed) << row.name;
         EXPECT_FALSE(std::filesystem::exists(target)) << row.name;
         if (std::filesystem::is_directory(target.parent_path())) {
             EXPECT_TRUE(filesIn(target.parent_path()).empty()) << row.name;

@@ -13,8 +13,8 @@ TEST_F(ThumbnailTest, FirstFrameIsUprightWithTheMovieSize) {
     };
     for (const Case& c : {Case{clipFile(), 320, 240}, Case{rotatedClipFile(), 240, 320}}) {
         auto result = MovieThumbnail::firstFrame(inHome(c.fixture).string());
-        ASSERT_TRUE(std::holds_alternative<VideoFrame>(result)) << c.fixture;
-        const auto& frame = std::get<VideoFrame>(result);
+        ASSERT_TRUE(result.ok()) << c.fixture;
+        const auto& frame = result.value();
         EXPECT_EQ(frame.width, c.width) << c.fixture;
         EXPECT_EQ(frame.height, c.height) << c.fixture;
         EXPECT_EQ(frame.stride, c.width * 4);
@@ -24,8 +24,8 @@ TEST_F(ThumbnailTest, FirstFrameIsUprightWithTheMovieSize) {
 }
 
 TEST_F(ThumbnailTest, RotationTurnsThePictureAsItsMatrixSays) {
-    auto upright = std::get<VideoFrame>(MovieThumbnail::firstFrame(inHome(clipFile()).string()));
-    auto turned = std::get<VideoFrame>(MovieThumbnail::firstFrame(inHome(rotatedClipFile()).string()));
+    auto upright = MovieThumbnail::firstFrame(inHome(clipFile()).string()).value();
+    auto turned = MovieThumbnail::firstFrame(inHome(rotatedClipFile()).string()).value();
     // The fixture's matrix turns a quarter counter-clockwise (ffmpeg shows it so too): the
     // stored picture's top-right corner becomes the top-left one.
     auto pixel = [](const VideoFrame& frame, int x, int y) {
@@ -40,25 +40,25 @@ TEST_F(ThumbnailTest, RotationTurnsThePictureAsItsMatrixSays) {
 TEST_F(ThumbnailTest, EncodesAsPngOrJpeg) {
     auto path = inHome(clipFile()).string();
     auto png = MovieThumbnail::firstFrameData(path, MovieThumbnail::Format::Png);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(png));
+    ASSERT_TRUE(png.ok());
     const Bytes pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    EXPECT_TRUE(std::equal(pngSignature.begin(), pngSignature.end(), std::get<Bytes>(png).begin()));
+    EXPECT_TRUE(std::equal(pngSignature.begin(), pngSignature.end(), png->begin()));
     auto jpeg = MovieThumbnail::firstFrameData(path, MovieThumbnail::Format::Jpeg);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(jpeg));
-    EXPECT_EQ(std::get<Bytes>(jpeg)[0], 0xFF);
-    EXPECT_EQ(std::get<Bytes>(jpeg)[1], 0xD8);
+    ASSERT_TRUE(jpeg.ok());
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8);
 }
 
 TEST_F(ThumbnailTest, RefusesFilesOutsideTheHomeAndUnreadableOnes) {
     auto outside = MovieThumbnail::firstFrame(clipFile().string());
-    ASSERT_TRUE(std::holds_alternative<MediaError>(outside));
-    EXPECT_EQ(std::get<MediaError>(outside).code, MediaError::NotAllowed);
+    ASSERT_FALSE(outside.ok());
+    EXPECT_EQ(outside.error().code, MediaError::NotAllowed);
     auto remote = MovieThumbnail::firstFrame("http://127.0.0.1:1/clip.mp4");
-    ASSERT_TRUE(std::holds_alternative<MediaError>(remote));
-    EXPECT_EQ(std::get<MediaError>(remote).code, MediaError::NotAllowed);
+    ASSERT_FALSE(remote.ok());
+    EXPECT_EQ(remote.error().code, MediaError::NotAllowed);
     auto missing = MovieThumbnail::firstFrame((paths::documents() / "none.mp4").string());
-    ASSERT_TRUE(std::holds_alternative<MediaError>(missing));
-    EXPECT_EQ(std::get<MediaError>(missing).code, MediaError::OpenFailed);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, MediaError::OpenFailed);
 }
 
 }  // namespace

@@ -140,25 +140,99 @@ TEST_F(HttpRequestTest, TimesOutAfterTheSetSecondsAndRetriesOnlyWhenAsked) {
     }
 }
 
-TEST_F(HttpRequestTest, TheTimeOutCountsSilenceNotTheWholeAnswer) {
-    // Twelve pieces, 50 ms apart: 0.6 s in all, never 0.25 s without a byte. (Not a text
-    // type: the server would compress text and hold the bytes back until the end.)
-    http.server.Get("/steady", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-            if (offset >= 12) {
+// A body of `pieces` pieces of `size` bytes, 50 ms apart. (Not a text type: the server would
+// compress text and hold the bytes back until the end.)
+void serveDrip(tavo::testing::LoopbackServer& http, const std::string& path, std::size_t pieces, std::size_t size) {
+    http.server.Get(path, [pieces, size](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [pieces, size](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= pieces * size) {
                 sink.done();
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's pace
-            sink.write("x", 1);
-            return true;
+            return sink.write(std::string(size, 'x').data(), size);
         });
     });
+}
+
+TEST_F(HttpRequestTest, WithoutADeadlineTheTimeOutCountsSilenceNotTheWholeAnswer) {
+    // 0.6 s in all, never 0.25 s without a byte.
+    serveDrip(http, "/steady", 12, 1);
     auto request = HttpRequest::withUrl(http.url("/steady"));
     request->setTimeOutSeconds(0.25);
+    request->setDeadlineSeconds(0);
     ASSERT_TRUE(run(request));
     ASSERT_EQ(request->state(), HttpRequest::State::Finished);
     EXPECT_EQ(request->responseString(), std::string(12, 'x'));
+}
+
+// A byte at a time kept an answer alive for ever under the idle rule alone: the feed stayed
+// loading for hours. By default the whole answer must come within the time-out.
+TEST_F(HttpRequestTest, AnAnswerThatDripsEndsAtItsDeadline) {
+    serveDrip(http, "/drip", 200, 1);  // 10 s of a byte every 50 ms
+    for (double deadline : {0.0, 0.8}) {
+        SCOPED_TRACE(deadline);
+        auto request = HttpRequest::withUrl(http.url("/drip"));
+        request->setTimeOutSeconds(0.4);
+        if (deadline > 0) request->setDeadlineSeconds(deadline);
+        const double expected = deadline > 0 ? deadline : 0.4;
+        auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(run(request));
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::TimedOut);
+        EXPECT_EQ(request->error()->description(), kRequestTimedOutText);
+        EXPECT_GE(elapsed, expected);
+        EXPECT_LT(elapsed, 5.0);
+    }
+}
+
+TEST_F(HttpRequestTest, AnAnswerBelowItsMinimumRateEndsAfterTheWindowAndAFasterOneArrives) {
+    serveDrip(http, "/slow", 200, 1);    // 20 bytes a second
+    serveDrip(http, "/fast", 20, 1000);  // 20,000 bytes a second, 1 s in all
+    for (const char* path : {"/slow", "/fast"}) {
+        SCOPED_TRACE(path);
+        auto request = HttpRequest::withUrl(http.url(path));
+        request->setTimeOutSeconds(0.5);
+        request->setDeadlineSeconds(0);
+        request->setMinimumRate(1000, 1);
+        ASSERT_TRUE(run(request, 8));
+        if (std::string(path) == "/fast") {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+            EXPECT_EQ(request->responseData().size(), 20'000u);
+        } else {
+            ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+            EXPECT_EQ(request->error()->kind, HttpErrorKind::TimedOut);
+        }
+    }
+}
+
+// An answer past the largest size is not kept, whether its length is announced or it
+// simply keeps coming; one of exactly that size is.
+TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
+    http.server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(2000, 'x'), "application/octet-stream");
+    });
+    serveDrip(http, "/unannounced", 3, 1000);
+    struct Case {
+        const char* path;
+        std::size_t largest;
+        bool kept;
+    } cases[] = {{"/announced", 1999, false}, {"/announced", 2000, true}, {"/unannounced", 2500, false}, {"/unannounced", 3000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.largest));
+        auto request = HttpRequest::withUrl(http.url(c.path));
+        request->setMaximumResponseBytes(c.largest);
+        ASSERT_TRUE(run(request));
+        if (c.kept) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+            continue;
+        }
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+        EXPECT_EQ(request->error()->reason(), "The answer is larger than " + std::to_string(c.largest) + " bytes");
+        EXPECT_TRUE(request->responseData().empty());
+    }
 }
 
 TEST_F(HttpRequestTest, AStartedRequestLivesUntilItEndsWithoutAnOwner) {

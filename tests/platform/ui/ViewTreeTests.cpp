@@ -22,6 +22,15 @@ std::shared_ptr<View> tagged(int tag, const Rect& frame = {}) {
     return v;
 }
 
+// The view's sublayers, `standalone` left out, are its subviews' layers in their order.
+bool layersFollowSubviews(const View& view, const std::shared_ptr<Layer>& standalone) {
+    std::vector<Layer*> viewLayers, expected;
+    for (auto& l : view.layer()->sublayers())
+        if (l != standalone) viewLayers.push_back(l.get());
+    for (auto& v : view.subviews()) expected.push_back(v->layer().get());
+    return viewLayers == expected;
+}
+
 TEST_F(ViewTreeTests, SubviewsKeepOrderAndLayersFollow) {
     auto root = make<View>(Rect{0, 0, 100, 100});
     auto a = tagged(1), b = tagged(2), c = tagged(3);
@@ -39,11 +48,7 @@ TEST_F(ViewTreeTests, SubviewsKeepOrderAndLayersFollow) {
     root->sendSubviewToBack(c.get());
     EXPECT_EQ(tags(*root), (std::vector<int>{3, 4, 2, 1}));
     // Each view's layer sits in the same order among the sublayers.
-    std::vector<Layer*> viewLayers;
-    for (auto& l : root->layer()->sublayers())
-        if (l != arrow) viewLayers.push_back(l.get());
-    ASSERT_EQ(viewLayers.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(viewLayers[i], root->subviews()[i]->layer().get());
+    EXPECT_TRUE(layersFollowSubviews(*root, arrow));
 
     b->removeFromSuperview();
     EXPECT_EQ(tags(*root), (std::vector<int>{3, 4, 1}));
@@ -130,6 +135,34 @@ TEST_F(ViewTreeTests, WindowMovesAreReportedOnlyWhenTheWindowChanges) {
     holder->removeFromSuperview();
     EXPECT_EQ(child->windowMoves, 2);
     EXPECT_FALSE(child->window());
+}
+
+// The way a banner drops its pages when given a new list (bench/views shows the cost
+// stays linear in their number).
+TEST_F(ViewTreeTests, RemovingSubviewsTakesThePickedOnesAwayAndKeepsTheRestInOrder) {
+    auto root = make<View>(Rect{0, 0, 100, 100});
+    window->addSubview(root);
+    auto arrow = make<Layer>();  // a standalone sublayer is no subview's and stays
+    root->layer()->addSublayer(arrow);
+    std::vector<std::shared_ptr<CountingView>> children;
+    for (int i = 0; i < 10; ++i) {
+        children.push_back(make<CountingView>());
+        children.back()->setTag(i);
+        root->addSubview(children.back());
+    }
+    root->removeSubviews([](const View& view) { return view.tag() % 2 == 0; });
+    EXPECT_EQ(tags(*root), (std::vector<int>{1, 3, 5, 7, 9}));
+    for (const auto& child : children) {
+        const bool kept = child->tag() % 2 == 1;
+        EXPECT_EQ(child->superview() == root, kept) << child->tag();
+        EXPECT_EQ(child->layer()->superlayer() == root->layer(), kept) << child->tag();
+        EXPECT_EQ(child->windowMoves, kept ? 1 : 2) << child->tag();
+    }
+    EXPECT_TRUE(layersFollowSubviews(*root, arrow));
+
+    root->removeSubviews();
+    EXPECT_TRUE(root->subviews().empty());
+    EXPECT_EQ(root->layer()->sublayers(), (std::vector<std::shared_ptr<Layer>>{arrow}));
 }
 
 TEST_F(ViewTreeTests, LayoutRunsOnceBeforeTheNextFrame) {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/recording/VideoEditHandOff.h"
@@ -48,10 +47,10 @@ protected:
         settings.live = false;
         settings.encoderThreads = 1;
         auto made = platform::MovieEncoder::create(target, settings);
-        EXPECT_TRUE(std::holds_alternative<std::unique_ptr<platform::MovieEncoder>>(made));
-        if (!std::holds_alternative<std::unique_ptr<platform::MovieEncoder>>(made)) return target;
-        auto& encoder = *std::get<std::unique_ptr<platform::MovieEncoder>>(made);
-        EXPECT_FALSE(encoder.begin());
+        EXPECT_TRUE(made.ok());
+        if (!made) return target;
+        auto& encoder = **made;
+        EXPECT_TRUE(encoder.begin().ok());
         for (int i = 0; i < frames; ++i) {
             auto pixels = std::make_shared<std::vector<std::uint8_t>>(480 * 480 * 4);
             for (int y = 0; y < 480; ++y)
@@ -63,9 +62,9 @@ protected:
                     p[2] = square ? 235 : static_cast<std::uint8_t>(40 + y / 8);  // red
                     p[3] = 255;
                 }
-            EXPECT_FALSE(encoder.appendVideo(platform::VideoFrame{480, 480, 480 * 4, i / 30.0, pixels}, i / 30.0));
+            EXPECT_TRUE(encoder.appendVideo(platform::VideoFrame{480, 480, 480 * 4, i / 30.0, pixels}, i / 30.0).ok());
         }
-        EXPECT_FALSE(encoder.finish());
+        EXPECT_TRUE(encoder.finish().ok());
         return target;
     }
     static std::string fileUrl(const std::filesystem::path& path) { return "file://" + path.string(); }
