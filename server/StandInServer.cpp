@@ -94,7 +94,9 @@ bool StandInServer::start() {
         response.set_content("up", "text/plain");
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
+        // A 416 stays empty: cpp-httplib would cut a page to the range asked for and give it
+        // a second Content-Range, hiding the file's size that the first one tells.
+        if (response.body.empty() && response.status != 416) {
             response.set_content("<html><body>" + std::to_string(response.status) + "</body></html>", "text/html");
         }
     });

@@ -59,6 +59,9 @@ public:
 
     // The download database's object context, made on first use.
     virtual std::shared_ptr<platform::StoreContext> managedObjectContext() = 0;
+    // Tries once more to open the download database when its opening failed (a full disk
+    // at launch); the context, when there is one now.
+    virtual std::shared_ptr<platform::StoreContext> reopenManagedObjectContext() = 0;
     // True from entering the background until the application is active again.
     virtual bool isEnterBack() const = 0;
 };

@@ -24,6 +24,13 @@ std::shared_ptr<Control> VQErrorView::showForView(View& view, std::string text, 
     return showCard(view, initWithFrame({}, std::move(text)), kTag, frame, kLift, std::move(action));
 }
 
+std::shared_ptr<Control> VQErrorView::showForView(View& view, std::string text, std::string detail,
+                                                  Control::Action action) {
+    auto card = initWithFrame({}, std::move(text));
+    card->addLine(std::move(detail), kSecondLineY);
+    return showCard(view, card, kTag, view.bounds(), kLift, std::move(action));
+}
+
 void VQErrorView::dismissForView(View& view) {
     dismissTagged(view, kTag);
 }

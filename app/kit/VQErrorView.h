@@ -1,7 +1,7 @@
 #pragma once
-// The failure card with one line of the caller's choosing (an empty list, a failure),
-// laid over a view on a white control tagged kTag that runs the caller's action on
-// touch-down.
+// The failure card with a line of the caller's choosing (an empty list, a failure), and
+// at the caller's wish a second, laid over a view on a white control tagged kTag that runs
+// the caller's action on touch-down.
 
 #include "app/kit/VQFailCard.h"
 
@@ -17,6 +17,9 @@ public:
     const std::shared_ptr<platform::Label>& label() const { return label_; }
 
     static std::shared_ptr<platform::Control> showForView(platform::View& view, std::string text,
+                                                          platform::Control::Action action);
+    // The same with a second line under the first (what to do about it).
+    static std::shared_ptr<platform::Control> showForView(platform::View& view, std::string text, std::string detail,
                                                           platform::Control::Action action);
     // Replaces an earlier message control; covers `view` from `location` down.
     static std::shared_ptr<platform::Control> showForView(platform::View& view, std::string text,

@@ -10,6 +10,7 @@
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
@@ -162,6 +163,8 @@ void OfflineViewController::viewDidLoad() {
 
 void OfflineViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
+    if (dataManager_ && !fetchedResultsController_ && dataManager_->openStoreIfNeeded())
+        fetchedResultsController_ = dataManager_->fetchedResultsController();
     if (dataManager_) dataManager_->setDelegate(self());
     if (fetchedResultsController_) fetchedResultsController_->setDelegate(self());
     if (action_ == 1) action_ = 0;
@@ -267,8 +270,31 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     if (eidtButton_) eidtButton_->setEnabled(count != 0);
     // Every reload asks again: one overlay at most, whatever the page showed before.
     VQErrorView::dismissForView(table);
-    if (!count) VQErrorView::showForView(table, kEmptyPageText, nullptr);
+    if (!fetchedResultsController_) showStoreUnavailable(table);
+    else if (!count) VQErrorView::showForView(table, kEmptyPageText, nullptr);
     return count;
+}
+
+void OfflineViewController::showStoreUnavailable(platform::TableView& table) {
+    std::weak_ptr<OfflineViewController> weak = self();
+    auto retry = [weak](platform::Control&) {
+        // After the touch: the cover that took it goes with the reload.
+        platform::RunLoop::main().post([weak] {
+            if (auto screen = weak.lock()) screen->reopenStore();
+        });
+    };
+    if (!Tools::spaceForDownload(0)) VQErrorView::showForView(table, kNoSpaceText, kFreeSpaceAndRetryText, retry);
+    else VQErrorView::showForView(table, kListUnreadableText, kTapToRetryText, retry);
+}
+
+void OfflineViewController::reopenStore() {
+    if (!dataManager_ || fetchedResultsController_) return;
+    if (dataManager_->openStoreIfNeeded()) {
+        fetchedResultsController_ = dataManager_->fetchedResultsController();
+        if (fetchedResultsController_) fetchedResultsController_->setDelegate(self());
+    }
+    updateAvailableDiskSpace({});
+    if (tableView_) tableView_->reloadData();
 }
 
 std::shared_ptr<platform::TableViewCell> OfflineViewController::cellForRowAtIndexPath(platform::TableView& table,

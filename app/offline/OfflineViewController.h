@@ -5,7 +5,9 @@
 // and plays a downloaded video without the network. Rows are read through the queue's
 // fetched-results view and changed only through the queue. While on screen the tab is the
 // queue's delegate and the view's; edit mode holds the queue's rows (1 → 7, 4 → 6) so
-// nothing starts under the user's finger, and leaving it gives them back. Main thread.
+// nothing starts under the user's finger, and leaving it gives them back. While the
+// database cannot be opened (a full disk at launch) the list says why and tries again on
+// a tap and each time the tab comes on screen. Main thread.
 
 #include <memory>
 #include <optional>
@@ -37,6 +39,11 @@ public:
     using Row = DataManager::Row;
 
     static constexpr const char* kEmptyPageText = "暂无缓存视频";
+    // While the download database cannot be opened: why, and what to do.
+    static constexpr const char* kNoSpaceText = "存储空间不足";
+    static constexpr const char* kFreeSpaceAndRetryText = "清理空间后轻触重试";
+    static constexpr const char* kListUnreadableText = "缓存列表无法读取";
+    static constexpr const char* kTapToRetryText = "轻触屏幕刷新再试";
     static constexpr const char* kDeleteQuestion = "确定要删除此视频吗？";
     static constexpr const char* kDeletedToast = "删除成功";
     static constexpr const char* kDeleteButtonTitle = "删除";
@@ -133,6 +140,10 @@ private:
     // The edit button shows a check mark while editing, else a pencil.
     void setEditImages(bool complete);
     void confirmDelete(platform::IndexPath path);
+    // Opens the download database again when it could not be, and shows its rows if it opens.
+    void reopenStore();
+    // The cover of a list whose database is closed: the reason and a tap that tries again.
+    void showStoreUnavailable(platform::TableView& table);
     std::shared_ptr<OfflineViewController> self();
 
     std::shared_ptr<DataManager> dataManager_;

@@ -7,6 +7,7 @@
 #include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/Video.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -122,8 +123,8 @@ Array LocalPlayRecordManager::getLocalPlayRecords() const {
 }
 
 bool LocalPlayRecordManager::writeLocalRecords(const Array& records) const {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(filePath_).parent_path(), ignored);
+    // A folder that cannot be made makes the write below fail, which is reported.
+    (void)platform::FileSystem::createDirectory(std::filesystem::path(filePath_).parent_path());
     auto written = platform::PropertyList::writeFile(filePath_, Value(records), platform::PropertyList::Format::Xml);
     if (!written.ok()) platform::logWarning("playback", "the play history file could not be written");
     return written.ok();

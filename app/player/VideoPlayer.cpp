@@ -119,6 +119,10 @@ void VideoPlayer::stop() {
 
 void VideoPlayer::stopForRecord(bool finished) {
     if (!playList().isUnUpload()) writeHistory(finished, ishaveAd_);
+    stopWithRequests();
+}
+
+void VideoPlayer::stopWithRequests() {
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     adManager_->cancelAllRequest();
     stop();
@@ -126,7 +130,10 @@ void VideoPlayer::stopForRecord(bool finished) {
 
 void VideoPlayer::end() {
     TAVO_ASSERT_MAIN_THREAD();
-    stopForRecord(false);
+    // A video played from the download database leaves no history; its cycle ends all the same.
+    auto playing = playingVideo();
+    if (playing && playing->isDownloadedCopy()) stopWithRequests();
+    else stopForRecord(false);
     adManager_->cancelAllRequest();
     stopTimer();
     playList().clear();

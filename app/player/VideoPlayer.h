@@ -172,6 +172,8 @@ private:
     void setStateSilently(std::int32_t state) { state_ = state; }
 
     // The cycle's steps.
+    // Ends the cycle as stopForRecord does, without a history record.
+    void stopWithRequests();
     void enterGettingUrlState();
     void readPlayInfo(const platform::Dictionary& answer);
     void enterAdLoadingState();

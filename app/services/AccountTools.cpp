@@ -1,5 +1,7 @@
 #include "app/services/AccountTools.h"
 
+#include <vector>
+
 #include "app/services/RandomNumbers.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/ServiceKeys.h"
@@ -46,10 +48,14 @@ Value AccountTools::currentUserName() { return StorageTools::valueForKey(keys::k
 Value AccountTools::currentNickname() { return StorageTools::valueForKey(keys::kNickname); }
 
 void AccountTools::logout() {
-    if (!StorageTools::valueForKey(keys::kOuterLogin).isNil()) StorageTools::removeValueForKey(keys::kUserId);
+    // One write: a sign-out cut short by a crash leaves the user wholly signed in or wholly
+    // out, never signed in without a name.
+    std::vector<std::string_view> removed;
+    if (!StorageTools::valueForKey(keys::kOuterLogin).isNil()) removed.push_back(keys::kUserId);
     for (std::string_view key : {keys::kOuterLogin, keys::kNickname, keys::kFaceUrl, keys::kUserName, keys::kUserHex})
-        StorageTools::removeValueForKey(key);
-    for (std::string_view key : keys::kEarlierUserKeys) StorageTools::removeValueForKey(key);
+        removed.push_back(key);
+    removed.insert(removed.end(), keys::kEarlierUserKeys.begin(), keys::kEarlierUserKeys.end());
+    StorageTools::removeValuesForKeys(removed);
     platform::NotificationCenter::defaultCenter().post(std::string(keys::kLoginOutNotification));
 }
 

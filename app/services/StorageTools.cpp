@@ -1,5 +1,7 @@
 #include "app/services/StorageTools.h"
 
+#include <vector>
+
 #include "app/services/ServiceKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -18,10 +20,14 @@ platform::Value StorageTools::valueForKey(std::string_view key) {
 
 void StorageTools::removeValueForKey(std::string_view key) { (void)platform::UserDefaults::standard()->remove(key); }
 
+void StorageTools::removeValuesForKeys(std::span<const std::string_view> keys) {
+    (void)platform::UserDefaults::standard()->remove(keys);
+}
+
 void StorageTools::cleanCurrentUserInfo() {
-    for (std::string_view key : {keys::kUserId, keys::kNickname, keys::kFaceUrl, keys::kUserHex})
-        removeValueForKey(key);
-    for (std::string_view key : keys::kEarlierUserKeys) removeValueForKey(key);
+    std::vector<std::string_view> removed{keys::kUserId, keys::kNickname, keys::kFaceUrl, keys::kUserHex};
+    removed.insert(removed.end(), keys::kEarlierUserKeys.begin(), keys::kEarlierUserKeys.end());
+    removeValuesForKeys(removed);
     // Pictures fetched for this user (their face, their lists) go with them.
     auto images = platform::RemoteImageLoader::sharedInstance();
     images->clearDisk();

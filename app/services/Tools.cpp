@@ -59,8 +59,7 @@ std::string clientInfoMembers() {
 }
 
 fs::path ensuredFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    (void)platform::FileSystem::createDirectory(folder);  // a folder that cannot be made fails at its first use
     return folder;
 }
 

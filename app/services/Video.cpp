@@ -197,6 +197,7 @@ std::shared_ptr<Video> Video::videoWithManagedObject(const DownloadItem& item) {
         if (auto file = Tools::pathInFolder(Tools::downloadFinishedPath(), "vd_" + *video->flvid_ + ".mp4"))
             video->playURL_ = "file://" + *file;
     video->token_ = getToken(attribute("singer"));
+    video->isDownloadedCopy_ = true;
     return video;
 }
 

@@ -90,6 +90,9 @@ public:
     // The "aps" dictionary of a push; nothing without its "m" entry.
     static std::shared_ptr<Video> videoWithPushDictionary(const platform::Dictionary& aps);
     static std::shared_ptr<Video> videoWithManagedObject(const DownloadItem& item);
+    // Whether the record stands for a row of the download database (videoWithManagedObject),
+    // as the stored object itself did on the phone: the engine keeps no history for those.
+    bool isDownloadedCopy() const { return isDownloadedCopy_; }
     static std::shared_ptr<Video> videoWithUploadVideo(const VQUploadVideo& upload);
 
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
@@ -113,6 +116,7 @@ private:
     std::int32_t videoStatus_ = 0;
     platform::Value status_;
     platform::Value subContent_;
+    bool isDownloadedCopy_ = false;
 };
 
 }  // namespace tavo

@@ -230,6 +230,10 @@ std::shared_ptr<platform::PersistentStore> VQAppDelegate::persistentStoreCoordin
 
 std::shared_ptr<platform::StoreContext> VQAppDelegate::managedObjectContext() { return downloads_.context(); }
 
+std::shared_ptr<platform::StoreContext> VQAppDelegate::reopenManagedObjectContext() {
+    return downloads_.retryOpening();
+}
+
 void VQAppDelegate::saveContext() {
     const auto& context = downloads_.contextIfMade();
     if (!context || !context->hasChanges()) return;

@@ -100,10 +100,12 @@ public:
     static std::optional<std::string> stringWithObject(const platform::Value& object);
 
     // The download database: the store "Vimbrel.sqlite" in the documents folder, opened on
-    // first use. A file it cannot open is set aside and an empty store starts.
+    // first use. A file it cannot read is set aside and an empty store starts; one it cannot
+    // open at all (a full disk) is tried again only through reopenManagedObjectContext.
     std::shared_ptr<const platform::StoreModel> managedObjectModel();
     std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
     std::shared_ptr<platform::StoreContext> managedObjectContext() override;
+    std::shared_ptr<platform::StoreContext> reopenManagedObjectContext() override;
     void saveContext();
     static std::filesystem::path applicationDocumentsDirectory();
 
@@ -150,7 +152,7 @@ private:
     int decideIsExited_ = 0;
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
     platform::Subscription audioRoute_;                      // the route-change listener
-    platform::StoreStack downloads_;  // the download database, made on first use; a failed opening is not retried
+    platform::StoreStack downloads_;  // the download database, made on first use; reopened when asked
 };
 
 }  // namespace tavo

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Singleton.h"
@@ -53,6 +55,15 @@ const std::shared_ptr<platform::FetchedResultsController>& DataManager::fetchedR
     return controller;
 }
 
+bool DataManager::openStoreIfNeeded() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (fetchedResultsController()) return true;
+    if (!VbFetchedResultsController::sharedInstance()->reopen()) return false;
+    (void)fetchedResultsController();  // the queue follows the rows again
+    startDownloadAtLaunch();
+    return true;
+}
+
 const std::vector<DataManager::Row>& DataManager::rows() {
     static const std::vector<Row> none;
     const auto& controller = fetchedResultsController();
@@ -63,7 +74,8 @@ const std::vector<DataManager::Row>& DataManager::rows() {
 
 bool DataManager::checkItem(const DownloadItem& item) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (item.flvid().empty()) {
+    // An id that names no file ("../", a NUL, a path) could never download.
+    if (!DownloadItem::fileNameForId(item.flvid())) {
         Tools::showToastInWindow(kAddFailedToast);
         return false;
     }
@@ -80,6 +92,11 @@ bool DataManager::checkItem(const DownloadItem& item) {
 
 void DataManager::insertDownloadItem(const std::shared_ptr<DownloadItem>& item, bool isWWAN) {
     if (!item || !checkItem(*item)) return;
+    // Without an open store there is nowhere to keep the row: no success is claimed.
+    if (!fetchedResultsController()) {
+        Tools::showToastInWindow(kAddFailedToast);
+        return;
+    }
     insertData(*item, isWWAN);
     if (!isWWAN) startDownload();
     Tools::showToastInWindow(kAddedToast);
@@ -144,10 +161,40 @@ void DataManager::insertData(const DownloadItem& item, bool isWWAN) {
 }
 
 void DataManager::insertDataForUpdate(const DownloadItem& item) {
+    platform::logIfFailed(kDownloadsLogArea, "Unresolved error", insertMigrated({&item}));
+}
+
+platform::Result<void> DataManager::insertDataForUpdate(const std::vector<std::shared_ptr<DownloadItem>>& items) {
+    std::vector<const DownloadItem*> records;
+    for (const auto& item : items)
+        if (item) records.push_back(item.get());
+    return insertMigrated(records);
+}
+
+platform::Result<void> DataManager::insertMigrated(const std::vector<const DownloadItem*>& items) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (item.flvid().empty() || isexitDownloadItem(item)) return;
-    insertRow(item, item.state(), false);
-    saveMergeContext(true);
+    auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
+    if (!context || !fetchedResultsController())
+        return platform::Error{kDownloadsLogArea, 1, "the download database is not open"};
+    std::vector<Row> inserted;
+    std::set<std::string> ids;
+    auto dropInserted = [&] {
+        for (const Row& row : inserted) context->deleteObject(row);
+    };
+    for (const DownloadItem* item : items) {
+        const std::string flvid = item->flvid();
+        if (flvid.empty() || isexitDownloadItem(*item) || !ids.insert(flvid).second) continue;
+        Row row = insertRow(*item, item->state(), false);
+        if (!row) {
+            dropInserted();
+            return platform::Error{kDownloadsLogArea, 2, "cannot insert the row of video " + flvid};
+        }
+        inserted.push_back(row);
+    }
+    if (inserted.empty()) return {};
+    auto saved = context->save();
+    if (!saved) dropInserted();
+    return saved;
 }
 
 void DataManager::writeState(platform::StoreObject& row, std::int32_t state) {
@@ -236,10 +283,11 @@ void DataManager::saveContext() {
     if (!context || !context->hasChanges()) return;
     auto saved = context->save();
     if (saved) return;
-    // The changes stay pending in the context; the row stays as the user sees it.
+    // The changes stay pending in the context, and the list shows them all the same.
     const auto& failed = saved.error();
     platform::logError(kDownloadsLogArea, "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
                                      failed.message);
+    if (const auto& controller = fetchedResultsController()) controller->processPendingChanges();
     retrySaveLater();
 }
 
@@ -265,6 +313,10 @@ void DataManager::startDownload() {
     auto transfer = downloadNetTools();
     transfer->cancelRequest();
     currentManagedObject_ = checkIsHaveDownloading();
+    if (currentManagedObject_ && hasFinishedFile(*currentManagedObject_)) {
+        updateDownloadItemWithNSManagedObject(currentManagedObject_, DownloadItem::kFinished, "state");
+        return;
+    }
     if (currentManagedObject_) {
         if (Tools::spaceForDownload(currentManagedObject_->real("size"))) {
             transfer->setIshave(true);
@@ -284,7 +336,18 @@ void DataManager::startDownload() {
     transfer->cancelRequest();
 }
 
+bool DataManager::hasFinishedFile(const platform::StoreObject& row) {
+    const std::string flvid = row.text("flvid");
+    auto finished = DownloadItem::finishedPathForId(flvid);
+    auto partial = DownloadItem::partialPathForId(flvid);
+    const auto announced = static_cast<std::int64_t>(row.real("size"));
+    if (!finished || !partial || announced <= 0 || platform::FileSystem::exists(*partial)) return false;
+    return Tools::fileSizeAtPath(*finished) == announced;
+}
+
 void DataManager::startDownloadAtLaunch() {
+    // Nothing writes beside the partial files before the queue's first run.
+    platform::FileSystem::removeStaleTemporariesIn(Tools::downloadTmpPath());
     if (Tools::reachabilityStatus() == static_cast<int>(platform::NetworkStatus::Cellular) &&
         WWANManager::sharedInstance()->isDownloadShouldShowDialog()) {
         changeStates({{DownloadItem::kDownloading, DownloadItem::kPausedBySystem},
@@ -349,15 +412,17 @@ void DataManager::downloadFinish() {
     if (auto target = delegate()) target->updateAvailableDiskSpace(Tools::availableDiskSpace());
     auto file = DownloadItem::finishedPathForId(row->text("flvid"));
     const std::int64_t held = file ? Tools::fileSizeAtPath(*file) : 0;
-    const auto announced = static_cast<std::int64_t>(row->real("size"));
-    // Whole only when it holds exactly what the play information announced; a file of no
-    // announced size is whole when the transfer, which checked the HTTP length, ended well.
-    const bool whole = held > 0 && (announced <= 0 || held == announced);
-    if (!whole) {
+    // The transfer ended well, so the file is what the server has. An empty one is no video.
+    if (held <= 0) {
         removeFile(file);
-        updateDownloadItemWithNSManagedObject(row, DownloadItem::kPausedBySystem, "state");
+        Tools::showToastInWindow(kDownloadFailedToast);
+        pauseAfterFailure();
         return;
     }
+    const auto announced = static_cast<std::int64_t>(row->real("size"));
+    if (announced > 0 && held != announced)
+        platform::logError(kDownloadsLogArea, "video " + row->text("flvid") + " has " + std::to_string(held) +
+                                                  " bytes; its play information announced " + std::to_string(announced));
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
     auto application = AppContext::shared();
     if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();
@@ -365,7 +430,25 @@ void DataManager::downloadFinish() {
 
 void DataManager::downloadFailed() {
     if (!currentManagedObject_) return;
-    updateDownloadItemWithNSManagedObject(currentManagedObject_, DownloadItem::kPausedBySystem, "state");
+    // A disk that filled is the likeliest failure the list can show: its free space is read again.
+    if (auto target = delegate()) target->updateAvailableDiskSpace(Tools::availableDiskSpace());
+    pauseAfterFailure();
+}
+
+void DataManager::downloadRefused() {
+    if (!currentManagedObject_) return;
+    Tools::showToastInWindow(kDownloadFailedToast);
+    pauseAfterFailure();
+}
+
+void DataManager::pauseAfterFailure() {
+    Row row = currentManagedObject_;
+    // The last progress report may count bytes that were never kept (a refused answer).
+    const double size = row->real("size");
+    auto partial = DownloadItem::partialPathForId(row->text("flvid"));
+    const double held = partial && size > 0 ? static_cast<double>(Tools::fileSizeAtPath(*partial)) : 0;
+    row->setValue("progress", std::clamp(size > 0 ? held / size : 0.0, 0.0, 1.0));
+    updateDownloadItemWithNSManagedObject(row, DownloadItem::kPausedBySystem, "state");
 }
 
 void DataManager::presentAllFinishedNotification() {

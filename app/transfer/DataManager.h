@@ -13,10 +13,17 @@
 // saved once and runs the scheduler once, so no row starts in between: a pause on the
 // cellular network never lets a waiting row begin on it.
 //
-// A row is finished only when its file holds exactly the size the play information
-// announced (the transfer itself has already checked the HTTP length); any other file is
-// removed and the row paused (state 5). A failed save is logged and tried again a second
-// later; the change stays in the context, nothing stops. Main thread.
+// A row is finished when its transfer ended well: the transfer checked the body against
+// the length the server gave and kept out answers far from the announced size (the site's
+// sizes are approximate, so a difference within that window is only logged). A file in
+// the finished folder of exactly the announced size with no partial file beside it is a
+// finished download whose save a crash cut short: it is taken as finished, not fetched
+// again. A failed transfer pauses the row (state 5) with what it really holds as its
+// progress; one whose server sent something else than the file also says so.
+//
+// A failed save is logged and tried again a second later; the change stays in the
+// context, and the fetched-results view still shows it, so the list never lags behind
+// what the queue did. Main thread.
 
 #include <memory>
 #include <string>
@@ -26,6 +33,7 @@
 #include "app/transfer/DataManagerDelegate.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/DownloadNetToolsDelegate.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/store/FetchedResultsController.h"
@@ -47,6 +55,7 @@ public:
     static constexpr const char* kAddedToast = "已成功添加到缓存队列";
     static constexpr const char* kNoSpaceToast = "您的剩余空间不足";
     static constexpr const char* kAllFinishedAlert = "Tavo视频：已完成全部离线下载任务";
+    static constexpr const char* kDownloadFailedToast = "视频缓存失败，请稍后再试";
     // Seconds before a failed save is tried again.
     static constexpr double kSaveRetryDelay = 1.0;
 
@@ -61,8 +70,9 @@ public:
 
     // --- scheduling
     void startDownload();
-    // The launch's run: on the cellular network, unless the user said yes to downloads on
-    // it today, the downloading and waiting rows are paused instead of started.
+    // The launch's run: temporaries a killed process left beside the partial files go; on
+    // the cellular network, unless the user said yes to downloads on it today, the
+    // downloading and waiting rows are paused instead of started.
     void startDownloadAtLaunch();
     // On Wi-Fi only: every row paused by the system waits again.
     void resumeAllDownloadPassivePause();
@@ -73,7 +83,11 @@ public:
     void stopAllForExit();
 
     // --- the rows
+    // Null while the download database cannot be opened.
     const std::shared_ptr<platform::FetchedResultsController>& fetchedResultsController();
+    // When the download database could not be opened (a full disk at launch), tries again;
+    // once it opens the queue starts as at launch. Whether the rows can be read now.
+    bool openStoreIfNeeded();
     bool isexitDownloadItem(const DownloadItem& item);
     bool isHaveUnFinishItem();
     Row checkIsHaveDownloading();
@@ -84,6 +98,10 @@ public:
     void insertData(const DownloadItem& item, bool isWWAN);
     // A migrated record, when no row has its id; no message, no scheduler run.
     void insertDataForUpdate(const DownloadItem& item);
+    // Migrated records, each when no row (nor an earlier record of the list) has its id, in
+    // one save: either every new row is stored or none stays and the error is the answer,
+    // so that the store they came from can be kept for another try.
+    [[nodiscard]] platform::Result<void> insertDataForUpdate(const std::vector<std::shared_ptr<DownloadItem>>& items);
     void updateDownloadItemWithNSManagedObject(const Row& row, const platform::Value& value, const std::string& key);
     void deleteDownloadItem(platform::IndexPath indexPath);
     void deleteAllDownloadItemWithArray(const std::vector<Row>& rows);
@@ -100,6 +118,7 @@ public:
     void downloadProgress(float fraction) override;
     void downloadFinish() override;
     void downloadFailed() override;
+    void downloadRefused() override;
     void downloadFileSize(double bytes, const std::string& duration, const std::string& definition) override;
     void networkChange(unsigned status) override;
 
@@ -114,8 +133,14 @@ private:
     // `status` and `date` follow a new state 2.
     static void writeState(platform::StoreObject& row, std::int32_t state);
     const std::vector<Row>& rows();
+    // The new row, in the context; null when the store is not open.
     Row insertRow(const DownloadItem& item, std::int32_t state, bool idsAsText);
+    platform::Result<void> insertMigrated(const std::vector<const DownloadItem*>& items);
     void presentAllFinishedNotification();
+    // Pauses the current row with what its partial file really holds as its progress.
+    void pauseAfterFailure();
+    // A row whose file is already whole in the finished folder, with no partial file.
+    static bool hasFinishedFile(const platform::StoreObject& row);
     void retrySaveLater();
 
     std::shared_ptr<DownloadNetTools> downloadNetTools_;

@@ -1,5 +1,6 @@
 #include "app/transfer/DownloadNetTools.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/records/DownloadItem.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kQualitySettingKey = "videoQuality";
 constexpr const char* kVideoKey = "video";
 constexpr int kRetriesOnTimeOut = 3;
+constexpr std::int64_t kLeastSizeTolerance = 64 * 1024;
+constexpr double kSizeToleranceFraction = 0.1;
 
 const std::vector<std::string> kSuperOrder{"wvga", "vga", "qvga", "qqvga"};
 const std::vector<std::string> kHighOrder{"vga", "wvga", "qvga", "qqvga"};
@@ -58,6 +61,10 @@ std::shared_ptr<DownloadNetTools> DownloadNetTools::sharedInstance() {
 
 double DownloadNetTools::transferTimeOut() {
     return static_cast<double>(platform::Config::shared().integer("timeouts.download", 10));
+}
+
+std::int64_t DownloadNetTools::sizeTolerance(double announced) {
+    return std::max(kLeastSizeTolerance, static_cast<std::int64_t>(announced * kSizeToleranceFraction));
 }
 
 std::vector<std::string> DownloadNetTools::qualityOrder(const Value& setting, double recordedSize,
@@ -150,6 +157,8 @@ void DownloadNetTools::startFileTransfer(const ChosenFile& file, const platform:
     request->setTemporaryPath(*partial);
     request->setTimeOutSeconds(transferTimeOut());
     request->setNumberOfTimesToRetryOnTimeout(kRetriesOnTimeOut);
+    request->setRefusesWebPages(true);
+    if (file.size > 0) request->setExpectedLength(static_cast<std::int64_t>(file.size), sizeTolerance(file.size));
     std::weak_ptr<DownloadNetTools> weak = weakFromThis<DownloadNetTools>();
     request->setProgressBlock([weak](double fraction) {
         if (auto self = weak.lock()) self->setProgress(fraction);
@@ -176,7 +185,13 @@ void DownloadNetTools::requestFinished() {
 
 void DownloadNetTools::requestFailed(const platform::HttpRequest& request) {
     downloadRequest_.reset();
-    if (request.error() && request.error()->description() == platform::kRequestCancelledText) return;
+    const auto& error = request.error();
+    if (error && error->description() == platform::kRequestCancelledText) return;
+    if (error && error->kind == platform::HttpErrorKind::UnusableAnswer) {
+        platform::logError("downloads", error->reason());
+        if (auto target = delegate()) target->downloadRefused();
+        return;
+    }
     sendFailed();
 }
 

@@ -9,6 +9,12 @@
 // the file's size, duration and quality, and downloads it into the row's partial file,
 // resuming what an earlier attempt left there, then moves it to the finished folder.
 //
+// The transfer is the judge of a whole file: it ends well only when the body matched the
+// length the server gave (Content-Length or Content-Range). The size the play information
+// announces is approximate on the site, so it only keeps out answers far from it (an error
+// page, a cut or another file), which are refused before their body is written; a web
+// page is never taken for the file.
+//
 // Only an http or https file address is fetched. When the quality chosen is not the one a
 // resumed row recorded, the partial file of the earlier quality is dropped first: it
 // belongs to another file. Every start and every answer first cancels what runs, so no
@@ -60,6 +66,9 @@ public:
                                                  const std::string& recordedDefinition);
     // The seconds without a byte before a transfer attempt gives up ("timeouts.download").
     static double transferTimeOut();
+    // How far the file may be from the size the play information announced: the site's
+    // sizes are off by a few kilobytes, an error page or a cut file by far more.
+    static std::int64_t sizeTolerance(double announced);
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;

@@ -71,11 +71,24 @@ void UpdateManager::dataMigration() {
         items = std::move(read).value();
     }
     auto queue = DataManager::sharedInstance();
+    // Without the new store nothing moves: the old one and the partial files wait.
+    if (!queue->fetchedResultsController()) {
+        platform::logError(kMigrationLogArea, "the download database is not open; " + file.filename().string() +
+                                                  " stays for the next launch");
+        return;
+    }
+    std::vector<std::shared_ptr<DownloadItem>> records;
     for (const platform::Dictionary& old : items) {
-        auto item = DownloadItem::intWithManageObject(old, DownloadItem::kOwnType);
+        records.push_back(DownloadItem::intWithManageObject(old, DownloadItem::kOwnType));
         // Unfinished items start again from nothing: their old partial file goes.
-        if (auto partial = DownloadItem::partialPathForId(item->flvid())) fs::remove(*partial, ec);
-        queue->insertDataForUpdate(*item);
+        if (auto partial = DownloadItem::partialPathForId(records.back()->flvid())) fs::remove(*partial, ec);
+    }
+    // The old file goes only once its rows are on disk in the new one; a launch killed in
+    // between reads it again and finds them queued already.
+    if (auto saved = queue->insertDataForUpdate(records); !saved) {
+        platform::logError(kMigrationLogArea, "Unresolved error " + saved.error().message + "; " +
+                                                  file.filename().string() + " stays for the next launch");
+        return;
     }
     removeStoreFiles(file);
 }

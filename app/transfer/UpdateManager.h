@@ -7,9 +7,12 @@
 // The old download store is the first of "TavoClientDataBooks-2.0.3.sqlite", "-2.0.2",
 // "-2.0.1" in the documents folder, else "TavoClientDataBooks.sqlite". Its downloads
 // (entity "ItemVideo" with "cache" YES, oldest "cacheInfo"."create_date" first) are handed
-// to the queue's insertDataForUpdate, their old partial files removed, and the file is
-// deleted. A file that cannot be read is set aside ("<name>.corrupt-<time>"), never
-// deleted, and the launch goes on. Main thread.
+// to the queue's insertDataForUpdate in one save, their old partial files removed, and the
+// file is deleted only once that save is on disk. When the new store is not open or its
+// save fails (a busy or full disk) the old file stays and the next launch tries again; a
+// kill at any moment leaves every row in one store or the other. A file that cannot be
+// read is set aside ("<name>.corrupt-<time>"), never deleted, and the launch goes on.
+// Main thread.
 
 #include <filesystem>
 #include <memory>

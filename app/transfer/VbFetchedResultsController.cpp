@@ -27,6 +27,12 @@ const std::shared_ptr<platform::FetchedResultsController>& VbFetchedResultsContr
     return fetchedResultsController_;
 }
 
+const std::shared_ptr<platform::FetchedResultsController>& VbFetchedResultsController::reopen() {
+    if (!managedObjectContext_)
+        if (auto application = AppContext::shared()) managedObjectContext_ = application->reopenManagedObjectContext();
+    return fetchedResultsController();
+}
+
 void VbFetchedResultsController::initFetchedResultsController() {
     if (!fetchedResultsController_) return;
     if (auto fetched = fetchedResultsController_->performFetch(); !fetched) {

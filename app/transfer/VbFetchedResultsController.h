@@ -24,6 +24,9 @@ public:
     const std::shared_ptr<platform::StoreContext>& managedObjectContext() const { return managedObjectContext_; }
     // Fetches again. A failed fetch is logged and leaves the view empty; the process goes on.
     void initFetchedResultsController();
+    // When the store could not be opened (a full disk at launch), asks the application
+    // delegate to open it again and, once it opens, makes the view. The view, or null.
+    const std::shared_ptr<platform::FetchedResultsController>& reopen();
 
 private:
     std::shared_ptr<platform::StoreContext> managedObjectContext_;  // the application delegate's

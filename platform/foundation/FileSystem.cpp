@@ -106,7 +106,7 @@ Result<std::string> FileSystem::readText(const Path& path) {
 }
 
 Result<void> FileSystem::writeFile(const Path& path, std::string_view bytes) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid()) return Error::posix("open " + path.string());
     return writeAll(fd.get(), bytes, path);
 }
@@ -143,10 +143,31 @@ void FileSystem::removeStaleTemporaries(const Path& path) {
     }
 }
 
-Result<void> FileSystem::createDirectory(const Path& path) {
+void FileSystem::removeStaleTemporariesIn(const Path& folder) {
     std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) return fileError("create folder " + path.string(), ec);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // ".<name>.tmp-XXXXXX", as replaceAtomically names them.
+        const auto mark = name.rfind(kTemporaryMark);
+        if (hasPrefix(name, ".") && mark != std::string::npos && name.size() == mark + kTemporaryMark.size() + 6)
+            fs::remove(entry.path(), ec);
+    }
+}
+
+Result<void> FileSystem::createDirectory(const Path& path) {
+    if (isDirectory(path)) return {};
+    // Component by component, so that every folder made here is private, whatever the umask.
+    Path made;
+    for (const auto& part : path.lexically_normal()) {
+        made /= part;
+        if (part.empty() || isDirectory(made)) continue;
+        if (::mkdir(made.c_str(), kPrivateFolderMode) == 0) {
+            // Whatever the umask took away, the owner keeps every right.
+            if (::chmod(made.c_str(), kPrivateFolderMode) != 0) return Error::posix("chmod " + made.string());
+        } else if (errno != EEXIST) {
+            return Error::posix("create folder " + made.string());
+        }
+    }
     if (!isDirectory(path)) return Error::posix("create folder " + path.string(), ENOTDIR);
     return {};
 }

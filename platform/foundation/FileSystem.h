@@ -7,6 +7,9 @@
 // may leave the temporary behind (".<name>.tmp-XXXXXX"); removeStaleTemporaries() clears
 // those for an owner that knows no other writer is running.
 //
+// Files and folders made here are private to the user (0600, 0700): everything under the
+// per-install home is the user's alone.
+//
 // Every operation answers a Result: failures are values of the "posix" or "file" domain.
 // Any thread may call these; they block on the disk, so the main thread keeps to small
 // files (settings, the response cache) and leaves big ones to a DispatchQueue.
@@ -28,6 +31,8 @@ class FileSystem {
 public:
     using Path = std::filesystem::path;
     using Completion = std::function<void(Result<void>)>;
+    static constexpr mode_t kPrivateFileMode = 0600;
+    static constexpr mode_t kPrivateFolderMode = 0700;
 
     static bool exists(const Path& path);
     static bool isDirectory(const Path& path);
@@ -38,11 +43,14 @@ public:
     static Result<void> writeFile(const Path& path, std::string_view bytes);
     static Result<void> writeFile(const Path& path, const Bytes& bytes);
     // Atomic replace (see the header comment); the new file gets `mode`.
-    static Result<void> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = 0644);
-    static Result<void> replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode = 0644);
+    static Result<void> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = kPrivateFileMode);
+    static Result<void> replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode = kPrivateFileMode);
     static void removeStaleTemporaries(const Path& path);
+    // The same for every file of a folder whose owner alone writes there.
+    static void removeStaleTemporariesIn(const Path& folder);
 
-    static Result<void> createDirectory(const Path& path);  // with its parents; fine when it exists
+    // With its parents, each made 0700; fine when it exists.
+    static Result<void> createDirectory(const Path& path);
     // Copy and move fail when the destination exists, as the platform's file manager did.
     static Result<void> copyItem(const Path& from, const Path& to);
     static Result<void> moveItem(const Path& from, const Path& to);

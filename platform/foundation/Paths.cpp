@@ -1,7 +1,12 @@
 #include "platform/foundation/Paths.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <mutex>
+#include <set>
+
+#include "platform/foundation/FileSystem.h"
 
 namespace platform::paths {
 namespace fs = std::filesystem;
@@ -37,9 +42,26 @@ fs::path& resourcesSlot() {
 }
 
 fs::path ensured(const fs::path& p) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
+    (void)FileSystem::createDirectory(p);  // a folder that cannot be made fails at its first use
     return p;
+}
+
+std::set<fs::path>& foldersMadePrivate() {  // guarded by pathsMutex
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+// The sandbox's own folders are the user's alone whatever an earlier version left: each is
+// made private once per run. The home itself is made private only when it is made here,
+// since a folder the user named may hold other things of theirs.
+fs::path privateFolder(const fs::path& folder) {
+    ensured(folder);
+    {
+        std::lock_guard lock(pathsMutex);
+        if (!foldersMadePrivate().insert(folder).second) return folder;
+    }
+    ::chmod(folder.c_str(), FileSystem::kPrivateFolderMode);
+    return folder;
 }
 
 }  // namespace
@@ -52,14 +74,15 @@ fs::path home() {
 void setHome(const fs::path& home) {
     std::lock_guard lock(pathsMutex);
     homeSlot() = home;
+    foldersMadePrivate().clear();
 }
 
-fs::path documents() { return ensured(home() / "Documents"); }
-fs::path library() { return ensured(home() / "Library"); }
-fs::path caches() { return ensured(home() / "Library" / "Caches"); }
-fs::path documentation() { return ensured(home() / "Library" / "Documentation"); }
-fs::path preferences() { return ensured(home() / "Library" / "Preferences"); }
-fs::path tmp() { return ensured(home() / "tmp"); }
+fs::path documents() { return privateFolder(home() / "Documents"); }
+fs::path library() { return privateFolder(home() / "Library"); }
+fs::path caches() { return ensured(library() / "Caches"); }
+fs::path documentation() { return ensured(library() / "Documentation"); }
+fs::path preferences() { return ensured(library() / "Preferences"); }
+fs::path tmp() { return privateFolder(home() / "tmp"); }
 
 fs::path resources() {
     std::lock_guard lock(pathsMutex);

@@ -2,7 +2,9 @@
 // The per-install home, laid out like the phone's sandbox:
 //   $TAVO_HOME (default $XDG_DATA_HOME/tavo, else ~/.local/share/tavo)
 //     Documents/  Library/  Library/Caches/  Library/Documentation/  Library/Preferences/  tmp/
-// Folders are created on first use. Tests point the home at a fresh temporary folder.
+// Folders are created on first use, private to the user (0700); Documents, Library and tmp
+// are made so once per run whatever an earlier version left, while a home the user named
+// keeps its own mode. Tests point the home at a fresh temporary folder.
 
 #include <filesystem>
 #include <string>

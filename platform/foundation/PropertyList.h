@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ public:
     static Result<Value> readFile(const std::filesystem::path& path);
     // Atomic replace of the file (FileSystem::replaceAtomically) with the given mode.
     static Result<void> writeFile(const std::filesystem::path& path, const Value& value,
-                                  Format format = Format::Binary, mode_t mode = 0644);
+                                  Format format = Format::Binary, mode_t mode = FileSystem::kPrivateFileMode);
 };
 
 }  // namespace platform

@@ -121,6 +121,20 @@ Result<void> UserDefaults::set(std::string_view key, Value value) {
 
 Result<void> UserDefaults::remove(std::string_view key) { return set(key, Value()); }
 
+Result<void> UserDefaults::remove(std::span<const std::string_view> keys) {
+    std::lock_guard lock(mutex_);
+    bool changed = false;
+    for (std::string_view key : keys) {
+        if (!values_.find(key)) continue;
+        values_.set(key, Value());
+        changed = true;
+    }
+    if (!changed && fileIsCurrent_) return {};
+    auto bytes = PropertyList::write(Value(values_), PropertyList::Format::Binary);
+    if (!bytes) return bytes.error();
+    return saveLocked(*bytes);
+}
+
 Result<void> UserDefaults::saveLocked(const Bytes& bytes) {
     auto saved = FileSystem::replaceAtomically(file_, bytes, kFileMode);
     fileIsCurrent_ = bool(saved);

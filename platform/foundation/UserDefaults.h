@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ public:
     // then the whole file is written again.
     Result<void> set(std::string_view key, Value value);
     Result<void> remove(std::string_view key);
+    // Removes every key in one write, so a crash leaves all of them or none: for changes
+    // whose keys only mean something together (a sign-out).
+    Result<void> remove(std::span<const std::string_view> keys);
     // Kept for callers of the platform's interface: every change is already on disk.
     bool synchronize() { return true; }
 

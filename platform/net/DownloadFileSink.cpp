@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/Transfer.h"
@@ -45,19 +46,29 @@ std::int64_t fileSize(const fs::path& path) {
 
 }  // namespace
 
-DownloadFileSink::DownloadFileSink(fs::path temporaryPath, fs::path destinationPath, ProgressReport report)
-    : temporaryPath_(std::move(temporaryPath)), destinationPath_(std::move(destinationPath)), report_(std::move(report)) {}
+bool DownloadFileSink::ExpectedLength::admits(std::int64_t total) const {
+    if (length < 0 || total < 0) return true;
+    return total >= length - tolerance && total <= length + tolerance;
+}
+
+DownloadFileSink::DownloadFileSink(fs::path temporaryPath, fs::path destinationPath, ProgressReport report,
+                                   ExpectedLength expected, bool refusesWebPages)
+    : temporaryPath_(std::move(temporaryPath)),
+      destinationPath_(std::move(destinationPath)),
+      report_(std::move(report)),
+      expected_(expected),
+      refusesWebPages_(refusesWebPages) {}
 
 DownloadFileSink::~DownloadFileSink() { closeFile(); }
 
 HeaderList DownloadFileSink::requestHeaders() {
     closeFile();
-    std::error_code ec;
-    fs::create_directories(temporaryPath_.parent_path(), ec);
+    logIfFailed(kLogArea, "cannot create the download folder", FileSystem::createDirectory(temporaryPath_.parent_path()));
     offset_ = fileSize(temporaryPath_);
     written_ = 0;
     total_ = -1;
     alreadyComplete_ = false;
+    refused_ = false;
     problem_.clear();
     record_ = {};
     if (offset_ > 0) {
@@ -74,9 +85,25 @@ HeaderList DownloadFileSink::requestHeaders() {
     return headers;
 }
 
+ResponseSink::Verdict DownloadFileSink::refuse(std::string problem) {
+    problem_ = std::move(problem);
+    refused_ = true;
+    return Verdict::Refuse;
+}
+
+std::optional<ResponseSink::Verdict> DownloadFileSink::refusalOfLength(std::int64_t total) {
+    if (expected_.admits(total)) return std::nullopt;
+    return refuse(format("The server's file has %lld bytes, not about %lld", static_cast<long long>(total),
+                         static_cast<long long>(expected_.length)));
+}
+
 ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& headers) {
+    const bool success = status == 200 || status == 206;
+    if (success && refusesWebPages_ && hasPrefix(lowercased(trimmed(headerValue(headers, "Content-Type"))), "text/html"))
+        return refuse("The server sent a web page instead of the file");
     if (status == 206) {
         ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
+        if (auto refused = refusalOfLength(range.total)) return *refused;
         if (offset_ == 0 && range.start == 0) return beginWholeFile(headers, range.total);
         // A range that does not continue our file, or continues another file, cannot be appended.
         if (offset_ == 0 || range.start != offset_ || !record_.isContinuedBy(headers, range.total)) return startOver();
@@ -85,10 +112,13 @@ ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& hea
     }
     if (status == 200) {
         std::string length = headerValue(headers, "Content-Length");
-        return beginWholeFile(headers, length.empty() ? -1 : integerValueOfText(length));
+        const std::int64_t total = length.empty() ? -1 : integerValueOfText(length);
+        if (auto refused = refusalOfLength(total)) return *refused;
+        return beginWholeFile(headers, total);
     }
     if (status == 416) {
         ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
+        if (auto refused = refusalOfLength(range.total)) return *refused;
         if (offset_ > 0 && range.total == offset_ && record_.isContinuedBy(headers, range.total)) {
             alreadyComplete_ = true;
             total_ = offset_;
@@ -126,7 +156,7 @@ ResponseSink::Verdict DownloadFileSink::startOver() {
 
 bool DownloadFileSink::openFile(bool append) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    fd_ = ::open(temporaryPath_.c_str(), flags, 0644);
+    fd_ = ::open(temporaryPath_.c_str(), flags, 0600);
     if (fd_ < 0) problem_ = format("Cannot open the download file: %s", std::strerror(errno));
     return fd_ >= 0;
 }
@@ -175,6 +205,9 @@ bool DownloadFileSink::finish() {
                           static_cast<long long>(total_));
         return false;
     }
+    // An answer of unknown length is measured once it has ended; the bytes stay, so the
+    // next attempt asks only past them and learns the size without fetching them again.
+    if (refusalOfLength(held)) return false;
     if (!moveIntoPlace()) return false;
     logIfFailed(kLogArea, "cannot discard the resume record", ResumeRecord::discard(temporaryPath_));
     report(1.0, true);
@@ -182,8 +215,8 @@ bool DownloadFileSink::finish() {
 }
 
 bool DownloadFileSink::moveIntoPlace() {
+    logIfFailed(kLogArea, "cannot create the download folder", FileSystem::createDirectory(destinationPath_.parent_path()));
     std::error_code ec;
-    fs::create_directories(destinationPath_.parent_path(), ec);
     fs::rename(temporaryPath_, destinationPath_, ec);
     if (ec == std::errc::cross_device_link) {
         // Different file systems: copy, then drop the temporary file only once the copy is whole.
@@ -195,6 +228,8 @@ bool DownloadFileSink::moveIntoPlace() {
     return !ec;
 }
 
-HttpError DownloadFileSink::failure() const { return HttpError::make(HttpErrorKind::ConnectionFailure, problem_); }
+HttpError DownloadFileSink::failure() const {
+    return HttpError::make(refused_ ? HttpErrorKind::UnusableAnswer : HttpErrorKind::ConnectionFailure, problem_);
+}
 
 }  // namespace platform

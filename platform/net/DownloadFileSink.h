@@ -13,9 +13,18 @@
 // file is dropped and fetched again. Any other status leaves the file as it was. On
 // failure the partial file stays for the next attempt. Progress is the fraction of the
 // whole file held, reported at most ten times a second plus once at the end.
+//
+// An answer that cannot be the file asked for is refused before a byte of its body is
+// written, with an UnusableAnswer failure: a web page served with a success status (when
+// the owner refuses them), or a whole file whose size is outside the window the owner
+// expects (an error page, a cut or another file). An answer of unknown length is measured
+// against that window at its end instead. Files are made private (0600), their folders
+// 0700.
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/net/ResponseSink.h"
 #include "platform/net/ResumeRecord.h"
@@ -25,9 +34,16 @@ namespace platform {
 class DownloadFileSink final : public ResponseSink {
 public:
     using ProgressReport = std::function<void(double)>;  // called on the network thread
+    // The whole file's expected size and how far from it an answer may be; a negative
+    // length expects nothing.
+    struct ExpectedLength {
+        std::int64_t length = -1;
+        std::int64_t tolerance = 0;
+        bool admits(std::int64_t total) const;
+    };
 
     DownloadFileSink(std::filesystem::path temporaryPath, std::filesystem::path destinationPath,
-                     ProgressReport report);
+                     ProgressReport report, ExpectedLength expected, bool refusesWebPages);
     ~DownloadFileSink() override;
 
     HeaderList requestHeaders() override;
@@ -43,6 +59,9 @@ private:
     bool closeFile();
     Verdict beginWholeFile(const HeaderList& headers, std::int64_t total);
     Verdict startOver();
+    Verdict refuse(std::string problem);
+    // A refusal when an answer's whole length is outside the expected window.
+    std::optional<Verdict> refusalOfLength(std::int64_t total);
     bool moveIntoPlace();
     void report(double fraction, bool always);
 
@@ -50,6 +69,9 @@ private:
     std::filesystem::path temporaryPath_;
     std::filesystem::path destinationPath_;
     ProgressReport report_;
+    ExpectedLength expected_;
+    bool refusesWebPages_ = false;
+    bool refused_ = false;        // the answer was not the file: an UnusableAnswer failure
     int fd_ = -1;
     std::int64_t offset_ = 0;     // bytes held when the attempt began
     std::int64_t written_ = 0;    // bytes written by this attempt

@@ -6,9 +6,14 @@
 // is refused before anything is sent, with a connection-failure error.
 // Progress is the fraction of the whole file held, on the main thread. A download has no
 // deadline but the floor of its pace (HttpRequest::paceAsDownload).
+//
+// An owner that knows roughly how big the file is (`setExpectedLength`), or that wants no
+// web page stored as its file (`setRefusesWebPages`), has answers that break either
+// refused before their body is written: the request fails with an UnusableAnswer error.
 
 #include <filesystem>
 
+#include "platform/net/DownloadFileSink.h"
 #include "platform/net/HttpRequest.h"
 
 namespace platform {
@@ -30,6 +35,10 @@ public:
     const std::filesystem::path& temporaryPath() const { return temporaryPath_; }
     void setTemporaryPath(std::filesystem::path path) { temporaryPath_ = std::move(path); }
 
+    // The whole file's size and how far from it an answer may be.
+    void setExpectedLength(std::int64_t length, std::int64_t tolerance) { expected_ = {length, tolerance}; }
+    void setRefusesWebPages(bool refuses) { refusesWebPages_ = refuses; }
+
     void setProgressBlock(ProgressBlock block) { progress_ = std::move(block); }
     void clearCallbacks() override;
 
@@ -45,6 +54,8 @@ private:
     std::filesystem::path folder_;  // main thread, as all fields
     std::filesystem::path destinationPath_;
     std::filesystem::path temporaryPath_;
+    DownloadFileSink::ExpectedLength expected_;
+    bool refusesWebPages_ = false;
     ProgressBlock progress_;
 };
 

@@ -13,11 +13,13 @@ enum class HttpErrorKind : int {
     ConnectionFailure = 1,  // refused, reset, dropped, bad address, refused protocol, disk
     TimedOut = 2,
     Cancelled = 3,
+    UnusableAnswer = 4,  // the server answered, but not with the file asked for
 };
 
 inline constexpr const char* kRequestCancelledText = "The request was cancelled";
 inline constexpr const char* kRequestTimedOutText = "The request timed out";
 inline constexpr const char* kConnectionFailureText = "A connection failure occurred";
+inline constexpr const char* kUnusableAnswerText = "The answer is not the file asked for";
 
 // Keys of the details dictionary.
 inline constexpr const char* kErrorDescriptionKey = "description";

@@ -1,9 +1,13 @@
 #include "platform/services/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -16,8 +20,7 @@ namespace {
 
 fs::path analyticsFolder() {
     fs::path folder = paths::library() / "Analytics";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    logIfFailed("analytics", "cannot create the events folder", FileSystem::createDirectory(folder));
     return folder;
 }
 
@@ -68,10 +71,12 @@ void Analytics::append(const Dictionary& line) {
     fs::path path = eventsPath();
     std::error_code ec;
     if (fs::file_size(path, ec) >= fileLimit_ && !ec) fs::rename(path, previousEventsPath(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << json::write(Value(line)) << '\n';
-    out.flush();
-    if (!out) logError("analytics", "cannot record an event");
+    // The user's own actions: private, as everything under the home.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileSystem::kPrivateFileMode);
+    const std::string text = json::write(Value(line)) + '\n';
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) logError("analytics", "cannot record an event");
 }
 
 std::vector<AnalyticsEvent> Analytics::events() const {

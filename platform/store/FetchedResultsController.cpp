@@ -67,7 +67,7 @@ Result<void> FetchedResultsController::performFetch() {
     fetchedObjects_ = std::move(objects).value();
     sections_ = std::move(sections).value();
     saves_ = context_->addSaveObserver([weak = weakFromThis<FetchedResultsController>()](const StoreChanges& changes) {
-        if (auto self = weak.lock()) self->contextDidSave(changes);
+        if (auto self = weak.lock()) self->contextDidChange(changes);
     });
     return {};
 }
@@ -88,7 +88,9 @@ std::optional<IndexPath> FetchedResultsController::indexPathForObject(const Stor
     return std::nullopt;
 }
 
-void FetchedResultsController::contextDidSave(const StoreChanges& changes) {
+void FetchedResultsController::processPendingChanges() { contextDidChange(context_->pendingChanges()); }
+
+void FetchedResultsController::contextDidChange(const StoreChanges& changes) {
     if (!changes.touches(request_.entityName)) return;
     auto fetched = context_->fetch(request_);
     if (!fetched) {

@@ -3,10 +3,10 @@
 //
 // performFetch() reads the request's objects and groups consecutive objects with the same
 // value of the section key path into sections (so the first sort descriptor must be that
-// attribute). From then on, after every save of the context that touches the entity, the
-// controller fetches again, compares the old and the new sections by object identity and
-// tells its delegate what changed, between controllerWillChangeContent and
-// controllerDidChangeContent:
+// attribute). From then on, after every save of the context that touches the entity (and
+// when asked to process the pending changes), the controller fetches again, compares the
+// old and the new sections by object identity and tells its delegate what changed, between
+// controllerWillChangeContent and controllerDidChangeContent:
 //   1. object deletions, by old index path, last first;
 //   2. section deletions, by old index, last first;
 //   3. section insertions, by new index, first first;
@@ -72,6 +72,10 @@ public:
 
     // Fetches and starts following the context's saves.
     Result<void> performFetch();
+    // Fetches again and tells the delegate the context's unsaved changes as a save would:
+    // for an owner whose save failed, so that the list shows what the records hold. The
+    // save that later succeeds tells them again, as updates.
+    void processPendingChanges();
 
     const FetchRequest& fetchRequest() const { return request_; }
     const std::shared_ptr<StoreContext>& context() const { return context_; }
@@ -87,7 +91,7 @@ public:
 
 private:
     Result<std::vector<FetchedResultsSection>> sectioned(std::vector<std::shared_ptr<StoreObject>> objects) const;
-    void contextDidSave(const StoreChanges& changes);
+    void contextDidChange(const StoreChanges& changes);
 
     FetchRequest request_;
     std::shared_ptr<StoreContext> context_;  // shared with the other readers of the store

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/StoreError.h"
 
@@ -81,10 +82,8 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::add(std::shared_ptr<co
 
 Result<std::shared_ptr<PersistentStore>> PersistentStore::openOrReplace(
     std::shared_ptr<const StoreModel> model, const std::filesystem::path& folder) {
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code)
-        return storeError(StoreErrorCode::Storage, "cannot create the store folder: " + code.message());
+    if (auto made = FileSystem::createDirectory(folder); !made)
+        return storeError(StoreErrorCode::Storage, "cannot create the store folder: " + made.error().message);
     auto file = fileFor(*model, folder);
     auto store = add(model, file);
     if (store) return store;

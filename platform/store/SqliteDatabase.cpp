@@ -1,6 +1,11 @@
 #include "platform/store/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/foundation/FileSystem.h"
 
 namespace platform {
 
@@ -53,6 +58,17 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const std::filesyst
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
+    // The engine makes its journals with the database's own mode: a private file keeps
+    // them private too. An empty file is a new database to it.
+    if (!options.readOnly) {
+        if (options.create) {
+            const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileSystem::kPrivateFileMode);
+            if (made >= 0) ::close(made);
+        }
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+            ::chmod(file.c_str(), FileSystem::kPrivateFileMode);
+    }
     sqlite3* handle = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
     if (code != SQLITE_OK) {

@@ -53,7 +53,8 @@ public:
     };
 
     // Opens (or creates) the file. Opening does not read it yet: a file that is not a
-    // database fails at its first statement with the engine's "not a database" code.
+    // database fails at its first statement with the engine's "not a database" code. A
+    // file opened for writing is made private to the user (0600), and so its journals.
     static Result<std::unique_ptr<SqliteDatabase>> open(const std::filesystem::path& file,
                                                          Options options);
     static Result<std::unique_ptr<SqliteDatabase>> open(const std::filesystem::path& file) {

@@ -89,6 +89,18 @@ bool StoreContext::hasPendingChanges(std::size_t entity) const {
     return of(inserted_, false) || of(deleted_, false) || of(updated_, true);
 }
 
+StoreChanges StoreContext::pendingChanges() const {
+    StoreChanges changes;
+    changes.inserted = inserted_;
+    changes.deleted = deleted_;
+    for (const auto& object : updated_) {
+        if (!object->isUpdated()) continue;
+        changes.updatedAttributes.push_back(object->changedIndexes());
+        changes.updated.push_back(object);
+    }
+    return changes;
+}
+
 Result<void> StoreContext::save() {
     if (!hasChanges()) return {};
     std::vector<std::int64_t> newIds;

@@ -57,6 +57,8 @@ public:
     void deleteObject(const std::shared_ptr<StoreObject>& object);
 
     bool hasChanges() const;
+    // The unsaved changes, told as a save would tell them.
+    StoreChanges pendingChanges() const;
     Result<void> save();
     // Drops every unsaved change: new records are detached, changed values restored,
     // deleted records kept.

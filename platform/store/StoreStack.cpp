@@ -12,13 +12,13 @@ StoreStack::StoreStack(std::string modelName, std::vector<EntityDescription> ent
       report_(std::move(report)) {}
 
 std::shared_ptr<const StoreModel> StoreStack::model() {
-    if (!model_ && !failed_) keep(StoreModel::make(modelName_, entities_), model_, "model");
+    if (!model_ && !modelFailed_) keep(StoreModel::make(modelName_, entities_), model_, "model");
     return model_;
 }
 
 std::shared_ptr<PersistentStore> StoreStack::store() {
-    if (!store_ && !failed_) {
-        if (auto model = this->model()) keep(PersistentStore::openOrReplace(model, folder_()), store_, "open");
+    if (!store_ && !openFailed_) {
+        if (auto model = this->model()) keep(PersistentStore::openOrReplace(model, folder_()), store_, kOpenStep);
     }
     return store_;
 }
@@ -28,6 +28,11 @@ std::shared_ptr<StoreContext> StoreStack::context() {
         if (auto store = this->store()) context_ = make<StoreContext>(store);
     }
     return context_;
+}
+
+std::shared_ptr<StoreContext> StoreStack::retryOpening() {
+    openFailed_ = false;
+    return context();
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The model, store and context of one store file, each made on first use. A store that
-// cannot be opened (the folder cannot be written) is given up for good with one report,
-// rather than tried and reported again on every call. Main thread.
+// cannot be opened (a folder that cannot be written, a full disk) is given up with one
+// report, rather than tried and reported again on every call, until its owner asks for
+// another try (retryOpening). Main thread.
 
 #include <filesystem>
 #include <functional>
@@ -33,15 +34,20 @@ public:
     std::shared_ptr<StoreContext> context();
     // The context made so far, without making one.
     const std::shared_ptr<StoreContext>& contextIfMade() const { return context_; }
+    // Opens the store once more when its opening failed (what stopped it may have gone);
+    // a model that failed stays failed. The context, when there is one now.
+    std::shared_ptr<StoreContext> retryOpening();
 
 private:
+    static constexpr std::string_view kOpenStep = "open";
+
     // Keeps what was made, or gives up for good with one report.
     template <typename T>
     void keep(Result<T> made, T& slot, std::string_view step) {
         if (made) {
             slot = std::move(*made);
         } else {
-            failed_ = true;
+            (step == kOpenStep ? openFailed_ : modelFailed_) = true;
             report_(step, made.error());
         }
     }
@@ -53,7 +59,8 @@ private:
     std::shared_ptr<const StoreModel> model_;
     std::shared_ptr<PersistentStore> store_;
     std::shared_ptr<StoreContext> context_;
-    bool failed_ = false;
+    bool modelFailed_ = false;
+    bool openFailed_ = false;
 };
 
 }  // namespace platform

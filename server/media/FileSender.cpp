@@ -71,6 +71,15 @@ bool rangeStillApplies(const httplib::Request& request, const Body& body) {
     return wanted == body.etag || wanted == body.lastModified;
 }
 
+// True when the request asks only for bytes at or past the end. A suffix range ("-N")
+// always has bytes to give while the file has any.
+bool noRangeSatisfiable(const httplib::Ranges& ranges, std::size_t size) {
+    if (ranges.empty()) return false;
+    return std::none_of(ranges.begin(), ranges.end(), [size](const httplib::Range& range) {
+        return range.first < 0 ? range.second > 0 && size > 0 : static_cast<std::size_t>(range.first) < size;
+    });
+}
+
 }  // namespace
 
 std::string FileSender::contentType(const fs::path& file) {
@@ -171,6 +180,12 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
         return;
     }
     exchange.response.set_header("Accept-Ranges", "bytes");
+    if (noRangeSatisfiable(exchange.request.ranges, size)) {
+        // As web servers answer: the client holding the whole file learns so from the size.
+        exchange.response.status = 416;
+        exchange.response.set_header("Content-Range", "bytes */" + std::to_string(size));
+        return;
+    }
     exchange.response.set_content_provider(size, type, [writeRange](std::size_t offset, std::size_t length,
                                                                     httplib::DataSink& sink) {
         return writeRange(offset, length, sink);

@@ -1,6 +1,7 @@
 #pragma once
 // Sends a file of the data folder: its whole content or the byte range that the request's
-// Range header asks for (cpp-httplib answers 206 with Content-Range for one range), paced
+// Range header asks for (cpp-httplib answers 206 with Content-Range for one range), 416
+// with "Content-Range: bytes */SIZE" when no range asked for has a byte in the file, paced
 // when a throttle fault is armed, and whole with 200 when an ignore-Range fault is armed.
 // A path from the request never leaves the folder it is served from.
 //

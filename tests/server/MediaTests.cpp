@@ -110,6 +110,32 @@ TEST_F(MediaTest, RangeRequestGetsThoseBytes) {
     EXPECT_EQ(all.body, whole);
 }
 
+// As web servers do: a range with no byte in the file is refused with the file's size, so
+// a client that holds the whole file learns it is complete.
+TEST_F(MediaTest, ARangeAtOrPastTheEndIsNotSatisfiable) {
+    std::string whole = fileBytes(mediaFolder() / "m0" / "vga.mp4");
+    const std::string size = std::to_string(whole.size());
+    struct Case {
+        std::string range;
+        long status;
+    };
+    const Case cases[] = {
+        {size + "-", 416},
+        {std::to_string(whole.size() + 10) + "-", 416},
+        {size + "-" + std::to_string(whole.size() + 5), 416},
+        {std::to_string(whole.size() - 1) + "-", 206},
+        {"-5", 206},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        Fetched answer = fetch(url("/media/m0/vga.mp4"), FetchOptions::withRange(c.range));
+        EXPECT_EQ(answer.status, c.status);
+        if (c.status != 416) continue;
+        EXPECT_EQ(answer.headers["content-range"], "bytes */" + size);
+        EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size())) << "no underflowed length";
+    }
+}
+
 TEST_F(MediaTest, FilesNameTheirVersionAndARangeHoldsOnlyForIt) {
     std::string whole = fileBytes(mediaFolder() / "m0" / "vga.mp4");
     Fetched all = fetch(url("/media/m0/vga.mp4"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "app/kit/VQErrorView.h"
 #include "app/offline/OfflineViewController.h"
@@ -17,6 +18,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/Paths.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/ui/Application.h"
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
@@ -101,6 +105,30 @@ protected:
         tab->view();
         tab->viewWillAppear(false);
         return tab;
+    }
+    // A new launch over the same home: a fresh world and application delegate.
+    void relaunch() {
+        queue()->stopAllForExit();
+        platform::RunLoop::main().reset();
+        platform::testing::resetWorld();
+        application_ = platform::make<VQAppDelegate>();
+        platform::Application::shared().setDelegate(application_);
+    }
+    static std::string stateTextOfFirstRow(OfflineViewController& tab) {
+        tab.tableView()->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<OfflineLongCell>(tab.tableView()->cellForRowAtIndexPath({0, 0}));
+        return cell ? cell->downloadingFlagLabel()->text() : "no cell";
+    }
+    // The texts of the cover laid over the list, top to bottom.
+    static std::vector<std::string> coverTexts(OfflineViewController& tab) {
+        std::vector<std::string> texts;
+        auto cover = tab.tableView()->viewWithTag(VQErrorView::kTag);
+        std::function<void(const platform::View&)> collect = [&](const platform::View& view) {
+            if (auto label = dynamic_cast<const platform::Label*>(&view)) texts.push_back(label->text());
+            for (const auto& child : view.subviews()) collect(*child);
+        };
+        if (cover) collect(*cover);
+        return texts;
     }
     // Answers the open dialog with the button of that title.
     static bool answer(const std::string& title) {
@@ -338,6 +366,78 @@ TEST_F(OfflineTabTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     EXPECT_FALSE(exists(finishedFile("d1")));
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), OfflineViewController::kDeletedToast), toasts.end());
     EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 0u);
+}
+
+// A transfer that fails while the store cannot save (a full disk) pauses its row: the
+// list shows it paused at once, not downloading until a save gets through, and the free
+// space is read again.
+TEST_F(OfflineTabTest, AFailedDownloadShowsPausedAtOnceEvenWhenItsSaveFails) {
+    Row row = storedRow("full", DownloadItem::kDownloading, 1000000);
+    row->setValue("progress", 0.8);
+    queue()->saveContext();
+    auto tab = openTab();
+    tab->changeState(tab->downloadingButton().get());
+    queue()->startDownload();
+    ASSERT_EQ(stateTextOfFirstRow(*tab), "缓存中 80%");
+    std::filesystem::create_directories(std::filesystem::path(partialFile("full")).parent_path());
+    std::ofstream(partialFile("full"), std::ios::binary) << std::string(500000, 'v');
+    tab->totalSizeLabel()->setText("stale");
+
+    auto blocker = platform::SqliteDatabase::open(platform::paths::documents() / "Vimbrel.sqlite");
+    ASSERT_TRUE(blocker);
+    ASSERT_TRUE((*blocker)->execute("BEGIN EXCLUSIVE"));
+    queue()->downloadFailed();
+    EXPECT_EQ(stateTextOfFirstRow(*tab), "点击继续");
+    auto cell = std::dynamic_pointer_cast<OfflineLongCell>(tab->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->downLoadedSizeLabel()->text(), "488.3 K") << "what the partial file really holds";
+    EXPECT_NE(tab->totalSizeLabel()->text(), "stale");
+    ASSERT_TRUE((*blocker)->execute("COMMIT"));
+    platform::RunLoop::main().advance(DataManager::kSaveRetryDelay);
+    auto stored = (*blocker)->query("SELECT state FROM \"DownloadItem\" WHERE flvid = 'full'");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ((*stored)[0].get("state").integerValue(), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(stateTextOfFirstRow(*tab), "点击继续");
+}
+
+// A launch whose download database cannot be opened says why the list is empty, and shows
+// the rows once the database opens: on a tap on the cover, or when the tab comes back.
+TEST_F(OfflineTabTest, AStoreThatCannotOpenSaysWhyAndItsRowsComeOnceItOpens) {
+    storedRow("kept", DownloadItem::kPausedByUser, 1000);
+    storedRow("done", DownloadItem::kFinished, 1000);
+    const auto wal = platform::paths::documents() / "Vimbrel.sqlite-wal";
+    for (bool byTap : {true, false}) {
+        SCOPED_TRACE(byTap ? "a tap on the cover" : "the tab coming back");
+        relaunch();
+        ASSERT_FALSE(std::filesystem::exists(wal)) << "the last connection closed";
+        // The engine cannot open its write-ahead log: the store cannot open.
+        std::filesystem::create_directories(wal);
+        auto tab = openTab();
+        EXPECT_FALSE(queue()->fetchedResultsController());
+        EXPECT_EQ(coverTexts(*tab), (std::vector<std::string>{"缓存列表无法读取", "轻触屏幕刷新再试"}));
+        EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal), "已完成(0) ");
+        toasts.clear();
+        queue()->insertDownloadItem(record("new"), false);
+        EXPECT_EQ(toasts, std::vector<std::string>{"添加失败"}) << "no success claimed with nowhere to keep the row";
+
+        std::filesystem::remove(wal);
+        if (byTap) {
+            auto cover = std::dynamic_pointer_cast<platform::Control>(tab->tableView()->viewWithTag(VQErrorView::kTag));
+            ASSERT_TRUE(cover);
+            cover->sendActionsForControlEvents(platform::ControlEventTouchDown);
+            platform::RunLoop::main().drain();
+        } else {
+            tab->viewWillDisappear(false);
+            tab->viewWillAppear(false);
+        }
+        ASSERT_TRUE(queue()->fetchedResultsController());
+        EXPECT_EQ(tab->downloadingButton()->titleForState(platform::ControlStateNormal), "缓存中(1)");
+        EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal), "已完成(1)");
+        EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 1u);
+        EXPECT_TRUE(coverTexts(*tab).empty());
+        tab->viewWillDisappear(false);
+    }
 }
 
 TEST_F(OfflineTabTest, TheQueueIsHeardOnlyWhileOnScreen) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/records/DownloadItem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "app/services/ProtocolTools.h"
 #include "app/services/VVTools.h"
 #include "app/services/WWANManager.h"
+#include "app/records/DownloadItem.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/FrameSink.h"
 #include "platform/net/HttpRequest.h"
@@ -625,6 +628,33 @@ TEST_F(VideoPlayerTest, LeavingBeforeAnythingPlayedRecordsPositionZeroExceptForL
     openVideo({{"flvid", "local"}}, 5);
     engine_->end();
     EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty());
+}
+
+// The video page of a downloaded video closes: the copy from the download database leaves
+// no history record, while the cycle still ends, so the next video plays.
+TEST_F(VideoPlayerTest, ClosingAVideoPlayedFromTheDownloadDatabaseRecordsNoHistory) {
+    auto item = platform::make<DownloadItem>();
+    item->setFlvid("556");
+    item->setTitle("已下载的视频");
+    item->setSinger("http://127.0.0.1/media/m1/qqvga.mp4?vid=556&t=copy-token");
+    auto video = Video::videoWithManagedObject(*item);
+    ASSERT_TRUE(video->isDownloadedCopy());
+    ASSERT_TRUE(video->playURL());
+    const auto local = std::filesystem::path(video->playURL()->substr(std::string("file://").size()));
+    std::filesystem::create_directories(local.parent_path());
+    std::filesystem::copy_file(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4", local);
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, 0, PlayListManager::Videos{video}, 1, -1);
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying, 10)) << ::testing::PrintToString(recorder_->calls);
+    engine_->end();
+    EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty());
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+    EXPECT_FALSE(engine_->avPlayer());
+
+    // The same video from the site's lists is recorded as always.
+    openVideo({{"flvid", "556"}, {"title", "已下载的视频"}});
+    engine_->end();
+    EXPECT_EQ(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().size(), 1u);
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 class CrashSafetyTest : public DownloadQueueTest {
 protected:
-    fs::path childHome() const { return home_ / "child"; }
-    fs::path childDocuments() const { return childHome() / "Documents"; }
     fs::path partial() const { return childDocuments() / "DownloadTmp" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
     fs::path finished() const { return childDocuments() / "DownloadFinished" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
 

@@ -367,6 +367,73 @@ TEST_F(QueueRulesTest, AHostileIdNamesNoFileAndItsRowFailsWithoutARequest) {
     EXPECT_EQ(DownloadItem::fileNameForId("1234"), "vd_1234.mp4");
 }
 
+// An id that names no file could never download: it is refused when added, not queued
+// with a success that never comes.
+TEST_F(QueueRulesTest, AVideoWhoseIdNamesNoFileIsRefusedWhenAdded) {
+    for (const std::string& id : {std::string("../../escaped"), std::string("a\0b", 3), std::string("/etc/passwd"),
+                                  std::string(300, 'x')}) {
+        toasts.clear();
+        queue()->insertDownloadItem(record(id), false);
+        EXPECT_EQ(toasts, std::vector<std::string>{"添加失败"}) << id;
+        EXPECT_FALSE(rowOf(id)) << id;
+    }
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(server_->requestLog().entriesOfType("play_info").empty());
+}
+
+// A kill between the finished file's move and the save of state 2 leaves a row in state 1
+// with its whole file in place: the next launch takes it as finished instead of fetching
+// it again. Anything short of that proof starts the row as usual.
+TEST_F(QueueRulesTest, AFinishedFileWhoseSaveWasCutShortIsTakenAsFinished) {
+    struct Case {
+        const char* name;
+        std::size_t fileBytes;
+        bool partialLeft;
+        std::int64_t state;
+    };
+    const Case cases[] = {
+        {"whole file, no partial file", 5000, false, DownloadItem::kFinished},
+        {"a partial file beside it", 5000, true, DownloadItem::kDownloading},
+        {"another size than announced", 4999, false, DownloadItem::kDownloading},
+    };
+    setReachability(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Row& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        server_->requestLog().clear();
+        storedRow("moved", DownloadItem::kDownloading, 5000);
+        std::filesystem::create_directories(std::filesystem::path(finishedFile("moved")).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(partialFile("moved")).parent_path());
+        std::ofstream(finishedFile("moved"), std::ios::binary) << std::string(c.fileBytes, 'v');
+        if (c.partialLeft) std::ofstream(partialFile("moved"), std::ios::binary) << "part";
+        queue()->startDownloadAtLaunch();
+        EXPECT_EQ(stateOf("moved"), c.state);
+        EXPECT_EQ(rowOf("moved")->text("status"), c.state == DownloadItem::kFinished ? "已完成" : "未完成");
+        if (c.state == DownloadItem::kFinished) {
+            EXPECT_FALSE(queue()->currentManagedObject()) << "nothing is fetched";
+            EXPECT_TRUE(exists(finishedFile("moved")));
+        } else {
+            EXPECT_TRUE(platform::RunLoop::main().runUntil(
+                [&] { return !server_->requestLog().entriesForPath("/mobile/moved/").empty(); }, 10));
+        }
+        queue()->stopAllForExit();
+    }
+}
+
+// A kill while a resume record is written leaves its temporary beside the partial file;
+// the launch clears such leftovers and nothing else.
+TEST_F(QueueRulesTest, TemporariesLeftBesideThePartialFilesGoAtLaunch) {
+    const std::filesystem::path folder = Tools::downloadTmpPath();
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> leftovers{".vd_1.mp4.resume.tmp-Ab12Cd", ".vd_2.mp4.tmp-XyZ987"};
+    const std::vector<std::string> kept{"vd_1.mp4", "vd_1.mp4.resume", ".hidden", "notes.tmp-Ab12Cd"};
+    for (const auto& name : leftovers) std::ofstream(folder / name) << "{";
+    for (const auto& name : kept) std::ofstream(folder / name) << "kept";
+    queue()->startDownloadAtLaunch();
+    for (const auto& name : leftovers) EXPECT_FALSE(exists((folder / name).string())) << name;
+    for (const auto& name : kept) EXPECT_TRUE(exists((folder / name).string())) << name;
+}
+
 TEST_F(QueueRulesTest, AFailedSaveIsLoggedAndTriedAgainAndTheRowStays) {
     storedRow("kept", DownloadItem::kPausedByUser);
     auto file = platform::paths::documents() / "Vimbrel.sqlite";

@@ -103,6 +103,10 @@ protected:
             seconds);
     }
 
+    // The home of a client process the test starts (the crash and full-disk tests).
+    std::filesystem::path childHome() const { return home_ / "child"; }
+    std::filesystem::path childDocuments() const { return childHome() / "Documents"; }
+
     static std::string finishedFile(const std::string& flvid) { return *DownloadItem::finishedPathForId(flvid); }
     static std::string partialFile(const std::string& flvid) { return *DownloadItem::partialPathForId(flvid); }
     static std::string contentOf(const std::filesystem::path& path) {

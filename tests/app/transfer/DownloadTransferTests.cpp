@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/services/StorageTools.h"
+#include "app/offline/OfflineViewController.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
+#include "server/RequestRecord.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
 namespace tavo::testing {
@@ -37,6 +42,13 @@ protected:
     void answerWith(const std::string& flvid, const std::string& tag, const Value& url, Value filesize) {
         Array files{Dictionary{{"type", tag}, {"url", url}, {"totaltime", "8000"}, {"filesize", std::move(filesize)}}};
         server_->site().playInfo().setAnswer(flvid, Value(Dictionary{{"info", Dictionary{{"rfiles", files}}}}));
+    }
+    // The requests for a file that this test's own downloads made: the server is shared, and
+    // an answer an earlier test delayed past its client's time-out is logged when it ends.
+    std::vector<server::RequestRecord> fetchesOf(const std::string& path) const {
+        auto entries = server_->requestLog().entriesForPath(path);
+        std::erase_if(entries, [](const server::RequestRecord& entry) { return !entry.fault.empty(); });
+        return entries;
     }
     std::int64_t sizeOf(const std::filesystem::path& file) const {
         return static_cast<std::int64_t>(std::filesystem::file_size(file));
@@ -153,24 +165,87 @@ TEST_F(DownloadTransferTest, FailuresPauseTheRowWithNoFinishedFile) {
     }
 }
 
-TEST_F(DownloadTransferTest, AFileShorterThanThePlayInformationSaysIsRemovedAndTheRowPaused) {
+// The site's "filesize" is approximate: the transfer, which matched the body against the
+// server's own length, is the judge, and a few kilobytes off are only logged.
+TEST_F(DownloadTransferTest, AnAnnouncedSizeAFewKilobytesOffStillFinishesWithOneFetch) {
     auto wvga = serverFile(kCatalogueVideo, "wvga");
-    std::string url = server_->baseUrl() + "/media/" + wvga.parent_path().filename().string() + "/wvga.mp4";
+    const std::string path = "/media/" + wvga.parent_path().filename().string() + "/wvga.mp4";
+    for (std::int64_t off : {std::int64_t{3000}, std::int64_t{-3000}, std::int64_t{0}}) {
+        SCOPED_TRACE(off);
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        server_->requestLog().clear();
+        answerWith(kCatalogueVideo, "wvga", Value(server_->baseUrl() + path), Value(static_cast<long long>(sizeOf(wvga) + off)));
+        ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
+        EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(wvga));
+        EXPECT_EQ(fetchesOf(path).size(), 1u) << "fetched once, never again from zero";
+        // Nothing brings it back: the next runs of the queue leave it finished.
+        queue()->networkChange(2);
+        queue()->startDownloadAtLaunch();
+        EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kFinished);
+        EXPECT_EQ(fetchesOf(path).size(), 1u);
+    }
+}
+
+// What the server sends in place of the video is refused before its body is kept: the row
+// says nothing was received, the user hears that the download failed, and trying again
+// fetches no body of it either.
+TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    const std::string relative = wvga.parent_path().filename().string() + "/wvga.mp4";
+    const std::string url = server_->baseUrl() + "/media/" + relative;
+    const auto whole = sizeOf(wvga);
     struct Case {
         const char* name;
-        std::int64_t extra;
-        std::int64_t state;
+        std::function<void()> arrange;
     };
-    // Short by far less than 1 MiB is still short.
-    const Case cases[] = {{"short by 100 bytes", 100, DownloadItem::kPausedBySystem},
-                          {"exact", 0, DownloadItem::kFinished}};
+    const Case cases[] = {
+        {"a web page with a success status", [&] { server_->faults().setForPath("/media/", Fault::htmlPage(200)); }},
+        {"a short file", [&] { server_->site().replaceMedia(relative, std::string(4000, 'v')); }},
+        {"a file three times the announced size",
+         [&] { answerWith(kCatalogueVideo, "wvga", Value(url), Value(static_cast<long long>(whole / 3))); }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
-        answerWith(kCatalogueVideo, "wvga", Value(url), Value(static_cast<long long>(sizeOf(wvga) + c.extra)));
-        EXPECT_EQ(download(kCatalogueVideo), c.state);
-        EXPECT_EQ(exists(finishedFile(kCatalogueVideo)), c.state == DownloadItem::kFinished);
+        server_->faults().clear();
+        server_->site().restoreMedia(relative);
+        server_->site().playInfo().clearAnswers();
+        c.arrange();
+        toasts.clear();
+        ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
+        Row row = rowOf(kCatalogueVideo);
+        EXPECT_EQ(row->real("progress"), 0) << "nothing of it was received";
+        const auto texts = OfflineViewController::cachingTexts(static_cast<std::int32_t>(row->integer("state")),
+                                                               row->real("size"), row->real("progress"));
+        EXPECT_TRUE(texts.downloaded.starts_with("0.0")) << texts.downloaded << "/" << texts.total;
+        EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+        EXPECT_TRUE(!exists(partialFile(kCatalogueVideo)) || sizeOf(partialFile(kCatalogueVideo)) == 0);
+
+        toasts.clear();
+        ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kPausedBySystem);
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
+        EXPECT_TRUE(!exists(partialFile(kCatalogueVideo)) || sizeOf(partialFile(kCatalogueVideo)) == 0);
     }
+    server_->site().restoreMedia(relative);
+}
+
+// A partial file that already holds the whole file (a kill after its last byte, before the
+// move) is confirmed by the server's 416 and moved into place, with no byte sent again.
+TEST_F(DownloadTransferTest, AWholePartialFileIsConfirmedByA416AndNotFetchedAgain) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    const std::string path = "/media/" + wvga.parent_path().filename().string() + "/wvga.mp4";
+    storedRow(kCatalogueVideo, DownloadItem::kPausedBySystem, static_cast<double>(sizeOf(wvga)), "wvga");
+    std::filesystem::create_directories(std::filesystem::path(partialFile(kCatalogueVideo)).parent_path());
+    std::filesystem::copy_file(wvga, partialFile(kCatalogueVideo));
+    ASSERT_TRUE((platform::ResumeRecord{"", "", sizeOf(wvga)}.save(partialFile(kCatalogueVideo))));
+    server_->requestLog().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(wvga));
+    EXPECT_FALSE(exists(partialFile(kCatalogueVideo)));
+    const auto asked = fetchesOf(path);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].status, 416);
 }
 
 TEST_F(DownloadTransferTest, OnlyAWebAddressFromThePlayInformationIsFetched) {

@@ -5,6 +5,7 @@
 
 #include "app/services/StorageTools.h"
 #include "app/transfer/UpdateManager.h"
+#include "platform/store/SqliteDatabase.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 #include "tests/app/transfer/OldStoreGenerator.h"
 
@@ -143,6 +144,50 @@ TEST_F(MigrationTest, AnUnreadableOldStoreIsSetAsideAndTheLaunchGoesOn) {
         EXPECT_EQ(fs::file_size(documents() / aside[0]), size) << "set aside whole, not deleted";
         EXPECT_TRUE(rows().empty());
     }
+}
+
+// The old store goes only once its rows are saved in the new one: a busy store keeps it
+// for the next launch, which moves every row.
+TEST_F(MigrationTest, ABusyNewStoreKeepsTheOldOneForTheNextLaunch) {
+    const fs::path old = documents() / "TavoClientDataBooks.sqlite";
+    ASSERT_TRUE(writeOldStore(old, {{"b1", 4, 1}, {"b2", 1, 2}, {"b3", 0, 3}}));
+    ASSERT_TRUE(queue()->fetchedResultsController());
+    {
+        auto blocker = platform::SqliteDatabase::open(documents() / "Vimbrel.sqlite");
+        ASSERT_TRUE(blocker);
+        ASSERT_TRUE((*blocker)->execute("BEGIN EXCLUSIVE"));
+        migrate();
+        EXPECT_TRUE(fs::exists(old)) << "kept: nothing was saved";
+        EXPECT_TRUE(rows().empty()) << "no row that is not on disk";
+        ASSERT_TRUE((*blocker)->execute("COMMIT"));
+    }
+    migrate();
+    EXPECT_FALSE(fs::exists(old));
+    for (const char* id : {"b1", "b2", "b3"}) EXPECT_TRUE(rowOf(id)) << id;
+    auto stored = platform::SqliteDatabase::open(documents() / "Vimbrel.sqlite");
+    auto count = (*stored)->query("SELECT COUNT(*) AS n FROM \"DownloadItem\"");
+    ASSERT_TRUE(count);
+    EXPECT_EQ((*count)[0].get("n").integerValue(), 3) << "on disk, once each";
+}
+
+TEST_F(MigrationTest, ANewStoreThatCannotOpenKeepsTheOldOneAndItsPartialFiles) {
+    const fs::path old = documents() / "TavoClientDataBooks.sqlite";
+    ASSERT_TRUE(writeOldStore(old, {{"u1", 2, 1}, {"u2", 4, 2}}));
+    // A folder where the store's file should be: the store cannot open.
+    fs::create_directories(documents() / "Vimbrel.sqlite");
+    std::ofstream(partialFile("u1")) << "old bytes";
+    migrate();
+    EXPECT_FALSE(queue()->fetchedResultsController());
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_TRUE(exists(partialFile("u1"))) << "nothing moves while the rows have nowhere to go";
+
+    fs::remove(documents() / "Vimbrel.sqlite");
+    ASSERT_TRUE(queue()->openStoreIfNeeded());
+    migrate();
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(stateOf("u1"), DownloadItem::kPausedByUser);
+    EXPECT_EQ(stateOf("u2"), DownloadItem::kWaiting);
+    EXPECT_FALSE(exists(partialFile("u1")));
 }
 
 TEST_F(MigrationTest, TheSettingsMigrationsCarryTheOldKeys) {

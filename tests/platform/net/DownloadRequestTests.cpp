@@ -326,6 +326,68 @@ TEST_F(DownloadRequestTest, AnErrorPageFailsAndLeavesThePartialFileAlone) {
     EXPECT_FALSE(fs::exists(destination()));
 }
 
+// An answer that cannot be the file asked for (a web page with a success status, a size
+// far from the one expected) is refused before a byte of its body is written, so the
+// partial file stays as it was; one of unknown length is measured when it ends, and its
+// bytes stay for the next attempt to ask past. An answer inside the window is the file.
+TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartialFile) {
+    // A portal's page ignores the Range asked for, as such pages do.
+    http.server.Get("/page.html", [](const httplib::Request& req, httplib::Response& res) {
+        tavo::testing::takeOverRanges(req);
+        res.set_content("<html><body>Welcome to the hotel network</body></html>", "text/html; charset=utf-8");
+    });
+    http.server.Get("/unsized.mp4", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("video/mp4", [this](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < 4000) sink.write(content.data() + offset, 4000 - offset);
+            else sink.done();
+            return true;
+        });
+    });
+    const auto whole = static_cast<std::int64_t>(content.size());
+    enum class Kept { ThePartialFile, Nothing, TheShortAnswer, NoneOfItTheFileIsWhole };
+    struct Case {
+        const char* name;
+        const char* path;
+        std::int64_t expected;   // the length the owner expects (tolerance 1000 bytes)
+        bool partial;            // a partial file with its record is there first
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"a web page", "/page.html", -1, false, Kept::Nothing},
+        {"a web page in place of the rest", "/page.html", -1, true, Kept::ThePartialFile},
+        {"a whole file three times too big", "/video.mp4", whole / 3, false, Kept::Nothing},
+        {"the rest of a file far from the size expected", "/video.mp4", whole * 2, true, Kept::ThePartialFile},
+        {"an answer of unknown length, short", "/unsized.mp4", whole, false, Kept::TheShortAnswer},
+        {"a file a few hundred bytes from the size expected", "/video.mp4", whole + 500, true,
+         Kept::NoneOfItTheFileIsWhole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "Tmp");
+        fs::remove_all(folder / "Finished");
+        if (c.partial) writePartial(content.substr(0, 100000));
+        auto request = download();
+        request->setUrl(http.url(c.path));
+        request->setRefusesWebPages(true);
+        request->setExpectedLength(c.expected, 1000);
+        ASSERT_TRUE(run(request));
+        if (c.kept == Kept::NoneOfItTheFileIsWhole) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+            EXPECT_TRUE(readFile(destination()) == content);
+            continue;
+        }
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::UnusableAnswer) << request->error()->reason();
+        EXPECT_FALSE(fs::exists(destination()));
+        switch (c.kept) {
+        case Kept::ThePartialFile: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 100000)); break;
+        case Kept::Nothing: EXPECT_TRUE(!fs::exists(temporary()) || fs::file_size(temporary()) == 0); break;
+        case Kept::TheShortAnswer: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 4000)); break;
+        case Kept::NoneOfItTheFileIsWhole: break;
+        }
+    }
+}
+
 TEST_F(DownloadRequestTest, AFullDiskFailsClearlyAndKeepsWhatWasWritten) {
     // A file-size limit makes the disk "full" at 64 KB for this process only.
     constexpr rlim_t kRoom = 64 * 1024;
