@@ -20,6 +20,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       videoApi_(catalogue_, commentApi_),
       userApi_(catalogue_, accounts_, userLists_),
       topicApi_(catalogue_, accounts_),
+      searchApi_(catalogue_, platform::Config::shared().text("site.domain")),
       clientApi_(counters),
       playInfo_(catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); }),
       files_(stopping),
@@ -35,6 +36,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     commentApi_.addTo(router_);
     userApi_.addTo(router_);
     topicApi_.addTo(router_);
+    searchApi_.addTo(router_);
     clientApi_.addTo(router_);
 }
 

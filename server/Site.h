@@ -15,6 +15,7 @@
 #include "server/api/ClientApi.h"
 #include "server/api/CommentApi.h"
 #include "server/api/HomeApi.h"
+#include "server/api/SearchApi.h"
 #include "server/api/TopicApi.h"
 #include "server/api/UserApi.h"
 #include "server/api/UserLists.h"
@@ -54,6 +55,7 @@ public:
     CommentApi& commentApi() { return commentApi_; }
     HomeApi& homeApi() { return homeApi_; }
     TopicApi& topicApi() { return topicApi_; }
+    SearchApi& searchApi() { return searchApi_; }
     AdService& ads() { return ads_; }
     PromotionService& promotion() { return promotion_; }
     PlayInfoService& playInfo() { return playInfo_; }
@@ -83,6 +85,7 @@ private:
     VideoApi videoApi_;
     UserApi userApi_;
     TopicApi topicApi_;
+    SearchApi searchApi_;
     ClientApi clientApi_;
     PlayInfoService playInfo_;
     FileSender files_;

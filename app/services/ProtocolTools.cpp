@@ -204,15 +204,26 @@ void ProtocolTools::addCommentWithVideo(const Video& video, const Value& comment
     send(catalogue().addCommentWithVideo(video, commentId, text, now()), userInfo);
 }
 void ProtocolTools::getKeyWords() { send(catalogue().getKeyWords(), {}); }
-void ProtocolTools::getSearchTips(const Value& keyword) { send(catalogue().getSearchTips(keyword), {}); }
-void ProtocolTools::getSearchVideoWith(const Value& keyword, int sort, const Value& start) {
-    send(catalogue().getSearchVideoWith(keyword, sort, start), {});
+void ProtocolTools::sendWithContext(CatalogueRequest request, const Dictionary& context) {
+    if (request.fixedUserInfo) {
+        for (const auto& [key, value] : context)
+            if (!request.fixedUserInfo->contains(key)) request.fixedUserInfo->set(key, value);
+    }
+    send(request, {});
 }
-void ProtocolTools::getSearchSeriesVideoWith(const Value& keyword, const Value& sort, const Value& start) {
-    send(catalogue().getSearchSeriesVideoWith(keyword, sort, start), {});
+void ProtocolTools::getSearchTips(const Value& keyword, const Dictionary& context) {
+    sendWithContext(catalogue().getSearchTips(keyword), context);
 }
-void ProtocolTools::getSearchExternalSeriesVideoWith(const Value& id, const Value& sort, const Value& start) {
-    send(catalogue().getSearchExternalSeriesVideoWith(id, sort, start), {});
+void ProtocolTools::getSearchVideoWith(const Value& keyword, int sort, const Value& start, const Dictionary& context) {
+    sendWithContext(catalogue().getSearchVideoWith(keyword, sort, start), context);
+}
+void ProtocolTools::getSearchSeriesVideoWith(const Value& keyword, const Value& sort, const Value& start,
+                                             const Dictionary& context) {
+    sendWithContext(catalogue().getSearchSeriesVideoWith(keyword, sort, start), context);
+}
+void ProtocolTools::getSearchExternalSeriesVideoWith(const Value& id, const Value& sort, const Value& start,
+                                                     const Dictionary& context) {
+    sendWithContext(catalogue().getSearchExternalSeriesVideoWith(id, sort, start), context);
 }
 void ProtocolTools::getUserVideosWithStart(const Value& start, const Value& number, const Dictionary& userInfo, int) {
     send(catalogue().getUserVideosWithStart(start, number), userInfo);

@@ -80,10 +80,14 @@ public:
     void addCommentWithVideo(const Video& video, const Value& commentId, const Value& text, const Value& nickname,
                              const Dictionary& userInfo);
     void getKeyWords();
-    void getSearchTips(const Value& keyword);
-    void getSearchVideoWith(const Value& keyword, int sort, const Value& start);
-    void getSearchSeriesVideoWith(const Value& keyword, const Value& sort, const Value& start);
-    void getSearchExternalSeriesVideoWith(const Value& id, const Value& sort, const Value& start);
+    // The search requests name themselves; `context` adds the caller's own entries to the
+    // user-info (the keyword, sort and page an answer belongs to), never replacing one.
+    void getSearchTips(const Value& keyword, const Dictionary& context = {});
+    void getSearchVideoWith(const Value& keyword, int sort, const Value& start, const Dictionary& context = {});
+    void getSearchSeriesVideoWith(const Value& keyword, const Value& sort, const Value& start,
+                                  const Dictionary& context = {});
+    void getSearchExternalSeriesVideoWith(const Value& id, const Value& sort, const Value& start,
+                                          const Dictionary& context = {});
     void getUserVideosWithStart(const Value& start, const Value& number, const Dictionary& userInfo, int fromCache);
     void getSubscribeFeedWithStart(const Value& start, const Value& number, const Dictionary& userInfo, int fromCache);
     void getRecommendTagsWithStart(const Value& start, const Value& number, const Dictionary& userInfo, int fromCache);
@@ -128,6 +132,7 @@ protected:
 private:
     static RequestCatalogue catalogue();
     void send(const CatalogueRequest& request, const Dictionary& userInfo, int fromCache = 0);
+    void sendWithContext(CatalogueRequest request, const Dictionary& context);
     void deliverFinish(const Dictionary& result, const Dictionary& userInfo);
 
     std::weak_ptr<ProtocolToolsDelegate> delegate_;  // not owned; main thread

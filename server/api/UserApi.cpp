@@ -29,6 +29,13 @@ void UserApi::addTo(ApiRouter& router) {
                signedIn([this](const ApiRequest& r, const std::string& a) { return deletePlayRecords(r, a); }));
     router.add("get_play_list", Endpoint::Public,
                signedIn([this](const ApiRequest& r, const std::string&) { return playList(r); }));
+    router.add("get_recommend_tags", Endpoint::Public, [this](const ApiRequest& r) { return recommendTags(r); });
+    router.add("get_subscribe_tags", Endpoint::Public,
+               signedIn([this](const ApiRequest& r, const std::string& a) { return subscribedTags(r, a); }));
+    router.add("subscribe_tag", Endpoint::Public,
+               signedIn([this](const ApiRequest& r, const std::string& a) { return changeSubscription(r, a, true); }));
+    router.add("unsubscribe_tag", Endpoint::Public,
+               signedIn([this](const ApiRequest& r, const std::string& a) { return changeSubscription(r, a, false); }));
 }
 
 ApiRouter::Handler UserApi::signedIn(AccountHandler handler) const {
@@ -110,6 +117,46 @@ Value UserApi::playList(const ApiRequest& request) const {
     std::vector<std::string> all = pageOf(catalogue_.channelVideos("25", "n"), 0, 12);
     Array page = catalogue_.records(pageOf(all, request.integer("start", 0), request.integer("num", 30)));
     return envelope::success(std::move(page), static_cast<std::int64_t>(all.size()));
+}
+
+Value UserApi::tagRecord(const std::string& tagId) const {
+    for (const Value& tag : catalogue_.tags()) {
+        if (tag["tag_id"].stringValue() == tagId) return Value(Dictionary{{"id", tag["tag_id"]}, {"tag", tag["tag_name"]}});
+    }
+    return {};
+}
+
+Value UserApi::recommendTags(const ApiRequest& request) const {
+    std::vector<std::string> held;
+    if (!request.userHex.empty()) {
+        auto account = accounts_.byUserHex(request.userHex);
+        if (!account) return envelope::failure(envelope::kNotSignedIn, "请先登录");
+        held = lists_.subscribedTags(account->name);
+    }
+    std::vector<Value> open;
+    for (const Value& tag : catalogue_.tags()) {
+        const std::string id = tag["tag_id"].stringValue();
+        if (std::find(held.begin(), held.end(), id) == held.end()) open.push_back(tagRecord(id));
+    }
+    Array page = pageOf(open, request.integer("start", 0), request.integer("num", 20));
+    return envelope::success(std::move(page), static_cast<std::int64_t>(open.size()));
+}
+
+Value UserApi::subscribedTags(const ApiRequest& request, const std::string& account) const {
+    std::vector<Value> held;
+    for (const std::string& id : lists_.subscribedTags(account)) {
+        if (Value tag = tagRecord(id); !tag.isNil()) held.push_back(std::move(tag));
+    }
+    Array page = pageOf(held, request.integer("start", 0), request.integer("num", 20));
+    return envelope::success(std::move(page), static_cast<std::int64_t>(held.size()));
+}
+
+Value UserApi::changeSubscription(const ApiRequest& request, const std::string& account, bool subscribe) {
+    const std::string id = request.get("tag_id").stringValue();
+    if (tagRecord(id).isNil()) return envelope::failure(envelope::kNotFound, "没有这个兴趣点");
+    if (subscribe) lists_.subscribeTag(account, id);
+    else lists_.unsubscribeTag(account, id);
+    return envelope::success(Value::null(), static_cast<std::int64_t>(lists_.subscribedTags(account).size()));
 }
 
 }  // namespace server

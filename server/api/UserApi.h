@@ -1,6 +1,8 @@
 #pragma once
 // Request types bound to the signed-in user ("user_hex"): favourites, the cloud play
-// history and the on-demand list. An unknown or missing user_hex is refused.
+// history, the on-demand list and the interest tags subscribed to. An unknown or missing
+// user_hex is refused; the recommended tags alone are asked with or without one (signed
+// in, the tags already subscribed to are left out).
 
 #include "server/api/ApiRouter.h"
 #include "server/api/UserLists.h"
@@ -31,6 +33,11 @@ private:
     platform::Value addPlayRecords(const ApiRequest& request, const std::string& account);
     platform::Value deletePlayRecords(const ApiRequest& request, const std::string& account);
     platform::Value playList(const ApiRequest& request) const;
+    platform::Value recommendTags(const ApiRequest& request) const;
+    platform::Value subscribedTags(const ApiRequest& request, const std::string& account) const;
+    platform::Value changeSubscription(const ApiRequest& request, const std::string& account, bool subscribe);
+    // A catalogue tag as the API answers it: {"id", "tag"}; nil for an unknown id.
+    platform::Value tagRecord(const std::string& tagId) const;
     // Video ids of a "data" array of texts, numbers or {"flvid"} dictionaries.
     static std::vector<std::string> flvidsOf(const platform::Value& data);
 

@@ -71,6 +71,28 @@ std::vector<UserLists::PlayRecord> UserLists::playRecords(const std::string& acc
     return found;
 }
 
+void UserLists::subscribeTag(const std::string& account, const std::string& tagId) {
+    std::lock_guard lock(mutex_);
+    Array& list = lists_[account].mutableDictionary()["tags"].mutableArray();
+    if (std::none_of(list.begin(), list.end(), [&](const Value& item) { return item.text() == tagId; })) {
+        list.emplace_back(tagId);
+        save();
+    }
+}
+
+void UserLists::unsubscribeTag(const std::string& account, const std::string& tagId) {
+    std::lock_guard lock(mutex_);
+    Array& list = lists_[account].mutableDictionary()["tags"].mutableArray();
+    if (std::erase_if(list, [&](const Value& item) { return item.text() == tagId; }) > 0) save();
+}
+
+std::vector<std::string> UserLists::subscribedTags(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> found;
+    for (const Value& item : lists_.get(account)["tags"].array()) found.push_back(item.text());
+    return found;
+}
+
 void UserLists::save() const { json_file::write(file_, Value(lists_)); }
 
 }  // namespace server

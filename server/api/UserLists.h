@@ -1,6 +1,6 @@
 #pragma once
-// What the site keeps per account: favourites and the cloud play history (newest first),
-// in the data folder's state ("state/user-lists.json"). Shared by worker threads.
+// What the site keeps per account: favourites, the cloud play history (newest first) and
+// the subscribed interest tags (in the order subscribed), in the data folder's state ("state/user-lists.json"). Shared by worker threads.
 
 #include <filesystem>
 #include <mutex>
@@ -30,12 +30,17 @@ public:
     void deletePlayRecords(const std::string& account, const std::vector<std::string>& flvids);
     std::vector<PlayRecord> playRecords(const std::string& account) const;
 
+    // Subscribing twice keeps one entry; unsubscribing a tag not held changes nothing.
+    void subscribeTag(const std::string& account, const std::string& tagId);
+    void unsubscribeTag(const std::string& account, const std::string& tagId);
+    std::vector<std::string> subscribedTags(const std::string& account) const;
+
 private:
     void save() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;  // worker threads
-    platform::Dictionary lists_;  // account → {"collections": [...], "records": [...]}
+    platform::Dictionary lists_;  // account → {"collections", "records", "tags"}
 };
 
 }  // namespace server

@@ -102,6 +102,12 @@ const platform::Dictionary* Catalogue::series(const std::string& operaId) const 
     return it == series_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Catalogue::seriesIds() const {
+    std::vector<std::string> found;
+    for (const auto& [operaId, entry] : series_) found.push_back(operaId);
+    return found;
+}
+
 const platform::Dictionary* Catalogue::album(const std::string& aid) const {
     auto it = albums_.find(aid);
     return it == albums_.end() ? nullptr : &it->second;

@@ -34,6 +34,9 @@ public:
     std::vector<std::string> channelVideos(const std::string& cid, const std::string& isPre) const;
     std::vector<std::string> relatedVideos(const std::string& flvid) const;
     const platform::Dictionary* series(const std::string& operaId) const;
+    // Every video id and every series id, in the catalogue's order.
+    const std::vector<std::string>& videoIds() const { return videoOrder_; }
+    std::vector<std::string> seriesIds() const;
     const platform::Dictionary* album(const std::string& aid) const;
     platform::Array comments(const std::string& flvid) const;
     const platform::Dictionary& home() const { return home_; }  // "top", "sections", "start_pic"

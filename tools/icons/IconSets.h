@@ -20,5 +20,6 @@ void drawOfflinePictures();
 void drawEffectPictures();
 void drawCameraPictures();
 void drawPublishPictures();
+void drawSearchPictures();
 
 }  // namespace icons

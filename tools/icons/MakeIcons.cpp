@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
     icons::drawEffectPictures();
     icons::drawCameraPictures();
     icons::drawPublishPictures();
+    icons::drawSearchPictures();
     return 0;
 }

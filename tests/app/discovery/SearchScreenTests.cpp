@@ -1,0 +1,256 @@
+// The search screen against the stand-in server: the history, the input limit, paging
+// with the footer rule and a failed load-more, the sort cache, no results and a failing
+// server, and the late-answer rules with answers delayed out of order by the server.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/discovery/VQSearchHistory.h"
+#include "app/discovery/VQSearchViewController.h"
+#include "platform/foundation/Text.h"
+#include "server/Fault.h"
+#include "server/api/SearchApi.h"
+#include "tests/app/discovery/DiscoveryTest.h"
+
+namespace tavo::testing {
+namespace {
+
+using platform::Dictionary;
+using platform::TextRange;
+using platform::Value;
+
+class SearchHistoryTest : public ServicesTest {};
+
+TEST_F(SearchHistoryTest, NewestFirstDistinctAsTypedAndAtMostSix) {
+    StorageTools::removeValueForKey(VQSearchHistory::kKey);
+    for (const char* word : {"a", "b", "a"}) VQSearchHistory::save(word);
+    EXPECT_EQ(VQSearchHistory::words(), (std::vector<std::string>{"a", "b"}));
+    VQSearchHistory::save("a ");
+    EXPECT_EQ(VQSearchHistory::words(), (std::vector<std::string>{"a ", "a", "b"}));
+    for (const char* word : {"c", "d", "e", "f"}) VQSearchHistory::save(word);
+    EXPECT_EQ(VQSearchHistory::words(), (std::vector<std::string>{"f", "e", "d", "c", "a ", "a"}));
+    EXPECT_TRUE(VQSearchHistory::clear());
+    EXPECT_FALSE(VQSearchHistory::clear());
+    StorageTools::saveValueWithKey(VQSearchHistory::kKey, Value("not a list"));
+    EXPECT_TRUE(VQSearchHistory::words().empty());
+    StorageTools::removeValueForKey(VQSearchHistory::kKey);
+}
+
+TEST(SearchInputLimit, TwentyUnitsWithoutEverCuttingACharacter) {
+    const std::string twenty(20, 'x');
+    const std::string nineteen(19, 'x');
+    const std::string chinese = "北平往事北平往事北平往事北平往事北平往事";  // 20 characters, one unit each
+    struct Case {
+        const char* name;
+        std::string text;
+        TextRange range;
+        std::string replacement;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"a 20th character", nineteen, {19, 0}, "y", true},
+        {"a 21st character", twenty, {20, 0}, "y", false},
+        {"a 21st Chinese character", chinese, {20, 0}, "京", false},
+        {"a paste past the limit", "abc", {3, 0}, std::string(18, 'z'), false},
+        {"a paste up to the limit", "abc", {3, 0}, std::string(17, 'z'), true},
+        {"a replacement of a selection", twenty, {0, 5}, "12345", true},
+        {"deleting at the limit", twenty, {19, 1}, "", true},
+        {"an emoji of two units at 19", nineteen, {19, 0}, "😀", false},
+        {"an emoji of two units at 18", std::string(18, 'x'), {18, 0}, "😀", true},
+        {"any edit while the text holds an emoji", twenty + "😀", {22, 0}, "more", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VQSearchViewController::acceptsEdit(c.text, c.range, c.replacement), c.accepted) << c.name;
+}
+
+// Passes the screen's answers on and counts them by request type, so a test knows when a
+// delayed answer has come in.
+class AnswerRelay : public ProtocolToolsDelegate {
+public:
+    explicit AnswerRelay(std::weak_ptr<VQSearchViewController> screen) : screen_(std::move(screen)) {}
+    void protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) override {
+        ++answers[userInfo.get("protocol").stringValue()];
+        if (auto screen = screen_.lock()) screen->protocolFinishWithResult(result, userInfo);
+    }
+    void protocolErrorWithResult(const Value& result, const Dictionary& userInfo) override {
+        ++answers[userInfo.get("protocol").stringValue()];
+        if (auto screen = screen_.lock()) screen->protocolErrorWithResult(result, userInfo);
+    }
+    std::map<std::string, int> answers;
+
+private:
+    std::weak_ptr<VQSearchViewController> screen_;
+};
+
+class SearchScreenTest : public DiscoveryTest {
+protected:
+    void SetUp() override {
+        DiscoveryTest::SetUp();
+        screen = platform::make<VQSearchViewController>();
+        window_->setRootViewController(screen);
+        screen->viewWillAppear(false);
+        relay = std::make_shared<AnswerRelay>(screen);
+        screen->protocol()->setDelegate(relay);
+    }
+    void TearDown() override {
+        screen->viewWillDisappear(false);
+        screen.reset();
+        StorageTools::removeValueForKey(VQSearchHistory::kKey);
+        DiscoveryTest::TearDown();
+    }
+    int answered(const char* type) { return relay->answers[type]; }
+    // Runs until `count` answers of `type` are in, then lets the half-second stop fire.
+    bool answersIn(const char* type, int count) {
+        const bool in = waitFor([&] { return answered(type) >= count; });
+        platform::RunLoop::main().advance(VQSearchViewController::kStopLoadingDelay);
+        return in;
+    }
+    bool searched(const std::string& word) {
+        const int videos = answered("get_search_videos");
+        const int series = answered("get_search_series_videos");
+        screen->searchByWord(word);
+        return answersIn("get_search_videos", videos + 1) && answersIn("get_search_series_videos", series + 1);
+    }
+    std::vector<std::string> shownIds() {
+        std::vector<std::string> ids;
+        for (const Value& video : screen->normalShowArray()) ids.push_back(video["flvid"].stringValue());
+        return ids;
+    }
+    std::vector<std::string> matching(const std::string& keyword, const std::string& sort, std::size_t count) {
+        auto all = server_->site().searchApi().videosMatching(keyword, sort);
+        all.resize(std::min(all.size(), count));
+        return all;
+    }
+    std::vector<std::string> askedStarts() {
+        std::vector<std::string> starts;
+        for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
+            starts.push_back(request.params.get("start").stringValue());
+        return starts;
+    }
+
+    std::shared_ptr<VQSearchViewController> screen;
+    std::shared_ptr<AnswerRelay> relay;
+};
+
+TEST_F(SearchScreenTest, AFirstPageOfThirtyOffersMoreAndTheNextPageFollows) {
+    const auto all = server_->site().searchApi().videosMatching("美食", "all");
+    ASSERT_GT(all.size(), 30u);
+    ASSERT_LE(all.size(), 60u);
+    ASSERT_TRUE(searched("美食"));
+    EXPECT_EQ(shownIds(), matching("美食", "all", 30));
+    EXPECT_EQ(screen->num(), static_cast<std::int64_t>(all.size()));
+    EXPECT_EQ(screen->resultNum(), screen->num());
+    EXPECT_TRUE(screen->showsLoadMore());
+    EXPECT_EQ(VQSearchHistory::words(), std::vector<std::string>{"美食"});
+
+    screen->loadMore();
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(shownIds(), all);
+    EXPECT_EQ(askedStarts(), (std::vector<std::string>{"0", "30"}));
+    EXPECT_FALSE(screen->isLoadingMore());
+    EXPECT_FALSE(screen->showsLoadMore()) << "everything is shown";
+}
+
+TEST_F(SearchScreenTest, AFailedLoadMoreAsksForTheSamePageAgain) {
+    ASSERT_TRUE(searched("美食"));
+    server_->faults().setForType("get_search_videos", server::Fault::htmlPage(502).times(1));
+    screen->loadMore();
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(screen->pageNumber(), 0);
+    EXPECT_FALSE(screen->isLoadingMore()) << "the footer is free for the next pull";
+    EXPECT_EQ(shownIds(), matching("美食", "all", 30)) << "what was shown stays";
+    screen->loadMore();
+    ASSERT_TRUE(answersIn("get_search_videos", 3));
+    // (A refused request is logged without its parameters.)
+    ASSERT_EQ(askedStarts().size(), 3u);
+    EXPECT_EQ(askedStarts().back(), "30");
+    EXPECT_EQ(shownIds(), matching("美食", "all", 60));
+}
+
+TEST_F(SearchScreenTest, ALateAnswerForAnOlderKeywordNeverReplacesTheResults) {
+    server_->faults().setForType("get_search_videos", server::Fault::delay(1.0).times(1));
+    screen->searchByWord("样片");  // its videos answer comes last
+    ASSERT_TRUE(searched("美食"));
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(screen->currentSearchStr(), "美食");
+    EXPECT_EQ(shownIds(), matching("美食", "all", 30));
+}
+
+TEST_F(SearchScreenTest, ALateAnswerForAnOlderSortNeverReplacesTheResults) {
+    ASSERT_TRUE(searched("集"));
+    server_->faults().setForType("get_search_videos", server::Fault::delay(1.0).times(1));
+    screen->onClickSortBtn("times", VQNormalSectionV::kHot);  // answered last
+    screen->onClickSortBtn("save_time", VQNormalSectionV::kFresh);
+    ASSERT_TRUE(answersIn("get_search_videos", 3));
+    EXPECT_EQ(screen->currentSort(), VQNormalSectionV::kFresh);
+    EXPECT_EQ(shownIds(), matching("集", "save_time", 30));
+    EXPECT_EQ(screen->resultNum(), screen->num()) << "the count is that of the last \"all\" answer";
+}
+
+TEST_F(SearchScreenTest, ALateSuggestionsAnswerNeverReplacesTheCurrentOnes) {
+    server_->faults().setForType("get_search_tips", server::Fault::delay(1.0).times(1));
+    screen->searchTF()->setText("样片");
+    screen->textChanged();  // answered last
+    screen->searchTF()->setText("美");
+    screen->textChanged();
+    ASSERT_TRUE(answersIn("get_search_tips", 2));
+    ASSERT_FALSE(screen->keywordsArray().empty());
+    for (const Value& entry : screen->keywordsArray()) EXPECT_NE(entry["keyword"].stringValue().find("美"), std::string::npos);
+    EXPECT_FALSE(screen->isReloadHistoryWords());
+}
+
+TEST_F(SearchScreenTest, ASortFetchedBeforeShowsItsCachedPageAtOnce) {
+    ASSERT_TRUE(searched("集"));
+    screen->onClickSortBtn("times", VQNormalSectionV::kHot);
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(shownIds(), matching("集", "times", 30));
+    screen->onClickSortBtn("all", VQNormalSectionV::kAll);
+    EXPECT_EQ(shownIds(), matching("集", "all", 30)) << "before any answer";
+    ASSERT_TRUE(answersIn("get_search_videos", 3));
+    EXPECT_EQ(shownIds(), matching("集", "all", 30));
+}
+
+TEST_F(SearchScreenTest, NothingFoundShowsTheHotWords) {
+    ASSERT_TRUE(searched("没有这种东西的词"));
+    EXPECT_EQ(screen->isHasNormalData(), VQSearchViewController::kEmpty);
+    EXPECT_EQ(screen->isHasImportantData(), VQSearchViewController::kEmpty);
+    EXPECT_TRUE(screen->normalShowArray().empty());
+    EXPECT_TRUE(screen->allTagsV()->isHotWordMode());
+    EXPECT_FALSE(screen->allTagsV()->isHidden());
+    EXPECT_FALSE(screen->allTagsV()->hotwords().empty()) << "the hot words the screen asked for at start";
+    ASSERT_TRUE(searched("美食"));
+    EXPECT_TRUE(screen->allTagsV()->isHidden());
+}
+
+TEST_F(SearchScreenTest, AFailingServerShowsTheNoNetworkStateAndATapSearchesAgain) {
+    server_->faults().setForType("get_search_videos", server::Fault::htmlPage(502).times(1));
+    server_->faults().setForType("get_search_series_videos", server::Fault::htmlPage(502).times(1));
+    ASSERT_TRUE(searched("美食"));
+    EXPECT_EQ(screen->isHasNormalData(), VQSearchViewController::kFailed);
+    EXPECT_EQ(screen->isHasImportantData(), VQSearchViewController::kFailed);
+    EXPECT_FALSE(screen->statusView()->isHidden());
+    ASSERT_TRUE(screen->statusView()->touchEvent());
+    screen->statusView()->touchEvent()();
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(shownIds(), matching("美食", "all", 30));
+}
+
+TEST_F(SearchScreenTest, TheHistoryRowOffersToClearAndBackReturnsToTheStart) {
+    ASSERT_TRUE(searched("美食"));
+    screen->didClickBackBtn();
+    EXPECT_FALSE(screen->hasSearched());
+    EXPECT_TRUE(screen->searchTF()->text().empty());
+    screen->didClearInput();
+    EXPECT_TRUE(screen->isReloadHistoryWords());
+    ASSERT_EQ(screen->keywordsArray().size(), 1u);
+    EXPECT_EQ(screen->resultTV()->numberOfRowsInSection(0), 2u);
+    screen->didClickCleanSearchHistoryBtn();
+    EXPECT_TRUE(screen->keywordsArray().empty());
+    EXPECT_TRUE(VQSearchHistory::words().empty());
+}
+
+}  // namespace
+}  // namespace tavo::testing
