@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <thread>
 
 #include "server/api/Envelope.h"
 #include "server/catalogue/SampleWords.h"
@@ -95,6 +96,11 @@ void CommentApi::refuseNextPosts(int count) {
     refusals_ = count;
 }
 
+void CommentApi::holdPostUntilAnother(std::string content) {
+    std::lock_guard lock(mutex_);
+    heldContent_ = std::move(content);
+}
+
 std::vector<Dictionary> CommentApi::posts() const {
     std::lock_guard lock(mutex_);
     return posts_;
@@ -148,7 +154,17 @@ Value CommentApi::add(const ApiRequest& request) {
         return envelope::failure(envelope::kBadParameter, "评论内容不对");
     }
     if (action != "insert" && action != "reply") return envelope::failure(envelope::kBadParameter, "不认识的操作");
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (!heldContent_.empty() && content == heldContent_) {
+        heldContent_.clear();
+        const std::size_t taken = posts_.size();
+        if (postTaken_.wait_for(lock, kHoldLimit, [&] { return posts_.size() > taken; })) {
+            // The other post's answer is on its way; give it a head start to the client too.
+            lock.unlock();
+            std::this_thread::sleep_for(kHeadStart);
+            lock.lock();
+        }
+    }
     if (refusals_ > 0) {
         --refusals_;
         return envelope::failure(kPostRefused, "评论发布失败");
@@ -164,6 +180,7 @@ Value CommentApi::add(const ApiRequest& request) {
     const std::string id = record.get("id").stringValue();
     all.insert(all.begin(), Value(std::move(record)));
     posts_.push_back(request.params);
+    postTaken_.notify_all();
     return envelope::success(Dictionary{{"id", id}}, static_cast<std::int64_t>(all.size()));
 }
 

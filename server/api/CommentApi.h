@@ -7,10 +7,12 @@
 // grows with every post. Tests give a video a long thread with setThread and read what
 // was posted with posts(). refuseNextPosts makes posts fail as the site's do when it
 // cannot take a comment: an error answer, and nothing added (an "error-code" fault of the
-// FaultInjector changes only the answer, after the comment was added). Shared by worker
-// threads.
+// FaultInjector changes only the answer, after the comment was added). holdPostUntilAnother
+// makes answers arrive out of order without leaning on timing. Shared by worker threads.
 
+#include <condition_variable>
 #include <cstdint>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +40,12 @@ public:
     static platform::Array sampleThread(const std::string& flvid, int count);
     // The next `count` posts are answered with an error and not added.
     void refuseNextPosts(int count);
+    // The next post of exactly `content` waits, before it is taken, until another post was
+    // taken (at most kHoldLimit) and kHeadStart more, so a post sent after it is answered
+    // first.
+    void holdPostUntilAnother(std::string content);
+    static constexpr std::chrono::seconds kHoldLimit{10};
+    static constexpr std::chrono::milliseconds kHeadStart{1000};
     // The parameters of every accepted post, oldest first.
     std::vector<platform::Dictionary> posts() const;
 
@@ -54,6 +62,8 @@ private:
     std::vector<platform::Dictionary> posts_;
     std::int64_t nextId_ = 1;
     int refusals_ = 0;
+    std::string heldContent_;
+    std::condition_variable postTaken_;
 };
 
 }  // namespace server

@@ -11,7 +11,6 @@
 #include "app/player/PlayListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
-#include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/shell/ShellLaunchWorld.h"
 
@@ -42,9 +41,7 @@ protected:
             };
         }
         if (line == "# the server holds the next post") {
-            // Long enough that the reply sent after it lands first even on a loaded machine;
-            // the run's settle waits for the held answer.
-            return [this] { server_->faults().setForType("add_comment", server::Fault::delay(3).times(1)); };
+            return [this] { server_->site().commentApi().holdPostUntilAnother("先发出的评论后到"); };
         }
         if (line == "# the server refuses the next post") {
             return [this] { server_->site().commentApi().refuseNextPosts(1); };
