@@ -1,5 +1,6 @@
-// Pictures of a channel's list under the home tab's title bar, landscape and portrait
-// tiles, for docs/screenshots/home/. Written only when TAVO_SCREENSHOT_DIR names a folder:
+// A channel's list under the home tab's title bar, landscape and portrait tiles: every run
+// checks that the rows come with their pictures and draw; the files for docs/screenshots/home/
+// are written only when TAVO_SCREENSHOT_DIR names a folder:
 //   TAVO_SCREENSHOT_DIR=docs/screenshots/home build/tests/app/home/home_tests --gtest_filter='ChannelVideosScreenshot*'
 
 #include "app/home/ChannelsVideosViewController.h"
@@ -8,6 +9,7 @@
 #include "app/kit/CustomNavigationBar.h"
 #include "app/services/Channel.h"
 #include "tests/app/home/TilesTestWorld.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -20,7 +22,6 @@ class ChannelVideosScreenshotTest : public TilesTest {
 protected:
     void SetUp() override {
         TilesTest::SetUp();
-        if (!screenshotsWanted()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR not set";
     }
     void TearDown() override {
         if (screen) screen->view()->removeFromSuperview();
@@ -45,6 +46,7 @@ protected:
         list->setFrame({0, kListTop, 320, 568 - kListTop});
         screen->setViewHeight(568 - kListTop);
         screen->tableView()->layoutIfNeeded();
+        ASSERT_GE(screen->tableView()->visibleCells().size(), 2u) << "the channel's rows fill the screen";
         // Every picture on screen, then past the fade.
         ASSERT_TRUE(waitFor([&] {
             for (const auto& cell : screen->tableView()->visibleCells()) {
@@ -58,6 +60,10 @@ protected:
         }));
         RunLoop::main().advance(1.5);
         shoot(file);
+        const auto picture = renderer.snapshot();
+        ASSERT_TRUE(picture);
+        EXPECT_GT(pixelsUnlike(*picture, {0, kListTop, 320, 568 - kListTop}, Color::whiteColor()), 320 * 200)
+            << "tiles with their pictures cover the list";
     }
 
     std::shared_ptr<ChannelsVideosViewController> screen;

@@ -1,14 +1,12 @@
-// Pictures of a pulled list in each state, for docs/screenshots/shell/. Written only when
-// TAVO_SHELL_SHOTS names a folder:
-//   TAVO_SHELL_SHOTS=docs/screenshots/shell build/tests/app/shell/shell_tests --gtest_filter='Screenshot*'
-
-#include <cstdlib>
-#include <filesystem>
+// Pictures of a pulled list in each state: every run checks that each state draws where it
+// should; the files for docs/screenshots/shell/ are written only when asked:
+//   TAVO_SCREENSHOT_DIR=docs/screenshots/shell build/tests/app/kit/kit_tests --gtest_filter='Screenshot*'
 
 #include "app/kit/CustomNavigationBar.h"
 #include "app/kit/VQStatusView.h"
 #include "platform/graphics/BundleImages.h"
 #include "tests/app/kit/ShellTestWorld.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -52,12 +50,6 @@ class ScreenshotTests : public ShellTestWorld {
 protected:
     void SetUp() override {
         ShellTestWorld::SetUp();
-        const char* folder = std::getenv("TAVO_SHELL_SHOTS");
-        if (!folder)
-            GTEST_SKIP() << "TAVO_SHELL_SHOTS not set";
-        folder_ = folder;
-        std::filesystem::create_directories(folder_);
-
         auto statusBar = make<View>(Rect{0, 0, 320, 20});
         statusBar->setBackgroundColor(Color::rgb(0.09, 0.62, 0.93));
         window->addSubview(statusBar);
@@ -83,29 +75,34 @@ protected:
         list->tableView()->reloadData();
         window->insertSubview(list->view(), 0);
     }
-    void shoot(const std::string& name) {
-        ASSERT_TRUE(frame()->writePng(folder_ / (name + ".png")));
+    // The frame as it is now (written as NAME.png when screenshots are asked for), and how
+    // much of `area` is drawn over the list's grey.
+    int shoot(const std::string& name, const Rect& area) {
+        auto image = frame();
+        writeScreenshotIfAsked(*image, name);
+        return pixelsUnlike(*image, area, Color::white(0.96));
     }
     std::shared_ptr<VQStatusView> statusOverList() {
         auto status = VQStatusView::statusViewWithFrame(list->view()->bounds());
         list->view()->addSubview(status);
         return status;
     }
-
-    std::filesystem::path folder_;
 };
+
+// A band of the list: the header pulled into view above the rows, or the footer below them.
+Rect band(double top, double height) { return Rect{0, top, 320, height}; }
 
 TEST_F(ScreenshotTests, PulledListStates) {
     pullUntil(-40, {160, 150});
-    shoot("01-pulling");
+    EXPECT_GT(shoot("01-pulling", band(kTop, 40)), 100) << "the header shows as it is pulled";
     keepPullingUntil(-75);
     settle(0);
     clock->advance(0.3);
-    shoot("02-release-to-refresh");
+    EXPECT_GT(shoot("02-release-to-refresh", band(kTop, 75)), 100);
     release();
     settle(1.2);
     clock->advance(0.25);  // a quarter turn of the spinner
-    shoot("03-refreshing");
+    EXPECT_GT(shoot("03-refreshing", band(kTop, 60)), 100) << "the spinner and its text";
     list->finishRefreshData();
     settle(1);
 
@@ -115,18 +112,34 @@ TEST_F(ScreenshotTests, PulledListStates) {
     release();
     settle(1.2);
     clock->advance(0.5);
-    shoot("04-loading-more");
+    EXPECT_GT(shoot("04-loading-more", band(568 - 70, 70)), 100) << "the footer under the last row";
 }
 
 TEST_F(ScreenshotTests, StatusOverlayStates) {
+    // Each state changes what the list area shows.
+    auto differing = [](const Image& a, const Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x) {
+                const Color p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue) > 0.3) ++count;
+            }
+        return count;
+    };
+    auto before = frame();
     auto status = statusOverList();
     status->setLoadingViewHidden(false);
     clock->advance(0.2);
-    shoot("05-status-loading");
+    shoot("05-status-loading", band(kTop, 568 - kTop));
+    auto loading = frame();
+    EXPECT_GT(differing(*before, *loading), 100);
     status->setNoContentViewHidden(false);
-    shoot("06-status-no-content");
+    shoot("06-status-no-content", band(kTop, 568 - kTop));
+    auto noContent = frame();
+    EXPECT_GT(differing(*loading, *noContent), 100);
     status->setNoNetworkViewHidden(false);
-    shoot("07-status-no-network");
+    shoot("07-status-no-network", band(kTop, 568 - kTop));
+    EXPECT_GT(differing(*noContent, *frame()), 100);
 }
 
 }  // namespace

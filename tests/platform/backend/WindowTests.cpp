@@ -33,8 +33,7 @@ bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
 
 // Opens the demo in a real SDL window and reads back what the window shows.
 TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
-    if (underXvfb()) GTEST_SKIP();
-    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
     fs::path shot = fs::temp_directory_path() / ("tavo-window-" + std::to_string(::getpid()) + ".png");
     std::string command = std::string("xvfb-run -a -s '-screen 0 800x1200x24' ") + tavo::testing::paths::kUiDemo +
                           " --screenshot " + shot.string() + " --exit >/dev/null 2>&1";
@@ -133,7 +132,7 @@ void mouse(Uint32 type, int x, int y, Uint32 windowId = 0) {
 // application.
 TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     if (!underXvfb()) {
-        if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
         EXPECT_EQ(runUnderXvfb("WindowTests.InputReachesTheTreeAndTheApplication"), 0);
         return;
     }
@@ -186,7 +185,7 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
 // at scale 2 and shown smaller; a click lands on the point it shows.
 TEST(WindowTests, OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks) {
     if (!underXvfb()) {
-        if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
         EXPECT_EQ(runUnderXvfb("WindowTests.OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks", "1280x1024"), 0);
         return;
     }
