@@ -53,5 +53,7 @@ inline constexpr const char* kCancel = "取消";
 inline constexpr const char* kNoMoreContent = "没有更多内容了";
 inline constexpr int kPageSize = 30;
 inline constexpr double kTileRowHeight = 144;
+// The video row of two landscape tiles.
+inline constexpr unsigned kTwoTileStyle = 1;
 
 }  // namespace tavo::cloud

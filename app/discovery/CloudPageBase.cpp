@@ -18,8 +18,7 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t kTwoTileStyle = 1;
-constexpr std::size_t kTilesPerRow = 2;
+constexpr std::size_t kCloudTilesPerRow = 2;
 
 }  // namespace
 
@@ -104,12 +103,12 @@ void CloudPageBase::touchRefreshData() {
 std::shared_ptr<Video> CloudPageBase::videoOfTile(VideoCell& cell, std::uint32_t index) const {
     auto path = tableView() ? tableView()->indexPathForCell(cell) : std::nullopt;
     if (!path) return nullptr;
-    std::size_t position = path->row * kTilesPerRow + index;
+    std::size_t position = path->row * kCloudTilesPerRow + index;
     return position < items_.size() ? items_[position] : nullptr;
 }
 
 std::size_t CloudPageBase::numberOfRowsInSection(TableView&, std::size_t) {
-    return (items_.size() + kTilesPerRow - 1) / kTilesPerRow;
+    return (items_.size() + kCloudTilesPerRow - 1) / kCloudTilesPerRow;
 }
 
 double CloudPageBase::heightForRowAtIndexPath(TableView&, IndexPath) { return cloud::kTileRowHeight; }
@@ -121,9 +120,9 @@ std::shared_ptr<TableViewCell> CloudPageBase::cellForRowAtIndexPath(TableView& t
         cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
         cell->setDelegate(weakFromThis<CloudPageBase>());
     }
-    std::size_t first = path.row * kTilesPerRow;
-    std::size_t count = first < items_.size() ? std::min(kTilesPerRow, items_.size() - first) : 0;
-    cell->setStyle(kTwoTileStyle, static_cast<std::uint32_t>(count));
+    std::size_t first = path.row * kCloudTilesPerRow;
+    std::size_t count = first < items_.size() ? std::min(kCloudTilesPerRow, items_.size() - first) : 0;
+    cell->setStyle(cloud::kTwoTileStyle, static_cast<std::uint32_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
         if (items_[first + i]) cell->setCellWith(*items_[first + i], static_cast<std::uint32_t>(i));
     }

@@ -19,8 +19,8 @@ using namespace platform;
 
 namespace {
 
-const Color kTitleGrey = Color::rgb255(92, 92, 92);
-constexpr double kPromptHeight = 28;
+const Color kCloudTitleGrey = Color::rgb255(92, 92, 92);
+constexpr double kCloudPromptHeight = 28;
 
 }  // namespace
 
@@ -62,8 +62,8 @@ void CloudVideoViewController::viewWillAppear(bool animated) {
     }
     if (!loginPromptView_) {
         loginPromptView_ = ControlsUtil::buttonWithFrame(
-            {0, statusBarOffset() + CloudPageBase::kPageTop, 320, kPromptHeight}, cloud::kLoginPrompt,
-            Font::boldSystemFont(12), kTitleGrey, imageNamed("memory_bg"), imageNamed("memory_bg"), this,
+            {0, statusBarOffset() + CloudPageBase::kPageTop, 320, kCloudPromptHeight}, cloud::kLoginPrompt,
+            Font::boldSystemFont(12), kCloudTitleGrey, imageNamed("memory_bg"), imageNamed("memory_bg"), this,
             action(&CloudVideoViewController::login));
         loginPromptView_->setContentEdgeInsets({0, 0, 7, 0});
     }
@@ -81,8 +81,8 @@ void CloudVideoViewController::initNavBar() {
                                                  imageNamed("actionbar_shooting_site_press"), this,
                                                  action(&CloudVideoViewController::rightButtonAction));
     navBar_->setRightBtn(rightButton_);
-    auto title = ControlsUtil::labelWithFrame({0, 0, 150, 44}, cloud::kCloudTitle, kTitleGrey, Font::boldSystemFont(20),
-                                              Color::clear());
+    auto title = ControlsUtil::labelWithFrame({0, 0, 150, 44}, cloud::kCloudTitle, kCloudTitleGrey,
+                                              Font::boldSystemFont(20), Color::clear());
     title->setTextAlignment(TextAlignment::Center);
     navBar_->setTitleView(title);
     view()->addSubview(navBar_);
@@ -99,7 +99,7 @@ void CloudVideoViewController::initSelection() {
     };
     for (Tab tab : {Tab{cloud::kHistoryTab, 61, kHistoryTabTag}, Tab{cloud::kOnDemandTab, 165, kOnDemandTabTag}}) {
         auto button = ControlsUtil::buttonWithFrame({tab.x, 12, 95, 25}, tab.title, Font::boldSystemFont(12),
-                                                    kTitleGrey, imageNamed("btn_movie_sort_normal.png"),
+                                                    kCloudTitleGrey, imageNamed("btn_movie_sort_normal.png"),
                                                     imageNamed("btn_movie_sort_pressed.png"), this,
                                                     [weak = weakFromThis<CloudVideoViewController>()](Control& sender) {
                                                         if (auto screen = weak.lock())

@@ -28,10 +28,10 @@ using namespace platform;
 namespace {
 
 // A video shorter than this is "watched to less than 15 seconds".
-constexpr std::int64_t kShortestShownPosition = 14;
-constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kHistoryShortestShownPosition = 14;
+constexpr std::int64_t kHistorySecondsPerHour = 3600;
 
-std::size_t codePointCount(const std::string& text) {
+std::size_t historyCodePointCount(const std::string& text) {
     std::size_t count = 0;
     for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
     return count;
@@ -130,19 +130,20 @@ void PlayRecordViewController::getLocalPlayRecords() {
 
 std::string PlayRecordViewController::captionOf(const Video& record) {
     const std::string device =
-        codePointCount(record.referer().value_or("")) > 2 ? cloud::kPhoneWord : cloud::kComputerWord;
+        historyCodePointCount(record.referer().value_or("")) > 2 ? cloud::kPhoneWord : cloud::kComputerWord;
     std::int64_t position = integerValueOfText(record.play_time().value_or(""));
     std::int64_t length = integerValueOfText(record.duration().value_or("")) / 1000;
     if (position >= length) return "已在" + device + "看完";
-    if (position <= kShortestShownPosition) return device + "看至 少于15秒";
+    if (position <= kHistoryShortestShownPosition) return device + "看至 少于15秒";
     char time[32];
-    if (position <= kSecondsPerHour) {
+    if (position <= kHistorySecondsPerHour) {
         std::snprintf(time, sizeof time, "%02lld:%02lld", static_cast<long long>(position / 60),
                       static_cast<long long>(position % 60));
     } else {
-        std::int64_t rest = position % kSecondsPerHour;
-        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", static_cast<long long>(position / kSecondsPerHour),
-                      static_cast<long long>(rest / 60), static_cast<long long>(rest % 60));
+        std::int64_t rest = position % kHistorySecondsPerHour;
+        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld",
+                      static_cast<long long>(position / kHistorySecondsPerHour), static_cast<long long>(rest / 60),
+                      static_cast<long long>(rest % 60));
     }
     return device + "看至 " + time;
 }

@@ -16,8 +16,8 @@ using namespace platform;
 
 namespace {
 
-const Color kPictureFrameGrey = Color::rgb(0.898, 0.898, 0.898);
-constexpr double kPictureFadeIn = 0.8;
+const Color kFavouritePictureFrameGrey = Color::rgb(0.898, 0.898, 0.898);
+constexpr double kFavouritePictureFadeIn = 0.8;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void VQFavoriteCell::videoToView(VQFavoriteCellItemView& tile, const std::shared
     const auto& picture = tile.vPlayBtn();
     picture->setHidden(false);
     picture->layer()->setBorderWidth(0.5);
-    picture->layer()->setBorderColor(kPictureFrameGrey);
+    picture->layer()->setBorderColor(kFavouritePictureFrameGrey);
 
     const std::string title = video->title().value_or("");
     const auto& label = tile.vTitleLabel();
@@ -94,7 +94,7 @@ void VQFavoriteCell::videoToView(VQFavoriteCellItemView& tile, const std::shared
             auto button = weakPicture.lock();
             if (!button || !result.image || result.cacheType != ImageCacheType::None) return;
             button->setAlpha(0);
-            View::animate(kPictureFadeIn, [weakPicture] {
+            View::animate(kFavouritePictureFadeIn, [weakPicture] {
                 if (auto shown = weakPicture.lock()) shown->setAlpha(1);
             });
         });

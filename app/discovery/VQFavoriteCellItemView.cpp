@@ -12,9 +12,9 @@ using namespace platform;
 namespace {
 
 // The picture keeps the site's 16:9 within the tile's margins.
-constexpr double kInset = 8;
-constexpr double kPictureTop = 8;
-constexpr double kTitleGap = 6;
+constexpr double kFavouriteTileInset = 8;
+constexpr double kFavouritePictureTop = 8;
+constexpr double kFavouriteTitleGap = 6;
 
 }  // namespace
 
@@ -27,7 +27,8 @@ std::shared_ptr<VQFavoriteCellItemView> VQFavoriteCellItemView::sharedFavoriteCe
 void VQFavoriteCellItemView::build() {
     double width = Screen::bounds().width() / 2;
     setFrame({0, 0, width, kDefaultHeight});
-    Rect picture{kInset, kPictureTop, width - 2 * kInset, (width - 2 * kInset) * 9 / 16};
+    Rect picture{kFavouriteTileInset, kFavouritePictureTop, width - 2 * kFavouriteTileInset,
+                 (width - 2 * kFavouriteTileInset) * 9 / 16};
     vPlayBtn_ = make<Button>(picture);
     vPlayBtn_->setTag(kPlayTag);
     addSubview(vPlayBtn_);
@@ -41,9 +42,9 @@ void VQFavoriteCellItemView::build() {
     vDeleteBtn_->setTag(kDeleteTag);
     vDeleteBtn_->setHidden(true);
     addSubview(vDeleteBtn_);
-    vTitleLabel_ =
-        ControlsUtil::labelWithFrame({kInset, picture.maxY() + kTitleGap, picture.width(), kOneLineTitleHeight}, "",
-                                     Color::white(92 / 255.0), Font::boldSystemFont(12), Color::clear());
+    vTitleLabel_ = ControlsUtil::labelWithFrame(
+        {kFavouriteTileInset, picture.maxY() + kFavouriteTitleGap, picture.width(), kOneLineTitleHeight}, "",
+        Color::white(92 / 255.0), Font::boldSystemFont(12), Color::clear());
     vTitleLabel_->setNumberOfLines(2);
     addSubview(vTitleLabel_);
 }

@@ -21,11 +21,13 @@ using namespace platform;
 
 namespace {
 
-constexpr double kToastSeconds = 1.0;
+constexpr double kFavouritesToastSeconds = 1.0;
 // The failure class of a time-out.
-constexpr std::int64_t kTimedOut = 5;
+constexpr std::int64_t kFavouritesTimedOut = 5;
 
-void toastNoNetwork() { Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey), kToastSeconds); }
+void toastFavouritesNoNetwork() {
+    Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey), kFavouritesToastSeconds);
+}
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void VQFavoriteTableView::setPageIndex(std::int32_t index) {
 
 bool VQFavoriteTableView::networkOrToast() const {
     if (Tools::isNetworkAvailable()) return true;
-    toastNoNetwork();
+    toastFavouritesNoNetwork();
     return false;
 }
 
@@ -60,7 +62,7 @@ void VQFavoriteTableView::resetTableViewPages() {
 void VQFavoriteTableView::refreshData() {
     initProtocols();
     if (!Tools::isNetworkAvailable()) {
-        toastNoNetwork();
+        toastFavouritesNoNetwork();
         setNoNetworkViewHidden(false);
         return;
     }
@@ -96,7 +98,7 @@ void VQFavoriteTableView::getUserVideosWithRequest() {
 void VQFavoriteTableView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
     if (&view == refreshTableHeaderView_.get()) {
         if (!Tools::isNetworkAvailable()) {
-            toastNoNetwork();
+            toastFavouritesNoNetwork();
             refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
             return;
         }
@@ -105,7 +107,7 @@ void VQFavoriteTableView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
         getUserVideosWithFirstPage();
     } else if (&view == refreshTableFooterView_.get()) {
         if (!Tools::isNetworkAvailable()) {
-            toastNoNetwork();
+            toastFavouritesNoNetwork();
             refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
             return;
         }
@@ -192,7 +194,7 @@ void VQFavoriteTableView::collectAnswered(const Dictionary& result, std::int64_t
     bool firstPage = start == 0;
     if (!result.contains("data") || !NetworkTools::isSuccessAnswer(Value(result))) {
         if (!firstPage) {
-            toastNoNetwork();
+            toastFavouritesNoNetwork();
             forgetFailedPage();
             endRefreshViews();
         } else {
@@ -206,7 +208,7 @@ void VQFavoriteTableView::collectAnswered(const Dictionary& result, std::int64_t
     Videos page;
     if (auto videos = Video::videosWithDictionary(result.get("data"))) page = std::move(*videos);
     if (!firstPage && page.empty()) {
-        Tools::showToastInWindow(cloud::kNoMoreFavourites, kToastSeconds);
+        Tools::showToastInWindow(cloud::kNoMoreFavourites, kFavouritesToastSeconds);
         hasNoNextPageData_ = true;
     }
     for (auto& video : page) videoList_.push_back(std::move(video));
@@ -233,14 +235,14 @@ void VQFavoriteTableView::protocolErrorWithResult(const Value& failure, const Di
 void VQFavoriteTableView::collectFailed(const Value& failure, std::int64_t start) {
     setLoadingViewHidden(true);
     if (start != 0) {
-        toastNoNetwork();
+        toastFavouritesNoNetwork();
         forgetFailedPage();
         clearLoadingFlags();
         endRefreshViews();
         return;
     }
-    if (failure["NetworkResultType"].integerValue() == kTimedOut) {
-        toastNoNetwork();
+    if (failure["NetworkResultType"].integerValue() == kFavouritesTimedOut) {
+        toastFavouritesNoNetwork();
         if (!videoList_.empty()) {
             clearLoadingFlags();
             endRefreshViews();
@@ -316,10 +318,10 @@ void VQFavoriteTableView::deleteAnswered(bool success, const Dictionary& userInf
     deleting_.reset();
     hideHUD();
     if (!success) {
-        Tools::showToastInWindow(cloud::kDeleteFavouriteFailed, kToastSeconds);
+        Tools::showToastInWindow(cloud::kDeleteFavouriteFailed, kFavouritesToastSeconds);
         return;
     }
-    Tools::showToastInWindow(cloud::kDeletedFavourite, kToastSeconds);
+    Tools::showToastInWindow(cloud::kDeletedFavourite, kFavouritesToastSeconds);
     auto video = userInfo.get("video").objectAs<Video>();
     std::erase(videoList_, video);
     refreshLocalData();

@@ -16,8 +16,8 @@ using namespace platform;
 
 namespace {
 
-const Color kTitleGrey = Color::rgb255(92, 92, 92);
-constexpr double kEditButtonX = 274;
+const Color kFavouritesTitleGrey = Color::rgb255(92, 92, 92);
+constexpr double kFavouritesEditButtonX = 274;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void VQVideoFavoriteViewController::viewDidLoad() {
     navgationBar_->setNormalImage(imageNamed("actionbar_ic_back_normal"), imageNamed("actionbar_ic_back_pressed.png"),
                                   "left", this, back);
     auto title = ControlsUtil::labelWithFrame({0, 0, 150, CustomNavigationBar::kHeight}, cloud::kFavouritesTitle,
-                                              kTitleGrey, Font::boldSystemFont(20), Color::clear());
+                                              kFavouritesTitleGrey, Font::boldSystemFont(20), Color::clear());
     title->setTextAlignment(TextAlignment::Center);
     navgationBar_->setTitleView(title);
     view()->addSubview(navgationBar_);
@@ -55,7 +55,7 @@ void VQVideoFavoriteViewController::viewDidLoad() {
     auto normal = imageNamed("actionbar_site_normal");
     Size size = normal ? normal->size() : Size{40, CustomNavigationBar::kHeight};
     editButton_ =
-        ControlsUtil::buttonWithFrame({kEditButtonX, 0, size.width, size.height}, normal,
+        ControlsUtil::buttonWithFrame({kFavouritesEditButtonX, 0, size.width, size.height}, normal,
                                       imageNamed("actionbar_shooting_site_press"), this, [weak](Control& sender) {
                                           if (auto screen = weak.lock())
                                               screen->changeEditStatusWithBtn(static_cast<Button&>(sender));
