@@ -21,5 +21,6 @@ void drawEffectPictures();
 void drawCameraPictures();
 void drawPublishPictures();
 void drawSearchPictures();
+void drawCloudPictures();
 
 }  // namespace icons
