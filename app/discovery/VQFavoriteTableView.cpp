@@ -347,7 +347,9 @@ void VQFavoriteTableView::hideHUD() { TextHud::hide(sharedFromThis<View>()); }
 
 void VQFavoriteTableView::viewWillAppear() {
     initProtocols();
-    if (awaitedStart_ >= 0 || deleting_) {
+    bool wasOffScreen = offScreen_;
+    offScreen_ = false;
+    if (wasOffScreen && (awaitedStart_ >= 0 || deleting_)) {
         // An answer came while the page was off screen and was not delivered: the list
         // starts over rather than wait for it, or stay covered by the deletion's overlay.
         deleting_.reset();
@@ -364,6 +366,7 @@ void VQFavoriteTableView::viewWillAppear() {
 void VQFavoriteTableView::viewWillDisappear() {
     // Answers that come while the page is off screen are not delivered.
     if (protocols_) protocols_->setDelegate({});
+    offScreen_ = true;
     VQFavoriteBaseTableView::viewWillDisappear();
 }
 

@@ -90,6 +90,7 @@ private:
     bool hasNoNextPageData_ = false;
     std::int64_t awaitedStart_ = -1;   // the start of the page asked last; -1 when none is awaited
     std::shared_ptr<Video> deleting_;  // the favourite whose removal is awaited
+    bool offScreen_ = false;           // answers are not delivered meanwhile
 };
 
 }  // namespace tavo
