@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/player/LocalPlayRecordManager.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "server/catalogue/Catalogue.h"
@@ -67,6 +68,10 @@ protected:
             }
         }
         return false;
+    }
+    static bool analyticsEvent(const std::string& name) {
+        auto events = platform::Analytics::sharedInstance()->events();
+        return std::any_of(events.begin(), events.end(), [&](const auto& event) { return event.name == name; });
     }
     std::size_t requestsOf(const std::string& type) const { return server_->requestLog().entriesOfType(type).size(); }
     std::vector<std::string> startsOf(const std::string& type) const {
