@@ -272,6 +272,8 @@ void VQNearByThingsViewController::addUnknowRegionView() {
         unKnowRegionView_ = NearByUnknowRegionView::initWithFrame({0, top, 320, locationView_->frame().y() - top});
     view()->addSubview(unKnowRegionView_);
     view()->bringSubviewToFront(locationView_.get());
+    // The tip points at the camera button, which the panel suggests too.
+    if (auto tip = view()->viewWithTag(NearByFirstInTipView::kTag)) view()->bringSubviewToFront(tip.get());
 }
 
 void VQNearByThingsViewController::finishRefreshData(const std::optional<Videos>& videos) {
