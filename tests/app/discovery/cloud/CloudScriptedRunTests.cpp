@@ -11,7 +11,9 @@
 #include "app/discovery/VQNearByThingsViewController.h"
 #include "app/discovery/VQVideoFavoriteViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/player/LocalPlayRecordManager.h"
 #include "app/player/VideoPlayer.h"
+#include "app/services/Video.h"
 #include "app/services/StorageTools.h"
 #include "platform/ui/TableView.h"
 #include "server/Site.h"
@@ -19,6 +21,8 @@
 
 namespace tavo::testing {
 namespace {
+
+using platform::Array;
 
 class CloudRunTest : public HomeTabTest {
 protected:
@@ -123,6 +127,21 @@ TEST_F(CloudRunTest, ThePlayHistoryResumesAVideoWhereItStoppedAndTheOnDemandList
     StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(demo()));
     ASSERT_TRUE(launchToHome());
     run("cloud-history-run.txt");
+}
+
+TEST_F(CloudRunTest, SignedOutTheHistoryIsTheDeviceOwnUnderTheSignInPrompt) {
+    ToastPresenter::setSink(nullptr);
+    StorageTools::removeValueForKey("user_hex");
+    ASSERT_TRUE(launchToHome());
+    Array records;
+    for (const std::string& id : videos("3", 3)) {
+        auto video = Video::videoWithDictionary(server_->site().catalogue().record(id).dictionary());
+        // The catalogue keeps its addresses under "{base}", which the server fills when it answers.
+        video->setMimg(platform::replacingAll(video->mimg().value_or(""), "{base}", server_->baseUrl()));
+        records.emplace_back(LocalPlayRecordManager::dictOfVideo(*video, 95));
+    }
+    LocalPlayRecordManager::sharedInstance()->addLocalPlayRecordWith(records);
+    run("cloud-signed-out-run.txt");
 }
 
 }  // namespace

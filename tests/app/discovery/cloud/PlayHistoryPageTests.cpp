@@ -217,6 +217,20 @@ TEST_F(PlayHistoryPageTest, DeletingTheLastRecordLeavesEditModeAndDisablesTheBut
     EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty());
 }
 
+TEST_F(PlayHistoryPageTest, AVideoWatchedToItsEndStartsOverAndAnotherKeepsItsPosition) {
+    storeLocalRecords(2);
+    open();
+    auto finished = history()->records()[0];
+    auto stopped = history()->records()[1];
+    finished->setPlay_time(std::to_string(platform::integerValueOfText(finished->duration().value_or("")) / 1000));
+    stopped->setPlay_time("5");
+    history()->selectedAtIndex(*rowAt(0), 0);
+    history()->selectedAtIndex(*rowAt(0), 1);
+    EXPECT_EQ(finished->play_time(), "0");
+    EXPECT_EQ(stopped->play_time(), "5");
+    EXPECT_EQ(history()->tag(), 1) << "the history reloads on return";
+}
+
 TEST_F(PlayHistoryPageTest, ALongPressOnTheOnDemandTabDoesNotEnterEditMode) {
     storeLocalRecords(2);
     open();
