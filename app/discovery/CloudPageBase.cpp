@@ -37,6 +37,23 @@ void CloudPageBase::layoutPage() {
     tableView()->setFrame(view()->bounds());
 }
 
+void CloudPageBase::requestFirstPage() {
+    if (!Tools::isNetworkAvailableAndShowToast()) {
+        finishRefreshData();
+        return;
+    }
+    currentPage_ = 0;
+    requestFrom(0);
+}
+
+void CloudPageBase::requestNextPage() {
+    if (!Tools::isNetworkAvailableAndShowToast()) {
+        finishLoadMoreData();
+        return;
+    }
+    requestFrom(currentPage_ * cloud::kPageSize);
+}
+
 bool CloudPageBase::acceptsStart(std::int64_t start) const {
     return start == 0 || start == static_cast<std::int64_t>(currentPage_) * cloud::kPageSize;
 }

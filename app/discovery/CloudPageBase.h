@@ -50,6 +50,11 @@ public:
 protected:
     // Places the page for the current sign-in state.
     void layoutPage();
+    // The page's own request for the page at `start`.
+    virtual void requestFrom(std::int32_t start) {}
+    // With a network, the first page again (or the next one); without, the load ends.
+    void requestFirstPage();
+    void requestNextPage();
     // Whether an answer for `start` is still awaited.
     bool acceptsStart(std::int64_t start) const;
     // A page of videos arrived for `start`: a first page replaces, a later one extends;

@@ -167,12 +167,7 @@ void PlayRecordViewController::refreshData() {
         getLocalPlayRecords();
         return;
     }
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        finishRefreshData();
-        return;
-    }
-    currentPage_ = 0;
-    requestFrom(0);
+    requestFirstPage();
 }
 
 void PlayRecordViewController::loadMoreData() {
@@ -183,11 +178,7 @@ void PlayRecordViewController::loadMoreData() {
         isEnd_ = true;
         return;
     }
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        finishLoadMoreData();
-        return;
-    }
-    requestFrom(currentPage_ * cloud::kPageSize);
+    requestNextPage();
 }
 
 void PlayRecordViewController::getPlayRecordsComplete(bool success, const Value& result, const Dictionary& userInfo) {

@@ -61,7 +61,7 @@ public:
 private:
     void configureCell(VideoCell& cell) override;
     void setCanEdit(bool canEdit);
-    void requestFrom(std::int32_t start);
+    void requestFrom(std::int32_t start) override;
     void deleteRecord(const std::shared_ptr<Video>& record);
     void showEmpty();
 

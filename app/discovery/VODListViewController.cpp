@@ -59,21 +59,12 @@ void VODListViewController::requestFrom(std::int32_t start) {
 
 void VODListViewController::refreshData() {
     CloudPageBase::refreshData();
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        finishRefreshData();
-        return;
-    }
-    currentPage_ = 0;
-    requestFrom(0);
+    requestFirstPage();
 }
 
 void VODListViewController::loadMoreData() {
     CloudPageBase::loadMoreData();
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        finishLoadMoreData();
-        return;
-    }
-    requestFrom(currentPage_ * cloud::kPageSize);
+    requestNextPage();
 }
 
 void VODListViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {

@@ -36,7 +36,7 @@ public:
     void selectedAtIndex(VideoCell& cell, std::uint32_t index) override;
 
 private:
-    void requestFrom(std::int32_t start);
+    void requestFrom(std::int32_t start) override;
 
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; this page is its delegate
 };

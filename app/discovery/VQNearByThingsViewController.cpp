@@ -43,14 +43,19 @@ constexpr const char* kNearbyMicrophoneRefused =
 
 void toastNearbyNoNetwork() { Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey)); }
 
-bool accessRefused(CaptureAuthorization status) {
-    return status == CaptureAuthorization::Denied || status == CaptureAuthorization::Restricted;
-}
-
-void showNearbyAccessRefused(const char* message) {
-    auto alert = make<AlertView>(kNearbyAccessTitle, message);
-    alert->setCancelButtonTitle(kNearbyAccessButton);
-    alert->show();
+// Whether the medium may be used: a refused one gets the dialog; one not asked yet is
+// asked, and the answer is not awaited (the camera screen follows the permission itself).
+bool nearbyAccessAllowed(CaptureMedium medium, const char* refusedMessage) {
+    auto permissions = CapturePermissions::sharedInstance();
+    auto status = permissions->status(medium);
+    if (status == CaptureAuthorization::Denied || status == CaptureAuthorization::Restricted) {
+        auto alert = make<AlertView>(kNearbyAccessTitle, refusedMessage);
+        alert->setCancelButtonTitle(kNearbyAccessButton);
+        alert->show();
+        return false;
+    }
+    if (status == CaptureAuthorization::NotDetermined) permissions->requestAccess(medium, [](bool) {});
+    return true;
 }
 
 }  // namespace
@@ -361,24 +366,9 @@ void VQNearByThingsViewController::disMissLoadingFailView() {
 }
 
 void VQNearByThingsViewController::rightButtonAction() {
-    if (Tools::isSystemVersionAtLeast7()) {
-        auto permissions = CapturePermissions::sharedInstance();
-        auto camera = permissions->status(CaptureMedium::Camera);
-        if (accessRefused(camera)) {
-            showNearbyAccessRefused(kNearbyCameraRefused);
-            return;
-        }
-        // The answer is not awaited: the camera screen follows the permission itself.
-        if (camera == CaptureAuthorization::NotDetermined)
-            permissions->requestAccess(CaptureMedium::Camera, [](bool) {});
-        auto microphone = permissions->status(CaptureMedium::Microphone);
-        if (accessRefused(microphone)) {
-            showNearbyAccessRefused(kNearbyMicrophoneRefused);
-            return;
-        }
-        if (microphone == CaptureAuthorization::NotDetermined)
-            permissions->requestAccess(CaptureMedium::Microphone, [](bool) {});
-    }
+    if (Tools::isSystemVersionAtLeast7() && (!nearbyAccessAllowed(CaptureMedium::Camera, kNearbyCameraRefused) ||
+                                             !nearbyAccessAllowed(CaptureMedium::Microphone, kNearbyMicrophoneRefused)))
+        return;
     auto app = AppContext::shared();
     auto root = app ? app->rootNavigationController() : nullptr;
     if (root) app->presentOnStack(make<VQCameraViewController>(), root);

@@ -11,6 +11,7 @@
 #include "app/discovery/VQNearByThingsViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "platform/services/CapturePermissions.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
 
@@ -159,6 +160,31 @@ TEST_F(NearbyPageTest, TheTipShowsOnTheFirstVisitOnly) {
     open();
     EXPECT_FALSE(screen_->view()->viewWithTag(NearByFirstInTipView::kTag));
     StorageTools::removeValueForKey("firstEnterNearByThingsVC");
+}
+
+TEST_F(NearbyPageTest, ARefusedCameraOrMicrophoneSaysWhereToAllowIt) {
+    open();
+    auto permissions = platform::CapturePermissions::sharedInstance();
+    struct Case {
+        platform::CaptureAuthorization camera, microphone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {platform::CaptureAuthorization::Denied, platform::CaptureAuthorization::Authorized, "相机"},
+        {platform::CaptureAuthorization::Authorized, platform::CaptureAuthorization::Restricted, "麦克风"},
+    };
+    for (const Case& c : cases) {
+        permissions->setStatus(platform::CaptureMedium::Camera, c.camera);
+        permissions->setStatus(platform::CaptureMedium::Microphone, c.microphone);
+        screen_->rightButtonAction();
+        auto alerts = platform::AlertView::activeAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << c.message;
+        EXPECT_EQ(alerts[0]->title(), "温馨提示");
+        EXPECT_NE(alerts[0]->message().find(c.message), std::string::npos);
+        EXPECT_TRUE(answerDialog("知道了"));
+    }
+    permissions->setStatus(platform::CaptureMedium::Camera, platform::CaptureAuthorization::Authorized);
+    permissions->setStatus(platform::CaptureMedium::Microphone, platform::CaptureAuthorization::Authorized);
 }
 
 }  // namespace
