@@ -190,15 +190,17 @@ TEST_F(FavouritesPageTest, ATitleWiderThanItsLabelGetsTwoLines) {
 
 TEST_F(FavouritesPageTest, APageAnsweredWhileOffScreenIsAskedAgainOnReturn) {
     collect(3);
+    // The first answer is held back long enough for the page to go off screen first.
+    server_->faults().setForType("get_collect_videos", Fault::delay(0.5).times(1));
     open();
-    // The page goes off screen before its first answer, which is then not delivered.
     list()->viewWillDisappear();
     ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("get_collect_videos").size() == 1; }));
     platform::RunLoop::main().runUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(list()->videoList().empty());
+    EXPECT_TRUE(list()->videoList().empty()) << "not delivered off screen";
     list()->viewWillAppear();
     ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 3; }));
     EXPECT_TRUE(list()->statusView()->isHidden()) << "not left loading";
+    EXPECT_EQ(requestsOf("get_collect_videos"), 2u);
 }
 
 }  // namespace
