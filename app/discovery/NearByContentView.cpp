@@ -6,6 +6,7 @@
 #include "app/discovery/VQNearByThingsViewController.h"
 #include "app/home/VideoCell.h"
 #include "app/kit/AppContext.h"
+#include "app/services/Tools.h"
 #include "app/services/Video.h"
 
 namespace tavo {
@@ -65,6 +66,11 @@ void NearByContentView::loadMoreDataCompleteResultNoMoreVideos() {
     if (refreshFooterView_)
         refreshFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*tableView_,
                                                                             static_cast<float>(kFooterRoom));
+    // Before 7.0 the kept inset already makes the room the content height was grown by.
+    if (!Tools::isSystemVersionAtLeast7()) {
+        Size content = tableView_->contentSize();
+        tableView_->setContentSize({content.width, content.height - kFooterRoom});
+    }
 }
 
 void NearByContentView::reloadData() {
