@@ -54,6 +54,23 @@ void CloudPageBase::requestNextPage() {
     requestFrom(currentPage_ * cloud::kPageSize);
 }
 
+void CloudPageBase::resetPage() {
+    dismissOverlays();
+    items_.clear();
+    tableView()->reloadData();
+    layoutPage();
+}
+
+void CloudPageBase::loadFirstPageBehindOverlay() {
+    if (!Tools::isNetworkAvailableAndShowToast()) {
+        VQLoadingFailView::showForView(*view(), retryAction());
+        return;
+    }
+    LoadingViewUtil::showLoadingViewForView(*view(), std::string(shell::kLoadingContent));
+    tableView()->setScrollEnabled(false);
+    refreshData();
+}
+
 bool CloudPageBase::acceptsStart(std::int64_t start) const {
     return start == 0 || start == static_cast<std::int64_t>(currentPage_) * cloud::kPageSize;
 }

@@ -50,6 +50,11 @@ public:
 protected:
     // Places the page for the current sign-in state.
     void layoutPage();
+    // A fresh start: the overlays gone, nothing held, the page placed.
+    void resetPage();
+    // Signed in: the first page behind the loading overlay, or the failure card without a
+    // network.
+    void loadFirstPageBehindOverlay();
     // The page's own request for the page at `start`.
     virtual void requestFrom(std::int32_t start) {}
     // With a network, the first page again (or the next one); without, the load ends.

@@ -7,10 +7,7 @@
 #include "app/discovery/TextHud.h"
 #include "app/home/VideoCell.h"
 #include "app/kit/AppContext.h"
-#include "app/kit/LoadingViewUtil.h"
-#include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
-#include "app/kit/VQLoadingFailView.h"
 #include "app/player/LocalPlayRecordManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/services/AccountTools.h"
@@ -93,21 +90,12 @@ void PlayRecordViewController::clearView() {
 }
 
 void PlayRecordViewController::doInit() {
-    dismissOverlays();
-    items_.clear();
-    tableView()->reloadData();
-    layoutPage();
+    resetPage();
     if (!AccountTools::isLogin()) {
         getLocalPlayRecords();
         return;
     }
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        VQLoadingFailView::showForView(*view(), retryAction());
-        return;
-    }
-    LoadingViewUtil::showLoadingViewForView(*view(), std::string(shell::kLoadingContent));
-    tableView()->setScrollEnabled(false);
-    requestFrom(0);
+    loadFirstPageBehindOverlay();
 }
 
 void PlayRecordViewController::getLocalPlayRecords() {

@@ -6,13 +6,10 @@
 #include "app/home/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/LoadingViewUtil.h"
-#include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
-#include "app/kit/VQLoadingFailView.h"
 #include "app/services/AccountTools.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/ProtocolTools.h"
-#include "app/services/Tools.h"
 #include "app/services/Video.h"
 
 namespace tavo {
@@ -35,22 +32,13 @@ void VODListViewController::viewWillAppear(bool animated) {
 }
 
 void VODListViewController::doInit() {
-    dismissOverlays();
-    items_.clear();
-    tableView()->reloadData();
-    layoutPage();
+    resetPage();
     if (!AccountTools::isLogin()) {
         totalCount_ = 0;
         VQErrorView::showForView(*view(), cloud::kNoOnDemand, {});
         return;
     }
-    if (!Tools::isNetworkAvailableAndShowToast()) {
-        VQLoadingFailView::showForView(*view(), retryAction());
-        return;
-    }
-    LoadingViewUtil::showLoadingViewForView(*view(), std::string(shell::kLoadingContent));
-    tableView()->setScrollEnabled(false);
-    refreshData();
+    loadFirstPageBehindOverlay();
 }
 
 void VODListViewController::requestFrom(std::int32_t start) {

@@ -143,9 +143,7 @@ void VQNearByThingsViewController::leftButtonAction() {
 
 void VQNearByThingsViewController::refreshDataWithFirstIn(bool firstIn) {
     if (!Tools::isNetworkAvailable()) {
-        toastNearbyNoNetwork();
-        showLoadingFailView();
-        emptyList();
+        showNoNetwork();
         contentView_->refreshDataComplete();
         return;
     }
@@ -164,9 +162,7 @@ void VQNearByThingsViewController::refreshDataWithFirstIn(bool firstIn) {
 
 void VQNearByThingsViewController::loadMoreData() {
     if (!Tools::isNetworkAvailable()) {
-        toastNearbyNoNetwork();
-        showLoadingFailView();
-        emptyList();
+        showNoNetwork();
         contentView_->loadMoreDataComplete();
         return;
     }
@@ -176,6 +172,12 @@ void VQNearByThingsViewController::loadMoreData() {
     }
     requestFrom(currentPage_ * cloud::kPageSize);
     locationView_->locateStartAndStartAnimation();
+}
+
+void VQNearByThingsViewController::showNoNetwork() {
+    toastNearbyNoNetwork();
+    showLoadingFailView();
+    emptyList();
 }
 
 void VQNearByThingsViewController::requestFrom(std::int32_t start) {

@@ -84,7 +84,8 @@ private:
     void showRegion(const std::string& text);
     void goToUnknownRegion();
     void stopSpinning();
-    void noNetwork();
+    // Without a network a load shows the failure card over an emptied list.
+    void showNoNetwork();
     void emptyList();
     void finishRefreshData(const std::optional<Videos>& videos);
     void finishLoadMoreData(const std::optional<Videos>& videos);
