@@ -8,10 +8,10 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr double kButtonX = 24;
-constexpr double kButtonWidth = 272;
-constexpr double kButtonHeight = 34;
-constexpr double kButtonGap = 6;
+constexpr double kMoreButtonX = 24;
+constexpr double kMoreButtonWidth = 272;
+constexpr double kMoreButtonHeight = 34;
+constexpr double kMoreButtonGap = 6;
 }  // namespace
 
 std::shared_ptr<VQSearchImportantShow> VQSearchImportantShow::fromInterface() {
@@ -25,7 +25,8 @@ std::shared_ptr<VQSearchImportantShow> VQSearchImportantShow::fromInterface() {
 void VQSearchImportantShow::initUI() {
     currentShowLastIndex_ = -1;
     if (!moreBtn_) {
-        moreBtn_ = make<Button>(Rect{kButtonX, frame().height() - kMoreButtonArea, kButtonWidth, kButtonHeight});
+        moreBtn_ =
+            make<Button>(Rect{kMoreButtonX, frame().height() - kMoreButtonArea, kMoreButtonWidth, kMoreButtonHeight});
         moreBtn_->setBackgroundImage(imageNamed("btn_more_normal"), ControlStateNormal);
         moreBtn_->setBackgroundImage(imageNamed("btn_more_pressed"), ControlStateHighlighted);
         moreBtn_->setTitle(kMoreTitle);
@@ -58,7 +59,7 @@ void VQSearchImportantShow::placeMoreButton() {
         setHeight(nextCellPos_);
     } else {
         moreBtn_->setHidden(false);
-        moreBtn_->setFrame({kButtonX, nextCellPos_ + kButtonGap, kButtonWidth, kButtonHeight});
+        moreBtn_->setFrame({kMoreButtonX, nextCellPos_ + kMoreButtonGap, kMoreButtonWidth, kMoreButtonHeight});
         setHeight(nextCellPos_ + kMoreButtonArea);
     }
 }

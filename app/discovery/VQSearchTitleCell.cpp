@@ -15,18 +15,18 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr const char* kSourcesType = "get_external_series_videos";
-constexpr double kFadeDuration = 1.3;
-constexpr const char* kFadeKey = "fade";
-constexpr double kInfoX = 151;
-constexpr double kNameWidth = 38;
-constexpr double kBadgeWidth = 23;
-constexpr double kBadgeHeight = 21;
-const Color kGray128 = Color::rgb255(128, 128, 128);
-const Color kGray92 = Color::rgb255(92, 92, 92);
-const Color kBrand = Color::rgb255(23, 158, 237);
+constexpr const char* kCardSourcesType = "get_external_series_videos";
+constexpr double kCardFadeDuration = 1.3;
+constexpr const char* kCardFadeKey = "fade";
+constexpr double kCardInfoX = 151;
+constexpr double kCardNameWidth = 38;
+constexpr double kCardBadgeWidth = 23;
+constexpr double kCardBadgeHeight = 21;
+const Color kCardGray128 = Color::rgb255(128, 128, 128);
+const Color kCardGray92 = Color::rgb255(92, 92, 92);
+const Color kCardBrand = Color::rgb255(23, 158, 237);
 
-std::shared_ptr<Label> lineLabel(const Rect& frame, const Color& color) {
+std::shared_ptr<Label> cardLineLabel(const Rect& frame, const Color& color) {
     auto label = make<Label>(frame);
     label->setFont(Font::systemFont(12));
     label->setTextColor(color);
@@ -34,7 +34,7 @@ std::shared_ptr<Label> lineLabel(const Rect& frame, const Color& color) {
     return label;
 }
 
-std::int64_t episodeNumber(const Value& episode) { return episode["index"].integerValue(); }
+std::int64_t cardEpisodeNumber(const Value& episode) { return episode["index"].integerValue(); }
 }  // namespace
 
 std::shared_ptr<VQSearchTitleCell> VQSearchTitleCell::fromInterface() {
@@ -47,19 +47,21 @@ std::shared_ptr<VQSearchTitleCell> VQSearchTitleCell::fromInterface() {
     card->videoIconIV_->layer()->setBorderWidth(0.5);
     card->videoIconIV_->layer()->setBorderColor(Color::rgb255(229, 229, 229));
     card->videoIconBtn_ = make<Button>(card->videoIconIV_->frame());
-    card->videoTitleL_ = make<Label>(Rect{kInfoX, 10, kWidth - kInfoX - 10, 20});
+    card->videoTitleL_ = make<Label>(Rect{kCardInfoX, 10, kWidth - kCardInfoX - 10, 20});
     card->videoTitleL_->setFont(Font::boldSystemFont(15));
     card->videoTitleL_->setTextColor(Color::rgb255(51, 51, 51));
-    card->mainActorPreL_ = lineLabel({kInfoX, 34, kNameWidth, 16}, kGray128);
-    card->mainActorL_ = lineLabel({kInfoX + kNameWidth, 34, kWidth - kInfoX - kNameWidth - 10, 16}, kGray92);
-    card->playTimesOrZonePreL_ = lineLabel({kInfoX, 52, kNameWidth, 16}, kGray128);
-    card->playTimesOrZoneL_ = lineLabel({kInfoX + kNameWidth, 52, kWidth - kInfoX - kNameWidth - 10, 16}, kGray92);
-    card->sourceL_ = lineLabel({kInfoX, 70, kNameWidth, 18}, kGray128);
+    card->mainActorPreL_ = cardLineLabel({kCardInfoX, 34, kCardNameWidth, 16}, kCardGray128);
+    card->mainActorL_ =
+        cardLineLabel({kCardInfoX + kCardNameWidth, 34, kWidth - kCardInfoX - kCardNameWidth - 10, 16}, kCardGray92);
+    card->playTimesOrZonePreL_ = cardLineLabel({kCardInfoX, 52, kCardNameWidth, 16}, kCardGray128);
+    card->playTimesOrZoneL_ =
+        cardLineLabel({kCardInfoX + kCardNameWidth, 52, kWidth - kCardInfoX - kCardNameWidth - 10, 16}, kCardGray92);
+    card->sourceL_ = cardLineLabel({kCardInfoX, 70, kCardNameWidth, 18}, kCardGray128);
     card->sourceL_->setText("来源：");
-    card->sourceBtn_ = make<Button>(Rect{kInfoX + kNameWidth, 70, 56, 18});
+    card->sourceBtn_ = make<Button>(Rect{kCardInfoX + kCardNameWidth, 70, 56, 18});
     card->sourceBtn_->setFont(Font::boldSystemFont(12));
-    card->sourceBtn_->setTitleColor(kBrand);
-    card->sourceArrowIV_ = make<ImageView>(Rect{kInfoX + kNameWidth + 58, 76, 10, 6});
+    card->sourceBtn_->setTitleColor(kCardBrand);
+    card->sourceArrowIV_ = make<ImageView>(Rect{kCardInfoX + kCardNameWidth + 58, 76, 10, 6});
     card->sourceArrowIV_->setImage(imageNamed("form_ic_unfold_normal"));
     for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
              card->videoIconIV_, card->videoIconBtn_, card->videoTitleL_, card->mainActorPreL_, card->mainActorL_,
@@ -122,8 +124,8 @@ void VQSearchTitleCell::initUI() {
                                               return;
                                           auto fade = make<Transition>();
                                           fade->type = TransitionType::Fade;
-                                          fade->duration = kFadeDuration;
-                                          shown->layer()->addAnimation(fade, kFadeKey);
+                                          fade->duration = kCardFadeDuration;
+                                          shown->layer()->addAnimation(fade, kCardFadeKey);
                                       });
     fillInformationLines();
     const std::string type = cellDic_.get("type").stringValue();
@@ -169,7 +171,7 @@ void VQSearchTitleCell::fillInformationLines() {
 
 bool VQSearchTitleCell::isMoreThanFour() const {
     if (cellDetailArray_.size() < 4) return false;
-    return std::llabs(episodeNumber(cellDetailArray_[1]) - episodeNumber(cellDetailArray_[2])) != 1;
+    return std::llabs(cardEpisodeNumber(cellDetailArray_[1]) - cardEpisodeNumber(cellDetailArray_[2])) != 1;
 }
 
 std::string VQSearchTitleCell::updateTitle(std::int64_t index) { return std::to_string(index); }
@@ -179,7 +181,7 @@ std::shared_ptr<Button> VQSearchTitleCell::episodeButton(std::size_t position, s
         Rect{45 + 50.0 * static_cast<double>(position), kEpisodeButtonTop, kEpisodeButtonSize, kEpisodeButtonSize});
     button->setBackgroundImage(imageNamed("plot_tv_bg_normal"), ControlStateNormal);
     button->setBackgroundImage(imageNamed("plot_tv_bg_pressed"), ControlStateHighlighted);
-    button->setTitleColor(kGray128);
+    button->setTitleColor(kCardGray128);
     button->setFont(Font::boldSystemFont(13));
     button->setTag(kEpisodeTag + static_cast<int>(episode));
     addSubview(button);
@@ -187,7 +189,7 @@ std::shared_ptr<Button> VQSearchTitleCell::episodeButton(std::size_t position, s
 }
 
 void VQSearchTitleCell::placeNewBadge(double x, double y) {
-    auto badge = make<ImageView>(Rect{x, y, kBadgeWidth, kBadgeHeight});
+    auto badge = make<ImageView>(Rect{x, y, kCardBadgeWidth, kCardBadgeHeight});
     badge->setImage(imageNamed("icon_new"));
     badge->setTag(kNewBadgeTag);
     addSubview(badge);
@@ -207,7 +209,7 @@ void VQSearchTitleCell::insertDetailVideoView_TV() {
         }
         const std::size_t d = gap && b >= 3 ? b - 1 : b;
         auto button = episodeButton(b, d);
-        button->setTitle(updateTitle(episodeNumber(cellDetailArray_[d])));
+        button->setTitle(updateTitle(cardEpisodeNumber(cellDetailArray_[d])));
         button->addTarget(
             this,
             [weak = weakFromThis<VQSearchTitleCell>()](Control& sender) {
@@ -215,7 +217,7 @@ void VQSearchTitleCell::insertDetailVideoView_TV() {
             },
             ControlEventTouchUpInside);
     }
-    if (episodes > 0 && episodeNumber(cellDetailArray_[0]) != 1) placeNewBadge(62, kEpisodeButtonTop);
+    if (episodes > 0 && cardEpisodeNumber(cellDetailArray_[0]) != 1) placeNewBadge(62, kEpisodeButtonTop);
     setHeight(frame().height() + kTVAreaHeight);
 }
 
@@ -238,7 +240,7 @@ void VQSearchTitleCell::insertDetailVideoView_ZongYi() {
         title->setTag(kVarietyTitleTag + static_cast<int>(i));
         title->setText(cellDetailArray_[i]["title"].stringValue());
         title->setTextAlignment(TextAlignment::Left);
-        title->setTextColor(kGray128);
+        title->setTextColor(kCardGray128);
         title->setBackgroundColor(Color::clear());
         title->setFont(Font::boldSystemFont(12));
         title->setUserInteractionEnabled(false);
@@ -337,7 +339,7 @@ void VQSearchTitleCell::didClickBG() {
 
 void VQSearchTitleCell::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (userInfo.get("protocol").stringValue() != kSourcesType) return;
+    if (userInfo.get("protocol").stringValue() != kCardSourcesType) return;
     if (userInfo.get("id").stringValue() != chosenSourceId_) return;  // a source chosen before this one
     const double before = frame().height();
     removeDetailBtn();
