@@ -1,5 +1,6 @@
 #include "app/discovery/VQSearchTitleCell.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/kit/AppContext.h"
@@ -7,6 +8,7 @@
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/graphics/BundleImages.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/services/ImageViewLoading.h"
 #include "platform/ui/Animation.h"
 
@@ -61,6 +63,7 @@ std::shared_ptr<VQSearchTitleCell> VQSearchTitleCell::fromInterface() {
     card->sourceBtn_ = make<Button>(Rect{kCardInfoX + kCardNameWidth, 70, 56, 18});
     card->sourceBtn_->setFont(Font::boldSystemFont(12));
     card->sourceBtn_->setTitleColor(kCardBrand);
+    card->sourceBtn_->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
     card->sourceArrowIV_ = make<ImageView>(Rect{kCardInfoX + kCardNameWidth + 58, 76, 10, 6});
     card->sourceArrowIV_->setImage(imageNamed("form_ic_unfold_normal"));
     for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
@@ -94,7 +97,7 @@ void VQSearchTitleCell::initUI() {
     sourceArrowIV_->setHidden(ownSite);
     sourceL_->setHidden(ownSite);
     if (sourceBtn_->titleForState(ControlStateNormal).empty())
-        sourceBtn_->setTitle(Tools::changeWorld(cellDic_.get("site").stringValue()));
+        setSourceTitle(Tools::changeWorld(cellDic_.get("site").stringValue()));
     sourceBtn_->removeTarget(nullptr, ControlEventTouchUpInside);
     const Value& sources = cellDic_.get("opera_source");
     if (sources.isArray() && sources.array().size() >= 2) {
@@ -264,6 +267,15 @@ void VQSearchTitleCell::removeDetailBtn() {
     setHeight(frame().height() - shrink);
 }
 
+void VQSearchTitleCell::setSourceTitle(const std::string& site) {
+    sourceBtn_->setTitle(site);
+    // The arrow follows the name, whatever its length.
+    const double width = TextLayout::measure(site, sourceBtn_->font()).width;
+    Rect arrow = sourceArrowIV_->frame();
+    sourceArrowIV_->setFrame({sourceBtn_->frame().x() + std::min(width, sourceBtn_->frame().width()) + 4, arrow.y(),
+                              arrow.width(), arrow.height()});
+}
+
 void VQSearchTitleCell::setHeight(double height) {
     Rect frame = this->frame();
     setFrame({frame.x(), frame.y(), frame.width(), height});
@@ -322,7 +334,7 @@ void VQSearchTitleCell::didClickSelectSource() {
 void VQSearchTitleCell::onClickSourceTV(std::size_t index) {
     sourceArrowIV_->setImage(imageNamed("form_ic_unfold_normal"));
     const Value& source = cellDic_.get("opera_source").array().at(index);
-    sourceBtn_->setTitle(Tools::changeWorld(source["site"].stringValue()));
+    setSourceTitle(Tools::changeWorld(source["site"].stringValue()));
     chosenSourceId_ = source["id"].stringValue();
     protocol_->getSearchExternalSeriesVideoWith(Value(chosenSourceId_), Value("all"), Value("0"),
                                                 {{"id", chosenSourceId_}});

@@ -97,6 +97,7 @@ private:
     std::shared_ptr<platform::Button> episodeButton(std::size_t position, std::size_t episode);
     void placeNewBadge(double x, double y);
     void setHeight(double height);
+    void setSourceTitle(const std::string& site);
 
     std::shared_ptr<platform::ImageView> videoIconIV_;  // owned by the tree
     std::shared_ptr<platform::Button> videoIconBtn_;

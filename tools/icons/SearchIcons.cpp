@@ -95,11 +95,12 @@ void drawSearchPictures() {
     moreButton("btn_more_pressed", true);
     unfoldArrow("form_ic_unfold_normal", false);
     unfoldArrow("form_ic_unfold_back_normal", true);
+    // Drawn in the top half only: the episode number under it stays readable.
     picture("icon_new", 23, 21, [](cairo_t* cr, double w, double h) {
-        roundedRect(cr, 0, 2, w, h - 6, 3);
+        roundedRect(cr, 0, 0, w, 10, 2.5);
         set(cr, Rgb{0.93, 0.33, 0.25});
         cairo_fill(cr);
-        text(cr, "NEW", 7, true, w / 2, h - 7.5, kWhite);
+        text(cr, "NEW", 6.5, true, w / 2, 7.5, kWhite);
     });
     picture("search_clear", 20, 20, [](cairo_t* cr, double w, double h) {
         set(cr, kIdle);
