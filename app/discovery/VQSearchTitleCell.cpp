@@ -1,7 +1,6 @@
 #include "app/discovery/VQSearchTitleCell.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/kit/AppContext.h"
 #include "app/services/ServiceHosts.h"
@@ -174,7 +173,11 @@ void VQSearchTitleCell::fillInformationLines() {
 
 bool VQSearchTitleCell::isMoreThanFour() const {
     if (cellDetailArray_.size() < 4) return false;
-    return std::llabs(cardEpisodeNumber(cellDetailArray_[1]) - cardEpisodeNumber(cellDetailArray_[2])) != 1;
+    const std::int64_t second = cardEpisodeNumber(cellDetailArray_[1]);
+    const std::int64_t third = cardEpisodeNumber(cellDetailArray_[2]);
+    // Compared without a subtraction: the numbers come from the answer and may be anything.
+    const bool next = (third > second && third - 1 == second) || (second > third && second - 1 == third);
+    return !next;
 }
 
 std::string VQSearchTitleCell::updateTitle(std::int64_t index) { return std::to_string(index); }
@@ -333,7 +336,9 @@ void VQSearchTitleCell::didClickSelectSource() {
 
 void VQSearchTitleCell::onClickSourceTV(std::size_t index) {
     sourceArrowIV_->setImage(imageNamed("form_ic_unfold_normal"));
-    const Value& source = cellDic_.get("opera_source").array().at(index);
+    const Array& sources = cellDic_.get("opera_source").array();
+    if (index >= sources.size()) return;
+    const Value& source = sources[index];
     setSourceTitle(Tools::changeWorld(source["site"].stringValue()));
     chosenSourceId_ = source["id"].stringValue();
     protocol_->getSearchExternalSeriesVideoWith(Value(chosenSourceId_), Value("all"), Value("0"),
