@@ -5,7 +5,7 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr double kNumberTop = 18, kNumberHeight = 22, kCaptionHeight = 16;
+constexpr double kNumberTop = 14, kNumberHeight = 28, kCaptionHeight = 16;
 }  // namespace
 
 std::shared_ptr<UserCenterClickView> UserCenterClickView::clickViewWithFrame(const Rect& frame,
