@@ -479,7 +479,6 @@ void UserCenterViewController::scrollViewDidScroll(ScrollView& scrollView) {
 
 void UserCenterViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
     if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    // The header's trigger may have ended the footer (a refresh can shorten the list).
     if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
 }
 
