@@ -426,5 +426,26 @@ TEST_F(UserCentreTest, RecommendedTagFailureShowsTheErrorCellOnlyWhenNoTagIsHeld
     EXPECT_FALSE(centre->refreshReloading());
 }
 
+TEST_F(UserCentreTest, AnswersAndTimersAfterTheTabWentAwayReachNobody) {
+    signInAs();
+    subscribeTags(1);
+    auto centre = open();
+    std::weak_ptr<UserCenterViewController> gone = centre;
+    UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true);
+    centre->getData();
+    centre->loadMoreData();
+    centre->startGetLocation();
+    window_->setRootViewController(nullptr);
+    centre.reset();
+    centre_.reset();
+    EXPECT_TRUE(gone.expired());
+    settle();
+    server_->requestLog().clear();
+    platform::RunLoop::main().advance(UI::kLocationDelay + 2 * UI::kTimerInterval + UI::kVideoRecheckDelay);
+    settle();
+    EXPECT_EQ(requests("get_location"), 0u);
+    EXPECT_EQ(requests("get_user_videos"), 0u);
+}
+
 }  // namespace
 }  // namespace tavo::testing
