@@ -1,6 +1,6 @@
 // Pictures of the cloud-play screen and the nearby page: the sign-in prompt's strip, the
-// nearby title bar's camera button, the location bar's locate button, the unknown-region
-// picture, and the first-visit tip with its close button.
+// nearby title bar's camera button, the unknown-region picture, and the first-visit tip
+// with its close button. The locate button's pictures are the user centre's.
 
 #include <string>
 
@@ -24,27 +24,6 @@ void pin(cairo_t* cr, double cx, double top, double radius, Rgb color, double li
     cairo_stroke(cr);
     cairo_arc(cr, cx, top + radius, radius * 0.35, 0, 2 * kPi);
     cairo_stroke(cr);
-}
-
-// Cross hairs around a ring: the locate button.
-void locate(const std::string& name, Rgb color) {
-    picture(name, 21, 21, [color](cairo_t* cr, double w, double h) {
-        set(cr, color);
-        cairo_set_line_width(cr, 1.6);
-        cairo_arc(cr, w / 2, h / 2, 6.5, 0, 2 * kPi);
-        cairo_stroke(cr);
-        cairo_arc(cr, w / 2, h / 2, 2.2, 0, 2 * kPi);
-        cairo_fill(cr);
-        for (int side = 0; side < 4; ++side) {
-            cairo_save(cr);
-            cairo_translate(cr, w / 2, h / 2);
-            cairo_rotate(cr, side * kPi / 2);
-            cairo_move_to(cr, 0, -6.5);
-            cairo_line_to(cr, 0, -10);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        }
-    });
 }
 
 }  // namespace
@@ -73,9 +52,6 @@ void drawCloudPictures() {
     for (auto [look, color] : {std::pair{"normal", kBarGlyph}, std::pair{"press", kPressed}})
         picture(std::string("closestory_btn_shooting_") + look, 40, 44,
                 [color](cairo_t* cr, double w, double h) { camera(cr, w / 2, h / 2, 22, color); });
-
-    locate("closestory_btn_position", kWhite);
-    locate("closestory_btn_position_press", kBrand);
 
     // No region: a pin with a question mark beside it.
     picture("closestory_ic_searchfails", 103, 103, [](cairo_t* cr, double w, double h) {

@@ -21,6 +21,7 @@ void drawEffectPictures();
 void drawCameraPictures();
 void drawPublishPictures();
 void drawSearchPictures();
+void drawUserCentrePictures();
 void drawCloudPictures();
 
 }  // namespace icons

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     icons::drawCameraPictures();
     icons::drawPublishPictures();
     icons::drawSearchPictures();
+    icons::drawUserCentrePictures();
     icons::drawCloudPictures();
     return 0;
 }
