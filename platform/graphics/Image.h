@@ -44,10 +44,11 @@ public:
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
     // The same, with the pixels decoded on first use. For the app's own files: one whose
-    // header reads but whose pixels do not becomes an empty picture then, with a log line.
+    // header reads but whose pixels do not is found empty then (`isEmpty`), with a log line.
     static std::shared_ptr<Image> fromFileDecodedOnUse(const std::filesystem::path& path);
 
-    bool isEmpty() const { return surface_ == nullptr && !encoded_; }
+    // Decodes a picture read with `fromFileDecodedOnUse`: one whose pixels do not read is empty.
+    bool isEmpty() const { return surface() == nullptr; }
     Size size() const;  // points
     int pixelWidth() const;
     int pixelHeight() const;

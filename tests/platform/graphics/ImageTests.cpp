@@ -167,10 +167,10 @@ TEST_F(DecodedOnUseTests, SizeFromTheHeaderAndTheSamePixelsAsADecodedFile) {
     const fs::path path = write("halves@2x.png", halves(8, 4, 2)->pngData());
     auto lazy = Image::fromFileDecodedOnUse(path);
     ASSERT_TRUE(lazy);
-    EXPECT_FALSE(lazy->isEmpty());
     EXPECT_EQ(lazy->scale(), 2);
     EXPECT_EQ(lazy->size(), (Size{4, 2}));
     EXPECT_EQ(lazy->premultipliedRGBA(), Image::fromFile(path)->premultipliedRGBA());
+    EXPECT_FALSE(lazy->isEmpty());
     // A resizable copy draws from the same decoded pixels.
     EXPECT_EQ(lazy->resizable({1, 1, 1, 1})->surface(), lazy->surface());
 }
@@ -189,10 +189,12 @@ TEST_F(DecodedOnUseTests, ManyThreadsAskingAtOnceGetOneDecoding) {
 
 TEST_F(DecodedOnUseTests, WhatCannotBeDecoded) {
     const Bytes png = halves(32, 32, 1)->pngData();
-    // A readable header over pixels that are not there: the size is known, nothing is drawn.
+    // A readable header over pixels that are not there: the size is known, the picture is
+    // empty and nothing is drawn.
     auto broken = Image::fromFileDecodedOnUse(write("cut.png", Bytes(png.begin(), png.begin() + 60)));
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->size(), (Size{32, 32}));
+    EXPECT_TRUE(broken->isEmpty());
     EXPECT_FALSE(broken->surface());
     EXPECT_EQ(broken->pixel(1, 1).alpha, 0);
     EXPECT_TRUE(broken->premultipliedRGBA().empty());
