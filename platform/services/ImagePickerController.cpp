@@ -69,11 +69,18 @@ void ImagePickerController::reloadRows() {
     double y = 0;
     for (const auto& movie : movies) {
         auto row = make<Button>(Rect{0, y, width, kRowHeight});
-        row->setTitle(movie.path.filename().string() + "    " +
-                      formatDate(Date::fromSeconds(movie.modified), "yyyy-MM-dd HH:mm"));
-        row->setTitleColor(Color::black());
-        row->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
-        row->setContentEdgeInsets({0, 15, 0, 15});
+        // The name on its own line, so a long one is read whole, and the date under it.
+        auto name = make<Label>(Rect{15, 8, width - 30, 22});
+        name->setText(movie.path.filename().string());
+        name->setFont(Font::systemFont(16));
+        name->setUserInteractionEnabled(false);
+        row->addSubview(name);
+        auto date = make<Label>(Rect{15, 31, width - 30, 16});
+        date->setText(formatDate(Date::fromSeconds(movie.modified), "yyyy-MM-dd HH:mm"));
+        date->setFont(Font::systemFont(12));
+        date->setTextColor(Color::white(0.55));
+        date->setUserInteractionEnabled(false);
+        row->addSubview(date);
         row->addTarget(
             this,
             [weak = weakFromThis<ImagePickerController>(), movie](Control&) {
