@@ -117,47 +117,36 @@ void VQCameraViewController::initTopAndBottom() {
     bottomView_->addTarget(this, on(&VQCameraViewController::captureModeAction));
 }
 
+template <class Recognizer>
+std::shared_ptr<Recognizer> VQCameraViewController::addRecognizer(Handler handler) {
+    auto recognizer = platform::make<Recognizer>();
+    recognizer->addTarget([weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& g) {
+        if (auto self = weak.lock()) (self.get()->*handler)(g);
+    });
+    recognizer->setDelegate(weakFromThis<VQCameraViewController>());
+    gestureView_->addGestureRecognizer(recognizer);
+    return recognizer;
+}
+
 void VQCameraViewController::addLongPressGesture() {
-    longPress_ = platform::make<platform::LongPressGestureRecognizer>();
+    longPress_ = addRecognizer<platform::LongPressGestureRecognizer>(&VQCameraViewController::longPressGestureHandle);
     longPress_->minimumPressDuration = kFirstPress;
     longPress_->allowableMovement = kPressMovement;
-    longPress_->addTarget([weak = weakFromThis<VQCameraViewController>()](platform::GestureRecognizer& g) {
-        if (auto self = weak.lock()) self->longPressGestureHandle(g);
-    });
-    longPress_->setDelegate(weakFromThis<VQCameraViewController>());
-    gestureView_->addGestureRecognizer(longPress_);
 }
 
 void VQCameraViewController::initFocus() {
-    focusTap_ = platform::make<platform::TapGestureRecognizer>();
-    focusTap_->addTarget([weak = weakFromThis<VQCameraViewController>()](platform::GestureRecognizer& g) {
-        if (auto self = weak.lock()) self->focusAction(g);
-    });
-    focusTap_->setDelegate(weakFromThis<VQCameraViewController>());
-    gestureView_->addGestureRecognizer(focusTap_);
+    focusTap_ = addRecognizer<platform::TapGestureRecognizer>(&VQCameraViewController::focusAction);
 }
 
 void VQCameraViewController::addSwipeGesture() {
-    auto weak = weakFromThis<VQCameraViewController>();
-    for (auto direction : {platform::SwipeDirectionLeft, platform::SwipeDirectionRight}) {
-        auto swipe = platform::make<platform::SwipeGestureRecognizer>();
-        swipe->direction = direction;
-        swipe->addTarget([weak](platform::GestureRecognizer& g) {
-            if (auto self = weak.lock()) self->swipeGestureHandle(g);
-        });
-        swipe->setDelegate(weak);
-        gestureView_->addGestureRecognizer(swipe);
-        (direction == platform::SwipeDirectionLeft ? swipeLeft_ : swipeRight_) = swipe;
-    }
+    swipeLeft_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
+    swipeLeft_->direction = platform::SwipeDirectionLeft;
+    swipeRight_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
+    swipeRight_->direction = platform::SwipeDirectionRight;
 }
 
 void VQCameraViewController::addPinchGesture() {
-    pinch_ = platform::make<platform::PinchGestureRecognizer>();
-    pinch_->addTarget([weak = weakFromThis<VQCameraViewController>()](platform::GestureRecognizer& g) {
-        if (auto self = weak.lock()) self->pinchGestureHandle(g);
-    });
-    pinch_->setDelegate(weakFromThis<VQCameraViewController>());
-    gestureView_->addGestureRecognizer(pinch_);
+    pinch_ = addRecognizer<platform::PinchGestureRecognizer>(&VQCameraViewController::pinchGestureHandle);
 }
 
 void VQCameraViewController::initCaptureMode() {

@@ -197,6 +197,10 @@ public:
     const std::optional<std::filesystem::path>& handedOff() const { return handedOff_; }
 
 private:
+    using Handler = void (VQCameraViewController::*)(platform::GestureRecognizer&);
+    // A recogniser on the gesture view, this screen its delegate, calling `handler`.
+    template <class Recognizer>
+    std::shared_ptr<Recognizer> addRecognizer(Handler handler);
     void initTopAndBottom();
     void initFocus();
     void addLongPressGesture();

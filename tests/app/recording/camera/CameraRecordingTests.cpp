@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "CameraWorld.h"
 #include "app/records/VQUploadVideo.h"
 #include "platform/services/PhotoLibrary.h"
@@ -81,8 +86,7 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     ASSERT_TRUE(movie->audio);
     EXPECT_EQ(movie->video->width, 480);
     EXPECT_EQ(movie->video->height, 480);
-    EXPECT_NEAR(movie->video->end() - movie->video->start(), recorded, 1.0 / 30 + 1e-6)
-        << "from " << movie->video->start() << " to " << movie->video->end();
+    expectRecordedLength(*movie->video, recorded);
     // The album gets a copy.
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
         [] { return !platform::PhotoLibrary::sharedInstance()->assets(platform::PhotoAsset::Kind::Movie).empty(); },
@@ -108,6 +112,50 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     EXPECT_TRUE(camera->videoCamera());
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_FALSE(camera->stickerView());
+}
+
+TEST_F(CameraRecordingTest, TheStickerIsBurnedIntoTheFilteredFramesOnlyWhileTheyAreWritten) {
+    openCamera();
+    camera->setCaptureMode(0);
+    // Sticker 0 (a red heart) placed where it comes up, then filter 4 (black and white).
+    tapControl(*camera->bottomView()->effectBtn());
+    camera->didSelectedIndex(*camera->effectOptionsView(), 0);
+    tapControl(*camera->editBottomView()->saveBtn());
+    tapControl(*camera->bottomView()->effectBtn());
+    ASSERT_EQ(camera->effectMode(), 1);
+    camera->didSelectedIndex(*camera->effectOptionsView(), 4);
+    camera->effectOptionsViewBarAction(*camera->effectOptionsView());
+    EXPECT_FALSE(camera->stickerPicture()) << "idle: the sticker is a view on top";
+
+    pressDown();
+    EXPECT_TRUE(camera->stickerPicture()) << "recording: the sticker is drawn into the frames";
+    ASSERT_TRUE(recordUntil(3.1));
+    lift();
+    EXPECT_FALSE(camera->stickerPicture());
+    EXPECT_TRUE(camera->stickerView());
+    tapControl(*camera->topView()->finishBtn());
+    ASSERT_TRUE(waitForHandOff());
+
+    // A frame from the middle of the clip: grey everywhere but the red heart at its centre,
+    // where the sticker sat on the square (the screen's (160, 240) is the movie's (240, 240)).
+    const auto frame = home_ / "frame.rgb";
+    auto ran =
+        platform::testing::runProcess({"ffmpeg", "-v", "error", "-y", "-ss", "1.5", "-i", camera->handedOff()->string(),
+                                       "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", frame.string()});
+    ASSERT_TRUE(ran && ran->exitCode == 0);
+    std::ifstream in(frame, std::ios::binary);
+    std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(rgb.size(), 480u * 480 * 3);
+    auto pixel = [&](int x, int y) { return &rgb[(static_cast<std::size_t>(y) * 480 + x) * 3]; };
+    const unsigned char* heart = pixel(240, 245);
+    EXPECT_GT(heart[0], 150) << "red";
+    EXPECT_LT(heart[1], 110);
+    EXPECT_LT(heart[2], 120);
+    for (auto [x, y] : {std::pair{20, 20}, std::pair{460, 40}, std::pair{30, 450}, std::pair{440, 440}}) {
+        const unsigned char* grey = pixel(x, y);
+        EXPECT_NEAR(grey[0], grey[1], 14) << x << "," << y;
+        EXPECT_NEAR(grey[1], grey[2], 14) << x << "," << y;
+    }
 }
 
 TEST_F(CameraRecordingTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBelowThreeSeconds) {

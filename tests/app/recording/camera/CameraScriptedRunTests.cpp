@@ -69,11 +69,7 @@ protected:
         EXPECT_EQ(movie->audio->channels, 1);
         EXPECT_EQ(movie->video->width, width);
         EXPECT_EQ(movie->video->height, height);
-        // The writer's last report may count sound up to one buffer past the last picture,
-        // which the finish trims to the pictures.
-        constexpr double kFrame = 1.0 / 30, kSoundBuffer = 1024.0 / 44100;
-        EXPECT_NEAR(movie->video->end() - movie->video->start(), screen->duration(), kFrame + kSoundBuffer);
-        EXPECT_LE(movie->video->end() - movie->video->start(), screen->duration() + kFrame);
+        expectRecordedLength(*movie->video, screen->duration());
         recordings_.push_back(file);
     }
 

@@ -17,6 +17,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/gl/ProcessingContext.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/media/MovieProbe.h"
 
 namespace tavo::testing {
 
@@ -77,6 +78,15 @@ protected:
         driver_->advance(0);
     }
     static std::filesystem::path recordings() { return Tools::localVideoPath(); }
+    // The movie's pictures last as long as the screen showed, within a frame: the writer's
+    // last report may count sound up to one buffer past the last picture, which the finish
+    // trims to the pictures.
+    static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
+        constexpr double kFrame = 1.0 / 30, kSoundBuffer = 1024.0 / 44100;
+        const double length = video.end() - video.start();
+        EXPECT_LE(length, shown + kFrame) << "from " << video.start() << " to " << video.end();
+        EXPECT_GE(length, shown - kFrame - kSoundBuffer) << "from " << video.start() << " to " << video.end();
+    }
 
     std::shared_ptr<VQCameraViewController> camera;
 };
