@@ -1038,8 +1038,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
             if (hasStartRecording()) showContinueGuide();
             longPress_->minimumPressDuration = kLaterPress;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
