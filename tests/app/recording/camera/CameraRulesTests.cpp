@@ -289,5 +289,23 @@ TEST_F(CameraRulesTest, APickedMovieThatWentAwayIsRefusedWithAMessage) {
     EXPECT_FALSE(camera->handedOff());
 }
 
+TEST_F(CameraRulesTest, AMovieThatCannotBeCopiedOpensNoForm) {
+    openCamera();
+    // Something the picker answered that is no file that can be read.
+    const auto broken = home_ / "broken.mp4";
+    std::filesystem::create_directories(broken / "inside");
+    auto picker = platform::make<platform::ImagePickerController>();
+    camera->imagePickerDidFinishPickingMediaWithInfo(*picker,
+                                                     {{platform::kImagePickerMediaURL, "file://" + broken.string()}});
+    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    driver_->advance(0.6);
+    EXPECT_TRUE(toasted(VQCameraViewController::kImportFailed));
+    EXPECT_FALSE(camera->handedOff());
+    EXPECT_FALSE(camera->presentedViewController()) << "no form";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(recordings(), error))
+        ADD_FAILURE() << "left behind: " << entry.path();
+}
+
 }  // namespace
 }  // namespace tavo::testing
