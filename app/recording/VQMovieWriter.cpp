@@ -285,6 +285,10 @@ void VQMovieWriter::setInputRotation(platform::ImageRotation rotation, int) {
     if (renderer_) renderer_->setInputRotation(rotation, 0);
 }
 
+platform::GLSize VQMovieWriter::maximumOutputSize() const {
+    return renderer_ ? renderer_->maximumOutputSize() : platform::GLSize{};
+}
+
 void VQMovieWriter::newFrameReadyAtTime(platform::FrameTime time, int) {
     if (!renderer_) return;
     if (!takesFrames()) {

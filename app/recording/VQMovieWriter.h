@@ -124,6 +124,9 @@ public:
     void setInputFramebuffer(std::shared_ptr<platform::Framebuffer> framebuffer, int textureIndex) override;
     void setInputSize(platform::GLSize size, int textureIndex) override {}  // drawn at its own size
     void setInputRotation(platform::ImageRotation rotation, int textureIndex) override;
+    // The video size while the frames come upright: a stage before may draw them at that size,
+    // and they are then read back as they are.
+    platform::GLSize maximumOutputSize() const override;
     void newFrameReadyAtTime(platform::FrameTime time, int textureIndex) override;
     void endProcessing() override;
     bool enabled() const override { return enabled_; }
