@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/gl/Filter.h"
+#include "platform/gl/GLProgram.h"
 #include "platform/media/AudioSession.h"
 
 namespace tavo {
@@ -45,7 +46,10 @@ VQMovieWriter::VQMovieWriter(Passkey, std::filesystem::path movieURL, platform::
     if (!context) return;  // no GPU: the pictures cannot be drawn, the failure shows at the finish
     auto renderer = platform::Filter::make<platform::PixelReader>(context, true);
     if (!renderer) {
-        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, renderer.error().message));
+        auto logs = platform::GLProgram::buildLogs(renderer.error());
+        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, logs.program));
+        platform::logError(capture::kLogArea, filled(capture::kFragmentShaderCompileLog, logs.fragmentShader));
+        platform::logError(capture::kLogArea, filled(capture::kVertexShaderCompileLog, logs.vertexShader));
         return;
     }
     renderer_ = std::move(*renderer);
@@ -211,6 +215,10 @@ void VQMovieWriter::processAudioBuffer(const platform::AudioSamples& buffer) {
 
 void VQMovieWriter::calculateDurationWithNewTime(double movieSeconds) {
     if (auto delegate = this->delegate()) delegate->didFinishedVideoDuration(movieSeconds);
+}
+
+bool VQMovieWriter::interruptedHandlerWithTime(platform::MediaTime time, platform::MediaTime) {
+    return assetWriter_ && time.isValid() && assetWriter_->measureGap(time.seconds());
 }
 
 std::optional<platform::AudioSamples> VQMovieWriter::createOffsetSampleBuffer(const platform::AudioSamples& buffer,

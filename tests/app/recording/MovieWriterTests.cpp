@@ -200,10 +200,32 @@ TEST_F(MovieWriterTest, RepeatedInvalidAndIndefiniteTimesAreDropped) {
     EXPECT_EQ(movie->video->packets.size(), 3u);
 }
 
+// The measurement runs once per pause, at the time it is given: measured at 12 s while the
+// next picture comes at 13 s, the movie carries on at 12 s's place and holds that second's hole.
+TEST_F(MovieWriterTest, TheGapIsMeasuredOnceAfterAResumeAtTheTimeGivenAndComesOffWhatFollows) {
+    auto target = platform::paths::documents() / "video.mp4";
+    record({480, 480}, target);
+    if (HasFatalFailure()) return;
+    Feed(*this, *camera_, *writer_, 10.0, kSampleRate).run(11.0);
+    writer_->pauseRecording();
+    auto at = [](double seconds) { return platform::MediaTime::withSeconds(seconds); };
+    EXPECT_FALSE(writer_->interruptedHandlerWithTime(at(11.5), platform::MediaTime::zero())) << "nothing while paused";
+    writer_->resumeRecording();
+    EXPECT_TRUE(writer_->interruptedHandlerWithTime(at(12.0), at(kFrameInterval)));
+    EXPECT_FALSE(writer_->interruptedHandlerWithTime(at(12.5), at(kFrameInterval))) << "once a pause";
+    Feed(*this, *camera_, *writer_, 13.0, kSampleRate).run(14.0);
+    finishAndWait();
+    ASSERT_TRUE(heard_->failuresHeard().empty());
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_NEAR(movie->video->end() - movie->video->start(), 3.0, kFrameInterval);
+}
+
 TEST_F(MovieWriterTest, AFullDiskReportsTheFailureWhileRecordingAndLeavesNoFile) {
     auto target = platform::paths::documents() / "video.mp4";
     record({480, 640}, target);
     if (HasFatalFailure()) return;
+    ::testing::internal::CaptureStderr();
     {
         // Every write past 64 KB fails as on a full disk.
         platform::testing::FileSizeLimit fullDisk(64 * 1024);
@@ -214,6 +236,10 @@ TEST_F(MovieWriterTest, AFullDiskReportsTheFailureWhileRecordingAndLeavesNoFile)
             platform::RunLoop::main().drain();
         }
     }
+    auto logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(logged.find("Problem appending pixel buffer at time: ") != std::string::npos ||
+                logged.find("Problem appending audio buffer at time: ") != std::string::npos)
+        << logged;
 
     auto failures = heard_->failuresHeard();
     ASSERT_EQ(failures.size(), 1u) << "the failure is reported while the recording runs";
