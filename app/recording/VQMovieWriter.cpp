@@ -114,6 +114,12 @@ void VQMovieWriter::setHasAudioTrack(bool hasAudioTrack) { setHasAudioTrack(hasA
 void VQMovieWriter::setHasAudioTrack(bool hasAudioTrack, const std::optional<platform::Dictionary>& audioSettings) {
     hasAudioTrack_ = hasAudioTrack;
     if (!hasAudioTrack || !assetWriter_) return;
+    if (shouldPassthroughAudio_) {
+        // No settings: the microphone's own samples, at its rate, one channel.
+        int rate = platform::AudioSession::sharedInstance()->sampleRate();
+        if (rate > 0) assetWriter_->setHasAudioTrack(rate, 1, true);
+        return;
+    }
     auto settings = audioSettings ? *audioSettings
                                   : RecordedMovieFormat::audioSettings(platform::AudioSession::sharedInstance()->sampleRate());
     auto audio = RecordedMovieFormat::audio(settings);

@@ -26,15 +26,15 @@ MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, s
 
 MovieWriter::~MovieWriter() = default;
 
-void MovieWriter::setHasAudioTrack(int sampleRate, int channels) {
+void MovieWriter::setHasAudioTrack(int sampleRate, int channels, bool passthrough) {
     {
         std::lock_guard lock(timelineMutex_);
         if (recording_ || sampleRate <= 0 || channels <= 0) return;
         audioSampleRate_ = sampleRate;
         audioChannels_ = channels;
     }
-    queue_->async([self = shared_from_this(), sampleRate, channels] {
-        self->encoder_->setAudioFormat(sampleRate, channels);
+    queue_->async([self = shared_from_this(), sampleRate, channels, passthrough] {
+        self->encoder_->setAudioFormat(sampleRate, channels, passthrough);
     });
 }
 

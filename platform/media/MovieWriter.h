@@ -47,8 +47,9 @@ public:
     static Result<std::shared_ptr<MovieWriter>> create(std::filesystem::path target, MovieSettings settings);
     ~MovieWriter();
 
-    // Sound at this rate and channel count (before startRecording); none without it.
-    void setHasAudioTrack(int sampleRate, int channels = 1);
+    // Sound at this rate and channel count (before startRecording); none without it. Passed
+    // through, it is stored as it comes (16-bit PCM) rather than encoded as AAC mono.
+    void setHasAudioTrack(int sampleRate, int channels = 1, bool passthrough = false);
     bool hasAudioTrack() const;
     void setDurationHandler(DurationHandler handler);
     void setFailureHandler(FailureHandler handler);

@@ -68,13 +68,14 @@ private:
 class MovieWriterTest : public RecordingTest {
 protected:
     // The back camera held upright (frames turned right), feeding a writer of `size` that
-    // takes the microphone's sound at the hardware's rate.
-    void record(platform::Size size, const std::filesystem::path& target) {
+    // takes the microphone's sound at the hardware's rate (as it comes, when passed through).
+    void record(platform::Size size, const std::filesystem::path& target, bool passthroughAudio = false) {
         camera_ = VexoVideoCamera::init();
         ASSERT_TRUE(camera_);
         camera_->setOutputImageOrientation(VexoVideoCamera::kPortrait);
         writer_ = VQMovieWriter::initWithMovieURL(target, size);
         writer_->setDelegate(heard_);
+        writer_->setShouldPassthroughAudio(passthroughAudio);
         camera_->addTarget(writer_);
         camera_->setAudioEncodingTarget(writer_);
         ASSERT_TRUE(writer_->assetWriter());
@@ -198,6 +199,22 @@ TEST_F(MovieWriterTest, RepeatedInvalidAndIndefiniteTimesAreDropped) {
     auto movie = probeMovie(target);
     ASSERT_TRUE(movie && movie->video);
     EXPECT_EQ(movie->video->packets.size(), 3u);
+}
+
+TEST_F(MovieWriterTest, SoundPassedThroughIsStoredAsTheMicrophoneGaveIt) {
+    auto target = platform::paths::documents() / "video.mp4";
+    record({480, 480}, target, true);
+    if (HasFatalFailure()) return;
+    Feed(*this, *camera_, *writer_, 20.0, kSampleRate).run(21.5);
+    finishAndWait();
+    ASSERT_TRUE(heard_->failuresHeard().empty()) << heard_->failuresHeard().front().message;
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->audio->codec, "pcm_s16le");
+    EXPECT_EQ(movie->audio->channels, 1);
+    EXPECT_EQ(movie->audio->sampleRate, kSampleRate);
+    EXPECT_NEAR(movie->audio->end(), movie->video->end(), kFrameInterval);
+    EXPECT_NEAR(movie->video->end() - movie->video->start(), 1.5, kFrameInterval);
 }
 
 // The measurement runs once per pause, at the time it is given: measured at 12 s while the
