@@ -1,5 +1,9 @@
 #include "app/discovery/UserCenterFreshManager.h"
 
+#include <string>
+
+#include "app/accounts/LoginKeys.h"
+#include "app/transfer/UploadManager.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
@@ -7,7 +11,9 @@
 namespace tavo {
 
 std::shared_ptr<UserCenterFreshManager> UserCenterFreshManager::sharedInstance() {
-    return platform::sharedInstance<UserCenterFreshManager>();
+    auto manager = platform::sharedInstance<UserCenterFreshManager>();
+    std::call_once(manager->observersAdded_, [&manager] { manager->addNotificationObservers(); });
+    return manager;
 }
 
 bool UserCenterFreshManager::isNeedFresh() {
@@ -21,6 +27,26 @@ void UserCenterFreshManager::setSubTagIsChange(bool changed) {
     TAVO_ASSERT_MAIN_THREAD();
     subTagIsChange_ = changed;
     if (changed) platform::NotificationCenter::defaultCenter().post(kSubTagIsChangeNotification);
+}
+
+// A sign-in brings another user's subscriptions, so the next visit reloads; it is set
+// without the broadcast, which is for subscription changes.
+void UserCenterFreshManager::loginSuccess() { subTagIsChange_ = true; }
+
+void UserCenterFreshManager::myUploadedVideoChange() { ++userCenterPublishNumber_; }
+
+void UserCenterFreshManager::addNotificationObservers() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<UserCenterFreshManager> weak = weakFromThis<UserCenterFreshManager>();
+    auto on = [weak](void (UserCenterFreshManager::*handler)()) {
+        return [weak, handler](const platform::Notification&) {
+            if (auto self = weak.lock()) (self.get()->*handler)();
+        };
+    };
+    observers_.push_back(center.addObserver(this, std::string(accounts::kLoginSuccessNotification), nullptr,
+                                            on(&UserCenterFreshManager::loginSuccess)));
+    observers_.push_back(center.addObserver(this, UploadManager::kSuccessNotification, nullptr,
+                                            on(&UserCenterFreshManager::myUploadedVideoChange)));
 }
 
 }  // namespace tavo
