@@ -18,6 +18,8 @@ inline constexpr std::string_view kAccelerometerUnavailable = "The accelerometer
 inline constexpr std::string_view kCoreMotionError = "CoreMotion Error : %@";
 inline constexpr std::string_view kWriterError = "Error: %@";
 inline constexpr std::string_view kProgramLinkLog = "Program link log: %@";
+inline constexpr std::string_view kFragmentShaderCompileLog = "Fragment shader compile log: %@";
+inline constexpr std::string_view kVertexShaderCompileLog = "Vertex shader compile log: %@";
 inline constexpr std::string_view kVideoFrameDroppedBeforeRender = "1: Had to drop a video frame: %@";
 
 // The writer's output settings: the live flag, and the video and audio settings as the

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/gl/Filter.h"
+#include "platform/gl/GLProgram.h"
 #include "platform/media/AudioSession.h"
 
 namespace tavo {
@@ -45,7 +46,10 @@ VQMovieWriter::VQMovieWriter(Passkey, std::filesystem::path movieURL, platform::
     if (!context) return;  // no GPU: the pictures cannot be drawn, the failure shows at the finish
     auto renderer = platform::Filter::make<platform::PixelReader>(context, true);
     if (!renderer) {
-        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, renderer.error().message));
+        auto logs = platform::GLProgram::buildLogs(renderer.error());
+        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, logs.program));
+        platform::logError(capture::kLogArea, filled(capture::kFragmentShaderCompileLog, logs.fragmentShader));
+        platform::logError(capture::kLogArea, filled(capture::kVertexShaderCompileLog, logs.vertexShader));
         return;
     }
     renderer_ = std::move(*renderer);
@@ -110,6 +114,12 @@ void VQMovieWriter::setHasAudioTrack(bool hasAudioTrack) { setHasAudioTrack(hasA
 void VQMovieWriter::setHasAudioTrack(bool hasAudioTrack, const std::optional<platform::Dictionary>& audioSettings) {
     hasAudioTrack_ = hasAudioTrack;
     if (!hasAudioTrack || !assetWriter_) return;
+    if (shouldPassthroughAudio_) {
+        // No settings: the microphone's own samples, at its rate, one channel.
+        int rate = platform::AudioSession::sharedInstance()->sampleRate();
+        if (rate > 0) assetWriter_->setHasAudioTrack(rate, 1, true);
+        return;
+    }
     auto settings = audioSettings ? *audioSettings
                                   : RecordedMovieFormat::audioSettings(platform::AudioSession::sharedInstance()->sampleRate());
     auto audio = RecordedMovieFormat::audio(settings);
@@ -213,6 +223,10 @@ void VQMovieWriter::calculateDurationWithNewTime(double movieSeconds) {
     if (auto delegate = this->delegate()) delegate->didFinishedVideoDuration(movieSeconds);
 }
 
+bool VQMovieWriter::interruptedHandlerWithTime(platform::MediaTime time, platform::MediaTime) {
+    return assetWriter_ && time.isValid() && assetWriter_->measureGap(time.seconds());
+}
+
 std::optional<platform::AudioSamples> VQMovieWriter::createOffsetSampleBuffer(const platform::AudioSamples& buffer,
                                                                              platform::MediaTime offset) {
     if (!offset.isValid() || buffer.frameCount() == 0) return std::nullopt;
@@ -283,6 +297,10 @@ void VQMovieWriter::setInputFramebuffer(std::shared_ptr<platform::Framebuffer> f
 
 void VQMovieWriter::setInputRotation(platform::ImageRotation rotation, int) {
     if (renderer_) renderer_->setInputRotation(rotation, 0);
+}
+
+platform::GLSize VQMovieWriter::maximumOutputSize() const {
+    return renderer_ ? renderer_->maximumOutputSize() : platform::GLSize{};
 }
 
 void VQMovieWriter::newFrameReadyAtTime(platform::FrameTime time, int) {

@@ -93,6 +93,13 @@ public:
     // Tells the delegate the recorded length, given the latest written time on the movie's
     // timeline; on the calling thread.
     void calculateDurationWithNewTime(double movieSeconds);
+    // The gap measurement that every sample after a resume runs before it is written, with the
+    // sample's capture time: the time since the end of the latest sample taken before the pause
+    // joins the offset taken off every later sample, so the file plays on without a hole or a
+    // repeated time. The first sample's own `duration` plays no part in that (measured with it
+    // instead of the previous sample's, a picture would land on the previous one's time and be
+    // dropped as a repeat). Answers whether a gap was due; nothing is due while paused.
+    bool interruptedHandlerWithTime(platform::MediaTime time, platform::MediaTime duration);
     // The buffer with its time moved back by `offset`, the same samples shared; none for an
     // invalid offset or a buffer without samples.
     static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
@@ -124,6 +131,9 @@ public:
     void setInputFramebuffer(std::shared_ptr<platform::Framebuffer> framebuffer, int textureIndex) override;
     void setInputSize(platform::GLSize size, int textureIndex) override {}  // drawn at its own size
     void setInputRotation(platform::ImageRotation rotation, int textureIndex) override;
+    // The video size while the frames come upright: a stage before may draw them at that size,
+    // and they are then read back as they are.
+    platform::GLSize maximumOutputSize() const override;
     void newFrameReadyAtTime(platform::FrameTime time, int textureIndex) override;
     void endProcessing() override;
     bool enabled() const override { return enabled_; }
@@ -134,6 +144,15 @@ public:
     platform::Size videoSize() const { return videoSize_; }
     bool encodingLiveVideo() const { return encodingLiveVideo_; }
     bool hasAudioTrack() const { return hasAudioTrack_; }
+    // Sound written as the microphone gives it (16-bit PCM at its rate and channel count)
+    // instead of AAC; takes effect at the next setHasAudioTrack. Off at creation.
+    bool shouldPassthroughAudio() const { return shouldPassthroughAudio_; }
+    void setShouldPassthroughAudio(bool passthrough) { shouldPassthroughAudio_ = passthrough; }
+    // Asks that each sound buffer be given up once it is written or dropped. Off at creation.
+    // Buffers share their samples, and the writer lets go of its share at that point whatever
+    // this says, so the flag is only kept for callers that set it.
+    bool shouldInvalidateAudioSampleWhenDone() const { return shouldInvalidateAudioSampleWhenDone_; }
+    void setShouldInvalidateAudioSampleWhenDone(bool invalidate) { shouldInvalidateAudioSampleWhenDone_ = invalidate; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     // Run by the end of the chain's processing (once), in place of finishing the recording.
     void setCompletionBlock(CompletionBlock block);
@@ -166,6 +185,8 @@ private:
     // processing queue.
     std::shared_ptr<platform::PixelReader> renderer_;
     bool hasAudioTrack_ = false;  // main thread
+    bool shouldPassthroughAudio_ = false;               // main thread
+    bool shouldInvalidateAudioSampleWhenDone_ = false;  // main thread
     Metadata metaData_;           // main thread
     platform::AffineTransform transform_;  // main thread
     std::atomic<bool> enabled_{true};

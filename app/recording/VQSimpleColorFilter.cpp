@@ -252,7 +252,8 @@ std::vector<std::uint8_t> VQSimpleColorFilter::toneCurveBytes() const {
     return staging_;
 }
 
-void VQSimpleColorFilter::bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) {
+void VQSimpleColorFilter::bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix,
+                                          const platform::CropRegion&) {
     GLint unit = toneCurveUnit(prefix);
     glActiveTexture(GL_TEXTURE0 + GLenum(unit));
     glBindTexture(GL_TEXTURE_2D, toneCurve_->texture());

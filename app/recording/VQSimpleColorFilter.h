@@ -71,7 +71,8 @@ public:
 
 protected:
     platform::Result<void> prepare() override;
-    void bindExtraInputs(platform::GLProgram& program, platform::GLSize size, std::string_view prefix) override;
+    void bindExtraInputs(platform::GLProgram& program, platform::GLSize size, std::string_view prefix,
+                         const platform::CropRegion& region) override;
 
 private:
     enum Channel { Red, Green, Blue };

@@ -1,7 +1,10 @@
 #include "platform/gl/ComposedPass.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Log.h"
 #include "platform/gl/ShaderComposition.h"
+#include "platform/gl/TexelSampling.h"
 
 namespace platform {
 
@@ -44,8 +47,50 @@ std::optional<ComposedPass::Run> ComposedPass::runFor(const std::vector<ImageOut
         }
     }
     if (!cachedProgram_) return std::nullopt;
+    bool whole = stages.size() == cachedLength_;
     stages.resize(cachedLength_);
-    return Run{std::move(stages), cachedProgram_, composedName(0, ""), rotation};
+    Run run;
+    run.stages = std::move(stages);
+    run.program = cachedProgram_;
+    run.sourcePrefix = composedName(0, "");
+    run.rotation = rotation;
+    run.size = rotatedSize(size, rotation);
+    if (whole) foldCropAfter(run);
+    return run;
+}
+
+void ComposedPass::foldCropAfter(Run& run) {
+    const auto& links = run.stages.back()->targets_;
+    if (links.size() != 1 || links.front().textureIndex != 0) return;
+    auto crop = std::dynamic_pointer_cast<CropFilter>(links.front().target);
+    if (!crop) return;
+    const Filter& stage = *crop;
+    {
+        std::lock_guard lock(stage.settingsMutex_);
+        if (!(stage.outputOptions_ == TextureOptions{})) return;
+    }
+    if (!stage.enabled_ || stage.skip_ || stage.wantsMonochrome_ || stage.inputRotation_ != ImageRotation::None ||
+        !drawsAnyRegion(stage))
+        return;
+    for (const auto& folded : run.stages)
+        if (!drawsAnyRegion(*folded)) return;
+    run.region = crop->cropRegion();
+    // As the last stage would hand it the frame: the crop's size follows from it.
+    crop->setInputSize(run.size, 0);
+    run.size = crop->drawingSize();
+    run.crop = std::move(crop);
+}
+
+bool ComposedPass::drawsAnyRegion(const Filter& stage) {
+    const auto& shader = stage.program_->fragmentShader();
+    auto tokens = shaderTokens(shader);
+    return std::find(tokens.begin(), tokens.end(), "gl_FragCoord") == tokens.end() &&
+           readsCoordinateOnlyAsInput(shader) &&
+           readsCoordinateOnlyAsInput(shader, "inputImageTexture2", "textureCoordinate2");
+}
+
+TextureCoordinates ComposedPass::Run::sourceCoordinates() const {
+    return coordinatesOfRegion(textureCoordinatesFor(rotation), region);
 }
 
 std::shared_ptr<GLProgram> ComposedPass::compose(const std::vector<std::shared_ptr<Filter>>& stages) const {
@@ -78,7 +123,7 @@ void ComposedPass::bindStages(const Run& run, GLSize size) {
         // first; the first stage turns the source's size itself.
         stage.setInputSize(i == 0 ? size : drawn, 0);
         stage.uniforms_.apply(*run.program, prefix);
-        stage.bindExtraInputs(*run.program, drawn, prefix);
+        stage.bindExtraInputs(*run.program, run.size, prefix, run.region);
     }
 }
 
@@ -88,7 +133,13 @@ void ComposedPass::finish(const Run& run, const Result<void>& status, const std:
         stage->recordStatus(status);
         if (status) stage->frameFolded(time);
     }
-    if (status) run.stages.back()->frameDrawn(output, time);
+    if (run.crop) run.crop->recordStatus(status);
+    if (!status) return;
+    if (run.crop) {
+        static_cast<Filter&>(*run.crop).frameDrawn(output, time);
+    } else {
+        run.stages.back()->frameDrawn(output, time);
+    }
 }
 
 }  // namespace platform

@@ -32,16 +32,7 @@ GLSize CropFilter::sizeForInput(GLSize rotatedInputSize) const {
 }
 
 TextureCoordinates CropFilter::textureCoordinatesForInput() const {
-    // Every rotation maps the output square affinely onto the texture, so the corners of the
-    // region follow from the full-frame corners: t(u, v) = t00 + u (t10 - t00) + v (t01 - t00).
-    const auto& full = Filter::textureCoordinatesForInput();
-    auto region = cropRegion();
-    auto at = [&](float u, float v, int axis) {
-        return full[axis] + u * (full[2 + axis] - full[axis]) + v * (full[4 + axis] - full[axis]);
-    };
-    float u0 = region.x, u1 = region.x + region.width, v0 = region.y, v1 = region.y + region.height;
-    return {at(u0, v0, 0), at(u0, v0, 1), at(u1, v0, 0), at(u1, v0, 1),
-            at(u0, v1, 0), at(u0, v1, 1), at(u1, v1, 0), at(u1, v1, 1)};
+    return coordinatesOfRegion(Filter::textureCoordinatesForInput(), cropRegion());
 }
 
 }  // namespace platform

@@ -6,11 +6,6 @@
 
 namespace platform {
 
-struct CropRegion {
-    float x = 0, y = 0, width = 1, height = 1;
-    bool operator==(const CropRegion&) const = default;
-};
-
 class CropFilter : public Filter {
 public:
     explicit CropFilter(std::shared_ptr<ProcessingContext> context, CropRegion region = {});

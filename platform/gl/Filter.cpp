@@ -1,5 +1,7 @@
 #include "platform/gl/Filter.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Log.h"
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/GLError.h"
@@ -141,9 +143,36 @@ void Filter::renderAndInform(FrameTime time) {
         input->unlock();
         return;
     }
-    auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), outputFrameSize());
+    auto drawn = drawPass(*program_, uniforms_, *input_, textureCoordinatesForInput(), drawingSize());
     releaseInput();
     finishFrame(std::move(drawn), time);
+}
+
+GLSize Filter::maximumOutputSize() const {
+    if (!mayReadInputInPlace() || !targets_.empty() || inputRotation_ != ImageRotation::None) return {};
+    std::lock_guard lock(settingsMutex_);
+    return forcedSize_;
+}
+
+bool Filter::drawsAtAnySize() const {
+    if (vertexShader_ != kVertexShader || !program_->writesEveryPixel() ||
+        !program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate"))
+        return false;
+    auto tokens = shaderTokens(program_->fragmentShader());
+    return std::find(tokens.begin(), tokens.end(), "gl_FragCoord") == tokens.end();
+}
+
+GLSize Filter::drawingSize() const {
+    {
+        std::lock_guard lock(settingsMutex_);
+        if (!forcedSize_.empty()) return forcedSize_;
+    }
+    GLSize own = sizeForInput(inputSize_);
+    if (targets_.size() != 1) return own;
+    const auto& target = *targets_.front().target;
+    if (!target.enabled() || target.shouldIgnoreUpdatesToThisTarget()) return own;
+    GLSize wanted = target.maximumOutputSize();
+    return wanted.empty() || wanted == own || !drawsAtAnySize() ? own : wanted;
 }
 
 void Filter::finishFrame(Result<std::shared_ptr<Framebuffer>> drawn, FrameTime time) {
@@ -189,7 +218,7 @@ Result<std::shared_ptr<Framebuffer>> Filter::drawPass(GLProgram& program, const 
     glActiveTexture(GL_TEXTURE2);
     input.bindForSampling(readsWholeTexels(program) && mapsTexelToTexel(coordinates, input.size(), size));
     glUniform1i(program.uniform("inputImageTexture"), 2);
-    bindExtraInputs(program, size, {});
+    bindExtraInputs(program, size, {}, CropRegion{});
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
     glEnableVertexAttribArray(1);

@@ -62,6 +62,8 @@ public:
     bool shouldIgnoreUpdatesToThisTarget() const override { return skip_; }
     bool wantsMonochromeInput() const override { return wantsMonochrome_; }
     void setCurrentlyReceivingMonochromeInput(bool monochrome) override { receivingMonochrome_ = monochrome; }
+    // A read-back with a forced size, no targets and an upright input: that size.
+    GLSize maximumOutputSize() const override;
 
     // Whether the next frame of `size` from the source at `textureIndex` may be drawn inside
     // the source's own pass instead of one of this stage's (see ComposedPass.h): the stage reads
@@ -78,6 +80,14 @@ protected:
     virtual bool drawsOnePlainPass() const { return true; }
     // foldableInput for a stage drawn with `vertexShader`, which must be the stage's own.
     bool readsInputPlainly(GLSize size, int textureIndex, std::string_view vertexShader) const;
+    // Whether drawing at another size than the input's gives the same picture at another
+    // resolution: one plain strip that writes every pixel, reads its input only at the
+    // coordinate passed through, and knows nothing of the pixel grid (gl_FragCoord).
+    bool drawsAtAnySize() const;
+    // The size this frame is drawn at: the forced size, else the one the sole target draws at
+    // when it only resamples (see ImageInput::maximumOutputSize) and this stage may follow it,
+    // else the stage's own size for its input.
+    GLSize drawingSize() const;
     // A frame was drawn with this stage folded into its source's pass, at `time`.
     virtual void frameFolded(FrameTime time) {}
 
@@ -89,9 +99,10 @@ protected:
     virtual GLSize sizeForInput(GLSize rotatedInputSize) const { return rotatedInputSize; }
     virtual TextureCoordinates textureCoordinatesForInput() const;
     // Binds what a program needs beyond the first input (more textures, attributes) for a
-    // pass drawn at `size`.
+    // pass drawn at `size` that shows `region` of the stage's frame (a composed pass drawing
+    // only what a crop after it keeps; else the whole).
     // `prefix` comes before the uniforms' names (the stage's names in a composed program).
-    virtual void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) {}
+    virtual void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix, const CropRegion& region) {}
     // Hands a drawn frame on; stages that read it back first override this.
     virtual void frameDrawn(const std::shared_ptr<Framebuffer>& output, FrameTime time);
     // Stages that only read their frames back answer yes: with no targets, when the pass would

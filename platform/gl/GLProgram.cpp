@@ -1,5 +1,7 @@
 #include "platform/gl/GLProgram.h"
 
+#include <string_view>
+
 #include "platform/gl/GLError.h"
 #include "platform/gl/TexelSampling.h"
 
@@ -8,6 +10,11 @@ namespace platform {
 std::atomic<int> GLProgram::live_{0};
 
 namespace {
+
+// How a build's failure lays out its three logs, so that buildLogs can take them apart.
+constexpr std::string_view kProgramLogMark = "; program log: ";
+constexpr std::string_view kFragmentLogMark = "; fragment shader log: ";
+constexpr std::string_view kVertexLogMark = "; vertex shader log: ";
 
 // Shader and program logs come through the same pair of calls.
 std::string infoLog(GLuint object, void (*getLength)(GLuint, GLenum, GLint*),
@@ -54,6 +61,21 @@ GLProgram::~GLProgram() {
     --live_;
 }
 
+GLProgram::BuildLogs GLProgram::buildLogs(const Error& error) {
+    const auto& text = error.message;
+    auto program = text.find(kProgramLogMark);
+    auto fragment = text.find(kFragmentLogMark, program == std::string::npos ? 0 : program);
+    auto vertex = text.rfind(kVertexLogMark);
+    if (error.domain != "gl" || program == std::string::npos || fragment == std::string::npos ||
+        vertex == std::string::npos || vertex < fragment)
+        return {};
+    auto between = [&](std::size_t from, std::string_view mark, std::size_t to) {
+        return text.substr(from + mark.size(), to - from - mark.size());
+    };
+    return {between(program, kProgramLogMark, fragment), between(fragment, kFragmentLogMark, vertex),
+            text.substr(vertex + kVertexLogMark.size())};
+}
+
 Result<std::shared_ptr<GLProgram>> GLProgram::build(const std::string& vertexShader, const std::string& fragmentShader,
                                                     const std::vector<std::string>& attributes) {
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader);
@@ -72,8 +94,8 @@ Result<std::shared_ptr<GLProgram>> GLProgram::build(const std::string& vertexSha
     std::string failure;
     if (linked != GL_TRUE) {
         failure = std::string(shadersOk ? "program failed to link" : "shader failed to compile") +
-                  "; program log: " + programLog(program) + "; fragment shader log: " + shaderLog(fragment) +
-                  "; vertex shader log: " + shaderLog(vertex);
+                  std::string(kProgramLogMark) + programLog(program) + std::string(kFragmentLogMark) +
+                  shaderLog(fragment) + std::string(kVertexLogMark) + shaderLog(vertex);
     }
     // Once linked the program keeps what it needs; the shaders go either way.
     glDeleteShader(vertex);

@@ -17,9 +17,16 @@ namespace platform {
 
 class GLProgram {
 public:
+    // The logs a failed build carries in its error.
+    struct BuildLogs {
+        std::string program, fragmentShader, vertexShader;
+    };
+
     // `attributes` are bound to locations 0, 1, ... in order before linking.
     static Result<std::shared_ptr<GLProgram>> build(const std::string& vertexShader, const std::string& fragmentShader,
                                                     const std::vector<std::string>& attributes);
+    // The three logs of a build's failure; empty for any other error.
+    static BuildLogs buildLogs(const Error& error);
     ~GLProgram();
     GLProgram(const GLProgram&) = delete;
     GLProgram& operator=(const GLProgram&) = delete;

@@ -37,6 +37,11 @@ public:
     // Sources that can deliver luminance alone do so when every target wants it.
     virtual bool wantsMonochromeInput() const { return false; }
     virtual void setCurrentlyReceivingMonochromeInput(bool monochrome) {}
+    // The size this input draws every frame at, whatever it is handed, when all it does with a
+    // frame is resample it (a read-back at a fixed size); empty otherwise. A stage whose sole
+    // target answers a size may draw at that size itself, and the target then reads the frame
+    // as it is instead of drawing it once more.
+    virtual GLSize maximumOutputSize() const { return {}; }
 };
 
 }  // namespace platform

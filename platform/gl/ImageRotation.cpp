@@ -34,6 +34,16 @@ GLSize rotatedSize(GLSize size, ImageRotation rotation) {
     return rotationSwapsWidthAndHeight(rotation) ? GLSize{size.height, size.width} : size;
 }
 
+TextureCoordinates coordinatesOfRegion(const TextureCoordinates& full, CropRegion region) {
+    if (region == CropRegion{}) return full;
+    auto at = [&](float u, float v, int axis) {
+        return full[axis] + u * (full[2 + axis] - full[axis]) + v * (full[4 + axis] - full[axis]);
+    };
+    float u0 = region.x, u1 = region.x + region.width, v0 = region.y, v1 = region.y + region.height;
+    return {at(u0, v0, 0), at(u0, v0, 1), at(u1, v0, 0), at(u1, v0, 1),
+            at(u0, v1, 0), at(u0, v1, 1), at(u1, v1, 0), at(u1, v1, 1)};
+}
+
 const std::array<GLfloat, 8>& fullFrameVertices() {
     static const std::array<GLfloat, 8> vertices = {-1, -1, 1, -1, -1, 1, 1, 1};
     return vertices;

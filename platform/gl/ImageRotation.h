@@ -29,6 +29,17 @@ bool rotationSwapsWidthAndHeight(ImageRotation rotation);
 // The size a picture of `size` has once turned by `rotation`.
 GLSize rotatedSize(GLSize size, ImageRotation rotation);
 
+// A region of a picture in normalised coordinates, origin top-left; the whole by default.
+struct CropRegion {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const CropRegion&) const = default;
+};
+
+// The coordinates that draw only `region` of what `full` draws. Every rotation maps the
+// output square affinely onto the texture, so the region's corners follow from the full
+// frame's: t(u, v) = t00 + u (t10 - t00) + v (t01 - t00).
+TextureCoordinates coordinatesOfRegion(const TextureCoordinates& full, CropRegion region);
+
 // The full-frame strip that every stage draws.
 const std::array<GLfloat, 8>& fullFrameVertices();
 

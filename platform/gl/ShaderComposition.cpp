@@ -119,15 +119,14 @@ private:
 
 }  // namespace
 
-bool readsCoordinateOnlyAsInput(std::string_view shader) {
+bool readsCoordinateOnlyAsInput(std::string_view shader, std::string_view sampler, std::string_view varying) {
     auto tokens = shaderTokens(shader);
     if (hasMacros(tokens)) return false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i] != kComposedInputVarying) continue;
+        if (tokens[i] != varying) continue;
         bool declared = i >= 2 && tokens[i - 2] == "varying";
-        bool read = i >= 4 && tokens[i - 4] == "texture2D" && tokens[i - 3] == "(" &&
-                    tokens[i - 2] == kComposedInputSampler && tokens[i - 1] == "," && i + 1 < tokens.size() &&
-                    tokens[i + 1] == ")";
+        bool read = i >= 4 && tokens[i - 4] == "texture2D" && tokens[i - 3] == "(" && tokens[i - 2] == sampler &&
+                    tokens[i - 1] == "," && i + 1 < tokens.size() && tokens[i + 1] == ")";
         if (!declared && !read) return false;
     }
     return true;

@@ -30,8 +30,10 @@ std::string composedName(std::size_t stage, std::string_view name);
 // than gl_FragColor and gl_FragCoord): such runs are drawn pass by pass.
 std::optional<std::string> composeFragmentShaders(const std::vector<std::string_view>& stages);
 
-// Whether a shader uses textureCoordinate only to read its input there (and to declare it):
-// such a stage draws the same whatever coordinate a run's first stage was turned to.
-bool readsCoordinateOnlyAsInput(std::string_view shader);
+// Whether a shader uses `varying` only to read `sampler` there (and to declare it): such a
+// stage draws the same whatever coordinate a run's first stage was turned to, or whatever
+// region of the frame the run is drawn for.
+bool readsCoordinateOnlyAsInput(std::string_view shader, std::string_view sampler = kComposedInputSampler,
+                                std::string_view varying = kComposedInputVarying);
 
 }  // namespace platform

@@ -108,8 +108,11 @@ void TwoInputFilter::frameFolded(FrameTime time) {
     firstReceived_ = secondReceived_ = false;
 }
 
-void TwoInputFilter::bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) {
-    const auto& coordinates = textureCoordinatesFor(secondRotation_);
+void TwoInputFilter::bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix,
+                                     const CropRegion& region) {
+    // GL reads the attribute at the draw, after this returns.
+    secondCoordinates_ = coordinatesOfRegion(textureCoordinatesFor(secondRotation_), region);
+    const auto& coordinates = secondCoordinates_;
     auto sampler = std::string(prefix) + "inputImageTexture2";
     glActiveTexture(GL_TEXTURE3);
     second_->bindForSampling(program.samplesAtPassedCoordinate(sampler, "inputTextureCoordinate2") &&

@@ -33,12 +33,13 @@ public:
 
 protected:
     std::vector<std::string> attributeNames() const override;
-    void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix) override;
+    void bindExtraInputs(GLProgram& program, GLSize size, std::string_view prefix, const CropRegion& region) override;
     void frameFolded(FrameTime time) override;
 
 private:
     std::shared_ptr<Framebuffer> second_;
     ImageRotation secondRotation_ = ImageRotation::None;
+    TextureCoordinates secondCoordinates_{};           // of the pass being drawn (processing queue)
     std::optional<FrameTime> firstTime_, secondTime_;  // empty until a frame came
     std::atomic<bool> hasFirstInput_{false};  // asked from any thread when connecting
     bool firstReceived_ = false;

@@ -6,6 +6,7 @@
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/GLError.h"
 #include "platform/gl/ImageRotation.h"
+#include "platform/gl/TexelSampling.h"
 
 namespace platform {
 
@@ -128,10 +129,12 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         if (status = upload(frame); !status) return;
         // Stages wanting monochrome never fold, so a composed run always starts from colour.
         auto run = composed_->runFor(targets_, frame.size);
-        foldedStages_ = run ? static_cast<int>(run->stages.size()) : 0;
-        // A run whose first stage turns the frame is drawn turned, at the turned size.
-        auto rotation = run ? run->rotation : ImageRotation::None;
-        auto fetched = context_->framebufferCache().fetch(rotatedSize(frame.size, rotation));
+        foldedStages_ = run ? run->foldedCount() : 0;
+        // A run whose first stage turns the frame is drawn turned, at the turned size, or only
+        // the region a crop after it keeps, at the crop's size.
+        GLSize drawn = run ? run->size : frame.size;
+        auto coordinates = run ? run->sourceCoordinates() : textureCoordinatesFor(ImageRotation::None);
+        auto fetched = context_->framebufferCache().fetch(drawn);
         if (!fetched) {
             status = fetched.error();
             return;
@@ -148,7 +151,8 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         glActiveTexture(GL_TEXTURE4);
         // The luminance plane is read texel for texel; the chroma keeps its nearest filtering.
         luminance_->bindForSampling(
-            program.samplesAtPassedCoordinate(prefix + "luminanceTexture", "inputTextureCoordinate"));
+            program.samplesAtPassedCoordinate(prefix + "luminanceTexture", "inputTextureCoordinate") &&
+            mapsTexelToTexel(coordinates, frame.size, drawn));
         glUniform1i(program.uniform(prefix + "luminanceTexture"), 4);
         glActiveTexture(GL_TEXTURE5);
         chrominance_->bindForSampling(false);
@@ -159,7 +163,7 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, fullFrameVertices().data());
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinatesFor(rotation).data());
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         status = checkGLError("converting a frame");
         if (status) for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);

@@ -104,6 +104,7 @@ void av_packet_rescale_ts(AVPacket *pkt, AVRational tb_src, AVRational tb_dst) {
 void av_packet_unref(AVPacket *pkt) { TAVO_FFMPEG_FORWARD(av_packet_unref, pkt); }
 int av_read_frame(AVFormatContext *s, AVPacket *pkt) { TAVO_FFMPEG_FORWARD(av_read_frame, s, pkt); }
 int64_t av_rescale(int64_t a, int64_t b, int64_t c) { TAVO_FFMPEG_FORWARD(av_rescale, a, b, c); }
+int av_samples_get_buffer_size(int *linesize, int nb_channels, int nb_samples, enum AVSampleFormat sample_fmt, int align) { TAVO_FFMPEG_FORWARD(av_samples_get_buffer_size, linesize, nb_channels, nb_samples, sample_fmt, align); }
 int av_samples_set_silence(uint8_t **audio_data, int offset, int nb_samples, int nb_channels, enum AVSampleFormat sample_fmt) { TAVO_FFMPEG_FORWARD(av_samples_set_silence, audio_data, offset, nb_samples, nb_channels, sample_fmt); }
 int av_seek_frame(AVFormatContext *s, int stream_index, int64_t timestamp, int flags) { TAVO_FFMPEG_FORWARD(av_seek_frame, s, stream_index, timestamp, flags); }
 uint8_t * av_stream_get_side_data(const AVStream *stream, enum AVPacketSideDataType type, size_t *size) { TAVO_FFMPEG_FORWARD(av_stream_get_side_data, stream, type, size); }

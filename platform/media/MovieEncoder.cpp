@@ -125,10 +125,11 @@ Result<void> MovieEncoder::outcome() const {
     return {};
 }
 
-void MovieEncoder::setAudioFormat(int sampleRate, int channels) {
+void MovieEncoder::setAudioFormat(int sampleRate, int channels, bool passthrough) {
     if (begun_) return;
     settings_.audioSampleRate = sampleRate;
     settings_.audioChannels = channels;
+    settings_.audioPassthrough = passthrough;
 }
 
 void MovieEncoder::setTransform(const AffineTransform& transform) {
@@ -180,27 +181,28 @@ Result<void> MovieEncoder::begin() {
     for (const auto& [key, value] : settings_.metadata) av_dict_set(&s.format->metadata, key.c_str(), value.c_str(), 0);
 
     if (settings_.audioSampleRate > 0) {
-        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!aac) return fail("no AAC encoder");
-        s.audio = avcodec_alloc_context3(aac);
-        s.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        bool passthrough = settings_.audioPassthrough;
+        const AVCodec* codec = avcodec_find_encoder(passthrough ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
+        if (!codec) return fail(passthrough ? "no PCM encoder" : "no AAC encoder");
+        s.audio = avcodec_alloc_context3(codec);
+        s.audio->sample_fmt = passthrough ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
         s.audio->sample_rate = settings_.audioSampleRate;
-        av_channel_layout_default(&s.audio->ch_layout, 1);
-        s.audio->bit_rate = settings_.audioBitRate;
+        av_channel_layout_default(&s.audio->ch_layout, passthrough ? settings_.audioChannels : 1);
+        if (!passthrough) s.audio->bit_rate = settings_.audioBitRate;
         s.audio->time_base = {1, settings_.audioSampleRate};
         if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        status = avcodec_open2(s.audio, aac, nullptr);
-        if (status < 0) return fail("AAC encoder: " + ffmpegErrorText(status));
+        status = avcodec_open2(s.audio, codec, nullptr);
+        if (status < 0) return fail("sound encoder: " + ffmpegErrorText(status));
         s.audioStream = avformat_new_stream(s.format, nullptr);
         avcodec_parameters_from_context(s.audioStream->codecpar, s.audio);
         s.audioStream->time_base = s.audio->time_base;
         AVChannelLayout input;
         av_channel_layout_default(&input, settings_.audioChannels);
-        status = swr_alloc_set_opts2(&s.resampler, &s.audio->ch_layout, AV_SAMPLE_FMT_FLTP, s.audio->sample_rate,
+        status = swr_alloc_set_opts2(&s.resampler, &s.audio->ch_layout, s.audio->sample_fmt, s.audio->sample_rate,
                                      &input, AV_SAMPLE_FMT_S16, settings_.audioSampleRate, 0, nullptr);
         av_channel_layout_uninit(&input);
         if (status < 0 || swr_init(s.resampler) < 0) return fail("sound conversion could not start");
-        s.fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 1, 1024 * 4);
+        s.fifo = av_audio_fifo_alloc(s.audio->sample_fmt, s.audio->ch_layout.nb_channels, 1024 * 4);
     }
 
     AVDictionary* options = nullptr;
@@ -280,29 +282,32 @@ Result<void> MovieEncoder::appendAudio(const AudioSamples& sound, double time) {
     if (std::llabs(drift) > count / 2) {
         if (drift > 0) {  // a hole: fill it with silence
             std::vector<std::int16_t> silence(static_cast<std::size_t>(drift) * sound.channels, 0);
-            const auto* input = reinterpret_cast<const std::uint8_t*>(silence.data());
-            std::vector<float> converted(static_cast<std::size_t>(drift) + 64);
-            auto* output = reinterpret_cast<std::uint8_t*>(converted.data());
-            int made = swr_convert(s.resampler, &output, static_cast<int>(converted.size()), &input,
-                                   static_cast<int>(drift));
-            if (made > 0) av_audio_fifo_write(s.fifo, reinterpret_cast<void**>(&output), made);
-            s.nextSample += drift;
+            if (auto queued = queueSound(silence.data(), static_cast<int>(drift)); !queued) return queued;
         } else {  // an overlap: drop what was already laid down
             int skip = static_cast<int>(std::min<std::int64_t>(-drift, count));
             data += static_cast<std::ptrdiff_t>(skip) * sound.channels;
             count -= skip;
         }
     }
-    if (count > 0) {
-        std::vector<float> converted(static_cast<std::size_t>(count) + 64);
-        const auto* input = reinterpret_cast<const std::uint8_t*>(data);
-        auto* output = reinterpret_cast<std::uint8_t*>(converted.data());
-        int made = swr_convert(s.resampler, &output, static_cast<int>(converted.size()), &input, count);
-        if (made < 0) return fail("sound conversion: " + ffmpegErrorText(made));
-        av_audio_fifo_write(s.fifo, reinterpret_cast<void**>(&output), made);
-        s.nextSample += count;
-    }
+    if (count > 0)
+        if (auto queued = queueSound(data, count); !queued) return queued;
     return encodeAudioFrames(false);
+}
+
+Result<void> MovieEncoder::queueSound(const std::int16_t* data, int count) {
+    auto& s = *streams_;
+    // One plane either way: AAC's float samples are mono, PCM's are interleaved.
+    constexpr int kSlack = 64;  // what the converter may still hold from the last call
+    int size =
+        av_samples_get_buffer_size(nullptr, s.audio->ch_layout.nb_channels, count + kSlack, s.audio->sample_fmt, 1);
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(std::max(size, 0)));
+    const auto* input = reinterpret_cast<const std::uint8_t*>(data);
+    auto* output = converted.data();
+    int made = swr_convert(s.resampler, &output, count + kSlack, &input, count);
+    if (made < 0) return fail("sound conversion: " + ffmpegErrorText(made));
+    av_audio_fifo_write(s.fifo, reinterpret_cast<void**>(&output), made);
+    s.nextSample += count;
+    return {};
 }
 
 Result<void> MovieEncoder::encodeAudioFrames(bool flush) {
@@ -315,12 +320,12 @@ Result<void> MovieEncoder::encodeAudioFrames(bool flush) {
     while ((av_audio_fifo_size(s.fifo) >= frameSize && coveredByPictures()) ||
            (flush && av_audio_fifo_size(s.fifo) > 0)) {
         int take = std::min(frameSize, av_audio_fifo_size(s.fifo));
-        s.sound->format = AV_SAMPLE_FMT_FLTP;
+        s.sound->format = s.audio->sample_fmt;
         s.sound->sample_rate = s.audio->sample_rate;
         av_channel_layout_copy(&s.sound->ch_layout, &s.audio->ch_layout);
         s.sound->nb_samples = frameSize;  // a short last frame is padded with silence
         if (av_frame_get_buffer(s.sound, 0) < 0) return fail("out of memory for sound");
-        av_samples_set_silence(s.sound->data, 0, frameSize, 1, AV_SAMPLE_FMT_FLTP);
+        av_samples_set_silence(s.sound->data, 0, frameSize, s.audio->ch_layout.nb_channels, s.audio->sample_fmt);
         av_audio_fifo_read(s.fifo, reinterpret_cast<void**>(s.sound->data), take);
         if (take < frameSize && (s.audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
             s.sound->nb_samples = take;
@@ -330,7 +335,7 @@ Result<void> MovieEncoder::encodeAudioFrames(bool flush) {
         s.fifoPts += take;
         int status = avcodec_send_frame(s.audio, s.sound);
         av_frame_unref(s.sound);
-        if (status < 0) return fail("AAC encoder: " + ffmpegErrorText(status));
+        if (status < 0) return fail("sound encoder: " + ffmpegErrorText(status));
         if (auto drained = drain(1, false); !drained) return drained;
     }
     return {};
@@ -351,7 +356,8 @@ void MovieEncoder::trimSoundToPictures() {
     auto room = pictureEndInSamples() - (s.fifoPts + s.audio->initial_padding);
     auto keep = static_cast<int>(std::clamp<std::int64_t>(room / frameSize * frameSize, 0, av_audio_fifo_size(s.fifo)));
     if (keep >= av_audio_fifo_size(s.fifo)) return;
-    std::vector<float> kept(static_cast<std::size_t>(keep) + 1);
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(std::max(
+        av_samples_get_buffer_size(nullptr, s.audio->ch_layout.nb_channels, keep + 1, s.audio->sample_fmt, 1), 0)));
     void* planes[] = {kept.data()};
     av_audio_fifo_read(s.fifo, planes, keep);
     av_audio_fifo_reset(s.fifo);

@@ -43,6 +43,8 @@ struct MovieSettings {
     int audioSampleRate = 0;
     int audioChannels = 1;
     std::int64_t audioBitRate = 64'000;
+    // Sound stored as it comes, 16-bit PCM at its rate and channel count, instead of AAC mono.
+    bool audioPassthrough = false;
     // How a player should turn the pictures (written as the track's matrix; identity writes
     // none) and the movie's metadata (key, value), written under their own keys.
     AffineTransform transform;
@@ -61,7 +63,7 @@ public:
     MovieEncoder& operator=(const MovieEncoder&) = delete;
 
     // The sound's format, the pictures' transform and the metadata; before begin.
-    void setAudioFormat(int sampleRate, int channels);
+    void setAudioFormat(int sampleRate, int channels, bool passthrough = false);
     void setTransform(const AffineTransform& transform);
     void setMetadata(std::vector<std::pair<std::string, std::string>> metadata);
     // Opens the encoders and writes the movie's header; appends start it when not yet done.
@@ -89,6 +91,8 @@ private:
     Result<void> encodeVideo(const std::uint8_t* const planes[], const int strides[], int format, int width,
                              int height, double time);
     Result<void> encodeAudioFrames(bool flush);
+    // Converts `count` frames of 16-bit sound into the encoder's format and queues them.
+    Result<void> queueSound(const std::int16_t* data, int count);
     void trimSoundToPictures();
     std::int64_t pictureEndInSamples() const;
     Result<void> drain(int stream, bool flush);

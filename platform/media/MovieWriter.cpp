@@ -26,15 +26,15 @@ MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, s
 
 MovieWriter::~MovieWriter() = default;
 
-void MovieWriter::setHasAudioTrack(int sampleRate, int channels) {
+void MovieWriter::setHasAudioTrack(int sampleRate, int channels, bool passthrough) {
     {
         std::lock_guard lock(timelineMutex_);
         if (recording_ || sampleRate <= 0 || channels <= 0) return;
         audioSampleRate_ = sampleRate;
         audioChannels_ = channels;
     }
-    queue_->async([self = shared_from_this(), sampleRate, channels] {
-        self->encoder_->setAudioFormat(sampleRate, channels);
+    queue_->async([self = shared_from_this(), sampleRate, channels, passthrough] {
+        self->encoder_->setAudioFormat(sampleRate, channels, passthrough);
     });
 }
 
@@ -104,12 +104,20 @@ double MovieWriter::duration() const {
     return latest ? *latest - *startTime_ : 0;
 }
 
+bool MovieWriter::measureGap(double time) {
+    std::lock_guard lock(timelineMutex_);
+    if (paused_) return false;
+    currentTimestamp_ = time;
+    return measureGapLocked();
+}
+
 // The first sample after a resume goes where the latest sample taken before the pause
 // ended, so both streams carry on without a hole and without a repeated time.
-void MovieWriter::measureGapLocked() {
-    if (!interrupted_) return;
+bool MovieWriter::measureGapLocked() {
+    if (!interrupted_) return false;
     timeOffset_ += currentTimestamp_ - (writtenTimestamp_ + writtenDuration_);
     interrupted_ = false;
+    return true;
 }
 
 void MovieWriter::noteTakenLocked(double duration) {
@@ -139,7 +147,7 @@ std::optional<double> MovieWriter::placeVideo(double time) {
     std::lock_guard lock(timelineMutex_);
     currentTimestamp_ = time;
     if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
-    measureGapLocked();
+    (void)measureGapLocked();  // due or not, the frame goes on
     noteTakenLocked(1.0 / std::max(settings_.frameRate, 1));
     double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
     if (!std::isfinite(placed) || (previousFrameTime_ && placed <= *previousFrameTime_)) return std::nullopt;
@@ -159,7 +167,7 @@ std::optional<double> MovieWriter::placeAudio(double time, double duration) {
     std::lock_guard lock(timelineMutex_);
     currentTimestamp_ = time;
     if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
-    measureGapLocked();
+    (void)measureGapLocked();  // due or not, the buffer goes on
     double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
     // Sound before the first picture is lost: the movie starts with a picture.
     if (!videoWritten_ || audioSampleRate_ == 0 || !std::isfinite(placed)) return std::nullopt;
@@ -173,13 +181,28 @@ std::optional<double> MovieWriter::placeAudio(double time, double duration) {
     return placed - *startTime_;
 }
 
+// On the queue.
+template <typename Append>
+void MovieWriter::appendPlaced(bool video, double time, Append append) {
+    if (status_ != Status::Writing) {
+        // Taken for writing, but the recording failed or was cancelled before its turn.
+        logWarning("writer", (video ? "2: Had to drop a video frame: " : "2: Had to drop an audio frame ") +
+                                 std::to_string(time));
+    } else if (auto appended = append(); !appended) {
+        logError("writer",
+                 (video ? "Problem appending pixel buffer at time: " : "Problem appending audio buffer at time: ") +
+                     std::to_string(time));
+        noteFailure(appended);
+    }
+    sampleDone();
+}
+
 template <typename Frame>
 void MovieWriter::enqueueVideo(Frame frame, double hostTime) {
     auto movieTime = placeVideo(hostTime);
     if (!movieTime) return;
     queue_->async([self = shared_from_this(), frame = std::move(frame), time = *movieTime] {
-        if (self->status_ == Status::Writing) self->noteFailure(self->encoder_->appendVideo(frame, time));
-        self->sampleDone();
+        self->appendPlaced(true, time, [&] { return self->encoder_->appendVideo(frame, time); });
         bool soundBehind;
         {
             std::lock_guard lock(self->timelineMutex_);
@@ -198,8 +221,7 @@ void MovieWriter::processAudioBuffer(const AudioSamples& sound) {
     if (!movieTime) return;
     report(*movieTime);
     queue_->async([self = shared_from_this(), sound, time = *movieTime] {
-        if (self->status_ == Status::Writing) self->noteFailure(self->encoder_->appendAudio(sound, time));
-        self->sampleDone();
+        self->appendPlaced(false, time, [&] { return self->encoder_->appendAudio(sound, time); });
     });
 }
 

@@ -47,8 +47,9 @@ public:
     static Result<std::shared_ptr<MovieWriter>> create(std::filesystem::path target, MovieSettings settings);
     ~MovieWriter();
 
-    // Sound at this rate and channel count (before startRecording); none without it.
-    void setHasAudioTrack(int sampleRate, int channels = 1);
+    // Sound at this rate and channel count (before startRecording); none without it. Passed
+    // through, it is stored as it comes (16-bit PCM) rather than encoded as AAC mono.
+    void setHasAudioTrack(int sampleRate, int channels = 1, bool passthrough = false);
     bool hasAudioTrack() const;
     void setDurationHandler(DurationHandler handler);
     void setFailureHandler(FailureHandler handler);
@@ -59,6 +60,11 @@ public:
     void startRecording();
     void pauseRecording();
     void resumeRecording();
+    // The gap measurement that the first sample after a resume runs before it is placed, with
+    // `time` as that sample's: from then on the time from the end of the latest sample taken
+    // before the pause to `time` comes off every later time. Answers whether a gap was measured
+    // (false while paused, or when none is due). Any thread.
+    bool measureGap(double time);
     void finishRecording(Completion completion);
     // `done` runs on the main run loop once what was written is gone.
     void cancelRecording(std::function<void()> done = {});
@@ -85,12 +91,16 @@ private:
     // The movie time of a sample, or none when it is to be dropped.
     std::optional<double> placeVideo(double time);
     std::optional<double> placeAudio(double time, double duration);
-    void measureGapLocked();
+    bool measureGapLocked();
     void noteTakenLocked(double duration);
     template <typename Frame>
     void enqueueVideo(Frame frame, double hostTime);
     void report(double seconds);
     void noteFailure(const Result<void>& outcome);
+    // Appends a placed picture or sound buffer (`video` says which), unless the recording ended
+    // meanwhile; a failed append fails the recording.
+    template <typename Append>
+    void appendPlaced(bool video, double time, Append append);
 
     std::filesystem::path target_;
     MovieSettings settings_;

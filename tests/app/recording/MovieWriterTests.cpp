@@ -68,13 +68,14 @@ private:
 class MovieWriterTest : public RecordingTest {
 protected:
     // The back camera held upright (frames turned right), feeding a writer of `size` that
-    // takes the microphone's sound at the hardware's rate.
-    void record(platform::Size size, const std::filesystem::path& target) {
+    // takes the microphone's sound at the hardware's rate (as it comes, when passed through).
+    void record(platform::Size size, const std::filesystem::path& target, bool passthroughAudio = false) {
         camera_ = VexoVideoCamera::init();
         ASSERT_TRUE(camera_);
         camera_->setOutputImageOrientation(VexoVideoCamera::kPortrait);
         writer_ = VQMovieWriter::initWithMovieURL(target, size);
         writer_->setDelegate(heard_);
+        writer_->setShouldPassthroughAudio(passthroughAudio);
         camera_->addTarget(writer_);
         camera_->setAudioEncodingTarget(writer_);
         ASSERT_TRUE(writer_->assetWriter());
@@ -200,10 +201,48 @@ TEST_F(MovieWriterTest, RepeatedInvalidAndIndefiniteTimesAreDropped) {
     EXPECT_EQ(movie->video->packets.size(), 3u);
 }
 
+TEST_F(MovieWriterTest, SoundPassedThroughIsStoredAsTheMicrophoneGaveIt) {
+    auto target = platform::paths::documents() / "video.mp4";
+    record({480, 480}, target, true);
+    if (HasFatalFailure()) return;
+    Feed(*this, *camera_, *writer_, 20.0, kSampleRate).run(21.5);
+    finishAndWait();
+    ASSERT_TRUE(heard_->failuresHeard().empty()) << heard_->failuresHeard().front().message;
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_EQ(movie->audio->codec, "pcm_s16le");
+    EXPECT_EQ(movie->audio->channels, 1);
+    EXPECT_EQ(movie->audio->sampleRate, kSampleRate);
+    EXPECT_NEAR(movie->audio->end(), movie->video->end(), kFrameInterval);
+    EXPECT_NEAR(movie->video->end() - movie->video->start(), 1.5, kFrameInterval);
+}
+
+// The measurement runs once per pause, at the time it is given: measured at 12 s while the
+// next picture comes at 13 s, the movie carries on at 12 s's place and holds that second's hole.
+TEST_F(MovieWriterTest, TheGapIsMeasuredOnceAfterAResumeAtTheTimeGivenAndComesOffWhatFollows) {
+    auto target = platform::paths::documents() / "video.mp4";
+    record({480, 480}, target);
+    if (HasFatalFailure()) return;
+    Feed(*this, *camera_, *writer_, 10.0, kSampleRate).run(11.0);
+    writer_->pauseRecording();
+    auto at = [](double seconds) { return platform::MediaTime::withSeconds(seconds); };
+    EXPECT_FALSE(writer_->interruptedHandlerWithTime(at(11.5), platform::MediaTime::zero())) << "nothing while paused";
+    writer_->resumeRecording();
+    EXPECT_TRUE(writer_->interruptedHandlerWithTime(at(12.0), at(kFrameInterval)));
+    EXPECT_FALSE(writer_->interruptedHandlerWithTime(at(12.5), at(kFrameInterval))) << "once a pause";
+    Feed(*this, *camera_, *writer_, 13.0, kSampleRate).run(14.0);
+    finishAndWait();
+    ASSERT_TRUE(heard_->failuresHeard().empty());
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_NEAR(movie->video->end() - movie->video->start(), 3.0, kFrameInterval);
+}
+
 TEST_F(MovieWriterTest, AFullDiskReportsTheFailureWhileRecordingAndLeavesNoFile) {
     auto target = platform::paths::documents() / "video.mp4";
     record({480, 640}, target);
     if (HasFatalFailure()) return;
+    ::testing::internal::CaptureStderr();
     {
         // Every write past 64 KB fails as on a full disk.
         platform::testing::FileSizeLimit fullDisk(64 * 1024);
@@ -214,6 +253,10 @@ TEST_F(MovieWriterTest, AFullDiskReportsTheFailureWhileRecordingAndLeavesNoFile)
             platform::RunLoop::main().drain();
         }
     }
+    auto logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(logged.find("Problem appending pixel buffer at time: ") != std::string::npos ||
+                logged.find("Problem appending audio buffer at time: ") != std::string::npos)
+        << logged;
 
     auto failures = heard_->failuresHeard();
     ASSERT_EQ(failures.size(), 1u) << "the failure is reported while the recording runs";

@@ -88,6 +88,8 @@ struct FoldCase {
     // a level away from exact rounding at the half-way points; a stage that doubles differences
     // (the overlay's 2ab) carries that to two.
     int tolerance = 1;
+    // The size the reader at the end reads at (empty: the last stage's own), as the movie writer does.
+    GLSize readAt{};
 };
 
 std::vector<FoldCase> foldCases() {
@@ -160,7 +162,7 @@ std::vector<FoldCase> foldCases() {
          },
          1},
         // The long clips' crop at no zoom keeps the whole frame: a copy that folds. A crop that
-        // keeps less draws its own pass.
+        // keeps less is drawn as the region of the run before it.
         {"ATurnedFilterAndAWholeFrameCrop",
          [](const auto& context) {
              auto turned = made(Filter::make<ContrastFilter>(context));
@@ -168,9 +170,16 @@ std::vector<FoldCase> foldCases() {
              return Stages{turned, made(Filter::make<CropFilter>(context))};
          },
          2},
-        {"ACropThatKeepsLessEndsTheRun",
+        {"ACropThatKeepsLessIsDrawnAsTheRunsRegion",
          [](const auto& context) {
              return Stages{made(Filter::make<ContrastFilter>(context)),
+                           made(Filter::make<CropFilter>(context, CropRegion{0.25f, 0, 0.5f, 1}))};
+         },
+         2},
+        // The vignette darkens by where a pixel is in its own frame, which a region would move.
+        {"AStageThatPlacesByTheCoordinateKeepsTheCropApart",
+         [](const auto& context) {
+             return Stages{made(Filter::make<VignetteFilter>(context)),
                            made(Filter::make<CropFilter>(context, CropRegion{0.25f, 0, 0.5f, 1}))};
          },
          1},
@@ -204,6 +213,7 @@ protected:
             made.camera->addTarget(made.beside);
         }
         for (std::size_t i = 0; i + 1 < made.stages.size(); ++i) made.stages[i]->addTarget(made.stages[i + 1]);
+        if (!c.readAt.empty()) made.out->forceProcessingAtSize(c.readAt);
         made.stages.back()->addTarget(made.out);
         for (const auto& stage : made.stages)
             if (dynamic_cast<TwoInputFilter*>(stage.get())) made.sticker->addTarget(stage);
@@ -259,6 +269,56 @@ TEST_F(PipelineTest, AFoldedStagesSettersHoldFromTheNextFrame) {
         further += after > before ? 1 : 0;
     }
     EXPECT_GT(further, 0);
+}
+
+// The short clips: the camera's frame turned upright, a sticker over it, and a square crop off
+// the pixel edges that the movie writer reads at its own, larger size: one pass. Folded, each
+// pixel is converted where the crop samples; apart, the converted frame is sampled between its
+// pixels. On smooth pictures the two differ by that interpolation only, a few levels.
+TEST_F(PipelineTest, ACropOffPixelEdgesReadLargerIsDrawnInTheConversionsPass) {
+    constexpr GLSize kFrame{96, 64};
+    Nv12 frame{kFrame, kFrame.width, kFrame.width, {}, {}};
+    for (int y = 0; y < kFrame.height; ++y)
+        for (int x = 0; x < kFrame.width; ++x) frame.luma.push_back(static_cast<std::uint8_t>(40 + x + y));
+    for (int y = 0; y < kFrame.height / 2; ++y)
+        for (int x = 0; x < kFrame.width / 2; ++x)
+            frame.chroma.insert(frame.chroma.end(),
+                                {static_cast<std::uint8_t>(100 + x), static_cast<std::uint8_t>(150 - y)});
+    Picture sticker{rotatedSize(kFrame, ImageRotation::RotateRight), {}};
+    for (int y = 0; y < sticker.size.height; ++y)
+        for (int x = 0; x < sticker.size.width; ++x) {
+            auto alpha = static_cast<std::uint8_t>(x * 2 + y);
+            sticker.rgba.insert(sticker.rgba.end(),
+                                {static_cast<std::uint8_t>(alpha * 9 / 10), static_cast<std::uint8_t>(alpha / 2),
+                                 static_cast<std::uint8_t>(alpha / 5), alpha});
+        }
+    constexpr GLSize kMovie{48, 48};
+    auto build = [&](bool passByPass) {
+        auto camera = *YuvFrameSource::make(context);
+        auto warm = made(Filter::make<Filter>(context, kWarmFilter));
+        warm->uniforms().setFloat("warmth", 0.15f);
+        context->sync([&] { warm->setInputRotation(ImageRotation::RotateRight, 0); });
+        auto blend = made(Filter::make<SourceOverBlendFilter>(context, 0.1f));
+        auto crop = made(Filter::make<CropFilter>(context, CropRegion{0.1244f, 0.1408f, 0.7512f, 0.5634f}));
+        auto out = reader(true);
+        out->forceProcessingAtSize(kMovie);
+        camera->addTarget(warm);
+        if (passByPass) camera->addTarget(reader());  // a second target keeps every stage apart
+        warm->addTarget(blend);
+        auto still = picture(sticker);
+        still->addTarget(blend);
+        still->processImage();
+        blend->addTarget(crop);
+        crop->addTarget(out);
+        EXPECT_TRUE(camera->processFrame(frame.planes(), YuvRange::Full, YuvMatrix::BT601, 2.0));
+        EXPECT_EQ(camera->stagesFoldedIntoLastFrame(), passByPass ? 0 : 3);
+        EXPECT_TRUE(crop->lastFrameStatus());
+        GLSize size;
+        auto pixels = out->lastPixels(&size);
+        EXPECT_EQ(size, kMovie);
+        return pixels;
+    };
+    expectPixels(build(false), build(true), 3, "cropped in the conversion's pass");
 }
 
 // Until the sticker came the blend has nothing to draw and draws its own pass; the sticker

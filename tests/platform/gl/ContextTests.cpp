@@ -82,6 +82,9 @@ struct ProgramCase {
     const char* vertex;
     const char* fragment;
     const char* expectedInMessage;
+    // The log that names what went wrong, taken apart from the error, and a word it holds.
+    std::string GLProgram::BuildLogs::*log;
+    const char* culprit;
 };
 
 class ProgramFailureTest : public ContextTest, public ::testing::WithParamInterface<ProgramCase> {};
@@ -96,6 +99,8 @@ TEST_P(ProgramFailureTest, FailureCarriesTheLogsAndLeavesNoProgram) {
     EXPECT_NE(built.error().message.find(c.expectedInMessage), std::string::npos) << built.error().message;
     EXPECT_NE(built.error().message.find("fragment shader log"), std::string::npos);
     EXPECT_NE(built.error().message.find("vertex shader log"), std::string::npos);
+    auto logs = GLProgram::buildLogs(built.error());
+    EXPECT_NE((logs.*c.log).find(c.culprit), std::string::npos) << built.error().message;
     EXPECT_EQ(GLProgram::liveCount(), before);
     Result<void> clean;
     context->sync([&] { clean = checkGLError("after a failed build"); });
@@ -106,13 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramFailureTest,
     ::testing::Values(
         ProgramCase{"BadFragment", kVertex, "precision mediump float; void main() { gl_FragColor = vec4(oops); }",
-                    "shader failed to compile"},
-        ProgramCase{"BadVertex", "void main() { gl_Position = nothing; }", kFragment, "shader failed to compile"},
+                    "shader failed to compile", &GLProgram::BuildLogs::fragmentShader, "oops"},
+        ProgramCase{"BadVertex", "void main() { gl_Position = nothing; }", kFragment, "shader failed to compile",
+                    &GLProgram::BuildLogs::vertexShader, "nothing"},
         ProgramCase{"MismatchedVarying", "attribute vec4 position; void main() { gl_Position = position; }",
                     "precision mediump float; varying vec2 missing; void main() { gl_FragColor = vec4(missing, 0.0, "
                     "1.0); }",
-                    "failed to link"}),
+                    "failed to link", &GLProgram::BuildLogs::program, "missing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GLProgramLogs, AnErrorThatIsNoBuildFailureHasNoLogs) {
+    auto logs = GLProgram::buildLogs(Error{"gl", 0, "drawing a filter pass: GL_INVALID_VALUE"});
+    EXPECT_TRUE(logs.program.empty() && logs.fragmentShader.empty() && logs.vertexShader.empty());
+}
 
 TEST_F(ContextTest, ABuiltProgramFindsItsAttributesAndUniforms) {
     context->sync([&] {
