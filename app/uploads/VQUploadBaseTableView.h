@@ -1,0 +1,89 @@
+#pragma once
+// The base of the two upload lists: a plain table filling the view, the status overlay
+// above it (its no-network tap reloads), the list's own API client, and the screen as a
+// non-owning delegate. Each screen owns exactly one subclass; the subclass fills the
+// template operations, which do nothing here.
+
+#include <memory>
+
+#include "app/kit/VQStatusView.h"
+#include "app/services/ProtocolTools.h"
+#include "app/services/ProtocolToolsDelegate.h"
+#include "app/transfer/UploadManagerDelegate.h"
+#include "app/uploads/VQUploadBaseTableViewDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TableView.h"
+
+namespace tavo {
+
+class VQUploadBaseTableView : public platform::View,
+                              public platform::TableViewDataSource,
+                              public platform::TableViewDelegate,
+                              public UploadManagerDelegate,
+                              public ProtocolToolsDelegate {
+    TAVO_OBJECT(VQUploadBaseTableView, platform::View)
+public:
+    // Row content every tappable view of a row carries: {"video": the row's record}.
+    static constexpr const char* kVideoKey = "video";
+    // Tags of a row's buttons.
+    static constexpr int kPlayButtonTag = 2;
+    static constexpr int kStatusButtonTag = 4;
+
+    ~VQUploadBaseTableView() override;
+
+    // Sets the frame and builds the table and the overlay; subclasses call it first.
+    virtual void layoutSubviewsWithFrame(const platform::Rect& frame);
+    void initTableView();
+    void initStausView();
+    // Makes the API client once, with the list as its delegate.
+    void initProtocols();
+
+    virtual void refreshData() {}
+    virtual void cellItemClickWithButton(platform::View& button) {}
+    virtual void setEdit(bool editing) {}
+    // No separators below the last row.
+    virtual void viewWillAppear();
+    // Stops the overlay's spinner.
+    virtual void viewWillDisappear();
+
+    void setNoContentViewHidden(bool hidden);
+    void setNoNetworkViewHidden(bool hidden);
+    void setLoadingViewHidden(bool hidden);
+    void setGuideViewHide(bool hidden, std::weak_ptr<VQUploadGuideTarget> sender);
+    // A long press counts as a tap of its view; no upload row installs one.
+    void cellGestureRecognizer(platform::GestureRecognizer& recognizer);
+
+    std::shared_ptr<VQUploadBaseTableViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<VQUploadBaseTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<platform::TableView>& videoTableView() const { return videoTableView_; }
+    const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
+    const std::shared_ptr<ProtocolTools>& protocols() const { return protocols_; }
+
+    // Table defaults that the lists replace.
+    std::size_t numberOfSectionsInTableView(platform::TableView&) override { return 0; }
+    std::size_t numberOfRowsInSection(platform::TableView&, std::size_t) override { return 0; }
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
+    double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override { return 0; }
+    platform::TableViewCellEditingStyle editingStyleForRowAtIndexPath(platform::TableView&,
+                                                                      platform::IndexPath) override {
+        return platform::TableViewCellEditingStyle::None;
+    }
+    void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+
+protected:
+    // The row record a tapped view carries, of the kind the list shows.
+    template <typename T>
+    static std::shared_ptr<T> recordOf(const platform::View& view) {
+        const platform::Value& info = view.userInfo();
+        if (!info.isDictionary()) return nullptr;
+        return std::dynamic_pointer_cast<T>(info.dictionary().get(kVideoKey).object());
+    }
+
+private:
+    std::shared_ptr<platform::TableView> videoTableView_;    // owned through the tree
+    std::shared_ptr<VQStatusView> statusView_;               // owned through the tree
+    std::shared_ptr<ProtocolTools> protocols_;               // owned; made once
+    std::weak_ptr<VQUploadBaseTableViewDelegate> delegate_;  // the screen
+};
+
+}  // namespace tavo
