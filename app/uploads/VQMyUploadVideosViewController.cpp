@@ -67,6 +67,7 @@ void VQMyUploadVideosViewController::initNavigatorRightItem() {
     button->setFrame({kRightButtonLeft, 0, size.width, size.height});
     button->setTitle("");
     button->setTag(kEditTag);
+    button->setHidden(false);  // the bar's interface file hides it until a screen uses it
     setRightButtonImages("actionbar_site_normal", "actionbar_shooting_site_press");
     button->addTarget(
         this,

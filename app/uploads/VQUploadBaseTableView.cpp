@@ -1,5 +1,6 @@
 #include "app/uploads/VQUploadBaseTableView.h"
 
+#include "app/services/AlertPresenter.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 
 namespace tavo {
@@ -77,6 +78,11 @@ std::shared_ptr<TableViewCell> VQUploadBaseTableView::cellForRowAtIndexPath(Tabl
 
 void VQUploadBaseTableView::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
     table.deselectRowAtIndexPath(path, true);
+}
+
+void VQUploadBaseTableView::askToDelete(std::function<void()> confirmed, std::function<void()> cancelled) {
+    AlertPresenter::present(
+        AlertPrompt{"", kDeleteQuestion, kConfirm, kCancel, std::move(confirmed), std::move(cancelled)});
 }
 
 }  // namespace tavo

@@ -4,6 +4,7 @@
 // non-owning delegate. Each screen owns exactly one subclass; the subclass fills the
 // template operations, which do nothing here.
 
+#include <functional>
 #include <memory>
 
 #include "app/kit/VQStatusView.h"
@@ -28,6 +29,12 @@ public:
     // Tags of a row's buttons.
     static constexpr int kPlayButtonTag = 2;
     static constexpr int kStatusButtonTag = 4;
+    // The delete of a row, in both lists.
+    static constexpr const char* kDeleteButton = "删除";
+    static constexpr const char* kDeleteQuestion = "确定要移除该视频?";
+    static constexpr const char* kConfirm = "确定";
+    static constexpr const char* kCancel = "取消";
+    static constexpr const char* kDeleted = "删除成功";
 
     ~VQUploadBaseTableView() override;
 
@@ -69,8 +76,13 @@ public:
         return platform::TableViewCellEditingStyle::None;
     }
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
+        return kDeleteButton;
+    }
 
 protected:
+    // The question before a delete: "确定" (in the cancel position) runs `confirmed`.
+    static void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled = nullptr);
     // The row record a tapped view carries, of the kind the list shows.
     template <typename T>
     static std::shared_ptr<T> recordOf(const platform::View& view) {

@@ -20,6 +20,7 @@ class VQUploadBaseTableView;
 class VQUploadListCell : public platform::TableViewCell {
     TAVO_OBJECT(VQUploadListCell, platform::TableViewCell)
 public:
+    static constexpr const char* kPlaceholder = "pic_list_horizontal";
     static constexpr double kTitleOneLine = 14.5;
     static constexpr double kTitleTwoLines = 29;
 

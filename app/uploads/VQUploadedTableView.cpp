@@ -4,7 +4,6 @@
 #include <set>
 
 #include "app/discovery/UserCenterFreshManager.h"
-#include "app/services/AlertPresenter.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
@@ -417,11 +416,7 @@ void VQUploadedTableView::deleteVideoAtIndexPath(IndexPath path) {
     auto video = videoAt(path);
     if (!video) return;
     std::weak_ptr<VQUploadedTableView> weak = weakFromThis<VQUploadedTableView>();
-    AlertPrompt prompt;
-    prompt.message = kDeleteQuestion;
-    prompt.cancelButtonTitle = kConfirm;
-    prompt.otherButtonTitle = kCancel;
-    prompt.onCancelButton = [weak, video] {
+    askToDelete([weak, video] {
         auto self = weak.lock();
         if (!self) return;
         self->showHUD(kDeleting);
@@ -433,8 +428,7 @@ void VQUploadedTableView::deleteVideoAtIndexPath(IndexPath path) {
             [weak](const std::shared_ptr<Video>&, const Error& error) {
                 if (auto list = weak.lock()) list->onDeleteFailed(error);
             });
-    };
-    AlertPresenter::present(prompt);
+    });
 }
 
 void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {

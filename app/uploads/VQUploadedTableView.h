@@ -38,10 +38,6 @@ public:
     static constexpr const char* kPollProtocol = "getUserVideo";
     static constexpr const char* kNoMoreContent = "没有更多内容";
     static constexpr const char* kDeleting = "删除中";
-    static constexpr const char* kDeleted = "删除成功";
-    static constexpr const char* kDeleteQuestion = "确定要移除该视频?";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
     static constexpr const char* kChosenVideo = "视频已加入精选，不能删除";
     static constexpr const char* kRestrictedVideo = "受限视频！不能删除";
     static constexpr const char* kDeleteFailed = "删除失败";

@@ -16,7 +16,6 @@ class VQUploadedVideoCell : public VQUploadListCell {
     TAVO_OBJECT(VQUploadedVideoCell, VQUploadListCell)
 public:
     static constexpr const char* kIdentifier = "VQUploadedVideoCellIdentifier";
-    static constexpr const char* kPlaceholder = "pic_list_horizontal";
     // The site's review states ("video_status").
     static constexpr int kTranscoding = 0;
     static constexpr int kProcessing = 10;

@@ -3,7 +3,6 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/recording/VQCameraViewController.h"
-#include "app/services/AlertPresenter.h"
 #include "app/services/Tools.h"
 #include "app/transfer/UploadManager.h"
 #include "app/uploads/VQDateTableSectionView.h"
@@ -190,26 +189,22 @@ void VQUploadingTableView::deleteVideoAtIndexPath(IndexPath path) {
     auto video = videoAt(path);
     if (!video) return;
     std::weak_ptr<VQUploadingTableView> weak = weakFromThis<VQUploadingTableView>();
-    AlertPrompt prompt;
-    prompt.message = kDeleteQuestion;
-    prompt.cancelButtonTitle = kConfirm;
-    prompt.otherButtonTitle = kCancel;
-    prompt.onCancelButton = [weak, video] {
-        queue()->deleteUploadVideo(video);
-        Tools::showToastInWindow(kDeleted, 1.0);
-        auto self = weak.lock();
-        if (self && !VQBaseViewController::isSevenOrLater() && !self->videoTableView()->isEditing())
+    askToDelete(
+        [weak, video] {
+            queue()->deleteUploadVideo(video);
+            Tools::showToastInWindow(kDeleted, 1.0);
+            auto self = weak.lock();
+            if (self && !VQBaseViewController::isSevenOrLater() && !self->videoTableView()->isEditing())
+                resumeWhereTheNetworkAllows();
+        },
+        [weak, path] {
+            auto self = weak.lock();
+            if (!self || VQBaseViewController::isSevenOrLater() || self->videoTableView()->isEditing()) return;
             resumeWhereTheNetworkAllows();
-    };
-    prompt.onOtherButton = [weak, path] {
-        auto self = weak.lock();
-        if (!self || VQBaseViewController::isSevenOrLater() || self->videoTableView()->isEditing()) return;
-        resumeWhereTheNetworkAllows();
-        if (auto cell =
-                std::dynamic_pointer_cast<VQUploadingVideoCell>(self->videoTableView()->cellForRowAtIndexPath(path)))
-            cell->vPlayBtn()->setHidden(false);
-    };
-    AlertPresenter::present(prompt);
+            if (auto cell = std::dynamic_pointer_cast<VQUploadingVideoCell>(
+                    self->videoTableView()->cellForRowAtIndexPath(path)))
+                cell->vPlayBtn()->setHidden(false);
+        });
     RunLoop::main().after(
         kCloseDelay,
         [weak] {

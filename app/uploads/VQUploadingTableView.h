@@ -23,10 +23,6 @@ namespace tavo {
 class VQUploadingTableView : public VQUploadBaseTableView, public VQUploadGuideTarget {
     TAVO_OBJECT(VQUploadingTableView, VQUploadBaseTableView)
 public:
-    static constexpr const char* kDeleteQuestion = "确定要移除该视频?";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
-    static constexpr const char* kDeleted = "删除成功";
     static constexpr const char* kCameraEvent = "unPublishCamButtonClick";
     static constexpr double kEditReloadDelay = 0.4;
     static constexpr double kSwipeTitleDelay = 0.3;

@@ -5,6 +5,7 @@
 
 #include "app/services/CacheTools.h"
 #include "app/uploads/VQUploadBaseTableView.h"
+#include "platform/graphics/BundleImages.h"
 
 namespace tavo {
 
@@ -117,7 +118,10 @@ void VQUploadingVideoCell::bindCellWithVideo(const std::vector<std::shared_ptr<O
     if (!video) return;
     bindCommon(video->subject().value_or(""), table, path);
     const std::string key = video->image_url().value_or("");
-    vImageView()->setImage(key.empty() ? nullptr : CacheTools::sharedCacheTools()->imageFromKey(key, true));
+    auto thumbnail = key.empty() ? nullptr : CacheTools::sharedCacheTools()->imageFromKey(key, true);
+    // A movie without a first frame (or its picture gone from the cache) shows the list's
+    // placeholder, not an empty box.
+    vImageView()->setImage(thumbnail ? thumbnail : imageNamed(kPlaceholder));
     const Value info = Dictionary{{VQUploadBaseTableView::kVideoKey, Value(video)}};
     for (const auto& view :
          std::initializer_list<std::shared_ptr<View>>{vImageBackView(), progressMaskView_, vStausMaskBtn_, vPlayBtn()})

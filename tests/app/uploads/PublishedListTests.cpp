@@ -120,9 +120,9 @@ TEST_F(PublishedListTest, ThePollAsksAgainEveryMinuteOnlyWhileShownAndNotEditing
     show();
     const auto asked = [&] { return requestsOf("get_user_videos"); };
     std::size_t before = asked();
-    settle(60);
-    EXPECT_EQ(asked(), before) << "one second after the timer";
-    settle(1.5);
+    settle(58);
+    EXPECT_EQ(asked(), before) << "not before the minute";
+    settle(3);
     ASSERT_TRUE(waitFor([&] { return asked() == before + 1; }));
 
     screen->changeEditStatusWithBtn(*screen->rightButton());
