@@ -1,6 +1,8 @@
 #include "app/uploads/VQUploadBaseTableView.h"
 
 #include "app/services/AlertPresenter.h"
+#include "app/uploads/VQDateTableSectionView.h"
+#include "app/uploads/VQUploadListCell.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 
 namespace tavo {
@@ -74,7 +76,32 @@ void VQUploadBaseTableView::cellGestureRecognizer(GestureRecognizer& recognizer)
     if (auto view = recognizer.view()) cellItemClickWithButton(*view);
 }
 
+std::size_t VQUploadBaseTableView::numberOfRowsInSection(TableView&, std::size_t section) {
+    return section < sectionList_.size() ? sectionList_[section]->videosOfSection().size() : 0;
+}
+
 std::shared_ptr<TableViewCell> VQUploadBaseTableView::cellForRowAtIndexPath(TableView&, IndexPath) { return nullptr; }
+
+double VQUploadBaseTableView::heightForRowAtIndexPath(TableView&, IndexPath) {
+    return VQUploadListCell::getDefaultHeight();
+}
+
+double VQUploadBaseTableView::heightForHeaderInSection(TableView&, std::size_t) {
+    return VQDateTableSectionView::getDefaultHeight();
+}
+
+std::shared_ptr<View> VQUploadBaseTableView::viewForHeaderInSection(TableView& table, std::size_t section) {
+    auto header = VQDateTableSectionView::sectionViewWithFrame(
+        Rect{0, 0, table.frame().width(), VQDateTableSectionView::getDefaultHeight()});
+    if (section < sectionList_.size())
+        header->changeSectionDate(sectionList_[section]->sectionDate(), headerServerTime(), countsDaysFromServer());
+    header->changeHeaderSectionDate(sectionDateList_, section);
+    return header;
+}
+
+void VQUploadBaseTableView::commitEditingStyle(TableView&, TableViewCellEditingStyle style, IndexPath path) {
+    if (style == TableViewCellEditingStyle::Delete) deleteVideoAtIndexPath(path);
+}
 
 void VQUploadBaseTableView::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
     table.deselectRowAtIndexPath(path, true);

@@ -2,12 +2,19 @@
 // The base of the two upload lists: a plain table filling the view, the status overlay
 // above it (its no-network tap reloads), the list's own API client, and the screen as a
 // non-owning delegate. Each screen owns exactly one subclass; the subclass fills the
-// template operations, which do nothing here.
+// template operations, which do nothing here. The table shows the subclass's day
+// sections (none until it fills them): 76-point rows under 32-point day headers, each row
+// deletable through `deleteVideoAtIndexPath`.
 
 #include <functional>
 #include <memory>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/kit/VQStatusView.h"
+#include "app/records/VideoSectionInfo.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "app/transfer/UploadManagerDelegate.h"
@@ -46,6 +53,7 @@ public:
     void initProtocols();
 
     virtual void refreshData() {}
+    virtual void deleteVideoAtIndexPath(platform::IndexPath path) {}
     virtual void cellItemClickWithButton(platform::View& button) {}
     virtual void setEdit(bool editing) {}
     // No separators below the last row.
@@ -66,15 +74,24 @@ public:
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
     const std::shared_ptr<ProtocolTools>& protocols() const { return protocols_; }
 
-    // Table defaults that the lists replace.
-    std::size_t numberOfSectionsInTableView(platform::TableView&) override { return 0; }
-    std::size_t numberOfRowsInSection(platform::TableView&, std::size_t) override { return 0; }
+    const std::vector<std::shared_ptr<VideoSectionInfo>>& sectionList() const { return sectionList_; }
+    // The sections' days as "yyyy-MM-dd", in section order.
+    const std::vector<std::string>& sectionDateList() const { return sectionDateList_; }
+
+    // The table: the day sections.
+    std::size_t numberOfSectionsInTableView(platform::TableView&) override { return sectionList_.size(); }
+    std::size_t numberOfRowsInSection(platform::TableView&, std::size_t section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
-    double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override { return 0; }
+    double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
+    double heightForHeaderInSection(platform::TableView&, std::size_t) override;
+    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& table, std::size_t section) override;
+    bool canEditRowAtIndexPath(platform::TableView&, platform::IndexPath) override { return true; }
     platform::TableViewCellEditingStyle editingStyleForRowAtIndexPath(platform::TableView&,
                                                                       platform::IndexPath) override {
-        return platform::TableViewCellEditingStyle::None;
+        return platform::TableViewCellEditingStyle::Delete;
     }
+    void commitEditingStyle(platform::TableView&, platform::TableViewCellEditingStyle style,
+                            platform::IndexPath path) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
         return kDeleteButton;
@@ -83,6 +100,16 @@ public:
 protected:
     // The question before a delete: "确定" (in the cancel position) runs `confirmed`.
     static void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled = nullptr);
+    // The server's time that names the recent days in the headers; none: the device clock.
+    virtual bool countsDaysFromServer() const { return false; }
+    virtual std::optional<std::string> headerServerTime() const { return std::nullopt; }
+    // The member at `path`, of the kind the list shows; none outside the sections.
+    template <typename T>
+    std::shared_ptr<T> memberAt(platform::IndexPath path) const {
+        if (path.section >= sectionList_.size()) return nullptr;
+        const auto& members = sectionList_[path.section]->videosOfSection();
+        return path.row < members.size() ? std::dynamic_pointer_cast<T>(members[path.row]) : nullptr;
+    }
     // The row record a tapped view carries, of the kind the list shows.
     template <typename T>
     static std::shared_ptr<T> recordOf(const platform::View& view) {
@@ -90,6 +117,9 @@ protected:
         if (!info.isDictionary()) return nullptr;
         return std::dynamic_pointer_cast<T>(info.dictionary().get(kVideoKey).object());
     }
+
+    std::vector<std::shared_ptr<VideoSectionInfo>> sectionList_;  // what the table shows; main thread
+    std::vector<std::string> sectionDateList_;                    // in section order
 
 private:
     std::shared_ptr<platform::TableView> videoTableView_;    // owned through the tree

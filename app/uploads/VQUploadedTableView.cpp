@@ -283,12 +283,6 @@ void VQUploadedTableView::playVideo(const std::shared_ptr<Video>& video) {
     if (auto screen = delegate()) screen->playWithVideo(video);
 }
 
-std::shared_ptr<Video> VQUploadedTableView::videoAt(IndexPath path) const {
-    if (path.section >= sectionList_.size()) return nullptr;
-    const auto& members = sectionList_[path.section]->videosOfSection();
-    return path.row < members.size() ? std::dynamic_pointer_cast<Video>(members[path.row]) : nullptr;
-}
-
 void VQUploadedTableView::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
     table.deselectRowAtIndexPath(path, true);
     auto video = videoAt(path);
@@ -311,36 +305,11 @@ void VQUploadedTableView::didEndEditingRowAtIndexPath(TableView&, IndexPath) {
 
 // MARK: - Table
 
-std::size_t VQUploadedTableView::numberOfRowsInSection(TableView&, std::size_t section) {
-    return section < sectionList_.size() ? sectionList_[section]->videosOfSection().size() : 0;
-}
-
 std::shared_ptr<TableViewCell> VQUploadedTableView::cellForRowAtIndexPath(TableView& table, IndexPath path) {
     auto cell = VQUploadedVideoCell::cellForTableView(table);
     if (path.section < sectionList_.size())
         cell->bindCellWithVideo(sectionList_[path.section]->videosOfSection(), table, path);
     return cell;
-}
-
-double VQUploadedTableView::heightForRowAtIndexPath(TableView&, IndexPath) {
-    return VQUploadedVideoCell::getDefaultHeight();
-}
-
-double VQUploadedTableView::heightForHeaderInSection(TableView&, std::size_t) {
-    return VQDateTableSectionView::getDefaultHeight();
-}
-
-std::shared_ptr<View> VQUploadedTableView::viewForHeaderInSection(TableView& table, std::size_t section) {
-    auto header = VQDateTableSectionView::sectionViewWithFrame(
-        Rect{0, 0, table.frame().width(), VQDateTableSectionView::getDefaultHeight()});
-    if (section < sectionList_.size())
-        header->changeSectionDate(sectionList_[section]->sectionDate(), serverTimeStr_, true);
-    header->changeHeaderSectionDate(sectionDateList_, section);
-    return header;
-}
-
-void VQUploadedTableView::commitEditingStyle(TableView&, TableViewCellEditingStyle style, IndexPath path) {
-    if (style == TableViewCellEditingStyle::Delete) deleteVideoAtIndexPath(path);
 }
 
 // MARK: - Refresh views

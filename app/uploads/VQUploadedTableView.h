@@ -79,7 +79,7 @@ public:
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
 
     // Deleting.
-    void deleteVideoAtIndexPath(platform::IndexPath path);
+    void deleteVideoAtIndexPath(platform::IndexPath path) override;
     void refreshLocalData();
     void weatherSetEdit();
     void showHUD(const std::string& text);
@@ -87,34 +87,24 @@ public:
     void hideHUD();
 
     // Table.
-    std::size_t numberOfSectionsInTableView(platform::TableView&) override { return sectionList_.size(); }
-    std::size_t numberOfRowsInSection(platform::TableView&, std::size_t section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
                                                                    platform::IndexPath path) override;
-    double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
-    double heightForHeaderInSection(platform::TableView&, std::size_t) override;
-    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& table, std::size_t section) override;
-    bool canEditRowAtIndexPath(platform::TableView&, platform::IndexPath) override { return true; }
-    platform::TableViewCellEditingStyle editingStyleForRowAtIndexPath(platform::TableView&,
-                                                                      platform::IndexPath) override {
-        return platform::TableViewCellEditingStyle::Delete;
-    }
-    void commitEditingStyle(platform::TableView&, platform::TableViewCellEditingStyle style,
-                            platform::IndexPath path) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void willBeginEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
     void didEndEditingRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
 
-    const std::vector<std::shared_ptr<VideoSectionInfo>>& sectionList() const { return sectionList_; }
-    const std::vector<std::string>& sectionDateList() const { return sectionDateList_; }
     const std::optional<std::string>& serverTimeStr() const { return serverTimeStr_; }
     bool hasNoNextPageData() const { return hasNoNextPageData_; }
     const std::shared_ptr<platform::ProgressOverlay>& hud() const { return hud_; }
     const std::shared_ptr<VQRefreshTableHeaderView>& refreshTableHeaderView() const { return refreshTableHeaderView_; }
     const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
 
+protected:
+    bool countsDaysFromServer() const override { return true; }
+    std::optional<std::string> headerServerTime() const override { return serverTimeStr_; }
+
 private:
-    std::shared_ptr<Video> videoAt(platform::IndexPath path) const;
+    std::shared_ptr<Video> videoAt(platform::IndexPath path) const { return memberAt<Video>(path); }
     void rebuildSectionList();
     void finishRefreshViews();
     void tellEditButtonEnabled(bool enabled);
@@ -125,8 +115,6 @@ private:
     void refreshShownVideos(const platform::Value& data);
 
     std::map<std::string, std::shared_ptr<VideoSectionInfo>> sectionDictionary_;  // main thread, as all below
-    std::vector<std::string> sectionDateList_;                                    // newest first
-    std::vector<std::shared_ptr<VideoSectionInfo>> sectionList_;                  // what the table shows
     std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;            // in the table
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;            // in the table while pages remain
     std::shared_ptr<platform::ProgressOverlay> hud_;                              // over the list while deleting

@@ -220,42 +220,11 @@ void VQUploadingTableView::closeCurrentUploading() {
 
 // MARK: - Table
 
-std::shared_ptr<VQUploadVideo> VQUploadingTableView::videoAt(IndexPath path) const {
-    if (path.section >= sectionList_.size()) return nullptr;
-    const auto& members = sectionList_[path.section]->videosOfSection();
-    return path.row < members.size() ? std::dynamic_pointer_cast<VQUploadVideo>(members[path.row]) : nullptr;
-}
-
-std::size_t VQUploadingTableView::numberOfRowsInSection(TableView&, std::size_t section) {
-    return section < sectionList_.size() ? sectionList_[section]->numberOfObjects() : 0;
-}
-
 std::shared_ptr<TableViewCell> VQUploadingTableView::cellForRowAtIndexPath(TableView& table, IndexPath path) {
     auto cell = VQUploadingVideoCell::cellForTableView(table);
     if (path.section < sectionList_.size())
         cell->bindCellWithVideo(sectionList_[path.section]->videosOfSection(), path, table);
     return cell;
-}
-
-double VQUploadingTableView::heightForRowAtIndexPath(TableView&, IndexPath) {
-    return VQUploadingVideoCell::getDefaultHeight();
-}
-
-double VQUploadingTableView::heightForHeaderInSection(TableView&, std::size_t) {
-    return VQDateTableSectionView::getDefaultHeight();
-}
-
-std::shared_ptr<View> VQUploadingTableView::viewForHeaderInSection(TableView& table, std::size_t section) {
-    auto header = VQDateTableSectionView::sectionViewWithFrame(
-        Rect{0, 0, table.frame().width(), VQDateTableSectionView::getDefaultHeight()});
-    if (section < sectionList_.size())
-        header->changeSectionDate(sectionList_[section]->sectionDate(), std::nullopt, false);
-    header->changeHeaderSectionDate(sectionDateList_, section);
-    return header;
-}
-
-void VQUploadingTableView::commitEditingStyle(TableView&, TableViewCellEditingStyle style, IndexPath path) {
-    if (style == TableViewCellEditingStyle::Delete) deleteVideoAtIndexPath(path);
 }
 
 }  // namespace tavo

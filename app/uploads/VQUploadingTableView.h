@@ -44,44 +44,26 @@ public:
     void uploadFinishWithVideo(const std::shared_ptr<VQUploadVideo>& video) override;
     bool respondsToUploadErrorWithVideo() const override { return false; }
 
-    void deleteVideoAtIndexPath(platform::IndexPath path);
+    void deleteVideoAtIndexPath(platform::IndexPath path) override;
     void changeVideoStatus(platform::IndexPath path);
     void closeCurrentUploading();
     void changeCellStatuTitle(VQUploadingVideoCell& cell);
     void cameraDidClick(platform::Button& button) override;
 
     // Table.
-    std::size_t numberOfSectionsInTableView(platform::TableView&) override { return sectionList_.size(); }
-    std::size_t numberOfRowsInSection(platform::TableView&, std::size_t section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
                                                                    platform::IndexPath path) override;
-    double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
-    double heightForHeaderInSection(platform::TableView&, std::size_t) override;
-    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& table, std::size_t section) override;
-    bool canEditRowAtIndexPath(platform::TableView&, platform::IndexPath) override { return true; }
-    platform::TableViewCellEditingStyle editingStyleForRowAtIndexPath(platform::TableView&,
-                                                                      platform::IndexPath) override {
-        return platform::TableViewCellEditingStyle::Delete;
-    }
-    void commitEditingStyle(platform::TableView&, platform::TableViewCellEditingStyle style,
-                            platform::IndexPath path) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void willBeginEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void didEndEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
 
-    const std::vector<std::shared_ptr<VideoSectionInfo>>& sectionList() const { return sectionList_; }
-    const std::vector<std::string>& sectionDateList() const { return sectionDateList_; }
-
 private:
-    std::shared_ptr<VQUploadVideo> videoAt(platform::IndexPath path) const;
+    std::shared_ptr<VQUploadVideo> videoAt(platform::IndexPath path) const { return memberAt<VQUploadVideo>(path); }
     // The table's reload and the button and guide that follow the rows, on a later turn.
     void reloadOnNextTurn(bool fromRecordChange);
     void becomeQueueDelegate();
     // Passive pause of the signed-in user's uploads and the running transfer closed.
     static void pausePassively();
-
-    std::vector<std::shared_ptr<VideoSectionInfo>> sectionList_;  // main thread, as below
-    std::vector<std::string> sectionDateList_;                    // "yyyy-MM-dd", in section order
 };
 
 }  // namespace tavo
