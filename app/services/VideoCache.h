@@ -12,16 +12,19 @@
 
 namespace tavo {
 
+// The fields, in columns the formatter would wrap into one long line:
+// clang-format off
 #define TAVO_VIDEO_CACHE_TEXT_FIELDS(X)                                                     \
     X(bimg, Bimg) X(vid, Vid) X(textid, Textid) X(img, Img) X(key, Key) X(tag, Tag)         \
     X(Subject, Subject) X(filesize, Filesize) X(totaltime, Totaltime) X(url, Url)           \
     X(type, Type) X(operateTime, OperateTime) X(flvid, Flvid) X(bpic, Bpic) X(title, Title) \
     X(cid, Cid)
+// clang-format on
 
 class VideoCache : public platform::Object {
     TAVO_OBJECT(VideoCache, platform::Object)
 public:
-#define TAVO_VIDEO_CACHE_ACCESSORS(name, Name)         \
+#define TAVO_VIDEO_CACHE_ACCESSORS(name, Name)        \
     const MaybeText& name() const { return name##_; } \
     void set##Name(MaybeText value) { name##_ = std::move(value); }
     TAVO_VIDEO_CACHE_TEXT_FIELDS(TAVO_VIDEO_CACHE_ACCESSORS)
