@@ -205,11 +205,8 @@ void VQAllTagsControlView::changePageCount(int count, int index) {
 
 void VQAllTagsControlView::layoutPageControlWithPageCount(int count, int index) {
     if (pageControl_) pageControl_->removeFromSuperview();
-    pageControl_ = CustomPageControl::initWithFrame({0, kPageControlY, tagContentView_->bounds().width(), kPageControlHeight});
-    pageControl_->setNormalImage(imageNamed("homepage_pic_normal.png"));
-    pageControl_->setSelectedImage(imageNamed("homepage_pic_present.png"));
-    pageControl_->setNumberOfPages(count);
-    pageControl_->setCurrentPage(index);
+    pageControl_ =
+        CustomPageControl::tagPageDots({0, kPageControlY, tagContentView_->bounds().width(), kPageControlHeight}, count, index);
     tagContentView_->addSubview(pageControl_);
 }
 

@@ -54,6 +54,8 @@ void VQSearchViewController::viewDidLoad() {
     VQBaseViewController::viewDidLoad();
     Analytics::sharedInstance()->event("searchButtonPressed");
     initUI();
+    initGesture();
+    initImportantShow();
     initNormalSectionV();
     changeSortBtnState(VQNormalSectionV::kAll);
     addTableHeaderView();
@@ -134,6 +136,29 @@ void VQSearchViewController::initUI() {
     protocol_ = ProtocolTools::sharedProtocolTools();
     protocol_->setDelegate(weakFromThis<VQSearchViewController>());
 }
+
+void VQSearchViewController::initGesture() {
+    for (SwipeDirection direction : {SwipeDirectionRight, SwipeDirectionLeft}) {
+        auto swipe = make<SwipeGestureRecognizer>([weak = weakFromThis<VQSearchViewController>(), direction](GestureRecognizer&) {
+            if (auto self = weak.lock()) self->didSwipe(direction);
+        });
+        swipe->direction = direction;
+        showTV_->addGestureRecognizer(swipe);
+    }
+}
+
+void VQSearchViewController::initImportantShow() {
+    if (importantShow_) {
+        importantShow_->setDelegate({});
+        importantShow_->removeFromSuperview();
+    }
+    importantShow_ = VQSearchImportantShow::fromInterface();
+    importantShow_->setDelegate(weakFromThis<VQSearchViewController>());
+    importantShow_->setParentVC(weakFromThis<VQSearchViewController>());
+    importantShow_->initUI();
+}
+
+void VQSearchViewController::showImportantShow() { showTV_->setTableHeaderView(importantShow_); }
 
 void VQSearchViewController::initNormalSectionV() {
     normalSectionV_ = VQNormalSectionV::fromInterface();
@@ -223,6 +248,7 @@ void VQSearchViewController::viewWillAppear(bool animated) {
     if (searchTF_) searchTF_->setDelegate(weakFromThis<VQSearchViewController>());
     if (protocol_) protocol_->setDelegate(weakFromThis<VQSearchViewController>());
     if (normalSectionV_) normalSectionV_->setDelegate(weakFromThis<VQSearchViewController>());
+    if (importantShow_) importantShow_->setDelegate(weakFromThis<VQSearchViewController>());
 }
 
 void VQSearchViewController::viewWillDisappear(bool animated) {
@@ -231,6 +257,7 @@ void VQSearchViewController::viewWillDisappear(bool animated) {
     if (searchTF_) searchTF_->setDelegate({});
     if (protocol_) protocol_->setDelegate({});
     if (normalSectionV_) normalSectionV_->setDelegate({});
+    if (importantShow_) importantShow_->setDelegate({});
 }
 
 // Editing and suggestions
@@ -396,7 +423,6 @@ void VQSearchViewController::searchVideo() {
     changeSortBtnState(currentSort_);
     sendVideoRequest(currentSort_, 0);
     seriesVideoPage_ = 0;
-    seriesCards_.clear();
     sendSeriesRequest();
 }
 
@@ -476,19 +502,34 @@ void VQSearchViewController::seriesArrived(const Dictionary& result, std::int64_
     const Value& data = result.get("data");
     if (!data.isArray() || data.array().empty()) {
         scheduleStopLoading();
-        if (start != 0) {
+        if (start != 0 && importantShow_) {
+            // No more cards after all: the stack counts what it holds and the button goes.
             isHasImportantData_ = kHasData;
+            importantShow_->setCount(static_cast<std::int64_t>(importantShow_->array().size()));
+            importantShow_->reloadData();
+            showImportantShow();
         } else {
-            seriesCards_.clear();
+            if (importantShow_) importantShow_->removeFromSuperview();
+            importantShow_.reset();
+            showTV_->setTableHeaderView(nullptr);
             isHasImportantData_ = kEmpty;
             showNoSearchResultV();
         }
         return;
     }
     ++seriesVideoPage_;
-    if (start == 0) seriesCards_.clear();
+    const Array& cards = data.array();
+    std::int64_t count = result.get("num").integerValue();
+    if (start == 0 || !importantShow_) {
+        initImportantShow();
+        const auto held = static_cast<std::int64_t>(cards.size());
+        if (held <= 4 && held < count) count = held;
+    }
     isHasImportantData_ = kHasData;
-    seriesCards_.insert(seriesCards_.end(), data.array().begin(), data.array().end());
+    importantShow_->setCount(count);
+    importantShow_->array().insert(importantShow_->array().end(), cards.begin(), cards.end());
+    importantShow_->reloadData();
+    showImportantShow();
     footerRule();
     scheduleStopLoading();
 }
@@ -558,6 +599,26 @@ void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
     sendVideoRequest(sortNum, 0);
 }
 
+void VQSearchViewController::didSwipe(SwipeDirection direction) {
+    const auto& header = showTV_->tableHeaderView();
+    if (showTV_->contentOffset().y < (header ? header->frame().height() : 0)) return;  // the cards are in view
+    const int first = VQNormalSectionV::kAll;
+    const int sorts = VQNormalSectionV::kDuration - first + 1;
+    const int step = direction == SwipeDirectionRight ? sorts - 1 : 1;
+    normalSectionV_->setCurrentSort(first + (currentSort_ - first + step) % sorts);
+    normalSectionV_->didClickSortBtn(nullptr);
+}
+
+void VQSearchViewController::onClickMoreBtn(bool fetchMore) {
+    if (fetchMore) {
+        sendSeriesRequest();
+        isHasNormalData_ = kLoading;
+    } else {
+        showImportantShow();
+    }
+    footerRule();
+}
+
 void VQSearchViewController::loadMore() {
     footerLoading_ = true;
     ++pageNumber_;
@@ -597,8 +658,14 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
     if (type == kVideosType) {
         pageNumber_ = std::max(0, pageNumber_ - 1);  // the next pull asks for the same page again
         isHasNormalData_ = kFailed;
+    } else if (integerValueOfText(userInfo.get("start").stringValue()) != 0 && importantShow_) {
+        // A failed request for more cards keeps those shown; the button asks again.
+        isHasImportantData_ = kHasData;
+        importantShow_->reloadData();
+        showImportantShow();
     } else {
-        seriesCards_.clear();
+        initImportantShow();
+        showTV_->setTableHeaderView(nullptr);
         isHasImportantData_ = kFailed;
     }
     const std::int64_t failure = result["NetworkResultType"].integerValue();

@@ -1,14 +1,16 @@
 #pragma once
 // The search screen: a field with suggestions as the user types (the history while it is
-// empty), the results of a keyword as rows of two video tiles under a result count and
-// the sort bar, paged by 30 with pull-down refresh and pull-up load-more, and the hot
-// words of the tag panel when nothing is found.
+// empty), the results of a keyword as the stack of series cards, a result count, the sort
+// bar and rows of two video tiles, paged by 30 with pull-down refresh and pull-up
+// load-more, a swipe across the list for the next or previous sort once the cards have
+// scrolled away, and the hot words of the tag panel when nothing is found.
 //
 // Every search request carries what it was asked for (keyword, sort, page and the search
 // it belongs to) in its user-info, and an answer is applied only while the screen still
 // wants exactly that: a late answer for an older keyword, sort or page, or of a search
 // started again, is dropped, and a suggestions answer counts only while the field holds
-// its text. A failed load-more gives the page back, so the next pull asks for it again.
+// its text. A failed load-more gives the page back, so the next pull asks for it again;
+// a failed request for more series cards keeps the cards shown and offers the button again.
 // Main thread only.
 
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/discovery/SearchGuideDelegates.h"
 #include "app/discovery/VQNormalSectionV.h"
 #include "app/discovery/VQSearchGuideView.h"
+#include "app/discovery/VQSearchImportantShow.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
@@ -26,6 +29,7 @@
 #include "app/kit/VQStatusView.h"
 #include "app/services/ProtocolTools.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -37,6 +41,7 @@ class VQSearchViewController : public VQBaseViewController,
                                public platform::TableViewDelegate,
                                public platform::TextFieldDelegate,
                                public VQNormalSectionVDelegate,
+                               public VQSearchImportantShowDelegate,
                                public VQRefreshTableDelegate,
                                public SearchGuideViewDelegate {
     TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
@@ -84,6 +89,10 @@ public:
     void refresh();
 
     void onClickSortBtn(const std::string& sort, int sortNum) override;
+    void onClickMoreBtn(bool fetchMore) override;
+    // A horizontal swipe across the results: the previous sort (right) or the next (left),
+    // wrapping round, once the series cards have scrolled out of view.
+    void didSwipe(platform::SwipeDirection direction);
     void vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) override;
     bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
@@ -113,7 +122,7 @@ public:
     const platform::Array& keywordsArray() const { return keywordsArray_; }
     bool isReloadHistoryWords() const { return isReloadHistoryWords_; }
     const platform::Array& normalShowArray() const { return normalShowArray_; }
-    const platform::Array& seriesCards() const { return seriesCards_; }
+    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
     std::int64_t num() const { return num_; }
     std::int64_t resultNum() const { return resultNum_; }
     int currentSort() const { return currentSort_; }
@@ -135,6 +144,10 @@ public:
 private:
     void initUI();
     void initTitleBar();
+    void initGesture();
+    void initImportantShow();
+    // Sets the card stack again as the results table's header, so its height takes effect.
+    void showImportantShow();
     void initNormalSectionV();
     void initMyTagV();
     void initStausView();
@@ -173,7 +186,6 @@ private:
     platform::Array keywordsArray_;  // texts or {"keyword"} dictionaries
     bool isReloadHistoryWords_ = false;
     platform::Array normalShowArray_;
-    platform::Array seriesCards_;
     std::int64_t num_ = 0;
     std::int64_t resultNum_ = 0;
     int currentSort_ = VQNormalSectionV::kAll;
@@ -194,6 +206,7 @@ private:
     std::shared_ptr<platform::Button> searchCancelBtn_;
     std::shared_ptr<platform::TableView> resultTV_;
     std::shared_ptr<platform::TableView> showTV_;
+    std::shared_ptr<VQSearchImportantShow> importantShow_;  // the table's header while it has cards
     std::shared_ptr<VQNormalSectionV> normalSectionV_;
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;

@@ -48,11 +48,17 @@ void VQSubscriptionMeView::layoutSubviewsWithFrame(const Rect& frame) {
 
 void VQSubscriptionMeView::reloadDataWithTag(const std::shared_ptr<VQSubscriptionTag>& tag) {
     auto manager = baseView();
+    std::optional<VQSubscriptionTag::List> tags = myTagsArray_;
     if (auto control = std::dynamic_pointer_cast<VQSubscriptionControlView>(manager)) {
-        myTagsArray_ = control->getSubscriptionMeTagList();
+        tags = control->getSubscriptionMeTagList();
     } else if (auto panel = std::dynamic_pointer_cast<VQAllTagsControlView>(manager)) {
-        myTagsArray_ = panel->getSubscriptionMeTagListWithTag(tag);
+        tags = panel->getSubscriptionMeTagListWithTag(tag);
     }
+    showTags(std::move(tags));
+}
+
+void VQSubscriptionMeView::showTags(std::optional<VQSubscriptionTag::List> tags) {
+    myTagsArray_ = std::move(tags);
     if (tagTableView_) tagTableView_->reloadData();
     setNoContentViewHidden(true);
     if (!myTagsArray_ || myTagsArray_->empty()) setNoContentViewHidden(false);

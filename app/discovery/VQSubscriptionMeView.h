@@ -40,6 +40,11 @@ public:
     const std::shared_ptr<platform::TableView>& tagTableView() const { return tagTableView_; }
     const std::optional<VQSubscriptionTag::List>& myTagsArray() const { return myTagsArray_; }
 
+protected:
+    // Takes `tags` as the page's copy, reloads the table and shows the no-content state
+    // when there is nothing to show.
+    void showTags(std::optional<VQSubscriptionTag::List> tags);
+
 private:
     void confirmDelete(const std::shared_ptr<VQSubscriptionTag>& tag);
 

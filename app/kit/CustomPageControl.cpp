@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics/BundleImages.h"
+
 namespace tavo {
 
 using namespace platform;
@@ -11,6 +13,15 @@ std::shared_ptr<CustomPageControl> CustomPageControl::initWithFrame(const Rect& 
     control->setFrame(frame);
     control->setBackgroundColor(Color::clear());
     control->setUserInteractionEnabled(false);
+    return control;
+}
+
+std::shared_ptr<CustomPageControl> CustomPageControl::tagPageDots(const Rect& frame, int pages, int current) {
+    auto control = initWithFrame(frame);
+    control->setNormalImage(imageNamed("homepage_pic_normal.png"));
+    control->setSelectedImage(imageNamed("homepage_pic_present.png"));
+    control->setNumberOfPages(pages);
+    control->setCurrentPage(current);
     return control;
 }
 

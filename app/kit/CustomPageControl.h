@@ -16,6 +16,8 @@ public:
 
     CustomPageControl() = default;
     static std::shared_ptr<CustomPageControl> initWithFrame(const platform::Rect& frame);
+    // The tag panels' dots ("homepage_pic_normal.png", "homepage_pic_present.png").
+    static std::shared_ptr<CustomPageControl> tagPageDots(const platform::Rect& frame, int pages, int current);
 
     int numberOfPages() const { return numberOfPages_; }
     // A count above maxNumberOfPages is ignored entirely.

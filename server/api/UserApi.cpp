@@ -6,6 +6,7 @@
 
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
+#include "platform/foundation/Text.h"
 
 namespace server {
 
@@ -36,6 +37,8 @@ void UserApi::addTo(ApiRouter& router) {
                signedIn([this](const ApiRequest& r, const std::string& a) { return changeSubscription(r, a, true); }));
     router.add("unsubscribe_tag", Endpoint::Public,
                signedIn([this](const ApiRequest& r, const std::string& a) { return changeSubscription(r, a, false); }));
+    router.add("get_subscribe_feed", Endpoint::Public,
+               signedIn([this](const ApiRequest& r, const std::string& a) { return subscribeFeed(r, a); }));
 }
 
 ApiRouter::Handler UserApi::signedIn(AccountHandler handler) const {
@@ -157,6 +160,25 @@ Value UserApi::changeSubscription(const ApiRequest& request, const std::string& 
     if (subscribe) lists_.subscribeTag(account, id);
     else lists_.unsubscribeTag(account, id);
     return envelope::success(Value::null(), static_cast<std::int64_t>(lists_.subscribedTags(account).size()));
+}
+
+Value UserApi::subscribeFeed(const ApiRequest& request, const std::string& account) const {
+    std::vector<std::string> names;
+    for (const std::string& id : lists_.subscribedTags(account)) {
+        if (Value tag = tagRecord(id); !tag.isNil()) names.push_back(tag["tag"].stringValue());
+    }
+    std::vector<std::string> feed;
+    for (const std::string& flvid : catalogue_.videoIds()) {
+        const Dictionary* video = catalogue_.video(flvid);
+        if (!video) continue;
+        for (const std::string& tag : platform::split(video->get("tags").stringValue(), ",")) {
+            if (std::find(names.begin(), names.end(), tag) == names.end()) continue;
+            feed.push_back(flvid);
+            break;
+        }
+    }
+    Array page = catalogue_.records(pageOf(feed, request.integer("start", 0), request.integer("num", 30)));
+    return envelope::success(std::move(page), static_cast<std::int64_t>(feed.size()));
 }
 
 }  // namespace server

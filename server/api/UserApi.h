@@ -1,6 +1,6 @@
 #pragma once
 // Request types bound to the signed-in user ("user_hex"): favourites, the cloud play
-// history, the on-demand list and the interest tags subscribed to. An unknown or missing
+// history, the on-demand list, the interest tags subscribed to and the feed of their videos. An unknown or missing
 // user_hex is refused; the recommended tags alone are asked with or without one (signed
 // in, the tags already subscribed to are left out).
 
@@ -36,6 +36,8 @@ private:
     platform::Value recommendTags(const ApiRequest& request) const;
     platform::Value subscribedTags(const ApiRequest& request, const std::string& account) const;
     platform::Value changeSubscription(const ApiRequest& request, const std::string& account, bool subscribe);
+    // The videos of the tags the user subscribed to, in the catalogue's order.
+    platform::Value subscribeFeed(const ApiRequest& request, const std::string& account) const;
     // A catalogue tag as the API answers it: {"id", "tag"}; nil for an unknown id.
     platform::Value tagRecord(const std::string& tagId) const;
     // Video ids of a "data" array of texts, numbers or {"flvid"} dictionaries.

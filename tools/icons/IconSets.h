@@ -21,5 +21,6 @@ void drawEffectPictures();
 void drawCameraPictures();
 void drawPublishPictures();
 void drawSearchPictures();
+void drawUserCentrePictures();
 
 }  // namespace icons

@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
     icons::drawCameraPictures();
     icons::drawPublishPictures();
     icons::drawSearchPictures();
+    icons::drawUserCentrePictures();
     return 0;
 }

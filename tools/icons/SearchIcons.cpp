@@ -1,7 +1,8 @@
 // Pictures of the search screen and the interest-tag pages: the field's clear button, the
-// suggestion rows' dotted line, the chosen sort's backing, the tag chips with their add and
-// remove ends, the hot-word, "换一批" and subscribe buttons, the guide's check marks, and
-// the pages' separator line.
+// suggestion rows' dotted line, the chosen sort's backing, the series cards' "展开更多"
+// button, "new" badge and source arrow, the tag chips with their add and remove ends, the
+// hot-word, "换一批" and subscribe buttons, the guide's check marks, and the pages'
+// separator line.
 
 #include <string>
 
@@ -64,9 +65,43 @@ void wideButton(const std::string& name, Rgb fill) {
     });
 }
 
+void moreButton(const std::string& name, bool pressed) {
+    picture(name, 272, 34, [pressed](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 5);
+        set(cr, pressed ? kBarBottom : kWhite);
+        cairo_fill_preserve(cr);
+        set(cr, kLine);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    });
+}
+
+// The source site's arrow: down while the picker is closed, up while it is open.
+void unfoldArrow(const std::string& name, bool open) {
+    picture(name, 10, 6, [open](cairo_t* cr, double w, double h) {
+        set(cr, kBrand);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, 1, open ? h - 1 : 1);
+        cairo_line_to(cr, w / 2, open ? 1 : h - 1);
+        cairo_line_to(cr, w - 1, open ? h - 1 : 1);
+        cairo_stroke(cr);
+    });
+}
+
 }  // namespace
 
 void drawSearchPictures() {
+    moreButton("btn_more_normal", false);
+    moreButton("btn_more_pressed", true);
+    unfoldArrow("form_ic_unfold_normal", false);
+    unfoldArrow("form_ic_unfold_back_normal", true);
+    // Drawn in the top half only: the episode number under it stays readable.
+    picture("icon_new", 23, 21, [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 0, 0, w, 10, 2.5);
+        set(cr, Rgb{0.93, 0.33, 0.25});
+        cairo_fill(cr);
+        text(cr, "NEW", 6.5, true, w / 2, 7.5, kWhite);
+    });
     picture("search_clear", 20, 20, [](cairo_t* cr, double w, double h) {
         set(cr, kIdle);
         cairo_arc(cr, w / 2, h / 2, 8, 0, 2 * kPi);

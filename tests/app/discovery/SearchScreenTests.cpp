@@ -13,7 +13,7 @@
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
 #include "server/api/SearchApi.h"
-#include "tests/app/discovery/DiscoveryTest.h"
+#include "tests/app/discovery/SearchScreenTest.h"
 
 namespace tavo::testing {
 namespace {
@@ -65,75 +65,6 @@ TEST(SearchInputLimit, TwentyUnitsWithoutEverCuttingACharacter) {
     for (const Case& c : cases)
         EXPECT_EQ(VQSearchViewController::acceptsEdit(c.text, c.range, c.replacement), c.accepted) << c.name;
 }
-
-// Passes the screen's answers on and counts them by request type, so a test knows when a
-// delayed answer has come in.
-class AnswerRelay : public ProtocolToolsDelegate {
-public:
-    explicit AnswerRelay(std::weak_ptr<VQSearchViewController> screen) : screen_(std::move(screen)) {}
-    void protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) override {
-        ++answers[userInfo.get("protocol").stringValue()];
-        if (auto screen = screen_.lock()) screen->protocolFinishWithResult(result, userInfo);
-    }
-    void protocolErrorWithResult(const Value& result, const Dictionary& userInfo) override {
-        ++answers[userInfo.get("protocol").stringValue()];
-        if (auto screen = screen_.lock()) screen->protocolErrorWithResult(result, userInfo);
-    }
-    std::map<std::string, int> answers;
-
-private:
-    std::weak_ptr<VQSearchViewController> screen_;
-};
-
-class SearchScreenTest : public DiscoveryTest {
-protected:
-    void SetUp() override {
-        DiscoveryTest::SetUp();
-        screen = platform::make<VQSearchViewController>();
-        window_->setRootViewController(screen);
-        screen->viewWillAppear(false);
-        relay = std::make_shared<AnswerRelay>(screen);
-        screen->protocol()->setDelegate(relay);
-    }
-    void TearDown() override {
-        screen->viewWillDisappear(false);
-        screen.reset();
-        StorageTools::removeValueForKey(VQSearchHistory::kKey);
-        DiscoveryTest::TearDown();
-    }
-    int answered(const char* type) { return relay->answers[type]; }
-    // Runs until `count` answers of `type` are in, then lets the half-second stop fire.
-    bool answersIn(const char* type, int count) {
-        const bool in = waitFor([&] { return answered(type) >= count; });
-        platform::RunLoop::main().advance(VQSearchViewController::kStopLoadingDelay);
-        return in;
-    }
-    bool searched(const std::string& word) {
-        const int videos = answered("get_search_videos");
-        const int series = answered("get_search_series_videos");
-        screen->searchByWord(word);
-        return answersIn("get_search_videos", videos + 1) && answersIn("get_search_series_videos", series + 1);
-    }
-    std::vector<std::string> shownIds() {
-        std::vector<std::string> ids;
-        for (const Value& video : screen->normalShowArray()) ids.push_back(video["flvid"].stringValue());
-        return ids;
-    }
-    std::vector<std::string> matching(const std::string& keyword, const std::string& sort, std::size_t count) {
-        auto all = server_->site().searchApi().videosMatching(keyword, sort);
-        all.resize(std::min(all.size(), count));
-        return all;
-    }
-    std::vector<std::string> askedStarts() {
-        std::vector<std::string> starts;
-        for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
-            starts.push_back(request.params.get("start").stringValue());
-        return starts;
-    }
-
-    std::shared_ptr<VQSearchViewController> screen;
-    std::shared_ptr<AnswerRelay> relay;
-};
 
 TEST_F(SearchScreenTest, AFirstPageOfThirtyOffersMoreAndTheNextPageFollows) {
     const auto all = server_->site().searchApi().videosMatching("美食", "all");

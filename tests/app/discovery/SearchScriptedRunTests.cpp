@@ -12,6 +12,7 @@
 #include "app/services/StorageTools.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Site.h"
+#include "server/api/SearchApi.h"
 #include "tests/app/home/HomeTabWorld.h"
 
 namespace tavo::testing {
@@ -43,6 +44,15 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
         starts.push_back(request.params.get("start").stringValue());
     EXPECT_EQ(starts[2], "30") << "the pull past the first page asked for the second";
+    ASSERT_GE(sorts.size(), 4u);
+    EXPECT_EQ(sorts[3], "save_time") << "the swipe to the left after the hottest";
+    const platform::Array cards = server_->site().searchApi().seriesMatching("美食");
+    ASSERT_FALSE(cards.empty());
+    const std::string episode = cards[0]["opera_list"].array().at(1)["flvid"].stringValue();
+    const auto requests = server_->requestLog().entries();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [&](const auto& request) { return request.path.rfind("/mobile/" + episode, 0) == 0; }))
+        << "the card's second episode was played";
     const std::string demo = server::StandInServer::demoAccount();
     auto held = server_->site().userLists().subscribedTags(demo);  // in the order the two requests arrived
     std::sort(held.begin(), held.end());

@@ -9,6 +9,7 @@
 
 #include "app/discovery/UserCenterFreshManager.h"
 #include "app/discovery/VQAllTagsControlView.h"
+#include "app/discovery/VQMyTag.h"
 #include "app/discovery/VQSubscriptionControlView.h"
 #include "app/records/VQSubscriptionTag.h"
 #include "app/services/ServiceKeys.h"
@@ -132,6 +133,29 @@ TEST_F(InterestTagManagerTest, SubscribeMovesTheTagAndTheServerKeepsIt) {
     ASSERT_TRUE(appeared());
     EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterSubTagNumber(), 0);
     EXPECT_EQ(manager->recommandTagsArray()->size(), offered);
+}
+
+TEST_F(InterestTagManagerTest, AMyTagPageShowsTheWholeListUnscrolledAndFetchesSixRecommendedTags) {
+    for (const char* id : {"601", "602", "603", "604", "605"}) server_->site().userLists().subscribeTag(demo(), id);
+    ASSERT_TRUE(appeared());
+    auto page = VQMyTag::sharedSubscriptionMeView();
+    page->bindControlView(manager);
+    page->layoutSubviewsWithFrame({0, 0, 320, 300});
+    page->initUI();
+    page->setNumberOfPages(3);
+    page->setCurrentPage(1);
+    page->reloadData();
+    EXPECT_FALSE(page->tagTableView()->isScrollEnabled());
+    ASSERT_TRUE(page->myTagsArray());
+    EXPECT_EQ(page->myTagsArray()->size(), 5u);
+    EXPECT_EQ(page->tagTableView()->numberOfRowsInSection(0), 3u) << "two chips a row";
+    ASSERT_TRUE(page->pageControl());
+    EXPECT_EQ(page->pageControl()->frame().y(), 280);
+    EXPECT_EQ(page->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(page->pageControl()->currentPage(), 1);
+    ASSERT_TRUE(waitFor([&] { return !page->tagsArray().empty(); }));
+    EXPECT_LE(page->tagsArray().size(), 6u);
+    EXPECT_EQ(server_->requestLog().entriesOfType("get_recommend_tags").back().params.get("num").stringValue(), "6");
 }
 
 TEST_F(InterestTagManagerTest, AFailedSubscribeUndoesOnlyItsOwnTag) {

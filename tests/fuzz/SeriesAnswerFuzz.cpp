@@ -1,0 +1,33 @@
+// Answers of the series search: the card stack built from a "get_search_series_videos"
+// answer, then every card given the same text as its source's episodes. A card never
+// indexes past what it was sent, and taking its episode area away always gives it back
+// the height it had before the episodes.
+
+#include "app/discovery/VQSearchImportantShow.h"
+#include "platform/foundation/Json.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tavo::fuzz;
+    auto answer = platform::json::parse(textOf(data, size));
+    if (!answer || !answer->isDictionary()) return 0;
+    const platform::Value& cards = (*answer)["data"];
+    auto stack = tavo::VQSearchImportantShow::fromInterface();
+    stack->initUI();
+    stack->setCount((*answer)["num"].integerValue());
+    for (const platform::Value& card : cards.array()) {
+        if (stack->array().size() == 20) break;  // a page is 5; more says nothing new
+        stack->array().push_back(card);
+    }
+    stack->reloadData();
+    stack->didClickMoreBtn();
+    require(stack->cards().size() <= stack->array().size(), "more cards shown than held");
+    for (const auto& card : stack->cards()) {
+        card->playVideoAtIndex(0);
+        // An answer for the source chosen (none chosen: the empty id).
+        card->protocolFinishWithResult(answer->dictionary(), {{"protocol", "get_external_series_videos"}, {"id", ""}});
+        card->removeDetailBtn();
+        require(card->frame().height() == tavo::VQSearchTitleCell::kHeight, "the episode area left height behind");
+    }
+    return 0;
+}
