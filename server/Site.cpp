@@ -19,6 +19,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       homeApi_(catalogue_, accounts_, userLists_),
       videoApi_(catalogue_, commentApi_),
       userApi_(catalogue_, accounts_, userLists_),
+      locationApi_(catalogue_),
       topicApi_(catalogue_, accounts_),
       searchApi_(catalogue_, platform::Config::shared().text("site.domain")),
       clientApi_(counters),
@@ -36,6 +37,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     videoApi_.addTo(router_);
     commentApi_.addTo(router_);
     userApi_.addTo(router_);
+    locationApi_.addTo(router_);
     topicApi_.addTo(router_);
     searchApi_.addTo(router_);
     clientApi_.addTo(router_);

@@ -15,6 +15,7 @@
 #include "server/api/ClientApi.h"
 #include "server/api/CommentApi.h"
 #include "server/api/HomeApi.h"
+#include "server/api/LocationApi.h"
 #include "server/api/SearchApi.h"
 #include "server/api/TopicApi.h"
 #include "server/api/UserApi.h"
@@ -55,6 +56,7 @@ public:
     ClientApi& clientApi() { return clientApi_; }
     CommentApi& commentApi() { return commentApi_; }
     HomeApi& homeApi() { return homeApi_; }
+    LocationApi& locationApi() { return locationApi_; }
     TopicApi& topicApi() { return topicApi_; }
     SearchApi& searchApi() { return searchApi_; }
     AdService& ads() { return ads_; }
@@ -85,6 +87,7 @@ private:
     HomeApi homeApi_;
     VideoApi videoApi_;
     UserApi userApi_;
+    LocationApi locationApi_;
     TopicApi topicApi_;
     SearchApi searchApi_;
     ClientApi clientApi_;

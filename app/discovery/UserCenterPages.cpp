@@ -1,16 +1,17 @@
 #include "app/discovery/UserCenterPages.h"
 
-#include "app/kit/InterimScreen.h"
+#include "app/discovery/VQNearByThingsViewController.h"
+#include "app/discovery/VQVideoFavoriteViewController.h"
 
 namespace tavo {
 
-// Interim form until the favourites and nearby pages land: a titled screen that goes back.
 std::shared_ptr<platform::ViewController> UserCenterPages::favourites() {
-    return platform::make<InterimScreen>("", "我的收藏");
+    return platform::make<VQVideoFavoriteViewController>();
 }
 
 std::shared_ptr<platform::ViewController> UserCenterPages::nearby(const std::string& region) {
-    return platform::make<InterimScreen>("", region.empty() ? "附近" : region);
+    if (region.empty()) return platform::make<VQNearByThingsViewController>();
+    return VQNearByThingsViewController::initWithUserCenterLocate(region);
 }
 
 }  // namespace tavo

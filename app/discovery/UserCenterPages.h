@@ -1,7 +1,6 @@
 #pragma once
-// The pages the user centre opens whose own screens are still being built elsewhere: the
-// favourites page and the nearby-videos page. One place makes them, so the real classes
-// replace these bodies alone.
+// The pages the user centre opens from its rows: the favourites page and the nearby-videos
+// page, made in one place.
 
 #include <memory>
 #include <string>

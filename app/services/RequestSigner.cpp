@@ -33,10 +33,22 @@ std::string RequestSigner::signature(const Dictionary& params, std::string_view 
     return platform::md5Hex(signedText(params, salt));
 }
 
+// The signature goes where `set` would put it: last, or in the place of a "signature" of the
+// caller's own. Most calls have none, and their parameters are written as they stand with
+// the signature joined after them, rather than copied into a dictionary that holds it.
 std::string RequestSigner::signedJson(const Dictionary& params, std::string_view salt) {
-    Dictionary copy = params;
-    copy.set(keys::kSignature, signature(params, salt));
-    return platform::json::write(Value(std::move(copy)));
+    std::string sign = signature(params, salt);
+    if (params.contains(keys::kSignature)) {
+        Dictionary copy = params;
+        copy.set(keys::kSignature, std::move(sign));
+        return platform::json::write(copy);
+    }
+    std::string json = platform::json::write(params);
+    const std::string member = platform::json::write(Dictionary{{std::string(keys::kSignature), std::move(sign)}});
+    json.pop_back();  // the closing brace, which the member brings
+    if (!params.empty()) json += ',';
+    json.append(member, 1);
+    return json;
 }
 
 std::string RequestSigner::apiSalt() { return platform::Config::shared().text("salts.api"); }

@@ -29,15 +29,21 @@ void applyDurationRule(MaybeText& duration) {
     if (!duration || readsAsZero(*duration)) duration = std::string(kUnknownDuration);
 }
 
-// "更新至20130502期" → "更新至130502期": the note must fit under a tile.
+// "更新至20130502期" → "更新至130502期": the note must fit under a tile. Shortened in place:
+// every item of a list has one.
 void applySeriesNoteRule(MaybeText& note) {
-    if (note && platform::hasPrefix(*note, "更新至") && platform::utf16Length(*note) >= 12)
-        note = platform::replacingAll(*note, "至201", "至1");
+    if (!note || !platform::hasPrefix(*note, "更新至") || platform::utf16Length(*note) < 12) return;
+    constexpr std::string_view kLong = "至201", kShort = "至1";
+    for (std::size_t at = note->find(kLong); at != std::string::npos; at = note->find(kLong, at + kShort.size()))
+        note->replace(at, kLong.size(), kShort);
 }
 
+// The state read as the text `stringWithObject` gives. A text or a whole number reads the
+// same without that text being made; a real goes through its decimal text, whose reading
+// can differ from the real's own ("1e+20" reads as 1).
 std::int32_t reviewState(const Value& value) {
-    const MaybeText text = stringWithObject(value);
-    return text ? Value(*text).intValue() : 0;
+    if (value.isReal()) return Value(value.stringValue()).intValue();
+    return value.isText() || value.isNumber() ? value.intValue() : 0;
 }
 
 // `stringWithObject` into a field: a text is copied straight into it, with no text in between.

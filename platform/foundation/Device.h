@@ -89,6 +89,8 @@ public:
         std::uint64_t totalBytes = 0;
     };
     std::optional<DiskSpace> diskSpace(const std::filesystem::path& folder) const;
+    // Tests set the free bytes every folder reports (a disk about to fill up); none reads them.
+    void setFreeDiskSpace(std::optional<std::uint64_t> bytes) { freeDiskOverride_ = bytes; }
     // The processor's architecture name ("x86_64").
     static std::string machine();
 
@@ -118,6 +120,7 @@ private:
     std::string interface_;
     std::filesystem::path networkFolder_ = "/sys/class/net";
     std::optional<std::uint64_t> freeMemoryOverride_;
+    std::optional<std::uint64_t> freeDiskOverride_;
     std::filesystem::path procFolder_ = "/proc";
 };
 

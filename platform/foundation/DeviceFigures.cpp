@@ -58,8 +58,9 @@ Device::ProcessMemory Device::processMemory() const {
 std::optional<Device::DiskSpace> Device::diskSpace(const std::filesystem::path& folder) const {
     struct statvfs figures {};
     if (::statvfs(folder.c_str(), &figures) != 0) return std::nullopt;
-    return DiskSpace{static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize,
-                     static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize};
+    const auto total = static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize;
+    if (freeDiskOverride_) return DiskSpace{*freeDiskOverride_, total};
+    return DiskSpace{static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize, total};
 }
 
 std::string Device::machine() {

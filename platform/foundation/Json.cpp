@@ -128,12 +128,7 @@ private:
         switch (*at_) {
             case '{': return readObject(out, depth + 1);
             case '[': return readArray(out, depth + 1);
-            case '"': {
-                std::string text;
-                if (!readString(text)) return false;
-                out = Value(std::move(text));
-                return true;
-            }
+            case '"': return readString(out.emplaceText());
             case 't': out = Value(true); return takeWord("true");
             case 'f': out = Value(false); return takeWord("false");
             case 'n': out = Value::null(); return takeWord("null");
@@ -355,19 +350,20 @@ public:
                 out += ']';
                 break;
             }
-            case Value::Type::Dictionary: {
-                out += '{';
-                bool first = true;
-                for (const auto& [key, item] : v.dictionary()) {
-                    if (!std::exchange(first, false)) out += ',';
-                    text(key);
-                    out += ':';
-                    value(item);
-                }
-                out += '}';
-                break;
-            }
+            case Value::Type::Dictionary: dictionary(v.dictionary()); break;
         }
+    }
+
+    void dictionary(const Dictionary& d) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, item] : d) {
+            if (!std::exchange(first, false)) out += ',';
+            text(key);
+            out += ':';
+            value(item);
+        }
+        out += '}';
     }
 
 private:
@@ -438,6 +434,12 @@ std::optional<Value> parse(const Bytes& body) {
 std::string write(const Value& value) {
     Writer writer;
     writer.value(value);
+    return std::move(writer.out);
+}
+
+std::string write(const Dictionary& dictionary) {
+    Writer writer;
+    writer.dictionary(dictionary);
     return std::move(writer.out);
 }
 

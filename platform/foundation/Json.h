@@ -26,5 +26,7 @@ std::optional<Value> parse(const Bytes& body);
 // text, dates as seconds since 1970; objects, nil, and reals or dates that are not finite
 // as null.
 std::string write(const Value& value);
+// The same for a dictionary, without making a value of it (which would copy it).
+std::string write(const Dictionary& dictionary);
 
 }  // namespace platform::json

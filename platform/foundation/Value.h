@@ -157,6 +157,9 @@ public:
     // Mutable access with copy-on-write; turns a value of another kind into an empty one.
     Array& mutableArray();
     Dictionary& mutableDictionary();
+    // Makes this an empty text and returns it, for a reader that reads a text in place
+    // rather than moving it in from a text of its own.
+    std::string& emplaceText() { return storage_.emplace<std::string>(); }
 
     // Dictionary lookup (nil when absent or when this is not a dictionary).
     const Value& operator[](std::string_view key) const;

@@ -71,7 +71,8 @@ std::shared_ptr<Image> BundleImages::load(std::string_view name) {
             if (!paths::isInside(candidate, folder)) return nullptr;
             std::error_code ec;
             if (!fs::is_regular_file(candidate, ec)) continue;
-            if (auto image = Image::fromFile(candidate)) return image;
+            // Decoded when first drawn: many are loaded for states and panels a run never shows.
+            if (auto image = Image::fromFileDecodedOnUse(candidate)) return image;
             logWarning("graphics", "unreadable picture \"" + candidate.filename().string() + "\"");
         }
     }

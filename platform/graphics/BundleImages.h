@@ -3,7 +3,8 @@
 // "icon_up") in resources/images/. A name without an extension tries .png and then .jpg;
 // the "@2x" file wins over the plain one. A picture the bundle does not have gives a
 // visible placeholder (magenta, hatched) and one log line per name, so a screen still lays
-// out and the gap shows on a screenshot. Found pictures are kept for the process.
+// out and the gap shows on a screenshot. Found pictures are kept for the process; their
+// pixels are decoded when first drawn (Image::fromFileDecodedOnUse).
 
 #include <map>
 #include <memory>

@@ -9,15 +9,50 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Log.h"
 
 namespace platform {
 
+// A file's bytes and the size its header gives, decoded once on the first call for pixels.
+class Image::Encoded {
+public:
+    Encoded(Bytes data, int width, int height, std::string name)
+        : data_(std::move(data)), width_(width), height_(height), name_(std::move(name)) {}
+    ~Encoded() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    Encoded(const Encoded&) = delete;
+    Encoded& operator=(const Encoded&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    cairo_surface_t* surface() {
+        std::call_once(decoded_, [this] {
+            if (auto image = decode(data_, 1)) surface_ = cairo_surface_reference(image->surface_);
+            if (!surface_) logWarning("graphics", "unreadable picture \"" + name_ + "\"");
+            Bytes().swap(data_);
+        });
+        return surface_;
+    }
+
+private:
+    Bytes data_;  // until decoded
+    const int width_, height_;
+    const std::string name_;
+    std::once_flag decoded_;
+    cairo_surface_t* surface_ = nullptr;  // owned reference, written once under decoded_
+};
+
 Image::~Image() {
     if (surface_) cairo_surface_destroy(surface_);
 }
+
+cairo_surface_t* Image::surface() const { return encoded_ ? encoded_->surface() : surface_; }
 
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
     auto image = make<Image>();
@@ -63,9 +98,17 @@ std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst + y * stride);
         const stbi_uc* src = rgba + std::size_t(y) * w * 4;
         for (int x = 0; x < w; ++x, src += 4) {
+            // Most pixels of the app's pictures are opaque or clear, which premultiplying
+            // leaves as they are or makes zero.
             std::uint32_t a = src[3];
-            std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            if (a == 255) {
+                row[x] = 0xFF000000u | (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
+            } else if (a == 0) {
+                row[x] = 0;
+            } else {
+                std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
         }
     }
     cairo_surface_mark_dirty(s);
@@ -75,22 +118,52 @@ std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
     return image;
 }
 
-std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+namespace {
+
+std::optional<Bytes> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string stem = path.stem().string();
-    double scale = stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
-    return decode(data, scale);
+    if (!in) return std::nullopt;
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int Image::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-int Image::pixelHeight() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+double scaleOfFile(const std::filesystem::path& path) {
+    std::string stem = path.stem().string();
+    return stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+    auto data = readFile(path);
+    return data ? decode(*data, scaleOfFile(path)) : nullptr;
+}
+
+std::shared_ptr<Image> Image::fromFileDecodedOnUse(const std::filesystem::path& path) {
+    auto data = readFile(path);
+    if (!data || data->empty() || data->size() > std::size_t(std::numeric_limits<int>::max())) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data->data(), int(data->size()), &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxPixelSide || h > kMaxPixelSide || std::int64_t(w) * h > kMaxPixels) return nullptr;
+    auto image = make<Image>();
+    image->encoded_ = std::make_shared<Encoded>(std::move(*data), w, h, path.filename().string());
+    image->scale_ = scaleOfFile(path);
+    return image;
+}
+
+int Image::pixelWidth() const {
+    if (encoded_) return encoded_->width();
+    return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+}
+int Image::pixelHeight() const {
+    if (encoded_) return encoded_->height();
+    return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+}
 Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
 
 std::shared_ptr<Image> Image::resizable(EdgeInsets capInsets) const {
     auto copy = make<Image>();
     copy->surface_ = surface_ ? cairo_surface_reference(surface_) : nullptr;
+    copy->encoded_ = encoded_;
     copy->scale_ = scale_;
     copy->capInsets_ = capInsets;
     copy->placeholder_ = placeholder_;
@@ -98,7 +171,7 @@ std::shared_ptr<Image> Image::resizable(EdgeInsets capInsets) const {
 }
 
 std::shared_ptr<Image> Image::scaledTo(Size size) const {
-    if (!surface_) return make<Image>();
+    if (!surface()) return make<Image>();
     int w = std::max(1, int(std::lround(size.width * scale_)));
     int h = std::max(1, int(std::lround(size.height * scale_)));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -126,12 +199,12 @@ void appendStb(void* context, void* data, int size) {
 
 Bytes Image::pngData() const {
     Bytes out;
-    if (surface_) cairo_surface_write_to_png_stream(surface_, appendBytes, &out);
+    if (cairo_surface_t* pixels = surface()) cairo_surface_write_to_png_stream(pixels, appendBytes, &out);
     return out;
 }
 
 bool Image::writePng(const std::filesystem::path& path) const {
-    if (!surface_) return false;
+    if (!surface()) return false;
     Bytes png = pngData();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
@@ -140,7 +213,7 @@ bool Image::writePng(const std::filesystem::path& path) const {
 
 Bytes Image::jpegData(double quality) const {
     Bytes out;
-    if (!surface_) return out;
+    if (!surface()) return out;
     int w = pixelWidth(), h = pixelHeight();
     std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -158,10 +231,11 @@ Bytes Image::jpegData(double quality) const {
 }
 
 Color Image::pixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return {};
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* pixels = surface();
+    if (!pixels || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return {};
+    cairo_surface_flush(pixels);
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    int stride = cairo_image_surface_get_stride(pixels);
     std::uint32_t v;
     std::memcpy(&v, data + y * stride + x * 4, 4);
     double a = ((v >> 24) & 0xff) / 255.0;
@@ -171,10 +245,11 @@ Color Image::pixel(int x, int y) const {
 
 std::vector<std::uint8_t> Image::premultipliedRGBA() const {
     std::vector<std::uint8_t> rgba;
-    if (!surface_) return rgba;
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* pixels = surface();
+    if (!pixels) return rgba;
+    cairo_surface_flush(pixels);
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    int stride = cairo_image_surface_get_stride(pixels);
     int w = pixelWidth(), h = pixelHeight();
     rgba.resize(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -193,7 +268,7 @@ std::vector<std::uint8_t> Image::premultipliedRGBA() const {
 void Image::drawPiece(cairo_t* cr, const Rect& src, const Rect& dst, double alpha) const {
     if (src.isEmpty() || dst.isEmpty()) return;
     // A sub-surface with padded edges keeps a stretched middle from bleeding in the caps.
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface_, src.x(), src.y(), src.width(), src.height());
+    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface(), src.x(), src.y(), src.width(), src.height());
     cairo_save(cr);
     cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
     cairo_clip(cr);
@@ -212,7 +287,7 @@ void Image::drawPiece(cairo_t* cr, const Rect& src, const Rect& dst, double alph
 }
 
 void Image::draw(cairo_t* cr, const Rect& rect, double alpha) const {
-    if (!surface_ || rect.isEmpty()) return;
+    if (!surface() || rect.isEmpty()) return;
     const double w = pixelWidth(), h = pixelHeight();
     if (capInsets_.isZero()) {
         drawPiece(cr, Rect{0, 0, w, h}, rect, alpha);

@@ -3,6 +3,10 @@
 // optional cap insets. Sizes are in points (pixels / scale). A resizable picture keeps its
 // caps at their natural size and stretches the middle (a 9-slice draw). Pictures are
 // decoded on any thread and drawn on the main thread; nothing changes them afterwards.
+// A picture read with `fromFileDecodedOnUse` knows its size from the file's header and
+// decodes its pixels the first time anything needs them, once, from whichever thread asks
+// first: screens load many pictures (pressed states, panels not shown yet) that a launch
+// never draws.
 
 #include <cairo.h>
 
@@ -39,8 +43,12 @@ public:
     static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
+    // The same, with the pixels decoded on first use. For the app's own files: one whose
+    // header reads but whose pixels do not is found empty then (`isEmpty`), with a log line.
+    static std::shared_ptr<Image> fromFileDecodedOnUse(const std::filesystem::path& path);
 
-    bool isEmpty() const { return surface_ == nullptr; }
+    // Decodes a picture read with `fromFileDecodedOnUse`: one whose pixels do not read is empty.
+    bool isEmpty() const { return surface() == nullptr; }
     Size size() const;  // points
     int pixelWidth() const;
     int pixelHeight() const;
@@ -68,13 +76,16 @@ public:
     // Draws the picture filling `rect` (points in the context's user space).
     void draw(cairo_t* cr, const Rect& rect, double alpha = 1) const;
 
-    cairo_surface_t* surface() const { return surface_; }
+    // Null for an empty picture. Decodes a picture read with `fromFileDecodedOnUse`.
+    cairo_surface_t* surface() const;
 
 private:
     friend class BundleImages;
+    class Encoded;
     void drawPiece(cairo_t* cr, const Rect& sourcePixels, const Rect& target, double alpha) const;
 
     cairo_surface_t* surface_ = nullptr;  // owned reference; never written after creation
+    std::shared_ptr<Encoded> encoded_;    // instead of surface_ until first use; shared by resizable copies
     double scale_ = 1;
     EdgeInsets capInsets_;
     bool placeholder_ = false;

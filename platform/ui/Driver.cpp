@@ -137,9 +137,23 @@ void Driver::drag(Point from, Point to, double seconds) {
     for (int i = 1; i <= frames; ++i) {
         step(seconds / frames);
         double t = double(i) / frames;
-        Window::sendScreenTouch(kTouchId, TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        Window::sendScreenTouch(kTouchId, TouchPhase::Moved,
+                                {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     Window::sendScreenTouch(kTouchId, TouchPhase::Ended, to);
+    step(0);
+}
+
+void Driver::hold(Point at, double seconds) {
+    RunLoop::main().drain();
+    layOutWindows();
+    Window::sendScreenTouch(kTouchId, TouchPhase::Began, at);
+    const bool manual = Clock::current().isManual();
+    for (double held = 0; held < seconds; held += kFrame) {
+        step(kFrame);
+        if (manual) RunLoop::main().runUntil([] { return false; }, kFrame);
+    }
+    Window::sendScreenTouch(kTouchId, TouchPhase::Ended, at);
     step(0);
 }
 
@@ -274,6 +288,11 @@ DriverResult Driver::runLine(const std::string& line) {
         drag(onScreen(n[0], n[1]), onScreen(n[2], n[3]), seconds);
         return {};
     }
+    if (command == "hold") {
+        if (!args(1, 3, n)) return fail("needs x y seconds");
+        hold(onScreen(n[0], n[1]), n[2]);
+        return {};
+    }
     if (command == "type") {
         if (t.size() < 2) return fail("needs a text");
         return type(t[1]) ? DriverResult{} : fail("nothing takes typed text");
@@ -282,8 +301,10 @@ DriverResult Driver::runLine(const std::string& line) {
     if (command == "rotate") {
         if (t.size() < 2) return fail("needs an orientation");
         static const std::pair<const char*, DeviceOrientation> names[] = {
-            {"portrait", DeviceOrientation::Portrait}, {"upsideDown", DeviceOrientation::PortraitUpsideDown},
-            {"landscapeLeft", DeviceOrientation::LandscapeLeft}, {"landscapeRight", DeviceOrientation::LandscapeRight}};
+            {"portrait", DeviceOrientation::Portrait},
+            {"upsideDown", DeviceOrientation::PortraitUpsideDown},
+            {"landscapeLeft", DeviceOrientation::LandscapeLeft},
+            {"landscapeRight", DeviceOrientation::LandscapeRight}};
         for (auto& [name, value] : names)
             if (t[1] == name || t[1] == std::to_string(int(value)))
                 return rotate(value) ? DriverResult{} : fail("no rotation handler");
@@ -291,7 +312,10 @@ DriverResult Driver::runLine(const std::string& line) {
     }
     if (command == "network") {
         if (t.size() < 2) return fail("needs none, cellular or wifi");
-        int kind = t[1] == "none" || t[1] == "0" ? 0 : t[1] == "cellular" || t[1] == "1" ? 1 : t[1] == "wifi" || t[1] == "2" ? 2 : -1;
+        int kind = t[1] == "none" || t[1] == "0"       ? 0
+                   : t[1] == "cellular" || t[1] == "1" ? 1
+                   : t[1] == "wifi" || t[1] == "2"     ? 2
+                                                       : -1;
         return setNetwork(kind) ? DriverResult{} : fail("cannot set " + t[1]);
     }
     if (command == "server") {

@@ -25,7 +25,12 @@ void GestureRecognizer::cancelTimer() {
 
 void GestureRecognizer::setEnabled(bool enabled) {
     enabled_ = enabled;
-    if (!enabled && (state_ == GestureState::Began || state_ == GestureState::Changed)) setState(GestureState::Cancelled);
+    if (enabled) return;
+    if (state_ == GestureState::Began || state_ == GestureState::Changed) setState(GestureState::Cancelled);
+    // The window hands a disabled recogniser no more phases of its touches: it lets them go,
+    // so that it starts afresh when enabled again and a touch and it do not keep each other.
+    touches_.clear();
+    resetIfFinished();
 }
 
 Point GestureRecognizer::locationInView(const View* view) const {

@@ -93,6 +93,8 @@ Value UserApi::recordVideos(const ApiRequest& request, const std::string& accoun
         Value video = catalogue_.record(record.flvid);
         if (video.isNil()) continue;
         video.mutableDictionary().set("play_time", record.playTime);
+        // Where it was watched: every record of the stand-in comes from the phone client.
+        video.mutableDictionary().set("referer", "client");
         page.push_back(std::move(video));
     }
     return envelope::success(std::move(page), static_cast<std::int64_t>(all.size()));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "IconKit.h"
 #include "IconSets.h"
@@ -140,6 +141,36 @@ void shutter(const std::string& name, bool recording) {
     });
 }
 
+// Three overlapping rings, as colours mix: the filters.
+void filterGlyph(cairo_t* cr, double w, double h, Rgb c) {
+    shadowed(cr, c, [&](cairo_t* cr) {
+        cairo_set_line_width(cr, 2);
+        const double r = w * 0.22;
+        for (auto [x, y] : {std::pair{0.38, 0.40}, std::pair{0.62, 0.40}, std::pair{0.50, 0.62}}) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, w * x, h * y, r, 0, 2 * kPi);
+        }
+        cairo_stroke(cr);
+    });
+}
+
+// The focus box: a thin square with a tick in the middle of each side, drawn large so it
+// stays sharp while it shrinks onto the point.
+void focusBox(cairo_t* cr, double w, double h) {
+    set(cr, {1.0, 0.82, 0.20});
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_move_to(cr, w / 2, 1);
+    cairo_line_to(cr, w / 2, 14);
+    cairo_move_to(cr, w / 2, h - 1);
+    cairo_line_to(cr, w / 2, h - 14);
+    cairo_move_to(cr, 1, h / 2);
+    cairo_line_to(cr, 14, h / 2);
+    cairo_move_to(cr, w - 1, h / 2);
+    cairo_line_to(cr, w - 14, h / 2);
+    cairo_stroke(cr);
+}
+
 void effectGlyph(cairo_t* cr, double w, double h, Rgb c) {
     shadowed(cr, c, [&](cairo_t* cr) {
         // A smiling face with a sparkle: stickers and colour.
@@ -246,6 +277,10 @@ void drawCameraPictures() {
     shutter("shooting_btn_shootbutton_normal", false);
     shutter("shooting_btn_shootbutton_shooting", true);
     pair("shooting_btn_stickers_normal", "shooting_btn_stickers_press", 30, 30, effectGlyph);
+    pair("shooting_btn_filter_normal", "shooting_btn_filter_press", 30, 30, filterGlyph);
+    picture("shooting_btn_filter_select", 30, 30,
+            [](cairo_t* cr, double w, double h) { filterGlyph(cr, w, h, kRecord); });
+    picture("shooting_focus", 160, 160, focusBox);
     editButton("shooting_btn_canceledit_normal", "取消", {0.30, 0.30, 0.32}, kWhite);
     editButton("shooting_btn_canceledit_press", "取消", {0.20, 0.20, 0.22}, kDim);
     editButton("shooting_btn_savetheedited_normal", "保存", kRecord, kWhite);

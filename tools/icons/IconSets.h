@@ -22,5 +22,6 @@ void drawCameraPictures();
 void drawPublishPictures();
 void drawSearchPictures();
 void drawUserCentrePictures();
+void drawCloudPictures();
 
 }  // namespace icons

@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     icons::drawPublishPictures();
     icons::drawSearchPictures();
     icons::drawUserCentrePictures();
+    icons::drawCloudPictures();
     return 0;
 }

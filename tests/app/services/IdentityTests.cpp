@@ -103,6 +103,26 @@ TEST_F(IdentityTest, SigningVectors) {
     EXPECT_FALSE(mixed.contains("signature"));
 }
 
+// The text the site receives: the parameters in their order, then the signature; one the
+// caller set keeps its place and takes the signature's value.
+TEST_F(IdentityTest, SignedJsonTexts) {
+    struct Case {
+        Dictionary params;
+        const char* before;  // the text before the signature's member, and after it
+        const char* after;
+    };
+    const Case cases[] = {
+        {Dictionary{}, "{", "}"},
+        {Dictionary{{"type", "x"}, {"num", 3}}, R"({"type":"x","num":3,)", "}"},
+        {Dictionary{{"signature", "mine"}, {"type", "x"}}, "{", R"(,"type":"x"})"},
+    };
+    for (const auto& [params, before, after] : cases) {
+        const std::string sign = RequestSigner::signature(params, "salt-11char");
+        EXPECT_EQ(RequestSigner::signedJson(params, "salt-11char"),
+                  std::string(before) + R"("signature":")" + sign + "\"" + after);
+    }
+}
+
 TEST_F(IdentityTest, AdPositionQueryIsSignedOverItsFourValues) {
     platform::Config::shared().set("salts.api", "salt-11char");
     const auto query = platform::json::parse(platform::percentDecode(Tools::getADsig()));

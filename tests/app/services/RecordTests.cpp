@@ -65,6 +65,35 @@ TEST_F(RecordTest, DurationRule) {
     }
 }
 
+// The review state is read as the text the value stands for, whatever kind it arrives as.
+TEST_F(RecordTest, ReviewStateOfEveryKind) {
+    const std::pair<Value, std::int32_t> cases[] = {
+        {Value("42"), 42},          {Value(" -7x"), -7},           {Value(42), 42},
+        {Value(true), 1},           {Value(2.9), 2},               {Value(1e20), 1},  // "1e+20"
+        {Value("99999999999"), 2147483647}, {Value(18446744073709551615ull), 2147483647},
+        {Value::null(), 0},         {Value(Dictionary{{"a", 1}}), 0}, {Value(), 0},
+    };
+    for (const auto& [given, expected] : cases) {
+        Dictionary item;
+        item.set("video_status", given);
+        EXPECT_EQ(Video::videoWithDictionary(item)->video_status(), expected) << platform::json::write(given);
+    }
+}
+
+TEST_F(RecordTest, SeriesNoteShortensEveryYear) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"更新至20130502期", "更新至130502期"},
+        {"更新至2013至2014期间", "更新至13至14期间"},
+        {"更新至201至201至201", "更新至1至1至1"},
+        {"已更新至20130502期", "已更新至20130502期"},  // the prefix starts the note
+    };
+    for (const auto& [given, expected] : cases) {
+        Dictionary item;
+        item.set("update_info", given);
+        EXPECT_EQ(Video::videoWithDictionary(item)->update_info(), expected) << given;
+    }
+}
+
 TEST_F(RecordTest, ArrayFactoryNeedsAnArray) {
     EXPECT_FALSE(Video::videosWithDictionary(Value(Dictionary{})));
     EXPECT_FALSE(Video::videosWithDictionary(Value("x")));

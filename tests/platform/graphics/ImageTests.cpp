@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
@@ -147,6 +149,65 @@ TEST(ImageTests, ScaledDrawAndCaps) {
     EXPECT_TRUE(near(stretched->pixel(4, 0), Color::rgb(0, 1, 0)));   // just past the left cap
     EXPECT_TRUE(near(stretched->pixel(55, 0), Color::rgb(0, 1, 0)));  // just before the right cap
     EXPECT_TRUE(near(stretched->pixel(59, 0), Color::rgb(0, 0, 1)));
+}
+
+class DecodedOnUseTests : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder / name;
+    }
+    fs::path folder = fs::temp_directory_path() / ("tavo-lazy-" + std::to_string(::getpid()));
+};
+
+TEST_F(DecodedOnUseTests, SizeFromTheHeaderAndTheSamePixelsAsADecodedFile) {
+    const fs::path path = write("halves@2x.png", halves(8, 4, 2)->pngData());
+    auto lazy = Image::fromFileDecodedOnUse(path);
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(lazy->scale(), 2);
+    EXPECT_EQ(lazy->size(), (Size{4, 2}));
+    EXPECT_EQ(lazy->premultipliedRGBA(), Image::fromFile(path)->premultipliedRGBA());
+    EXPECT_FALSE(lazy->isEmpty());
+    // A resizable copy draws from the same decoded pixels.
+    EXPECT_EQ(lazy->resizable({1, 1, 1, 1})->surface(), lazy->surface());
+}
+
+TEST_F(DecodedOnUseTests, ManyThreadsAskingAtOnceGetOneDecoding) {
+    auto lazy = Image::fromFileDecodedOnUse(write("a.png", halves(64, 64, 1)->pngData()));
+    ASSERT_TRUE(lazy);
+    std::vector<cairo_surface_t*> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& surface : seen) threads.emplace_back([&surface, &lazy] { surface = lazy->surface(); });
+    for (auto& thread : threads) thread.join();
+    for (cairo_surface_t* surface : seen) EXPECT_EQ(surface, seen.front());
+    EXPECT_TRUE(seen.front());
+    EXPECT_TRUE(near(lazy->pixel(63, 0), Color::rgb(0, 0, 1)));
+}
+
+TEST_F(DecodedOnUseTests, WhatCannotBeDecoded) {
+    const Bytes png = halves(32, 32, 1)->pngData();
+    // A readable header over pixels that are not there: the size is known, the picture is
+    // empty and nothing is drawn.
+    auto broken = Image::fromFileDecodedOnUse(write("cut.png", Bytes(png.begin(), png.begin() + 60)));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->size(), (Size{32, 32}));
+    EXPECT_TRUE(broken->isEmpty());
+    EXPECT_FALSE(broken->surface());
+    EXPECT_EQ(broken->pixel(1, 1).alpha, 0);
+    EXPECT_TRUE(broken->premultipliedRGBA().empty());
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(target);
+    broken->draw(cr, Rect{0, 0, 4, 4});
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    // No header, no file, or a header past the limits: no picture at all.
+    EXPECT_FALSE(Image::fromFileDecodedOnUse(write("text.png", Bytes{'n', 'o', 't'})));
+    EXPECT_FALSE(Image::fromFileDecodedOnUse(folder / "absent.png"));
+    const fs::path pictures = fs::path(tavo::testing::paths::kSourceDir) / "tests/fixtures/pictures";
+    EXPECT_FALSE(Image::fromFileDecodedOnUse(pictures / "announces-8000x8000.png"));
 }
 
 class BundleImagesTests : public ::testing::Test {

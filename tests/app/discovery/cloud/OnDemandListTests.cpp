@@ -1,0 +1,62 @@
+// The on-demand page of the cloud-play screen: signed out it says the list is empty,
+// signed in it shows the site's list, a failed first page shows the failure card.
+
+#include <gtest/gtest.h>
+
+#include "app/discovery/CloudVideoViewController.h"
+#include "app/discovery/VODListViewController.h"
+#include "app/kit/VQErrorView.h"
+#include "app/kit/VQLoadingFailView.h"
+#include "server/Fault.h"
+#include "tests/app/discovery/cloud/CloudTest.h"
+
+namespace tavo::testing {
+namespace {
+
+class OnDemandListTest : public CloudTest {
+protected:
+    std::shared_ptr<VODListViewController> openOnDemand() {
+        screen_ = show(platform::make<CloudVideoViewController>());
+        auto tab = std::dynamic_pointer_cast<platform::Button>(
+            screen_->selectionForMovieView()->viewWithTag(CloudVideoViewController::kOnDemandTabTag));
+        screen_->switchTag(*tab);
+        return screen_->vodListVC();
+    }
+    std::shared_ptr<CloudVideoViewController> screen_;
+};
+
+TEST_F(OnDemandListTest, SignedOutTheListIsEmpty) {
+    auto page = openOnDemand();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->view()->viewWithTag(VQErrorView::kTag));
+    EXPECT_EQ(requestsOf("get_play_list"), 0u);
+    EXPECT_TRUE(analyticsEvent("demandPlaylistButtonPressed"));
+}
+
+TEST_F(OnDemandListTest, SignedInShowsTheSiteListAndReloadsOnEveryAppearance) {
+    signIn();
+    auto page = openOnDemand();
+    ASSERT_TRUE(waitFor([&] { return page->videos().size() == 12; }));
+    EXPECT_TRUE(page->isEnd() == false);
+    page->loadMoreData();
+    ASSERT_TRUE(waitFor([&] { return page->isEnd(); }));
+    EXPECT_TRUE(toasted("没有更多内容了"));
+    EXPECT_EQ(page->videos().size(), 12u);
+    page->viewWillAppear(false);
+    ASSERT_TRUE(waitFor([&] { return requestsOf("get_play_list") == 3 && page->videos().size() == 12; }));
+    EXPECT_EQ(startsOf("get_play_list"), (std::vector<std::string>{"0", "30", "0"}));
+}
+
+TEST_F(OnDemandListTest, AFailedFirstPageShowsTheFailureCardAndRetries) {
+    signIn();
+    server_->faults().setForType("get_play_list", server::Fault::errorWithCode(7).times(1));
+    auto page = openOnDemand();
+    ASSERT_TRUE(waitFor([&] { return page->view()->viewWithTag(VQLoadingFailView::kTag) != nullptr; }));
+    EXPECT_TRUE(toasted("加载失败，请重试"));
+    page->touchRefreshData();
+    ASSERT_TRUE(waitFor([&] { return page->videos().size() == 12; }));
+    EXPECT_FALSE(page->view()->viewWithTag(VQLoadingFailView::kTag));
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,96 @@
+#pragma once
+// The client launched to its main screen (headless, manual clock, the in-process stand-in
+// server) with the camera screen opened from the tab bar's centre button over the stand-in
+// camera and microphone. The app's clock is stepped by the driver; the camera and the
+// writer run in real time, so a clip is recorded by waiting, in real time, for the length
+// the writer reports.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../publish/PublishFormWorld.h"
+#include "app/recording/VQCameraViewController.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Device.h"
+#include "platform/gl/ProcessingContext.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/media/MovieProbe.h"
+
+namespace tavo::testing {
+
+class CameraTest : public PublishFormTest {
+protected:
+    static constexpr int kFinger = 7;
+
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SettingsTest::SetUp();
+        auto& config = platform::Config::shared();
+        config.set("capture.camera", "synthetic");
+        config.set("capture.microphone", "synthetic");
+        config.set("capture.backTorch", 1);
+        config.set("capture.frontTorch", 0);
+        ASSERT_TRUE(platform::ProcessingContext::shared()) << "no GL context";
+        launchToMain();
+    }
+
+    void TearDown() override {
+        platform::Device::current()->setFreeDiskSpace(std::nullopt);
+        camera.reset();
+        PublishFormTest::TearDown();
+    }
+
+    // The tab bar's centre button; the preview shows once the camera's first picture is there.
+    std::shared_ptr<VQCameraViewController> openCamera() {
+        driver_->tap({160, 544});  // the tab bar's centre button
+        driver_->advance(0.6);
+        camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
+        EXPECT_TRUE(camera);
+        EXPECT_TRUE(driver_->settle());
+        driver_->advance(0.2);
+        return camera;
+    }
+
+    // A finger on the picture, held until the press is recognised.
+    void pressDown(platform::Point at = {160, 240}) {
+        platform::Window::sendScreenTouch(kFinger, platform::TouchPhase::Began, at);
+        driver_->advance(camera->longPress()->minimumPressDuration + 0.05);
+    }
+    void lift(platform::Point at = {160, 240}) {
+        platform::Window::sendScreenTouch(kFinger, platform::TouchPhase::Ended, at);
+        driver_->advance(0);
+    }
+    // Real time passes until the writer reports `seconds` recorded.
+    bool recordUntil(double seconds) {
+        return platform::RunLoop::main().runUntil([&] { return camera->duration() >= seconds; }, 30);
+    }
+    // Waits, in real time, for the finish to hand the file to the form.
+    bool waitForHandOff() {
+        bool done = platform::RunLoop::main().runUntil([&] { return camera->handedOff().has_value(); }, 30);
+        driver_->advance(0.6);
+        return done;
+    }
+    void tapControl(platform::Control& control) {
+        control.sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        driver_->advance(0);
+    }
+    static std::filesystem::path recordings() { return Tools::localVideoPath(); }
+    // The movie's pictures never last longer than the screen showed, plus a frame. On an idle
+    // machine they last as long, within a frame (the writer's last report may count sound up to
+    // one buffer past the last picture, which the finish trims to the pictures); a loaded one
+    // makes the live writer drop the last pictures of a segment while their sound was counted,
+    // so below that only a tenth is allowed.
+    static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
+        constexpr double kFrame = 1.0 / 30;
+        const double length = video.end() - video.start();
+        EXPECT_LE(length, shown + kFrame) << "from " << video.start() << " to " << video.end();
+        EXPECT_GE(length, shown * 0.9) << "from " << video.start() << " to " << video.end();
+    }
+
+    std::shared_ptr<VQCameraViewController> camera;
+};
+
+}  // namespace tavo::testing
