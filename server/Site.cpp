@@ -31,7 +31,8 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       ads_(counters),
       promotion_(folder.pictures()),
       outerLoginBind_(accounts_),
-      uploadApi_(accounts_, platform::Config::shared().text("salts.upload")) {
+      uploadApi_(accounts_, platform::Config::shared().text("salts.upload")),
+      userVideosApi_(accounts_, uploadApi_) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
     commentApi_.addTo(router_);
@@ -40,6 +41,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     topicApi_.addTo(router_);
     searchApi_.addTo(router_);
     clientApi_.addTo(router_);
+    userVideosApi_.addTo(router_);
 }
 
 void Site::mount(const Mount& mount) {

@@ -19,6 +19,7 @@
 #include "server/api/SearchApi.h"
 #include "server/api/TopicApi.h"
 #include "server/api/UserApi.h"
+#include "server/api/UserVideosApi.h"
 #include "server/api/UserLists.h"
 #include "server/api/VideoApi.h"
 #include "server/catalogue/Catalogue.h"
@@ -100,6 +101,7 @@ private:
     OuterLoginBindService outerLoginBind_;
     OutsideApiService outside_;
     UploadApiService uploadApi_;
+    UserVideosApi userVideosApi_;  // after the upload API, whose videos it lists
     WebPages webPages_;
 };
 

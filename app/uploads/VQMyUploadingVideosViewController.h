@@ -1,14 +1,74 @@
 #pragma once
-// Interim form until its subsystem lands: the screen shows its title and goes back.
+// "未发布": this device's uploads not yet published, by day, with their progress. The
+// user pauses, resumes and retries them by tapping, deletes them, plays a recording full
+// screen, records with the camera when the list is empty, and imports a movie from the
+// photo library: the movie is copied into the recordings folder and the publish form
+// opens for the copy; a movie that cannot be copied is reported and opens no form.
+// Needs no sign-in.
 
-#include "app/kit/InterimScreen.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/uploads/VQMoviePickerViewController.h"
+#include "app/uploads/VQMyUploadVideosViewController.h"
+#include "app/uploads/VQUploadingTableView.h"
+#include "platform/foundation/Error.h"
 
 namespace tavo {
 
-class VQMyUploadingVideosViewController : public InterimScreen {
-    TAVO_OBJECT(VQMyUploadingVideosViewController, InterimScreen)
+class VQMyUploadingVideosViewController : public VQMyUploadVideosViewController, public VQMoviePickerDelegate {
+    TAVO_OBJECT(VQMyUploadingVideosViewController, VQMyUploadVideosViewController)
 public:
-    VQMyUploadingVideosViewController() : InterimScreen("", "未发布视频") {}
+    static constexpr const char* kTitle = "未发布";
+    static constexpr const char* kLocalButtonEvent = "unPublishLocalVideoButtonClick";
+    static constexpr const char* kLibraryEvent = "localVideoButtonPressed";
+    static constexpr const char* kNoSpace = "存储空间不足，去清理下吧";
+    static constexpr const char* kDeniedTitle = "温馨提示";
+    static constexpr const char* kDeniedMessage =
+        "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
+    static constexpr const char* kDeniedButton = "知道了";
+    static constexpr const char* kCannotUpload = "该视频无法上传";
+    static constexpr const char* kCopyFailedLog = "copy file error!";
+    // Free space an import needs beyond the copy: 50 MiB.
+    static constexpr double kLeastFreeBytes = 52428800;
+
+    VQMyUploadingVideosViewController() { setTitle(kTitle); }
+    ~VQMyUploadingVideosViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void initMyUploadingTableView();
+
+    void changeEditStatusWithBtn(platform::Button& button) override;
+    void hasNoUploadViewChangeToLocal() override;
+    void playWithUploadVideo(const std::shared_ptr<VQUploadVideo>& video) override;
+    void updateVideo(const std::shared_ptr<VQUploadVideo>& video);
+
+    // The import.
+    void libraryMedia();
+    static bool isDiskSpaceEnough();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(VQMoviePickerViewController& picker,
+                                                            const platform::Dictionary& info) override;
+    void imagePickerControllerDidCancel(VQMoviePickerViewController& picker) override;
+    // Copies the movie into the recordings folder off the main thread, under the time of
+    // day ("yyyyMMddHHmmss.<extension>", a free name), through a hidden file renamed into
+    // place, so the folder never holds half a movie. `done` gets the copy's path or the
+    // error, on the main thread.
+    static void copyFileToCache(const std::string& fileUrl, std::function<void(platform::Result<std::string>)> done);
+    void goToVideoEditWith(const std::string& path, double duration);
+
+    const std::shared_ptr<VQUploadingTableView>& uploadTableView() const { return uploadTableView_; }
+
+protected:
+    std::shared_ptr<VQUploadBaseTableView> listView() const override { return uploadTableView_; }
+
+private:
+    void closePicker(VQMoviePickerViewController& picker, bool animated);
+
+    std::shared_ptr<VQUploadingTableView> uploadTableView_;  // owned; made once
 };
 
 }  // namespace tavo

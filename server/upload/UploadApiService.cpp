@@ -1,6 +1,7 @@
 #include "server/upload/UploadApiService.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include <httplib.h>
 
@@ -33,6 +34,21 @@ std::vector<std::string> configuredHosts() {
             if (name.isText()) hosts.push_back(name.text());
     if (hosts.empty()) hosts.push_back("conv1.tavo.test");
     return hosts;
+}
+
+std::string localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Only the account that saved a video changes it: another signed-in account must not
+// rename or delete a stranger's upload by guessing its id.
+bool ownedBy(const Dictionary& video, Exchange& exchange) {
+    return video.get("user_hex").stringValue() == exchange.param("user_hex");
 }
 
 }  // namespace
@@ -134,6 +150,8 @@ void UploadApiService::save(Exchange& exchange) {
     video.remove("signature");
     video.set("vid", vid);
     video.set("user_hex", exchange.param("user_hex"));
+    video.set("video_status", kProcessing);
+    video.set("savetime", localTimeNow());
     videos_[vid] = std::move(video);
     replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", vid}});
 }
@@ -144,7 +162,7 @@ void UploadApiService::update(Exchange& exchange) {
     if (!params) return;
     std::lock_guard lock(mutex_);
     auto found = videos_.find(params->get("vid").stringValue());
-    if (found == videos_.end()) return answer(exchange, kUnknownVideo, "video not found");
+    if (found == videos_.end() || !ownedBy(found->second, exchange)) return answer(exchange, kUnknownVideo, "video not found");
     for (const auto& [key, value] : *params)
         if (key != "signature") found->second.set(key, value);
     answer(exchange, kAccepted);
@@ -155,7 +173,9 @@ void UploadApiService::remove(Exchange& exchange) {
     auto params = validPost(exchange, {"ids"});
     if (!params) return;
     std::lock_guard lock(mutex_);
-    if (videos_.erase(params->get("ids").stringValue()) == 0) return answer(exchange, kUnknownVideo, "video not found");
+    auto found = videos_.find(params->get("ids").stringValue());
+    if (found == videos_.end() || !ownedBy(found->second, exchange)) return answer(exchange, kUnknownVideo, "video not found");
+    videos_.erase(found);
     answer(exchange, kAccepted);
 }
 
@@ -172,6 +192,46 @@ void UploadApiService::setFtpFolder(std::optional<std::filesystem::path> folder)
 void UploadApiService::answerNextWith(Endpoint endpoint, std::string body, bool html) {
     std::lock_guard lock(mutex_);
     nextAnswers_[endpoint] = Answer{std::move(body), html};
+}
+
+bool UploadApiService::setReviewState(const std::string& vid, int state) {
+    std::lock_guard lock(mutex_);
+    auto found = videos_.find(vid);
+    if (found == videos_.end()) return false;
+    found->second.set("video_status", state);
+    return true;
+}
+
+platform::Array UploadApiService::videosOf(const std::string& userHex) const {
+    std::lock_guard lock(mutex_);
+    std::vector<const Dictionary*> owned;
+    for (const auto& [vid, fields] : videos_)
+        if (!userHex.empty() && fields.get("user_hex").stringValue() == userHex) owned.push_back(&fields);
+    // Ids are given in order of saves and all have the same number of digits.
+    std::sort(owned.begin(), owned.end(), [](const Dictionary* a, const Dictionary* b) {
+        return a->get("vid").stringValue() > b->get("vid").stringValue();
+    });
+    platform::Array listed;
+    for (const Dictionary* fields : owned) {
+        std::string tags;
+        for (const char* key : {"tags0", "tags1", "tags2", "tags3", "tags4"}) {
+            const std::string tag = fields->get(key).stringValue();
+            if (tag.empty()) continue;
+            tags += (tags.empty() ? "" : ",") + tag;
+        }
+        listed.push_back(Dictionary{{"flvid", fields->get("vid").stringValue()},
+                                    {"title", fields->get("subject").stringValue()},
+                                    {"introduce", fields->get("content").stringValue()},
+                                    {"tags", tags},
+                                    {"img", ""},
+                                    {"times", "0"},
+                                    {"totaltime", fields->get("duration").stringValue()},
+                                    {"video_status", fields->get("video_status").integerValue()},
+                                    {"savetime", fields->get("savetime").stringValue()},
+                                    {"user_id", fields->get("author").stringValue()},
+                                    {"vtype", "0"}});
+    }
+    return listed;
 }
 
 std::size_t UploadApiService::videoCountOf(const std::string& vmd5) const {

@@ -12,6 +12,11 @@
 //   -3 a field is missing              -6 a wrong "collaborator" or "product_type"
 // Tests replace the next answer of an endpoint with a body of their own (`answerNextWith`),
 // and the server's fault pipeline (by path) drops, delays or replaces answers.
+//
+// A saved video belongs to the account that saved it: only that account updates or
+// deletes it (another one is told -5, as for an unknown video). It starts in the site's
+// review state 10 (processing) until the stand-in's review sets another
+// (`setReviewState`), and keeps the time of its save, which the user's video list shows.
 
 #include <filesystem>
 #include <map>
@@ -64,6 +69,15 @@ public:
     std::optional<platform::Dictionary> video(const std::string& vid) const;
     // The saved videos of a recording (by its "v_md5").
     std::size_t videoCountOf(const std::string& vmd5) const;
+    // The review state the site gives a saved video: 10 processing, 20 published, 30 and up
+    // refused. False for an unknown video.
+    bool setReviewState(const std::string& vid, int state);
+    // Every video the account saved, newest save first, as the API lists a user's videos:
+    // "flvid", "title", "introduce", "tags" (comma-separated), "img", "times", "totaltime",
+    // "video_status", "savetime" ("yyyy-MM-dd HH:mm:ss", local time), "user_id", "vtype".
+    platform::Array videosOf(const std::string& userHex) const;
+
+    static constexpr int kProcessing = 10;
 
 private:
     struct Answer {
@@ -83,7 +97,7 @@ private:
     std::set<std::string> checked_;  // v_md5 of the checks answered
     std::map<std::string, platform::Dictionary> videos_;
     std::map<std::string, std::string> savedFiles_;  // "v_file" → the video saved for it
-    int nextVid_ = 880001;
+    int nextVid_ = 880001;  // rises with every save, so a larger id is a later save
 };
 
 }  // namespace server

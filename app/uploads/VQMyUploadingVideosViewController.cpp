@@ -1,0 +1,188 @@
+#include "app/uploads/VQMyUploadingVideosViewController.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/kit/AppContext.h"
+#include "app/kit/ViewControllerStack.h"
+#include "app/playback/VQFullScreenViewController.h"
+#include "app/recording/VideoEditHandOff.h"
+#include "app/services/AlertPresenter.h"
+#include "app/services/DateFormat.h"
+#include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "app/transfer/UploadManager.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PhotoLibrary.h"
+
+namespace tavo {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name in `folder` not taken yet: the time stamp, then "_2", "_3" ... before the
+// extension, so two imports in one second keep both movies.
+fs::path freeName(const fs::path& folder, const std::string& stamp, const std::string& extension) {
+    fs::path candidate = folder / (stamp + "." + extension);
+    for (int n = 2; fs::exists(candidate); ++n)
+        candidate = folder / (stamp + "_" + std::to_string(n) + "." + extension);
+    return candidate;
+}
+
+Result<std::string> copyMovie(const fs::path& source, const fs::path& folder, const std::string& stamp) {
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return Error{"file", ENOENT, "no movie at " + source.string()};
+    std::string extension = source.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    const fs::path target = freeName(folder, stamp, extension);
+    const fs::path hidden = folder / ("." + target.filename().string() + ".part");
+    if (!fs::copy_file(source, hidden, fs::copy_options::overwrite_existing, error)) {
+        fs::remove(hidden, error);
+        return Error{"file", error.value(), error.message()};
+    }
+    fs::rename(hidden, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(hidden, ignored);
+        return Error{"file", error.value(), error.message()};
+    }
+    return target.string();
+}
+
+// One copy at a time: two imports of the same second must not pick the same free name.
+DispatchQueue& copyQueue() {
+    static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("uploads.import");
+    return *queue;
+}
+
+}  // namespace
+
+VQMyUploadingVideosViewController::~VQMyUploadingVideosViewController() {
+    if (uploadTableView_) uploadTableView_->setDelegate({});
+}
+
+void VQMyUploadingVideosViewController::viewDidLoad() {
+    VQMyUploadVideosViewController::viewDidLoad();
+    setTitleText(kTitle);
+    initMyUploadingTableView();
+    initNavigatorRightItem();
+}
+
+void VQMyUploadingVideosViewController::initMyUploadingTableView() {
+    if (uploadTableView_) return;
+    uploadTableView_ = VQUploadingTableView::sharedUploadingTableView();
+    uploadTableView_->setDelegate(weakFromThis<VQMyUploadingVideosViewController>());
+    placeList(uploadTableView_);
+}
+
+void VQMyUploadingVideosViewController::viewWillAppear(bool animated) {
+    VQMyUploadVideosViewController::viewWillAppear(animated);
+    uploadTableView_->setDelegate(weakFromThis<VQMyUploadingVideosViewController>());
+    uploadTableView_->viewWillAppear();
+}
+
+void VQMyUploadingVideosViewController::viewWillDisappear(bool animated) {
+    VQMyUploadVideosViewController::viewWillDisappear(animated);
+    uploadTableView_->setDelegate({});
+    uploadTableView_->viewWillDisappear();
+}
+
+void VQMyUploadingVideosViewController::changeEditStatusWithBtn(Button& button) {
+    if (button.tag() == kEditTag || button.tag() == kCompleteTag)
+        return VQMyUploadVideosViewController::changeEditStatusWithBtn(button);
+    Analytics::sharedInstance()->event(kLocalButtonEvent);
+    libraryMedia();
+}
+
+void VQMyUploadingVideosViewController::hasNoUploadViewChangeToLocal() {
+    auto button = rightButton();
+    if (!button) return;
+    button->setTag(kImportTag);
+    setRightButtonImages("closestory_btn_local_normal", "closestory_btn_local_press");
+}
+
+void VQMyUploadingVideosViewController::playWithUploadVideo(const std::shared_ptr<VQUploadVideo>& video) {
+    if (!video) return;
+    VQFullScreenViewController::presentPreview(sharedFromThis<ViewController>(), Video::videoWithUploadVideo(*video));
+}
+
+void VQMyUploadingVideosViewController::updateVideo(const std::shared_ptr<VQUploadVideo>& video) {
+    UploadManager::sharedUploadManager()->saveOrInsertVideo(video);
+}
+
+// MARK: - Import
+
+bool VQMyUploadingVideosViewController::isDiskSpaceEnough() {
+    return Tools::availableDiskSpaceSize() > kLeastFreeBytes;
+}
+
+void VQMyUploadingVideosViewController::libraryMedia() {
+    if (!isDiskSpaceEnough()) return Tools::showToast(kNoSpace, view());
+    const PhotoAuthorization status = PhotoLibrary::sharedInstance()->authorizationStatus();
+    if (status != PhotoAuthorization::NotDetermined && status != PhotoAuthorization::Authorized) {
+        AlertPresenter::present(AlertPrompt{kDeniedTitle, kDeniedMessage, kDeniedButton, "", nullptr, nullptr});
+        return;
+    }
+    Analytics::sharedInstance()->event(kLibraryEvent);
+    auto picker = make<VQMoviePickerViewController>();
+    picker->setDelegate(weakFromThis<VQMyUploadingVideosViewController>());
+    if (auto app = AppContext::shared(); app && app->stack())
+        app->presentOnStack(picker, sharedFromThis<ViewController>());
+    else
+        presentViewController(picker, true);
+}
+
+void VQMyUploadingVideosViewController::closePicker(VQMoviePickerViewController& picker, bool animated) {
+    auto shown = picker.sharedFromThis<ViewController>();
+    if (auto app = AppContext::shared(); app && app->stack() && app->stack()->topViewController() == shown)
+        app->stack()->popViewController();
+    shown->dismissViewController(animated);
+}
+
+void VQMyUploadingVideosViewController::imagePickerControllerDidCancel(VQMoviePickerViewController& picker) {
+    closePicker(picker, true);
+}
+
+void VQMyUploadingVideosViewController::imagePickerControllerDidFinishPickingMediaWithInfo(
+    VQMoviePickerViewController& picker, const Dictionary& info) {
+    closePicker(picker, false);
+    if (info.get(VQMoviePickerViewController::kSourceTypeKey).intValue() !=
+        VQMoviePickerViewController::kSourcePhotoLibrary)
+        return;
+    const std::string address = info.get(VQMoviePickerViewController::kMediaUrlKey).stringValue();
+    if (address.empty()) return Tools::showToast(kCannotUpload, view());
+    copyFileToCache(address, [weak = weakFromThis<VQMyUploadingVideosViewController>()](Result<std::string> copy) {
+        auto self = weak.lock();
+        if (!copy) {
+            logError("uploads", std::string(kCopyFailedLog) + " " + copy.error().message);
+            // The form would open on a movie that is not there and make a record nothing
+            // can upload: the user is told instead.
+            if (self) Tools::showToast(kCannotUpload, self->view());
+            return;
+        }
+        if (self && self->isOnScreen()) self->goToVideoEditWith(*copy, 0);
+    });
+}
+
+void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileUrl,
+                                                        std::function<void(Result<std::string>)> done) {
+    const fs::path source = VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl);
+    const fs::path folder = Tools::localVideoPath();  // made here, on the main thread
+    const std::string stamp = DateFormat::stringForYyyymmddhhmmss(Date::now());
+    copyQueue().async([source, folder, stamp, done = std::move(done)] {
+        auto copy = copyMovie(source, folder, stamp);
+        RunLoop::main().post([copy = std::move(copy), done] { done(copy); });
+    });
+}
+
+void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double) {
+    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>());
+}
+
+}  // namespace tavo

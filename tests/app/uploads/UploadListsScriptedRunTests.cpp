@@ -1,0 +1,143 @@
+// The upload lists' scripted run (docs/screenshots/uploads/lists-run.txt) through the
+// driver, the whole client against the in-process stand-in server and a real FTP server
+// (slowed, so the progress shows). Three records wait in the unpublished list: one is
+// deleted, one is paused and resumed, and both are sent; after the stand-in's review they
+// are in the published list, where one title is edited and one video deleted.
+// TAVO_SCREENSHOT_DIR=docs/screenshots/uploads refreshes the committed screenshots.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/discovery/UserCenterFreshManager.h"
+#include "app/kit/AppContext.h"
+#include "app/services/StorageTools.h"
+#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/uploads/VQMyUploadedVideosViewController.h"
+#include "app/uploads/VQMyUploadingVideosViewController.h"
+#include "platform/foundation/Config.h"
+#include "platform/ui/NavigationController.h"
+#include "server/FtpServerProcess.h"
+#include "server/Site.h"
+#include "tests/app/home/HomeTabWorld.h"
+#include "tests/support/TestPaths.h"
+
+namespace tavo::testing {
+namespace {
+
+constexpr double kOneDay = 86400;
+constexpr std::size_t kRecordingBytes = 3 * 1024 * 1024;
+
+class UploadListsScriptedRunTest : public HomeTabTest {
+protected:
+    void TearDown() override {
+        if (ftp_) ftp_->stop();
+        HomeTabTest::TearDown();
+    }
+    void startFtp() {
+        server::FtpServerProcess::Options options;
+        options.root = home_ / "ftp-root";
+        options.user = platform::Config::shared().text("upload.ftpUser");
+        options.password = platform::Config::shared().text("upload.ftpPassword");
+        options.readLimit = 1024 * 1024;  // three seconds a recording
+        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
+        ftp_ = std::make_unique<server::FtpServerProcess>(options);
+        ASSERT_TRUE(ftp_->start());
+        platform::Config::shared().set("upload.conversionFtp", ftp_->address());
+    }
+    // A recording in the local recordings folder and its upload record, paused at
+    // `uploaded` bytes (or unqueued), made at `created`.
+    void addRecord(const std::string& name, const std::string& subject, int status, double uploaded, platform::Date created) {
+        std::filesystem::create_directories(Tools::localVideoPath());
+        std::ofstream(Tools::localVideoPath() + "/" + name, std::ios::binary) << std::string(kRecordingBytes, 'v');
+        auto storage = UploadCoreDataStorage::sharedUploadStorage();
+        auto record = VQUploadVideo::uploadVideoWithLocalPath(name, storage->managedObjectContext());
+        ASSERT_TRUE(record);
+        record->setSubject(subject);
+        record->setStatus(status);
+        record->setSaved(status != VQUploadVideo::kUnqueued);
+        record->setUploaded_size(std::to_string(uploaded));
+        record->setCreate_date(created);
+        record->setSection_date(platform::formatDate(created, "yyyy-MM-dd"));
+        storage->saveOrInsertVideo(record);
+    }
+    void pushOnRoot(const std::shared_ptr<platform::ViewController>& screen) {
+        AppContext::shared()->rootNavigationController()->pushViewController(screen, true);
+    }
+    std::vector<platform::Dictionary> serverVideos() const {
+        std::vector<platform::Dictionary> videos;
+        for (const auto& video : server_->site().uploadApi().videosOf(userHex_)) videos.push_back(video.dictionary());
+        return videos;
+    }
+
+    std::unique_ptr<server::FtpServerProcess> ftp_;
+    std::string userHex_;
+};
+
+TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDeleted) {
+    setReachability(2);
+    startFtp();
+    const std::string demo = server::StandInServer::demoAccount();
+    userHex_ = server_->site().accounts().userHexOf(demo);
+    const std::size_t before = serverVideos().size();
+    ToastPresenter::setSink(nullptr);  // toasts show on screen
+    launchToHome();
+    ASSERT_TRUE(home);
+    StorageTools::saveValueWithKey("user_hex", userHex_);
+    StorageTools::saveValueWithKey("userid", demo);
+    const platform::Date today = platform::startOfDay(platform::Date::now()).addingSeconds(9 * 3600);
+    addRecord("20261215090000.mp4", "海边的傍晚", VQUploadVideo::kPausedByUser, 0.4 * kRecordingBytes, today);
+    addRecord("20261214180000.mp4", "山里的清晨", VQUploadVideo::kPausedByUser, 0.1 * kRecordingBytes, today.addingSeconds(-kOneDay));
+    addRecord("20261214080000.mp4", "不要了", VQUploadVideo::kUnqueued, 0, today.addingSeconds(-kOneDay - 3600));
+    driver_->setServerHandler([this](bool up) {
+        server_->faults().setDown(!up);
+        return true;
+    });
+
+    std::shared_ptr<VQMyUploadedVideosViewController> published;
+    const std::string script = readScript("uploads", "lists-run.txt");
+    ASSERT_FALSE(script.empty());
+    runDriverScript(script, [&](const std::string& line) -> std::function<void()> {
+        if (line == "# open unpublished") return [&] { pushOnRoot(platform::make<VQMyUploadingVideosViewController>()); };
+        if (line == "# sent")
+            return [&] {
+                EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
+                EXPECT_EQ(serverVideos().size(), before + 2) << "both saved on the site";
+            };
+        if (line == "# review")
+            return [&] {
+                for (const auto& video : serverVideos())
+                    if (video.get("video_status").intValue() == 10)
+                        server_->site().uploadApi().setReviewState(video.get("flvid").stringValue(), 20);
+            };
+        if (line == "# open published")
+            return [&] {
+                AppContext::shared()->rootNavigationController()->popToRootViewController(false);
+                published = platform::make<VQMyUploadedVideosViewController>();
+                pushOnRoot(published);
+            };
+        if (line == "# edit")
+            return [&] {
+                ASSERT_TRUE(published);
+                const auto& sections = published->uploadTableView()->sectionList();
+                ASSERT_FALSE(sections.empty());
+                published->editWithVideo(std::dynamic_pointer_cast<Video>(sections[0]->videosOfSection()[0]));
+            };
+        if (line == "# edited")
+            return [&] {
+                const auto videos = serverVideos();
+                ASSERT_FALSE(videos.empty());
+                EXPECT_EQ(videos.front().get("title").stringValue(), "山里的清晨（修改）");
+            };
+        return nullptr;
+    }, "lists-run-failed.png");
+    if (HasFatalFailure()) return;
+    const auto videos = serverVideos();
+    std::size_t shown = 0;
+    for (const auto& video : videos) shown += video.get("video_status").intValue() == 20;
+    EXPECT_EQ(shown, 1u) << "one of the two deleted on the site";
+    EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterPublishNumber(), static_cast<std::int64_t>(videos.size()));
+}
+
+}  // namespace
+}  // namespace tavo::testing
