@@ -251,7 +251,11 @@ void VQBaseCameraViewController::startMotion() {
     ictrlCMManager_->startAccelerometerUpdates(
         motionQueue_.get(), [weak = weakFromThis<VQBaseCameraViewController>()](
                                 std::optional<platform::Acceleration> data, std::optional<platform::Error> error) {
-            if (auto self = weak.lock()) self->handleAcceleration(data, error);
+            // The screen is reached only on the main thread: a reading that locked it here
+            // could hold its last reference and take its views down on this queue.
+            platform::RunLoop::main().post([weak, data, error] {
+                if (auto self = weak.lock()) self->handleAcceleration(data, error);
+            });
         });
 }
 
@@ -259,9 +263,9 @@ void VQBaseCameraViewController::stopMotion() {
     if (ictrlCMManager_) ictrlCMManager_->stopAccelerometerUpdates();
 }
 
-// On the accelerometer's queue: only a code is worked out here.
 void VQBaseCameraViewController::handleAcceleration(const std::optional<platform::Acceleration>& data,
                                                     const std::optional<platform::Error>& error) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (error || !data) {
         platform::logError(capture::kLogArea,
                  platform::replacingAll(capture::kCoreMotionError, "%@", error ? error->description() : "no reading"));
