@@ -50,8 +50,8 @@ struct Options {
     bool headless = false;
     std::string drive;
     std::string home;
-    double screenHeight = 0;  // 0: the setting's
-    double windowScale = 0;   // 0: fit the display
+    double screenHeight = 0;        // 0: the setting's
+    double windowScale = 0;         // 0: fit the display
     std::vector<std::string> rest;  // the launch options' flags
 };
 
@@ -122,7 +122,8 @@ void connectSystemMessages() {
     auto& application = Application::shared();
     auto channel = LocalMessageChannel::sharedInstance();
     auto push = PushService::sharedInstance();
-    push->setReceiveHandler([&application](const Dictionary& payload) { application.receiveRemoteNotification(payload); });
+    push->setReceiveHandler(
+        [&application](const Dictionary& payload) { application.receiveRemoteNotification(payload); });
     push->listenOn(*channel);
     auto local = LocalNotifications::sharedInstance();
     local->setDeliveryHandler([&application](const LocalNotification& notification) {
@@ -154,7 +155,8 @@ void terminateOnSignals() {
 // script waits for (the site's own answers are what the script is about, not this one).
 bool switchServer(bool up) {
     auto& config = Config::shared();
-    auto request = HttpRequest::withUrl(config.text("server") + config.text(up ? "standIn.upPath" : "standIn.downPath"));
+    auto request =
+        HttpRequest::withUrl(config.text("server") + config.text(up ? "standIn.upPath" : "standIn.downPath"));
     request->setPostBody({}, "text/plain");
     request->startAsynchronous();
     RunLoop::main().runUntil([&] { return request->isFinished(); }, HttpRequest::kDefaultTimeOutSeconds);
@@ -166,9 +168,9 @@ bool switchServer(bool up) {
 int main(int argc, char** argv) {
     Options options;
     switch (parse(argc, argv, options)) {
-    case Parsed::Help: std::fputs(kUsage, stdout); return 0;
-    case Parsed::Wrong: return usage();
-    case Parsed::Run: break;
+        case Parsed::Help: std::fputs(kUsage, stdout); return 0;
+        case Parsed::Wrong: return usage();
+        case Parsed::Run: break;
     }
     if (!options.home.empty()) paths::setHome(options.home);
     if (options.screenHeight > 0) Screen::setHeight(options.screenHeight);
@@ -180,16 +182,17 @@ int main(int argc, char** argv) {
     }
     if (LocalMessageChannel::isInstanceRunning(LocalMessageChannel::defaultSocketPath())) {
         switch (launch->handToRunningInstance()) {
-        case LocalMessageChannel::SendResult::Delivered: return 0;
-        case LocalMessageChannel::SendResult::Rejected:
-            std::fprintf(stderr, "tavo: the running instance refused the message\n");
-            return 1;
-        case LocalMessageChannel::SendResult::NoInstance: break;  // it just left: this one runs
+            case LocalMessageChannel::SendResult::Delivered: return 0;
+            case LocalMessageChannel::SendResult::Rejected:
+                std::fprintf(stderr, "tavo: the running instance refused the message\n");
+                return 1;
+            case LocalMessageChannel::SendResult::NoInstance: break;  // it just left: this one runs
         }
     }
     if (!options.headless && !SdlBackend::hasDisplay()) {
-        std::fprintf(stderr, "tavo: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "run with --headless, or under a display\n");
+        std::fprintf(stderr,
+                     "tavo: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless, or under a display\n");
         return 1;
     }
     terminateOnSignals();
@@ -253,7 +256,9 @@ int main(int argc, char** argv) {
             return scriptStatus;
         }
     }
-    if (shown) shown->run();
-    else quiet->run();
+    if (shown)
+        shown->run();
+    else
+        quiet->run();
     return scriptStatus;
 }

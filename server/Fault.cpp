@@ -51,15 +51,16 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         value = text.substr(text.find(':') + 1);
         text = text.substr(0, text.find(':'));
     }
-    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
-                      Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems,
-                      Kind::LongText, Kind::SetField}) {
+    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay,
+                      Kind::DropConnection, Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate,
+                      Kind::ManyItems, Kind::LongText, Kind::SetField}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
-        if (!hasValue) return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField
-                                  ? std::nullopt
-                                  : std::optional<Fault>(fault);
+        if (!hasValue)
+            return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField
+                       ? std::nullopt
+                       : std::optional<Fault>(fault);
         switch (kind) {
             case Kind::HtmlPage:
                 if (auto status = number<int>(value); status && *status >= 100 && *status <= 599) {

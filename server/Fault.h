@@ -34,24 +34,58 @@ struct Fault {
     std::size_t count = 0;  // items of a grown list
     std::string key = {};   // the field a long text or a set field names
     std::string json = {};  // what a set field holds, written as it stands (1e400, "a\u0000b", null)
-    int httpStatus = 200;  // status of the HTML error page
-    int remaining = -1;    // how many requests it answers; -1 for all until cleared
+    int httpStatus = 200;   // status of the HTML error page
+    int remaining = -1;     // how many requests it answers; -1 for all until cleared
 
     static Fault of(Kind kind) { return Fault{kind}; }
-    static Fault htmlPage(int status) { Fault f{Kind::HtmlPage}; f.httpStatus = status; return f; }
-    static Fault errorWithCode(int code) { Fault f{Kind::ErrorCode}; f.errorCode = code; return f; }
-    static Fault delay(double seconds) { Fault f{Kind::Delay}; f.seconds = seconds; return f; }
-    static Fault throttle(std::size_t bytesPerSecond) { Fault f{Kind::Throttle}; f.bytesPerSecond = bytesPerSecond; return f; }
-    static Fault truncate(std::size_t bytes) { Fault f{Kind::Truncate}; f.bytes = bytes; return f; }
-    static Fault manyItems(std::size_t count) { Fault f{Kind::ManyItems}; f.count = count; return f; }
+    static Fault htmlPage(int status) {
+        Fault f{Kind::HtmlPage};
+        f.httpStatus = status;
+        return f;
+    }
+    static Fault errorWithCode(int code) {
+        Fault f{Kind::ErrorCode};
+        f.errorCode = code;
+        return f;
+    }
+    static Fault delay(double seconds) {
+        Fault f{Kind::Delay};
+        f.seconds = seconds;
+        return f;
+    }
+    static Fault throttle(std::size_t bytesPerSecond) {
+        Fault f{Kind::Throttle};
+        f.bytesPerSecond = bytesPerSecond;
+        return f;
+    }
+    static Fault truncate(std::size_t bytes) {
+        Fault f{Kind::Truncate};
+        f.bytes = bytes;
+        return f;
+    }
+    static Fault manyItems(std::size_t count) {
+        Fault f{Kind::ManyItems};
+        f.count = count;
+        return f;
+    }
     static Fault longText(std::string key, std::size_t bytes) {
-        Fault f{Kind::LongText}; f.key = std::move(key); f.bytes = bytes; return f;
+        Fault f{Kind::LongText};
+        f.key = std::move(key);
+        f.bytes = bytes;
+        return f;
     }
     static Fault setField(std::string key, std::string json) {
-        Fault f{Kind::SetField}; f.key = std::move(key); f.json = std::move(json); return f;
+        Fault f{Kind::SetField};
+        f.key = std::move(key);
+        f.json = std::move(json);
+        return f;
     }
     // The same fault, disarmed after `count` requests.
-    Fault times(int count) const { Fault f = *this; f.remaining = count; return f; }
+    Fault times(int count) const {
+        Fault f = *this;
+        f.remaining = count;
+        return f;
+    }
 
     static std::string name(Kind kind);
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,

@@ -39,7 +39,8 @@ bool FtpServerProcess::start() {
     if (running()) return true;
     std::error_code ec;
     std::filesystem::create_directories(options_.root, ec);
-    std::vector<std::string> arguments{kPython, options_.script.string(), "--root", options_.root.string(), "--port", "0"};
+    std::vector<std::string> arguments{kPython, options_.script.string(), "--root", options_.root.string(), "--port",
+                                       "0"};
     if (options_.cutAfter) arguments.insert(arguments.end(), {"--cut-after", std::to_string(*options_.cutAfter)});
     if (options_.readLimit) arguments.insert(arguments.end(), {"--read-limit", std::to_string(options_.readLimit)});
     std::vector<std::string> environment{"TAVO_UPLOAD_FTPUSER=" + options_.user,

@@ -80,8 +80,8 @@ std::string withRawJson(const Value& answer, const std::string& json) {
 
 // The answer changed by a hostile-answer fault; nothing when the body is not JSON.
 std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& body) {
-    const bool changesJson =
-        fault.kind == Fault::Kind::ManyItems || fault.kind == Fault::Kind::LongText || fault.kind == Fault::Kind::SetField;
+    const bool changesJson = fault.kind == Fault::Kind::ManyItems || fault.kind == Fault::Kind::LongText ||
+                             fault.kind == Fault::Kind::SetField;
     if (!changesJson) return std::nullopt;
     auto answer = platform::json::parse(body);
     if (!answer) return std::nullopt;
@@ -156,7 +156,8 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::DropConnection:
             if (!ConnectionDropper::drop(exchange.request.local_port, exchange.request.remote_port)) {
                 // The socket was not found: cut the answer after its headers instead.
-                response.set_content_provider(1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                response.set_content_provider(1, "text/plain",
+                                              [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             }
             response.status = 500;
             return true;
@@ -167,8 +168,9 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
             replies::html(response, "404 Not Found", "<h1>404 Not Found</h1>", 404);
             return true;
         case Fault::Kind::Delay: {
-            double seconds = fault.seconds > 0 ? fault.seconds
-                                               : static_cast<double>(platform::Config::shared().integer("timeouts.form", 20) + 2);
+            double seconds = fault.seconds > 0
+                                 ? fault.seconds
+                                 : static_cast<double>(platform::Config::shared().integer("timeouts.form", 20) + 2);
             if (!stopping_.waitFor(seconds)) {
                 response.status = 503;
                 return true;
@@ -192,11 +194,12 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
     httplib::Response& response = exchange.response;
     if (fault.kind == Fault::Kind::ErrorCode) {
         // Non-zero for signed answers ("error"."code") and for plain ones ("errorcode", "ok").
-        replies::json(response, Dictionary{{"error", Dictionary{{"code", fault.errorCode}, {"msg", "服务器繁忙，请稍后再试"}}},
-                                           {"errorcode", fault.errorCode},
-                                           {"ok", 0},
-                                           {"data", Value::null()},
-                                           {"num", 0}});
+        replies::json(response,
+                      Dictionary{{"error", Dictionary{{"code", fault.errorCode}, {"msg", "服务器繁忙，请稍后再试"}}},
+                                 {"errorcode", fault.errorCode},
+                                 {"ok", 0},
+                                 {"data", Value::null()},
+                                 {"num", 0}});
     } else if (fault.kind == Fault::Kind::MissingNum) {
         auto answer = platform::json::parse(response.body);
         if (answer && answer->isDictionary()) {
@@ -225,12 +228,12 @@ void RequestPipeline::throttleBody(httplib::Response& response, std::size_t byte
     response.headers.erase("Content-Type");
     std::size_t piece = std::max<std::size_t>(1, bytesPerSecond / 10);
     const StopSignal& stopping = stopping_;
-    response.set_content_provider(body->size(), type, [body, piece, &stopping](std::size_t offset, std::size_t length,
-                                                                                httplib::DataSink& sink) {
-        std::size_t count = std::min(piece, length);
-        if (!sink.write(body->data() + offset, count)) return false;
-        return stopping.waitFor(0.1);
-    });
+    response.set_content_provider(
+        body->size(), type, [body, piece, &stopping](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::size_t count = std::min(piece, length);
+            if (!sink.write(body->data() + offset, count)) return false;
+            return stopping.waitFor(0.1);
+        });
 }
 
 }  // namespace server

@@ -23,7 +23,8 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       topicApi_(catalogue_, accounts_),
       searchApi_(catalogue_, platform::Config::shared().text("site.domain")),
       clientApi_(counters),
-      playInfo_(catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); }),
+      playInfo_(catalogue_, folder.media(),
+                [this](const std::string& account) { return accounts_.userHexOf(account); }),
       files_(stopping),
       passport_(accounts_, captchas_),
       beacon_(counters),
@@ -58,7 +59,9 @@ void Site::mount(const Mount& mount) {
     mount("POST", "/AjaxRegisterAuth.do", [this](Exchange& e) { passport_.checkName(e); });
     mount("GET", "/getcode.do", [this](Exchange& e) { passport_.captchaPicture(e); });
     mount("GET", "/ajax/showTavoCaptcha", [this](Exchange& e) { passport_.captchaNeeded(e); });
-    mount("GET", "/reg/callback_json", [](Exchange& e) { replies::json(e.response, platform::Dictionary{{"code", 1}}); });
+    mount("GET", "/reg/callback_json", [](Exchange& e) {
+        replies::json(e.response, platform::Dictionary{{"code", 1}});
+    });
 
     mount("GET", "/cooperate/api/outerLoginBind.php", [this](Exchange& e) { outerLoginBind_.bind(e); });
     mount("GET", "/oauth2/authorize", [this](Exchange& e) { outside_.consentPage(e); });

@@ -114,7 +114,8 @@ void LoginViewController::initUI() {
 
 void LoginViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
-    if (bgScorllView_) bgScorllView_->setFrame({0, Tools::deltas() + kScrollTop, kScrollSize.width, kScrollSize.height});
+    if (bgScorllView_)
+        bgScorllView_->setFrame({0, Tools::deltas() + kScrollTop, kScrollSize.width, kScrollSize.height});
     // The registration screen takes the client while it is up; the role comes back here.
     if (accountTools_) accountTools_->setDelegate(weakFromThis<LoginViewController>());
 }
@@ -292,9 +293,12 @@ void LoginViewController::loginSuccess(const Value& answer) {
             break;
     }
     if (isShowHud_) {
-        RunLoop::main().after(kHudHideDelay, [weak = weakFromThis<LoginViewController>()] {
-            if (auto self = weak.lock()) self->hideHUD();
-        }, this);
+        RunLoop::main().after(
+            kHudHideDelay,
+            [weak = weakFromThis<LoginViewController>()] {
+                if (auto self = weak.lock()) self->hideHUD();
+            },
+            this);
     }
 }
 

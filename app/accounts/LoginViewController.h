@@ -102,9 +102,9 @@ private:
     std::shared_ptr<platform::Button> registButton_;
     std::shared_ptr<platform::Button> backButton_;
 
-    std::shared_ptr<AccountTools> accountTools_;       // the shared sign-in client
-    std::weak_ptr<platform::ProgressOverlay> hud_;     // the overlay shown, owned by its view
-    bool isGotoRegister_ = false;  // the registration screen opened from here is up
+    std::shared_ptr<AccountTools> accountTools_;    // the shared sign-in client
+    std::weak_ptr<platform::ProgressOverlay> hud_;  // the overlay shown, owned by its view
+    bool isGotoRegister_ = false;                   // the registration screen opened from here is up
     bool isShowHud_ = false;
 };
 

@@ -67,8 +67,8 @@ void PromotionList::requestMorePromoterInBackground() { load(loadedPages_ + 1); 
 
 void PromotionList::load(std::size_t page) {
     if (request_) request_->cancel();
-    std::string url = platform::Config::shared().text("hosts.promotion") + kListPath + "?appkey=" +
-                      Tools::urlEncode(appKey_) + "&page=" + std::to_string(page) +
+    std::string url = platform::Config::shared().text("hosts.promotion") + kListPath +
+                      "?appkey=" + Tools::urlEncode(appKey_) + "&page=" + std::to_string(page) +
                       "&size=" + std::to_string(kPageSize);
     if (!slotId_.empty()) url += "&slot_id=" + Tools::urlEncode(slotId_);
     request_ = platform::HttpRequest::withUrl(std::move(url));
@@ -79,7 +79,8 @@ void PromotionList::load(std::size_t page) {
     });
     request_->setFailedBlock([weak](const std::shared_ptr<platform::HttpRequest>& request) {
         if (auto self = weak.lock())
-            self->fail(Error{kErrorDomain, kTransferFailed, request->error() ? request->error()->description() : "failed"});
+            self->fail(
+                Error{kErrorDomain, kTransferFailed, request->error() ? request->error()->description() : "failed"});
     });
     request_->startAsynchronous();
 }

@@ -161,8 +161,8 @@ std::shared_ptr<Label> RegisterViewController::warningLabel(int tag) const {
 
 RegisterViewController::Form RegisterViewController::form() const {
     auto text = [](const std::shared_ptr<TextField>& field) { return field ? field->text() : std::string(); };
-    return Form{text(userNameView_), text(nickView_), text(passwordView_), text(ensurePasswordView_),
-                text(icodeInputView_), isCheckBoxOn_};
+    return Form{text(userNameView_),       text(nickView_),       text(passwordView_),
+                text(ensurePasswordView_), text(icodeInputView_), isCheckBoxOn_};
 }
 
 void RegisterViewController::changeIcode() { CaptchaPicture::load(icodeView_, accounts::kRegisterCaptchaKind); }
@@ -185,8 +185,10 @@ void RegisterViewController::textFieldDidEndEditing(TextField& field) {
     const std::string& text = field.text();
     switch (field.tag()) {
         case kNameTag:
-            if (!text.empty()) accountTools_->checkRegisterNameAvailable(text);
-            else showWarning(kNameTag, accounts::kWarnBadName);
+            if (!text.empty())
+                accountTools_->checkRegisterNameAvailable(text);
+            else
+                showWarning(kNameTag, accounts::kWarnBadName);
             break;
         case kPasswordTag:
             if (text.empty()) break;
@@ -198,7 +200,8 @@ void RegisterViewController::textFieldDidEndEditing(TextField& field) {
             }
             break;
         case kConfirmationTag:
-            if (!passwordView_ || text != passwordView_->text()) showWarning(kConfirmationTag, accounts::kWarnPasswordsDiffer);
+            if (!passwordView_ || text != passwordView_->text())
+                showWarning(kConfirmationTag, accounts::kWarnPasswordsDiffer);
             break;
         case kNickTag:
             if (auto warning = nickWarning(text)) showWarning(kNickTag, *warning);
@@ -293,7 +296,8 @@ void RegisterViewController::registerResult(const Value& answer) {
     if (*code == accounts::kCodeSignedIn) {
         Tools::showToastInWindow(accounts::kRegistered);
         const Dictionary& fields = answer.dictionary();
-        if (fields.contains(keys::kUserId)) StorageTools::saveValueWithKey(accounts::kUserInputId, fields.get(keys::kUserId));
+        if (fields.contains(keys::kUserId))
+            StorageTools::saveValueWithKey(accounts::kUserInputId, fields.get(keys::kUserId));
         for (std::string_view key : {keys::kUserId, keys::kNickname, keys::kFaceUrl})
             if (fields.contains(key)) StorageTools::saveValueWithKey(key, fields.get(key));
         StorageTools::saveValueWithKey(keys::kUserName, Value(userNameView_ ? userNameView_->text() : std::string()));

@@ -35,9 +35,7 @@ constexpr const char* kLoginScreenClass = "LoginViewController";
 constexpr double kOverlayAlpha = 0.8;
 constexpr double kAboutButtonShift = 20;
 
-void showNetworkWarning() {
-    Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNetworkWarningKey));
-}
+void showNetworkWarning() { Tools::showToastInWindow(platform::Bundle::main()->localizedString(kNetworkWarningKey)); }
 
 }  // namespace
 
@@ -81,7 +79,8 @@ void SettingViewController::viewDidLoad() {
     showWWanState(WWANManager::sharedInstance()->getWWANState());
     freshPicCache();
     if (goToAboutButton_) {
-        goToAboutButton_->setBackgroundImage(platform::imageNamed(kAboutPressedPicture), platform::ControlStateHighlighted);
+        goToAboutButton_->setBackgroundImage(platform::imageNamed(kAboutPressedPicture),
+                                             platform::ControlStateHighlighted);
         if (isSevenOrLater()) {
             auto frame = goToAboutButton_->frame();
             frame.origin.y += kAboutButtonShift;
@@ -118,7 +117,8 @@ void SettingViewController::gotoLoginVC() {
     }
     auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
-    auto login = std::dynamic_pointer_cast<platform::ViewController>(platform::ClassRegistry::create(kLoginScreenClass));
+    auto login =
+        std::dynamic_pointer_cast<platform::ViewController>(platform::ClassRegistry::create(kLoginScreenClass));
     if (!login || !navigation) {
         platform::logWarning("settings", "the login screen cannot be opened");
         return;
@@ -183,7 +183,8 @@ void SettingViewController::changeWWanState() {
 }
 
 void SettingViewController::showWWanState(bool on) {
-    if (wwanButton_) wwanButton_->setImage(platform::imageNamed(on ? kOnPicture : kOffPicture), platform::ControlStateNormal);
+    if (wwanButton_)
+        wwanButton_->setImage(platform::imageNamed(on ? kOnPicture : kOffPicture), platform::ControlStateNormal);
 }
 
 // MARK: - Download quality
@@ -253,13 +254,12 @@ void SettingViewController::deletePicCache() {
     overlay->setLabelText(kClearingText);
     overlay->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.3));
     overlay->setRemoveFromSuperViewOnHide(true);
-    platform::RemoteImageLoader::sharedInstance()->clearDisk(
-        [weak = weakFromThis<SettingViewController>(), overlay] {
-            overlay->hide(true);
-            Tools::showToastInWindow(kClearedToast);
-            auto self = weak.lock();
-            if (self && self->cacheLabel_) self->cacheLabel_->setText(cacheText(0));
-        });
+    platform::RemoteImageLoader::sharedInstance()->clearDisk([weak = weakFromThis<SettingViewController>(), overlay] {
+        overlay->hide(true);
+        Tools::showToastInWindow(kClearedToast);
+        auto self = weak.lock();
+        if (self && self->cacheLabel_) self->cacheLabel_->setText(cacheText(0));
+    });
 }
 
 // MARK: - Other rows
@@ -280,7 +280,8 @@ void SettingViewController::gotoDisclaimerVC() {
 }
 
 void SettingViewController::gotoAboutVC() {
-    if (auto navigation = navigationController()) navigation->pushViewController(platform::make<VQAboutViewController>(), true);
+    if (auto navigation = navigationController())
+        navigation->pushViewController(platform::make<VQAboutViewController>(), true);
 }
 
 void SettingViewController::back() {

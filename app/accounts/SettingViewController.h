@@ -87,8 +87,8 @@ private:
     std::shared_ptr<platform::Control> recommendControl_;
     std::shared_ptr<platform::Button> goToAboutButton_;
     std::shared_ptr<VQVideoQualityView> qualityView_;  // while the sheet shows
-    std::shared_ptr<platform::View> halfBlackView_;     // the dim overlay under it
-    bool checking_ = false;                             // the user's version check is on its way
+    std::shared_ptr<platform::View> halfBlackView_;    // the dim overlay under it
+    bool checking_ = false;                            // the user's version check is on its way
 };
 
 }  // namespace tavo

@@ -82,19 +82,15 @@ void ShareContentView::freshPanelUI(int kind) {
     observingKeyboard_ = true;
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<ShareContentView> weak = sharedFromThis<ShareContentView>();
-    keyboardWillShow_ = center.addObserver(this, platform::kKeyboardWillShowNotification, nullptr,
-                                           [weak](const platform::Notification& notification) {
-                                               auto self = weak.lock();
-                                               if (!self) return;
-                                               const platform::Rect end = platform::rectFromValue(
-                                                   notification.userInfo.get(platform::kKeyboardFrameEndKey));
-                                               const double duration =
-                                                   notification.userInfo.get(platform::kKeyboardAnimationDurationKey)
-                                                       .doubleValue();
-                                               platform::View::animate(duration, [&] {
-                                                   self->adjustPanelsWithKeyBordHeight(end.height());
-                                               });
-                                           });
+    keyboardWillShow_ = center.addObserver(
+        this, platform::kKeyboardWillShowNotification, nullptr, [weak](const platform::Notification& notification) {
+            auto self = weak.lock();
+            if (!self) return;
+            const platform::Rect end =
+                platform::rectFromValue(notification.userInfo.get(platform::kKeyboardFrameEndKey));
+            const double duration = notification.userInfo.get(platform::kKeyboardAnimationDurationKey).doubleValue();
+            platform::View::animate(duration, [&] { self->adjustPanelsWithKeyBordHeight(end.height()); });
+        });
     keyboardWillHide_ = center.addObserver(this, platform::kKeyboardWillHideNotification, nullptr,
                                            [weak](const platform::Notification&) {
                                                if (auto self = weak.lock()) self->adjustPanelsWithKeyBordHeight(0);

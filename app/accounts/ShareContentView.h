@@ -25,9 +25,7 @@ namespace tavo {
 class Video;
 class VQTopicItem;
 
-class ShareContentView : public platform::View,
-                         public platform::InterfaceOwner,
-                         public platform::TextViewDelegate {
+class ShareContentView : public platform::View, public platform::InterfaceOwner, public platform::TextViewDelegate {
     TAVO_OBJECT(ShareContentView, platform::View)
 public:
     static constexpr std::size_t kTextLimit = 140;

@@ -33,12 +33,42 @@ struct TargetLayout {
 const Color kLandscapePanel = Color::rgb255(29, 29, 30);
 
 const std::array<TargetLayout, 3> kLayouts{{
-    {568, 115, kLandscapePanel, 33, 0, {56, 80}, {50, 133, 215, 297, 380, 462}, {15, 10, 99, 16}, Color::white(1),
-     {525, 0, 39, 39}, "share_close_normal.png", "share_close_press.png"},
-    {480, 115, kLandscapePanel, 33, 0, {50, 80}, {42, 110, 177, 244, 312, 379}, {15, 10, 99, 16}, Color::white(1),
-     {437, 0, 39, 39}, "share_close_normal.png", "share_close_press.png"},
-    {320, 250, Color::white(1), 60, 160, {56, 80}, {35, 132, 229, 35, 132, 229}, {20, 20, 99, 16},
-     Color::rgb255(135, 135, 135), {272, 9, 39, 39}, "share_close1_normal.png", "share_close1_press.png"},
+    {568,
+     115,
+     kLandscapePanel,
+     33,
+     0,
+     {56, 80},
+     {50, 133, 215, 297, 380, 462},
+     {15, 10, 99, 16},
+     Color::white(1),
+     {525, 0, 39, 39},
+     "share_close_normal.png",
+     "share_close_press.png"},
+    {480,
+     115,
+     kLandscapePanel,
+     33,
+     0,
+     {50, 80},
+     {42, 110, 177, 244, 312, 379},
+     {15, 10, 99, 16},
+     Color::white(1),
+     {437, 0, 39, 39},
+     "share_close_normal.png",
+     "share_close_press.png"},
+    {320,
+     250,
+     Color::white(1),
+     60,
+     160,
+     {56, 80},
+     {35, 132, 229, 35, 132, 229},
+     {20, 20, 99, 16},
+     Color::rgb255(135, 135, 135),
+     {272, 9, 39, 39},
+     "share_close1_normal.png",
+     "share_close1_press.png"},
 }};
 
 const TargetLayout* layoutForWidth(double width) {
@@ -49,7 +79,8 @@ const TargetLayout* layoutForWidth(double width) {
 
 }  // namespace
 
-platform::InterfaceAction forwardedAction(const std::weak_ptr<platform::InterfaceOwner>& target, std::string_view name) {
+platform::InterfaceAction forwardedAction(const std::weak_ptr<platform::InterfaceOwner>& target,
+                                          std::string_view name) {
     return [target, name = std::string(name)](platform::View* sender) {
         auto owner = target.lock();
         if (!owner) return;
@@ -87,7 +118,7 @@ void ShareView::freshUI() {
         shareViewPanel_->setFrame({0, height - layout->panelHeight, width, layout->panelHeight});
         shareViewPanel_->setBackgroundColor(layout->panelColor);
     }
-    const std::array<platform::View*, 6> slots{qqBackView_.get(),         weiXinFriendCircleBackView_.get(),
+    const std::array<platform::View*, 6> slots{qqBackView_.get(),           weiXinFriendCircleBackView_.get(),
                                                weiXinFriendBackView_.get(), sinaWeiboBackView_.get(),
                                                moxtelBackView_.get(),       moxtelFriendBackView_.get()};
     for (std::size_t i = 0; i < slots.size(); ++i) {

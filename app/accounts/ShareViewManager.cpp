@@ -110,10 +110,10 @@ void ShareViewManager::addNotificationObserver() {
                                        [weak](const platform::Notification&) {
                                            if (auto self = weak.lock()) self->notifyBecomeActive();
                                        });
-    moxtelShareBack_ = center.addObserver(this, shell::kMoxtSSOShareBackNotification, nullptr,
-                                          [weak](const platform::Notification&) {
-                                              if (auto self = weak.lock()) self->receivedMoxtSSOShareBack();
-                                          });
+    moxtelShareBack_ =
+        center.addObserver(this, shell::kMoxtSSOShareBackNotification, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->receivedMoxtSSOShareBack();
+        });
 }
 
 void ShareViewManager::removeNotificationObserver() {
@@ -131,8 +131,8 @@ void ShareViewManager::initWithViewController(const std::shared_ptr<platform::Vi
         const double height = platform::Screen::bounds().height() == 568 ? 548 : 460;
         frame = {0, 0, 320, height + Tools::deltas()};
     }
-    for (platform::View* panel : {static_cast<platform::View*>(shareView_.get()),
-                                  static_cast<platform::View*>(shareContentView_.get())})
+    for (platform::View* panel :
+         {static_cast<platform::View*>(shareView_.get()), static_cast<platform::View*>(shareContentView_.get())})
         if (panel) panel->setFrame(frame);
     if (shareView_) shareView_->freshUI();
     if (shareContentView_) shareContentView_->freshUI();
@@ -264,10 +264,9 @@ void ShareViewManager::moxtelBuddyShareButtonPressed(platform::View*) {
     if (!networkAvailableAtTarget()) return;
     auto client = MoxtSSOShareManager::sharedInstance();
     bool sent = true;
-    const bool shared = withItem([&](const Video& video) { sent = client->moxtelSSOShareVideo(video, kMoxtelToFriend); },
-                                 [&](const VQTopicItem& topic) {
-                                     sent = client->moxtelSSOShareTopic(topic, kMoxtelToFriend);
-                                 });
+    const bool shared =
+        withItem([&](const Video& video) { sent = client->moxtelSSOShareVideo(video, kMoxtelToFriend); },
+                 [&](const VQTopicItem& topic) { sent = client->moxtelSSOShareTopic(topic, kMoxtelToFriend); });
     if (!shared || sent) return;
     AlertPrompt prompt;
     prompt.title = kNoMoxtelTitle;

@@ -28,9 +28,7 @@ namespace tavo {
 class ShareContentView;
 class ShareView;
 
-class ShareViewManager : public platform::Object,
-                         public ThirdSDKManagerDelegate,
-                         public platform::InterfaceOwner {
+class ShareViewManager : public platform::Object, public ThirdSDKManagerDelegate, public platform::InterfaceOwner {
     TAVO_OBJECT(ShareViewManager, platform::Object)
 public:
     // What is shared.

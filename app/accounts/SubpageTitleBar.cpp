@@ -14,8 +14,8 @@ std::shared_ptr<VQNavgationBarView> SubpageTitleBar::add(VQBaseViewController& s
     bar->setFrame({0, screen.statusBarOffset(), size.width, size.height});
     bar->titleLabel()->setText(title);
     bar->rightBtn()->setHidden(true);
-    bar->backBtn()->addTarget(&screen, [back = std::move(back)](platform::Control&) { back(); },
-                              platform::ControlEventTouchUpInside);
+    bar->backBtn()->addTarget(
+        &screen, [back = std::move(back)](platform::Control&) { back(); }, platform::ControlEventTouchUpInside);
     screen.view()->addSubview(bar);
     return bar;
 }

@@ -121,18 +121,13 @@ void ThirdSDKManager::didReceiveAuthorizeResponse(const platform::MicroblogAuthR
     if (response.status != platform::MicroblogSdk::kSuccess) return;
     wbAuthResponse_ = response;
     switch (isLogin_) {
-        case kFollowing:
-            sinaWeiboFocus();
-            break;
-        case kSharing:
-            tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboAuthWithWebFinish(false); });
-            break;
+        case kFollowing: sinaWeiboFocus(); break;
+        case kSharing: tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboAuthWithWebFinish(false); }); break;
         case kSignIn:
             sinaWeiboGetUserInfo();
             tell([](ThirdSDKManagerDelegate& d) { d.thirdSDKLoginSuccess(); });
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -69,7 +69,8 @@ Dictionary ThirdSDKManager::getShareParamsWithTopicItem(const VQTopicItem& topic
     setPresent(params, accounts::kTitle, topic.title());
     params.set(accounts::kIntroduce, "");
     const MaybeText& address = firstPresent({&topic.Web_url()});
-    setPresent(params, accounts::kWebUrl, address ? address : MaybeText(platform::Config::shared().text("site.homePage")));
+    setPresent(params, accounts::kWebUrl,
+               address ? address : MaybeText(platform::Config::shared().text("site.homePage")));
     const MaybeText& picture = firstPresent({&topic.img()});
     setPresent(params, accounts::kImageUrl, picture ? picture : defaultSharePicture());
     params.set(accounts::kType, accounts::kTypeTopic);
@@ -197,31 +198,18 @@ ThirdSDKManager::MicroblogMessage ThirdSDKManager::messageToShare(const Dictiona
 void ThirdSDKManager::didReceiveSendResponse(int status) {
     using platform::MicroblogSdk;
     switch (status) {
-        case MicroblogSdk::kSuccess:
-            tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareSuccess(); });
-            return;
+        case MicroblogSdk::kSuccess: tell([](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareSuccess(); }); return;
         case MicroblogSdk::kUnsupport:
-        case MicroblogSdk::kUnknown:
-            return;
-        default:
-            break;
+        case MicroblogSdk::kUnknown: return;
+        default: break;
     }
     int code = -2;
     switch (status) {
-        case MicroblogSdk::kUserCancel:
-            code = -1;
-            break;
-        case MicroblogSdk::kSentFail:
-            code = -4;
-            break;
-        case MicroblogSdk::kAuthDeny:
-            code = -5;
-            break;
-        case MicroblogSdk::kUserCancelInstall:
-            code = -6;
-            break;
-        default:
-            break;
+        case MicroblogSdk::kUserCancel: code = -1; break;
+        case MicroblogSdk::kSentFail: code = -4; break;
+        case MicroblogSdk::kAuthDeny: code = -5; break;
+        case MicroblogSdk::kUserCancelInstall: code = -6; break;
+        default: break;
     }
     tell([code](ThirdSDKManagerDelegate& d) { d.sinaWeiboShareFailed(code); });
 }

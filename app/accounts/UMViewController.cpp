@@ -93,9 +93,12 @@ void UMViewController::initUI() {
     installBtn_->setFrame({width - 92, bannerHeight - 45, installSize.width, installSize.height});
     installBtn_->setImage(installNormal, platform::ControlStateNormal);
     installBtn_->setImage(platform::imageNamed("btn_install_pressed@2x.png"), platform::ControlStateHighlighted);
-    installBtn_->addTarget(this, [weak = weakFromThis<UMViewController>()](platform::Control&) {
-        if (auto self = weak.lock()) self->showAppTavoDetail();
-    }, platform::ControlEventTouchUpInside);
+    installBtn_->addTarget(
+        this,
+        [weak = weakFromThis<UMViewController>()](platform::Control&) {
+            if (auto self = weak.lock()) self->showAppTavoDetail();
+        },
+        platform::ControlEventTouchUpInside);
     recommandImageView_->addSubview(installBtn_);
 
     auto line = platform::make<platform::View>(Rect{0, bannerHeight - 0.5, width, 0.5});
@@ -138,8 +141,10 @@ void UMViewController::initUI() {
 void UMViewController::vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) {
     if (!Tools::isNetworkAvailable()) {
         showNoNetworkToast();
-        if (&view == refreshTableFooterView_.get()) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*umTV_);
-        if (&view == refreshTableHeaderView_.get()) refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*umTV_);
+        if (&view == refreshTableFooterView_.get())
+            refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*umTV_);
+        if (&view == refreshTableHeaderView_.get())
+            refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*umTV_);
         return;
     }
     if (&view == refreshTableFooterView_.get()) {
@@ -225,7 +230,8 @@ void UMViewController::loadDataFailed() {
     if (!noNetworkImageView_) {
         noNetworkImageView_ = platform::make<platform::ImageView>(PromotionList::noNetworkImage());
         const auto size = noNetworkImageView_->image() ? noNetworkImageView_->image()->size() : platform::Size{};
-        noNetworkImageView_->setFrame({(loadingMaskView_->bounds().width() - size.width) / 2, 80, size.width, size.height});
+        noNetworkImageView_->setFrame(
+            {(loadingMaskView_->bounds().width() - size.width) / 2, 80, size.width, size.height});
         noNetworkImageView_->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin |
                                                  platform::AutoresizingFlexibleRightMargin);
     }

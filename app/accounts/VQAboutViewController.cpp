@@ -22,14 +22,20 @@ void VQAboutViewController::viewDidLoad() {
     VQBaseViewController::viewDidLoad();
     auto weak = weakFromThis<VQAboutViewController>();
     if (focusBtn_) {
-        focusBtn_->addTarget(this, [weak](platform::Control&) {
-            if (auto self = weak.lock()) self->didClickFocusBtn();
-        }, platform::ControlEventTouchUpInside);
+        focusBtn_->addTarget(
+            this,
+            [weak](platform::Control&) {
+                if (auto self = weak.lock()) self->didClickFocusBtn();
+            },
+            platform::ControlEventTouchUpInside);
     }
     if (backBtn_) {
-        backBtn_->addTarget(this, [weak](platform::Control&) {
-            if (auto self = weak.lock()) self->didClickBackBtn();
-        }, platform::ControlEventTouchUpInside);
+        backBtn_->addTarget(
+            this,
+            [weak](platform::Control&) {
+                if (auto self = weak.lock()) self->didClickBackBtn();
+            },
+            platform::ControlEventTouchUpInside);
     }
     if (versionL_) versionL_->setText(versionL_->text() + Tools::appVersion());
 }

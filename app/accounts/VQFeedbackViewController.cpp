@@ -15,8 +15,8 @@ using platform::Value;
 namespace {
 
 constexpr std::array<const char*, VQFeedbackViewController::kCategoryCount> kCheckBoxOutlets{
-    "vSuggestCheckBox", "vExpierenceCheckBox", "vVideoSourceCheckBox",
-    "vCantCacheCheckBox", "vCrashCheckBox", "vCantPlayCheckBox"};
+    "vSuggestCheckBox",   "vExpierenceCheckBox", "vVideoSourceCheckBox",
+    "vCantCacheCheckBox", "vCrashCheckBox",      "vCantPlayCheckBox"};
 constexpr std::array<const char*, VQFeedbackViewController::kCategoryCount> kTitleButtonOutlets{
     "vSuggestBtn", "vExpierenceBtn", "vVideoSourceBtn", "vCantCacheBtn", "vCrashBtn", "vCantPlayBtn"};
 constexpr const char* kSelectedCheckPicture = "ic_agree_pressed@2x.png";
@@ -105,9 +105,12 @@ void VQFeedbackViewController::initCheckButton() {
         title->setTag(titleTagOf(category));
         box->setImage(selected, platform::ControlStateSelected);
         for (const auto& control : {box, title}) {
-            control->addTarget(this, [weak = weakFromThis<VQFeedbackViewController>()](platform::Control& pressed) {
-                if (auto self = weak.lock()) self->checkWithButton(pressed);
-            }, platform::ControlEventTouchDown);
+            control->addTarget(
+                this,
+                [weak = weakFromThis<VQFeedbackViewController>()](platform::Control& pressed) {
+                    if (auto self = weak.lock()) self->checkWithButton(pressed);
+                },
+                platform::ControlEventTouchDown);
         }
     }
     if (checkBoxes_[0]) checkWithButton(*checkBoxes_[0]);
@@ -119,16 +122,20 @@ void VQFeedbackViewController::initTextView() {
     showCount(0);
     if (vTextView_) vTextView_->setPlaceholder(kPlaceholder);
     if (vSubmitBtn_) {
-        vSubmitBtn_->addTarget(this, [weak = weakFromThis<VQFeedbackViewController>()](platform::Control&) {
-            if (auto self = weak.lock()) self->parseContent();
-        }, platform::ControlEventTouchUpInside);
+        vSubmitBtn_->addTarget(
+            this,
+            [weak = weakFromThis<VQFeedbackViewController>()](platform::Control&) {
+                if (auto self = weak.lock()) self->parseContent();
+            },
+            platform::ControlEventTouchUpInside);
     }
 }
 
 void VQFeedbackViewController::checkWithButton(platform::View& button) {
     const int tag = button.tag();
     int category = -1;
-    if (tag >= kFirstCheckBoxTag && tag < kFirstCheckBoxTag + kCategoryCount) category = tag - kFirstCheckBoxTag;
+    if (tag >= kFirstCheckBoxTag && tag < kFirstCheckBoxTag + kCategoryCount)
+        category = tag - kFirstCheckBoxTag;
     else if (tag % 2 == 0 && tag / 2 >= kFirstCheckBoxTag && tag / 2 < kFirstCheckBoxTag + kCategoryCount)
         category = tag / 2 - kFirstCheckBoxTag;
     if (category < 0 || !checkBoxBackView_) return;

@@ -114,21 +114,25 @@ void VQPlaceHolderTextView::restoreUserLook() {
 }
 
 void VQPlaceHolderTextView::sendCursorToBeginning() {
-    platform::RunLoop::main().after(kCursorDelay, [weak = weakFromThis<VQPlaceHolderTextView>()] {
-        if (auto self = weak.lock()) self->cursorToBeginning();
-    }, this);
+    platform::RunLoop::main().after(
+        kCursorDelay,
+        [weak = weakFromThis<VQPlaceHolderTextView>()] {
+            if (auto self = weak.lock()) self->cursorToBeginning();
+        },
+        this);
 }
 
 void VQPlaceHolderTextView::sendCursorToEnd() {
-    platform::RunLoop::main().after(kCursorDelay, [weak = weakFromThis<VQPlaceHolderTextView>()] {
-        if (auto self = weak.lock()) self->cursorToEnd();
-    }, this);
+    platform::RunLoop::main().after(
+        kCursorDelay,
+        [weak = weakFromThis<VQPlaceHolderTextView>()] {
+            if (auto self = weak.lock()) self->cursorToEnd();
+        },
+        this);
 }
 
 void VQPlaceHolderTextView::cursorToBeginning() { platform::TextView::setSelectedRange({0, 0}); }
 
-void VQPlaceHolderTextView::cursorToEnd() {
-    platform::TextView::setSelectedRange({platform::utf16Length(text()), 0});
-}
+void VQPlaceHolderTextView::cursorToEnd() { platform::TextView::setSelectedRange({platform::utf16Length(text()), 0}); }
 
 }  // namespace tavo

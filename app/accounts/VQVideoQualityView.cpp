@@ -69,19 +69,19 @@ void VQVideoQualityView::customShowInView(const std::shared_ptr<platform::View>&
 
 int VQVideoQualityView::changeVideoQuality(const platform::View& button) {
     switch (button.tag()) {
-    case kSuperTag: showSuperQuality(); return kSuperQuality;
-    case kHighTag: showHighQuality(); return kHighQuality;
-    case kNormalTag: showNormalQuality(); return kNormalQuality;
-    default: return kNone;
+        case kSuperTag: showSuperQuality(); return kSuperQuality;
+        case kHighTag: showHighQuality(); return kHighQuality;
+        case kNormalTag: showNormalQuality(); return kNormalQuality;
+        default: return kNone;
     }
 }
 
 std::string VQVideoQualityView::storedTextOf(int quality) {
     switch (quality) {
-    case kSuperQuality: return kSuper;
-    case kHighQuality: return kHigh;
-    case kNormalQuality: return kNormal;
-    default: return {};
+        case kSuperQuality: return kSuper;
+        case kHighQuality: return kHigh;
+        case kNormalQuality: return kNormal;
+        default: return {};
     }
 }
 

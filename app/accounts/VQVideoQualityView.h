@@ -63,7 +63,7 @@ private:
     void mark(int quality);
 
     platform::OutletTable outlets_;
-    std::weak_ptr<platform::InterfaceOwner> owner_;  // the settings screen
+    std::weak_ptr<platform::InterfaceOwner> owner_;     // the settings screen
     std::shared_ptr<platform::View> superQualityView_;  // owned through the tree; main thread
     std::shared_ptr<platform::View> highQualityView_;
     std::shared_ptr<platform::View> normalQualityView_;

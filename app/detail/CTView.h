@@ -46,8 +46,8 @@ public:
     static std::vector<PicturePlacement> placePictures(const platform::AttributedTextLayout& frame,
                                                        const std::vector<ImageRecord>& images);
     // Paints the placed pictures; a missing or refused picture leaves its gap.
-    static void attachImagesWithFrame(const platform::AttributedTextLayout& frame, const std::vector<ImageRecord>& images,
-                                      platform::GraphicsContext& context);
+    static void attachImagesWithFrame(const platform::AttributedTextLayout& frame,
+                                      const std::vector<ImageRecord>& images, platform::GraphicsContext& context);
     // The character under a point of the view, if any.
     std::optional<std::size_t> characterIndexAt(platform::Point point);
 

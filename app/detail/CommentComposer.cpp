@@ -88,10 +88,13 @@ bool CommentComposer::post(const std::shared_ptr<Video>& video, const Value& rep
     if (!video) return true;
     const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
     CommentPost::Content content{CommentComposerRules::capped(text()), reply ? replyCommentId : Value(), replyNick_};
-    CommentPost::send(*video, std::move(content), [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
-        if (auto self = weak.lock()) self->finishPost(post, accepted);
-        else Tools::showToastInWindow(accepted ? kPosted : kPostFailed);  // the list closed meanwhile
-    });
+    CommentPost::send(*video, std::move(content),
+                      [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
+                          if (auto self = weak.lock())
+                              self->finishPost(post, accepted);
+                          else
+                              Tools::showToastInWindow(accepted ? kPosted : kPostFailed);  // the list closed meanwhile
+                      });
     return true;
 }
 
@@ -114,7 +117,8 @@ void CommentComposer::finishPost(const CommentPost& post, bool accepted) {
         return;
     }
     if (auto owner = delegate_.lock()) {
-        owner->composerDidPost(CommentComposerRules::sentRecord(sent.text, AccountTools::currentNickname()), post.flvid());
+        owner->composerDidPost(CommentComposerRules::sentRecord(sent.text, AccountTools::currentNickname()),
+                               post.flvid());
     }
     if (textUnchanged && bar_) {
         auto field = bar_->hp_textView();
@@ -152,7 +156,8 @@ void CommentComposer::keyboardWillShow(const Notification& notification) {
     auto host = bar_->superview();
     if (!host) return;
     const Rect bar = bar_->frame();
-    bar_->setFrame({bar.x(), host->bounds().height() - keyboardRect_.height() - bar.height(), bar.width(), bar.height()});
+    bar_->setFrame(
+        {bar.x(), host->bounds().height() - keyboardRect_.height() - bar.height(), bar.width(), bar.height()});
 }
 
 }  // namespace tavo

@@ -61,8 +61,10 @@ std::string CommentComposerRules::replyPrefix(std::string_view name) { return "�
 
 Dictionary CommentComposerRules::sentRecord(const std::string& text, const Value& nickname) {
     Dictionary record{{"content", text}};
-    if (nickname.isText() && !nickname.text().empty()) record.set("nickname", nickname);
-    else record.set("area", "Tavo手机");
+    if (nickname.isText() && !nickname.text().empty())
+        record.set("nickname", nickname);
+    else
+        record.set("area", "Tavo手机");
     return record;
 }
 

@@ -35,7 +35,8 @@ void CommentListBase::wireBar(bool on) {
     auto self = on ? sharedList() : nullptr;
     headerView_->setCommentListHeaderViewDelegate(std::static_pointer_cast<CommentListHeaderViewDelegate>(self));
     headerView_->textView()->setDelegate(std::static_pointer_cast<TextViewDelegate>(self));
-    if (auto field = headerView_->hp_textView()) field->setDelegate(std::static_pointer_cast<GrowingTextViewDelegate>(self));
+    if (auto field = headerView_->hp_textView())
+        field->setDelegate(std::static_pointer_cast<GrowingTextViewDelegate>(self));
 }
 
 // MARK: - Rows

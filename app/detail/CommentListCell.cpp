@@ -40,15 +40,18 @@ std::shared_ptr<CommentListCell> CommentListCell::load() {
 void CommentListCell::initUI() {
     ctview_ = platform::make<CTView>(contentLabel_->frame());
     contentLabel_->setHidden(true);
-    if (auto row = contentLabel_->superview()) row->addSubview(ctview_);
-    else addSubview(ctview_);
+    if (auto row = contentLabel_->superview())
+        row->addSubview(ctview_);
+    else
+        addSubview(ctview_);
     ctview_->setConstrained(true);
 }
 
 double CommentListCell::heightOfCell(const std::optional<std::string>& measuringText) {
     if (!measuringText) return kChrome;
     return platform::TextLayout::measure(*measuringText, platform::Font::boldSystemFont(12), kMeasureWidth, 0,
-                                         platform::LineBreakMode::CharWrap).height +
+                                         platform::LineBreakMode::CharWrap)
+               .height +
            kChrome;
 }
 

@@ -46,7 +46,8 @@ bool CommentListHeaderView::setOutlet(const std::string& name, const std::shared
 
 std::shared_ptr<CommentListHeaderView> CommentListHeaderView::load(std::string_view fileName) {
     auto objects = InterfaceLoader::load(fileName, nullptr);
-    auto bar = objects && !objects->empty() ? std::dynamic_pointer_cast<CommentListHeaderView>(objects->front()) : nullptr;
+    auto bar =
+        objects && !objects->empty() ? std::dynamic_pointer_cast<CommentListHeaderView>(objects->front()) : nullptr;
     if (!bar || !bar->faceBtn_ || !bar->textView_ || !bar->backgroundBtn_ || !bar->replyButton_ ||
         !bar->placeHolderView_ || !bar->containerView_) {
         logError("detail", "the composer bar's interface file did not load whole");
@@ -56,9 +57,12 @@ std::shared_ptr<CommentListHeaderView> CommentListHeaderView::load(std::string_v
 }
 
 void CommentListHeaderView::initUI() {
-    backgroundBtn_->addTarget(this, [weak = weakFromThis<CommentListHeaderView>()](Control&) {
-        if (auto self = weak.lock()) self->clickBackgroundBtn();
-    }, ControlEventTouchUpInside);
+    backgroundBtn_->addTarget(
+        this,
+        [weak = weakFromThis<CommentListHeaderView>()](Control&) {
+            if (auto self = weak.lock()) self->clickBackgroundBtn();
+        },
+        ControlEventTouchUpInside);
 
     hp_textView_ = make<CommentGrowingTextView>(Rect{6, 3, 240, 40});
     hp_textView_->setFrame(textView_->frame());
@@ -76,7 +80,8 @@ void CommentListHeaderView::initUI() {
 
     addSubview(containerView_);
     auto fieldBackground = make<ImageView>(containerView_->bounds());
-    if (auto picture = imageNamed("comment_textfieled")) fieldBackground->setImage(picture->resizable({19, 13, 19, 52}));
+    if (auto picture = imageNamed("comment_textfieled"))
+        fieldBackground->setImage(picture->resizable({19, 13, 19, 52}));
     fieldBackground->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     containerView_->insertSubviewBelow(fieldBackground, placeHolderView_.get());
     containerView_->addSubview(hp_textView_);

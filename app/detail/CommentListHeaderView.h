@@ -69,9 +69,7 @@ public:
     // rounded picture grow upward with it, the bottom edge stays.
     void growBy(double change);
 
-    std::shared_ptr<CommentListHeaderViewDelegate> commentListHeaderViewDelegate() const {
-        return delegate_.lock();
-    }
+    std::shared_ptr<CommentListHeaderViewDelegate> commentListHeaderViewDelegate() const { return delegate_.lock(); }
     void setCommentListHeaderViewDelegate(std::weak_ptr<CommentListHeaderViewDelegate> delegate) {
         delegate_ = std::move(delegate);
     }

@@ -86,8 +86,8 @@ private:
     Request request_;
     std::shared_ptr<VQRefreshTableHeaderView> header_;
     std::shared_ptr<VQRefreshTableFooterView> footer_;  // only while more pages may exist
-    std::string flvid_;  // the video the pages are asked for
-    int shownPage_ = 0;  // the last page of `flvid_` in the rows
+    std::string flvid_;                                 // the video the pages are asked for
+    int shownPage_ = 0;                                 // the last page of `flvid_` in the rows
 };
 
 }  // namespace tavo

@@ -44,12 +44,12 @@ CommentPaging::Failure CommentPaging::failure(int page, const Value& result) {
     const std::int64_t type = result.isDictionary() ? result.dictionary().get(keys::kNetworkResultType).integerValue()
                                                     : std::int64_t{NetworkTools::kNoNetwork};
     switch (type) {
-    case NetworkTools::kNoUsableNum: return {.clears = true, .empty = true};
-    case NetworkTools::kNoNetwork:
-    case NetworkTools::kTimedOut: return {.toast = true, .clears = true, .noNetwork = true};
-    case NetworkTools::kTransportFailure:
-    case NetworkTools::kErrorPage: return {.clears = true, .noNetwork = true};
-    default: return {.clears = true};
+        case NetworkTools::kNoUsableNum: return {.clears = true, .empty = true};
+        case NetworkTools::kNoNetwork:
+        case NetworkTools::kTimedOut: return {.toast = true, .clears = true, .noNetwork = true};
+        case NetworkTools::kTransportFailure:
+        case NetworkTools::kErrorPage: return {.clears = true, .noNetwork = true};
+        default: return {.clears = true};
     }
 }
 

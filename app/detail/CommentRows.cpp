@@ -75,7 +75,8 @@ DisplayText CommentRows::paraseFace(const Value& content) {
 }
 
 void CommentRows::layoutCell(CommentListCell& cell, double h) {
-    for (auto* part : {static_cast<platform::View*>(cell.contentLabel().get()), static_cast<platform::View*>(cell.ctview().get())}) {
+    for (auto* part :
+         {static_cast<platform::View*>(cell.contentLabel().get()), static_cast<platform::View*>(cell.ctview().get())}) {
         if (!part) continue;
         Rect frame = part->frame();
         part->setFrame({frame.x(), 13, frame.width(), h - 45});
@@ -90,7 +91,8 @@ void CommentRows::layoutCell(CommentListCell& cell, double h) {
     auto& icon = *cell.fromLabel();
     icon.setFrame({nick.frame().maxX(), nick.frame().y() + 5, icon.frame().width(), icon.frame().height()});
     auto& time = *cell.timeLabel();
-    time.setFrame({nick.frame().maxX() + icon.frame().width() + 4, nick.frame().y(), time.frame().width(), time.frame().height()});
+    time.setFrame({nick.frame().maxX() + icon.frame().width() + 4, nick.frame().y(), time.frame().width(),
+                   time.frame().height()});
 
     auto& background = *cell.bgView();
     Rect bg = background.frame();
@@ -117,8 +119,9 @@ void CommentRows::setContentFor(CommentListCell& cell, const Value& comment, lon
         button->setTag(int(row));
         button->removeTarget(nullptr, platform::ControlEventTouchUpInside);
         if (reply)
-            button->addTarget(nullptr, [reply](platform::Control& sender) { reply(static_cast<platform::Button&>(sender)); },
-                              platform::ControlEventTouchUpInside);
+            button->addTarget(
+                nullptr, [reply](platform::Control& sender) { reply(static_cast<platform::Button&>(sender)); },
+                platform::ControlEventTouchUpInside);
     }
 
     cell.timeLabel()->setText(formateTime(comment["create_time"].doubleValue(), comment["server_time"].doubleValue()));
@@ -137,7 +140,8 @@ void CommentRows::setContentFor(CommentListCell& cell, const Value& comment, lon
 
 std::shared_ptr<CommentListCell> CommentRows::cellForRow(platform::TableView& table, const Value& comment, long row,
                                                          double pageWidth, const ReplyAction& reply) {
-    auto cell = std::dynamic_pointer_cast<CommentListCell>(table.dequeueReusableCellWithIdentifier(CommentListCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<CommentListCell>(
+        table.dequeueReusableCellWithIdentifier(CommentListCell::kReuseIdentifier));
     if (!cell) {
         cell = CommentListCell::load();
         if (!cell) return nullptr;

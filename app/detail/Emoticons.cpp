@@ -9,12 +9,12 @@ namespace tavo {
 
 const std::vector<std::string>& Emoticons::entries() {
     static const std::vector<std::string> names = {
-        "awesome.png",   "badluck.png", "bye.png",      "contempt.png",  "cute.png",    "daze.png",
-        "dive.png",      "dizzy.png",   "doubt.png",    "drop.png",      "excited.png", "fil.png",
+        "awesome.png",   "badluck.png", "bye.png",       "contempt.png", "cute.png",    "daze.png",
+        "dive.png",      "dizzy.png",   "doubt.png",     "drop.png",     "excited.png", "fil.png",
         "good.png",      "grief.png",   "grievance.png", "grimace.png",  "guise.png",   "indecent.png",
-        "jiong.png",     "kiss.png",    "laugh.png",    "laughing.png",  "lovely.png",  "moving.png",
-        "nosebleed.png", "proud.png",   "rage.png",     "revel.png",     "scare.png",   "shy.png",
-        "sleep.png",     "sleep2.png",  "snicker.png",  "sorry.png",     "trick.png",   "up.png"};
+        "jiong.png",     "kiss.png",    "laugh.png",     "laughing.png", "lovely.png",  "moving.png",
+        "nosebleed.png", "proud.png",   "rage.png",      "revel.png",    "scare.png",   "shy.png",
+        "sleep.png",     "sleep2.png",  "snicker.png",   "sorry.png",    "trick.png",   "up.png"};
     return names;
 }
 

@@ -16,10 +16,12 @@ struct EntainmentLayout {
 
 constexpr EntainmentLayout kEntainmentLayouts[] = {
     {24, {"plot_list_bg_normal", "plot_list_bg_pressed", "plot_list_bg_new_normal", "plot_list_bg_new_pressed"}},
-    {12, {"right_plot_list_normal", "right_plot_list_pressed", "right_plot_list_new_normal",
-          "right_plot_list_new_pressed"}},
-    {32, {"right_plot_list_normal_p5", "right_plot_list_pressed_p5", "right_plot_list_new_normal_p5",
-          "right_plot_list_new_pressed_p5"}},
+    {12,
+     {"right_plot_list_normal", "right_plot_list_pressed", "right_plot_list_new_normal",
+      "right_plot_list_new_pressed"}},
+    {32,
+     {"right_plot_list_normal_p5", "right_plot_list_pressed_p5", "right_plot_list_new_normal_p5",
+      "right_plot_list_new_pressed_p5"}},
 };
 
 }  // namespace
@@ -39,8 +41,8 @@ void EntainmentVideoCell::reloadCellWithVideos(const Videos& videos, IndexPath i
     resetCell();
     if (!cellBtn_ || indexPath.row >= videos.size()) return;
     const std::shared_ptr<Video>& video = videos[indexPath.row];
-    int layoutCode = whichLayoutWithWidth(bounds().width(), nullptr, [this] { usePanelBackground(); },
-                                          [this] { usePanelBackground(); }, nullptr);
+    int layoutCode = whichLayoutWithWidth(
+        bounds().width(), nullptr, [this] { usePanelBackground(); }, [this] { usePanelBackground(); }, nullptr);
     const EntainmentLayout& layout = kEntainmentLayouts[layoutCode];
     auto normal = imageNamed(layout.pictures.normal);
     auto pressed = imageNamed(layout.pictures.pressed);

@@ -18,7 +18,8 @@ public:
 
     // Enables the button and empties its title.
     void resetCell() override;
-    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath, platform::TableView& tableView) override;
+    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath,
+                              platform::TableView& tableView) override;
 
     const std::shared_ptr<platform::Button>& cellBtn() const { return cellBtn_; }
 

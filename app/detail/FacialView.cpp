@@ -76,12 +76,16 @@ void FacialView::initTab() {
     const Color colours[] = {Color::rgb(1, 0, 0), Color::rgb(0, 1, 0), Color::rgb(0, 0, 1)};
     auto weak = weakFromThis<FacialView>();
     for (int i = 0; i < 3; ++i) {
-        auto tab = platform::make<Button>(Rect{kTabWidth * i, creationSize_.height - kTabBarHeight, kTabWidth, kTabBarHeight});
+        auto tab =
+            platform::make<Button>(Rect{kTabWidth * i, creationSize_.height - kTabBarHeight, kTabWidth, kTabBarHeight});
         tab->setTag(kTabClass + i);
         tab->setBackgroundColor(colours[i]);
-        tab->addTarget(this, [weak](platform::Control& sender) {
-            if (auto self = weak.lock()) self->clickTabBtn(static_cast<Button&>(sender));
-        }, platform::ControlEventTouchUpInside);
+        tab->addTarget(
+            this,
+            [weak](platform::Control& sender) {
+                if (auto self = weak.lock()) self->clickTabBtn(static_cast<Button&>(sender));
+            },
+            platform::ControlEventTouchUpInside);
         addSubview(tab);
     }
 }
@@ -119,9 +123,12 @@ void FacialView::initFace(int tab, int page) {
             Rect{cellWidth * double(k % kColumns), cellHeight * double(k / kColumns), cellWidth, cellHeight});
         if (auto image = platform::BundleImages::shared()->find(picture)) button->setImage(image);
         button->setUserInfo(picture.size() > 4 ? picture.substr(0, picture.size() - 4) : std::string());
-        button->addTarget(this, [weak](platform::Control& sender) {
-            if (auto self = weak.lock()) self->selected(static_cast<Button&>(sender));
-        }, platform::ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak](platform::Control& sender) {
+                if (auto self = weak.lock()) self->selected(static_cast<Button&>(sender));
+            },
+            platform::ControlEventTouchUpInside);
         panel->addSubview(button);
     }
 }
@@ -146,8 +153,9 @@ void FacialView::clickTabBtn(Button& button) {
 void FacialView::slide(platform::TransitionDirection from) {
     auto panel = panelOf(currentSelected_);
     if (!panel) return;
-    auto transition = AnimationTools::getCATransition(kSlideDuration, platform::TransitionType::MoveIn, from,
-                                                      std::static_pointer_cast<AnimationToolsDelegate>(sharedFromThis<FacialView>()));
+    auto transition =
+        AnimationTools::getCATransition(kSlideDuration, platform::TransitionType::MoveIn, from,
+                                        std::static_pointer_cast<AnimationToolsDelegate>(sharedFromThis<FacialView>()));
     panel->layer()->addAnimation(transition, "show");
 }
 

@@ -16,8 +16,9 @@ constexpr long kWorkLimit = 2000;
 
 const platform::RegularExpression& markupRule() {
     static const platform::RegularExpression rule = [] {
-        auto compiled = platform::RegularExpression::compile(
-            kMarkupRule, platform::RegularExpressionCaseInsensitive | platform::RegularExpressionDotMatchesLineSeparators);
+        auto compiled =
+            platform::RegularExpression::compile(kMarkupRule, platform::RegularExpressionCaseInsensitive |
+                                                                  platform::RegularExpressionDotMatchesLineSeparators);
         return std::move(compiled.value());
     }();
     return rule;
@@ -47,10 +48,11 @@ platform::TextMatches MarkupParser::markupMatches(std::u16string_view text) {
     if (found.stoppedByLimit) {
         platform::logWarning("detail", "comment markup too costly; the rest shows as plain text");
         // The rest after the last match, as one match of plain text with no code.
-        std::size_t from = found.matches.empty() ? 0 : found.matches.back().range().location + found.matches.back().range().length;
+        std::size_t from =
+            found.matches.empty() ? 0 : found.matches.back().range().location + found.matches.back().range().length;
         platform::TextMatch rest;
-        rest.groups = {platform::TextMatchRange{from, text.size() - from}, platform::TextMatchRange{from, text.size() - from},
-                       platform::TextMatchRange{text.size(), 0}};
+        rest.groups = {platform::TextMatchRange{from, text.size() - from},
+                       platform::TextMatchRange{from, text.size() - from}, platform::TextMatchRange{text.size(), 0}};
         found.matches.push_back(std::move(rest));
     }
     return found;

@@ -79,7 +79,8 @@ RichLabel::RichLabel(const Rect& frame) : CTView(frame) { setConstrained(true); 
 void RichLabel::assembleSubviews() {
     CTView::assembleSubviews();
     addGestureRecognizer(make<TapGestureRecognizer>([](GestureRecognizer& tap) {
-        if (auto label = std::dynamic_pointer_cast<RichLabel>(tap.view())) label->touchAt(tap.locationInView(label.get()));
+        if (auto label = std::dynamic_pointer_cast<RichLabel>(tap.view()))
+            label->touchAt(tap.locationInView(label.get()));
     }));
 }
 
@@ -101,7 +102,8 @@ std::shared_ptr<const AttributedText> RichLabel::attributedTextOfMarkup(std::str
         appendDecoded(pending, markup.substr(i, open == std::string_view::npos ? open : open - i));
         if (open == std::string_view::npos) break;
         std::size_t close = markup.find('>', open);
-        std::string_view tag = close == std::string_view::npos ? std::string_view{} : markup.substr(open + 1, close - open - 1);
+        std::string_view tag =
+            close == std::string_view::npos ? std::string_view{} : markup.substr(open + 1, close - open - 1);
         if (tag.starts_with("font ") || tag == "font") {
             flush();
             styles.push_back(styleOfFontTag(tag, styles.back()));

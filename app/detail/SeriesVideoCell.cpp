@@ -19,7 +19,8 @@ struct SeriesLayout {
 constexpr VideoRelatedCell::EpisodePictures kPortraitPictures{"plot_tv_bg_normal", "plot_tv_bg_pressed",
                                                               "plot_tv_bg_new_normal", "plot_tv_bg_new_pressed"};
 constexpr VideoRelatedCell::EpisodePictures kPanelPictures{"right_plot_tv_bg_normal", "right_plot_tv_bg_pressed",
-                                                           "right_plot_tv_bg_new_normal", "right_plot_tv_bg_new_pressed"};
+                                                           "right_plot_tv_bg_new_normal",
+                                                           "right_plot_tv_bg_new_pressed"};
 constexpr SeriesLayout kSeriesLayouts[] = {
     {6, 24, 9, kPortraitPictures},
     {6, 12, 10, kPanelPictures},
@@ -41,18 +42,21 @@ std::shared_ptr<Button> SeriesVideoCell::buttonWithVideo(const std::shared_ptr<V
     button->setFont(titleFont());
     button->setTitleColor(titleColorForLayout(currentLayout()), ControlStateNormal);
     button->setTitleColor(highlightedTitleColor(), ControlStateHighlighted);
-    button->addTarget(this, [weak = weakFromThis<SeriesVideoCell>()](Control& sender) {
-        auto self = weak.lock();
-        if (auto tapped = dynamic_cast<Button*>(&sender); self && tapped) self->playWithButton(*tapped);
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = weakFromThis<SeriesVideoCell>()](Control& sender) {
+            auto self = weak.lock();
+            if (auto tapped = dynamic_cast<Button*>(&sender); self && tapped) self->playWithButton(*tapped);
+        },
+        ControlEventTouchUpInside);
     return button;
 }
 
 void SeriesVideoCell::reloadCellWithVideos(const Videos& videos, IndexPath indexPath, TableView& tableView) {
     VideoRelatedCell::reloadCellWithVideos(videos, indexPath, tableView);
     resetCell();
-    int layoutCode = whichLayoutWithWidth(bounds().width(), nullptr, [this] { usePanelBackground(); },
-                                          [this] { usePanelBackground(); }, nullptr);
+    int layoutCode = whichLayoutWithWidth(
+        bounds().width(), nullptr, [this] { usePanelBackground(); }, [this] { usePanelBackground(); }, nullptr);
     const SeriesLayout& layout = kSeriesLayouts[layoutCode];
     const EpisodePictures& pictures = layout.pictures;
     auto normal = imageNamed(pictures.normal);
@@ -75,8 +79,8 @@ void SeriesVideoCell::reloadCellWithVideos(const Videos& videos, IndexPath index
         }
         MaybeText index = videos[i] ? videos[i]->index() : MaybeText{};
         button->setTitle(index ? *index : std::to_string(i), ControlStateNormal);
-        button->setFrame({layout.inset + static_cast<double>(i - first) * (size.width + layout.gap), 0, size.width,
-                          size.height});
+        button->setFrame(
+            {layout.inset + static_cast<double>(i - first) * (size.width + layout.gap), 0, size.width, size.height});
         contentView()->addSubview(button);
     }
 }

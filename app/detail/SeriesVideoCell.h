@@ -17,7 +17,8 @@ public:
 
     // Removes every button of the row.
     void resetCell() override;
-    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath, platform::TableView& tableView) override;
+    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath,
+                              platform::TableView& tableView) override;
     // One episode button for a record, in the row's layout.
     std::shared_ptr<platform::Button> buttonWithVideo(const std::shared_ptr<Video>& video);
 };

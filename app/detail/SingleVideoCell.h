@@ -24,7 +24,8 @@ public:
     SingleVideoCell();
 
     void resetCell() override;
-    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath, platform::TableView& tableView) override;
+    void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath,
+                              platform::TableView& tableView) override;
 
     const std::shared_ptr<platform::Button>& imageBtn1() const { return imageBtns_[0]; }
     const std::shared_ptr<platform::Button>& imageBtn2() const { return imageBtns_[1]; }

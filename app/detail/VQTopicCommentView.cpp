@@ -35,7 +35,8 @@ VQTopicCommentView::~VQTopicCommentView() = default;
 
 std::shared_ptr<VQTopicCommentView> VQTopicCommentView::load() {
     auto objects = InterfaceLoader::load(kInterfaceFile, nullptr);
-    auto overlay = objects && !objects->empty() ? std::dynamic_pointer_cast<VQTopicCommentView>(objects->front()) : nullptr;
+    auto overlay =
+        objects && !objects->empty() ? std::dynamic_pointer_cast<VQTopicCommentView>(objects->front()) : nullptr;
     if (!overlay) overlay = make<VQTopicCommentView>();
     if (!overlay->commentTV_) {
         overlay->commentTV_ = make<TableView>(Rect{0, 44, kWidth, kShortHeight - 44}, TableViewStyle::Plain);
@@ -73,10 +74,12 @@ void VQTopicCommentView::viewWillAppear() {
 
     auto player = VideoPlayer::sharedInstance();
     const std::int32_t state = player->state();
-    isPauseBeforeComment_ = state != VideoPlayer::kGettingUrl && state != VideoPlayer::kLoading &&
-                            state != VideoPlayer::kPlaying;
-    if (state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused) player->pause();
-    else player->stop();
+    isPauseBeforeComment_ =
+        state != VideoPlayer::kGettingUrl && state != VideoPlayer::kLoading && state != VideoPlayer::kPlaying;
+    if (state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused)
+        player->pause();
+    else
+        player->stop();
 
     const std::int64_t count = video_ && video_->comment() ? integerValueOfText(*video_->comment()) : 0;
     commentL_->setText(count >= 1 ? "（" + *video_->comment() + "）" : std::string());
@@ -124,12 +127,15 @@ void VQTopicCommentView::initGesture() {
 void VQTopicCommentView::didSwipe(SwipeGestureRecognizer& recognizer) {
     if (recognizer.direction != SwipeDirectionRight) return;
     auto weak = weakFromThis<VQTopicCommentView>();
-    View::animate(kSlideDuration, [this] {
-        Rect f = frame();
-        setFrame({f.width(), f.y(), f.width(), f.height()});
-    }, [weak](bool) {
-        if (auto self = weak.lock()) self->viewWillDisappear();
-    });
+    View::animate(
+        kSlideDuration,
+        [this] {
+            Rect f = frame();
+            setFrame({f.width(), f.y(), f.width(), f.height()});
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) self->viewWillDisappear();
+        });
 }
 
 void VQTopicCommentView::didClickBackBtn() { viewWillDisappear(); }
@@ -157,9 +163,12 @@ void VQTopicCommentView::initData() {
     if (!textViewBG_) {
         textViewBG_ = make<Button>(Rect{0, 0, kWidth, 480});
         textViewBG_->setBackgroundColor(Color::black().withAlpha(0.5));
-        textViewBG_->addTarget(this, [weak = weakFromThis<VQTopicCommentView>()](Control&) {
-            if (auto self = weak.lock()) self->clickTextViewBG();
-        }, ControlEventTouchUpInside);
+        textViewBG_->addTarget(
+            this,
+            [weak = weakFromThis<VQTopicCommentView>()](Control&) {
+                if (auto self = weak.lock()) self->clickTextViewBG();
+            },
+            ControlEventTouchUpInside);
         addSubview(textViewBG_);
     }
     textViewBG_->setFrame({0, 0, kWidth, std::max(480.0, bounds().height())});
@@ -173,12 +182,18 @@ void VQTopicCommentView::initCommentHeader() {
     composer_->setBar(headerView_);
     if (!headerView_) return;
     auto weak = weakFromThis<VQTopicCommentView>();
-    headerView_->replyButton()->addTarget(this, [weak](Control&) {
-        if (auto overlay = weak.lock()) overlay->sendButtonPressed();
-    }, ControlEventTouchUpInside);
-    headerView_->faceBtn()->addTarget(this, [weak](Control&) {
-        if (auto overlay = weak.lock()) overlay->clickFaceBtn();
-    }, ControlEventTouchUpInside);
+    headerView_->replyButton()->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto overlay = weak.lock()) overlay->sendButtonPressed();
+        },
+        ControlEventTouchUpInside);
+    headerView_->faceBtn()->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto overlay = weak.lock()) overlay->clickFaceBtn();
+        },
+        ControlEventTouchUpInside);
     headerView_->backgroundBtn()->setHidden(true);
     headerView_->setBackgroundColor(kBarBackground);
     addSubview(headerView_);
@@ -203,9 +218,7 @@ void VQTopicCommentView::requestData(int page) {
     protocols_->getCommentsWithFlvid(Value(pager()->flvid()), page, pager()->userInfoForPage(page));
 }
 
-void VQTopicCommentView::noContentNeedRefreshData() {
-    pager()->refresh();
-}
+void VQTopicCommentView::noContentNeedRefreshData() { pager()->refresh(); }
 
 void VQTopicCommentView::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     if (userInfo.get("protocol").stringValue() != kGetCommentProtocol) {
@@ -292,7 +305,8 @@ void VQTopicCommentView::clickbgBtn() {
 void VQTopicCommentView::clickTextViewBG() { clickbgBtn(); }
 
 void VQTopicCommentView::clickFaceBtn() {
-    if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VQTopicCommentView>()));
+    if (headerView_)
+        headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VQTopicCommentView>()));
 }
 
 bool VQTopicCommentView::growingTextViewShouldBeginEditing(GrowingTextView&) {
@@ -307,7 +321,8 @@ void VQTopicCommentView::growingTextViewDidChange(GrowingTextView& view) {
     if (!headerView_) return;
     auto send = headerView_->replyButton();
     Rect button = send->frame();
-    send->setFrame({button.x(), std::max(0.0, view.frame().height() - button.height()), button.width(), button.height()});
+    send->setFrame(
+        {button.x(), std::max(0.0, view.frame().height() - button.height()), button.width(), button.height()});
     headerView_->bringSubviewToFront(send.get());
     if (composer_->capField(view)) return;
     const auto& prefix = headerView_->hp_textView()->playholderReplyName();
@@ -333,9 +348,7 @@ void VQTopicCommentView::sendButtonPressed() {
     clickbgBtn();
 }
 
-bool VQTopicCommentView::postComment(const Value& replyCommentId) {
-    return composer_->post(video_, replyCommentId);
-}
+bool VQTopicCommentView::postComment(const Value& replyCommentId) { return composer_->post(video_, replyCommentId); }
 
 void VQTopicCommentView::composerDidPost(const Dictionary& record, const std::string&) {
     listArray_.insert(listArray_.begin(), Value(record));

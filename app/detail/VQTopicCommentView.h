@@ -78,7 +78,9 @@ public:
 
     void setVideo(std::shared_ptr<Video> video) { video_ = std::move(video); }
     std::shared_ptr<VQTopicCommentViewDelegate> commentDelegate() const { return commentDelegate_.lock(); }
-    void setCommentDelegate(std::weak_ptr<VQTopicCommentViewDelegate> delegate) { commentDelegate_ = std::move(delegate); }
+    void setCommentDelegate(std::weak_ptr<VQTopicCommentViewDelegate> delegate) {
+        commentDelegate_ = std::move(delegate);
+    }
     const std::shared_ptr<platform::Label>& commentL() const { return commentL_; }
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
 

@@ -10,9 +10,7 @@ using namespace platform;
 
 namespace {
 
-bool isKind(const std::shared_ptr<View>& view, const char* className) {
-    return view && view->isKindOfClass(className);
-}
+bool isKind(const std::shared_ptr<View>& view, const char* className) { return view && view->isKindOfClass(className); }
 
 }  // namespace
 
@@ -107,7 +105,8 @@ void VideoBaseView::initProtocols() {
 
 void VideoBaseView::observePlayingVideoChange() {
     if (auto area = container()) area->observePlayingVideoChange();
-    if (grandparentIs("VQFullScreenRightPanelView")) NotificationCenter::defaultCenter().post(kFullScreenPlayerVideoChange);
+    if (grandparentIs("VQFullScreenRightPanelView"))
+        NotificationCenter::defaultCenter().post(kFullScreenPlayerVideoChange);
 }
 
 void VideoBaseView::setCommentNumber(std::int32_t number) {
@@ -125,19 +124,16 @@ void VideoBaseView::contentViewEnoughStateDownGesture() {
 void VideoBaseView::onPlayingVideoChanged() {
     observePlayingVideoChange();
     switch (PlayListManager::sharedInstance()->videoType()) {
-    case 0:
-    case 1:
-    case 4:
-        setLoadingViewHidden(false);
-        reloadDataWithPlayingVideo();
-        break;
-    case 2:
-    case 3:
-    case 10:
-        setLoadingViewHidden(true);
-        break;
-    default:
-        break;
+        case 0:
+        case 1:
+        case 4:
+            setLoadingViewHidden(false);
+            reloadDataWithPlayingVideo();
+            break;
+        case 2:
+        case 3:
+        case 10: setLoadingViewHidden(true); break;
+        default: break;
     }
 }
 

@@ -50,7 +50,10 @@ public:
     void contentViewEnoughStateDownGesture();
     // Whether the page's scrollable content is no taller than `height`; every page answers
     // for itself, the base has nothing to scroll.
-    virtual bool isContentEnoughBig(double height) const { (void)height; return true; }
+    virtual bool isContentEnoughBig(double height) const {
+        (void)height;
+        return true;
+    }
 
     void onPlayingVideoChanged() override;
     void onPlayListRequestSuccess() override;

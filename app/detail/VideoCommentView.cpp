@@ -111,9 +111,12 @@ void VideoCommentView::initData() {
     textViewBG_ = make<Button>(Rect{0, 0, kDimmingWidth, height});
     textViewBG_->setBackgroundColor(Color::black().withAlpha(0.5));
     textViewBG_->setHidden(true);
-    textViewBG_->addTarget(this, [weak = weakFromThis<VideoCommentView>()](Control&) {
-        if (auto self = weak.lock()) self->clickTextViewBG();
-    }, ControlEventTouchUpInside);
+    textViewBG_->addTarget(
+        this,
+        [weak = weakFromThis<VideoCommentView>()](Control&) {
+            if (auto self = weak.lock()) self->clickTextViewBG();
+        },
+        ControlEventTouchUpInside);
     if (host) host->addSubview(textViewBG_);
     pager()->addTableHeaderView(bounds().width());
 }
@@ -125,13 +128,19 @@ void VideoCommentView::initCommentHeader() {
     composer_->setBar(headerView_);
     if (!headerView_) return;
     auto weak = weakFromThis<VideoCommentView>();
-    headerView_->replyButton()->addTarget(this, [weak](Control&) {
-        if (auto self = weak.lock()) self->sendButtonPressed();
-    }, ControlEventTouchUpInside);
+    headerView_->replyButton()->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto self = weak.lock()) self->sendButtonPressed();
+        },
+        ControlEventTouchUpInside);
     headerView_->faceBtn()->setTag(CommentListHeaderView::kFaceEmoticons);
-    headerView_->faceBtn()->addTarget(this, [weak](Control& sender) {
-        if (auto self = weak.lock()) self->clickFaceBtn(static_cast<Button&>(sender));
-    }, ControlEventTouchUpInside);
+    headerView_->faceBtn()->addTarget(
+        this,
+        [weak](Control& sender) {
+            if (auto self = weak.lock()) self->clickFaceBtn(static_cast<Button&>(sender));
+        },
+        ControlEventTouchUpInside);
     textViewBG_->addSubview(headerView_);
     Rect bar = headerView_->frame();
     headerView_->setFrame({0, textViewBG_->bounds().height() - bar.height(), kDimmingWidth, bar.height()});
@@ -196,9 +205,12 @@ void VideoCommentView::protocolErrorWithResult(const Value& result, const Dictio
     const bool commentPage = userInfo.get("protocol").stringValue() == kGetCommentProtocol;
     const int page = commentPage ? pager()->pageToApply(userInfo) : 0;
     if (commentPage && page == 0) return;
-    RunLoop::main().after(kFailureSettle, [weak = weakFromThis<VideoCommentView>()] {
-        if (auto self = weak.lock()) self->stopLoading();
-    }, this);
+    RunLoop::main().after(
+        kFailureSettle,
+        [weak = weakFromThis<VideoCommentView>()] {
+            if (auto self = weak.lock()) self->stopLoading();
+        },
+        this);
     if (commentPage) failPage(result, page);
 }
 
@@ -219,7 +231,8 @@ bool VideoCommentView::isContentEnoughBig(double height) const {
 }
 
 void VideoCommentView::scrollViewDidScroll(ScrollView& scrollView) {
-    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
+    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView),
+                              scrollView.contentOffset());
     CommentListBase::scrollViewDidScroll(scrollView);
 }
 
@@ -282,7 +295,8 @@ void VideoCommentView::clickTextViewBG() { closeComposer(); }
 void VideoCommentView::hiddenKeyBoard() { closeComposer(); }
 
 void VideoCommentView::clickFaceBtn(Button&) {
-    if (headerView_) headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
+    if (headerView_)
+        headerView_->switchKeyboard(std::static_pointer_cast<FacialViewDelegate>(sharedFromThis<VideoCommentView>()));
 }
 
 std::optional<bool> VideoCommentView::shouldChangeTextInRange(GrowingTextView& view, TextRange range,

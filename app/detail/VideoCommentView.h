@@ -18,9 +18,7 @@
 
 namespace tavo {
 
-class VideoCommentView : public VideoBaseView,
-                         public platform::InterfaceOwner,
-                         public CommentListBase {
+class VideoCommentView : public VideoBaseView, public platform::InterfaceOwner, public CommentListBase {
     TAVO_OBJECT(VideoCommentView, VideoBaseView)
 public:
     static constexpr const char* kGetCommentProtocol = "get_comment";

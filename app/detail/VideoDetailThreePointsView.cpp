@@ -25,7 +25,9 @@ void VideoDetailThreePointsView::changeToPointTag(int tag) {
     const std::shared_ptr<ImageView>* points[] = {&point1ImageView_, &point2ImageView_, &point3ImageView_};
     for (int i = 0; i < 3; ++i) {
         if (*points[i]) {
-            (*points[i])->setImage(imageNamed(i == tag ? "closestory_ic_tab_packup_present" : "closestory_ic_tab_packup_normal"));
+            (*points[i])
+                ->setImage(
+                    imageNamed(i == tag ? "closestory_ic_tab_packup_present" : "closestory_ic_tab_packup_normal"));
         }
     }
 }

@@ -66,24 +66,25 @@ std::shared_ptr<VideoDetailView> VideoDetailView::sharedVideoDetailView() {
 
 std::shared_ptr<VideoBaseView> VideoDetailView::page(int tag) const {
     switch (tag) {
-    case kRelatedPage: return videoRelatedView_;
-    case kDetailPage: return videoInformationView_;
-    case kCommentPage: return videoCommentView_;
-    default: return nullptr;
+        case kRelatedPage: return videoRelatedView_;
+        case kDetailPage: return videoInformationView_;
+        case kCommentPage: return videoCommentView_;
+        default: return nullptr;
     }
 }
 
 std::shared_ptr<Button> VideoDetailView::tab(int tag) const {
     switch (tag) {
-    case kRelatedPage: return relatedBtn_;
-    case kDetailPage: return detailBtn_;
-    case kCommentPage: return commentBtn_;
-    default: return nullptr;
+        case kRelatedPage: return relatedBtn_;
+        case kDetailPage: return detailBtn_;
+        case kCommentPage: return commentBtn_;
+        default: return nullptr;
     }
 }
 
 void VideoDetailView::viewWillAppear() {
-    if (protocols_) protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VideoDetailView>()));
+    if (protocols_)
+        protocols_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VideoDetailView>()));
     if (!fullScreenChange_.active()) {
         fullScreenChange_ = NotificationCenter::defaultCenter().addObserver(
             this, kFullScreenPlayerVideoChange, nullptr, [weak = weakFromThis<VideoDetailView>()](const Notification&) {
@@ -140,9 +141,12 @@ void VideoDetailView::layoutPageControlView() {
         button->setTitleColor(Color::rgb(0.827, 0.231, 0.231), ControlStateSelected);
         button->setTag(tag);
         button->removeTarget(this, ControlEventTouchDown);
-        button->addTarget(this, [weak = weakFromThis<VideoDetailView>()](Control& sender) {
-            if (auto self = weak.lock()) self->pageControlIndexChange(static_cast<Button&>(sender));
-        }, ControlEventTouchDown);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<VideoDetailView>()](Control& sender) {
+                if (auto self = weak.lock()) self->pageControlIndexChange(static_cast<Button&>(sender));
+            },
+            ControlEventTouchDown);
     }
     detailBtn_->setTitle("详情");
     layoutSubviewsWithReloadData();
@@ -163,8 +167,8 @@ void VideoDetailView::layoutContentScrollView() {
         videoInformationView_ = loadPage<VideoInformationView>("VideoInformationView");
         videoRelatedView_ = loadPage<VideoRelatedView>("VideoRelatedView");
         int tag = kCommentPage;
-        for (const std::shared_ptr<VideoBaseView>& created :
-             std::initializer_list<std::shared_ptr<VideoBaseView>>{videoCommentView_, videoInformationView_, videoRelatedView_}) {
+        for (const std::shared_ptr<VideoBaseView>& created : std::initializer_list<std::shared_ptr<VideoBaseView>>{
+                 videoCommentView_, videoInformationView_, videoRelatedView_}) {
             created->setTag(tag--);
             created->setDelegate(self);
             contentScrollView_->addSubview(created);
@@ -229,8 +233,10 @@ void VideoDetailView::scrollViewPanGesterTranslationPoint(Point translation, Poi
         if (translation.y > 0 && isShowPointOrTab_) showTabViewAnimation(true);
         return;
     }
-    if (translation.y > 0 && isShowPointOrTab_) showTabViewAnimation(true);
-    else if (translation.y <= 0 && !isShowPointOrTab_ && contentOffset.y > 0) hideTabViewAnimation();
+    if (translation.y > 0 && isShowPointOrTab_)
+        showTabViewAnimation(true);
+    else if (translation.y <= 0 && !isShowPointOrTab_ && contentOffset.y > 0)
+        hideTabViewAnimation();
 }
 
 void VideoDetailView::contentViewEnoughBigStateDownGesture() {
@@ -241,16 +247,20 @@ void VideoDetailView::showTabViewAnimation(bool animated) {
     isShowPointOrTab_ = false;
     double duration = animated ? kStripAnimation : kStripInstant;
     auto weak = weakFromThis<VideoDetailView>();
-    View::animate(duration, [this] {
-        Rect strip = tabButtonBackView_->frame();
-        tabButtonBackView_->setFrame({strip.x(), 0, strip.width(), strip.height()});
-        Rect content = contentScrollView_->frame();
-        contentScrollView_->setFrame({content.x(), kTabStripHeight, content.width(), bounds().height() - kTabStripHeight});
-    }, [weak, duration](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        View::animate(duration, [self] { self->threePointView_->setAlpha(0); });
-    });
+    View::animate(
+        duration,
+        [this] {
+            Rect strip = tabButtonBackView_->frame();
+            tabButtonBackView_->setFrame({strip.x(), 0, strip.width(), strip.height()});
+            Rect content = contentScrollView_->frame();
+            contentScrollView_->setFrame(
+                {content.x(), kTabStripHeight, content.width(), bounds().height() - kTabStripHeight});
+        },
+        [weak, duration](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            View::animate(duration, [self] { self->threePointView_->setAlpha(0); });
+        });
     contentScrollViewLayoutMySelfView();
 }
 

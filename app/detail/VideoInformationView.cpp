@@ -24,14 +24,14 @@ constexpr int kCacheFirstThenNetwork = 4;
 constexpr int kPlayCountShownInTenThousands = 100000;
 
 const std::vector<VideoInformationView::Field> kTVPlayFields{
-    {"times", "播放次数："}, {"topic", "主题："},  {"platform", "平台："}, {"tname", "类型："}, {"actors", "主演："},
-    {"director", "导演："},  {"area", "地区："},   {"lname", "语言："},    {"num", "集数："},   {"introduce", "简介"}};
+    {"times", "播放次数："}, {"topic", "主题："}, {"platform", "平台："}, {"tname", "类型："}, {"actors", "主演："},
+    {"director", "导演："},  {"area", "地区："},  {"lname", "语言："},    {"num", "集数："},   {"introduce", "简介"}};
 const std::vector<VideoInformationView::Field> kVarietyFields{
-    {"times", "播放次数："}, {"topic", "主题："}, {"platform", "平台："}, {"tname", "类型："}, {"actors", "主持："},
+    {"times", "播放次数："}, {"topic", "主题："}, {"platform", "平台："}, {"tname", "类型："},  {"actors", "主持："},
     {"area", "地区："},      {"lname", "语言："}, {"num", "期数："},      {"introduce", "简介"}};
 const std::vector<VideoInformationView::Field> kOtherFields{
     {"times", "播放次数："}, {"nickname", "上传自："}, {"actors", "演员："}, {"director", "导演："},
-    {"tname", "类型："},     {"area", "地区："},       {"lname", "语言："}, {"introduce", "简介"}};
+    {"tname", "类型："},     {"area", "地区："},       {"lname", "语言："},  {"introduce", "简介"}};
 
 struct Metrics {
     int startX, startY, distanceW, distanceH, labelW, introduceW;
@@ -123,13 +123,17 @@ void VideoInformationView::viewWillDisappear() {
 }
 
 void VideoInformationView::noNetNeedRefreshData() {
-    if (Tools::isNetworkAvailable()) VideoBaseView::noNetNeedRefreshData();
-    else Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
+    if (Tools::isNetworkAvailable())
+        VideoBaseView::noNetNeedRefreshData();
+    else
+        Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
 }
 
 void VideoInformationView::noContentNeedRefreshData() {
-    if (Tools::isNetworkAvailable()) VideoBaseView::noContentNeedRefreshData();
-    else Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
+    if (Tools::isNetworkAvailable())
+        VideoBaseView::noContentNeedRefreshData();
+    else
+        Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
 }
 
 void VideoInformationView::reloadDataWithPlayingVideo() {
@@ -212,8 +216,10 @@ std::shared_ptr<Label> VideoInformationView::getLabel(bool isKey) const {
     auto label = make<Label>();
     label->setFont(Font::boldSystemFont(12));
     label->setBackgroundColor(Color::clear());
-    if (type_ == 0) label->setTextColor(Color::hex(isKey ? 0x5C5C5C : 0x808080));
-    else label->setTextColor(Color::hex(isKey ? 0x6D717E : 0x9D9DA8));
+    if (type_ == 0)
+        label->setTextColor(Color::hex(isKey ? 0x5C5C5C : 0x808080));
+    else
+        label->setTextColor(Color::hex(isKey ? 0x6D717E : 0x9D9DA8));
     return label;
 }
 
@@ -226,8 +232,10 @@ Rect VideoInformationView::getFrame(const std::string& label, int location) cons
 void VideoInformationView::removeAllSubviewsExpectStatusView() {
     if (!detailScrollView_) return;
     for (const auto& view : std::vector(detailScrollView_->subviews())) {
-        if (auto status = std::dynamic_pointer_cast<VQStatusView>(view)) status->setHidden(true);
-        else view->removeFromSuperview();
+        if (auto status = std::dynamic_pointer_cast<VQStatusView>(view))
+            status->setHidden(true);
+        else
+            view->removeFromSuperview();
     }
 }
 
@@ -274,8 +282,7 @@ void VideoInformationView::showIntroduceView(const std::string& text, const Rect
             std::static_pointer_cast<RichLabelDelegate>(sharedFromThis<VideoInformationView>()));
     }
     // Each video's introduction sits under its own last row, at the starting height.
-    fullScreenCoreTextView_->setFrame(
-        {0, position.y() + distanceH_, double(introduceW_), double(introduceH_)});
+    fullScreenCoreTextView_->setFrame({0, position.y() + distanceH_, double(introduceW_), double(introduceH_)});
     detailScrollView_->addSubview(fullScreenCoreTextView_);
     fullScreenCoreTextView_->setRichLabelText(introduceMarkup(type_, text));
 }
@@ -294,7 +301,8 @@ void VideoInformationView::richLabelFinish() {
 void VideoInformationView::swipeGestureSwapeDown() { contentViewEnoughStateDownGesture(); }
 
 void VideoInformationView::scrollViewDidScroll(ScrollView& scrollView) {
-    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
+    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView),
+                              scrollView.contentOffset());
 }
 
 }  // namespace tavo

@@ -27,7 +27,7 @@ class VideoInformationView : public VideoBaseView, public platform::ScrollViewDe
     TAVO_OBJECT(VideoInformationView, VideoBaseView)
 public:
     struct Field {
-        std::string_view key;    // in the detail answer's "data"
+        std::string_view key;  // in the detail answer's "data"
         std::string_view label;
     };
     static constexpr std::string_view kIntroduceLabel = "简介";

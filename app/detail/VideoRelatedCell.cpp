@@ -30,10 +30,10 @@ enum class Row { Single, Series, Entainment };
 // 4-inch panel).
 struct KindRule {
     Row row;
-    std::array<std::size_t, 3> object;   // of the row's interface file
-    std::array<std::size_t, 3> perRow;   // items per row
+    std::array<std::size_t, 3> object;  // of the row's interface file
+    std::array<std::size_t, 3> perRow;  // items per row
     std::array<double, 3> height;
-    bool centresPlayingRow;              // false: the playing item's row is always 0
+    bool centresPlayingRow;  // false: the playing item's row is always 0
 };
 
 constexpr KindRule kSingleRule{Row::Single, {0, 1, 2}, {2, 2, 3}, {147, 120, 147}, true};
@@ -44,11 +44,18 @@ constexpr KindRule kOtherRule{Row::Single, {0, 0, 0}, {2, 2, 2}, {130, 130, 130}
 
 const KindRule& ruleOf(int vType) {
     switch (vType) {
-    case -1: case 0: case 5: case 6: case 7: case 9: case 10: return kSingleRule;
-    case 1: case 4: return kTallSingleRule;
-    case 2: return kTVPlayRule;
-    case 3: return kVarietyRule;
-    default: return kOtherRule;
+        case -1:
+        case 0:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 10: return kSingleRule;
+        case 1:
+        case 4: return kTallSingleRule;
+        case 2: return kTVPlayRule;
+        case 3: return kVarietyRule;
+        default: return kOtherRule;
     }
 }
 
@@ -59,27 +66,27 @@ std::size_t roundedUpDivision(std::size_t count, std::size_t divisor) { return (
 
 std::shared_ptr<VideoRelatedCell> makeRow(Row row) {
     switch (row) {
-    case Row::Series: return make<SeriesVideoCell>();
-    case Row::Entainment: return make<EntainmentVideoCell>();
-    case Row::Single: break;
+        case Row::Series: return make<SeriesVideoCell>();
+        case Row::Entainment: return make<EntainmentVideoCell>();
+        case Row::Single: break;
     }
     return make<SingleVideoCell>();
 }
 
 const char* identifierOf(Row row) {
     switch (row) {
-    case Row::Series: return VideoRelatedCell::kSeriesVideoCellIdentifier;
-    case Row::Entainment: return VideoRelatedCell::kEntainmentVideoCellIdentifier;
-    case Row::Single: break;
+        case Row::Series: return VideoRelatedCell::kSeriesVideoCellIdentifier;
+        case Row::Entainment: return VideoRelatedCell::kEntainmentVideoCellIdentifier;
+        case Row::Single: break;
     }
     return VideoRelatedCell::kSingleVideoCellIdentifier;
 }
 
 const char* fileOf(Row row) {
     switch (row) {
-    case Row::Series: return "SeriesVideoCell";
-    case Row::Entainment: return "EntainmentVideoCell";
-    case Row::Single: break;
+        case Row::Series: return "SeriesVideoCell";
+        case Row::Entainment: return "EntainmentVideoCell";
+        case Row::Single: break;
     }
     return "SingleVideoCell";
 }
@@ -109,7 +116,7 @@ int VideoRelatedCell::whichLayoutWithWidth(double width, const std::function<voi
                                            const std::function<void(int layout)>& layoutBlock) {
     int layout = ListWidthLayout::ofWidth(width);
     if (layoutBlock) layoutBlock(layout);
-    const auto& block = layout == kPortraitLayout   ? protraitLayoutBlock
+    const auto& block = layout == kPortraitLayout    ? protraitLayoutBlock
                         : layout == kThreeInchLayout ? landscapeThreeInchBlock
                                                      : landscapeFourInchBlock;
     if (block) block();
@@ -155,9 +162,9 @@ bool VideoRelatedCell::loadParts(std::string_view name, std::size_t objectIndex)
     const Array& objects = (*document)["objects"].array();
     if (objects.empty()) return false;
     const Value& chosen = objectIndex < objects.size() ? objects[objectIndex] : objects.front();
-    auto built = InterfaceLoader::build(Value(Dictionary{{"objects", Array{chosen}}}),
-                                        std::static_pointer_cast<InterfaceOwner>(sharedFromThis<VideoRelatedCell>()),
-                                        name);
+    auto built =
+        InterfaceLoader::build(Value(Dictionary{{"objects", Array{chosen}}}),
+                               std::static_pointer_cast<InterfaceOwner>(sharedFromThis<VideoRelatedCell>()), name);
     if (!built || built->empty()) return false;
     partsView_ = built->front();
     Rect parts = partsView_->frame();

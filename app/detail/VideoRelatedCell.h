@@ -64,7 +64,8 @@ public:
     virtual void resetCell() {}
     // Shows the items of row `indexPath` from `videos`; the base turns the selection
     // highlight off and takes the table's width.
-    virtual void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath, platform::TableView& tableView);
+    virtual void reloadCellWithVideos(const Videos& videos, platform::IndexPath indexPath,
+                                      platform::TableView& tableView);
     // The item buttons' action: plays the button's video through the page.
     void playWithButton(platform::Button& button);
     void layoutSubviewsWithNewFrame(double width);
@@ -115,7 +116,7 @@ protected:
     platform::OutletTable outlets_;
 
 private:
-    std::weak_ptr<VideoBaseView> baseView_;  // the page showing the row; not owned
+    std::weak_ptr<VideoBaseView> baseView_;      // the page showing the row; not owned
     std::shared_ptr<platform::View> partsView_;  // the interface file's object, in the content view
 };
 

@@ -78,13 +78,17 @@ void VideoRelatedView::layoutVideoTableView() {
 }
 
 void VideoRelatedView::noNetNeedRefreshData() {
-    if (Tools::isNetworkAvailable()) VideoBaseView::noNetNeedRefreshData();
-    else Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
+    if (Tools::isNetworkAvailable())
+        VideoBaseView::noNetNeedRefreshData();
+    else
+        Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
 }
 
 void VideoRelatedView::noContentNeedRefreshData() {
-    if (Tools::isNetworkAvailable()) VideoBaseView::noContentNeedRefreshData();
-    else Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
+    if (Tools::isNetworkAvailable())
+        VideoBaseView::noContentNeedRefreshData();
+    else
+        Tools::showToastInWindow(Bundle::main()->localizedString("nonetwork"), 1.0);
 }
 
 void VideoRelatedView::tableViewScrollToPlayingIndex() {
@@ -105,7 +109,8 @@ void VideoRelatedView::addTableHeaderView() {
     if (refreshTableHeaderView_) refreshTableHeaderView_->removeFromSuperview();
     refreshTableHeaderView_.reset();
     if (isEpisodeList(videoType_)) {
-        videoTableView_->setTableHeaderView(make<View>(Rect{0, 0, videoTableView_->bounds().width(), kSeriesHeaderHeight}));
+        videoTableView_->setTableHeaderView(
+            make<View>(Rect{0, 0, videoTableView_->bounds().width(), kSeriesHeaderHeight}));
         return;
     }
     videoTableView_->setTableHeaderView(nullptr);
@@ -160,14 +165,18 @@ void VideoRelatedView::refreshViews() {
     bool unloadedSeries = list->isSeries() && list->playList().size() <= startItemCount(*list);
     shownList_ = unloadedSeries ? nullptr : list;
     if (resultArray().empty()) {
-        if (serverHasNone_) setNoContentViewHidden(false);
-        else setNoNetworkViewHidden(false);
+        if (serverHasNone_)
+            setNoContentViewHidden(false);
+        else
+            setNoNetworkViewHidden(false);
         return;
     }
     if (!videoTableView_) return;
     videoTableView_->reloadData();
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
+    if (refreshTableHeaderView_)
+        refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
+    if (refreshTableFooterView_)
+        refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
     if (!list->isOffline() && !list->isAlbum()) addTableHeaderView();
     removeFooterView();
     if (static_cast<std::int64_t>(resultArray().size()) < list->totalcount()) addTableFooterView();
@@ -206,19 +215,28 @@ void VideoRelatedView::onPlayingVideoChanged() {
     VideoBaseView::onPlayingVideoChanged();
     auto list = PlayListManager::sharedInstance();
     switch (list->videoType()) {
-    case -1: case 2: case 3: case 6: case 7: case 9: case 10: {
-        setLoadingViewHidden(true);
-        auto count = static_cast<std::int64_t>(list->playList().size());
-        if (count < list->totalcount() && list->playingItemIndex() == count - 1) list->requestMore();
-        else refreshViews();
-        break;
-    }
-    case 0: case 1: case 4:
-        setLoadingViewHidden(false);
-        if (videoTableView_) videoTableView_->reloadData();
-        break;
-    default:
-        break;
+        case -1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 9:
+        case 10: {
+            setLoadingViewHidden(true);
+            auto count = static_cast<std::int64_t>(list->playList().size());
+            if (count < list->totalcount() && list->playingItemIndex() == count - 1)
+                list->requestMore();
+            else
+                refreshViews();
+            break;
+        }
+        case 0:
+        case 1:
+        case 4:
+            setLoadingViewHidden(false);
+            if (videoTableView_) videoTableView_->reloadData();
+            break;
+        default: break;
     }
 }
 
@@ -290,7 +308,8 @@ void VideoRelatedView::didSelectRowAtIndexPath(TableView& table, IndexPath path)
 }
 
 void VideoRelatedView::scrollViewDidScroll(ScrollView& scrollView) {
-    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView), scrollView.contentOffset());
+    dealScrollViewTranslation(scrollView.panGestureRecognizer()->translationInView(&scrollView),
+                              scrollView.contentOffset());
     if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
     if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
 }

@@ -82,9 +82,9 @@ private:
     static std::size_t startItemCount(const PlayListManager& list);
     bool isOwnRefreshView(const platform::View& view) const;
 
-    std::shared_ptr<Video> video_;  // the playing video whose list was last asked for
+    std::shared_ptr<Video> video_;                         // the playing video whose list was last asked for
     std::shared_ptr<platform::TableView> videoTableView_;  // owned subview, made on the first lay-out
-    std::shared_ptr<PlayListManager> shownList_;  // whose list is shown; none: the empty list
+    std::shared_ptr<PlayListManager> shownList_;           // whose list is shown; none: the empty list
     // The last answer said the server has no items: an empty list is then the empty state,
     // not a failure.
     bool serverHasNone_ = false;

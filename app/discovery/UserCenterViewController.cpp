@@ -280,8 +280,7 @@ void UserCenterViewController::showUI(int state) {
             tableView_->setScrollEnabled(true);
             tableView_->reloadData();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -289,20 +288,15 @@ void UserCenterViewController::showUI(int state) {
 
 void UserCenterViewController::notificationVCSubscritionNumber(int result) {
     switch (result) {
-        case 1:
-            showUI(kFeed);
-            break;
-        case 0:
-            showUI(kNoSubscription);
-            break;
+        case 1: showUI(kFeed); break;
+        case 0: showUI(kNoSubscription); break;
         case 2:
             if (!Tools::isNetworkAvailable()) usercenter::toastNoNetwork();
             dismissLoadingView();
             finishRefreshData();
             showUI(kNetworkError);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -356,9 +350,7 @@ void UserCenterViewController::refreshData() {
             getMyTags();
             requestFeed(0);
             break;
-        default:
-            unsubscriptionView_->refreshData(false);
-            break;
+        default: unsubscriptionView_->refreshData(false); break;
     }
 }
 
@@ -566,12 +558,8 @@ void UserCenterViewController::userCenterItemAction(const View& sender) {
             pushPage(page);
             break;
         }
-        case UserCenterSectionView::kMyVideoItem:
-            pushPage(make<VQMyUploadedVideosViewController>());
-            break;
-        default:
-            pushPage(UserCenterPages::favourites());
-            break;
+        case UserCenterSectionView::kMyVideoItem: pushPage(make<VQMyUploadedVideosViewController>()); break;
+        default: pushPage(UserCenterPages::favourites()); break;
     }
 }
 

@@ -50,7 +50,8 @@ void VQAllTagsControlView::buildAreas() {
     contentScrollView_ = make<ScrollView>(Rect{0, kRecommendTitleHeight, width, kPageControlY - kRecommendTitleHeight});
     contentMyTagView_->addSubview(contentScrollView_);
     contentRecommendTagView_ = make<View>(Rect{0, kMyTagsHeight, width, bounds().height() - kMyTagsHeight});
-    contentRecommendTagView_->addSubview(panelLabel({15, 10, width - 30, 20}, "推荐兴趣点", 13, Color::rgb255(92, 92, 92)));
+    contentRecommendTagView_->addSubview(
+        panelLabel({15, 10, width - 30, 20}, "推荐兴趣点", 13, Color::rgb255(92, 92, 92)));
     tagContentView_->addSubview(contentMyTagView_);
     tagContentView_->addSubview(contentRecommendTagView_);
     addSubview(tagContentView_);
@@ -110,7 +111,8 @@ void VQAllTagsControlView::initStausView() {
         return view;
     };
     if (!myTagStatusView_) myTagStatusView_ = overlay(*contentMyTagView_, contentScrollView_->frame());
-    if (!recommandStatusView_) recommandStatusView_ = overlay(*contentRecommendTagView_, {0, 40, bounds().width(), 200});
+    if (!recommandStatusView_)
+        recommandStatusView_ = overlay(*contentRecommendTagView_, {0, 40, bounds().width(), 200});
     if (!fullScreenStatusView_) fullScreenStatusView_ = overlay(*tagContentView_, bounds());
 }
 
@@ -155,7 +157,8 @@ void VQAllTagsControlView::deleteTag(const TagPtr& tag) {
     unSubscriptionTag(tag);
 }
 
-void VQAllTagsControlView::addSearchTarget(std::weak_ptr<void> target, std::function<void(const std::string&)> selector) {
+void VQAllTagsControlView::addSearchTarget(std::weak_ptr<void> target,
+                                           std::function<void(const std::string&)> selector) {
     searchTarget_ = std::move(target);
     searchAction_ = std::move(selector);
 }
@@ -170,7 +173,8 @@ void VQAllTagsControlView::setNoSearchResultViewHidden(bool hidden) {
 }
 
 void VQAllTagsControlView::reloadHotWords() {
-    for (const auto& button : std::vector<std::shared_ptr<View>>(contentBtnsView_->subviews())) button->removeFromSuperview();
+    for (const auto& button : std::vector<std::shared_ptr<View>>(contentBtnsView_->subviews()))
+        button->removeFromSuperview();
     if (hotwords_.empty()) return;
     auto normal = imageNamed("tag_bg_normal@2x.png");
     auto pressed = imageNamed("tag_bg_pressed@2x.png");
@@ -186,9 +190,12 @@ void VQAllTagsControlView::reloadHotWords() {
         button->setTitleColor(Color::rgb255(170, 170, 183));
         button->setTitleColor(Color::whiteColor(), ControlStateHighlighted);
         button->setFont(Font::systemFont(13));
-        button->addTarget(this, [weak = weakFromThis<VQAllTagsControlView>()](Control& sender) {
-            if (auto self = weak.lock()) self->searchText(static_cast<Button&>(sender));
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<VQAllTagsControlView>()](Control& sender) {
+                if (auto self = weak.lock()) self->searchText(static_cast<Button&>(sender));
+            },
+            ControlEventTouchUpInside);
         contentBtnsView_->addSubview(button);
     }
 }
@@ -205,8 +212,8 @@ void VQAllTagsControlView::changePageCount(int count, int index) {
 
 void VQAllTagsControlView::layoutPageControlWithPageCount(int count, int index) {
     if (pageControl_) pageControl_->removeFromSuperview();
-    pageControl_ =
-        CustomPageControl::tagPageDots({0, kPageControlY, tagContentView_->bounds().width(), kPageControlHeight}, count, index);
+    pageControl_ = CustomPageControl::tagPageDots(
+        {0, kPageControlY, tagContentView_->bounds().width(), kPageControlHeight}, count, index);
     tagContentView_->addSubview(pageControl_);
 }
 
@@ -274,7 +281,9 @@ void VQAllTagsControlView::listArrived(const std::string& protocol, std::size_t 
     myTagCount_ = static_cast<std::int64_t>(count);
 }
 
-void VQAllTagsControlView::subscribeSucceeded(const TagPtr&) { UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true); }
+void VQAllTagsControlView::subscribeSucceeded(const TagPtr&) {
+    UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true);
+}
 
 void VQAllTagsControlView::unsubscribeSucceeded(const TagPtr&) {
     UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true);

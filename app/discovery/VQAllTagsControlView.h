@@ -66,7 +66,9 @@ public:
     const std::shared_ptr<platform::View>& contentBtnsView() const { return contentBtnsView_; }
     const std::shared_ptr<platform::View>& tagContentView() const { return tagContentView_; }
     const std::shared_ptr<CustomPageControl>& pageControl() const { return pageControl_; }
-    const std::shared_ptr<VQSubscriptionRecommandView>& subscriptRecommandView() const { return subscriptRecommandView_; }
+    const std::shared_ptr<VQSubscriptionRecommandView>& subscriptRecommandView() const {
+        return subscriptRecommandView_;
+    }
 
 protected:
     void setLoadingHidden(bool hidden) override;
@@ -82,8 +84,8 @@ private:
     void buildAreas();
     std::shared_ptr<VQSubscriptionMeView> addMyTagsPage(const platform::Rect& frame);
 
-    platform::Array hotwords_;  // {"keyword"} dictionaries, filled by the search screen
-    std::shared_ptr<platform::View> tagContentView_;          // owned by the tree
+    platform::Array hotwords_;                        // {"keyword"} dictionaries, filled by the search screen
+    std::shared_ptr<platform::View> tagContentView_;  // owned by the tree
     std::shared_ptr<platform::View> contentMyTagView_;
     std::shared_ptr<platform::View> contentRecommendTagView_;
     std::shared_ptr<platform::View> hotwordsView_;

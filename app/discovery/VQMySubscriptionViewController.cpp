@@ -23,9 +23,12 @@ void VQMySubscriptionViewController::viewDidLoad() {
         const Rect bar = navgationBar_->frame();
         navgationBar_->setFrame({0, statusBarOffset(), bar.width(), bar.height()});
         navgationBar_->titleLabel()->setText(kTitle);
-        navgationBar_->backBtn()->addTarget(this, [weak = weakFromThis<VQMySubscriptionViewController>()](Control&) {
-            if (auto self = weak.lock()) self->backToPreNav();
-        }, ControlEventTouchUpInside);
+        navgationBar_->backBtn()->addTarget(
+            this,
+            [weak = weakFromThis<VQMySubscriptionViewController>()](Control&) {
+                if (auto self = weak.lock()) self->backToPreNav();
+            },
+            ControlEventTouchUpInside);
         const auto& search = navgationBar_->rightBtn();
         auto normal = imageNamed("actionbar_ic_search_normal.png");
         search->setBackgroundImage(normal, ControlStateNormal);
@@ -33,9 +36,12 @@ void VQMySubscriptionViewController::viewDidLoad() {
         const Size size = normal ? normal->size() : Size{44, 44};
         search->setFrame({kSearchButtonLeft, 0, size.width, size.height});
         search->setTitle("");
-        search->addTarget(this, [weak = weakFromThis<VQMySubscriptionViewController>()](Control&) {
-            if (auto self = weak.lock()) self->gotoSearchVC();
-        }, ControlEventTouchUpInside);
+        search->addTarget(
+            this,
+            [weak = weakFromThis<VQMySubscriptionViewController>()](Control&) {
+                if (auto self = weak.lock()) self->gotoSearchVC();
+            },
+            ControlEventTouchUpInside);
         search->setHidden(needHidenSearchButton_);
         root->addSubview(navgationBar_);
     }
@@ -46,7 +52,8 @@ void VQMySubscriptionViewController::viewDidLoad() {
         });
         root->addSubview(tagControlView_);
         const double y = navgationBar_ ? navgationBar_->frame().maxY() : statusBarOffset() + 44;
-        tagControlView_->layoutSubviewsWithFrame({0, y, root->bounds().width(), root->bounds().height() - (y - kControlBottomAllowance)});
+        tagControlView_->layoutSubviewsWithFrame(
+            {0, y, root->bounds().width(), root->bounds().height() - (y - kControlBottomAllowance)});
     }
 }
 

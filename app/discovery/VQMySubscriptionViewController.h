@@ -30,7 +30,7 @@ public:
     const std::shared_ptr<VQSubscriptionControlView>& tagControlView() const { return tagControlView_; }
 
 private:
-    std::shared_ptr<VQNavgationBarView> navgationBar_;          // owned by the view
+    std::shared_ptr<VQNavgationBarView> navgationBar_;           // owned by the view
     std::shared_ptr<VQSubscriptionControlView> tagControlView_;  // made once
     bool needHidenSearchButton_ = false;
 };

@@ -18,7 +18,9 @@ public:
 
     VQNormalCell() : TableViewCell(platform::TableViewCellStyle::Default, kIdentifier) {}
 
-    void setVideoCellAtPos(std::size_t position, const platform::Dictionary& video) { setVideoCellAtPoss(position, video); }
+    void setVideoCellAtPos(std::size_t position, const platform::Dictionary& video) {
+        setVideoCellAtPoss(position, video);
+    }
     void setVideoCellAtPoss(std::size_t position, const platform::Dictionary& video);
     void updatePos(VQNormalDetailCell& tile, const platform::Dictionary& video);
 

@@ -26,9 +26,12 @@ std::shared_ptr<VQNormalDetailCell> VQNormalDetailCell::fromInterface() {
 
 void VQNormalDetailCell::initUI() {
     detailBtn_->removeTarget(nullptr, ControlEventTouchUpInside);
-    detailBtn_->addTarget(this, [weak = weakFromThis<VQNormalDetailCell>()](Control&) {
-        if (auto self = weak.lock()) self->didClickDetailBtn();
-    }, ControlEventTouchUpInside);
+    detailBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQNormalDetailCell>()](Control&) {
+            if (auto self = weak.lock()) self->didClickDetailBtn();
+        },
+        ControlEventTouchUpInside);
     titleL_->setNumberOfLines(2);
     videoIconIV_->layer()->setBorderWidth(0.5);
     videoIconIV_->layer()->setBorderColor(Color::rgb255(229, 229, 229));

@@ -36,9 +36,12 @@ void VQNormalSectionV::initUI() {
     currentSort_ = kAll;
     for (const auto& button : {allBtn_, hotBtn_, freshBtn_, durationBtn_}) {
         button->removeTarget(nullptr, ControlEventTouchUpInside);
-        button->addTarget(this, [weak = weakFromThis<VQNormalSectionV>()](Control& sender) {
-            if (auto self = weak.lock()) self->didClickSortBtn(static_cast<Button*>(&sender));
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<VQNormalSectionV>()](Control& sender) {
+                if (auto self = weak.lock()) self->didClickSortBtn(static_cast<Button*>(&sender));
+            },
+            ControlEventTouchUpInside);
     }
 }
 

@@ -5,7 +5,8 @@ namespace tavo {
 using namespace platform;
 
 std::shared_ptr<VQSearchGuideCell> VQSearchGuideCell::cellForTableView(TableView& table) {
-    if (auto reused = std::dynamic_pointer_cast<VQSearchGuideCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
+    if (auto reused =
+            std::dynamic_pointer_cast<VQSearchGuideCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
         return reused;
     auto cell = make<VQSearchGuideCell>();
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -14,7 +15,8 @@ std::shared_ptr<VQSearchGuideCell> VQSearchGuideCell::cellForTableView(TableView
 }
 
 void VQSearchGuideCell::build() {
-    auto item = [&](double x, std::shared_ptr<Label>& label, std::shared_ptr<ImageView>& check, std::shared_ptr<Button>& button) {
+    auto item = [&](double x, std::shared_ptr<Label>& label, std::shared_ptr<ImageView>& check,
+                    std::shared_ptr<Button>& button) {
         check = make<ImageView>(Rect{x, 5, 15, 15});
         label = make<Label>(Rect{x + 20, 0, 125, kHeight});
         label->setFont(Font::systemFont(13));

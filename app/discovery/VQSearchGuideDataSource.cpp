@@ -50,16 +50,24 @@ void VQSearchGuideDataSource::initErrorView() {
     searchHistoryErrorV_ = VQLoadingCellView::fromInterface();
     searchHotErrorV_ = VQLoadingCellView::fromInterface();
     searchRecommandErrorV_ = VQLoadingCellView::fromInterface();
-    searchHotErrorV_->errorBtn()->addTarget(this, [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
-        if (auto self = weak.lock()) self->didClickHotErrorBtn();
-    }, ControlEventTouchUpInside);
-    searchRecommandErrorV_->errorBtn()->addTarget(this, [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
-        if (auto self = weak.lock()) self->didClickRecommandErrorBtn();
-    }, ControlEventTouchUpInside);
+    searchHotErrorV_->errorBtn()->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
+            if (auto self = weak.lock()) self->didClickHotErrorBtn();
+        },
+        ControlEventTouchUpInside);
+    searchRecommandErrorV_->errorBtn()->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
+            if (auto self = weak.lock()) self->didClickRecommandErrorBtn();
+        },
+        ControlEventTouchUpInside);
 }
 
 const std::shared_ptr<VQLoadingCellView>& VQSearchGuideDataSource::errorViewOfSection(std::size_t section) const {
-    return section == kHistorySection ? searchHistoryErrorV_ : section == kHotSection ? searchHotErrorV_ : searchRecommandErrorV_;
+    return section == kHistorySection ? searchHistoryErrorV_
+           : section == kHotSection   ? searchHotErrorV_
+                                      : searchRecommandErrorV_;
 }
 
 void VQSearchGuideDataSource::getHotWords() { protocol_->getKeyWords(); }
@@ -85,7 +93,9 @@ void VQSearchGuideDataSource::reload() {
 
 // Table
 
-std::size_t VQSearchGuideDataSource::numberOfSectionsInTableView(TableView&) { return searchRecomentTag_.empty() ? 3 : 4; }
+std::size_t VQSearchGuideDataSource::numberOfSectionsInTableView(TableView&) {
+    return searchRecomentTag_.empty() ? 3 : 4;
+}
 
 std::size_t VQSearchGuideDataSource::numberOfRowsInSection(TableView&, std::size_t section) {
     switch (section) {
@@ -116,9 +126,12 @@ void VQSearchGuideDataSource::configCell(VQSearchGuideCell& cell, IndexPath path
     auto bind = [&](const std::shared_ptr<Button>& button, std::size_t side) {
         button->setHidden(false);
         button->removeTarget(nullptr, ControlEventTouchUpInside);
-        button->addTarget(this, [weak = weakFromThis<VQSearchGuideDataSource>(), path, side](Control&) {
-            if (auto self = weak.lock()) self->didClickItem(path, side);
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<VQSearchGuideDataSource>(), path, side](Control&) {
+                if (auto self = weak.lock()) self->didClickItem(path, side);
+            },
+            ControlEventTouchUpInside);
     };
     bind(cell.leftBtn(), 0);
     bind(cell.rightBtn(), 1);
@@ -129,7 +142,8 @@ void VQSearchGuideDataSource::configCell(VQSearchGuideCell& cell, IndexPath path
 
     std::vector<std::string> texts;
     const bool tags = path.section == kTagSection;
-    if (path.section == kHistorySection) texts = searchHistory_;
+    if (path.section == kHistorySection)
+        texts = searchHistory_;
     else if (path.section == kHotSection)
         for (const Value& word : searchHot_) texts.push_back(word["keyword"].stringValue());
     else if (tags)
@@ -173,11 +187,16 @@ bool VQSearchGuideDataSource::showErrorCell(VQSearchGuideCell& cell, IndexPath p
 void VQSearchGuideDataSource::updateErrorVText(VQLoadingCellView& row, std::size_t section) {
     const int type = row.loadingType();
     const char* text = nullptr;
-    if (type == VQLoadingCellView::kLoading) text = "加载中...";
-    else if (section == kHistorySection && type == VQLoadingCellView::kEmpty) text = "暂无搜索历史";
-    else if (section == kHotSection && type == VQLoadingCellView::kFailed) text = "加载失败，点击重试";
-    else if (section == kTagSection && type == VQLoadingCellView::kEmpty) text = "您已经订阅全部兴趣点，现在就去看看吧";
-    else if (section == kTagSection && type >= VQLoadingCellView::kFailedToo) text = "加载失败，点击重试";
+    if (type == VQLoadingCellView::kLoading)
+        text = "加载中...";
+    else if (section == kHistorySection && type == VQLoadingCellView::kEmpty)
+        text = "暂无搜索历史";
+    else if (section == kHotSection && type == VQLoadingCellView::kFailed)
+        text = "加载失败，点击重试";
+    else if (section == kTagSection && type == VQLoadingCellView::kEmpty)
+        text = "您已经订阅全部兴趣点，现在就去看看吧";
+    else if (section == kTagSection && type >= VQLoadingCellView::kFailedToo)
+        text = "加载失败，点击重试";
     if (text) row.errorL()->setText(text);
 }
 
@@ -202,7 +221,8 @@ void VQSearchGuideDataSource::didClickItem(IndexPath path, std::size_t side) {
         const std::string text = std::to_string(index);
         std::erase(searchRecommendTagsSlected_, text);
         if (checked) searchRecommendTagsSlected_.push_back(text);
-        (side == 0 ? cell->leftCheckIV() : cell->rightCheckIV())->setImage(imageNamed(checked ? "ic_select_confirm.png" : "bg_select.png"));
+        (side == 0 ? cell->leftCheckIV() : cell->rightCheckIV())
+            ->setImage(imageNamed(checked ? "ic_select_confirm.png" : "bg_select.png"));
     }
 }
 
@@ -217,13 +237,15 @@ void VQSearchGuideDataSource::didClickRecommandErrorBtn() {
     const int type = searchRecommandErrorV_->loadingType();
     if (type == VQLoadingCellView::kFailed) {
         searchRecommandErrorV_->setLoadingType(VQLoadingCellView::kLoading);
-        if (auto table = tableView_.lock()) table->reloadRowsAtIndexPaths({{kTagSection, 0}}, TableViewRowAnimation::None);
+        if (auto table = tableView_.lock())
+            table->reloadRowsAtIndexPaths({{kTagSection, 0}}, TableViewRowAnimation::None);
         getRecommandTags();
     } else if (type == VQLoadingCellView::kEmpty) {
         auto page = make<VQMySubscriptionViewController>();
         page->setSearchButtonHidden(true);
         auto app = AppContext::shared();
-        if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(page, true);
+        if (auto navigation = app ? app->rootNavigationController() : nullptr)
+            navigation->pushViewController(page, true);
     }
 }
 
@@ -259,9 +281,11 @@ void VQSearchGuideDataSource::removeAndSortTags() {
     }
     const std::size_t shown = std::min(searchRecomentTag_.size(), kShownTags);
     const Array before(searchRecomentTag_.begin(), searchRecomentTag_.begin() + static_cast<std::ptrdiff_t>(shown));
-    searchRecomentTag_.erase(searchRecomentTag_.begin(), searchRecomentTag_.begin() + static_cast<std::ptrdiff_t>(shown));
+    searchRecomentTag_.erase(searchRecomentTag_.begin(),
+                             searchRecomentTag_.begin() + static_cast<std::ptrdiff_t>(shown));
     for (const Value& tag : before)
-        if (std::find(ticked.begin(), ticked.end(), tag["id"].stringValue()) == ticked.end()) searchRecomentTag_.push_back(tag);
+        if (std::find(ticked.begin(), ticked.end(), tag["id"].stringValue()) == ticked.end())
+            searchRecomentTag_.push_back(tag);
 }
 
 // Answers

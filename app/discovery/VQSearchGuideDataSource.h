@@ -44,7 +44,8 @@ public:
 
     std::size_t numberOfSectionsInTableView(platform::TableView& table) override;
     std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
     void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
 
@@ -72,11 +73,11 @@ private:
     static std::size_t calLines(std::size_t count) { return std::max<std::size_t>(1, (count + 1) / 2); }
 
     std::weak_ptr<SearchGuideDataSourceDelegate> delegate_;  // the guide view
-    std::weak_ptr<platform::TableView> tableView_;          // the guide's table
+    std::weak_ptr<platform::TableView> tableView_;           // the guide's table
     std::shared_ptr<ProtocolTools> protocol_;
     std::vector<std::string> searchHistory_;
-    platform::Array searchHot_;          // {"keyword"}
-    platform::Array searchRecomentTag_;  // {"id", "tag"}
+    platform::Array searchHot_;                            // {"keyword"}
+    platform::Array searchRecomentTag_;                    // {"id", "tag"}
     std::vector<std::string> searchRecommendTagsSlected_;  // indexes as decimal texts
     std::shared_ptr<VQLoadingCellView> searchHistoryErrorV_;
     std::shared_ptr<VQLoadingCellView> searchHotErrorV_;

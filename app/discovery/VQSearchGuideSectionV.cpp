@@ -18,9 +18,12 @@ std::shared_ptr<VQSearchGuideSectionV> VQSearchGuideSectionV::initSearchGuideV(c
     header->cleanSectionBtn_->setTitle("清空");
     header->cleanSectionBtn_->setFont(Font::systemFont(12));
     header->cleanSectionBtn_->setTitleColor(Color::rgb255(23, 158, 237));
-    header->cleanSectionBtn_->addTarget(header.get(), [weak = header->weakFromThis<VQSearchGuideSectionV>()](Control&) {
-        if (auto self = weak.lock()) self->didClickCleanBtn();
-    }, ControlEventTouchUpInside);
+    header->cleanSectionBtn_->addTarget(
+        header.get(),
+        [weak = header->weakFromThis<VQSearchGuideSectionV>()](Control&) {
+            if (auto self = weak.lock()) self->didClickCleanBtn();
+        },
+        ControlEventTouchUpInside);
     header->addSubview(header->cleanSectionBtn_);
     return header;
 }

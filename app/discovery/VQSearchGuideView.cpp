@@ -90,9 +90,12 @@ std::shared_ptr<View> VQSearchGuideView::viewForHeaderInSection(TableView&, std:
     submitBtn_->setTitle("订阅兴趣点");
     submitBtn_->setFont(Font::boldSystemFont(14));
     submitBtn_->setTitleColor(Color::whiteColor());
-    submitBtn_->addTarget(this, [weak = weakFromThis<VQSearchGuideView>()](Control&) {
-        if (auto self = weak.lock()) self->didClickSubmitBtn();
-    }, ControlEventTouchUpInside);
+    submitBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchGuideView>()](Control&) {
+            if (auto self = weak.lock()) self->didClickSubmitBtn();
+        },
+        ControlEventTouchUpInside);
     holder->addSubview(submitBtn_);
     return holder;
 }

@@ -52,7 +52,7 @@ private:
     std::weak_ptr<SearchGuideViewDelegate> delegate_;  // the search screen
     std::shared_ptr<platform::TableView> guideTV_;     // owned by the tree
     std::shared_ptr<VQSearchGuideDataSource> dataSource_;
-    std::shared_ptr<platform::Button> submitBtn_;      // in the section-3 header
+    std::shared_ptr<platform::Button> submitBtn_;  // in the section-3 header
 };
 
 }  // namespace tavo

@@ -29,7 +29,9 @@ const Color kGray92 = Color::rgb255(92, 92, 92);
 const Color kHistoryButton = Color::rgb255(170, 170, 183);
 const Color kBrand = Color::rgb255(23, 158, 237);
 
-std::string keywordOf(const Value& entry) { return entry.isText() ? entry.stringValue() : entry["keyword"].stringValue(); }
+std::string keywordOf(const Value& entry) {
+    return entry.isText() ? entry.stringValue() : entry["keyword"].stringValue();
+}
 
 bool isBlank(const std::string& text) { return trimmed(text).empty(); }
 
@@ -75,9 +77,12 @@ void VQSearchViewController::initTitleBar() {
     backBtn_ = make<Button>(Rect{0, 0, 44, kTitleBarHeight});
     backBtn_->setImage(imageNamed("actionbar_ic_back_normal.png"), ControlStateNormal);
     backBtn_->setImage(imageNamed("actionbar_ic_back_pressed.png"), ControlStateHighlighted);
-    backBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClickBackBtn();
-    }, ControlEventTouchUpInside);
+    backBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClickBackBtn();
+        },
+        ControlEventTouchUpInside);
     auto fieldBack = make<View>(Rect{44, 7, width - 44 - 56, 30});
     fieldBack->setBackgroundColor(Color::rgb255(236, 238, 241));
     fieldBack->setCornerRadius(4);
@@ -86,24 +91,33 @@ void VQSearchViewController::initTitleBar() {
     searchTF_->setTextColor(kGray92);
     searchTF_->setPlaceholder("搜索视频、剧集、兴趣点");
     searchTF_->setReturnKeyType(ReturnKeyType::Search);
-    searchTF_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
-        if (auto self = weak.lock()) self->textChanged();
-    }, ControlEventEditingChanged);
+    searchTF_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchViewController>()](Control&) {
+            if (auto self = weak.lock()) self->textChanged();
+        },
+        ControlEventEditingChanged);
     clearInputBtn_ = make<Button>(Rect{fieldBack->bounds().width() - 28, 1, 28, 28});
     clearInputBtn_->setImage(imageNamed("search_clear.png"), ControlStateNormal);
     clearInputBtn_->setHidden(true);
-    clearInputBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClearInput();
-    }, ControlEventTouchUpInside);
+    clearInputBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClearInput();
+        },
+        ControlEventTouchUpInside);
     fieldBack->addSubview(searchTF_);
     fieldBack->addSubview(clearInputBtn_);
     searchCancelBtn_ = make<Button>(Rect{width - 52, 7, 48, 30});
     searchCancelBtn_->setTitle("搜索");
     searchCancelBtn_->setFont(Font::boldSystemFont(14));
     searchCancelBtn_->setTitleColor(kBrand);
-    searchCancelBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClickSearchCancelBtn();
-    }, ControlEventTouchUpInside);
+    searchCancelBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClickSearchCancelBtn();
+        },
+        ControlEventTouchUpInside);
     titleBar_->addSubview(backBtn_);
     titleBar_->addSubview(fieldBack);
     titleBar_->addSubview(searchCancelBtn_);
@@ -139,9 +153,10 @@ void VQSearchViewController::initUI() {
 
 void VQSearchViewController::initGesture() {
     for (SwipeDirection direction : {SwipeDirectionRight, SwipeDirectionLeft}) {
-        auto swipe = make<SwipeGestureRecognizer>([weak = weakFromThis<VQSearchViewController>(), direction](GestureRecognizer&) {
-            if (auto self = weak.lock()) self->didSwipe(direction);
-        });
+        auto swipe = make<SwipeGestureRecognizer>(
+            [weak = weakFromThis<VQSearchViewController>(), direction](GestureRecognizer&) {
+                if (auto self = weak.lock()) self->didSwipe(direction);
+            });
         swipe->direction = direction;
         showTV_->addGestureRecognizer(swipe);
     }
@@ -171,18 +186,21 @@ void VQSearchViewController::initMyTagV() {
     if (allTagsV_) return;
     allTagsV_ = VQAllTagsControlView::sharedSubscriptionControlView();
     view()->addSubview(allTagsV_);
-    allTagsV_->addSearchTarget(weakFromThis<VQSearchViewController>(), [weak = weakFromThis<VQSearchViewController>()](const std::string& word) {
-        if (auto self = weak.lock()) self->didClickHotWords(word);
-    });
+    allTagsV_->addSearchTarget(weakFromThis<VQSearchViewController>(),
+                               [weak = weakFromThis<VQSearchViewController>()](const std::string& word) {
+                                   if (auto self = weak.lock()) self->didClickHotWords(word);
+                               });
     const double offset = statusBarOffset();
-    allTagsV_->layoutSubviewsWithFrame({0, offset + kTitleBarHeight, view()->bounds().width(), view()->bounds().height() - 20 - offset});
+    allTagsV_->layoutSubviewsWithFrame(
+        {0, offset + kTitleBarHeight, view()->bounds().width(), view()->bounds().height() - 20 - offset});
     allTagsV_->setHidden(true);  // the no-results panel, until a search finds nothing
 }
 
 void VQSearchViewController::initStausView() {
     if (statusView_) return;
     const double top = statusBarOffset() + kTitleBarHeight;
-    statusView_ = VQStatusView::statusViewWithFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
+    statusView_ =
+        VQStatusView::statusViewWithFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
     statusView_->setTouchEvent([weak = weakFromThis<VQSearchViewController>()] {
         auto self = weak.lock();
         if (!self) return;
@@ -214,8 +232,10 @@ void VQSearchViewController::initGuideView() {
 
 void VQSearchViewController::reportDataResult(bool ok) {
     if (hasSearched_) return;
-    if (ok) statusView_->setLoadingViewHidden(true);
-    else statusView_->setNoNetworkViewHidden(false);
+    if (ok)
+        statusView_->setLoadingViewHidden(true);
+    else
+        statusView_->setNoNetworkViewHidden(false);
 }
 
 void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->hotwords() = words; }
@@ -304,7 +324,8 @@ bool VQSearchViewController::acceptsEdit(const std::string& text, TextRange rang
     return length - removed + utf16Length(replacement) <= kInputLimit;
 }
 
-bool VQSearchViewController::shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) {
+bool VQSearchViewController::shouldChangeCharactersInRange(TextField& field, TextRange range,
+                                                           const std::string& replacement) {
     return acceptsEdit(field.text(), range, replacement);
 }
 
@@ -378,18 +399,21 @@ Dictionary VQSearchViewController::stamp(int sort, std::int64_t page) const {
 }
 
 bool VQSearchViewController::isCurrent(const Dictionary& userInfo) const {
-    if (userInfo.get("search").integerValue() != searchNumber_ || userInfo.get("keyword").stringValue() != currentSearchStr_)
+    if (userInfo.get("search").integerValue() != searchNumber_ ||
+        userInfo.get("keyword").stringValue() != currentSearchStr_)
         return false;
     if (userInfo.get("protocol").stringValue() == kSeriesType) return true;
     return userInfo.get("sort").integerValue() == currentSort_ && userInfo.get("page").integerValue() == pageNumber_;
 }
 
 void VQSearchViewController::sendVideoRequest(int sort, std::int64_t page) {
-    protocol_->getSearchVideoWith(Value(currentSearchStr_), sort, Value(std::to_string(page * kPageSize)), stamp(sort, page));
+    protocol_->getSearchVideoWith(Value(currentSearchStr_), sort, Value(std::to_string(page * kPageSize)),
+                                  stamp(sort, page));
 }
 
 void VQSearchViewController::sendSeriesRequest() {
-    protocol_->getSearchSeriesVideoWith(Value(currentSearchStr_), Value("all"), Value(std::to_string(seriesVideoPage_ * kSeriesPageSize)),
+    protocol_->getSearchSeriesVideoWith(Value(currentSearchStr_), Value("all"),
+                                        Value(std::to_string(seriesVideoPage_ * kSeriesPageSize)),
                                         stamp(currentSort_, pageNumber_));
 }
 
@@ -474,9 +498,12 @@ void VQSearchViewController::reloadNormalData(const Array& list) {
 
 void VQSearchViewController::footerRule() {
     const auto shown = static_cast<std::int64_t>(normalShowArray_.size());
-    if (shown < num_ && shown >= kPageSize) addTableFooterView();
-    else if (pageNumber_ > 0) removeFooterV();
-    else if (refreshTableFooterView_) removeFooterV();  // a new first page that is the whole answer
+    if (shown < num_ && shown >= kPageSize)
+        addTableFooterView();
+    else if (pageNumber_ > 0)
+        removeFooterV();
+    else if (refreshTableFooterView_)
+        removeFooterV();  // a new first page that is the whole answer
 }
 
 const Array* VQSearchViewController::cachedFirstPage(int sort) const {
@@ -544,9 +571,12 @@ void VQSearchViewController::showNoSearchResultV() {
 }
 
 void VQSearchViewController::scheduleStopLoading() {
-    RunLoop::main().after(kStopLoadingDelay, [weak = weakFromThis<VQSearchViewController>()] {
-        if (auto self = weak.lock()) self->stopLoading();
-    }, this);
+    RunLoop::main().after(
+        kStopLoadingDelay,
+        [weak = weakFromThis<VQSearchViewController>()] {
+            if (auto self = weak.lock()) self->stopLoading();
+        },
+        this);
 }
 
 void VQSearchViewController::stopLoading() {
@@ -643,8 +673,10 @@ void VQSearchViewController::requestMore() {
 }
 
 void VQSearchViewController::vqRefreshTableHeaderDidTriggerRefresh(View& source) {
-    if (&source == refreshTableHeaderView_.get()) refresh();
-    else loadMore();
+    if (&source == refreshTableHeaderView_.get())
+        refresh();
+    else
+        loadMore();
 }
 
 bool VQSearchViewController::vqRefreshTableHeaderDataSourceIsLoading(View&) { return headerLoading_ || footerLoading_; }
@@ -653,7 +685,7 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
     TAVO_ASSERT_MAIN_THREAD();
     const std::string type = userInfo.get("protocol").stringValue();
     const bool resultsRequest = type == kVideosType || type == kSeriesType;
-    if (!resultsRequest) return;  // suggestions and hot words fail quietly
+    if (!resultsRequest) return;       // suggestions and hot words fail quietly
     if (!isCurrent(userInfo)) return;  // a failure of a search no longer shown changes nothing
     if (type == kVideosType) {
         pageNumber_ = std::max(0, pageNumber_ - 1);  // the next pull asks for the same page again
@@ -756,9 +788,12 @@ std::shared_ptr<TableViewCell> VQSearchViewController::suggestionCell(std::size_
     cleanSearchHistoryBtn_->setFont(Font::boldSystemFont(13));
     cleanSearchHistoryBtn_->setTitleColor(kHistoryButton);
     cleanSearchHistoryBtn_->setTitle(keywordsArray_.empty() ? kNoHistory : kCleanHistory);
-    cleanSearchHistoryBtn_->addTarget(this, [weak = weakFromThis<VQSearchViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClickCleanSearchHistoryBtn();
-    }, ControlEventTouchUpInside);
+    cleanSearchHistoryBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQSearchViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClickCleanSearchHistoryBtn();
+        },
+        ControlEventTouchUpInside);
     cell->contentView()->addSubview(cleanSearchHistoryBtn_);
     return cell;
 }
@@ -767,7 +802,9 @@ std::shared_ptr<TableViewCell> VQSearchViewController::resultCell(TableView& tab
     const std::size_t left = row * 2;
     const bool pair = left + 1 < normalShowArray_.size();
     std::shared_ptr<VQNormalCell> cell;
-    if (pair) cell = std::dynamic_pointer_cast<VQNormalCell>(table.dequeueReusableCellWithIdentifier(VQNormalCell::kIdentifier));
+    if (pair)
+        cell =
+            std::dynamic_pointer_cast<VQNormalCell>(table.dequeueReusableCellWithIdentifier(VQNormalCell::kIdentifier));
     if (!cell) cell = make<VQNormalCell>();
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     cell->setParentVC(weakFromThis<VQSearchViewController>());

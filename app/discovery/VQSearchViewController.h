@@ -100,7 +100,8 @@ public:
 
     std::size_t numberOfSectionsInTableView(platform::TableView& table) override;
     std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
     double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     double heightForHeaderInSection(platform::TableView& table, std::size_t section) override;
     std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& table, std::size_t section) override;

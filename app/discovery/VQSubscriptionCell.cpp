@@ -9,7 +9,8 @@ namespace tavo {
 using namespace platform;
 
 std::shared_ptr<VQSubscriptionCell> VQSubscriptionCell::cellForTableView(TableView& table) {
-    if (auto reused = std::dynamic_pointer_cast<VQSubscriptionCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
+    if (auto reused =
+            std::dynamic_pointer_cast<VQSubscriptionCell>(table.dequeueReusableCellWithIdentifier(kIdentifier)))
         return reused;
     auto cell = make<VQSubscriptionCell>();
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -21,10 +22,12 @@ void VQSubscriptionCell::resetCell() {
     if (itemView2_) itemView2_->setHidden(true);
 }
 
-std::shared_ptr<VQSubscriptionTagView> VQSubscriptionCell::chipAt(std::shared_ptr<VQSubscriptionTagView>& chip, double x) {
+std::shared_ptr<VQSubscriptionTagView> VQSubscriptionCell::chipAt(std::shared_ptr<VQSubscriptionTagView>& chip,
+                                                                  double x) {
     if (!chip) {
         chip = VQSubscriptionTagView::sharedSubscriptionTagView();
-        chip->setFrame({x, kChipY, VQSubscriptionTagView::getDefaultWidth(), VQSubscriptionTagView::getDefaultHeight()});
+        chip->setFrame(
+            {x, kChipY, VQSubscriptionTagView::getDefaultWidth(), VQSubscriptionTagView::getDefaultHeight()});
         contentView()->addSubview(chip);
     }
     return chip;
@@ -34,7 +37,8 @@ void VQSubscriptionCell::reloadCellWithVideos(const VQSubscriptionTag::List& tag
     resetCell();
     const std::size_t first = path.row * 2;
     if (first < tags.size()) tagToView(*chipAt(itemView1_, kFirstChipX), tags[first], table);
-    if (first + 1 < tags.size()) tagToView(*chipAt(itemView2_, Screen::bounds().width() / 2 + 5), tags[first + 1], table);
+    if (first + 1 < tags.size())
+        tagToView(*chipAt(itemView2_, Screen::bounds().width() / 2 + 5), tags[first + 1], table);
 }
 
 void VQSubscriptionCell::tagToView(VQSubscriptionTagView& chip, const std::shared_ptr<VQSubscriptionTag>& tag,
@@ -45,11 +49,14 @@ void VQSubscriptionCell::tagToView(VQSubscriptionTagView& chip, const std::share
     button->setEnabled(true);
     ButtonAdditional::setUserInfo(*button, Dictionary{{"tag", Value(std::static_pointer_cast<Object>(tag))}});
     chip.resetControlBtnWithTag(table.tag() == VQSubscriptionTagView::kDeleteTag ? VQSubscriptionTagView::kDeleteTag
-                                                                                : VQSubscriptionTagView::kAddTag);
+                                                                                 : VQSubscriptionTagView::kAddTag);
     button->removeTarget(nullptr, ControlEventTouchUpInside);
-    button->addTarget(this, [weak = baseView_](Control& sender) {
-        if (auto page = weak.lock()) page->cellClickWithSender(static_cast<Button&>(sender));
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = baseView_](Control& sender) {
+            if (auto page = weak.lock()) page->cellClickWithSender(static_cast<Button&>(sender));
+        },
+        ControlEventTouchUpInside);
 }
 
 }  // namespace tavo

@@ -29,8 +29,10 @@ public:
     void bindBaseTableView(const std::shared_ptr<VQSubscriptionBaseView>& page) { baseView_ = page; }
     // The first chip shown, the second hidden.
     void resetCell();
-    void reloadCellWithVideos(const VQSubscriptionTag::List& tags, platform::IndexPath path, platform::TableView& table);
-    void tagToView(VQSubscriptionTagView& chip, const std::shared_ptr<VQSubscriptionTag>& tag, platform::TableView& table);
+    void reloadCellWithVideos(const VQSubscriptionTag::List& tags, platform::IndexPath path,
+                              platform::TableView& table);
+    void tagToView(VQSubscriptionTagView& chip, const std::shared_ptr<VQSubscriptionTag>& tag,
+                   platform::TableView& table);
 
     const std::shared_ptr<VQSubscriptionTagView>& itemView1() const { return itemView1_; }
     const std::shared_ptr<VQSubscriptionTagView>& itemView2() const { return itemView2_; }
@@ -38,7 +40,7 @@ public:
 private:
     std::shared_ptr<VQSubscriptionTagView> chipAt(std::shared_ptr<VQSubscriptionTagView>& chip, double x);
 
-    std::weak_ptr<VQSubscriptionBaseView> baseView_;   // the page the row belongs to
+    std::weak_ptr<VQSubscriptionBaseView> baseView_;    // the page the row belongs to
     std::shared_ptr<VQSubscriptionTagView> itemView1_;  // owned by the tree; made on first use
     std::shared_ptr<VQSubscriptionTagView> itemView2_;
 };

@@ -36,9 +36,12 @@ void VQSubscriptionControlView::layoutSubviewsWithFrame(const Rect& frame) {
             button->setTitleColor(Color::rgb255(128, 128, 128));
             button->setTitleColor(Color::rgb255(23, 158, 237), ControlStateSelected);
             button->setTag(tag);
-            button->addTarget(this, [weak = weakFromThis<VQSubscriptionControlView>()](Control& sender) {
-                if (auto self = weak.lock()) self->pageControlIndexChange(static_cast<Button&>(sender));
-            }, ControlEventTouchDown);
+            button->addTarget(
+                this,
+                [weak = weakFromThis<VQSubscriptionControlView>()](Control& sender) {
+                    if (auto self = weak.lock()) self->pageControlIndexChange(static_cast<Button&>(sender));
+                },
+                ControlEventTouchDown);
             pageControlView_->addSubview(button);
             return button;
         };
@@ -141,8 +144,10 @@ void VQSubscriptionControlView::pageControlChangeToIndex(int page) {
     mySubscriptionBtn_->setSelected(page == kMinePage);
     recommandSubscriptionBtn_->setSelected(page == kRecommendPage);
     if (myTagsArray_ || recommandTagsArray_) {
-        if (page == kMinePage) subscriptMeView_->reloadData();
-        else subscriptRecommandView_->reloadData();
+        if (page == kMinePage)
+            subscriptMeView_->reloadData();
+        else
+            subscriptRecommandView_->reloadData();
     } else {
         refreshNetworkData();
     }
@@ -153,8 +158,10 @@ void VQSubscriptionControlView::pageControlChangeWithScrollView(ScrollView& scro
     const double x = scrollView.contentOffset().x;
     const double width = bounds().width();
     int page = 0;
-    if (x >= 0 && x < width) page = kMinePage;
-    else if (x >= width && x < 2 * width) page = kRecommendPage;
+    if (x >= 0 && x < width)
+        page = kMinePage;
+    else if (x >= width && x < 2 * width)
+        page = kRecommendPage;
     if (page == 0) return;
     mySubscriptionBtn_->setSelected(page == kMinePage);
     recommandSubscriptionBtn_->setSelected(page == kRecommendPage);

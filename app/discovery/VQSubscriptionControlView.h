@@ -42,7 +42,9 @@ public:
     void pageControlChangeToIndex(int page);
     void pageControlChangeWithScrollView(platform::ScrollView& scrollView);
     void pageControlEndDraggingWithScrollView(platform::ScrollView& scrollView);
-    void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override { pageControlChangeWithScrollView(scrollView); }
+    void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override {
+        pageControlChangeWithScrollView(scrollView);
+    }
     void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) override {
         pageControlEndDraggingWithScrollView(scrollView);
     }
@@ -52,7 +54,9 @@ public:
     const std::shared_ptr<platform::Button>& mySubscriptionBtn() const { return mySubscriptionBtn_; }
     const std::shared_ptr<platform::Button>& recommandSubscriptionBtn() const { return recommandSubscriptionBtn_; }
     const std::shared_ptr<VQSubscriptionMeView>& subscriptMeView() const { return subscriptMeView_; }
-    const std::shared_ptr<VQSubscriptionRecommandView>& subscriptRecommandView() const { return subscriptRecommandView_; }
+    const std::shared_ptr<VQSubscriptionRecommandView>& subscriptRecommandView() const {
+        return subscriptRecommandView_;
+    }
 
 protected:
     void setLoadingHidden(bool hidden) override;
@@ -66,7 +70,7 @@ protected:
     void anyFailure() override;
 
 private:
-    std::shared_ptr<platform::View> pageControlView_;   // owned by the tree
+    std::shared_ptr<platform::View> pageControlView_;  // owned by the tree
     std::shared_ptr<platform::Button> mySubscriptionBtn_;
     std::shared_ptr<platform::Button> recommandSubscriptionBtn_;
     std::shared_ptr<VQSubscriptionMeView> subscriptMeView_;

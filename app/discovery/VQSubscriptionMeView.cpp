@@ -107,7 +107,9 @@ std::shared_ptr<TableViewCell> VQSubscriptionMeView::cellForRowAtIndexPath(Table
     return cell;
 }
 
-double VQSubscriptionMeView::heightForRowAtIndexPath(TableView&, IndexPath) { return VQSubscriptionCell::getDefaultHeight(); }
+double VQSubscriptionMeView::heightForRowAtIndexPath(TableView&, IndexPath) {
+    return VQSubscriptionCell::getDefaultHeight();
+}
 
 void VQSubscriptionMeView::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
     table.deselectRowAtIndexPath(path, true);

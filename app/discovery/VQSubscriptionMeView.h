@@ -33,7 +33,8 @@ public:
     void cellClickWithSender(platform::Button& sender) override;
 
     std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
     double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
 
@@ -48,8 +49,8 @@ protected:
 private:
     void confirmDelete(const std::shared_ptr<VQSubscriptionTag>& tag);
 
-    std::shared_ptr<platform::TableView> tagTableView_;      // owned by the tree
-    std::optional<VQSubscriptionTag::List> myTagsArray_;     // its copy of the tags shown
+    std::shared_ptr<platform::TableView> tagTableView_;   // owned by the tree
+    std::optional<VQSubscriptionTag::List> myTagsArray_;  // its copy of the tags shown
     std::shared_ptr<platform::ImageView> lineImageView_;
 };
 

@@ -58,9 +58,12 @@ void VQSubscriptionRecommandView::layoutSubviewsWithFrame(const Rect& frame) {
         changeBtn_->setTitleColor(Color::whiteColor());
         changeBtn_->setBackgroundImage(imageNamed("btn_complete_normal@2x.png"), ControlStateNormal);
         changeBtn_->setBackgroundImage(imageNamed("btn_complete_pressed@2x.png"), ControlStateHighlighted);
-        changeBtn_->addTarget(this, [weak = weakFromThis<VQSubscriptionRecommandView>()](Control&) {
-            if (auto page = weak.lock()) page->changeAnotherData();
-        }, ControlEventTouchUpInside);
+        changeBtn_->addTarget(
+            this,
+            [weak = weakFromThis<VQSubscriptionRecommandView>()](Control&) {
+                if (auto page = weak.lock()) page->changeAnotherData();
+            },
+            ControlEventTouchUpInside);
         addSubview(changeBtn_);
     }
     initStausView();

@@ -33,7 +33,8 @@ public:
     void cellClickWithSender(platform::Button& sender) override;
 
     std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
     double heightForRowAtIndexPath(platform::TableView&, platform::IndexPath) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
 
@@ -42,7 +43,7 @@ public:
     const std::shared_ptr<platform::Button>& changeBtn() const { return changeBtn_; }
 
 private:
-    std::shared_ptr<platform::TableView> tagTableView_;        // owned by the tree
+    std::shared_ptr<platform::TableView> tagTableView_;          // owned by the tree
     std::optional<VQSubscriptionTag::List> recommandTagsArray_;  // its copy of the tags shown
     std::shared_ptr<platform::Button> changeBtn_;
     std::shared_ptr<platform::ImageView> line1ImageView_;

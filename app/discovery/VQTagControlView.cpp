@@ -58,14 +58,16 @@ void VQTagControlView::getMyTags() {
 
 void VQTagControlView::subscriptionTag(const TagPtr& tag) {
     ensureProtocols();
-    protocols_->subscribeTagWithTagId(valueOfText(tag->tagID()),
-                                      {{"protocol", kSubscribeProtocol}, {"tag", Value(std::static_pointer_cast<Object>(tag))}}, 0);
+    protocols_->subscribeTagWithTagId(
+        valueOfText(tag->tagID()),
+        {{"protocol", kSubscribeProtocol}, {"tag", Value(std::static_pointer_cast<Object>(tag))}}, 0);
 }
 
 void VQTagControlView::unSubscriptionTag(const TagPtr& tag) {
     ensureProtocols();
-    protocols_->unSubscribeTagWithTagId(valueOfText(tag->tagID()),
-                                        {{"protocol", kUnsubscribeProtocol}, {"tag", Value(std::static_pointer_cast<Object>(tag))}}, 0);
+    protocols_->unSubscribeTagWithTagId(
+        valueOfText(tag->tagID()),
+        {{"protocol", kUnsubscribeProtocol}, {"tag", Value(std::static_pointer_cast<Object>(tag))}}, 0);
 }
 
 VQTagControlView::OptionalList VQTagControlView::getSubscriptionRecommandTagListWithTag(const TagPtr& tag) {
@@ -82,7 +84,9 @@ VQTagControlView::List VQTagControlView::wrappingWindow(const List& list, const 
     auto index = VQSubscriptionTag::indexOf(list, *tag);
     if (!index) return {};
     const std::size_t i = *index;
-    if (i + kWindow < n) return List(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i + kWindow));
+    if (i + kWindow < n)
+        return List(list.begin() + static_cast<std::ptrdiff_t>(i),
+                    list.begin() + static_cast<std::ptrdiff_t>(i + kWindow));
     List window(list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
     const std::size_t wrap = std::min(i + kWindow - n, i);
     window.insert(window.end(), list.begin(), list.begin() + static_cast<std::ptrdiff_t>(wrap));
@@ -130,11 +134,15 @@ void VQTagControlView::protocolFinishWithResult(const Dictionary& result, const 
     if (!tag) return;
     const bool ok = result.get("error")["code"].isNumber() && result.get("error")["code"].integerValue() == 0;
     if (protocol == kSubscribeProtocol) {
-        if (ok) subscribeSucceeded(tag);
-        else subscribeFailed(tag);
+        if (ok)
+            subscribeSucceeded(tag);
+        else
+            subscribeFailed(tag);
     } else if (protocol == kUnsubscribeProtocol) {
-        if (ok) unsubscribeSucceeded(tag);
-        else unsubscribeFailed(tag);
+        if (ok)
+            unsubscribeSucceeded(tag);
+        else
+            unsubscribeFailed(tag);
     }
 }
 

@@ -20,9 +20,7 @@
 
 namespace tavo {
 
-class VQTagControlView : public platform::View,
-                         public ProtocolToolsDelegate,
-                         public platform::ScrollViewDelegate {
+class VQTagControlView : public platform::View, public ProtocolToolsDelegate, public platform::ScrollViewDelegate {
     TAVO_OBJECT(VQTagControlView, platform::View)
 public:
     using TagPtr = std::shared_ptr<VQSubscriptionTag>;
@@ -88,7 +86,7 @@ protected:
 
     OptionalList myTagsArray_;
     OptionalList recommandTagsArray_;
-    std::shared_ptr<ProtocolTools> protocols_;              // own client, made on first use
+    std::shared_ptr<ProtocolTools> protocols_;  // own client, made on first use
     // A list asked and not yet answered: the pages ask whenever a list is absent, and a
     // second answer arriving after a subscribe would bring back the tag just moved.
     bool recommendAsked_ = false;

@@ -41,9 +41,8 @@ void ChannelItemView::build() {
     addSubview(iconBtn_);
 }
 
-void ChannelItemView::setImageNormal(std::shared_ptr<Image> normal, std::shared_ptr<Image> pressed,
-                                     const void* target, Control::Action touchAction,
-                                     const std::optional<std::string>& normalUrl,
+void ChannelItemView::setImageNormal(std::shared_ptr<Image> normal, std::shared_ptr<Image> pressed, const void* target,
+                                     Control::Action touchAction, const std::optional<std::string>& normalUrl,
                                      const std::optional<std::string>& pressedUrl) {
     if (target) iconBtn_->addTarget(target, std::move(touchAction), ControlEventTouchUpInside);
     iconBtn_->setImage(std::move(normal), ControlStateNormal);

@@ -28,8 +28,8 @@ public:
 
     // `target` null: no action. An empty address loads nothing.
     void setImageNormal(std::shared_ptr<platform::Image> normal, std::shared_ptr<platform::Image> pressed,
-                        const void* target, platform::Control::Action touchAction, const std::optional<std::string>& normalUrl,
-                        const std::optional<std::string>& pressedUrl);
+                        const void* target, platform::Control::Action touchAction,
+                        const std::optional<std::string>& normalUrl, const std::optional<std::string>& pressedUrl);
     void setText(std::string text);
     void setIsSeleted(bool selected);
     bool isSeleted() const { return isSeleted_; }
@@ -42,9 +42,9 @@ private:
     void build();
     platform::ImageLoadId loadIcon(const std::optional<std::string>& url, bool pressed);
 
-    std::shared_ptr<platform::Button> iconBtn_;     // owned subview; main thread, as all fields
-    std::shared_ptr<platform::Label> titleLabel_;   // owned subview
-    platform::ImageLoadId normalLoad_ = 0;          // the loader's running loads for the icons
+    std::shared_ptr<platform::Button> iconBtn_;    // owned subview; main thread, as all fields
+    std::shared_ptr<platform::Label> titleLabel_;  // owned subview
+    platform::ImageLoadId normalLoad_ = 0;         // the loader's running loads for the icons
     platform::ImageLoadId pressedLoad_ = 0;
     bool isSeleted_ = false;
 };

@@ -56,7 +56,8 @@ std::shared_ptr<ChannelListManager> ChannelListManager::sharedManager() {
 void ChannelListManager::start() {
     // The list in hand from the first moment: the launch asks the server before any screen
     // reads the list, and an answer of the stored version must not count as newer.
-    if (Value stored = getChannelListFromCache(); NetworkTools::isSuccessAnswer(stored)) currentVersionCode_ = versionOf(stored);
+    if (Value stored = getChannelListFromCache(); NetworkTools::isSuccessAnswer(stored))
+        currentVersionCode_ = versionOf(stored);
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<ChannelListManager>()));
     reachability_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -116,8 +117,9 @@ std::string ChannelListManager::stringValue(const Value& value) {
 Dictionary ChannelListManager::checkNullForChannelList(const Dictionary& answer) {
     Dictionary normalised;
     if (const Value* config = answer.find(home::kConfig)) {
-        normalised.set(home::kConfig, Dictionary{{home::kIconUrlKey, stringValue((*config)[home::kIconUrlKey])},
-                                                 {home::kIconVersionKey, stringValue((*config)[home::kIconVersionKey])}});
+        normalised.set(home::kConfig,
+                       Dictionary{{home::kIconUrlKey, stringValue((*config)[home::kIconUrlKey])},
+                                  {home::kIconVersionKey, stringValue((*config)[home::kIconVersionKey])}});
     }
     if (const Value* data = answer.find(home::kData); data && data->isArray() && !data->array().empty()) {
         platform::Array channels;

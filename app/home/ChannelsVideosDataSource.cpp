@@ -13,24 +13,21 @@ using namespace platform;
 std::shared_ptr<ChannelsVideosDataSource> ChannelsVideosDataSource::init() { return make<ChannelsVideosDataSource>(); }
 
 std::uint32_t ChannelsVideosDataSource::videoCellStyleOfChannel(const Channel* channel) {
-    if (!channel)
-        return 1;
+    if (!channel) return 1;
     const MaybeText& second = channel->isImgPortrait2();
     const MaybeText& flag = second && !second->empty() ? second : channel->isImgPortrait();
     return flag && integerValueOfText(*flag) == 2 ? 2 : 1;
 }
 
 std::shared_ptr<Channel> ChannelsVideosDataSource::channelOfSection(std::size_t section) const {
-    if (!isHomePage())
-        return channelInfo_.objectAs<Channel>();
+    if (!isHomePage()) return channelInfo_.objectAs<Channel>();
     const Array& channels = channelInfo_.array();
     return section < channels.size() ? channels[section].objectAs<Channel>() : nullptr;
 }
 
 const Array& ChannelsVideosDataSource::videosOfSection(std::size_t section) const {
     static const Array none;
-    if (!isHomePage())
-        return dataArray_;
+    if (!isHomePage()) return dataArray_;
     return section < dataArray_.size() ? dataArray_[section].array() : none;
 }
 
@@ -39,8 +36,7 @@ std::size_t ChannelsVideosDataSource::numberOfSectionsInTableView(TableView&) {
 }
 
 std::size_t ChannelsVideosDataSource::numberOfRowsInSection(TableView&, std::size_t section) {
-    if (dataArray_.empty())
-        return 0;
+    if (dataArray_.empty()) return 0;
     std::size_t perRow = VideoCell::itemCountForStyle(videoCellStyleOfChannel(channelOfSection(section).get()));
     std::size_t count = videosOfSection(section).size();
     return (count + perRow - 1) / perRow;
@@ -49,11 +45,12 @@ std::size_t ChannelsVideosDataSource::numberOfRowsInSection(TableView&, std::siz
 double ChannelsVideosDataSource::heightForRowAtIndexPath(TableView& table, IndexPath path) {
     tableView_ = table.sharedFromThis<TableView>();
     return videoCellStyleOfChannel(channelOfSection(path.section).get()) == 2 ? kPortraitRowHeight
-                                                                               : kLandscapeRowHeight;
+                                                                              : kLandscapeRowHeight;
 }
 
 std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(home::kVideoCellIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(home::kVideoCellIdentifier));
     if (!cell) {
         cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
         cell->setDelegate(weakFromThis<ChannelsVideosDataSource>());
@@ -69,10 +66,8 @@ std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(T
     bool movies = channel && channel->hasId(home::kMovieChannelId);
     for (std::size_t i = 0; i < count; ++i) {
         auto video = videos[first + i].objectAs<Video>();
-        if (!video)
-            continue;
-        if (movies)
-            video->setUpdate_info(std::nullopt);
+        if (!video) continue;
+        if (movies) video->setUpdate_info(std::nullopt);
         cell->setCellWith(*video, static_cast<std::uint32_t>(i));
     }
     return cell;
@@ -81,8 +76,7 @@ std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(T
 std::shared_ptr<Video> ChannelsVideosDataSource::videoOfTile(VideoCell& cell, std::uint32_t index) const {
     auto table = tableView_.lock();
     auto path = table ? table->indexPathForCell(cell) : std::nullopt;
-    if (!path)
-        return nullptr;
+    if (!path) return nullptr;
     std::size_t perRow = cell.style() == 1 ? 2 : 3;
     const Array& videos = videosOfSection(path->section);
     std::size_t position = path->row * perRow + index;
@@ -92,8 +86,7 @@ std::shared_ptr<Video> ChannelsVideosDataSource::videoOfTile(VideoCell& cell, st
 void ChannelsVideosDataSource::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
     auto video = videoOfTile(cell, index);
     auto app = AppContext::shared();
-    if (video && app)
-        app->playVideo(video, 0);
+    if (video && app) app->playVideo(video, 0);
 }
 
 }  // namespace tavo

@@ -59,8 +59,8 @@ private:
     // The videos of a section: the section's array, or the whole list.
     const platform::Array& videosOfSection(std::size_t section) const;
 
-    platform::Array dataArray_;                    // owned; main thread
-    platform::Value channelInfo_;                  // owned
+    platform::Array dataArray_;                     // owned; main thread
+    platform::Value channelInfo_;                   // owned
     std::weak_ptr<platform::TableView> tableView_;  // the table that last asked for a row height
 };
 

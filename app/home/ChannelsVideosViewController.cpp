@@ -30,22 +30,19 @@ const Color kTitleGrey = Color::rgb255(92, 92, 92);
 }  // namespace
 
 ChannelsVideosViewController::~ChannelsVideosViewController() {
-    if (protocolTools_)
-        protocolTools_->cancelAllProtocolRequest();
+    if (protocolTools_) protocolTools_->cancelAllProtocolRequest();
 }
 
 Control::Action ChannelsVideosViewController::action(void (ChannelsVideosViewController::*method)()) {
     std::weak_ptr<ChannelsVideosViewController> weak = weakFromThis<ChannelsVideosViewController>();
     return [weak, method](Control&) {
-        if (auto screen = weak.lock())
-            (screen.get()->*method)();
+        if (auto screen = weak.lock()) (screen.get()->*method)();
     };
 }
 
 void ChannelsVideosViewController::setChannel(std::shared_ptr<Channel> channel) {
     channel_ = std::move(channel);
-    if (!source_)
-        source_ = ChannelsVideosDataSource::init();
+    if (!source_) source_ = ChannelsVideosDataSource::init();
     source_->setChannelInfo(Value(channel_));
 }
 
@@ -61,8 +58,7 @@ void ChannelsVideosViewController::viewDidLoad() {
 
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(weakFromThis<ChannelsVideosViewController>());
-    if (!source_)
-        source_ = ChannelsVideosDataSource::init();
+    if (!source_) source_ = ChannelsVideosDataSource::init();
     tableView()->setDataSource(source_);
 
     isPre_ = "n";
@@ -71,22 +67,21 @@ void ChannelsVideosViewController::viewDidLoad() {
 }
 
 void ChannelsVideosViewController::initSelectionForMovie() {
-    if (!channel_ || !channel_->hasId(home::kMovieChannelId))
-        return;
+    if (!channel_ || !channel_->hasId(home::kMovieChannelId)) return;
     auto& root = view();
     selectionForMovieView_ = make<View>(Rect{0, 0, root->frame().width(), kMovieStripHeight});
     selectionForMovieView_->setBackgroundColor(Color::whiteColor());
     std::weak_ptr<ChannelsVideosViewController> weak = weakFromThis<ChannelsVideosViewController>();
     auto switchAction = [weak](Control& sender) {
-        if (auto screen = weak.lock())
-            screen->switchPre(sender);
+        if (auto screen = weak.lock()) screen->switchPre(sender);
     };
     struct Choice {
         const char* title;
         double x;
         int tag;
     };
-    for (Choice choice : {Choice{home::kFeatureFilms, 61, kFeatureFilmsTag}, Choice{home::kTrailers, 165, kTrailersTag}}) {
+    for (Choice choice :
+         {Choice{home::kFeatureFilms, 61, kFeatureFilmsTag}, Choice{home::kTrailers, 165, kTrailersTag}}) {
         auto button = ControlsUtil::buttonWithFrame({choice.x, 12, 95, 25}, choice.title, Font::boldSystemFont(12),
                                                     kTitleGrey, imageNamed(home::kMovieSortNormal),
                                                     imageNamed(home::kMovieSortPressed), this, switchAction);
@@ -100,8 +95,7 @@ void ChannelsVideosViewController::initSelectionForMovie() {
 }
 
 void ChannelsVideosViewController::switchPre(Control& sender) {
-    if (sender.isSelected())
-        return;
+    if (sender.isSelected()) return;
     sender.setSelected(true);
     int otherTag = sender.tag() == kFeatureFilmsTag ? kTrailersTag : kFeatureFilmsTag;
     if (auto other = std::dynamic_pointer_cast<Control>(selectionForMovieView_->viewWithTag(otherTag)))
@@ -127,21 +121,19 @@ void ChannelsVideosViewController::switchPre(Control& sender) {
 
 std::optional<Dictionary> ChannelsVideosViewController::getCache() {
     Value cid = channel_ ? valueOfText(channel_->cid()) : Value();
-    CatalogueRequest firstPage = RequestCatalogue(SignedInUser::current())
-                                     .getChannelsVideosWithChannelID(cid, 0, kPageSize, Value(isPre_));
+    CatalogueRequest firstPage =
+        RequestCatalogue(SignedInUser::current()).getChannelsVideosWithChannelID(cid, 0, kPageSize, Value(isPre_));
     return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(firstPage.params);
 }
 
 void ChannelsVideosViewController::doInit() {
     if (auto cached = getCache(); cached && NetworkTools::isSuccessAnswer(Value(*cached))) {
         if (auto videos = Video::videosWithDictionary(cached->get("data"))) {
-            for (auto& video : *videos)
-                source_->dataArray().emplace_back(std::move(video));
+            for (auto& video : *videos) source_->dataArray().emplace_back(std::move(video));
         }
         totalCount_ = static_cast<std::int32_t>(cached->get("num").integerValue());
         tableView()->reloadData();
-        if (videoCount() > 0)
-            currentPage_ = 1;
+        if (videoCount() > 0) currentPage_ = 1;
     }
     if (!Tools::isNetworkAvailableAndShowToast()) {
         if (videoCount() == 0)
@@ -162,13 +154,11 @@ void ChannelsVideosViewController::doInit() {
 void ChannelsVideosViewController::requestFrom(std::int32_t start) {
     std::int64_t serial = ++requestSerial_;
     (start == 0 ? awaitedRefresh_ : awaitedLoadMore_) = serial;
-    Dictionary userInfo{{"protocol", home::kChannelVideosProtocol},
-                        {"start", start},
-                        {"isPre", isPre_},
-                        {"serial", serial}};
-    protocolTools_->getChannelsVideosWithChannelID(channel_ ? valueOfText(channel_->cid()) : Value(), start, kPageSize,
-                                                   Value(isPre_), userInfo,
-                                                   start == 0 ? ProtocolTools::kNetworkAndStore : ProtocolTools::kNetworkNoStore);
+    Dictionary userInfo{
+        {"protocol", home::kChannelVideosProtocol}, {"start", start}, {"isPre", isPre_}, {"serial", serial}};
+    protocolTools_->getChannelsVideosWithChannelID(
+        channel_ ? valueOfText(channel_->cid()) : Value(), start, kPageSize, Value(isPre_), userInfo,
+        start == 0 ? ProtocolTools::kNetworkAndStore : ProtocolTools::kNetworkNoStore);
 }
 
 void ChannelsVideosViewController::refreshData() {
@@ -188,8 +178,7 @@ void ChannelsVideosViewController::loadMoreData() {
 }
 
 void ChannelsVideosViewController::touchRefreshData() {
-    if (!Tools::isNetworkAvailableAndShowToast())
-        return;
+    if (!Tools::isNetworkAvailableAndShowToast()) return;
     VQLoadingFailView::dismissForView(*view());
     LoadingViewUtil::showLoadingViewForView(*view(), std::string(shell::kLoadingContent));
     refreshData();
@@ -203,14 +192,11 @@ void ChannelsVideosViewController::emptyList() {
 }
 
 std::optional<std::int64_t> ChannelsVideosViewController::acceptAnswer(const Dictionary& userInfo) {
-    if (userInfo.get("isPre").stringValue() != isPre_)
-        return std::nullopt;
+    if (userInfo.get("isPre").stringValue() != isPre_) return std::nullopt;
     std::int64_t start = userInfo.get("start").integerValue();
     std::int64_t serial = userInfo.get("serial").integerValue();
-    if (start == 0 && serial != awaitedRefresh_)
-        return std::nullopt;
-    if (start != 0 && serial != awaitedLoadMore_)
-        return std::nullopt;
+    if (start == 0 && serial != awaitedRefresh_) return std::nullopt;
+    if (start != 0 && serial != awaitedLoadMore_) return std::nullopt;
     (start == 0 ? awaitedRefresh_ : awaitedLoadMore_) = 0;
     LoadingViewUtil::dismissLoadingViewForView(*view());
     tableView()->setScrollEnabled(true);
@@ -219,8 +205,7 @@ std::optional<std::int64_t> ChannelsVideosViewController::acceptAnswer(const Dic
 
 void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     auto accepted = acceptAnswer(userInfo);
-    if (!accepted)
-        return;
+    if (!accepted) return;
     std::int64_t start = *accepted;
     // An answer with an error code is a failure, not an empty channel.
     if (!NetworkTools::isSuccessAnswer(Value(result))) {
@@ -234,13 +219,11 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
         if (start == 0) {
             bool loadingMore = awaitedLoadMore_ != 0;
             emptyList();
-            if (loadingMore)
-                finishLoadMoreData();
+            if (loadingMore) finishLoadMoreData();
         }
         if (auto videos = Video::videosWithDictionary(result.get("data"))) {
             hasItems = !videos->empty();
-            for (auto& video : *videos)
-                source_->dataArray().emplace_back(std::move(video));
+            for (auto& video : *videos) source_->dataArray().emplace_back(std::move(video));
         }
     }
     if (start != 0)
@@ -252,8 +235,7 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
         isEnd_ = false;
         // An empty list lay under the switch to centre its overlays; its first rows move
         // out from under it.
-        if (selectionForMovieView_)
-            setViewHeight(static_cast<float>(view()->frame().height()));
+        if (selectionForMovieView_) setViewHeight(static_cast<float>(view()->frame().height()));
         if (start == 0) {
             currentPage_ = 1;
         } else {
@@ -273,8 +255,7 @@ void ChannelsVideosViewController::protocolFinishWithResult(const Dictionary& re
 
 void ChannelsVideosViewController::protocolErrorWithResult(const Value& failure, const Dictionary& userInfo) {
     auto accepted = acceptAnswer(userInfo);
-    if (!accepted)
-        return;
+    if (!accepted) return;
     failedAt(*accepted, NetworkTools::serverMessage(failure));
 }
 
@@ -283,8 +264,7 @@ void ChannelsVideosViewController::failedAt(std::int64_t start, const std::optio
         finishLoadMoreData();
     } else {
         finishRefreshData();
-        if (videoCount() == 0)
-            showFailure();
+        if (videoCount() == 0) showFailure();
     }
     Tools::showToastYOffset(message.value_or(shell::kLoadFailedRetry), view(), kFailureToastOffset);
 }
@@ -293,8 +273,7 @@ void ChannelsVideosViewController::showFailure() {
     tableView()->setScrollEnabled(false);
     VQLoadingFailView::showForView(*view(), action(&ChannelsVideosViewController::touchRefreshData));
     // The switch stays usable above the failure card.
-    if (selectionForMovieView_)
-        view()->bringSubviewToFront(selectionForMovieView_.get());
+    if (selectionForMovieView_) view()->bringSubviewToFront(selectionForMovieView_.get());
 }
 
 void ChannelsVideosViewController::setViewHeight(float height) {
@@ -309,8 +288,7 @@ void ChannelsVideosViewController::setViewHeight(float height) {
     TabSubBaseViewController::setViewHeight(height);
     Rect bounds = root->bounds();
     for (const auto& subview : root->subviews()) {
-        if (std::dynamic_pointer_cast<Control>(subview))
-            subview->setCenter({bounds.midX(), bounds.midY()});
+        if (std::dynamic_pointer_cast<Control>(subview)) subview->setCenter({bounds.midX(), bounds.midY()});
     }
 }
 

@@ -38,8 +38,8 @@ void HomeDataHelper::getTopRecommend() {
 }
 
 void HomeDataHelper::getRecommendVideos() {
-    protocolTools().getRecommendVideosWithUserInfo(Dictionary{{std::string(keys::kProtocol), home::kGetRecommendVideos}},
-                                                   ProtocolTools::kNetworkAndStore);
+    protocolTools().getRecommendVideosWithUserInfo(
+        Dictionary{{std::string(keys::kProtocol), home::kGetRecommendVideos}}, ProtocolTools::kNetworkAndStore);
 }
 
 void HomeDataHelper::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
@@ -52,8 +52,8 @@ void HomeDataHelper::protocolErrorWithResult(const platform::Value& result, cons
 
 void HomeDataHelper::broadcast(const Dictionary& userInfo, bool success, platform::Value data) {
     std::string name = userInfo.get(std::string(keys::kProtocol)).stringValue() + home::kResultNotificationSuffix;
-    auto object = platform::make<ResultDictionary>(
-        Dictionary{{home::kResultValueKey, success}, {home::kData, std::move(data)}});
+    auto object =
+        platform::make<ResultDictionary>(Dictionary{{home::kResultValueKey, success}, {home::kData, std::move(data)}});
     platform::NotificationCenter::defaultCenter().post(std::move(name), std::move(object));
 }
 

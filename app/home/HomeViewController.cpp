@@ -82,12 +82,14 @@ void HomeViewController::viewDidLoad() {
 
     auto& center = NotificationCenter::defaultCenter();
     auto weak = weakFromThis<HomeViewController>();
-    subscriptions_ += center.addObserver(this, home::kSelectChannelNotification, nullptr, [weak](const Notification& n) {
-        if (auto self = weak.lock()) self->selectChannel(n);
-    });
-    subscriptions_ += center.addObserver(this, home::kChannelListUpdatedNotification, nullptr, [weak](const Notification&) {
-        if (auto self = weak.lock()) self->channelListUpdated();
-    });
+    subscriptions_ +=
+        center.addObserver(this, home::kSelectChannelNotification, nullptr, [weak](const Notification& n) {
+            if (auto self = weak.lock()) self->selectChannel(n);
+        });
+    subscriptions_ +=
+        center.addObserver(this, home::kChannelListUpdatedNotification, nullptr, [weak](const Notification&) {
+            if (auto self = weak.lock()) self->channelListUpdated();
+        });
 }
 
 void HomeViewController::initNavBar() {
@@ -97,9 +99,8 @@ void HomeViewController::initNavBar() {
                                   action(&HomeViewController::leftButtonAction));
     navBar_->setNormalImage(imageNamed("actionbar_ic_play_normal.png"), imageNamed("actionbar_ic_play_pressed.png"),
                             "other", this, action(&HomeViewController::otherBtnButtonAction));
-    navBar_->setNormalImage(imageNamed("actionbar_ic_search_normal.png"),
-                            imageNamed("actionbar_ic_search_pressed.png"), "right", this,
-                            action(&HomeViewController::rightButtonAction));
+    navBar_->setNormalImage(imageNamed("actionbar_ic_search_normal.png"), imageNamed("actionbar_ic_search_pressed.png"),
+                            "right", this, action(&HomeViewController::rightButtonAction));
     view()->addSubview(navBar_);
     panGestureRecognizer_ = make<PanGestureRecognizer>();
     panGestureRecognizer_->addTarget([weak = weakFromThis<HomeViewController>()](GestureRecognizer& recognizer) {
@@ -219,13 +220,14 @@ void HomeViewController::leftButtonAction() {
         target = openY();
     }
     double offset = target - navBar_->frame().y();
-    View::animate(kSlideDuration, [&] { slideBar(offset); },
-                  [weak = weakFromThis<HomeViewController>()](bool) {
-                      if (auto self = weak.lock()) {
-                          self->addOrRemoveMaskView();
-                          self->hideStatusStripUnlessOpen();
-                      }
-                  });
+    View::animate(
+        kSlideDuration, [&] { slideBar(offset); },
+        [weak = weakFromThis<HomeViewController>()](bool) {
+            if (auto self = weak.lock()) {
+                self->addOrRemoveMaskView();
+                self->hideStatusStripUnlessOpen();
+            }
+        });
 }
 
 void HomeViewController::navBarToTop(bool animated) {
@@ -237,7 +239,8 @@ void HomeViewController::navBarToTop(bool animated) {
         }
     };
     if (animated) {
-        View::animate(kSlideDuration, [&] { slideBar(-kNavigatorHeight); }, finish);
+        View::animate(
+            kSlideDuration, [&] { slideBar(-kNavigatorHeight); }, finish);
     } else {
         slideBar(-kNavigatorHeight);
         finish(true);
@@ -259,13 +262,14 @@ void HomeViewController::panGestureHandler(PanGestureRecognizer& recognizer) {
     double distance = recognizer.velocityInView(on.get()).y < 0 ? closedY() - y : openY() - y;
     if (distance == 0) return;
     Analytics::sharedInstance()->event(home::kNaviGestureEvent);
-    View::animate(kSlideDuration, [&] { slideBar(distance); },
-                  [weak = weakFromThis<HomeViewController>()](bool finished) {
-                      auto self = weak.lock();
-                      if (!self || !finished) return;
-                      self->addOrRemoveMaskView();
-                      self->hideStatusStripUnlessOpen();
-                  });
+    View::animate(
+        kSlideDuration, [&] { slideBar(distance); },
+        [weak = weakFromThis<HomeViewController>()](bool finished) {
+            auto self = weak.lock();
+            if (!self || !finished) return;
+            self->addOrRemoveMaskView();
+            self->hideStatusStripUnlessOpen();
+        });
 }
 
 void HomeViewController::selectedAtIndex(ChannelView&, std::uint32_t index) {
@@ -293,8 +297,7 @@ void HomeViewController::selectChannel(const Notification& notification) {
     channel->setCtype(notified->ctype());
     // The picture style comes from the navigator's list, never from the notified record.
     if (index < channelList_.size()) channel->setIsImgPortrait(channelList_[index]->isImgPortrait());
-    if (channel->hasId(home::kPopularChannelId))
-        Analytics::sharedInstance()->event(home::kPopularChannelEvent);
+    if (channel->hasId(home::kPopularChannelId)) Analytics::sharedInstance()->event(home::kPopularChannelEvent);
     showChannelsVideosVCWithChannel(channel, true);
 }
 

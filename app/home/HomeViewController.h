@@ -31,9 +31,7 @@ class ChannelsVideosViewController;
 class CustomNavigationBar;
 class RecommendViewController;
 
-class HomeViewController : public TabSubBaseViewController,
-                           public ChannelViewDelegate,
-                           public ContainerSizeObserver {
+class HomeViewController : public TabSubBaseViewController, public ChannelViewDelegate, public ContainerSizeObserver {
     TAVO_OBJECT(HomeViewController, TabSubBaseViewController)
 public:
     using Channels = std::vector<std::shared_ptr<Channel>>;
@@ -83,7 +81,9 @@ public:
     const std::shared_ptr<CustomNavigationBar>& navBar() const { return navBar_; }
     const std::shared_ptr<platform::View>& containerView() const { return containerView_; }
     const Channels& channelList() const { return channelList_; }
-    const std::shared_ptr<platform::PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
+    const std::shared_ptr<platform::PanGestureRecognizer>& panGestureRecognizer() const {
+        return panGestureRecognizer_;
+    }
     const std::shared_ptr<RecommendViewController>& recommendVC() const { return recommendVC_; }
     const std::shared_ptr<ChannelsVideosViewController>& channelsVideosVC() const { return channelsVideosVC_; }
     std::shared_ptr<TabSubBaseViewController> selectedVC() const { return selectedVC_.lock(); }
@@ -101,17 +101,17 @@ private:
     void hideStatusStripUnlessOpen();
     platform::Control::Action action(void (HomeViewController::*method)());
 
-    std::shared_ptr<CustomNavigationBar> navBar_;                       // owned subview
-    std::shared_ptr<platform::View> containerView_;                     // owned subview; holds the shown list
-    Channels channelList_;                                              // the list the grid was built from
-    std::shared_ptr<ChannelView> channelView_;                          // owned subview, behind the bar
+    std::shared_ptr<CustomNavigationBar> navBar_;                           // owned subview
+    std::shared_ptr<platform::View> containerView_;                         // owned subview; holds the shown list
+    Channels channelList_;                                                  // the list the grid was built from
+    std::shared_ptr<ChannelView> channelView_;                              // owned subview, behind the bar
     std::shared_ptr<platform::PanGestureRecognizer> panGestureRecognizer_;  // owned; on the bar
-    std::shared_ptr<RecommendViewController> recommendVC_;              // owned; made once
-    std::shared_ptr<ChannelsVideosViewController> channelsVideosVC_;    // owned; one per channel choice
-    std::weak_ptr<TabSubBaseViewController> selectedVC_;                // one of the two above
-    MaybeText selectedChannelCid_;                                      // "-1" for the home entry
-    std::shared_ptr<platform::Control> maskView_;                       // owned; over the content while open
-    std::shared_ptr<platform::View> statusBarBG_;                       // owned subview; from system 7.0 on
+    std::shared_ptr<RecommendViewController> recommendVC_;                  // owned; made once
+    std::shared_ptr<ChannelsVideosViewController> channelsVideosVC_;        // owned; one per channel choice
+    std::weak_ptr<TabSubBaseViewController> selectedVC_;                    // one of the two above
+    MaybeText selectedChannelCid_;                                          // "-1" for the home entry
+    std::shared_ptr<platform::Control> maskView_;                           // owned; over the content while open
+    std::shared_ptr<platform::View> statusBarBG_;                           // owned subview; from system 7.0 on
     bool needToTop_ = false;
     bool needUpdateChannelView_ = false;
     platform::Subscriptions subscriptions_;

@@ -34,8 +34,7 @@ void IconAndTitleItemView::setImageWithURL(const std::string& url) {
     std::weak_ptr<ImageView> weakIcon = icon_;
     ImageViewLoading::setImageWithURL(icon_, url, placeholderImage_, [weakIcon](const ImageLoadResult& result) {
         auto icon = weakIcon.lock();
-        if (!icon || !result.image || result.cacheType != ImageCacheType::None)
-            return;
+        if (!icon || !result.image || result.cacheType != ImageCacheType::None) return;
         auto fade = make<Transition>();
         fade->type = TransitionType::Fade;
         fade->duration = kFadeDuration;
@@ -46,8 +45,7 @@ void IconAndTitleItemView::setImageWithURL(const std::string& url) {
 
 void IconAndTitleItemView::setTag(int tag) {
     View::setTag(tag);
-    if (control_)
-        control_->setTag(tag);
+    if (control_) control_->setTag(tag);
 }
 
 }  // namespace tavo

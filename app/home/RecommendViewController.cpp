@@ -151,8 +151,10 @@ void RecommendViewController::refreshData() {
     TabSubBaseViewController::refreshData();
     restartTimer();
     isAutoRefresh_ = false;
-    if (Tools::isNetworkAvailableAndShowToast()) sendRequests();
-    else finishRefreshData();
+    if (Tools::isNetworkAvailableAndShowToast())
+        sendRequests();
+    else
+        finishRefreshData();
 }
 
 void RecommendViewController::autoRefreshData() {
@@ -294,9 +296,12 @@ std::shared_ptr<View> RecommendViewController::customNavigationBarTitleView() {
     auto button = make<Button>(Rect{0, 0, 54, 44});
     button->setImage(logo, ControlStateNormal);
     button->setImage(logo, ControlStateHighlighted);
-    button->addTarget(this, [weak = weakFromThis<RecommendViewController>()](Control&) {
-        if (auto self = weak.lock()) self->titleBtnAction();
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = weakFromThis<RecommendViewController>()](Control&) {
+            if (auto self = weak.lock()) self->titleBtnAction();
+        },
+        ControlEventTouchUpInside);
     return button;
 }
 
@@ -343,7 +348,8 @@ void RecommendViewController::selectedAtIndex(SectionHearderView&, std::uint32_t
     }
     auto app = AppContext::shared();
     auto navigation = app ? app->rootNavigationController() : nullptr;
-    if (auto tabs = std::dynamic_pointer_cast<CustomTabViewController>(navigation ? navigation->topViewController() : nullptr))
+    if (auto tabs =
+            std::dynamic_pointer_cast<CustomTabViewController>(navigation ? navigation->topViewController() : nullptr))
         tabs->setSelectedIndex(kUserCenterTab);
     analytics->event(home::kChannelMoreEvent, home::kInterestsLabel);
 }

@@ -102,10 +102,10 @@ private:
     void showLoadingOverlay();
     void showFailureOverlay();
 
-    std::shared_ptr<ChannelsVideosDataSource> source_;     // owned; the table's data source
-    std::vector<std::shared_ptr<Video>> topRecommend_;     // the banner's videos
-    std::shared_ptr<TopRecommendView> topRecommendView_;   // owned; the table's header view
-    std::shared_ptr<platform::Timer> timer_;               // the pending automatic refresh
+    std::shared_ptr<ChannelsVideosDataSource> source_;    // owned; the table's data source
+    std::vector<std::shared_ptr<Video>> topRecommend_;    // the banner's videos
+    std::shared_ptr<TopRecommendView> topRecommendView_;  // owned; the table's header view
+    std::shared_ptr<platform::Timer> timer_;              // the pending automatic refresh
     bool viewIsShow_ = false;
     bool needsReload_ = false;
     bool isAutoRefresh_ = false;

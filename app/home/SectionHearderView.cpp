@@ -17,9 +17,12 @@ std::shared_ptr<SectionHearderView> SectionHearderView::initWithFrame(const Rect
     // The "more" picture sits at the header's right end whatever its width.
     button->setImageEdgeInsets({11, 8, 0, frame.width() - 311});
     button->setExclusiveTouch(true);
-    button->addTarget(header.get(), [weak = std::weak_ptr(header)](Control& sender) {
-        if (auto self = weak.lock()) self->action(sender);
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        header.get(),
+        [weak = std::weak_ptr(header)](Control& sender) {
+            if (auto self = weak.lock()) self->action(sender);
+        },
+        ControlEventTouchUpInside);
     header->bgBtn_ = button;
     header->addSubview(button);
 
@@ -40,8 +43,7 @@ void SectionHearderView::setTag(int tag) {
 }
 
 void SectionHearderView::action(Control& sender) {
-    if (auto delegate = delegate_.lock())
-        delegate->selectedAtIndex(*this, static_cast<std::uint32_t>(sender.tag()));
+    if (auto delegate = delegate_.lock()) delegate->selectedAtIndex(*this, static_cast<std::uint32_t>(sender.tag()));
 }
 
 }  // namespace tavo

@@ -148,7 +148,8 @@ void TopRecommendView::updateTitle() {
 }
 
 void TopRecommendView::didChicked(Control& pageButton) {
-    if (auto delegate = delegate_.lock()) delegate->selectedAtIndex(*this, static_cast<std::uint32_t>(pageButton.tag()));
+    if (auto delegate = delegate_.lock())
+        delegate->selectedAtIndex(*this, static_cast<std::uint32_t>(pageButton.tag()));
 }
 
 void TopRecommendView::scrollViewWillBeginDragging(ScrollView&) { stopTimer(); }

@@ -63,16 +63,14 @@ void VideoItemView::buildSubviews() {
 
     std::weak_ptr<VideoItemView> weak = weakFromThis<VideoItemView>();
     longPressGestureRecognizer_ = make<LongPressGestureRecognizer>([weak](GestureRecognizer& recognizer) {
-        if (auto tile = weak.lock())
-            tile->handleLongPressGestureRecognizer(recognizer);
+        if (auto tile = weak.lock()) tile->handleLongPressGestureRecognizer(recognizer);
     });
     longPressGestureRecognizer_->setDelegate(weak);
     addGestureRecognizer(longPressGestureRecognizer_);
 }
 
 void VideoItemView::setStyle(int style) {
-    if (style == style_)
-        return;
+    if (style == style_) return;
     style_ = style;
     double width = bounds().width();
     double picture = pictureHeight();
@@ -150,8 +148,7 @@ void VideoItemView::addDeleteTarget(const void* target, Control::Action action) 
 
 void VideoItemView::setTag(int tag) {
     IconAndTitleItemView::setTag(tag);
-    if (deleteBtn_)
-        deleteBtn_->setTag(tag);
+    if (deleteBtn_) deleteBtn_->setTag(tag);
 }
 
 void VideoItemView::handleLongPressGestureRecognizer(GestureRecognizer& recognizer) {

@@ -56,13 +56,13 @@ private:
     int style_ = 0;
     bool editing_ = false;
     // All owned subviews; main thread.
-    std::shared_ptr<platform::ImageView> bgView_;          // the grey frame, lowest
-    std::shared_ptr<platform::View> mask_;                 // the update strip
-    std::shared_ptr<platform::Label> maskLabel_;           // inside the strip
-    std::shared_ptr<platform::Label> operaTitleLabel_;     // the series title
-    std::shared_ptr<platform::ImageView> albumBack_;       // behind the picture, albums only
-    std::shared_ptr<platform::ImageView> logo_;            // the album badge, added on first album
-    std::shared_ptr<platform::Button> deleteBtn_;          // over the picture, edit mode only
+    std::shared_ptr<platform::ImageView> bgView_;                              // the grey frame, lowest
+    std::shared_ptr<platform::View> mask_;                                     // the update strip
+    std::shared_ptr<platform::Label> maskLabel_;                               // inside the strip
+    std::shared_ptr<platform::Label> operaTitleLabel_;                         // the series title
+    std::shared_ptr<platform::ImageView> albumBack_;                           // behind the picture, albums only
+    std::shared_ptr<platform::ImageView> logo_;                                // the album badge, added on first album
+    std::shared_ptr<platform::Button> deleteBtn_;                              // over the picture, edit mode only
     std::shared_ptr<platform::GestureRecognizer> longPressGestureRecognizer_;  // attached to the tile
 };
 

@@ -12,8 +12,8 @@ namespace {
 std::shared_ptr<platform::Image> stretchable(const char* name, double leftCap, double topCap) {
     auto image = platform::imageNamed(name);
     const platform::Size size = image->size();
-    return image->resizable({topCap, leftCap, std::max(0.0, size.height - topCap - 1),
-                             std::max(0.0, size.width - leftCap - 1)});
+    return image->resizable(
+        {topCap, leftCap, std::max(0.0, size.height - topCap - 1), std::max(0.0, size.width - leftCap - 1)});
 }
 
 platform::TextLook greyBold(double size) {

@@ -12,8 +12,8 @@ void AnimationGroup::apply(platform::LayerState& state, double progress) const {
         const auto current = state.value(child->keyPath);
         if (!current) continue;
         const double share = child->duration > 0 ? std::clamp(elapsed / child->duration, 0.0, 1.0) : 1.0;
-        state.setValue(child->keyPath, platform::interpolate(child->from.value_or(*current), child->to.value_or(*current),
-                                                             child->curve.value(share)));
+        state.setValue(child->keyPath, platform::interpolate(child->from.value_or(*current),
+                                                             child->to.value_or(*current), child->curve.value(share)));
     }
 }
 

@@ -45,7 +45,7 @@ public:
     // Shrinks the bounds to nothing and moves to `point` within 0.5 s, in a 5-second group.
     // The width and height are not used.
     static std::shared_ptr<AnimationGroup> getCAAnimationGroupForPoint(platform::Point point, double width,
-                                                                        double height);
+                                                                       double height);
 };
 
 }  // namespace tavo

@@ -8,8 +8,7 @@ using namespace platform;
 
 namespace {
 void connect(Button& button, const void* target, ControlsUtil::Action action) {
-    if (target && action)
-        button.addTarget(target, std::move(action), ControlEventTouchUpInside);
+    if (target && action) button.addTarget(target, std::move(action), ControlEventTouchUpInside);
 }
 
 // Process-wide, never emptied; main thread only.
@@ -46,7 +45,8 @@ std::shared_ptr<TextView> ControlsUtil::textViewWithFrame(const Rect& frame, std
 }
 
 std::shared_ptr<Button> ControlsUtil::buttonWithFrame(const Rect& frame, std::string title, const Font& font,
-                                                      const Color& titleColorNormal, std::shared_ptr<Image> bgImageNormal,
+                                                      const Color& titleColorNormal,
+                                                      std::shared_ptr<Image> bgImageNormal,
                                                       std::shared_ptr<Image> bgImageHighlighted, const void* target,
                                                       Action touchAction) {
     auto button = make<Button>(frame);
@@ -74,11 +74,9 @@ std::shared_ptr<Button> ControlsUtil::buttonWithFrame(const Rect& frame, std::sh
 std::shared_ptr<Image> ControlsUtil::imageFromColor(const Color& color, std::string_view cacheKey) {
     auto& cache = colorImageCache();
     if (!cacheKey.empty())
-        if (auto found = cache.find(cacheKey); found != cache.end())
-            return found->second;
+        if (auto found = cache.find(cacheKey); found != cache.end()) return found->second;
     auto image = Image::filled({1, 1}, 1, color);
-    if (!cacheKey.empty())
-        cache.emplace(std::string(cacheKey), image);
+    if (!cacheKey.empty()) cache.emplace(std::string(cacheKey), image);
     return image;
 }
 

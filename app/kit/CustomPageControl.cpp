@@ -26,18 +26,15 @@ std::shared_ptr<CustomPageControl> CustomPageControl::tagPageDots(const Rect& fr
 }
 
 void CustomPageControl::setNumberOfPages(int count) {
-    if (count > maxNumberOfPages_)
-        return;
+    if (count > maxNumberOfPages_) return;
     setHidden(count < 2);
     numberOfPages_ = count;
-    if (currentPage_ > count - 1)
-        setCurrentPage(count - 1);
+    if (currentPage_ > count - 1) setCurrentPage(count - 1);
     setNeedsDisplay();
 }
 
 void CustomPageControl::setCurrentPage(int page) {
-    if (page >= numberOfPages_)
-        page = numberOfPages_ - 1;
+    if (page >= numberOfPages_) page = numberOfPages_ - 1;
     currentPage_ = std::max(page, 0);
     setNeedsDisplay();
 }
@@ -54,8 +51,7 @@ void CustomPageControl::setSelectedImage(std::shared_ptr<Image> image) {
 
 std::vector<Point> CustomPageControl::dotOrigins() const {
     std::vector<Point> origins;
-    if (numberOfPages_ < 1)
-        return origins;
+    if (numberOfPages_ < 1) return origins;
     Size selected = selectedImage_ ? selectedImage_->size() : Size{};
     Size normal = normalImage_ ? normalImage_->size() : Size{};
     double width = bounds().width();
@@ -74,8 +70,7 @@ void CustomPageControl::draw(GraphicsContext& context, const Rect&) {
     auto origins = dotOrigins();
     for (int page = 0; page < static_cast<int>(origins.size()); ++page) {
         const auto& picture = page == currentPage_ ? selectedImage_ : normalImage_;
-        if (picture)
-            context.drawImage(*picture, {origins[page], picture->size()});
+        if (picture) context.drawImage(*picture, {origins[page], picture->size()});
     }
 }
 

@@ -21,9 +21,7 @@ void moveX(ImageView& view, double x) {
 }
 }  // namespace
 
-std::shared_ptr<CustomSwitch> CustomSwitch::customSwitch() {
-    return initWithFrame(kWindow);
-}
+std::shared_ptr<CustomSwitch> CustomSwitch::customSwitch() { return initWithFrame(kWindow); }
 
 std::shared_ptr<CustomSwitch> CustomSwitch::initWithFrame(const Rect& frame) {
     auto view = make<CustomSwitch>();
@@ -42,10 +40,12 @@ std::shared_ptr<CustomSwitch> CustomSwitch::initWithFrame(const Rect& frame) {
     edge->setImage(imageNamed("btn_switch_edge2_p5"));
     view->container_->addSubview(edge);
     auto button = make<Button>(Rect{0, 0, 87, 42});
-    button->addTarget(view.get(), [weak = view->weakFromThis<CustomSwitch>()](Control&) {
-        if (auto self = weak.lock())
-            self->changeStatus();
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        view.get(),
+        [weak = view->weakFromThis<CustomSwitch>()](Control&) {
+            if (auto self = weak.lock()) self->changeStatus();
+        },
+        ControlEventTouchUpInside);
     view->container_->addSubview(button);
     view->setOn(true, false);
     return view;

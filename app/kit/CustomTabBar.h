@@ -45,9 +45,9 @@ protected:
     void assembleSubviews() override;
 
 private:
-    std::shared_ptr<platform::ImageView> backgroundView_;  // owned subview
+    std::shared_ptr<platform::ImageView> backgroundView_;     // owned subview
     std::vector<std::shared_ptr<platform::Button>> buttons_;  // owned subviews; tag = index
-    std::weak_ptr<CustomTabBarDelegate> delegate_;         // the tab container
+    std::weak_ptr<CustomTabBarDelegate> delegate_;            // the tab container
 };
 
 }  // namespace tavo

@@ -10,8 +10,8 @@ void CustomTabViewController::setViewControllers(Screens controllers) {
     if (!containerView_) {
         const auto& root = view();
         setContainerSizeHeight(static_cast<float>(root->bounds().height() - CustomTabBar::kHeight));
-        containerView_ = platform::make<platform::View>(
-            platform::Rect{0, 0, root->bounds().width(), containerSizeHeight()});
+        containerView_ =
+            platform::make<platform::View>(platform::Rect{0, 0, root->bounds().width(), containerSizeHeight()});
         containerView_->setClipsToBounds(true);
         root->addSubview(containerView_);
     }
@@ -22,9 +22,9 @@ void CustomTabViewController::setViewControllers(Screens controllers) {
 void CustomTabViewController::setTabBarImageArray(const platform::Array& imageArray) {
     if (tabBar_) tabBar_->removeFromSuperview();
     const auto& root = view();
-    tabBar_ = platform::make<CustomTabBar>(
-        platform::Rect{0, root->bounds().height() - CustomTabBar::kHeight, root->bounds().width(), CustomTabBar::kHeight},
-        imageArray);
+    tabBar_ = platform::make<CustomTabBar>(platform::Rect{0, root->bounds().height() - CustomTabBar::kHeight,
+                                                          root->bounds().width(), CustomTabBar::kHeight},
+                                           imageArray);
     tabBar_->setDelegate(std::dynamic_pointer_cast<CustomTabBarDelegate>(sharedFromThis<platform::Object>()));
     root->addSubview(tabBar_);
 }

@@ -51,11 +51,11 @@ protected:
     virtual std::string tabEventName(unsigned index) const { return {}; }
 
 private:
-    Screens viewControllers_;                 // owned; also the children
-    std::shared_ptr<CustomTabBar> tabBar_;    // owned subview
+    Screens viewControllers_;                        // owned; also the children
+    std::shared_ptr<CustomTabBar> tabBar_;           // owned subview
     std::shared_ptr<platform::View> containerView_;  // owned subview: the content area
     unsigned selectedIndex_ = 0;
-    platform::Observable<float> containerSizeHeight_{0};  // main thread
+    platform::Observable<float> containerSizeHeight_{0};       // main thread
     std::weak_ptr<CustomTabViewControllerDelegate> delegate_;  // none in this app
 };
 

@@ -11,7 +11,7 @@ struct Figures {
     std::uint64_t total = 0, free = 0, resident = 0, virtualSize = 0;
     float cpu = 0;
     std::map<std::string, std::uint64_t> busyByThread;  // ticks at the last refresh
-    double lastRefresh = 0;                              // seconds since boot
+    double lastRefresh = 0;                             // seconds since boot
 };
 Figures& figures() {
     static Figures instance;

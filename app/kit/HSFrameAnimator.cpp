@@ -33,7 +33,8 @@ void HSFrameAnimator::deregisterSprite(const std::shared_ptr<platform::Layer>& l
 void HSFrameAnimator::startTimer() {
     if (timer_) timer_->invalidate();
     timer_ = platform::RunLoop::main().scheduleTimer(
-        framerate_, true, [weak = weakFromThis<HSFrameAnimator>()](platform::Timer&) {
+        framerate_, true,
+        [weak = weakFromThis<HSFrameAnimator>()](platform::Timer&) {
             if (auto self = weak.lock()) self->advanceFrame();
         },
         this);
@@ -60,8 +61,10 @@ void HSFrameAnimator::advanceFrame() {
         sprite->sprite->setContents(shown ? found->second[sprite->frame] : nullptr);
         ++sprite->frame;
         if (static_cast<std::size_t>(sprite->frame) != count) continue;
-        if (sprite->animationMode == HSSprite::Loop) sprite->frame = 0;
-        else if (sprite->animationMode == HSSprite::PlayOnce) finished_.push_back(sprite);
+        if (sprite->animationMode == HSSprite::Loop)
+            sprite->frame = 0;
+        else if (sprite->animationMode == HSSprite::PlayOnce)
+            finished_.push_back(sprite);
     }
     platform::Transaction::commit();
 

@@ -58,7 +58,7 @@ private:
     std::int32_t spriteCounter_ = 0;
     std::map<std::int32_t, std::shared_ptr<HSSprite>> sprites_;
     std::map<std::string, Images> textures_;
-    std::vector<std::shared_ptr<HSSprite>> finished_;  // of the current tick
+    std::vector<std::shared_ptr<HSSprite>> finished_;    // of the current tick
     std::shared_ptr<HSFrameAnimatorCallback> callback_;  // retained
     std::shared_ptr<platform::Timer> timer_;
 };

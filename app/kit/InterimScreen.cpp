@@ -19,9 +19,12 @@ void InterimScreen::viewDidLoad() {
     auto frame = navigationBarView_->frame();
     navigationBarView_->setFrame({0, statusBarOffset(), root->bounds().width(), frame.height()});
     navigationBarView_->titleLabel()->setText(title());
-    navigationBarView_->backBtn()->addTarget(this, [weak = weakFromThis<InterimScreen>()](platform::Control&) {
-        if (auto self = weak.lock()) self->goBack();
-    }, platform::ControlEventTouchUpInside);
+    navigationBarView_->backBtn()->addTarget(
+        this,
+        [weak = weakFromThis<InterimScreen>()](platform::Control&) {
+            if (auto self = weak.lock()) self->goBack();
+        },
+        platform::ControlEventTouchUpInside);
     root->addSubview(navigationBarView_);
 }
 

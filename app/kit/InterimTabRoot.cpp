@@ -18,8 +18,7 @@ void InterimTabRoot::viewDidLoad() {
     VQBaseViewController::viewDidLoad();
     const auto& root = view();
     root->setBackgroundColor(platform::Color::whiteColor());
-    titleLabel_ = platform::make<platform::Label>(
-        platform::Rect{0, statusBarOffset(), root->bounds().width(), 44});
+    titleLabel_ = platform::make<platform::Label>(platform::Rect{0, statusBarOffset(), root->bounds().width(), 44});
     titleLabel_->setText(title());
     titleLabel_->setTextAlignment(platform::TextAlignment::Center);
     titleLabel_->setFont(platform::Font::boldSystemFont(18));
@@ -43,7 +42,8 @@ std::shared_ptr<platform::Button> InterimTabRoot::addEntry(const std::string& ti
     entry->setTitle(title, platform::ControlStateNormal);
     entry->setTitleColor(platform::Color::hex(0x333333), platform::ControlStateNormal);
     entry->setTitleColor(platform::Color::hex(0x179eed), platform::ControlStateHighlighted);
-    entry->addTarget(this, [open = std::move(open)](platform::Control&) { open(); }, platform::ControlEventTouchUpInside);
+    entry->addTarget(
+        this, [open = std::move(open)](platform::Control&) { open(); }, platform::ControlEventTouchUpInside);
     root->addSubview(entry);
     entries_.push_back(entry);
     return entry;

@@ -24,8 +24,7 @@ std::shared_ptr<KeyBoardTopBar> KeyBoardTopBar::init() {
     // The toolbar may outlive the bar in a screen's view: its items hold the bar weakly.
     auto call = [weak = bar->weakFromThis<KeyBoardTopBar>()](void (KeyBoardTopBar::*operation)()) {
         return [weak, operation](BarButtonItem&) {
-            if (auto self = weak.lock())
-                (self.get()->*operation)();
+            if (auto self = weak.lock()) (self.get()->*operation)();
         };
     };
     bar->prevButtonItem_ = BarButtonItem::withTitle(shell::kKeyboardPrevious, call(&KeyBoardTopBar::showPrevious));
@@ -48,8 +47,7 @@ KeyBoardTopBar::~KeyBoardTopBar() {
 }
 
 void KeyBoardTopBar::registerKeyboardEvent() {
-    if (registered_)
-        return;
+    if (registered_) return;
     auto& center = NotificationCenter::defaultCenter();
     auto onShow = [this](const Notification& notification) { keyboardDidShow(notification); };
     observations_.push_back(center.addObserver(this, kKeyboardDidShowNotification, nullptr, onShow));
@@ -59,8 +57,7 @@ void KeyBoardTopBar::registerKeyboardEvent() {
 }
 
 void KeyBoardTopBar::unregisterKeyboardEvent() {
-    if (!registered_)
-        return;
+    if (!registered_) return;
     observations_.clear();
     registered_ = false;
 }
@@ -97,21 +94,17 @@ void KeyBoardTopBar::moveTo(int index) {
 
 void KeyBoardTopBar::showPrevious() {
     int index = currentIndex();
-    if (index > 0)
-        moveTo(index - 1);
+    if (index > 0) moveTo(index - 1);
 }
 
 void KeyBoardTopBar::showNext() {
     int index = currentIndex();
-    if (index >= 0 && index < int(textFields_.size()) - 1)
-        moveTo(index + 1);
+    if (index >= 0 && index < int(textFields_.size()) - 1) moveTo(index + 1);
 }
 
 void KeyBoardTopBar::hiddenKeyBoard() {
-    if (auto delegate = delegate_.lock())
-        delegate->resetView();
-    if (currentTextField_)
-        currentTextField_->resignFirstResponder();
+    if (auto delegate = delegate_.lock()) delegate->resetView();
+    if (currentTextField_) currentTextField_->resignFirstResponder();
     View::animate(kHideDuration, [this] { view_->setFrame({0, 800, 320, Toolbar::kHeight}); });
     unregisterKeyboardEvent();
 }

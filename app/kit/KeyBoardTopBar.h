@@ -36,7 +36,9 @@ public:
     void showNext();
     void hiddenKeyBoard();
 
-    void setTextFieldsArray(std::vector<std::shared_ptr<platform::TextField>> fields) { textFields_ = std::move(fields); }
+    void setTextFieldsArray(std::vector<std::shared_ptr<platform::TextField>> fields) {
+        textFields_ = std::move(fields);
+    }
     void setAllowShowPreAndNext(bool allow) { allowShowPreAndNext_ = allow; }
     void setIsInNavigationController(bool inside) { isInNavigationController_ = inside; }
     void setDelegate(std::weak_ptr<KeyBoardTopBarDelegate> delegate) { delegate_ = std::move(delegate); }

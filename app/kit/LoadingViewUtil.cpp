@@ -26,13 +26,12 @@ std::shared_ptr<View> LoadingViewUtil::indicator(View& view, const std::optional
     if (text) {
         Font font = Font::boldSystemFont(12);
         double textWidth = std::ceil(TextLayout::measure(*text, font).width);
-        indicator->addSubview(ControlsUtil::labelWithFrame({kTextX, 11, textWidth, 12}, *text,
-                                                           Color::white(92 / 255.0), font, Color::clear()));
+        indicator->addSubview(ControlsUtil::labelWithFrame({kTextX, 11, textWidth, 12}, *text, Color::white(92 / 255.0),
+                                                           font, Color::clear()));
         w += textWidth + kTextGap;
     }
     double top = y;
-    if (std::isnan(y) || y < 0)
-        top = (view.bounds().height() - h) / 2;
+    if (std::isnan(y) || y < 0) top = (view.bounds().height() - h) / 2;
     indicator->setFrame({(view.bounds().width() - w) / 2, top, w, h});
     indicator->setTag(kTag);
     return indicator;
@@ -55,8 +54,7 @@ std::shared_ptr<View> LoadingViewUtil::showLoadingViewForWebView(View& view, con
 }
 
 void LoadingViewUtil::dismissLoadingViewForView(View& view) {
-    if (auto tagged = view.viewWithTag(kTag))
-        tagged->removeFromSuperview();
+    if (auto tagged = view.viewWithTag(kTag)) tagged->removeFromSuperview();
 }
 
 }  // namespace tavo

@@ -18,8 +18,7 @@ void reset(Layer& arrow, bool hidden) {
     Transaction::setDisableActions(true);
     arrow.setHidden(hidden);
     // A turn back that is still showing keeps going: only a turned arrow is reset.
-    if (!hidden && !(arrow.transform() == AffineTransform::identity()))
-        arrow.setTransform(AffineTransform::identity());
+    if (!hidden && !(arrow.transform() == AffineTransform::identity())) arrow.setTransform(AffineTransform::identity());
     Transaction::commit();
 }
 

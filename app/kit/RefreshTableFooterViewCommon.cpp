@@ -31,14 +31,11 @@ std::shared_ptr<Label> line(Rect frame, const Font& font, const Color& color) {
     return label;
 }
 
-void setInset(ScrollView& scrollView, double bottom) {
-    scrollView.setContentInset({0, 0, bottom, 0});
-}
+void setInset(ScrollView& scrollView, double bottom) { scrollView.setContentInset({0, 0, bottom, 0}); }
 }  // namespace
 
-std::shared_ptr<RefreshTableFooterViewCommon> RefreshTableFooterViewCommon::initWithFrame(const Rect& frame,
-                                                                                         std::string_view arrowImageName,
-                                                                                         const Color& textColor) {
+std::shared_ptr<RefreshTableFooterViewCommon> RefreshTableFooterViewCommon::initWithFrame(
+    const Rect& frame, std::string_view arrowImageName, const Color& textColor) {
     auto view = make<RefreshTableFooterViewCommon>();
     view->setFrame(frame);
     view->setAutoresizingMask(AutoresizingFlexibleWidth);
@@ -76,13 +73,11 @@ void RefreshTableFooterViewCommon::refreshLastUpdatedDate() {
 
 void RefreshTableFooterViewCommon::setState(int state) {
     static const char* const texts[] = {"松开即可加载...", "上拉加载数据...", "正在加载数据..."};
-    if (state >= 0 && state <= 2)
-        statusLabel_->setText(Bundle::main()->localizedString(texts[state]));
+    if (state >= 0 && state <= 2) statusLabel_->setText(Bundle::main()->localizedString(texts[state]));
     if (state == 0) {
         RefreshArrow::turn(*arrowImage_, std::numbers::pi);
     } else if (state == 1) {
-        if (state_ == 0)
-            RefreshArrow::turn(*arrowImage_, 0);
+        if (state_ == 0) RefreshArrow::turn(*arrowImage_, 0);
         activityView_->stopAnimating();
         RefreshArrow::reset(*arrowImage_, false);
         refreshLastUpdatedDate();
@@ -108,8 +103,7 @@ void RefreshTableFooterViewCommon::refreshScrollViewDidScroll(ScrollView& scroll
         setInset(scrollView, std::clamp(scrollView.contentOffset().y, 0.0, kLoadingInset));
         return;
     }
-    if (!scrollView.isDragging())
-        return;
+    if (!scrollView.isDragging()) return;
     bool loading = isDelegateLoading();
     double r = reach(scrollView);
     double c = scrollView.contentSize().height;
@@ -117,8 +111,7 @@ void RefreshTableFooterViewCommon::refreshScrollViewDidScroll(ScrollView& scroll
         setState(1);
     else if (state_ == 1 && r > c && !loading)
         setState(0);
-    if (scrollView.contentInset().top != 0)
-        setInset(scrollView, 0);
+    if (scrollView.contentInset().top != 0) setInset(scrollView, 0);
 }
 
 void RefreshTableFooterViewCommon::refreshScrollViewDidEndDragging(ScrollView& scrollView) {
@@ -127,8 +120,7 @@ void RefreshTableFooterViewCommon::refreshScrollViewDidEndDragging(ScrollView& s
     double r = reach(scrollView);
     setInset(scrollView, 0);
     if (r >= scrollView.contentSize().height && !loading) {
-        if (auto host = delegate_.lock())
-            host->refreshTableDidTriggerRefresh(2);
+        if (auto host = delegate_.lock()) host->refreshTableDidTriggerRefresh(2);
         setState(2);
         View::animate(0.2, [&] { setInset(scrollView, kLoadingInset); });
     }

@@ -22,7 +22,9 @@ public:
     virtual void refreshTableDidTriggerRefresh(int position) {}
     virtual bool refreshTableDataSourceIsLoading(platform::View& view) { return false; }
     // Nothing: the host keeps no time of the last load.
-    virtual std::optional<platform::Date> refreshTableDataSourceLastUpdated(platform::View& view) { return std::nullopt; }
+    virtual std::optional<platform::Date> refreshTableDataSourceLastUpdated(platform::View& view) {
+        return std::nullopt;
+    }
 };
 
 class RefreshTableFooterViewCommon : public platform::View {
@@ -53,10 +55,10 @@ private:
     // How far the view's threshold point reaches: offset + 250, less the short-screen margin.
     static double reach(const platform::ScrollView& scrollView);
 
-    std::weak_ptr<RefreshTableCommonDelegate> delegate_;       // the host list
-    std::shared_ptr<platform::Label> lastUpdatedLabel_;        // owned subview
-    std::shared_ptr<platform::Label> statusLabel_;             // owned subview
-    std::shared_ptr<platform::Layer> arrowImage_;              // owned sublayer
+    std::weak_ptr<RefreshTableCommonDelegate> delegate_;             // the host list
+    std::shared_ptr<platform::Label> lastUpdatedLabel_;              // owned subview
+    std::shared_ptr<platform::Label> statusLabel_;                   // owned subview
+    std::shared_ptr<platform::Layer> arrowImage_;                    // owned sublayer
     std::shared_ptr<platform::ActivityIndicatorView> activityView_;  // owned subview
     int state_ = 1;
 };

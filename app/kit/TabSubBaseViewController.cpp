@@ -13,10 +13,8 @@ TabSubBaseViewController::~TabSubBaseViewController() {
         tableView_->setDataSource({});
         tableView_->setDelegate({});
     }
-    if (refreshView_)
-        refreshView_->setDelegate({});
-    if (footerView_)
-        footerView_->setDelegate({});
+    if (refreshView_) refreshView_->setDelegate({});
+    if (footerView_) footerView_->setDelegate({});
 }
 
 void TabSubBaseViewController::viewDidLoad() {
@@ -28,15 +26,13 @@ void TabSubBaseViewController::viewDidLoad() {
     tableView_->setDelegate(weakFromThis<TabSubBaseViewController>());
     root->addSubview(tableView_);
     Rect frame = root->frame();
-    refreshView_ = VQRefreshTableHeaderView::initWithFrame(
-        {0, -tableView_->bounds().height(), frame.width(), frame.height()});
+    refreshView_ =
+        VQRefreshTableHeaderView::initWithFrame({0, -tableView_->bounds().height(), frame.width(), frame.height()});
     refreshView_->setDelegate(weakFromThis<TabSubBaseViewController>());
     tableView_->addSubview(refreshView_);
 }
 
-void TabSubBaseViewController::refreshData() {
-    refreshReloading_ = true;
-}
+void TabSubBaseViewController::refreshData() { refreshReloading_ = true; }
 
 void TabSubBaseViewController::finishRefreshData() {
     refreshReloading_ = false;
@@ -44,14 +40,11 @@ void TabSubBaseViewController::finishRefreshData() {
     tableView_->reloadData();
 }
 
-void TabSubBaseViewController::loadMoreData() {
-    moreReloading_ = true;
-}
+void TabSubBaseViewController::loadMoreData() { moreReloading_ = true; }
 
 void TabSubBaseViewController::finishLoadMoreData() {
     moreReloading_ = false;
-    if (footerView_)
-        footerView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*tableView_);
+    if (footerView_) footerView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*tableView_);
     tableView_->reloadData();
     removeFooterView();
 }
@@ -59,25 +52,23 @@ void TabSubBaseViewController::finishLoadMoreData() {
 void TabSubBaseViewController::setFooterView() {
     double y = std::max(tableView_->contentSize().height, tableView_->frame().height());
     if (!footerView_) {
-        footerView_ = VQRefreshTableFooterView::initWithFrame({0, y, tableView_->frame().width(), view()->frame().height()});
+        footerView_ =
+            VQRefreshTableFooterView::initWithFrame({0, y, tableView_->frame().width(), view()->frame().height()});
         footerView_->setDelegate(weakFromThis<TabSubBaseViewController>());
         return;
     }
     footerView_->setFrame({0, y, tableView_->frame().width(), view()->bounds().height()});
-    if (!footerView_->superview())
-        tableView_->addSubview(footerView_);
+    if (!footerView_->superview()) tableView_->addSubview(footerView_);
 }
 
 void TabSubBaseViewController::removeFooterView() {
-    if (footerView_ && footerView_->superview())
-        footerView_->removeFromSuperview();
+    if (footerView_ && footerView_->superview()) footerView_->removeFromSuperview();
 }
 
 void TabSubBaseViewController::setViewHeight(float height) {
     Rect frame = view()->frame();
     view()->setFrame({frame.x(), frame.y(), frame.width(), height});
-    if (tableView_)
-        tableView_->setFrame(view()->bounds());
+    if (tableView_) tableView_->setFrame(view()->bounds());
 }
 
 std::shared_ptr<TableViewCell> TabSubBaseViewController::cellForSection(std::size_t section, std::size_t row) const {
@@ -101,32 +92,25 @@ void TabSubBaseViewController::vqRefreshTableHeaderDidTriggerRefresh(View& view)
 }
 
 bool TabSubBaseViewController::vqRefreshTableHeaderDataSourceIsLoading(View& view) {
-    if (&view == refreshView_.get())
-        return refreshReloading_;
-    if (&view == footerView_.get())
-        return moreReloading_;
+    if (&view == refreshView_.get()) return refreshReloading_;
+    if (&view == footerView_.get()) return moreReloading_;
     return false;
 }
 
 void TabSubBaseViewController::scrollViewDidScroll(ScrollView& scrollView) {
-    if (!isOwnTable(scrollView))
-        return;
+    if (!isOwnTable(scrollView)) return;
     refreshView_->vqRefreshScrollViewDidScroll(scrollView);
     if (shouldLoadMore())
         setFooterView();
     else
         removeFooterView();
-    if (!moreReloading_ && footerView_)
-        footerView_->vqRefreshScrollViewDidScroll(scrollView);
+    if (!moreReloading_ && footerView_) footerView_->vqRefreshScrollViewDidScroll(scrollView);
 }
 
 void TabSubBaseViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (!isOwnTable(scrollView))
-        return;
-    if (!refreshReloading_)
-        refreshView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    if (shouldLoadMore() && !moreReloading_ && footerView_)
-        footerView_->vqRefreshScrollViewDidEndDragging(scrollView);
+    if (!isOwnTable(scrollView)) return;
+    if (!refreshReloading_) refreshView_->vqRefreshScrollViewDidEndDragging(scrollView);
+    if (shouldLoadMore() && !moreReloading_ && footerView_) footerView_->vqRefreshScrollViewDidEndDragging(scrollView);
 }
 
 }  // namespace tavo

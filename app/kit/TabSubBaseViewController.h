@@ -79,9 +79,9 @@ public:
 private:
     bool isOwnTable(const platform::ScrollView& scrollView) const { return &scrollView == tableView_.get(); }
 
-    std::shared_ptr<platform::TableView> tableView_;                // owned; fills the view
-    std::shared_ptr<VQRefreshTableHeaderView> refreshView_;          // owned; a subview of the table
-    std::shared_ptr<VQRefreshTableFooterView> footerView_;           // owned; in the table only while more may come
+    std::shared_ptr<platform::TableView> tableView_;         // owned; fills the view
+    std::shared_ptr<VQRefreshTableHeaderView> refreshView_;  // owned; a subview of the table
+    std::shared_ptr<VQRefreshTableFooterView> footerView_;   // owned; in the table only while more may come
     bool refreshReloading_ = false;
     bool moreReloading_ = false;
 };

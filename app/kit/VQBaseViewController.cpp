@@ -11,9 +11,7 @@ namespace {
 constexpr float kStatusBarOffset = 20;
 }
 
-VQBaseViewController::VQBaseViewController() {
-    applyVersionRule();
-}
+VQBaseViewController::VQBaseViewController() { applyVersionRule(); }
 
 VQBaseViewController::VQBaseViewController(std::string interfaceName) : ViewController(std::move(interfaceName)) {
     applyVersionRule();
@@ -34,15 +32,12 @@ void VQBaseViewController::applyVersionRule() {
 
 void VQBaseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    if (isSevenOrLater())
-        return;
+    if (isSevenOrLater()) return;
     Rect frame = view()->frame();
     view()->setFrame({0, 0, frame.width(), Screen::bounds().height() - Screen::statusBarHeight()});
 }
 
-unsigned VQBaseViewController::supportedInterfaceOrientations() const {
-    return OrientationMaskPortrait;
-}
+unsigned VQBaseViewController::supportedInterfaceOrientations() const { return OrientationMaskPortrait; }
 
 bool VQBaseViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
     return orientation == InterfaceOrientation::Portrait;

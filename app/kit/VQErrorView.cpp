@@ -31,8 +31,6 @@ std::shared_ptr<Control> VQErrorView::showForView(View& view, std::string text, 
     return showCard(view, card, kTag, view.bounds(), kLift, std::move(action));
 }
 
-void VQErrorView::dismissForView(View& view) {
-    dismissTagged(view, kTag);
-}
+void VQErrorView::dismissForView(View& view) { dismissTagged(view, kTag); }
 
 }  // namespace tavo

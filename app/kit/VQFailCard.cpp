@@ -33,8 +33,7 @@ std::shared_ptr<Control> VQFailCard::showCard(View& view, std::shared_ptr<VQFail
     auto control = make<Control>(frame);
     control->setTag(tag);
     control->setBackgroundColor(Color::whiteColor());
-    if (action)
-        control->addTarget(&view, std::move(action), ControlEventTouchDown);
+    if (action) control->addTarget(&view, std::move(action), ControlEventTouchDown);
     Point centre = control->center();
     card->setCenter({centre.x, centre.y - lift});
     control->addSubview(card);
@@ -43,8 +42,7 @@ std::shared_ptr<Control> VQFailCard::showCard(View& view, std::shared_ptr<VQFail
 }
 
 void VQFailCard::dismissTagged(View& view, int tag) {
-    if (auto tagged = view.viewWithTag(tag))
-        tagged->removeFromSuperview();
+    if (auto tagged = view.viewWithTag(tag)) tagged->removeFromSuperview();
 }
 
 }  // namespace tavo

@@ -26,8 +26,8 @@ public:
     // Lays `card` (user interaction off) on a new white control with `frame` and `tag`
     // whose touch-down runs `action`, centred `lift` points above the control's centre,
     // and adds the control to `view`.
-    static std::shared_ptr<platform::Control> showCard(platform::View& view, std::shared_ptr<VQFailCard> card,
-                                                       int tag, const platform::Rect& frame, double lift,
+    static std::shared_ptr<platform::Control> showCard(platform::View& view, std::shared_ptr<VQFailCard> card, int tag,
+                                                       const platform::Rect& frame, double lift,
                                                        platform::Control::Action action);
     // The first view tagged `tag` in `view`'s tree leaves its superview.
     static void dismissTagged(platform::View& view, int tag);

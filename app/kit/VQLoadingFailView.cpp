@@ -27,8 +27,6 @@ std::shared_ptr<Control> VQLoadingFailView::showForView(View& view, Control::Act
     return showCard(view, initWithFrame({}), kTag, frame, kLift + d, std::move(action));
 }
 
-void VQLoadingFailView::dismissForView(View& view) {
-    dismissTagged(view, kTag);
-}
+void VQLoadingFailView::dismissForView(View& view) { dismissTagged(view, kTag); }
 
 }  // namespace tavo

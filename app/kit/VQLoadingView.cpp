@@ -30,21 +30,18 @@ void VQLoadingView::assemble() {
 }
 
 void VQLoadingView::startAnimating() {
-    if (animating_)
-        return;
+    if (animating_) return;
     animating_ = true;
     animating();
 }
 
 void VQLoadingView::stopAnimating() {
     animating_ = false;
-    if (fouse_)
-        fouse_->layer()->removeAllAnimations();
+    if (fouse_) fouse_->layer()->removeAllAnimations();
 }
 
 void VQLoadingView::animating() {
-    if (!fouse_)
-        return;
+    if (!fouse_) return;
     auto turn = make<BasicAnimation>();
     turn->keyPath = "transform.rotation.z";
     turn->to = AnimatableValue{2 * std::numbers::pi_v<float>};
@@ -53,8 +50,7 @@ void VQLoadingView::animating() {
     turn->repeatCount = Animation::kForever;
     turn->onStop = [weak = weakFromThis<VQLoadingView>()](Animation&, bool) {
         auto self = weak.lock();
-        if (self && self->animating_)
-            self->animating();
+        if (self && self->animating_) self->animating();
     };
     fouse_->layer()->addAnimation(turn, "rotation");
 }

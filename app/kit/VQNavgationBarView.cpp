@@ -17,8 +17,7 @@ VQNavgationBarView::VQNavgationBarView() {
 
 std::shared_ptr<VQNavgationBarView> VQNavgationBarView::sharedNavgationBarView() {
     auto objects = InterfaceLoader::load("VQNavgationBarView", nullptr);
-    if (!objects || objects->empty())
-        return nullptr;
+    if (!objects || objects->empty()) return nullptr;
     return std::dynamic_pointer_cast<VQNavgationBarView>(objects->front());
 }
 
@@ -27,8 +26,7 @@ bool VQNavgationBarView::setOutlet(const std::string& name, const std::shared_pt
 }
 
 void VQNavgationBarView::awakeFromInterface() {
-    if (backgroundView_)
-        backgroundView_->setImage(imageNamed("actionbar_bg.png"));
+    if (backgroundView_) backgroundView_->setImage(imageNamed("actionbar_bg.png"));
     // Buttons take their pictures here: the file gives their places only.
     if (backBtn_) {
         backBtn_->setImage(imageNamed("actionbar_ic_back_normal"), ControlStateNormal);

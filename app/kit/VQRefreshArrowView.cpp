@@ -10,8 +10,7 @@ using namespace platform;
 
 VQRefreshArrowView::~VQRefreshArrowView() {
     delegate_.reset();
-    if (activityView_)
-        activityView_->stopAnimating();
+    if (activityView_) activityView_->stopAnimating();
 }
 
 void VQRefreshArrowView::assemble(std::shared_ptr<Image> picture, Point origin) {
@@ -33,8 +32,7 @@ void VQRefreshArrowView::setState(int state) {
         arrowImage_->setHidden(false);
         RefreshArrow::turn(*arrowImage_, std::numbers::pi);
     } else if (state == kStateNormal) {
-        if (state_ == kStatePulling)
-            RefreshArrow::turn(*arrowImage_, 0);
+        if (state_ == kStatePulling) RefreshArrow::turn(*arrowImage_, 0);
         activityView_->stopAnimating();
         activityView_->setHidden(true);
         RefreshArrow::reset(*arrowImage_, false);
@@ -52,8 +50,7 @@ bool VQRefreshArrowView::isDelegateLoading() {
 }
 
 void VQRefreshArrowView::notifyTriggered() {
-    if (auto host = delegate())
-        host->vqRefreshTableHeaderDidTriggerRefresh(*this);
+    if (auto host = delegate()) host->vqRefreshTableHeaderDidTriggerRefresh(*this);
 }
 
 }  // namespace tavo

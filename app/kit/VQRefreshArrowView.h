@@ -43,8 +43,8 @@ protected:
 
 private:
     std::weak_ptr<VQRefreshTableDelegate> delegate_;  // the host list
-    std::shared_ptr<platform::Layer> arrowImage_;      // owned sublayer of this view's layer
-    std::shared_ptr<VQLoadingView> activityView_;      // owned subview
+    std::shared_ptr<platform::Layer> arrowImage_;     // owned sublayer of this view's layer
+    std::shared_ptr<VQLoadingView> activityView_;     // owned subview
     int state_ = kStateNormal;
 };
 

@@ -15,7 +15,7 @@ double beyondEnd(const ScrollView& scrollView) {
 }  // namespace
 
 std::shared_ptr<VQRefreshTableFooterView> VQRefreshTableFooterView::initWithFrame(const Rect& frame,
-                                                                                 std::string_view arrowImageName) {
+                                                                                  std::string_view arrowImageName) {
     auto view = make<VQRefreshTableFooterView>();
     view->setFrame(frame);
     auto picture = imageNamed(arrowImageName);
@@ -34,16 +34,14 @@ void VQRefreshTableFooterView::vqRefreshScrollViewDidScroll(ScrollView& scrollVi
         setContentInsetBottom(kThreshold, scrollView);
         return;
     }
-    if (!scrollView.isDragging())
-        return;
+    if (!scrollView.isDragging()) return;
     bool loading = isDelegateLoading();
     double beyond = beyondEnd(scrollView);
     if (state() == kStatePulling && beyond < kThreshold && scrollView.contentOffset().y > 0 && !loading)
         setState(kStateNormal);
     else if (state() == kStateNormal && beyond > kThreshold && !loading)
         setState(kStatePulling);
-    if (scrollView.contentInset().bottom != 0)
-        setContentInsetBottom(0, scrollView);
+    if (scrollView.contentInset().bottom != 0) setContentInsetBottom(0, scrollView);
 }
 
 void VQRefreshTableFooterView::vqRefreshScrollViewDidEndDragging(ScrollView& scrollView) {
@@ -63,7 +61,8 @@ void VQRefreshTableFooterView::vqRefreshScrollViewDataSourceDidFinishedLoading(S
         setContentInsetBottom(0, scrollView);
 }
 
-void VQRefreshTableFooterView::vqRefreshScrollViewDataSourceDidFinishedLoading(ScrollView& scrollView, float bottomInset) {
+void VQRefreshTableFooterView::vqRefreshScrollViewDataSourceDidFinishedLoading(ScrollView& scrollView,
+                                                                               float bottomInset) {
     setState(kStateNormal);
     View::animate(kInsetHideDuration, [&] { setContentInsetBottom(bottomInset, scrollView); });
 }

@@ -18,8 +18,8 @@ public:
     static constexpr double kArrowGap = 9;  // between the last row and the arrow's top
 
     VQRefreshTableFooterView() = default;
-    static std::shared_ptr<VQRefreshTableFooterView> initWithFrame(const platform::Rect& frame,
-                                                                   std::string_view arrowImageName = "loading_pull_up.png");
+    static std::shared_ptr<VQRefreshTableFooterView> initWithFrame(
+        const platform::Rect& frame, std::string_view arrowImageName = "loading_pull_up.png");
 
     void setContentInsetBottom(double bottom, platform::ScrollView& scrollView);
     void vqRefreshScrollViewDidScroll(platform::ScrollView& scrollView);

@@ -9,7 +9,7 @@ namespace tavo {
 using namespace platform;
 
 std::shared_ptr<VQRefreshTableHeaderView> VQRefreshTableHeaderView::initWithFrame(const Rect& frame,
-                                                                                 std::string_view arrowImageName) {
+                                                                                  std::string_view arrowImageName) {
     auto view = make<VQRefreshTableHeaderView>();
     view->setFrame(frame);
     view->setClipsToBounds(true);
@@ -31,15 +31,13 @@ void VQRefreshTableHeaderView::vqRefreshScrollViewDidScroll(ScrollView& scrollVi
         setContentInsetTop(std::clamp(-y, 0.0, kThreshold), scrollView);
         return;
     }
-    if (!scrollView.isDragging())
-        return;
+    if (!scrollView.isDragging()) return;
     bool loading = isDelegateLoading();
     if (state() == kStatePulling && y > -kThreshold && y < 0 && !loading)
         setState(kStateNormal);
     else if (state() == kStateNormal && y < -kThreshold && !loading)
         setState(kStatePulling);
-    if (scrollView.contentInset().top != 0)
-        setContentInsetTop(0, scrollView);
+    if (scrollView.contentInset().top != 0) setContentInsetTop(0, scrollView);
 }
 
 void VQRefreshTableHeaderView::vqRefreshScrollViewDidEndDragging(ScrollView& scrollView) {

@@ -18,8 +18,8 @@ public:
     static constexpr double kArrowGap = 9;  // between the arrow's bottom and the first row
 
     VQRefreshTableHeaderView() = default;
-    static std::shared_ptr<VQRefreshTableHeaderView> initWithFrame(const platform::Rect& frame,
-                                                                   std::string_view arrowImageName = "loading_pull_down.png");
+    static std::shared_ptr<VQRefreshTableHeaderView> initWithFrame(
+        const platform::Rect& frame, std::string_view arrowImageName = "loading_pull_down.png");
 
     void setContentInsetTop(double top, platform::ScrollView& scrollView);
     void vqRefreshScrollViewDidScroll(platform::ScrollView& scrollView);

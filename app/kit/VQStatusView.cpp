@@ -21,16 +21,12 @@ struct HostText {
     const char* text;
 };
 constexpr HostText kHostTexts[] = {
-    {"VQUploadedTableView", shell::kNoPublishedVideo},
-    {"VQUploadingTableView", shell::kNoUnpublishedVideo},
-    {"VQSubscriptionRecommandView", shell::kNoRecommendedTag},
-    {"VQSubscriptionMeView", shell::kNoSubscribedTag},
+    {"VQUploadedTableView", shell::kNoPublishedVideo},         {"VQUploadingTableView", shell::kNoUnpublishedVideo},
+    {"VQSubscriptionRecommandView", shell::kNoRecommendedTag}, {"VQSubscriptionMeView", shell::kNoSubscribedTag},
     {"VQFavoriteTableView", shell::kNoFavoriteVideo},
 };
 
-bool isKind(const std::shared_ptr<View>& view, const char* className) {
-    return view && view->isKindOfClass(className);
-}
+bool isKind(const std::shared_ptr<View>& view, const char* className) { return view && view->isKindOfClass(className); }
 
 std::shared_ptr<Label> greyLine(Rect frame, std::string text) {
     auto label = ControlsUtil::labelWithFrame(frame, std::move(text), Color::white(189 / 255.0), Font::systemFont(12),
@@ -53,22 +49,17 @@ std::shared_ptr<VQStatusView> VQStatusView::statusViewWithFrame(const Rect& fram
     return view;
 }
 
-VQStatusView::~VQStatusView() {
-    releaseAllSubviews();
-}
+VQStatusView::~VQStatusView() { releaseAllSubviews(); }
 
 void VQStatusView::releaseAllSubviews() {
-    if (loadingV_)
-        loadingV_->stopAnimating();
+    if (loadingV_) loadingV_->stopAnimating();
 }
 
 std::string VQStatusView::noContentText() const {
     auto host = superview();
     for (const auto& entry : kHostTexts)
-        if (isKind(host, entry.hostClass))
-            return entry.text;
-    if (hostIsCommentView())
-        return shell::kNoComment;
+        if (isKind(host, entry.hostClass)) return entry.text;
+    if (hostIsCommentView()) return shell::kNoComment;
     return shell::kNoContent;
 }
 
@@ -87,8 +78,7 @@ std::shared_ptr<View> VQStatusView::container(Overlay overlay) {
     Rect area{0, 0, bounds().width(), bounds().height()};
     auto box = make<View>(area);
     box->setBackgroundColor(Color::whiteColor());
-    if (!isSupportRelatedView_)
-        return box;
+    if (!isSupportRelatedView_) return box;
     auto panelPicture = [&] { box->addSubview(fill(area, imageNamed(kPanelPicture))); };
     if (overlay == Overlay::Loading) {
         // The loading overlay goes by width alone: only a portrait-wide list stays white.
@@ -108,10 +98,12 @@ void VQStatusView::centre(View& content, View& container) const {
 std::shared_ptr<Button> VQStatusView::retryButton() {
     auto button = make<Button>(Rect{0, 0, bounds().width(), bounds().height()});
     button->setBackgroundColor(Color::clear());
-    button->addTarget(this, [weak = weakFromThis<VQStatusView>()](Control&) {
-        if (auto self = weak.lock())
-            self->noContentNeedRefreshData();
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = weakFromThis<VQStatusView>()](Control&) {
+            if (auto self = weak.lock()) self->noContentNeedRefreshData();
+        },
+        ControlEventTouchUpInside);
     return button;
 }
 
@@ -138,8 +130,7 @@ std::shared_ptr<View> VQStatusView::defaultNoContentView() {
     auto first = greyLine({0, size.height + 15, width, kLabelHeight}, noContentText());
     content->addSubview(first);
     content->addSubview(greyLine({0, first->frame().maxY() + 10, width, kLabelHeight}, ""));
-    if (hostIsCommentView())
-        content->addSubview(retryButton());
+    if (hostIsCommentView()) content->addSubview(retryButton());
     return content;
 }
 
@@ -157,42 +148,35 @@ std::shared_ptr<View> VQStatusView::defaultNoNetworkView() {
 }
 
 void VQStatusView::noContentNeedRefreshData() {
-    if (!touchEvent_)
-        return;
+    if (!touchEvent_) return;
     RunLoop::main().post([weak = weakFromThis<VQStatusView>()] {
         auto self = weak.lock();
-        if (self && self->touchEvent_)
-            self->touchEvent_();
+        if (self && self->touchEvent_) self->touchEvent_();
     });
 }
 
 void VQStatusView::dropLoadingOverlay() {
-    if (!loadingView_)
-        return;
-    if (loadingV_)
-        loadingV_->stopAnimating();
+    if (!loadingView_) return;
+    if (loadingV_) loadingV_->stopAnimating();
     loadingView_->removeFromSuperview();
 }
 
 void VQStatusView::dropNoContentOverlay() {
-    if (noContentView_)
-        noContentView_->removeFromSuperview();
+    if (noContentView_) noContentView_->removeFromSuperview();
 }
 
 void VQStatusView::setLoadingViewHidden(bool hidden) {
     setHidden(hidden);
     dropNoContentOverlay();
     dropLoadingOverlay();
-    if (hidden)
-        return;
+    if (hidden) return;
     loadingView_.reset();
     auto content = defaultLoadingView();
     auto box = container(Overlay::Loading);
     centre(*content, *box);
     if (isToastLoading_) {
         loadingView_ = content;
-        if (auto host = superview())
-            host->addSubview(content);
+        if (auto host = superview()) host->addSubview(content);
         return;
     }
     box->addSubview(content);
@@ -204,8 +188,7 @@ void VQStatusView::setNoContentViewHidden(bool hidden) {
     setHidden(hidden);
     dropLoadingOverlay();
     dropNoContentOverlay();
-    if (hidden)
-        return;
+    if (hidden) return;
     auto box = container(Overlay::NoContent);
     auto content = defaultNoContentView();
     centre(*content, *box);
@@ -218,8 +201,7 @@ void VQStatusView::setNoNetworkViewHidden(bool hidden) {
     setHidden(hidden);
     dropNoContentOverlay();
     dropLoadingOverlay();
-    if (hidden)
-        return;
+    if (hidden) return;
     auto box = container(Overlay::NoNetwork);
     auto content = defaultNoNetworkView();
     centre(*content, *box);
@@ -231,11 +213,9 @@ void VQStatusView::setNoNetworkViewHidden(bool hidden) {
 
 void VQStatusView::setGuideViewHide(bool hidden, std::weak_ptr<VQUploadGuideTarget> sender) {
     setHidden(hidden);
-    if (guideView_)
-        guideView_->setHidden(hidden);
+    if (guideView_) guideView_->setHidden(hidden);
     if (hidden) {
-        if (guideView_)
-            guideView_->removeFromSuperview();
+        if (guideView_) guideView_->removeFromSuperview();
         return;
     }
     addGuideViewWhenHaveNoUploadingVideo(std::move(sender));
@@ -246,18 +226,20 @@ void VQStatusView::addGuideViewWhenHaveNoUploadingVideo(std::weak_ptr<VQUploadGu
         guideView_ = make<View>(frame());
         Font font = Font::named("Helvetica-Bold", 15);
         for (auto [y, text] : {std::pair{73.0, shell::kGuideNoTask}, std::pair{103.0, shell::kGuideShootOne}}) {
-            auto label = ControlsUtil::labelWithFrame({30, y, 260, 30}, text, Color::white(183 / 255.0), font,
-                                                      Color::clear());
+            auto label =
+                ControlsUtil::labelWithFrame({30, y, 260, 30}, text, Color::white(183 / 255.0), font, Color::clear());
             label->setTextAlignment(TextAlignment::Center);
             guideView_->addSubview(label);
         }
         auto camera = make<Button>(Rect{109, 153, 103, 103});
         camera->setImage(imageNamed("closestory_btn_shooting1_normal"), ControlStateNormal);
         camera->setImage(imageNamed("closestory_btn_shooting1_press"), ControlStateHighlighted);
-        camera->addTarget(this, [sender](Control& button) {
-            if (auto target = sender.lock())
-                target->cameraDidClick(static_cast<Button&>(button));
-        }, ControlEventTouchUpInside);
+        camera->addTarget(
+            this,
+            [sender](Control& button) {
+                if (auto target = sender.lock()) target->cameraDidClick(static_cast<Button&>(button));
+            },
+            ControlEventTouchUpInside);
         guideView_->addSubview(camera);
     }
     guideView_->setHidden(false);

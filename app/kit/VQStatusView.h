@@ -68,7 +68,7 @@ private:
     void dropLoadingOverlay();
     void dropNoContentOverlay();
 
-    std::function<void()> touchEvent_;           // the host's retry; main thread
+    std::function<void()> touchEvent_;               // the host's retry; main thread
     std::shared_ptr<platform::View> noContentView_;  // owned; the no-content overlay now or last shown
     std::shared_ptr<platform::View> loadingView_;    // owned; the loading or no-network overlay
     std::shared_ptr<platform::View> guideView_;      // owned; made on first use

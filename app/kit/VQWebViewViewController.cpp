@@ -21,9 +21,7 @@ namespace {
 constexpr double kTitleBarHeight = 45;
 constexpr double kWidth = 320;
 
-bool isTallScreen() {
-    return std::fabs(Screen::bounds().height() - 568) < std::numeric_limits<double>::epsilon();
-}
+bool isTallScreen() { return std::fabs(Screen::bounds().height() - 568) < std::numeric_limits<double>::epsilon(); }
 
 }  // namespace
 
@@ -60,10 +58,10 @@ VQWebViewViewController::~VQWebViewViewController() {
 
 std::string VQWebViewViewController::titleForType(int type) {
     switch (type) {
-    case kUsageAgreement: return shell::kUsageAgreementTitle;
-    case kDisclaimer: return shell::kDisclaimerTitle;
-    case kLotteryPage: return shell::kLotteryTitle;
-    default: return "";
+        case kUsageAgreement: return shell::kUsageAgreementTitle;
+        case kDisclaimer: return shell::kDisclaimerTitle;
+        case kLotteryPage: return shell::kLotteryTitle;
+        default: return "";
     }
 }
 
@@ -90,9 +88,12 @@ void VQWebViewViewController::viewDidUnload() {
 
 void VQWebViewViewController::initUI() {
     if (backBtn_) {
-        backBtn_->addTarget(this, [weak = weakFromThis<VQWebViewViewController>()](Control&) {
-            if (auto self = weak.lock()) self->exit();
-        }, ControlEventTouchUpInside);
+        backBtn_->addTarget(
+            this,
+            [weak = weakFromThis<VQWebViewViewController>()](Control&) {
+                if (auto self = weak.lock()) self->exit();
+            },
+            ControlEventTouchUpInside);
     }
     if (webV_) {
         webV_->setWebDelegate(weakFromThis<VQWebViewViewController>());
@@ -171,7 +172,8 @@ void VQWebViewViewController::webViewDidFinishLoad(WebView& webView) {
     LoadingViewUtil::dismissLoadingViewForView(*view());
     if (goBackButton_) goBackButton_->setEnabled(webView.canGoBack());
     if (goForwardButton_) goForwardButton_->setEnabled(webView.canGoForward());
-    if (showsPageTitle() && titileLabel_) titileLabel_->setText(webView.stringByEvaluatingJavaScriptFromString("document.title"));
+    if (showsPageTitle() && titileLabel_)
+        titileLabel_->setText(webView.stringByEvaluatingJavaScriptFromString("document.title"));
 }
 
 void VQWebViewViewController::webViewDidFailLoadWithError(WebView&, const Error&) {

@@ -59,7 +59,8 @@ void OfflineLongCell::setTitleLabelText(const std::string& text) {
                                                        platform::LineBreakMode::WordWrap)
                              .width;
     auto frame = titleLabel_->frame();
-    titleLabel_->setFrame({frame.x(), frame.y(), frame.width(), width > kOneLineWidth ? kTwoLinesHeight : kOneLineHeight});
+    titleLabel_->setFrame(
+        {frame.x(), frame.y(), frame.width(), width > kOneLineWidth ? kTwoLinesHeight : kOneLineHeight});
 }
 
 void OfflineLongCell::setImageWithURL(const std::string& url) {

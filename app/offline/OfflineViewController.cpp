@@ -87,16 +87,13 @@ std::vector<OfflineViewController::Row> OfflineViewController::rowsOfPage(
 
 std::optional<std::int32_t> OfflineViewController::stateAfterTap(std::int32_t state) {
     switch (state) {
-    case DownloadItem::kPausedByUser:
-    case DownloadItem::kPausedBySystem:
-    case DownloadItem::kWaitingHeldForEdit:
-    case DownloadItem::kDownloadingHeldForEdit:
-        return DownloadItem::kWaiting;
-    case DownloadItem::kDownloading:
-    case DownloadItem::kWaiting:
-        return DownloadItem::kPausedByUser;
-    default:
-        return std::nullopt;
+        case DownloadItem::kPausedByUser:
+        case DownloadItem::kPausedBySystem:
+        case DownloadItem::kWaitingHeldForEdit:
+        case DownloadItem::kDownloadingHeldForEdit: return DownloadItem::kWaiting;
+        case DownloadItem::kDownloading:
+        case DownloadItem::kWaiting: return DownloadItem::kPausedByUser;
+        default: return std::nullopt;
     }
 }
 
@@ -112,20 +109,22 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
     texts.total = sizeText;
     texts.downloaded = platform::format("%.1f", progress * number) + unit;
     switch (state) {
-    case DownloadItem::kDownloading:
-        texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
-        break;
-    case DownloadItem::kPausedByUser:
-    case DownloadItem::kPausedBySystem: texts.state = "点击继续"; break;
-    case DownloadItem::kWaiting: texts.state = "等待缓存"; break;
-    case DownloadItem::kWaitingHeldForEdit:
-    case DownloadItem::kDownloadingHeldForEdit: texts.state = "已暂停"; break;
-    default: break;
+        case DownloadItem::kDownloading:
+            texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
+            break;
+        case DownloadItem::kPausedByUser:
+        case DownloadItem::kPausedBySystem: texts.state = "点击继续"; break;
+        case DownloadItem::kWaiting: texts.state = "等待缓存"; break;
+        case DownloadItem::kWaitingHeldForEdit:
+        case DownloadItem::kDownloadingHeldForEdit: texts.state = "已暂停"; break;
+        default: break;
     }
     return texts;
 }
 
-std::string OfflineViewController::downloadedSizeText(double size) { return tabSizeText(Tools::fileSizeStringValue(size)); }
+std::string OfflineViewController::downloadedSizeText(double size) {
+    return tabSizeText(Tools::fileSizeStringValue(size));
+}
 
 std::string OfflineViewController::tabSizeText(const std::string& ladderText) {
     const std::string text = withoutB(ladderText);
@@ -167,8 +166,10 @@ void OfflineViewController::viewWillAppear(bool animated) {
         fetchedResultsController_ = dataManager_->fetchedResultsController();
     if (dataManager_) dataManager_->setDelegate(self());
     if (fetchedResultsController_) fetchedResultsController_->setDelegate(self());
-    if (action_ == 1) action_ = 0;
-    else if (tableView_) tableView_->setContentOffset({0, -tableView_->contentInset().top});
+    if (action_ == 1)
+        action_ = 0;
+    else if (tableView_)
+        tableView_->setContentOffset({0, -tableView_->contentInset().top});
     updateAvailableDiskSpace({});
     if (uMengButton_) uMengButton_->setHidden(!SwitchManager::checkSwitchForlocaltion());
     changeState(nullptr);
@@ -203,7 +204,8 @@ void OfflineViewController::changeState(platform::View* sender) {
 
 void OfflineViewController::setEditImages(bool complete) {
     if (!eidtButton_) return;
-    eidtButton_->setImage(platform::imageNamed(complete ? "actionbar_shooting_complete_normal.png" : "actionbar_site_normal.png"));
+    eidtButton_->setImage(
+        platform::imageNamed(complete ? "actionbar_shooting_complete_normal.png" : "actionbar_site_normal.png"));
     eidtButton_->setImage(
         platform::imageNamed(complete ? "actionbar_shooting_complete_press.png" : "actionbar_shooting_site_press.png"),
         platform::ControlStateHighlighted);
@@ -212,8 +214,10 @@ void OfflineViewController::setEditImages(bool complete) {
 void OfflineViewController::changeEdithState(bool edit) {
     setEditImages(edit);
     if (dataManager_) {
-        if (edit) dataManager_->pauseAllEidtDownload();
-        else dataManager_->resumeAllDownloadEditPause();
+        if (edit)
+            dataManager_->pauseAllEidtDownload();
+        else
+            dataManager_->resumeAllDownloadEditPause();
     }
     if (tableView_) tableView_->reloadData();
 }
@@ -270,8 +274,10 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     if (eidtButton_) eidtButton_->setEnabled(count != 0);
     // Every reload asks again: one overlay at most, whatever the page showed before.
     VQErrorView::dismissForView(table);
-    if (!fetchedResultsController_) showStoreUnavailable(table);
-    else if (!count) VQErrorView::showForView(table, kEmptyPageText, nullptr);
+    if (!fetchedResultsController_)
+        showStoreUnavailable(table);
+    else if (!count)
+        VQErrorView::showForView(table, kEmptyPageText, nullptr);
     return count;
 }
 
@@ -283,8 +289,10 @@ void OfflineViewController::showStoreUnavailable(platform::TableView& table) {
             if (auto screen = weak.lock()) screen->reopenStore();
         });
     };
-    if (!Tools::spaceForDownload(0)) VQErrorView::showForView(table, kNoSpaceText, kFreeSpaceAndRetryText, retry);
-    else VQErrorView::showForView(table, kListUnreadableText, kTapToRetryText, retry);
+    if (!Tools::spaceForDownload(0))
+        VQErrorView::showForView(table, kNoSpaceText, kFreeSpaceAndRetryText, retry);
+    else
+        VQErrorView::showForView(table, kListUnreadableText, kTapToRetryText, retry);
 }
 
 void OfflineViewController::reopenStore() {
@@ -323,8 +331,8 @@ void OfflineViewController::configureCell(OfflineLongCell& cell, platform::Index
         fitToText(*cell.downLoadedSizeLabel());
         return;
     }
-    const auto texts = cachingTexts(static_cast<std::int32_t>(row.integer("state")), row.real("size"),
-                                    row.real("progress"));
+    const auto texts =
+        cachingTexts(static_cast<std::int32_t>(row.integer("state")), row.real("size"), row.real("progress"));
     cell.downLoadedSizeLabel()->setText(texts.downloaded);
     cell.totalSizeLabel()->setText(texts.total);
     cell.downloadingFlagLabel()->setText(texts.state);
@@ -363,7 +371,7 @@ void OfflineViewController::dataChange(std::size_t index) {
     // Played from the file: no network is asked for, so this does not go through the
     // dispatch of the site's items, which refuses without one.
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(videos[index], static_cast<int>(index), videos,
-                                                                       static_cast<int>(videos.size()), kOfflineList);
+                                                                         static_cast<int>(videos.size()), kOfflineList);
     auto page = platform::make<VideoDetailViewController>();
     page->setIsPush(true);
     auto delegate = AppContext::shared();
@@ -442,8 +450,9 @@ void OfflineViewController::tipDownloadType(int type) {
     if (type == kTipNoNetwork) toastNoNetwork();
 }
 
-void OfflineViewController::didChangeSection(platform::FetchedResultsController&, const platform::FetchedResultsSection&,
-                                             std::size_t, platform::FetchedResultsChangeType) {
+void OfflineViewController::didChangeSection(platform::FetchedResultsController&,
+                                             const platform::FetchedResultsSection&, std::size_t,
+                                             platform::FetchedResultsChangeType) {
     // A section that comes or goes shifts the others: the row that finished last may keep
     // its index path in the view (and be told as an update) while it changed page.
     if (tableView_) tableView_->reloadData();
@@ -456,24 +465,24 @@ void OfflineViewController::didChangeObject(platform::FetchedResultsController&,
                                             std::optional<platform::IndexPath>) {
     if (!tableView_) return;
     switch (type) {
-    case platform::FetchedResultsChangeType::Insert:
-    case platform::FetchedResultsChangeType::Move: tableView_->reloadData(); break;
-    case platform::FetchedResultsChangeType::Delete:
-        // The table follows the page, not the view's sections: reloading keeps the two in
-        // step whichever section the row left.
-        tableView_->reloadData();
-        if (pageRows().empty() && isEdit_) {
-            isEdit_ = false;
-            tableView_->setEditing(false);
-            changeEdithState(false);
-        }
-        break;
-    case platform::FetchedResultsChangeType::Update:
-        if (offlineViewControllerType_ != kCachingPage || !indexPath) break;
-        if (auto cell = std::dynamic_pointer_cast<OfflineLongCell>(
-                tableView_->cellForRowAtIndexPath({0, indexPath->row})))
-            configureCell(*cell, {0, indexPath->row});
-        break;
+        case platform::FetchedResultsChangeType::Insert:
+        case platform::FetchedResultsChangeType::Move: tableView_->reloadData(); break;
+        case platform::FetchedResultsChangeType::Delete:
+            // The table follows the page, not the view's sections: reloading keeps the two in
+            // step whichever section the row left.
+            tableView_->reloadData();
+            if (pageRows().empty() && isEdit_) {
+                isEdit_ = false;
+                tableView_->setEditing(false);
+                changeEdithState(false);
+            }
+            break;
+        case platform::FetchedResultsChangeType::Update:
+            if (offlineViewControllerType_ != kCachingPage || !indexPath) break;
+            if (auto cell =
+                    std::dynamic_pointer_cast<OfflineLongCell>(tableView_->cellForRowAtIndexPath({0, indexPath->row})))
+                configureCell(*cell, {0, indexPath->row});
+            break;
     }
 }
 

@@ -113,8 +113,9 @@ public:
                          const std::shared_ptr<platform::StoreObject>& object,
                          std::optional<platform::IndexPath> indexPath, platform::FetchedResultsChangeType type,
                          std::optional<platform::IndexPath> newIndexPath) override;
-    void didChangeSection(platform::FetchedResultsController& controller, const platform::FetchedResultsSection& section,
-                          std::size_t index, platform::FetchedResultsChangeType type) override;
+    void didChangeSection(platform::FetchedResultsController& controller,
+                          const platform::FetchedResultsSection& section, std::size_t index,
+                          platform::FetchedResultsChangeType type) override;
 
     // --- state, for the tests and the scripted run
     int offlineViewControllerType() const { return offlineViewControllerType_; }

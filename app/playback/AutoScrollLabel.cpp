@@ -66,9 +66,12 @@ void AutoScrollLabel::scroll() {
     scrolling_ = true;
     second_->setHidden(false);
     unsigned generation = generation_;
-    RunLoop::main().after(pauseInterval_, [weak = weakFromThis<AutoScrollLabel>(), generation] {
-        if (auto self = weak.lock()) self->runOnce(generation);
-    }, this);
+    RunLoop::main().after(
+        pauseInterval_,
+        [weak = weakFromThis<AutoScrollLabel>(), generation] {
+            if (auto self = weak.lock()) self->runOnce(generation);
+        },
+        this);
 }
 
 void AutoScrollLabel::runOnce(unsigned generation) {
@@ -81,16 +84,22 @@ void AutoScrollLabel::runOnce(unsigned generation) {
         first_->setFrame({0, 0, width, h});
         second_->setFrame({-sign * step, 0, width, h});
     });
-    View::animate(step / scrollSpeed_, [&] {
-        first_->setFrame({sign * step, 0, width, h});
-        second_->setFrame({0, 0, width, h});
-    }, [weak = weakFromThis<AutoScrollLabel>(), generation](bool) {
-        auto self = weak.lock();
-        if (!self || generation != self->generation_) return;
-        RunLoop::main().after(self->pauseInterval_, [weak, generation] {
-            if (auto again = weak.lock()) again->runOnce(generation);
-        }, self.get());
-    });
+    View::animate(
+        step / scrollSpeed_,
+        [&] {
+            first_->setFrame({sign * step, 0, width, h});
+            second_->setFrame({0, 0, width, h});
+        },
+        [weak = weakFromThis<AutoScrollLabel>(), generation](bool) {
+            auto self = weak.lock();
+            if (!self || generation != self->generation_) return;
+            RunLoop::main().after(
+                self->pauseInterval_,
+                [weak, generation] {
+                    if (auto again = weak.lock()) again->runOnce(generation);
+                },
+                self.get());
+        });
 }
 
 }  // namespace tavo

@@ -24,9 +24,12 @@ std::shared_ptr<PlayLoadingException> PlayLoadingException::load() {
 void PlayLoadingException::initUI() {
     if (warnL_) warnL_->setFont(Font::systemFont(12));
     if (!reloadBtn_) return;
-    reloadBtn_->addTarget(this, [weak = weakFromThis<PlayLoadingException>()](Control&) {
-        if (auto self = weak.lock()) self->clickReloadBtn();
-    }, ControlEventTouchUpInside);
+    reloadBtn_->addTarget(
+        this,
+        [weak = weakFromThis<PlayLoadingException>()](Control&) {
+            if (auto self = weak.lock()) self->clickReloadBtn();
+        },
+        ControlEventTouchUpInside);
 }
 
 void PlayLoadingException::initVC(const std::shared_ptr<ViewController>& controller) {
@@ -40,8 +43,10 @@ void PlayLoadingException::clickReloadBtn() {
     }
     auto self = sharedFromThis<PlayLoadingException>();  // the removal below lets go of it
     auto engine = VideoPlayer::sharedInstance();
-    if (errorcode_ == VideoPlayer::kFailItem) engine->refreshPlay();
-    else engine->play();
+    if (errorcode_ == VideoPlayer::kFailItem)
+        engine->refreshPlay();
+    else
+        engine->play();
     if (auto page = detailVC()) page->clickRefresh();
     removeFromSuperview();
 }

@@ -105,7 +105,9 @@ void PlayerContainer::awakeFromInterface() {
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<PlayerContainer>()));
 }
 
-std::shared_ptr<Video> PlayerContainer::playingVideo() const { return PlayListManager::sharedInstance()->playingVideo(); }
+std::shared_ptr<Video> PlayerContainer::playingVideo() const {
+    return PlayListManager::sharedInstance()->playingVideo();
+}
 
 void PlayerContainer::downLoadButtonClicked() {
     platform::Analytics::sharedInstance()->event(fullscreen::kDownloadEvent);
@@ -174,9 +176,12 @@ void PlayerContainer::initUI() {
         guide->setTag(kGuideTag);
         guide->setBackgroundImage(imageNamed("guide_small"), ControlStateNormal);
         guide->setBackgroundColor(Color::black());
-        guide->addTarget(this, [weak = weakFromThis<PlayerContainer>()](Control&) {
-            if (auto self = weak.lock()) self->clickGuideBtn();
-        }, ControlEventTouchUpInside);
+        guide->addTarget(
+            this,
+            [weak = weakFromThis<PlayerContainer>()](Control&) {
+                if (auto self = weak.lock()) self->clickGuideBtn();
+            },
+            ControlEventTouchUpInside);
         addSubview(guide);
     }
 }
@@ -203,16 +208,19 @@ void PlayerContainer::loadStill() {
     backgroundView_->setImage(imageNamed("buffer_bg_small"));
     if (!hasText(video->img())) return;
     auto weak = weakFromThis<PlayerContainer>();
-    stillLoad_ = loader->loadImage(*video->img(), [weak, id](const std::shared_ptr<Image>& image, ImageCacheType) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->stillLoad_ = 0;
-        auto now = self->playingVideo();
-        if (!now || now->flvid().value_or("") != id || id != self->stillVideoId_) return;
-        self->backgroundView_->setImage(image);
-    }, [weak](const Error&) {
-        if (auto self = weak.lock()) self->stillLoad_ = 0;
-    });
+    stillLoad_ = loader->loadImage(
+        *video->img(),
+        [weak, id](const std::shared_ptr<Image>& image, ImageCacheType) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->stillLoad_ = 0;
+            auto now = self->playingVideo();
+            if (!now || now->flvid().value_or("") != id || id != self->stillVideoId_) return;
+            self->backgroundView_->setImage(image);
+        },
+        [weak](const Error&) {
+            if (auto self = weak.lock()) self->stillLoad_ = 0;
+        });
 }
 
 void PlayerContainer::placeVideoSurface(bool always) {
@@ -226,10 +234,11 @@ void PlayerContainer::placeVideoSurface(bool always) {
 
 void PlayerContainer::viewAppear() {
     auto self = sharedFromThis<PlayerContainer>();
-    becameActive_ = NotificationCenter::defaultCenter().addObserver(
-        this, kApplicationDidBecomeActiveNotification, nullptr, [weak = weakFromThis<PlayerContainer>()](const Notification&) {
-            if (auto player = weak.lock()) player->didBecomeActive();
-        });
+    becameActive_ =
+        NotificationCenter::defaultCenter().addObserver(this, kApplicationDidBecomeActiveNotification, nullptr,
+                                                        [weak = weakFromThis<PlayerContainer>()](const Notification&) {
+                                                            if (auto player = weak.lock()) player->didBecomeActive();
+                                                        });
     placeVideoSurface(true);
     if (auto video = playingVideo(); video && !video->duration()) video->setDuration(std::string(kMissingDuration));
     engine_->setDelegate(std::dynamic_pointer_cast<VideoPlayerDelegate>(self));
@@ -269,9 +278,12 @@ void PlayerContainer::buildWaitingView() {
     auto replay = make<Button>(Rect{114, 46, 92, 87});
     replay->setBackgroundImage(imageNamed("btn_replay_normal.png"), ControlStateNormal);
     replay->setBackgroundImage(imageNamed("btn_replay_pressed.png"), ControlStateHighlighted);
-    replay->addTarget(this, [weak = weakFromThis<PlayerContainer>()](Control&) {
-        if (auto self = weak.lock()) self->replayAction();
-    }, ControlEventTouchUpInside);
+    replay->addTarget(
+        this,
+        [weak = weakFromThis<PlayerContainer>()](Control&) {
+            if (auto self = weak.lock()) self->replayAction();
+        },
+        ControlEventTouchUpInside);
     waitingView_->addSubview(replay);
     addSubview(waitingView_);
     waitingView_->setHidden(true);
@@ -282,8 +294,10 @@ void PlayerContainer::buildWaitingView() {
 void PlayerContainer::toolBar(bool enabled) {
     auto page = delegate();
     if (!page) return;
-    if (enabled) page->downloadButtonCanClick();
-    else page->downloadButtonCannotClick();
+    if (enabled)
+        page->downloadButtonCanClick();
+    else
+        page->downloadButtonCannotClick();
 }
 
 void PlayerContainer::setIdleTimerDisabled(bool disabled) { Application::shared().setIdleTimerDisabled(disabled); }
@@ -368,7 +382,8 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
     if (engine_->checkIsHaveAd()) {
         auto ad = engine_->getCurrentAdModule();
         if (ad && adDetailButton_) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
-        if (adDurationLabel_) adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*engine_, ad.get(), seconds)));
+        if (adDurationLabel_)
+            adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*engine_, ad.get(), seconds)));
         return;
     }
     if (adDetailButton_) adDetailButton_->setHidden(true);
@@ -502,27 +517,33 @@ void PlayerContainer::hideControlPanel() {
     }
     if (!topPanel_ || !bottomPanel_) return;
     auto weak = weakFromThis<PlayerContainer>();
-    View::animate(kPanelAnimation, [&] {
-        Rect top = topPanel_->frame();
-        topPanel_->setFrame({top.x(), -top.height(), top.width(), top.height()});
-        Rect bottom = bottomPanel_->frame();
-        bottomPanel_->setFrame({bottom.x(), kHeight, bottom.width(), bottom.height()});
-        if (playButton_ && state != VideoPlayer::kPaused) {
-            Rect play = playButton_->frame();
-            playButton_->setFrame({play.x(), 0, play.width(), play.height()});
-        }
-    }, [weak](bool) {
-        // hideAnimationStop: a panel that went out of sight is hidden, unless it came back.
-        auto self = weak.lock();
-        if (self && self->topPanel_->frame().y() < 0) self->topPanel_->setHidden(true);
-    });
+    View::animate(
+        kPanelAnimation,
+        [&] {
+            Rect top = topPanel_->frame();
+            topPanel_->setFrame({top.x(), -top.height(), top.width(), top.height()});
+            Rect bottom = bottomPanel_->frame();
+            bottomPanel_->setFrame({bottom.x(), kHeight, bottom.width(), bottom.height()});
+            if (playButton_ && state != VideoPlayer::kPaused) {
+                Rect play = playButton_->frame();
+                playButton_->setFrame({play.x(), 0, play.width(), play.height()});
+            }
+        },
+        [weak](bool) {
+            // hideAnimationStop: a panel that went out of sight is hidden, unless it came back.
+            auto self = weak.lock();
+            if (self && self->topPanel_->frame().y() < 0) self->topPanel_->setHidden(true);
+        });
 }
 
 void PlayerContainer::autoHideControlPanel() {
     RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
-    RunLoop::main().after(kAutoHideDelay, [weak = weakFromThis<PlayerContainer>()] {
-        if (auto self = weak.lock()) self->hideControlPanel();
-    }, &hideTimerTag_);
+    RunLoop::main().after(
+        kAutoHideDelay,
+        [weak = weakFromThis<PlayerContainer>()] {
+            if (auto self = weak.lock()) self->hideControlPanel();
+        },
+        &hideTimerTag_);
 }
 
 void PlayerContainer::hideBottomPanel() {
@@ -548,8 +569,10 @@ void PlayerContainer::playButtonWithPause() {
 
 void PlayerContainer::showLoadingView() {
     if (!loadingView_->superview()) {
-        if (topPanel_ && topPanel_->superview().get() == this) insertSubviewBelow(loadingView_, topPanel_.get());
-        else addSubview(loadingView_);
+        if (topPanel_ && topPanel_->superview().get() == this)
+            insertSubviewBelow(loadingView_, topPanel_.get());
+        else
+            addSubview(loadingView_);
     }
     loadingView_->startAnimation();
     if (backgroundView_) backgroundView_->setHidden(false);
@@ -561,20 +584,23 @@ void PlayerContainer::removeLoadingView() {
 }
 
 void PlayerContainer::showAdView(bool show) {
-    for (const std::shared_ptr<View>& view : std::initializer_list<std::shared_ptr<View>>{
-             adDurationLabel_, adImageBgImageView_, adDetailButton_})
+    for (const std::shared_ptr<View>& view :
+         std::initializer_list<std::shared_ptr<View>>{adDurationLabel_, adImageBgImageView_, adDetailButton_})
         if (view) view->setHidden(!show);
     if (topPanel_) topPanel_->setHidden(show);
     if (bottomPanel_) bottomPanel_->setHidden(show);
     if (!show) return;
-    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_)
+        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
 }
 
 // ---- Buttons ----
 
 void PlayerContainer::playButtonPressed() {
-    if (engine_->state() == VideoPlayer::kPlaying) engine_->pause();
-    else engine_->play();
+    if (engine_->state() == VideoPlayer::kPlaying)
+        engine_->pause();
+    else
+        engine_->play();
     autoHideControlPanel();
 }
 
@@ -629,10 +655,14 @@ void PlayerContainer::didInvalidException() {
     Rect f = invalidExcV_->frame();
     invalidExcV_->setFrame({0, 0, f.width(), f.height()});
     addSubview(invalidExcV_);
-    if (auto now = playingVideo(); now && invalidExcV_->nextTitleL()) invalidExcV_->nextTitleL()->setText(now->title().value_or(""));
-    RunLoop::main().after(kInvalidNoticeSeconds, [weak = weakFromThis<PlayerContainer>()] {
-        if (auto self = weak.lock()) self->exitInvalidExcV();
-    }, &invalidTimerTag_);
+    if (auto now = playingVideo(); now && invalidExcV_->nextTitleL())
+        invalidExcV_->nextTitleL()->setText(now->title().value_or(""));
+    RunLoop::main().after(
+        kInvalidNoticeSeconds,
+        [weak = weakFromThis<PlayerContainer>()] {
+            if (auto self = weak.lock()) self->exitInvalidExcV();
+        },
+        &invalidTimerTag_);
 }
 
 void PlayerContainer::exitLoadExcV() {

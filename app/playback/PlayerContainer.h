@@ -69,7 +69,9 @@ public:
 
     // The page, in three roles.
     std::shared_ptr<PlayerContainerDelegate> playerContainerDelegate() const { return playerContainerDelegate_.lock(); }
-    void setPlayerContainerDelegate(std::weak_ptr<PlayerContainerDelegate> d) { playerContainerDelegate_ = std::move(d); }
+    void setPlayerContainerDelegate(std::weak_ptr<PlayerContainerDelegate> d) {
+        playerContainerDelegate_ = std::move(d);
+    }
     std::shared_ptr<PlayerContainerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlayerContainerDelegate> d) { delegate_ = std::move(d); }
     std::shared_ptr<platform::ViewController> vc() const { return vc_.lock(); }
@@ -196,7 +198,7 @@ private:
     std::weak_ptr<PlayerContainerDelegate> playerContainerDelegate_;
     std::weak_ptr<PlayerContainerDelegate> delegate_;
     std::weak_ptr<platform::ViewController> vc_;
-    std::shared_ptr<VideoPlayer> engine_;  // the process's engine
+    std::shared_ptr<VideoPlayer> engine_;           // the process's engine
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; sends nothing
 
     // From the interface file (owned through the tree).

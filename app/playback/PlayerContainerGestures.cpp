@@ -33,12 +33,18 @@ void PlayerContainer::initSlider() {
             bottomPanel_->addSubview(slider_);
     }
     auto weak = weakFromThis<PlayerContainer>();
-    slider_->addTarget(this, [weak](Control&) {
-        if (auto self = weak.lock()) self->sliderValueChanged();
-    }, ControlEventValueChanged);
-    slider_->addTarget(this, [weak](Control&) {
-        if (auto self = weak.lock()) self->sliderDraged();
-    }, ControlEventTouchDragInside);
+    slider_->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto self = weak.lock()) self->sliderValueChanged();
+        },
+        ControlEventValueChanged);
+    slider_->addTarget(
+        this,
+        [weak](Control&) {
+            if (auto self = weak.lock()) self->sliderDraged();
+        },
+        ControlEventTouchDragInside);
 }
 
 void PlayerContainer::touchesBegan(const TouchSet& touches, const Event&) {
@@ -73,8 +79,10 @@ void PlayerContainer::touchesEnded(const TouchSet& touches, const Event&) {
     if (touchOritation_ == kNone) {
         auto touched = touch.view();
         if (touched && (touched == topPanel_ || touched == bottomPanel_)) return;
-        if (topPanel_ && topPanel_->frame().y() < 0) showControlPanel();
-        else hideControlPanel();
+        if (topPanel_ && topPanel_->frame().y() < 0)
+            showControlPanel();
+        else
+            hideControlPanel();
     } else if (touchOritation_ == kVertical) {
         voiceChangedByTouch(moveP_.y - p.y);
     } else if (touchOritation_ == kHorizontal) {

@@ -34,8 +34,8 @@ PlayerLoadingView::PlayerLoadingView(const Rect& frame) : View(frame) {
 }
 
 void PlayerLoadingView::assembleSubviews() {
-    for (const std::shared_ptr<View>& view : std::initializer_list<std::shared_ptr<View>>{
-             bgIV_, waitingView_, label_, sliderBG_, sliderArrow_, mask_})
+    for (const std::shared_ptr<View>& view :
+         std::initializer_list<std::shared_ptr<View>>{bgIV_, waitingView_, label_, sliderBG_, sliderArrow_, mask_})
         addSubview(view);
 }
 

@@ -44,7 +44,8 @@ void PlayingVideoDownload::start(std::function<void()> holdPlayback, std::functi
         queue(false);
         return;
     }
-    if (!offline->checkItem(*DownloadItem::initWithVideo(*video, PlayListManager::sharedInstance()->videoType()))) return;
+    if (!offline->checkItem(*DownloadItem::initWithVideo(*video, PlayListManager::sharedInstance()->videoType())))
+        return;
     holdPlayback();
     AlertPresenter::present(AlertPrompt{
         kQuestionTitle,

@@ -87,7 +87,8 @@ bool ScrubbingSlider::continueTracking(const platform::Touch& touch, const platf
     double dx = current.x - previous.x;
     realPositionValue_ += float(dx / trackWidth * range);
     double step = dx / trackWidth * scrubbingSpeed_ * range;
-    bool towardsSlider = (startY < current.y && current.y < previous.y) || (startY > current.y && current.y > previous.y);
+    bool towardsSlider =
+        (startY < current.y && current.y < previous.y) || (startY > current.y && current.y > previous.y);
     double catchUp = towardsSlider ? (realPositionValue_ - value()) / (1 + verticalOffset) : 0;
     setValue(value() + step + catchUp);
     layoutIfNeeded();

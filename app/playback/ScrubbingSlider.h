@@ -24,7 +24,7 @@ public:
     // The answer of indexOfLowerScrubbingSpeed when no number is greater than the offset.
     static constexpr std::size_t kNotFound = 2147483647;
 
-    static std::vector<float> defaultScrubbingSpeeds();               // 1.0, 0.5, 0.25, 0.1
+    static std::vector<float> defaultScrubbingSpeeds();                // 1.0, 0.5, 0.25, 0.1
     static std::vector<float> defaultScrubbingSpeedChangePositions();  // 0, 70, 140, 210 points
     // The index of the first number greater than `offset`, or kNotFound.
     static std::size_t indexOfLowerScrubbingSpeed(const std::vector<float>& numbers, float offset);

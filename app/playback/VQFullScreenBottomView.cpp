@@ -41,8 +41,8 @@ void VQFullScreenBottomView::assembleSubviews() {
     background_->setImage(platform::imageNamed("full_bottom_bg"));
     addSubview(background_);
     playButton_ = platform::make<platform::Button>();
-    playButton_->addTarget(this, [this](platform::Control& sender) { playVideoAction(&sender); },
-                           platform::ControlEventTouchUpInside);
+    playButton_->addTarget(
+        this, [this](platform::Control& sender) { playVideoAction(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(playButton_);
     timeLabel_ = platform::make<platform::Label>();
     timeLabel_->setFont(platform::Font::systemFont(12));
@@ -52,12 +52,12 @@ void VQFullScreenBottomView::assembleSubviews() {
     qualityButton_ = platform::make<platform::Button>();
     addSubview(qualityButton_);
     praiseButton_ = platform::make<platform::Button>();
-    praiseButton_->addTarget(this, [this](platform::Control& sender) { praiseAction(&sender); },
-                             platform::ControlEventTouchUpInside);
+    praiseButton_->addTarget(
+        this, [this](platform::Control& sender) { praiseAction(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(praiseButton_);
     favButton_ = platform::make<platform::Button>();
-    favButton_->addTarget(this, [this](platform::Control& sender) { addCollection(&sender); },
-                          platform::ControlEventTouchUpInside);
+    favButton_->addTarget(
+        this, [this](platform::Control& sender) { addCollection(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(favButton_);
     pauseState();
     freshPraiseButton();
@@ -78,7 +78,8 @@ void VQFullScreenBottomView::layoutSubviews() {
 ProtocolTools& VQFullScreenBottomView::protocolTools() {
     if (!protocolTools_) {
         protocolTools_ = ProtocolTools::sharedProtocolTools();
-        protocolTools_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQFullScreenBottomView>()));
+        protocolTools_->setDelegate(
+            std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQFullScreenBottomView>()));
     }
     return *protocolTools_;
 }
@@ -88,7 +89,8 @@ void VQFullScreenBottomView::viewDidAppear() {
     if (!slider_) {
         const double y = VQBaseViewController::isSevenOrLater() ? -2 : -4;
         slider_ = platform::make<VQFullScreenCustomSlider>(platform::Rect{-2, y, fullscreen::landscapeWidth() + 4, 20});
-        slider_->setDelegate(std::static_pointer_cast<VQFullScreenCustomSliderDelete>(sharedFromThis<VQFullScreenBottomView>()));
+        slider_->setDelegate(
+            std::static_pointer_cast<VQFullScreenCustomSliderDelete>(sharedFromThis<VQFullScreenBottomView>()));
     }
     slider_->viewDidAppear();
     addSubview(slider_);

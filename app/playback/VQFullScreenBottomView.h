@@ -82,7 +82,7 @@ private:
     std::shared_ptr<platform::Button> qualityButton_;
     std::shared_ptr<platform::Button> praiseButton_;
     std::shared_ptr<platform::Button> favButton_;
-    std::shared_ptr<ProtocolTools> protocolTools_;  // made on first use; delegate = this
+    std::shared_ptr<ProtocolTools> protocolTools_;            // made on first use; delegate = this
     std::weak_ptr<VQFullScreenBottomViewDelegate> delegate_;  // the player
     float moveValue_ = 0;
     bool isDragBeforePlaying_ = false;

@@ -21,7 +21,7 @@ constexpr const char* kIntroduceField = "introduce";
 
 const std::pair<const char*, const char*> kFields[] = {
     {"times", "播放次数："}, {"user_id", "上传自："}, {"totaltime", "时长："}, {"actors", "主演："},
-    {"director", "导演："},  {"area", "地区："},      {"num", "集数："},      {kIntroduceField, "简介"},
+    {"director", "导演："},  {"area", "地区："},      {"num", "集数："},       {kIntroduceField, "简介"},
 };
 
 const char* labelOf(const std::string& field) {
@@ -50,13 +50,15 @@ VQFullScreenDetailView::~VQFullScreenDetailView() {
 void VQFullScreenDetailView::getDetailData() {
     if (!expandObserver_.active()) {
         expandObserver_ = NotificationCenter::defaultCenter().addObserver(
-            this, kExpandDetailsNotification, nullptr, [weak = weakFromThis<VQFullScreenDetailView>()](const Notification&) {
+            this, kExpandDetailsNotification, nullptr,
+            [weak = weakFromThis<VQFullScreenDetailView>()](const Notification&) {
                 if (auto self = weak.lock()) self->showAllStringAction();
             });
     }
     if (!protocolTools_) {
         protocolTools_ = ProtocolTools::sharedProtocolTools();
-        protocolTools_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQFullScreenDetailView>()));
+        protocolTools_->setDelegate(
+            std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VQFullScreenDetailView>()));
     }
     auto playing = PlayListManager::sharedInstance()->playingVideo();
     const Value flvid = playing && playing->flvid() ? Value(*playing->flvid()) : Value();
@@ -93,7 +95,8 @@ std::string VQFullScreenDetailView::shownValue(const std::string& field, const s
 
 std::string VQFullScreenDetailView::introduceMarkup(const std::string& introduce, bool whole) {
     const bool cut = !whole && WholeCharacters::count(introduce) > kIntroduceCut;
-    const std::string shown = RichLabel::escapedText(cut ? WholeCharacters::prefix(introduce, kIntroduceCut) + "..." : introduce);
+    const std::string shown =
+        RichLabel::escapedText(cut ? WholeCharacters::prefix(introduce, kIntroduceCut) + "..." : introduce);
     return "<font size=12 color='#6D717E'>简介：</font><font size=12 color='#9D9DA8'>" + shown + "</font>" +
            (cut ? "<font size=12 color='#6D717e'>[展开全部]</font>" : "");
 }
@@ -112,7 +115,8 @@ void VQFullScreenDetailView::showDetailView(const Dictionary& result) {
         const std::string name = labelOf(field);
         const double width = TextLayout::measure(name, Font::systemFont(12), 450).width;
         labels_.push_back(gridLabel({x, y, width, kLabelHeight}, name, 0x6D717E));
-        labels_.push_back(gridLabel({x + width, y, kPairWidth - width, kLabelHeight}, shownValue(field, value), 0x9D9DA8));
+        labels_.push_back(
+            gridLabel({x + width, y, kPairWidth - width, kLabelHeight}, shownValue(field, value), 0x9D9DA8));
         bottom = y + kLabelHeight;
         ++pair;
     }

@@ -50,9 +50,9 @@ public:
     const std::vector<std::shared_ptr<platform::Label>>& labels() const { return labels_; }
 
 private:
-    std::shared_ptr<ProtocolTools> protocolTools_;                // made on first use
-    std::shared_ptr<VQFullScreenCoreTextView> coreTextView_;      // made on the first introduction
-    std::vector<std::shared_ptr<platform::Label>> labels_;        // subviews
+    std::shared_ptr<ProtocolTools> protocolTools_;            // made on first use
+    std::shared_ptr<VQFullScreenCoreTextView> coreTextView_;  // made on the first introduction
+    std::vector<std::shared_ptr<platform::Label>> labels_;    // subviews
     std::string introduce_;
     platform::Subscription expandObserver_;
 };

@@ -44,8 +44,8 @@ void VQFullScreenDragView::assembleSubviews() {
 void VQFullScreenDragView::layoutSubviews() {
     assembleIfNeeded();
     const auto size = timeView_->bounds().size;
-    timeView_->setFrame({(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2 - 20, size.width,
-                         size.height});
+    timeView_->setFrame(
+        {(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2 - 20, size.width, size.height});
 }
 
 void VQFullScreenDragView::touchesBegan(const platform::TouchSet& touches, const platform::Event&) {
@@ -136,7 +136,9 @@ void VQFullScreenDragView::moveVoiceChange(platform::Point p) {
     moveHorizontalVolume();
 }
 
-float VQFullScreenDragView::getmscVolume() { return platform::MusicPlayerController::applicationMusicPlayer()->volume(); }
+float VQFullScreenDragView::getmscVolume() {
+    return platform::MusicPlayerController::applicationMusicPlayer()->volume();
+}
 
 void VQFullScreenDragView::moveHorizontalVolume() {
     if (auto volume = volume_.lock()) volume->setSliderValue(getmscVolume());

@@ -80,8 +80,8 @@ private:
     int type_ = kUndecided;
     platform::Point startPoint_;
     platform::Point movePoint_;
-    platform::Point lastPoint_;   // where the last touch of the sequence was
-    bool touching_ = false;       // a touch sequence is under way
+    platform::Point lastPoint_;  // where the last touch of the sequence was
+    bool touching_ = false;      // a touch sequence is under way
     float volumeAtStart_ = 0;
     bool isDragBeforePlaying_ = false;
     bool isallowSeek_ = true;

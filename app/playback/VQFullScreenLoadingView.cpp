@@ -66,7 +66,8 @@ void VQFullScreenLoadingView::assembleSubviews() {
     loadingErrorView_->addSubview(loadError);
     auto retry = paneButton("点击重试");
     retry->setFrame({(kPaneWidth - 100) / 2, 50, 100, 34});
-    retry->addTarget(this, [this](platform::Control& sender) { freshScreen(&sender); }, platform::ControlEventTouchUpInside);
+    retry->addTarget(
+        this, [this](platform::Control& sender) { freshScreen(&sender); }, platform::ControlEventTouchUpInside);
     loadingErrorView_->addSubview(retry);
 
     playErrorView_ = pane();

@@ -31,8 +31,8 @@ void VQFullScreenQualityView::assembleSubviews() {
         addSubview(*button);
     }
     for (auto& button : {background_, wvgaButton_, vgaButton_, qvgaButton_})
-        button->addTarget(this, [this](platform::Control& sender) { removeView(&sender); },
-                          platform::ControlEventTouchUpInside);
+        button->addTarget(
+            this, [this](platform::Control& sender) { removeView(&sender); }, platform::ControlEventTouchUpInside);
 }
 
 void VQFullScreenQualityView::layoutSubviews() {

@@ -32,7 +32,10 @@ public:
     const std::shared_ptr<VideoInformationView>& fullScreenDetailView() const { return detailView_; }
     const std::shared_ptr<VQFullScreenRelateView>& fullScreenRelateView() const { return relateView_; }
     // The control behind the page that closes the panel.
-    const std::shared_ptr<platform::Button>& closeControl() { assembleIfNeeded(); return closeControl_; }
+    const std::shared_ptr<platform::Button>& closeControl() {
+        assembleIfNeeded();
+        return closeControl_;
+    }
 
     void layoutSubviews() override;
 
@@ -41,7 +44,7 @@ protected:
 
 private:
     std::shared_ptr<platform::Button> closeControl_;
-    std::shared_ptr<VideoInformationView> detailView_;  // made on first use
+    std::shared_ptr<VideoInformationView> detailView_;    // made on first use
     std::shared_ptr<VQFullScreenRelateView> relateView_;  // made on first use
 };
 

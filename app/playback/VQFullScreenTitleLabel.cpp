@@ -71,9 +71,10 @@ void VQFullScreenTitleLabel::restart() {
     timer_.reset();
     if (scrollDirection_ == 1 && textWidth() > bounds().width() && bounds().width() > 0) {
         pausedUntil_ = platform::Clock::current().monotonic() + pauseInterval_;
-        timer_ = platform::RunLoop::main().scheduleTimer(kFrame, true, [weak = weakFromThis<VQFullScreenTitleLabel>()](platform::Timer&) {
-            if (auto self = weak.lock()) self->tick();
-        });
+        timer_ = platform::RunLoop::main().scheduleTimer(
+            kFrame, true, [weak = weakFromThis<VQFullScreenTitleLabel>()](platform::Timer&) {
+                if (auto self = weak.lock()) self->tick();
+            });
     }
     setNeedsLayout();
 }

@@ -31,12 +31,12 @@ void VQFullScreenTopView::assembleSubviews() {
     backButton_ = barButton("full_ic_back_normal", "full_ic_back_pressed");
     addSubview(backButton_);
     downloadButton_ = barButton("full_ic_download_normal", "full_ic_download_pressed");
-    downloadButton_->addTarget(this, [this](platform::Control& sender) { downloadView(&sender); },
-                               platform::ControlEventTouchUpInside);
+    downloadButton_->addTarget(
+        this, [this](platform::Control& sender) { downloadView(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(downloadButton_);
     shareButton_ = barButton("full_ic_share_normal", "full_ic_share_pressed");
-    shareButton_->addTarget(this, [this](platform::Control& sender) { shareViewAction(&sender); },
-                            platform::ControlEventTouchUpInside);
+    shareButton_->addTarget(
+        this, [this](platform::Control& sender) { shareViewAction(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(shareButton_);
 }
 

@@ -135,9 +135,12 @@ void VQFullScreenViewController::wireControls() {
     auto self = weakFromThis<VQFullScreenViewController>();
     auto wire = [self](const std::shared_ptr<platform::Button>& button,
                        void (VQFullScreenViewController::*action)(platform::View*)) {
-        button->addTarget(button.get(), [self, action](platform::Control& sender) {
-            if (auto player = self.lock()) ((*player).*action)(&sender);
-        }, platform::ControlEventTouchUpInside);
+        button->addTarget(
+            button.get(),
+            [self, action](platform::Control& sender) {
+                if (auto player = self.lock()) ((*player).*action)(&sender);
+            },
+            platform::ControlEventTouchUpInside);
     };
     wire(topView_->backButton(), &VQFullScreenViewController::backToLastVC);
     wire(loadingView_->fullScreenTopView()->backButton(), &VQFullScreenViewController::backToLastVC);
@@ -204,7 +207,8 @@ void VQFullScreenViewController::viewAppearUI() {
     player->adManager()->setType(0);
     refreshTopBars();
     bottomView_->viewDidAppear();
-    bottomView_->setDelegate(std::static_pointer_cast<VQFullScreenBottomViewDelegate>(sharedFromThis<VQFullScreenViewController>()));
+    bottomView_->setDelegate(
+        std::static_pointer_cast<VQFullScreenBottomViewDelegate>(sharedFromThis<VQFullScreenViewController>()));
     bottomView_->praiseButton()->setExclusiveTouch(true);
     bottomView_->favButton()->setExclusiveTouch(true);
     volume_->viewDidAppear();
@@ -352,7 +356,8 @@ void VQFullScreenViewController::togglePanel(platform::Button& pressed, platform
     view()->bringSubviewToFront(rightView_.get());
     panelView_->showView(page);
     auto player = VideoPlayer::sharedInstance();
-    if (other.tag() == VQFullScreenRightView::kClosed) board()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
+    if (other.tag() == VQFullScreenRightView::kClosed)
+        board()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
     player->pause();
 }
 
@@ -432,14 +437,15 @@ void VQFullScreenViewController::showFullScreenNextPlayingView() {
 
 void VQFullScreenViewController::showAdView(bool shown) {
     for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{adBackButton_, adDurationLabel_,
-                                                                          adImageBgImageView_, adDetailButton_})
+                                                                            adImageBgImageView_, adDetailButton_})
         view->setHidden(!shown);
     dragView_->setIsallowSeek(!shown);
     for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{topView_, bottomView_, volume_})
         view->setHidden(shown);
     rightView_->setHidden(shown || isLocalRecording());
     if (!shown) return;
-    if (auto ad = VideoPlayer::sharedInstance()->getCurrentAdModule()) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+    if (auto ad = VideoPlayer::sharedInstance()->getCurrentAdModule())
+        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
 }
 
 // ---- actions ----
@@ -597,9 +603,7 @@ void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
             board()->setIsExitPlayer(true);
             backToLastVC(nullptr);
             break;
-        default:
-            loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError);
-            break;
+        default: loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError); break;
     }
 }
 

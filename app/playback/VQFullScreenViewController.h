@@ -177,7 +177,7 @@ private:
     std::shared_ptr<platform::Label> adDurationLabel_;
     std::shared_ptr<platform::Button> adDetailButton_;
     std::shared_ptr<platform::ImageView> adImageBgImageView_;
-    platform::Subscription activeWatch_;              // did-become-active, while visible
+    platform::Subscription activeWatch_;                  // did-become-active, while visible
     std::vector<platform::Subscription> visibleWatches_;  // volume and "LoginSuccess"
     bool control_ = false;
     bool isPlaying_ = false;

@@ -18,11 +18,13 @@ void VQFullScreenVolume::assembleSubviews() {
     volumeImageView_->setTransform(platform::AffineTransform::rotation(M_PI / 2));  // upright on the turned slider
     content_->addSubview(volumeImageView_);
     volumeSlider_ = platform::make<platform::Slider>();
-    volumeSlider_->addTarget(this, [this](platform::Control& s) { sliderTouchBegain(&s); }, platform::ControlEventTouchDown);
-    volumeSlider_->addTarget(this, [this](platform::Control& s) { sliderChange(&s); }, platform::ControlEventValueChanged);
-    volumeSlider_->addTarget(this, [this](platform::Control& s) { sliderTouchEnd(&s); },
-                             platform::ControlEventTouchUpInside | platform::ControlEventTouchUpOutside |
-                                 platform::ControlEventTouchCancel);
+    volumeSlider_->addTarget(
+        this, [this](platform::Control& s) { sliderTouchBegain(&s); }, platform::ControlEventTouchDown);
+    volumeSlider_->addTarget(
+        this, [this](platform::Control& s) { sliderChange(&s); }, platform::ControlEventValueChanged);
+    volumeSlider_->addTarget(
+        this, [this](platform::Control& s) { sliderTouchEnd(&s); },
+        platform::ControlEventTouchUpInside | platform::ControlEventTouchUpOutside | platform::ControlEventTouchCancel);
     content_->addSubview(volumeSlider_);
     freshVolumeImageView(float(volumeSlider_->value()));
 }

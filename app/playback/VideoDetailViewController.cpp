@@ -74,15 +74,24 @@ void VideoDetailViewController::initPlayerDetail() {
     auto area = VideoDetailView::sharedVideoDetailView();
     area->layoutSubviewsWithFrame(detailFrame());
     auto weak = weakFromThis<VideoDetailViewController>();
-    area->addTarget(this, [weak](const Value&) {
-        if (auto self = weak.lock()) self->onClickBackBtn();
-    }, VideoDetailView::kLeave);
-    area->addTarget(this, [weak](const Value&) {
-        if (auto self = weak.lock()) self->detailRefreshWithView();
-    }, VideoDetailView::kRefresh);
-    area->addTarget(this, [weak](const Value& flag) {
-        if (auto self = weak.lock()) self->rotateWithFlag(flag.boolValue());
-    }, VideoDetailView::kRotationLock);
+    area->addTarget(
+        this,
+        [weak](const Value&) {
+            if (auto self = weak.lock()) self->onClickBackBtn();
+        },
+        VideoDetailView::kLeave);
+    area->addTarget(
+        this,
+        [weak](const Value&) {
+            if (auto self = weak.lock()) self->detailRefreshWithView();
+        },
+        VideoDetailView::kRefresh);
+    area->addTarget(
+        this,
+        [weak](const Value& flag) {
+            if (auto self = weak.lock()) self->rotateWithFlag(flag.boolValue());
+        },
+        VideoDetailView::kRotationLock);
     vDetailView_ = area;
     view()->addSubview(area);
 }
@@ -91,13 +100,15 @@ void VideoDetailViewController::initToolBarView() {
     toolBarView_ = VideoDetailVCToolBar::sharedToolBarView();
     if (!toolBarView_) return;
     toolBarView_->setFrame(toolBarFrame());
-    toolBarView_->setDelegate(std::static_pointer_cast<videoDetailVCToolBarDelegate>(sharedFromThis<VideoDetailViewController>()));
+    toolBarView_->setDelegate(
+        std::static_pointer_cast<videoDetailVCToolBarDelegate>(sharedFromThis<VideoDetailViewController>()));
     view()->addSubview(toolBarView_);
 }
 
 void VideoDetailViewController::viewWillAppear(bool) {
     auto& app = Application::shared();
-    app.setStatusBarStyle(Tools::isSystemVersionAtLeast7() ? StatusBarStyle::LightContent : StatusBarStyle::BlackOpaque, false);
+    app.setStatusBarStyle(Tools::isSystemVersionAtLeast7() ? StatusBarStyle::LightContent : StatusBarStyle::BlackOpaque,
+                          false);
     app.setStatusBarHidden(false, false);
     shareViewAppear();
     vDetailView_->viewWillAppear();
@@ -105,7 +116,8 @@ void VideoDetailViewController::viewWillAppear(bool) {
         Value stored = StorageTools::valueForKey(kDirectionKey);
         bool left = !stored.isNil() && integerValueOfText(stored.stringValue()) == 4;
         const auto& root = view();
-        View::performWithoutAnimation([&] { root->setTransform(AffineTransform::rotation(left ? -kPi / 2 : kPi / 2)); });
+        View::performWithoutAnimation(
+            [&] { root->setTransform(AffineTransform::rotation(left ? -kPi / 2 : kPi / 2)); });
         View::animate(kReturnAnimation, [&] { root->setTransform(AffineTransform::identity()); });
         isGotoFullScreen_ = false;
     }
@@ -142,7 +154,8 @@ unsigned VideoDetailViewController::supportedInterfaceOrientations() const {
 
 bool VideoDetailViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
     if (orientation == InterfaceOrientation::Portrait) return true;
-    return !control_ && (orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight);
+    return !control_ &&
+           (orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight);
 }
 
 void VideoDetailViewController::willRotateToInterfaceOrientation(InterfaceOrientation orientation, double) {
@@ -215,9 +228,13 @@ void VideoDetailViewController::didClickToolBarDownloadButton(Button*) { playerC
 
 void VideoDetailViewController::didClickToolBarShareButton(Button*) { PlayingVideoShare::open(); }
 
-void VideoDetailViewController::didClickToolBarCommentButton(Button*) { vDetailView_->gotoCommentViewAndShowInputField(); }
+void VideoDetailViewController::didClickToolBarCommentButton(Button*) {
+    vDetailView_->gotoCommentViewAndShowInputField();
+}
 
-void VideoDetailViewController::shareViewAppear() { PlayingVideoShare::bind(sharedFromThis<VideoDetailViewController>()); }
+void VideoDetailViewController::shareViewAppear() {
+    PlayingVideoShare::bind(sharedFromThis<VideoDetailViewController>());
+}
 
 void VideoDetailViewController::shareViewDisApprear() { PlayingVideoShare::unbind(); }
 
@@ -229,7 +246,9 @@ void VideoDetailViewController::playVideo() { VideoPlayer::sharedInstance()->pla
 
 void VideoDetailViewController::playDependOnNetwork() {
     auto flags = VQFullScreenActionManager::sharedInstance();
-    if (flags->isFinishVideo() || VideoPlayer::sharedInstance()->state() == VideoPlayer::kPaused || flags->isWWANDialogShow()) return;
+    if (flags->isFinishVideo() || VideoPlayer::sharedInstance()->state() == VideoPlayer::kPaused ||
+        flags->isWWANDialogShow())
+        return;
     VideoPlayer::sharedInstance()->play();
 }
 

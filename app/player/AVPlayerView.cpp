@@ -9,7 +9,9 @@ AVPlayerView::AVPlayerView() : playerLayer_(platform::make<platform::PlayerLayer
     layer()->addSublayer(playerLayer_);
 }
 
-void AVPlayerView::setPlayer(std::shared_ptr<platform::QueuePlayer> player) { playerLayer_->setPlayer(std::move(player)); }
+void AVPlayerView::setPlayer(std::shared_ptr<platform::QueuePlayer> player) {
+    playerLayer_->setPlayer(std::move(player));
+}
 
 std::shared_ptr<platform::QueuePlayer> AVPlayerView::player() const { return playerLayer_->player(); }
 

@@ -35,15 +35,15 @@ AdManager::~AdManager() {
 }
 
 std::string AdManager::requestJson(const Video& video) {
-    const Dictionary videoInfo{{"vid", textOrNull(video.flvid())},         {"tag", textOrNull(video.tags())},
-                               {"title", textOrNull(video.title())},       {"duration", textOrNull(video.duration())},
-                               {"user_id", textOrNull(video.user_id())},   {"cid", textOrNull(video.cid())},
+    const Dictionary videoInfo{{"vid", textOrNull(video.flvid())},        {"tag", textOrNull(video.tags())},
+                               {"title", textOrNull(video.title())},      {"duration", textOrNull(video.duration())},
+                               {"user_id", textOrNull(video.user_id())},  {"cid", textOrNull(video.cid())},
                                {"opera_id", textOrNull(video.opera_id())}};
     const Value clientInfo =
         platform::json::parse(Tools::getAdClientInfo(VQAdManager::acsuid())).value_or(Value(Dictionary{}));
     const Dictionary userInfo{{"user_id", StorageTools::valueForKey("user_id").stringValue()}};
-    return platform::json::write(
-        Value(Dictionary{{"video_info", Value(videoInfo)}, {"client_info", clientInfo}, {"user_info", Value(userInfo)}}));
+    return platform::json::write(Value(
+        Dictionary{{"video_info", Value(videoInfo)}, {"client_info", clientInfo}, {"user_info", Value(userInfo)}}));
 }
 
 void AdManager::requestAd(const Video& video) {

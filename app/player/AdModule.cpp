@@ -11,7 +11,8 @@ std::shared_ptr<AdModule> AdModule::adModuleWithDictionary(const platform::Dicti
 }
 
 std::optional<AdModule::List> AdModule::adModulesWithDictionary(const platform::Value& list) {
-    return recordsOfArray<AdModule>(list, [](const platform::Dictionary& item) { return adModuleWithDictionary(item); });
+    return recordsOfArray<AdModule>(list,
+                                    [](const platform::Dictionary& item) { return adModuleWithDictionary(item); });
 }
 
 }  // namespace tavo

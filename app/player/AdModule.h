@@ -14,11 +14,11 @@
 
 namespace tavo {
 
-#define TAVO_AD_MODULE_TEXT_FIELDS(X)          \
-    X(aid, Aid, "aid")                         \
-    X(play_url, Play_url, "play_url")          \
-    X(duration, Duration, "duration")          \
-    X(clickurl, Clickurl, "clickurl")          \
+#define TAVO_AD_MODULE_TEXT_FIELDS(X)             \
+    X(aid, Aid, "aid")                            \
+    X(play_url, Play_url, "play_url")             \
+    X(duration, Duration, "duration")             \
+    X(clickurl, Clickurl, "clickurl")             \
     X(acs_clickurl, Acs_clickurl, "acs_clickurl") \
     X(urlagrs, Urlagrs, "urlagrs")
 

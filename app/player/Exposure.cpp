@@ -10,7 +10,8 @@ std::shared_ptr<Exposure> Exposure::exposureWithDictionary(const platform::Dicti
 }
 
 std::optional<Exposure::List> Exposure::exposuresWithDictionary(const platform::Value& list) {
-    return recordsOfArray<Exposure>(list, [](const platform::Dictionary& item) { return exposureWithDictionary(item); });
+    return recordsOfArray<Exposure>(list,
+                                    [](const platform::Dictionary& item) { return exposureWithDictionary(item); });
 }
 
 }  // namespace tavo

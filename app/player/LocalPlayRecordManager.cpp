@@ -33,7 +33,8 @@ constexpr const char* kRecordsKey = "records";
 bool sameVideo(const Value& stored, const Dictionary& record) {
     if (stored["flvid"] == record.get("flvid")) return true;
     const Value& series = stored["opera_id"];
-    return !series.isNil() && platform::integerValueOfText(series.stringValue()) != 0 && series == record.get("opera_id");
+    return !series.isNil() && platform::integerValueOfText(series.stringValue()) != 0 &&
+           series == record.get("opera_id");
 }
 
 // What a property list holds of a server's text: a bounded prefix without the control
@@ -41,9 +42,8 @@ bool sameVideo(const Value& stored, const Dictionary& record) {
 Value storedText(const MaybeText& text) {
     if (!text) return Value();
     std::string kept = platform::utf16Prefix(*text, LocalPlayRecordManager::kMaxRecordTextUnits);
-    std::erase_if(kept, [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-    });
+    std::erase_if(kept,
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
     return Value(std::move(kept));
 }
 
@@ -93,7 +93,8 @@ Dictionary LocalPlayRecordManager::dictOfVideo(const Video& video, std::int64_t 
 Array LocalPlayRecordManager::serverRecords(const Array& records) {
     Array sent;
     for (const Value& record : records) {
-        sent.emplace_back(Dictionary{{"flvid", record["flvid"]}, {"play_time", record["play_time"]}, {"opera_id", record["opera_id"]}});
+        sent.emplace_back(Dictionary{
+            {"flvid", record["flvid"]}, {"play_time", record["play_time"]}, {"opera_id", record["opera_id"]}});
     }
     return sent;
 }
@@ -134,7 +135,8 @@ void LocalPlayRecordManager::addLocalPlayRecordWith(const Array& newRecords) {
     Array records = getLocalPlayRecords();
     for (const Value& added : newRecords) {
         const Dictionary& record = added.dictionary();
-        auto same = std::find_if(records.begin(), records.end(), [&](const Value& stored) { return sameVideo(stored, record); });
+        auto same = std::find_if(records.begin(), records.end(),
+                                 [&](const Value& stored) { return sameVideo(stored, record); });
         if (same != records.end()) records.erase(same);
         records.insert(records.begin(), added);
     }

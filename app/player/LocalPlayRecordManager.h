@@ -38,7 +38,8 @@ public:
     bool syncing() const { return syncing_; }
 
     // These videos were played up to these positions (whole seconds), pairwise.
-    void addPlayRecordWith(const std::vector<std::shared_ptr<Video>>& videos, const std::vector<std::int64_t>& playTimes);
+    void addPlayRecordWith(const std::vector<std::shared_ptr<Video>>& videos,
+                           const std::vector<std::int64_t>& playTimes);
     // The records of the local file, newest first; empty without a readable file.
     platform::Array getLocalPlayRecords() const;
     // A page of the server's records, answered through the delegate.

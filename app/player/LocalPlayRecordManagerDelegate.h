@@ -12,7 +12,8 @@ public:
     // A deletion finished: at once when signed out, after the server's answer otherwise.
     virtual void deletePlayRecordsComplete(bool success, const platform::Dictionary& userInfo) {}
     // A page of server records arrived (the answer) or failed (the failure dictionary).
-    virtual void getPlayRecordsComplete(bool success, const platform::Value& result, const platform::Dictionary& userInfo) {}
+    virtual void getPlayRecordsComplete(bool success, const platform::Value& result,
+                                        const platform::Dictionary& userInfo) {}
 };
 
 }  // namespace tavo

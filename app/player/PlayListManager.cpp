@@ -21,7 +21,9 @@ bool sameVideoId(const Video& a, const Video& b) { return a.flvid() && a.flvid()
 
 }  // namespace
 
-std::shared_ptr<PlayListManager> PlayListManager::sharedInstance() { return platform::sharedInstance<PlayListManager>(); }
+std::shared_ptr<PlayListManager> PlayListManager::sharedInstance() {
+    return platform::sharedInstance<PlayListManager>();
+}
 
 PlayListManager::PlayListManager() {
     // The API client keeps its no-network toast to itself while downloads play.
@@ -163,8 +165,8 @@ void PlayListManager::doRequestData(int start, int number) {
             startText, numberText, valueOfText(topicID_),
             {{"protocol", playback::kTopicVideoListProtocol}, {"start", "0"}, {"type", type}}, 1);
     } else if (isCloud()) {
-        protocolUtils().getPlayListWithStart(start, number,
-                                             {{"protocol", playback::kPlayListProtocol}, {"start", "0"}, {"type", type}});
+        protocolUtils().getPlayListWithStart(
+            start, number, {{"protocol", playback::kPlayListProtocol}, {"start", "0"}, {"type", type}});
     }
 }
 

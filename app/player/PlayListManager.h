@@ -53,9 +53,9 @@ public:
     // Moves to that item and answers the new playing video; null without moving.
     std::shared_ptr<Video> next();
 
-    void refresh();      // the first page again
-    void requestMore();  // the next page
-    void clear();        // index -1, no start video, empty list, no page on its way
+    void refresh();           // the first page again
+    void requestMore();       // the next page
+    void clear();             // index -1, no start video, empty list, no page on its way
     void cancelAllRequest();  // drops the pages on their way
     // A new start video: a series plays it from the list's end, anything else (but an
     // offline list) plays it outside the list.
@@ -106,10 +106,10 @@ private:
     std::shared_ptr<Video> startVideo_;                // the video the player was opened with
     std::int32_t videoType_ = 0;
     std::int32_t playingItemIndex_ = -1;
-    std::int32_t totalcount_ = 0;                      // "num" of the last answer, or the caller's total
-    bool isUpdateFinished_ = true;                     // false while a TV play is still being updated
-    std::shared_ptr<ProtocolTools> protocolUtils_;     // owned, made on first request; delegate = this
-    std::int32_t page_ = 0;                            // pages loaded since the last refresh
+    std::int32_t totalcount_ = 0;                   // "num" of the last answer, or the caller's total
+    bool isUpdateFinished_ = true;                  // false while a TV play is still being updated
+    std::shared_ptr<ProtocolTools> protocolUtils_;  // owned, made on first request; delegate = this
+    std::int32_t page_ = 0;                         // pages loaded since the last refresh
 };
 
 }  // namespace tavo

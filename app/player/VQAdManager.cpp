@@ -95,9 +95,12 @@ std::string VQAdManager::paramWithVideo(const Video& video) {
 
 std::string VQAdManager::paramWithUserInfo() {
     const bool signedIn = AccountTools::isLogin();
-    auto stored = [&](std::string_view key) { return Value(signedIn ? StorageTools::valueForKey(key).stringValue() : ""); };
-    return platform::json::write(
-        Value(Dictionary{{"userid", stored(keys::kUserId)}, {"nickname", stored(keys::kNickname)}, {"user_hex", stored(keys::kUserHex)}}));
+    auto stored = [&](std::string_view key) {
+        return Value(signedIn ? StorageTools::valueForKey(key).stringValue() : "");
+    };
+    return platform::json::write(Value(Dictionary{{"userid", stored(keys::kUserId)},
+                                                  {"nickname", stored(keys::kNickname)},
+                                                  {"user_hex", stored(keys::kUserHex)}}));
 }
 
 std::string VQAdManager::acsuid() {
@@ -201,8 +204,8 @@ void VQAdManager::requestFailedAd(const std::shared_ptr<HttpRequest>& request) {
     const auto& error = request->error();
     if (error && error->description() == platform::kRequestCancelledText) return;
     const std::string protocol = protocolOf(*request);
-    const bool decides = protocol == kAdProtocol ||
-                         (protocol == kSwitchProtocol && request->userInfo()[kDecidesKey].boolValue());
+    const bool decides =
+        protocol == kAdProtocol || (protocol == kSwitchProtocol && request->userInfo()[kDecidesKey].boolValue());
     if (!decides) return;
     const bool timedOut = error && error->kind == platform::HttpErrorKind::TimedOut;
     if (timedOut) {

@@ -67,10 +67,10 @@ private:
     void answer(const std::optional<AdModule::List>& modules);
     static std::string siteReportUrl(const std::string& address, const AdModule& module);
 
-    std::weak_ptr<VQAdManagerDelegate> delegate_;       // not owned: the engine
+    std::weak_ptr<VQAdManagerDelegate> delegate_;  // not owned: the engine
     int type_ = 0;
     std::shared_ptr<platform::RequestQueue> requestQueue_;  // owned, started at creation
-    std::shared_ptr<Video> video_;                      // the video of the current decision
+    std::shared_ptr<Video> video_;                          // the video of the current decision
     bool switchDecides_ = false;  // nothing was stored: the switch's answer decides this cycle
 };
 

@@ -46,7 +46,8 @@ bool VideoPlayer::isOpening() {
     auto engine = madeEngine().lock();
     if (!engine) return false;
     if (engine->state_ == kGettingUrl) return true;
-    return engine->state_ == kLoading && (!engine->avPlayer_ || engine->avPlayer_->videoOutput()->presentedCount() == 0);
+    return engine->state_ == kLoading &&
+           (!engine->avPlayer_ || engine->avPlayer_->videoOutput()->presentedCount() == 0);
 }
 
 void VideoPlayer::initPlayer() {
@@ -132,8 +133,10 @@ void VideoPlayer::end() {
     TAVO_ASSERT_MAIN_THREAD();
     // A video played from the download database leaves no history; its cycle ends all the same.
     auto playing = playingVideo();
-    if (playing && playing->isDownloadedCopy()) stopWithRequests();
-    else stopForRecord(false);
+    if (playing && playing->isDownloadedCopy())
+        stopWithRequests();
+    else
+        stopForRecord(false);
     adManager_->cancelAllRequest();
     stopTimer();
     playList().clear();
@@ -290,8 +293,10 @@ void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& mo
     // stopped): sent with the opening, it competes with it for the network and the
     // processor, and the first picture waits.
     viewCountDue_ = true;
-    if (withAds) enterAdLoadingState();
-    else enterLoadingState();
+    if (withAds)
+        enterAdLoadingState();
+    else
+        enterLoadingState();
 }
 
 void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {

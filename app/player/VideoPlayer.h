@@ -195,29 +195,29 @@ private:
     void nudgePlayer();
     bool isPromptDue() const;
 
-    std::weak_ptr<VideoPlayerDelegate> delegate_;          // not owned: the player view on screen
-    std::shared_ptr<AVPlayerView> view_;                   // owned; made again after `end` when needed
-    std::vector<std::string> qualities_;                   // tags of the last answer's files
-    std::string quality_;                                  // the tag that plays
+    std::weak_ptr<VideoPlayerDelegate> delegate_;  // not owned: the player view on screen
+    std::shared_ptr<AVPlayerView> view_;           // owned; made again after `end` when needed
+    std::vector<std::string> qualities_;           // tags of the last answer's files
+    std::string quality_;                          // the tag that plays
     std::int32_t state_ = kIdle;
-    std::optional<std::int32_t> loadFailure_;            // why the last cycle could not load; until play or stop
+    std::optional<std::int32_t> loadFailure_;  // why the last cycle could not load; until play or stop
     std::int32_t playerType_ = kProgressive;
-    std::shared_ptr<VQAdManager> adManager_;               // owned; delegate = this
-    std::shared_ptr<platform::QueuePlayer> avPlayer_;      // owned; absent between cycles
+    std::shared_ptr<VQAdManager> adManager_;                          // owned; delegate = this
+    std::shared_ptr<platform::QueuePlayer> avPlayer_;                 // owned; absent between cycles
     std::vector<std::shared_ptr<platform::PlayerItem>> playerItems_;  // the ads in order, the main item last
-    std::vector<platform::Subscription> itemWatches_;      // status and end of every queued item
-    std::shared_ptr<ProtocolTools> protocolTools_;         // owned; delegate = this
+    std::vector<platform::Subscription> itemWatches_;                 // status and end of every queued item
+    std::shared_ptr<ProtocolTools> protocolTools_;                    // owned; delegate = this
     platform::QueuePlayer::TimeObserverToken timeObserver_ = 0;
-    platform::Dictionary rfiles_;                          // tag -> file entry, current player type
+    platform::Dictionary rfiles_;  // tag -> file entry, current player type
     float restoreAfterScrubbingRate_ = 0;
     bool isPlayOffline_ = false;
-    std::shared_ptr<platform::Timer> myTimer_;             // the stall timer while an ad stalls
+    std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
     bool ishaveAd_ = false;
-    bool viewCountDue_ = false;                            // the file choice's report, sent with its first picture
-    platform::Subscription firstPicture_;                  // the player's pictures, until the first is out
-    platform::Value rfilesDic_;                            // the answer's raw "rfiles" list
-    AdModule::List adlist_;                                // ads not finished, the playing one first
-    std::vector<platform::Subscription> observers_;        // activation, route, reachability
+    bool viewCountDue_ = false;                      // the file choice's report, sent with its first picture
+    platform::Subscription firstPicture_;            // the player's pictures, until the first is out
+    platform::Value rfilesDic_;                      // the answer's raw "rfiles" list
+    AdModule::List adlist_;                          // ads not finished, the playing one first
+    std::vector<platform::Subscription> observers_;  // activation, route, reachability
     bool started_ = false;
 };
 

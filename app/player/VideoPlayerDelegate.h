@@ -24,7 +24,7 @@ public:
     // user left at the cellular prompt.
     virtual void onPlayFailed(std::int32_t code) {}
     virtual void onFailGetPlayUrl(std::int32_t code) {}  // never sent
-    virtual void onNetworkDisable() {}                    // never sent
+    virtual void onNetworkDisable() {}                   // never sent
     // The last ad of the cycle ended.
     virtual void onAdPlayerReachEnd() {}
 };

@@ -48,7 +48,8 @@ const std::vector<std::string>& VideoPlayer::segmentedTags() {
 
 std::string VideoPlayer::playInfoUrl(const Video& video) {
     // The id is one path segment whatever the peer put in it.
-    std::string url = ServiceHosts::playInfo() + "/mobile/" + Tools::urlEncode(video.flvid().value_or("")) + "/?src=3gapi";
+    std::string url =
+        ServiceHosts::playInfo() + "/mobile/" + Tools::urlEncode(video.flvid().value_or("")) + "/?src=3gapi";
     if (inReview(video)) url += "&token=" + Tools::urlEncode(StorageTools::valueForKey(keys::kUserHex).stringValue());
     return url;
 }
@@ -93,7 +94,8 @@ void VideoPlayer::readPlayInfo(const Dictionary& answer) {
 
 bool VideoPlayer::setPlayType(bool segmentedAllowed) {
     auto video = playingVideo();
-    const bool longEnough = video && wholeSeconds(video->duration().value_or("")) > wholeSeconds(SwitchManager::getSwitchDuration());
+    const bool longEnough =
+        video && wholeSeconds(video->duration().value_or("")) > wholeSeconds(SwitchManager::getSwitchDuration());
     playerType_ = segmentedAllowed && SwitchManager::checkSwitchM3u8() && longEnough ? kSegmented : kProgressive;
     parsePlayUrls(rfilesDic_);
     auto url = selectPlayURL();

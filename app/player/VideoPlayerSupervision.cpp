@@ -41,7 +41,8 @@ void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report 
     for (const auto& exposure : *list)
         if (platform::integerValueOfText(exposure->pos().value_or("")) == second) due.push_back(exposure);
     for (const auto& exposure : due) report(exposure->url().value_or(""));
-    std::erase_if(*list, [&](const auto& exposure) { return std::find(due.begin(), due.end(), exposure) != due.end(); });
+    std::erase_if(*list,
+                  [&](const auto& exposure) { return std::find(due.begin(), due.end(), exposure) != due.end(); });
 }
 
 }  // namespace
@@ -66,8 +67,10 @@ void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
     auto module = getCurrentAdModule();
     if (!module || !(seconds > 0)) return;
     const auto second = static_cast<std::int64_t>(std::trunc(seconds));
-    reportDue(module->acs_viewurl(), second, [&](const std::string& url) { adManager_->requestTavoExposure(*module, url); });
-    reportDue(module->viewurl(), second, [&](const std::string& url) { adManager_->requestUserExposure(seconds, url); });
+    reportDue(module->acs_viewurl(), second,
+              [&](const std::string& url) { adManager_->requestTavoExposure(*module, url); });
+    reportDue(module->viewurl(), second,
+              [&](const std::string& url) { adManager_->requestUserExposure(seconds, url); });
 }
 
 // The tick.
@@ -120,7 +123,8 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
         this);
 
     PlayListManager& list = playList();
-    if (playerType_ == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime)) return;
+    if (playerType_ == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
+        return;
     if (!Tools::isNetworkAvailable()) {
         toast(playback::kNoNetworkTextKey);
         pause();
@@ -133,8 +137,8 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
 }
 
 bool VideoPlayer::isAVPlayerCanPlay(double position, double cacheTime) const {
-    const bool stalled = position != 0 && cacheTime - kStallMargin <= position && (!avPlayer_ || avPlayer_->rate() == 0) &&
-                         state_ == kPlaying && playDuration() != position;
+    const bool stalled = position != 0 && cacheTime - kStallMargin <= position &&
+                         (!avPlayer_ || avPlayer_->rate() == 0) && state_ == kPlaying && playDuration() != position;
     return !stalled;
 }
 
@@ -176,7 +180,8 @@ void VideoPlayer::refreshPlay() {
     auto video = playingVideo();
     const Value playingId = video ? valueOfText(video->flvid()) : Value();
     const Value stored = StorageTools::valueForKey(playback::kCurrentPlaybackTimeKey);
-    const bool storedIsOurs = !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
+    const bool storedIsOurs =
+        !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
     if (position == 0 && !stored.isNil() && storedIsOurs) {
         position = stored.doubleValue();
     } else if (position != 0) {
@@ -196,9 +201,10 @@ void VideoPlayer::registerNotificationObservers() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
     auto on = [&](const char* name, void (VideoPlayer::*handler)()) {
-        observers_.push_back(center.addObserver(this, name, nullptr, [weakSelf, handler](const platform::Notification&) {
-            if (auto self = weakSelf.lock()) (self.get()->*handler)();
-        }));
+        observers_.push_back(
+            center.addObserver(this, name, nullptr, [weakSelf, handler](const platform::Notification&) {
+                if (auto self = weakSelf.lock()) (self.get()->*handler)();
+            }));
     };
     on(platform::kApplicationWillResignActiveNotification, &VideoPlayer::didEnterBackground);
     on(platform::kApplicationDidBecomeActiveNotification, &VideoPlayer::becomeActive);
@@ -241,7 +247,8 @@ void VideoPlayer::audioPlay() {
 }
 
 bool VideoPlayer::isPromptDue() const {
-    return adManager_->type() != VQAdManager::kTypeTopicPlayer && WWANManager::sharedInstance()->isPlayerShouldShowDialog();
+    return adManager_->type() != VQAdManager::kTypeTopicPlayer &&
+           WWANManager::sharedInstance()->isPlayerShouldShowDialog();
 }
 
 void VideoPlayer::reachabilityChanged() {

@@ -65,7 +65,8 @@ void CamHelpView::layout() {
             CamOrientation::place(*this, {89, 70, 142, 36}, direction_);
         else if (sideways)
             CamOrientation::place(
-                *this, {(direction_ == CamOrientation::kSidewaysRight ? 270.0 : 50.0) - 18, superCentreY - 50 - 71, 36, 142},
+                *this,
+                {(direction_ == CamOrientation::kSidewaysRight ? 270.0 : 50.0) - 18, superCentreY - 50 - 71, 36, 142},
                 direction_);
         label_->setText(direction_ == CamOrientation::kUpright ? kUprightText : kSidewaysText);
         label_->setFrame(bounds());

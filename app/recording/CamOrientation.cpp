@@ -6,10 +6,10 @@ namespace tavo {
 
 std::optional<platform::AffineTransform> CamOrientation::transformFor(int orientation) {
     switch (orientation) {
-    case kUpright: return platform::AffineTransform::identity();
-    case kSidewaysLeft: return platform::AffineTransform::rotation(-std::numbers::pi / 2);
-    case kSidewaysRight: return platform::AffineTransform::rotation(std::numbers::pi / 2);
-    default: return std::nullopt;
+        case kUpright: return platform::AffineTransform::identity();
+        case kSidewaysLeft: return platform::AffineTransform::rotation(-std::numbers::pi / 2);
+        case kSidewaysRight: return platform::AffineTransform::rotation(std::numbers::pi / 2);
+        default: return std::nullopt;
     }
 }
 

@@ -44,8 +44,8 @@ void CamTopView::initProgressUI() {
     const double width = 320;
     progressBgImageView_ = platform::make<platform::ImageView>(Rect{0, kProgressTop, width, kProgressHeight});
     progressBgImageView_->setBackgroundColor(Color::rgb255(80, 80, 80));
-    minimumMark_ = platform::make<platform::ImageView>(
-        Rect{width * kShortestClip / kLongestClip, 0, 2, kProgressHeight});
+    minimumMark_ =
+        platform::make<platform::ImageView>(Rect{width * kShortestClip / kLongestClip, 0, 2, kProgressHeight});
     minimumMark_->setBackgroundColor(kProgressRed);
     progressImageView_ = platform::make<platform::ImageView>(Rect{0, 0, 0, kProgressHeight});
     progressImageView_->setBackgroundColor(kProgressRed);
@@ -101,8 +101,8 @@ void CamTopView::setProgress(float progress) {
 }
 
 void CamTopView::rotateToOrientation(int orientation) {
-    CamOrientation::turn({timeLabel_.get(), backBtn_.get(), torchModeBtn_.get(), cameraToggleBtn_.get(), finishBtn_.get()},
-                         orientation);
+    CamOrientation::turn(
+        {timeLabel_.get(), backBtn_.get(), torchModeBtn_.get(), cameraToggleBtn_.get(), finishBtn_.get()}, orientation);
 }
 
 }  // namespace tavo

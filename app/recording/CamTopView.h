@@ -54,7 +54,7 @@ protected:
 private:
     void initProgressUI();
 
-    std::shared_ptr<platform::Button> backBtn_;          // owned (subviews, all of them)
+    std::shared_ptr<platform::Button> backBtn_;  // owned (subviews, all of them)
     std::shared_ptr<platform::Button> cameraToggleBtn_;
     std::shared_ptr<platform::Button> torchModeBtn_;
     std::shared_ptr<platform::Button> finishBtn_;

@@ -32,7 +32,7 @@ protected:
     void assembleSubviews() override;
 
 private:
-    std::shared_ptr<platform::Button> icon_;          // owned (subviews, both)
+    std::shared_ptr<platform::Button> icon_;  // owned (subviews, both)
     std::shared_ptr<platform::ImageView> checkMark_;
     bool selected_ = false;
 };

@@ -74,7 +74,8 @@ void EffectOptionsView::setImages(const std::vector<std::shared_ptr<platform::Im
     // Items past the new list go; those before it are kept for their new pictures.
     std::vector<std::shared_ptr<platform::View>> surplus;
     for (const auto& view : scrollView_->subviews())
-        if (std::dynamic_pointer_cast<EffectItemView>(view) && view->tag() >= count + kFirstItemTag) surplus.push_back(view);
+        if (std::dynamic_pointer_cast<EffectItemView>(view) && view->tag() >= count + kFirstItemTag)
+            surplus.push_back(view);
     for (const auto& view : surplus) view->removeFromSuperview();
     for (int index = 0; index < count; ++index) {
         auto item = itemAt(index);

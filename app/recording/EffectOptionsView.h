@@ -59,7 +59,7 @@ private:
     void barPanned(platform::GestureRecognizer& pan);
     void askToFold();
 
-    std::shared_ptr<platform::ImageView> bar_;         // owned (subviews, these three)
+    std::shared_ptr<platform::ImageView> bar_;  // owned (subviews, these three)
     std::shared_ptr<platform::ImageView> background_;
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::TapGestureRecognizer> tap_;  // owned by the bar while the strip lives

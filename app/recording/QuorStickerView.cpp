@@ -43,8 +43,8 @@ void QuorStickerView::assembleSubviews() {
     const Rect& bounds = this->bounds();
     deltaAngle_ = std::atan2(bounds.height() / 2, bounds.width() / 2);
 
-    border_ = platform::make<TeskGripViewBorderView>(bounds.insetBy(TeskGripViewBorderView::kInset,
-                                                                    TeskGripViewBorderView::kInset));
+    border_ = platform::make<TeskGripViewBorderView>(
+        bounds.insetBy(TeskGripViewBorderView::kInset, TeskGripViewBorderView::kInset));
     border_->setHidden(true);
     addSubview(border_);
 
@@ -155,15 +155,15 @@ void QuorStickerView::contentPanned(PanGestureRecognizer& pan) {
     if (!canEdit_ || !superview) return;
     Point touch = pan.locationInView(superview.get());
     switch (pan.state()) {
-    case platform::GestureState::Began:
-        touchStart_ = touch;
-        tellBeganEditing();
-        break;
-    case platform::GestureState::Changed:
-        moveToTouch(touch);
-        touchStart_ = touch;
-        break;
-    default: touchStart_ = {}; break;
+        case platform::GestureState::Began:
+            touchStart_ = touch;
+            tellBeganEditing();
+            break;
+        case platform::GestureState::Changed:
+            moveToTouch(touch);
+            touchStart_ = touch;
+            break;
+        default: touchStart_ = {}; break;
     }
 }
 
@@ -191,44 +191,44 @@ void QuorStickerView::resizeTranslate(PanGestureRecognizer& pan) {
     if (!canEdit_ || !superview) return;
     Point own = pan.locationInView(this);
     switch (pan.state()) {
-    case platform::GestureState::Began:
-        prevPoint_ = own;
-        setNeedsDisplay();
-        tellBeganEditing();
-        return;
-    case platform::GestureState::Changed:
-        if (snapToSizeLimits()) {
-            layoutControls();
-            prevPoint_ = pan.locationInView(this);
-        } else {
-            double dx = own.x - prevPoint_.x, dy = own.y - prevPoint_.y;
-            if (std::abs(dx) > kLargestHandleStep || std::abs(dy) > kLargestHandleStep) {
-                prevPoint_ = own;
-                return;
-            }
-            if (preventsLayoutWhileResizing_) {
-                if (dx < 0 && dy < 0) dx = dy = std::min(dx, dy);
-                if (dx < 0) {
-                    dy = dx;
-                } else if (dy < 0) {
-                    dx = dy;
-                } else {
-                    dx = dy = std::max(dx, dy);
+        case platform::GestureState::Began:
+            prevPoint_ = own;
+            setNeedsDisplay();
+            tellBeganEditing();
+            return;
+        case platform::GestureState::Changed:
+            if (snapToSizeLimits()) {
+                layoutControls();
+                prevPoint_ = pan.locationInView(this);
+            } else {
+                double dx = own.x - prevPoint_.x, dy = own.y - prevPoint_.y;
+                if (std::abs(dx) > kLargestHandleStep || std::abs(dy) > kLargestHandleStep) {
+                    prevPoint_ = own;
+                    return;
                 }
+                if (preventsLayoutWhileResizing_) {
+                    if (dx < 0 && dy < 0) dx = dy = std::min(dx, dy);
+                    if (dx < 0) {
+                        dy = dx;
+                    } else if (dy < 0) {
+                        dx = dy;
+                    } else {
+                        dx = dy = std::max(dx, dy);
+                    }
+                }
+                growBy(dx, dy);
+                prevPoint_ = pan.locationInView(this);
             }
-            growBy(dx, dy);
-            prevPoint_ = pan.locationInView(this);
-        }
-        if (!preventsResizing_) turnTowards(pan.locationInView(superview.get()));
-        border_->setFrame(bounds().insetBy(TeskGripViewBorderView::kInset, TeskGripViewBorderView::kInset));
-        border_->setNeedsDisplay();
-        setNeedsDisplay();
-        return;
-    case platform::GestureState::Ended:
-        prevPoint_ = own;
-        setNeedsDisplay();
-        return;
-    default: return;
+            if (!preventsResizing_) turnTowards(pan.locationInView(superview.get()));
+            border_->setFrame(bounds().insetBy(TeskGripViewBorderView::kInset, TeskGripViewBorderView::kInset));
+            border_->setNeedsDisplay();
+            setNeedsDisplay();
+            return;
+        case platform::GestureState::Ended:
+            prevPoint_ = own;
+            setNeedsDisplay();
+            return;
+        default: return;
     }
 }
 
@@ -238,8 +238,9 @@ bool QuorStickerView::snapToSizeLimits() {
                    size.height > maxSize_.height;
     if (!outside) return false;
     // Each side goes back to the limit it crossed; a side within its limits stays.
-    setBounds({bounds().origin, {std::clamp(size.width, minSize_.width, maxSize_.width),
-                                 std::clamp(size.height, minSize_.height, maxSize_.height)}});
+    setBounds({bounds().origin,
+               {std::clamp(size.width, minSize_.width, maxSize_.width),
+                std::clamp(size.height, minSize_.height, maxSize_.height)}});
     return true;
 }
 

@@ -86,10 +86,10 @@ private:
     void layoutControls();
     void tellBeganEditing();
 
-    std::shared_ptr<platform::View> contentView_;                // owned (a subview)
-    std::shared_ptr<TeskGripViewBorderView> border_;             // owned (a subview)
-    std::shared_ptr<platform::ImageView> resizingControl_;       // owned (a subview)
-    std::shared_ptr<platform::ImageView> deleteControl_;         // owned (a subview)
+    std::shared_ptr<platform::View> contentView_;           // owned (a subview)
+    std::shared_ptr<TeskGripViewBorderView> border_;        // owned (a subview)
+    std::shared_ptr<platform::ImageView> resizingControl_;  // owned (a subview)
+    std::shared_ptr<platform::ImageView> deleteControl_;    // owned (a subview)
     std::weak_ptr<QuorStickerViewDelegate> delegate_;
     platform::Size minSize_{48, 48};
     platform::Size maxSize_{280, 280};

@@ -38,7 +38,7 @@ platform::Dictionary RecordedMovieFormat::audioSettings(double sampleRate) {
 }
 
 platform::Result<platform::MovieSettings> RecordedMovieFormat::movieSettings(const platform::Dictionary& video,
-                                                                               bool live) {
+                                                                             bool live) {
     using namespace capture;
     if (video.get(kVideoCodecKey).stringValue() != kVideoCodecH264)
         return refused("only H.264 pictures can be written, not \"" + video.get(kVideoCodecKey).stringValue() + "\"");
@@ -62,7 +62,8 @@ platform::Result<platform::MovieSettings> RecordedMovieFormat::movieSettings(con
 
 platform::Result<RecordedMovieFormat::Audio> RecordedMovieFormat::audio(const platform::Dictionary& settings) {
     using namespace capture;
-    if (settings.get(kFormatIDKey).integerValue() != kAudioFormatMPEG4AAC) return refused("only AAC sound can be written");
+    if (settings.get(kFormatIDKey).integerValue() != kAudioFormatMPEG4AAC)
+        return refused("only AAC sound can be written");
     Audio audio;
     audio.sampleRate = static_cast<int>(std::lround(settings.get(kSampleRateKey).doubleValue()));
     audio.channels = settings.get(kNumberOfChannelsKey).intValue();

@@ -88,7 +88,9 @@ void SMVideoPlayerView::setUrl(std::string url) {
     });
 }
 
-void SMVideoPlayerView::setThumbnalImage(std::shared_ptr<platform::Image> image) { thumbnailView_->setImage(std::move(image)); }
+void SMVideoPlayerView::setThumbnalImage(std::shared_ptr<platform::Image> image) {
+    thumbnailView_->setImage(std::move(image));
+}
 
 void SMVideoPlayerView::setThumbnalWithUrl(const std::string& url) {
     auto loader = platform::RemoteImageLoader::sharedInstance();

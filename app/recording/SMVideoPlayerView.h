@@ -73,14 +73,14 @@ private:
 
     std::string url_;
     double duration_ = 0;
-    std::shared_ptr<platform::QueuePlayer> player_;       // owned; made by setUrl
-    std::shared_ptr<AVPlayerView> surface_;               // owned (subviews, all below)
+    std::shared_ptr<platform::QueuePlayer> player_;  // owned; made by setUrl
+    std::shared_ptr<AVPlayerView> surface_;          // owned (subviews, all below)
     std::shared_ptr<platform::ImageView> thumbnailView_;
     std::shared_ptr<platform::Label> timeLabel_;
     std::shared_ptr<platform::Button> playButton_;
     std::shared_ptr<platform::View> progressLine_;
-    std::shared_ptr<platform::Timer> timer_;              // while playing
-    platform::Subscriptions subscriptions_;               // the item's end
+    std::shared_ptr<platform::Timer> timer_;  // while playing
+    platform::Subscriptions subscriptions_;   // the item's end
     platform::QueuePlayer::TimeObserverToken rateObserver_{};
     platform::ImageLoadId thumbnailLoad_{};
     float lastRate_ = 0;

@@ -11,7 +11,8 @@ void TagInputField::setRightView(std::shared_ptr<platform::View> view) {
     rightView_ = std::move(view);
     if (!rightView_) return;
     const auto size = rightView_->frame().size;
-    rightView_->setFrame({bounds().width() - size.width, (bounds().height() - size.height) / 2, size.width, size.height});
+    rightView_->setFrame(
+        {bounds().width() - size.width, (bounds().height() - size.height) / 2, size.width, size.height});
     addSubview(rightView_);
     setNeedsDisplay();
 }

@@ -38,7 +38,7 @@ protected:
 
 private:
     std::string text_;
-    std::shared_ptr<platform::Button> textBtn_;    // owned (subviews, both)
+    std::shared_ptr<platform::Button> textBtn_;  // owned (subviews, both)
     std::shared_ptr<platform::Button> deleteBtn_;
     bool canEdit_ = true;
     bool editing_ = false;

@@ -267,8 +267,8 @@ void VQBaseCameraViewController::handleAcceleration(const std::optional<platform
                                                     const std::optional<platform::Error>& error) {
     TAVO_ASSERT_MAIN_THREAD();
     if (error || !data) {
-        platform::logError(capture::kLogArea,
-                 platform::replacingAll(capture::kCoreMotionError, "%@", error ? error->description() : "no reading"));
+        platform::logError(capture::kLogArea, platform::replacingAll(capture::kCoreMotionError, "%@",
+                                                                     error ? error->description() : "no reading"));
         platform::RunLoop::main().post([weak = weakFromThis<VQBaseCameraViewController>()] {
             if (auto self = weak.lock()) self->stopMotion();
         });

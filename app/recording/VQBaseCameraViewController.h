@@ -111,9 +111,9 @@ private:
     void handleAcceleration(const std::optional<platform::Acceleration>& data,
                             const std::optional<platform::Error>& error);
 
-    std::shared_ptr<VexoVideoCamera> videoCamera_;  // owned; none outside setupCamera … uninstallCamera
-    std::shared_ptr<VexoView> previewView_;         // owned (and by the view tree)
-    std::shared_ptr<VQMovieWriter> movieWriter_;    // the current or last recording's
+    std::shared_ptr<VexoVideoCamera> videoCamera_;   // owned; none outside setupCamera … uninstallCamera
+    std::shared_ptr<VexoView> previewView_;          // owned (and by the view tree)
+    std::shared_ptr<VQMovieWriter> movieWriter_;     // the current or last recording's
     std::optional<std::filesystem::path> movieURL_;  // where the next recording goes; set by the subclass
     int devicePosition_ = kBack;
     int torchMode_ = 0;
@@ -123,7 +123,7 @@ private:
     // Written on the main thread; read by the accelerometer's queue to compare.
     std::atomic<int> orientation_{kOrientationUnknown};
     std::shared_ptr<platform::MotionManager> ictrlCMManager_;  // made on the first startMotion
-    std::shared_ptr<platform::DispatchQueue> motionQueue_;      // where the readings are judged
+    std::shared_ptr<platform::DispatchQueue> motionQueue_;     // where the readings are judged
     platform::Subscription sessionStartObservation_;
     platform::Subscription sessionStopObservation_;
 };

@@ -35,8 +35,8 @@ using Stages = std::vector<ChainStage>;
 using Context = std::shared_ptr<ProcessingContext>;
 
 constexpr std::array<const char*, VQFilterConfig::kFilterCount> kFilterIcons = {
-    "yuantu", "maimeng", "wennuan", "nihong",    "heibai", "huaijiu", "sumiao",
-    "shuicai", "yingguang", "maoyan", "guiyi", "dipian", "gaoguai", "guangjiao"};
+    "yuantu",  "maimeng",   "wennuan", "nihong", "heibai", "huaijiu", "sumiao",
+    "shuicai", "yingguang", "maoyan",  "guiyi",  "dipian", "gaoguai", "guangjiao"};
 
 constexpr const char* kWhiteOverlay = "filter_white_overlay";
 
@@ -106,61 +106,61 @@ Result<Stages> dreamy(const Context& context) {
 
 Result<Stages> build(int type, const Context& context) {
     switch (type) {
-    case 0: return single(Filter::make<VQSimpleColorFilter>(context));
-    case 1: return dreamy(context);
-    case 2: return single(Filter::make<platform::ContrastFilter>(context, 4.0f));
-    case 3: return single(Filter::make<VQColorEdgeFilter>(context));
-    case 4:
-        return single(Filter::make<VQSimpleColorFilter>(context), [](VQSimpleColorFilter& filter) {
-            filter.setContrast(1.1265f);
-            filter.setSaturation(0.0f);
-        });
-    case 5:
-        return single(Filter::make<VQSimpleColorFilter>(context), [](VQSimpleColorFilter& filter) {
-            filter.setRed(1.15f);
-            filter.setGreen(1.046f);
-            filter.setBlue(1.0229886f);
-            filter.setBrightness(-0.068965495f);
-            filter.setContrast(0.79693484f);
-            filter.setExposure(0.6973181f);
-            filter.setSaturation(1.38f);
-            filter.setIntensity(0.63218f);
-            filter.setColorMatrix(kFadedFilmMatrix);
-            filter.setVignetteEnd(1.4636f);
-        });
-    case 6:
-        return single(Filter::make<platform::SketchFilter>(context),
-                      [](platform::SketchFilter& filter) { filter.setEdgeStrength(1.0f); });
-    case 7: return single(Filter::make<platform::ErosionFilter>(context, 4));
-    case 8:
-        return single(Filter::make<platform::ChannelGainFilter>(context),
-                      [](platform::ChannelGainFilter& filter) { filter.setGreen(2.0f); });
-    case 9:
-        return single(Filter::make<platform::VignetteFilter>(context), [](platform::VignetteFilter& filter) {
-            filter.setCenter({0.5f, 0.5f});
-            filter.setColor({0.0f, 0.0f, 0.0f});
-            filter.setStart(0.3f);
-            filter.setEnd(0.5f);
-        });
-    case 10:
-        return single(Filter::make<platform::FalseColorFilter>(context), [](platform::FalseColorFilter& filter) {
-            filter.setFirstColor({0.0f, 0.0f, 0.5f});
-            filter.setSecondColor({1.0f, 0.0f, 0.0f});
-        });
-    case 11: return single(Filter::make<platform::ColorInvertFilter>(context));
-    case 12:
-        return single(Filter::make<platform::SwirlFilter>(context), [](platform::SwirlFilter& filter) {
-            filter.setAngle(0.12f);
-            filter.setRadius(0.5f);
-            filter.setCenter({0.5f, 0.5f});
-        });
-    default:  // 13
-        return single(Filter::make<platform::PinchDistortionFilter>(context),
-                      [](platform::PinchDistortionFilter& filter) {
-                          filter.setScale(0.55f);
-                          filter.setRadius(1.0f);
-                          filter.setCenter({0.5f, 0.5f});
-                      });
+        case 0: return single(Filter::make<VQSimpleColorFilter>(context));
+        case 1: return dreamy(context);
+        case 2: return single(Filter::make<platform::ContrastFilter>(context, 4.0f));
+        case 3: return single(Filter::make<VQColorEdgeFilter>(context));
+        case 4:
+            return single(Filter::make<VQSimpleColorFilter>(context), [](VQSimpleColorFilter& filter) {
+                filter.setContrast(1.1265f);
+                filter.setSaturation(0.0f);
+            });
+        case 5:
+            return single(Filter::make<VQSimpleColorFilter>(context), [](VQSimpleColorFilter& filter) {
+                filter.setRed(1.15f);
+                filter.setGreen(1.046f);
+                filter.setBlue(1.0229886f);
+                filter.setBrightness(-0.068965495f);
+                filter.setContrast(0.79693484f);
+                filter.setExposure(0.6973181f);
+                filter.setSaturation(1.38f);
+                filter.setIntensity(0.63218f);
+                filter.setColorMatrix(kFadedFilmMatrix);
+                filter.setVignetteEnd(1.4636f);
+            });
+        case 6:
+            return single(Filter::make<platform::SketchFilter>(context),
+                          [](platform::SketchFilter& filter) { filter.setEdgeStrength(1.0f); });
+        case 7: return single(Filter::make<platform::ErosionFilter>(context, 4));
+        case 8:
+            return single(Filter::make<platform::ChannelGainFilter>(context),
+                          [](platform::ChannelGainFilter& filter) { filter.setGreen(2.0f); });
+        case 9:
+            return single(Filter::make<platform::VignetteFilter>(context), [](platform::VignetteFilter& filter) {
+                filter.setCenter({0.5f, 0.5f});
+                filter.setColor({0.0f, 0.0f, 0.0f});
+                filter.setStart(0.3f);
+                filter.setEnd(0.5f);
+            });
+        case 10:
+            return single(Filter::make<platform::FalseColorFilter>(context), [](platform::FalseColorFilter& filter) {
+                filter.setFirstColor({0.0f, 0.0f, 0.5f});
+                filter.setSecondColor({1.0f, 0.0f, 0.0f});
+            });
+        case 11: return single(Filter::make<platform::ColorInvertFilter>(context));
+        case 12:
+            return single(Filter::make<platform::SwirlFilter>(context), [](platform::SwirlFilter& filter) {
+                filter.setAngle(0.12f);
+                filter.setRadius(0.5f);
+                filter.setCenter({0.5f, 0.5f});
+            });
+        default:  // 13
+            return single(Filter::make<platform::PinchDistortionFilter>(context),
+                          [](platform::PinchDistortionFilter& filter) {
+                              filter.setScale(0.55f);
+                              filter.setRadius(1.0f);
+                              filter.setCenter({0.5f, 0.5f});
+                          });
     }
 }
 
@@ -192,7 +192,8 @@ std::optional<std::vector<ChainStage>> VQFilterConfig::filterWithType(int type) 
     if (!context) return std::nullopt;  // logged when the context could not be made
     auto stages = build(type, context);
     if (!stages) {
-        platform::logError("recording", "filter " + std::to_string(type) + " not built: " + stages.error().description());
+        platform::logError("recording",
+                           "filter " + std::to_string(type) + " not built: " + stages.error().description());
         return std::nullopt;
     }
     return std::move(*stages);

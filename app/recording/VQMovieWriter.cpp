@@ -72,7 +72,8 @@ void VQMovieWriter::initializeMovieWithOutputSettings(const std::optional<platfo
     // The live flag travels with the video settings; settings that hold nothing else ask for
     // the default picture settings.
     auto video = settings.value_or(platform::Dictionary{});
-    if (const auto& live = video.get(capture::kEncodingLiveVideo); live.isNumber()) encodingLiveVideo_ = live.boolValue();
+    if (const auto& live = video.get(capture::kEncodingLiveVideo); live.isNumber())
+        encodingLiveVideo_ = live.boolValue();
     video.remove(capture::kEncodingLiveVideo);
     if (video.empty()) video = RecordedMovieFormat::videoSettings(videoSize_);
     auto movieSettings = RecordedMovieFormat::movieSettings(video, encodingLiveVideo_);
@@ -120,8 +121,9 @@ void VQMovieWriter::setHasAudioTrack(bool hasAudioTrack, const std::optional<pla
         if (rate > 0) assetWriter_->setHasAudioTrack(rate, 1, true);
         return;
     }
-    auto settings = audioSettings ? *audioSettings
-                                  : RecordedMovieFormat::audioSettings(platform::AudioSession::sharedInstance()->sampleRate());
+    auto settings = audioSettings
+                        ? *audioSettings
+                        : RecordedMovieFormat::audioSettings(platform::AudioSession::sharedInstance()->sampleRate());
     auto audio = RecordedMovieFormat::audio(settings);
     if (!audio) {
         // Without a microphone there is nothing to hear: the movie goes on without sound.
@@ -166,9 +168,8 @@ void VQMovieWriter::finishRecording() { finishRecordingWithCompletionHandler(nul
 void VQMovieWriter::finishRecordingWithCompletionHandler(CompletionHandler handler) {
     auto self = sharedFromThis<VQMovieWriter>();
     if (!assetWriter_) {
-        platform::RunLoop::main().post([self, handler = std::move(handler)] {
-            self->recordingEnded(self->creationError_, handler);
-        });
+        platform::RunLoop::main().post(
+            [self, handler = std::move(handler)] { self->recordingEnded(self->creationError_, handler); });
         return;
     }
     auto finish = [&] {
@@ -228,7 +229,7 @@ bool VQMovieWriter::interruptedHandlerWithTime(platform::MediaTime time, platfor
 }
 
 std::optional<platform::AudioSamples> VQMovieWriter::createOffsetSampleBuffer(const platform::AudioSamples& buffer,
-                                                                             platform::MediaTime offset) {
+                                                                              platform::MediaTime offset) {
     if (!offset.isValid() || buffer.frameCount() == 0) return std::nullopt;
     auto moved = buffer;
     moved.presentationTime -= offset.seconds();
@@ -241,7 +242,7 @@ void VQMovieWriter::enableSynchronizationCallbacks() {
     for (auto* feed : {&videoFeed_, &audioFeed_}) {
         if (!feed->callback || feed->queue) continue;
         feed->queue = platform::DispatchQueue::serial(feed == &videoFeed_ ? "tavo.movie-writer.video-feed"
-                                                                         : "tavo.movie-writer.audio-feed");
+                                                                          : "tavo.movie-writer.audio-feed");
         askForMoreData(*feed);
     }
 }
@@ -254,7 +255,8 @@ void VQMovieWriter::askForMoreData(PullFeed& feed) {
         if (!self || feed.finished) return;
         const auto& writer = *self->assetWriter_;
         auto status = writer.status();
-        if (status != platform::MovieWriter::Status::Unknown && status != platform::MovieWriter::Status::Writing) return;
+        if (status != platform::MovieWriter::Status::Unknown && status != platform::MovieWriter::Status::Writing)
+            return;
         auto takes = [&] { return writer.isRecording() && !self->paused_; };
         while (takes() && writer.isReadyForMoreMediaData()) {
             if (!feed.callback()) {
@@ -317,8 +319,7 @@ void VQMovieWriter::newFrameReadyAtTime(platform::FrameTime time, int) {
     renderer_->newFrameReadyAtTime(time, 0);
 }
 
-void VQMovieWriter::appendFrame(platform::PixelReader::Pixels pixels, platform::GLSize size,
-                                platform::FrameTime time) {
+void VQMovieWriter::appendFrame(platform::PixelReader::Pixels pixels, platform::GLSize size, platform::FrameTime time) {
     // The asset writer keeps the read-back buffer itself until the frame is encoded.
     assetWriter_->appendVideoFrame(
         platform::VideoFrame{size.width, size.height, size.width * 4, time, std::move(pixels)}, time);

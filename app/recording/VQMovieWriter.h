@@ -103,7 +103,7 @@ public:
     // The buffer with its time moved back by `offset`, the same samples shared; none for an
     // invalid offset or a buffer without samples.
     static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
-                                                                         platform::MediaTime offset);
+                                                                          platform::MediaTime offset);
 
     // The pull-driven feed, for a source that hands samples over as fast as the writer takes
     // them rather than at a camera's pace (a movie file; the camera never uses it). Once
@@ -178,17 +178,17 @@ private:
     const std::filesystem::path movieURL_;
     const platform::Size videoSize_;
     const std::string fileType_;
-    bool encodingLiveVideo_ = true;  // fixed once the asset writer is made
+    bool encodingLiveVideo_ = true;                       // fixed once the asset writer is made
     std::shared_ptr<platform::MovieWriter> assetWriter_;  // owned; none when it could not be made
-    std::optional<platform::Error> creationError_;       // why there is no asset writer
+    std::optional<platform::Error> creationError_;        // why there is no asset writer
     // Draws the frames at the writer's size into BGRA; none without a GPU. Its calls run on the
     // processing queue.
     std::shared_ptr<platform::PixelReader> renderer_;
-    bool hasAudioTrack_ = false;  // main thread
+    bool hasAudioTrack_ = false;                        // main thread
     bool shouldPassthroughAudio_ = false;               // main thread
     bool shouldInvalidateAudioSampleWhenDone_ = false;  // main thread
-    Metadata metaData_;           // main thread
-    platform::AffineTransform transform_;  // main thread
+    Metadata metaData_;                                 // main thread
+    platform::AffineTransform transform_;               // main thread
     std::atomic<bool> enabled_{true};
     std::atomic<bool> alreadyFinished_{false};  // the completion block ran
 

@@ -59,7 +59,8 @@ Result<std::shared_ptr<VQPicture>> VQPicture::make(const std::shared_ptr<Image>&
         bgSize.width <= 0 || bgSize.height <= 0)
         return platform::glFailure("sticker placement out of bounds");
 
-    GLSize canvas = bgSize.width < bgSize.height ? VQTwoInputFilter::kPortraitCanvas : VQTwoInputFilter::kLandscapeCanvas;
+    GLSize canvas =
+        bgSize.width < bgSize.height ? VQTwoInputFilter::kPortraitCanvas : VQTwoInputFilter::kLandscapeCanvas;
     const double canvasWidth = canvas.width, canvasHeight = canvas.height;
     // The screen fitted into the canvas and centred.
     double g = std::min(canvasWidth / bgSize.width, canvasHeight / bgSize.height);

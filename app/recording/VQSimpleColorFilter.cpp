@@ -91,9 +91,16 @@ std::vector<double> secondDerivatives(const std::vector<Point>& points) {
 
 VQSimpleColorFilter::VQSimpleColorFilter(std::shared_ptr<platform::ProcessingContext> context)
     : Filter(std::move(context), kColorGradeShader) {
-    for (auto [name, value] : {std::pair{"red", 1.0f}, {"green", 1.0f}, {"blue", 1.0f}, {"brightness", 0.0f},
-                               {"saturation", 1.0f}, {"intensity", 0.0f}, {"vignetteStart", 0.0f},
-                               {"vignetteEnd", 0.0f}, {"contrast", 1.0f}, {"exposure", 0.0f}})
+    for (auto [name, value] : {std::pair{"red", 1.0f},
+                               {"green", 1.0f},
+                               {"blue", 1.0f},
+                               {"brightness", 0.0f},
+                               {"saturation", 1.0f},
+                               {"intensity", 0.0f},
+                               {"vignetteStart", 0.0f},
+                               {"vignetteEnd", 0.0f},
+                               {"contrast", 1.0f},
+                               {"exposure", 0.0f}})
         uniforms().setFloat(name, value);
     setColorMatrix(kIdentityMatrix);
     std::lock_guard lock(mutex_);

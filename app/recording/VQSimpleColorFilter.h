@@ -82,13 +82,13 @@ private:
     bool stageCurves();
     void uploadCurves();  // processing queue
 
-    std::atomic<float> red_{1}, green_{1}, blue_{1}, brightness_{0}, saturation_{1}, intensity_{0},
-        vignetteStart_{0}, vignetteEnd_{0}, contrast_{1}, exposure_{0};
+    std::atomic<float> red_{1}, green_{1}, blue_{1}, brightness_{0}, saturation_{1}, intensity_{0}, vignetteStart_{0},
+        vignetteEnd_{0}, contrast_{1}, exposure_{0};
     mutable std::mutex mutex_;  // the matrix, points, curves and staging bytes: setters on any thread
     ColorMatrix colorMatrix_{};
     std::array<ControlPoints, 3> controlPoints_;
     std::array<std::vector<float>, 3> curves_;
-    std::vector<std::uint8_t> staging_;  // kCurveEntries texels, made with the first whole curves
+    std::vector<std::uint8_t> staging_;                 // kCurveEntries texels, made with the first whole curves
     std::shared_ptr<platform::Framebuffer> toneCurve_;  // processing queue; kept for good
 };
 

@@ -83,8 +83,8 @@ bool VexoVideoCamera::setUp(const std::string& preset, CaptureDevicePosition pos
     videoOutput_ = std::make_shared<platform::CaptureVideoDataOutput>();
     videoOutput_->setAlwaysDiscardsLateVideoFrames(true);
     auto formats = videoOutput_->availablePixelFormats();
-    isFullYUVRange_ = std::find(formats.begin(), formats.end(), platform::CapturePixelFormat::FullRangeNV12) !=
-                      formats.end();
+    isFullYUVRange_ =
+        std::find(formats.begin(), formats.end(), platform::CapturePixelFormat::FullRangeNV12) != formats.end();
     videoOutput_->setPixelFormat(isFullYUVRange_ ? platform::CapturePixelFormat::FullRangeNV12
                                                  : platform::CapturePixelFormat::VideoRangeNV12);
     std::weak_ptr<VexoVideoCamera> weak = weakFromThis<VexoVideoCamera>();
@@ -164,8 +164,8 @@ void VexoVideoCamera::setDevicePosition(CaptureDevicePosition position) {
 void VexoVideoCamera::rotateCamera() {
     TAVO_ASSERT_MAIN_THREAD();
     if (!captureSession_) return;
-    auto other = cameraPosition() == CaptureDevicePosition::Back ? CaptureDevicePosition::Front
-                                                                 : CaptureDevicePosition::Back;
+    auto other =
+        cameraPosition() == CaptureDevicePosition::Back ? CaptureDevicePosition::Front : CaptureDevicePosition::Back;
     std::shared_ptr<platform::CaptureDevice> device;
     for (const auto& candidate : platform::CaptureDevice::videoDevices())
         if (candidate->position() == other) device = candidate;
@@ -299,8 +299,8 @@ void VexoVideoCamera::processVideoSampleBuffer(const platform::CameraFrame& fram
     }
     context_->sync([&] {
         double started = platform::hostTime();
-        preferredConversion_ =
-            frame.matrix == platform::CaptureMatrix::ITU_R_601_4 ? platform::YuvMatrix::BT601 : platform::YuvMatrix::BT709;
+        preferredConversion_ = frame.matrix == platform::CaptureMatrix::ITU_R_601_4 ? platform::YuvMatrix::BT601
+                                                                                    : platform::YuvMatrix::BT709;
         // The conversion keeps its textures from frame to frame and makes them anew when the
         // size changes.
         imageBufferWidth_ = frame.width;
@@ -309,13 +309,14 @@ void VexoVideoCamera::processVideoSampleBuffer(const platform::CameraFrame& fram
         auto converted = processFrame(planes, frame.fullRange() ? platform::YuvRange::Full : platform::YuvRange::Video,
                                       preferredConversion_, frame.presentationTime);
         if (!converted)
-            platform::logError(capture::kLogArea, filled(capture::kPlanarTextureError, "%d", std::to_string(converted.error().code)));
+            platform::logError(capture::kLogArea,
+                               filled(capture::kPlanarTextureError, "%d", std::to_string(converted.error().code)));
         if (!runBenchmark_) return;
         if (++numberOfFramesCaptured_ <= kInitialFramesToIgnoreForBenchmark) return;
         double milliseconds = (platform::hostTime() - started) * 1000;
         totalFrameTimeDuringCapture_ += milliseconds / 1000;
         platform::logInfo(capture::kLogArea, filled(capture::kAverageFrameTime, "%f",
-                                          std::to_string(averageFrameDurationDuringCapture())));
+                                                    std::to_string(averageFrameDurationDuringCapture())));
         platform::logInfo(capture::kLogArea, filled(capture::kCurrentFrameTime, "%f", std::to_string(milliseconds)));
     });
 }

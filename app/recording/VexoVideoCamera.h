@@ -151,7 +151,7 @@ private:
 
     platform::DispatchQueue* cameraQueue_ = nullptr;  // the high-priority global queue
     platform::DispatchQueue* audioQueue_ = nullptr;   // the low-priority global queue
-    platform::Semaphore frameGate_{1};               // taken from the camera queue, given back after processing
+    platform::Semaphore frameGate_{1};                // taken from the camera queue, given back after processing
     std::atomic<bool> capturePaused_{false};
 
     // Processing queue.

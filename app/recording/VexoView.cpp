@@ -16,7 +16,8 @@ VexoView::VexoView() : VexoView(platform::Rect{}) {}
 VexoView::VexoView(const platform::Rect& frame) : PreviewView(frame), boundsSize_(bounds().size) {
     PreviewView::setFillMode(PreviewFillMode::Fit);
     if (auto context = platform::ProcessingContext::shared()) {
-        if (auto made = platform::Filter::make<platform::PreviewTarget>(context, frameInlet())) display_ = std::move(*made);
+        if (auto made = platform::Filter::make<platform::PreviewTarget>(context, frameInlet()))
+            display_ = std::move(*made);
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::size_t kMostTags = 5;
 
-void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigation, const std::function<void()>& closed) {
+void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigation,
+               const std::function<void()>& closed) {
     auto navigation = weakNavigation.lock();
     if (!navigation) return;
     if (auto app = AppContext::shared(); app && app->stack() && app->stack()->topViewController() == navigation)
@@ -28,10 +29,9 @@ void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigati
 }  // namespace
 
 std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string& fileUrl,
-                                                              const platform::Dictionary& info) {
-    const std::string name = std::filesystem::path(VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl))
-                                 .filename()
-                                 .string();
+                                                               const platform::Dictionary& info) {
+    const std::string name =
+        std::filesystem::path(VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl)).filename().string();
     auto video = VQUploadVideo::uploadVideoWithLocalPath(
         name, UploadCoreDataStorage::sharedUploadStorage()->managedObjectContext());
     std::string subject = platform::trimmed(info.get(VideoEditViewController::kTitleKey).stringValue());
@@ -41,7 +41,8 @@ std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string
                                                  : DateFormat::stringForYyyymmddhhmmss(platform::Date::now());
     }
     video->setSubject(subject);
-    if (const auto* content = info.find(VideoEditViewController::kDescriptionKey)) video->setContent(content->stringValue());
+    if (const auto* content = info.find(VideoEditViewController::kDescriptionKey))
+        video->setContent(content->stringValue());
     const auto& tags = info.get(VideoEditViewController::kTagsKey).array();
     void (VQUploadVideo::*const setters[kMostTags])(MaybeText) = {&VQUploadVideo::setTags0, &VQUploadVideo::setTags1,
                                                                   &VQUploadVideo::setTags2, &VQUploadVideo::setTags3,
@@ -51,8 +52,8 @@ std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string
 }
 
 std::shared_ptr<VideoEditViewController> VideoEditHandOff::goToVideoEditWith(
-    const std::string& fileUrl, std::optional<std::string> topicId, const std::shared_ptr<platform::ViewController>& host,
-    std::function<void()> closed) {
+    const std::string& fileUrl, std::optional<std::string> topicId,
+    const std::shared_ptr<platform::ViewController>& host, std::function<void()> closed) {
     auto form = platform::make<VideoEditViewController>();
     form->setVideoInfo({{VideoEditViewController::kUrlKey, fileUrl}});
     auto navigation = platform::make<platform::NavigationController>(form);

@@ -25,10 +25,9 @@ public:
     static std::shared_ptr<VQUploadVideo> videoWithInfo(const std::string& fileUrl, const platform::Dictionary& info);
 
     // Opens the form over `host`; `closed` runs once the form has gone after either answer.
-    static std::shared_ptr<VideoEditViewController> goToVideoEditWith(const std::string& fileUrl,
-                                                                      std::optional<std::string> topicId,
-                                                                      const std::shared_ptr<platform::ViewController>& host,
-                                                                      std::function<void()> closed = nullptr);
+    static std::shared_ptr<VideoEditViewController> goToVideoEditWith(
+        const std::string& fileUrl, std::optional<std::string> topicId,
+        const std::shared_ptr<platform::ViewController>& host, std::function<void()> closed = nullptr);
 };
 
 }  // namespace tavo

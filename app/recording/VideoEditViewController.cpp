@@ -48,7 +48,7 @@ std::string afterReplacing(const std::string& text, platform::TextRange range, c
 }
 
 std::shared_ptr<platform::Label> formLabel(const Rect& frame, std::string text, const Color& color,
-                                       const platform::Font& font) {
+                                           const platform::Font& font) {
     auto made = platform::make<platform::Label>(frame);
     made->setText(std::move(text));
     made->setTextColor(color);
@@ -171,12 +171,10 @@ void VideoEditViewController::buildControls() {
                                                     platform::imageNamed("preview_more_press"), this,
                                                     action(&VideoEditViewController::tagBtnAction));
 
-    for (const std::shared_ptr<platform::View>& control :
-         std::vector<std::shared_ptr<platform::View>>{titleCounter_, titleField_, separatorLine({0, o + 82, w, 0.5}),
-                                                      descriptionPlaceholder_, descriptionView_, descriptionCounter_,
-                                                      separatorLine({15, o + 190, 290, 0.5}), thumbnailButton_, playIcon_,
-                                                      previewLabel_, tagPromptButton_, tagsLabel_, tagArrowButton_,
-                                                      separatorLine({15, o + 282, 290, 0.5})})
+    for (const std::shared_ptr<platform::View>& control : std::vector<std::shared_ptr<platform::View>>{
+             titleCounter_, titleField_, separatorLine({0, o + 82, w, 0.5}), descriptionPlaceholder_, descriptionView_,
+             descriptionCounter_, separatorLine({15, o + 190, 290, 0.5}), thumbnailButton_, playIcon_, previewLabel_,
+             tagPromptButton_, tagsLabel_, tagArrowButton_, separatorLine({15, o + 282, 290, 0.5})})
         view()->addSubview(control);
 }
 
@@ -247,7 +245,7 @@ bool VideoEditViewController::textFieldShouldReturn(platform::TextField&) {
 }
 
 bool VideoEditViewController::shouldChangeTextInRange(platform::TextView& view, platform::TextRange range,
-                                                       const std::string& replacement) {
+                                                      const std::string& replacement) {
     if (replacement == kLineBreak) {
         view.resignFirstResponder();
         return false;

@@ -142,7 +142,7 @@ private:
     int keyBorad_ = kKeyboardNone;
     bool firstAppearance_ = true;
 
-    std::shared_ptr<platform::Button> back_;  // outlet of the interface file
+    std::shared_ptr<platform::Button> back_;           // outlet of the interface file
     std::shared_ptr<platform::TextField> titleField_;  // owned by the view (all below)
     std::shared_ptr<platform::Label> titleCounter_;
     std::shared_ptr<platform::Label> descriptionPlaceholder_;

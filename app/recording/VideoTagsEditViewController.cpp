@@ -47,9 +47,7 @@ std::string trimmedTag(std::string_view text) {
 
 VideoTagsEditViewController::VideoTagsEditViewController() = default;
 
-VideoTagsEditViewController::~VideoTagsEditViewController() {
-    keyboardSubscriptions_.clear();
-}
+VideoTagsEditViewController::~VideoTagsEditViewController() { keyboardSubscriptions_.clear(); }
 
 void VideoTagsEditViewController::viewDidLoad() {
     VQBaseViewController::viewDidLoad();
@@ -118,11 +116,11 @@ void VideoTagsEditViewController::initInputBar() {
             if (auto self = weak.lock()) self->updateSendButton();
         },
         platform::ControlEventEditingChanged);
-    sendButton_ = ControlsUtil::buttonWithFrame({0, 0, 45, 40}, platform::imageNamed("input_send_normal"),
-                                                platform::imageNamed("input_send_pressed"), this,
-                                                [weak](platform::Control&) {
-                                                    if (auto self = weak.lock()) self->addTag();
-                                                });
+    sendButton_ =
+        ControlsUtil::buttonWithFrame({0, 0, 45, 40}, platform::imageNamed("input_send_normal"),
+                                      platform::imageNamed("input_send_pressed"), this, [weak](platform::Control&) {
+                                          if (auto self = weak.lock()) self->addTag();
+                                      });
     inputField_->setRightView(sendButton_);
     inputBar_->addSubview(inputField_);
     view()->addSubview(inputBar_);
@@ -306,10 +304,9 @@ bool VideoTagsEditViewController::shouldChangeCharactersInRange(platform::TextFi
                                                                 const std::string& replacement) {
     const std::string& text = field.text();
     const std::size_t start = std::min(range.location, platform::utf16Length(text));
-    const std::string result = platform::utf16Prefix(text, start) + replacement +
-                               platform::utf16SuffixFrom(text, start + range.length);
-    return replacement.empty() ||
-           WholeCharacters::count(result) <= static_cast<std::size_t>(kMaxInputLength);
+    const std::string result =
+        platform::utf16Prefix(text, start) + replacement + platform::utf16SuffixFrom(text, start + range.length);
+    return replacement.empty() || WholeCharacters::count(result) <= static_cast<std::size_t>(kMaxInputLength);
 }
 
 bool VideoTagsEditViewController::textFieldShouldReturn(platform::TextField& field) {

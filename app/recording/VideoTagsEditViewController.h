@@ -39,9 +39,9 @@ public:
     static constexpr const char* kCancel = "取消";
     static constexpr int kMaxChosen = 5;
     static constexpr int kMaxTags = 15;
-    static constexpr int kMaxTagLength = 10;     // whole characters, after trimming
-    static constexpr int kMaxInputLength = 15;   // whole characters typed
-    static constexpr int kFirstTagNumber = 10;   // tag number of the first tag view
+    static constexpr int kMaxTagLength = 10;    // whole characters, after trimming
+    static constexpr int kMaxInputLength = 15;  // whole characters typed
+    static constexpr int kFirstTagNumber = 10;  // tag number of the first tag view
     static constexpr int kCoverTag = 1000;
     static constexpr double kInputBarHeight = 70;
     static constexpr double kColumnStep = 154;
@@ -97,7 +97,7 @@ private:
 
     std::weak_ptr<VideoTagsEditViewControllerDelegate> delegate_;  // the form
     std::vector<std::string> tags_;
-    std::vector<std::shared_ptr<TagView>> allTagViews_;  // grid order; owned by the scroll view too
+    std::vector<std::shared_ptr<TagView>> allTagViews_;   // grid order; owned by the scroll view too
     std::shared_ptr<CustomNavigationBar> navigationBar_;  // owned (subviews of the view, all below)
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::ImageView> inputBar_;

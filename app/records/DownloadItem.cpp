@@ -13,12 +13,24 @@ constexpr std::size_t kLongestId = 200;
 platform::EntityDescription DownloadItem::entityDescription() {
     using T = platform::AttributeType;
     return platform::EntityDescription(kClassName, {
-        {"cid", T::Text},       {"flvid", T::Text},     {"pic", T::Text},      {"progress", T::Real},
-        {"size", T::Real},      {"state", T::Integer32}, {"textid", T::Text},  {"title", T::Text},
-        {"date", T::Date},      {"url", T::Text},       {"status", T::Text},   {"type", T::Integer32},
-        {"singer", T::Text},    {"duration", T::Text},  {"opera_id", T::Text}, {"vtype", T::Integer64},
-        {"definition", T::Text},
-    });
+                                                       {"cid", T::Text},
+                                                       {"flvid", T::Text},
+                                                       {"pic", T::Text},
+                                                       {"progress", T::Real},
+                                                       {"size", T::Real},
+                                                       {"state", T::Integer32},
+                                                       {"textid", T::Text},
+                                                       {"title", T::Text},
+                                                       {"date", T::Date},
+                                                       {"url", T::Text},
+                                                       {"status", T::Text},
+                                                       {"type", T::Integer32},
+                                                       {"singer", T::Text},
+                                                       {"duration", T::Text},
+                                                       {"opera_id", T::Text},
+                                                       {"vtype", T::Integer64},
+                                                       {"definition", T::Text},
+                                                   });
 }
 
 std::shared_ptr<DownloadItem> DownloadItem::initWithVideo(const Video& video, std::int64_t videoType) {
@@ -50,7 +62,8 @@ std::shared_ptr<DownloadItem> DownloadItem::intWithManageObject(const platform::
     // The old store counts its dates from 2001-01-01.
     constexpr double kSecondsFrom1970To2001 = 978307200;
     auto item = platform::make<DownloadItem>();
-    for (const char* same : {"cid", "flvid", "title", "duration", "opera_id"}) item->setValue(same, checkData(old.get(same)));
+    for (const char* same : {"cid", "flvid", "title", "duration", "opera_id"})
+        item->setValue(same, checkData(old.get(same)));
     item->setPic(checkData(old.get("mpic")));
     item->setUrl(checkData(old.get("web_url")));
     item->setVtype(platform::integerValueOfText(checkData(old.get("videotype"))));

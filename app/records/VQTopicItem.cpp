@@ -48,7 +48,8 @@ std::shared_ptr<VQTopicItem> VQTopicItem::topicItemExpWithDictionary(const Value
 }
 
 std::optional<std::vector<std::shared_ptr<VQTopicItem>>> VQTopicItem::topicItemsExpWithDictionary(const Value& items) {
-    return recordsOfArray<VQTopicItem>(items, [](const Dictionary& topic) { return topicItemExpWithDictionary(topic); });
+    return recordsOfArray<VQTopicItem>(items,
+                                       [](const Dictionary& topic) { return topicItemExpWithDictionary(topic); });
 }
 
 MaybeText VQTopicItem::prizePageAddress() const {

@@ -11,9 +11,9 @@
 
 namespace tavo {
 
-#define TAVO_TOPIC_USER_FIELDS(X)        \
-    X(nickname, Nickname, "nickname")    \
-    X(photo, Photo, "photo")             \
+#define TAVO_TOPIC_USER_FIELDS(X)     \
+    X(nickname, Nickname, "nickname") \
+    X(photo, Photo, "photo")          \
     X(user_id, User_id, "user_id")
 
 class VQTopicUser : public platform::Object {

@@ -137,7 +137,8 @@ platform::Result<void> VQUploadVideo::insertInto(platform::StoreContext& context
     if (!made) return made.error();
     Row row = *made;
     // By name: the store's model and the detached one list the same attributes.
-    for (const auto& attribute : row_->entity().attributes()) row->setValue(attribute.name, row_->value(attribute.name));
+    for (const auto& attribute : row_->entity().attributes())
+        row->setValue(attribute.name, row_->value(attribute.name));
     row_ = std::move(row);
     return {};
 }

@@ -27,33 +27,33 @@ class StoreObject;
 }  // namespace platform
 
 // The record's text attributes: (reader, setter suffix, attribute name).
-#define TAVO_UPLOAD_TEXT_ATTRIBUTES(X)                                                                 \
-    X(v_md5, V_md5, "v_md5")                                                                           \
-    X(local_path, Local_path, "local_path")                                                            \
-    X(image_url, Image_url, "image_url")                                                               \
-    X(image_url2, Image_url2, "image_url2")                                                            \
-    X(suffix_name, Suffix_name, "suffix_name")                                                         \
-    X(filesize, Filesize, "filesize")                                                                  \
-    X(uploaded_size, Uploaded_size, "uploaded_size")                                                   \
-    X(progress, Progress, "progress")                                                                  \
-    X(file_name, File_name, "file_name")                                                               \
-    X(conv_hosts, Conv_hosts, "conv_hosts")                                                            \
-    X(trans_type, Trans_type, "trans_type")                                                            \
-    X(video_type, Video_type, "video_type")                                                            \
-    X(vid, Vid, "vid")                                                                                 \
-    X(subject, Subject, "subject")                                                                     \
-    X(title, Title, "title")                                                                           \
-    X(content, Content, "content")                                                                     \
-    X(tags0, Tags0, "tags0")                                                                           \
-    X(tags1, Tags1, "tags1")                                                                           \
-    X(tags2, Tags2, "tags2")                                                                           \
-    X(tags3, Tags3, "tags3")                                                                           \
-    X(tags4, Tags4, "tags4")                                                                           \
-    X(channel, Channel, "channel")                                                                     \
-    X(is_public, Is_public, "is_public")                                                               \
-    X(author, Author, "author")                                                                        \
-    X(topic_id, Topic_id, "topic_id")                                                                  \
-    X(username, Username, "username")                                                                  \
+#define TAVO_UPLOAD_TEXT_ATTRIBUTES(X)               \
+    X(v_md5, V_md5, "v_md5")                         \
+    X(local_path, Local_path, "local_path")          \
+    X(image_url, Image_url, "image_url")             \
+    X(image_url2, Image_url2, "image_url2")          \
+    X(suffix_name, Suffix_name, "suffix_name")       \
+    X(filesize, Filesize, "filesize")                \
+    X(uploaded_size, Uploaded_size, "uploaded_size") \
+    X(progress, Progress, "progress")                \
+    X(file_name, File_name, "file_name")             \
+    X(conv_hosts, Conv_hosts, "conv_hosts")          \
+    X(trans_type, Trans_type, "trans_type")          \
+    X(video_type, Video_type, "video_type")          \
+    X(vid, Vid, "vid")                               \
+    X(subject, Subject, "subject")                   \
+    X(title, Title, "title")                         \
+    X(content, Content, "content")                   \
+    X(tags0, Tags0, "tags0")                         \
+    X(tags1, Tags1, "tags1")                         \
+    X(tags2, Tags2, "tags2")                         \
+    X(tags3, Tags3, "tags3")                         \
+    X(tags4, Tags4, "tags4")                         \
+    X(channel, Channel, "channel")                   \
+    X(is_public, Is_public, "is_public")             \
+    X(author, Author, "author")                      \
+    X(topic_id, Topic_id, "topic_id")                \
+    X(username, Username, "username")                \
     X(section_date, Section_date, "section_date")
 
 namespace tavo {
@@ -66,13 +66,13 @@ public:
     // Values of `status`.
     enum Status : std::int32_t {
         kUploading = 0,
-        kUploaded = 1,       // all steps done; the record is deleted right after
-        kFailed = 2,         // the local file is missing, or the upload API's answer was unusable
-        kPausedByUser = 3,   // also after a failed topic binding
+        kUploaded = 1,      // all steps done; the record is deleted right after
+        kFailed = 2,        // the local file is missing, or the upload API's answer was unusable
+        kPausedByUser = 3,  // also after a failed topic binding
         kWaiting = 4,
         kPausedByNetwork = 5,
-        kUnqueued = 6,       // made and kept, never queued
-        kSaving = 7,         // the file is on the server; the information steps run
+        kUnqueued = 6,  // made and kept, never queued
+        kSaving = 7,    // the file is on the server; the information steps run
     };
     // Values of `upload_step`, kept so that an interrupted upload resumes at its step.
     enum Step : std::int32_t {

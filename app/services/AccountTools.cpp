@@ -61,7 +61,8 @@ void AccountTools::logout() {
 
 Dictionary AccountTools::getParams1(const std::string& account, const std::string& password,
                                     const MaybeText& authCode) {
-    Dictionary form{{"e", account}, {"p", password}, {"d", ServiceHosts::siteDomain()}, {"u", "json|" + Tools::getClientInfo()}};
+    Dictionary form{
+        {"e", account}, {"p", password}, {"d", ServiceHosts::siteDomain()}, {"u", "json|" + Tools::getClientInfo()}};
     if (authCode) form.set("icode", *authCode);
     form.set("captcha_type", "Tavo_login");
     return form;
@@ -109,7 +110,8 @@ void AccountTools::registerAccount(const std::string& account, const std::string
 }
 
 void AccountTools::checkRegisterNameAvailable(const std::string& account) {
-    auto request = formRequest(ServiceHosts::passportRegister() + "/AjaxRegisterAuth.do", keys::kNameCheckTag, formTimeOut());
+    auto request =
+        formRequest(ServiceHosts::passportRegister() + "/AjaxRegisterAuth.do", keys::kNameCheckTag, formTimeOut());
     request->addPostValue("authType", "xidTavocom");
     request->addPostValue("value", platform::urlEscape(account));
     start(request);
@@ -171,7 +173,8 @@ void AccountTools::requestFinished(const std::shared_ptr<HttpRequest>& request) 
     }
     if (request == request_) request_.reset();
     for (std::string_view key : {keys::kUserId, keys::kNickname, keys::kFaceUrl, keys::kUserHex})
-        if (answer.isDictionary() && answer.dictionary().contains(key)) StorageTools::saveValueWithKey(key, answer[key]);
+        if (answer.isDictionary() && answer.dictionary().contains(key))
+            StorageTools::saveValueWithKey(key, answer[key]);
     StorageTools::saveValueWithKey(keys::kLoginTime,
                                    Value(static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970)));
     if (delegate) delegate->loginSuccess(answer);

@@ -62,8 +62,8 @@ public:
 private:
     void start(const std::shared_ptr<platform::HttpRequest>& request);
 
-    std::weak_ptr<AccountToolsDelegate> delegate_;      // the screen that set itself last
-    std::shared_ptr<platform::HttpRequest> request_;    // the running sign-in; main thread
+    std::weak_ptr<AccountToolsDelegate> delegate_;    // the screen that set itself last
+    std::shared_ptr<platform::HttpRequest> request_;  // the running sign-in; main thread
     MaybeText loginType_;
 };
 

@@ -15,9 +15,24 @@ namespace {
 
 // The escapes urlEncode2 adds over the platform's URL escaping, in the order applied.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kQueryEscapes{{
-    {";", "%3B"}, {"/", "%2F"}, {"?", "%3F"}, {":", "%3A"}, {"@", "%40"}, {"&", "%26"},
-    {"=", "%3D"}, {"+", "%2B"}, {"$", "%24"}, {",", "%2C"}, {"!", "%21"}, {"'", "%27"},
-    {"(", "%28"}, {")", "%29"}, {"*", "%2A"}, {"-", "%2D"}, {"~", "%7E"}, {"_", "%5F"},
+    {";", "%3B"},
+    {"/", "%2F"},
+    {"?", "%3F"},
+    {":", "%3A"},
+    {"@", "%40"},
+    {"&", "%26"},
+    {"=", "%3D"},
+    {"+", "%2B"},
+    {"$", "%24"},
+    {",", "%2C"},
+    {"!", "%21"},
+    {"'", "%27"},
+    {"(", "%28"},
+    {")", "%29"},
+    {"*", "%2A"},
+    {"-", "%2D"},
+    {"~", "%7E"},
+    {"_", "%5F"},
 }};
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -51,8 +66,7 @@ std::string Addtional::queryIdentifier(std::string_view text) {
     return urlEncode(replacingAll(replacingAll(text, "&", ""), "=", ""));
 }
 
-std::string Addtional::stringByReplaceString(std::string_view text, std::string_view what,
-                                             std::string_view character) {
+std::string Addtional::stringByReplaceString(std::string_view text, std::string_view what, std::string_view character) {
     return replacingAll(text, what, character);
 }
 
@@ -104,9 +118,12 @@ platform::Value Addtional::stringToNumber(std::string_view text) {
     if (i < body.size() && (body[i] == '-' || body[i] == '+')) ++i;
     std::size_t digits = 0, point = 0;
     for (; i < body.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(body[i]))) ++digits;
-        else if (body[i] == '.' && ++point == 1) continue;
-        else return {};
+        if (std::isdigit(static_cast<unsigned char>(body[i])))
+            ++digits;
+        else if (body[i] == '.' && ++point == 1)
+            continue;
+        else
+            return {};
     }
     if (digits == 0) return {};
     if (point == 0) return platform::Value(platform::integerValueOfText(body));
@@ -130,8 +147,10 @@ std::size_t Addtional::CountWord(std::string_view text) {
     bool onlyBlanks = true;
     for (char16_t c : platform::toUtf16(text)) {
         if (!isBlank(c)) onlyBlanks = false;
-        if (c < 0x80 || isBlank(c)) ++narrow;
-        else ++wide;
+        if (c < 0x80 || isBlank(c))
+            ++narrow;
+        else
+            ++wide;
     }
     if (onlyBlanks) return 0;
     return wide + (narrow + 1) / 2;
@@ -150,8 +169,7 @@ std::string Addtional::getUrlBySize(std::string_view text, int size) {
                             static_cast<int>(text.size() - dot), text.data() + dot);
 }
 
-std::optional<std::string> Addtional::queryStringFromQueryDictionary(const platform::Value& dictionary,
-                                                                     bool encode) {
+std::optional<std::string> Addtional::queryStringFromQueryDictionary(const platform::Value& dictionary, bool encode) {
     if (!dictionary.isDictionary()) return std::nullopt;
     std::string out;
     for (const auto& [key, value] : dictionary.dictionary()) {

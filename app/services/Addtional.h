@@ -20,8 +20,7 @@ struct Addtional {
     static std::string urlDecode(std::string_view text);
     static std::string escapeForPost(std::string_view text);
     static std::string queryIdentifier(std::string_view text);
-    static std::string stringByReplaceString(std::string_view text, std::string_view what,
-                                             std::string_view character);
+    static std::string stringByReplaceString(std::string_view text, std::string_view what, std::string_view character);
     static std::string trim(std::string_view text);
     static std::string trimString(std::string_view text);
     static std::string stringTrimAsNewsfeed(std::string_view text);
@@ -37,8 +36,7 @@ struct Addtional {
     static std::string getUrlBySize(std::string_view text, int size);
 
     // "k1=v1&k2=v2" in the dictionary's order; nothing when `dictionary` is not one.
-    static std::optional<std::string> queryStringFromQueryDictionary(const platform::Value& dictionary,
-                                                                     bool encode);
+    static std::optional<std::string> queryStringFromQueryDictionary(const platform::Value& dictionary, bool encode);
     static std::optional<std::string> componentsJoinedByDictionary(const platform::Value& dictionary,
                                                                    std::string_view separator);
     static std::string preParseER(std::string_view text);

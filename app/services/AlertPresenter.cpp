@@ -20,8 +20,10 @@ void showAlertView(const AlertPrompt& prompt) {
 }  // namespace
 
 void AlertPresenter::present(const AlertPrompt& prompt) {
-    if (sinkSlot()) sinkSlot()(prompt);
-    else showAlertView(prompt);
+    if (sinkSlot())
+        sinkSlot()(prompt);
+    else
+        showAlertView(prompt);
 }
 
 void AlertPresenter::setSink(Sink sink) { sinkSlot() = std::move(sink); }

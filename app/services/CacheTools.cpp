@@ -66,7 +66,8 @@ CacheTools::CacheTools() {
                                          [this](const platform::Notification&) { cleanDisk(); });
     for (std::string relief : {std::string(platform::kApplicationDidReceiveMemoryWarningNotification),
                                std::string(platform::kApplicationDidEnterBackgroundNotification)})
-        subscriptions_ += center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
+        subscriptions_ +=
+            center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
 }
 
 std::string CacheTools::imageCachePath() const { return diskCachePath(); }
@@ -272,8 +273,8 @@ std::shared_ptr<ProtocolCacheTools> ProtocolCacheTools::sharedProtocolCacheTools
 }
 
 std::optional<CacheTools::Dictionary> ProtocolCacheTools::getTopRecommendFromCache() {
-    return getResultFromProtocolPramas(
-        Dictionary{{std::string(keys::kType), "get_top_recommend"}, {std::string(keys::kProductType), keys::kProductTavo}});
+    return getResultFromProtocolPramas(Dictionary{{std::string(keys::kType), "get_top_recommend"},
+                                                  {std::string(keys::kProductType), keys::kProductTavo}});
 }
 
 std::optional<CacheTools::Dictionary> ProtocolCacheTools::getRecommendVideosFromCache() {

@@ -100,7 +100,9 @@ public:
     static double imageScaleForKey(std::string_view key);
 
     void storeImage(const ImagePtr& image, std::optional<platform::Bytes> data, const std::string& key, bool toDisk);
-    virtual void storeImage(const ImagePtr& image, const std::string& key) { storeImage(image, std::nullopt, key, true); }
+    virtual void storeImage(const ImagePtr& image, const std::string& key) {
+        storeImage(image, std::nullopt, key, true);
+    }
     void storeImage(const ImagePtr& image, const std::string& key, bool toDisk) {
         storeImage(image, std::nullopt, key, toDisk);
     }

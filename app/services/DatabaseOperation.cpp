@@ -54,7 +54,9 @@ bool DatabaseOperation::run(std::string_view sql, const Array& values, std::stri
 
 bool DatabaseOperation::createTable(std::string_view sql) { return run(sql, {}, {}); }
 bool DatabaseOperation::insertCloumn(std::string_view sql) { return run(sql, {}, kUpdateFailed); }
-bool DatabaseOperation::InsertTable(std::string_view sql, const Array& values) { return run(sql, values, kUpdateFailed); }
+bool DatabaseOperation::InsertTable(std::string_view sql, const Array& values) {
+    return run(sql, values, kUpdateFailed);
+}
 bool DatabaseOperation::UpdataTable(std::string_view sql, const Array& values) { return run(sql, values, {}); }
 
 std::optional<std::vector<Dictionary>> DatabaseOperation::querryTable(std::string_view sql, const Array& values) {

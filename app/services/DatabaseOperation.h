@@ -53,8 +53,8 @@ private:
     bool run(std::string_view sql, const platform::Array& values, std::string_view failureMessage);
     bool prepareQueueTable();
 
-    std::string dbName_;                                // file name in the documents folder
-    bool needsQueueTable_ = false;                      // main thread, as below
+    std::string dbName_;                               // file name in the documents folder
+    bool needsQueueTable_ = false;                     // main thread, as below
     std::unique_ptr<platform::SqliteDatabase> m_sql_;  // open only around a statement; main thread
 };
 

@@ -20,7 +20,8 @@ std::string DateFormat::stringForIntervalSince1970(Date date) {
 bool DateFormat::compareWithThisYear(Date date) { return formatDate(date, "yyyy") == formatDate(Date::now(), "yyyy"); }
 
 int DateFormat::compareWithToday(Date date) {
-    const auto seconds = static_cast<std::int64_t>(std::trunc(date.timeIntervalSince(platform::startOfDay(Date::now()))));
+    const auto seconds =
+        static_cast<std::int64_t>(std::trunc(date.timeIntervalSince(platform::startOfDay(Date::now()))));
     return static_cast<int>(seconds / 86400) - (seconds < 1 ? 1 : 0);
 }
 

@@ -9,10 +9,10 @@ namespace tavo {
 
 class DateFormat {
 public:
-    static std::string stringForDateline(platform::Date date);         // "yyyy-MM-dd"
-    static std::string stringForTimeline(platform::Date date);         // "MM-dd HH:mm"
-    static std::string stringForTimeline2(platform::Date date);        // "HH:mm"
-    static std::string stringForYyyymmddhhmmss(platform::Date date);   // "yyyyMMddHHmmss"
+    static std::string stringForDateline(platform::Date date);           // "yyyy-MM-dd"
+    static std::string stringForTimeline(platform::Date date);           // "MM-dd HH:mm"
+    static std::string stringForTimeline2(platform::Date date);          // "HH:mm"
+    static std::string stringForYyyymmddhhmmss(platform::Date date);     // "yyyyMMddHHmmss"
     static std::string stringForIntervalSince1970(platform::Date date);  // "1800000000.5"
     static bool compareWithThisYear(platform::Date date);
     // Whole days from the start of today: 0 for any moment of today after midnight,

@@ -21,9 +21,7 @@ bool DeviceMore::supportSendMail() { return false; }
 bool DeviceMore::supportCamera() { return true; }
 std::uint64_t DeviceMore::freeMemory() { return platform::Device::current()->freeMemory(); }
 
-std::uint64_t DeviceMore::usedMemory() {
-    return platform::Device::current()->processMemory().residentBytes;
-}
+std::uint64_t DeviceMore::usedMemory() { return platform::Device::current()->processMemory().residentBytes; }
 
 std::string DeviceMore::modelNameLowerCase() { return platform::lowercased(model()); }
 double DeviceMore::systemVersionByFloat() { return std::strtod(systemVersion().c_str(), nullptr); }

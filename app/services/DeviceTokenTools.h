@@ -35,8 +35,8 @@ public:
         uploadDeviceTokenWithTarget(std::static_pointer_cast<platform::Object>(std::move(target)),
                                     operationOf(successSel), operationOf(failSel), deviceToken);
     }
-    void uploadDeviceTokenWithTarget(std::shared_ptr<platform::Object> target, Operation successSel,
-                                     Operation failSel, const std::string& deviceToken);
+    void uploadDeviceTokenWithTarget(std::shared_ptr<platform::Object> target, Operation successSel, Operation failSel,
+                                     const std::string& deviceToken);
 
     // The registration address for a token, every query value percent-encoded.
     static std::string registrationUrl(const std::string& deviceToken);
@@ -59,8 +59,8 @@ private:
     // Not owned: the target usually owns this registrar (the application delegate does),
     // and a held target would keep both alive. Main thread.
     std::weak_ptr<platform::Object> target_;
-    Operation successSel_;                                   // main thread
-    Operation failSel_;                                      // main thread
+    Operation successSel_;  // main thread
+    Operation failSel_;     // main thread
 };
 
 }  // namespace tavo

@@ -15,8 +15,8 @@ class CacheTools;
 class ImageCacheDelegate {
 public:
     virtual ~ImageCacheDelegate() = default;
-    virtual void didFindImage(CacheTools& cache, const std::shared_ptr<platform::Image>& image,
-                              const std::string& key, const platform::Value& userInfo) {}
+    virtual void didFindImage(CacheTools& cache, const std::shared_ptr<platform::Image>& image, const std::string& key,
+                              const platform::Value& userInfo) {}
     virtual void didNotFindImageForKey(CacheTools& cache, const std::string& key, const platform::Value& userInfo) {}
 };
 

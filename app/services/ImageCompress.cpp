@@ -8,7 +8,8 @@ namespace tavo {
 std::shared_ptr<platform::Image> ImageCompress::compressedImage(const std::shared_ptr<platform::Image>& image) {
     if (!image || image->isEmpty()) return image;
     const platform::Size size = image->size();
-    if ((size.width <= kLargestSide && size.height <= kLargestSide) || size.width == 0 || size.height == 0) return image;
+    if ((size.width <= kLargestSide && size.height <= kLargestSide) || size.width == 0 || size.height == 0)
+        return image;
     const double factor = std::min(kLargestSide / size.width, kLargestSide / size.height);
     const int width = std::max(1, static_cast<int>(std::lround(size.width * factor)));
     const int height = std::max(1, static_cast<int>(std::lround(size.height * factor)));

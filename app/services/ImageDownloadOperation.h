@@ -44,9 +44,9 @@ private:
 
     std::shared_ptr<platform::RequestQueue> networkQueue_;  // owned, made on first use
     std::weak_ptr<ImageDownloadDelegate> delegate_;
-    int framesWaiting_ = 0;       // frames of the current set not yet saved
+    int framesWaiting_ = 0;  // frames of the current set not yet saved
     bool frameSetFailed_ = false;
-    std::string lastFramePath_;   // the set's last frame, handed to the delegate
+    std::string lastFramePath_;  // the set's last frame, handed to the delegate
 };
 
 }  // namespace tavo

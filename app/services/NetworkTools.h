@@ -39,8 +39,8 @@ public:
     // Signed GET to the cached-type endpoint, or to a URL format whose two "%@" slots take
     // the encoded client description and the encoded JSON (a format without slots goes as it is).
     void requestWithParamDictionary(const Dictionary& params, const Dictionary& userInfo, bool isCache);
-    void requestWithParamDictionary(const Dictionary& params, const std::string& urlFormat,
-                                    const Dictionary& userInfo, bool isCache);
+    void requestWithParamDictionary(const Dictionary& params, const std::string& urlFormat, const Dictionary& userInfo,
+                                    bool isCache);
     // Plain GET, or a request with a query (GET) or form fields ("POST").
     void requestWithUrl(const std::string& url, const Dictionary& userInfo, bool isCache);
     void requestWithUrl(const std::string& url, const platform::Value& params, std::string_view httpMethod,

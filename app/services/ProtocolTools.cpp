@@ -96,8 +96,10 @@ void ProtocolTools::requestProtocolWithParams(const Dictionary& params, const st
         return;
     }
     bool cacheFlag = cacheResponse;
-    if (store == 8) cacheFlag = true;
-    else if (store == 16) cacheFlag = false;
+    if (store == 8)
+        cacheFlag = true;
+    else if (store == 16)
+        cacheFlag = false;
     else if (store == 32) {
         info.set(keys::kStoreInterval, kFallbackInterval);
         cacheFlag = true;
@@ -113,8 +115,10 @@ void ProtocolTools::networkFinishWithDictionary(const Dictionary& result, const 
         const std::int64_t store = userInfo.get(keys::kStoreOption).integerValue();
         const std::int64_t expiry = userInfo.get(keys::kExpiryInterval).integerValue();
         std::optional<std::int64_t> interval;
-        if (store == 8 || (store == -1 && isCache)) interval = expiry;
-        else if (store == 32) interval = userInfo.get(keys::kStoreInterval).integerValue();
+        if (store == 8 || (store == -1 && isCache))
+            interval = expiry;
+        else if (store == 32)
+            interval = userInfo.get(keys::kStoreInterval).integerValue();
         if (interval) CacheTools::sharedCacheTools()->storeWithProtocolParams(params.dictionary(), result, *interval);
     }
     deliverFinish(result, userInfo);
@@ -168,8 +172,8 @@ void ProtocolTools::getChannelsVideosWithChannelID(const Value& channelId, int s
 void ProtocolTools::getVideoDetailWithMID(const Value& mid, const Dictionary& userInfo, int fromCache) {
     send(catalogue().getVideoDetailWithMID(mid), userInfo, fromCache);
 }
-void ProtocolTools::getVideoDetailWithFlvid(const Value& videoId, std::string_view keyName,
-                                            const Dictionary& userInfo, int fromCache) {
+void ProtocolTools::getVideoDetailWithFlvid(const Value& videoId, std::string_view keyName, const Dictionary& userInfo,
+                                            int fromCache) {
     send(catalogue().getVideoDetailWithFlvid(videoId, keyName), userInfo, fromCache);
 }
 void ProtocolTools::getVideoListWithMID(const Value& seriesId, const Value& start, const Value& number,
@@ -277,28 +281,26 @@ void ProtocolTools::getTopicVideolistWithStart(const Value& start, const Value& 
                                                const Value& sort, const Dictionary& userInfo, int) {
     send(catalogue().getTopicVideolistWithStart(start, number, topicId, sort), userInfo);
 }
-void ProtocolTools::addTopicPointWithTopicid(const Value& topicId, const Value& pointTitle,
-                                             const Dictionary& userInfo, int) {
+void ProtocolTools::addTopicPointWithTopicid(const Value& topicId, const Value& pointTitle, const Dictionary& userInfo,
+                                             int) {
     send(catalogue().addTopicPointWithTopicid(topicId, pointTitle), userInfo);
 }
 void ProtocolTools::agreeTopicPointWithPointid(const Value& pointId, const Value& topicId, const Value& users,
                                                const Dictionary& userInfo, int) {
     send(catalogue().agreeTopicPointWithPointid(pointId, topicId, users), userInfo);
 }
-void ProtocolTools::voteTopicVideoWithVoteid(const Value& voteVideoId, const Value& userHex,
-                                             const Dictionary& userInfo, int) {
+void ProtocolTools::voteTopicVideoWithVoteid(const Value& voteVideoId, const Value& userHex, const Dictionary& userInfo,
+                                             int) {
     send(catalogue().voteTopicVideoWithVoteid(voteVideoId, userHex), userInfo);
 }
-void ProtocolTools::getTopicUserListWithStart(int start, int number, const Value& topicId,
-                                              const Dictionary& userInfo) {
+void ProtocolTools::getTopicUserListWithStart(int start, int number, const Value& topicId, const Dictionary& userInfo) {
     send(catalogue().getTopicUserListWithStart(start, number, topicId), userInfo);
 }
 void ProtocolTools::getTopicPointListWithStart(int start, int number, const Value& topicId,
                                                const Dictionary& userInfo) {
     send(catalogue().getTopicPointListWithStart(start, number, topicId), userInfo);
 }
-void ProtocolTools::getVideoStatusWithTopicID(const Value& topicId, const Value& videoIds,
-                                              const Dictionary& userInfo) {
+void ProtocolTools::getVideoStatusWithTopicID(const Value& topicId, const Value& videoIds, const Dictionary& userInfo) {
     send(catalogue().getVideoStatusWithTopicID(topicId, videoIds), userInfo);
 }
 void ProtocolTools::getRecordVideosWithWithStart(int start, int number, const Dictionary& userInfo) {
@@ -314,9 +316,7 @@ void ProtocolTools::getPlayListWithStart(int start, int number, const Dictionary
     send(catalogue().getPlayListWithStart(start, number), userInfo);
 }
 void ProtocolTools::getVersionWithUserInfo(const Dictionary& userInfo) { send(catalogue().getVersion(), userInfo); }
-void ProtocolTools::activeClientWithUserInfo(const Dictionary& userInfo) {
-    send(catalogue().activeClient(), userInfo);
-}
+void ProtocolTools::activeClientWithUserInfo(const Dictionary& userInfo) { send(catalogue().activeClient(), userInfo); }
 void ProtocolTools::getSwitchs(const Dictionary& userInfo) { send(catalogue().getSwitchs(), userInfo); }
 void ProtocolTools::addFeedbackWithContent(const Value& content, const Value& contact, const Dictionary& userInfo) {
     send(catalogue().addFeedbackWithContent(content, contact, now()), userInfo);

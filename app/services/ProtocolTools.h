@@ -65,10 +65,10 @@ public:
     void getVideoDetailWithMID(const Value& mid, const Dictionary& userInfo, int fromCache);
     void getVideoDetailWithFlvid(const Value& videoId, std::string_view keyName, const Dictionary& userInfo,
                                  int fromCache);
-    void getVideoListWithMID(const Value& seriesId, const Value& start, const Value& number,
-                             const Dictionary& userInfo, int fromCache);
-    void getVideoListWithAID(const Value& albumId, const Value& start, const Value& number,
-                             const Dictionary& userInfo, int fromCache);
+    void getVideoListWithMID(const Value& seriesId, const Value& start, const Value& number, const Dictionary& userInfo,
+                             int fromCache);
+    void getVideoListWithAID(const Value& albumId, const Value& start, const Value& number, const Dictionary& userInfo,
+                             int fromCache);
     void getTopVideoWithFlvid(const Value& videoId, const Dictionary& userInfo, int fromCache);
     void getStartPicWithUserInfo(const Dictionary& userInfo, int fromCache);
     void getVideoCommentsWithFlvid(const Value& videoId, const Dictionary& userInfo, int fromCache);

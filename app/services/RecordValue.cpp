@@ -7,8 +7,6 @@ MaybeText stringWithObject(const platform::Value& value) {
     return std::nullopt;
 }
 
-platform::Value valueOfText(const MaybeText& text) {
-    return text ? platform::Value(*text) : platform::Value();
-}
+platform::Value valueOfText(const MaybeText& text) { return text ? platform::Value(*text) : platform::Value(); }
 
 }  // namespace tavo

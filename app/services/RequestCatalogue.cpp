@@ -36,18 +36,14 @@ private:
     bool ended_ = false;
 };
 
-Value orText(const Value& value, std::string_view replacement) {
-    return value.isNil() ? Value(replacement) : value;
-}
+Value orText(const Value& value, std::string_view replacement) { return value.isNil() ? Value(replacement) : value; }
 
 CatalogueRequest cached(ParameterList& list, bool cacheFlag, std::int64_t expiry) {
-    return {list.take(), Endpoint::Cached, ServiceHosts::cachedApiUrl(), cacheFlag,
-            expiry, std::nullopt};
+    return {list.take(), Endpoint::Cached, ServiceHosts::cachedApiUrl(), cacheFlag, expiry, std::nullopt};
 }
 
 CatalogueRequest publicRequest(ParameterList& list, std::optional<Dictionary> fixedUserInfo = std::nullopt) {
-    return {list.take(), Endpoint::Public, ServiceHosts::publicApiUrl(), false, 0,
-            std::move(fixedUserInfo)};
+    return {list.take(), Endpoint::Public, ServiceHosts::publicApiUrl(), false, 0, std::move(fixedUserInfo)};
 }
 
 // A public row with the standard product type: its pairs in order.
@@ -166,8 +162,7 @@ CatalogueRequest RequestCatalogue::addCommentWithVideo(const Video& video, const
     const bool reply = !commentId.isNil();
     const Value& userId = user_.userId;
     const bool knownUser = !user_.userHex.isNil() && !userId.isNilOrNull();
-    const std::string loginTime =
-        user_.loginTime.isNil() ? std::to_string(now) : user_.loginTime.stringValue();
+    const std::string loginTime = user_.loginTime.isNil() ? std::to_string(now) : user_.loginTime.stringValue();
     const auto& owner = video.user_id();
     return publicRow("add_comment",
                      {{"flvid", valueOfText(video.flvid())},
@@ -270,11 +265,9 @@ CatalogueRequest RequestCatalogue::getTopicVideolistWithStart(const Value& start
 CatalogueRequest RequestCatalogue::getTopicVideolistWithStart(const Value& start, const Value& number,
                                                               const Value& topicId, const Value& sort) const {
     const Value order = sort.isText() && sort.text().empty() ? Value("new") : sort;
-    return publicRow("get_topic_videolist", {{"start", start},
-                                             {"num", number},
-                                             {"topic_id", topicId},
-                                             {"sort", order},
-                                             {"user_hex", topicUserHex()}});
+    return publicRow(
+        "get_topic_videolist",
+        {{"start", start}, {"num", number}, {"topic_id", topicId}, {"sort", order}, {"user_hex", topicUserHex()}});
 }
 
 CatalogueRequest RequestCatalogue::addTopicPointWithTopicid(const Value& topicId, const Value& pointTitle) const {

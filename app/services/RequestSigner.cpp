@@ -21,9 +21,12 @@ std::string RequestSigner::signedText(const Dictionary& params, std::string_view
     for (const auto* entry : entries) {
         const Value& value = entry->second;
         if (value.isNilOrNull()) continue;
-        if (value.isArray() || value.isDictionary()) text += platform::json::write(value);
-        else if (value.isText()) text += value.text();
-        else text += value.stringValue();
+        if (value.isArray() || value.isDictionary())
+            text += platform::json::write(value);
+        else if (value.isText())
+            text += value.text();
+        else
+            text += value.stringValue();
     }
     text += salt;
     return text;

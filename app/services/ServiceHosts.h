@@ -8,9 +8,9 @@
 namespace tavo {
 
 struct ServiceHosts {
-    static std::string api();       // signed JSON API
-    static std::string app();       // app API (feedback), bind requests
-    static std::string web();       // main web host: video pages, related-videos page
+    static std::string api();               // signed JSON API
+    static std::string app();               // app API (feedback), bind requests
+    static std::string web();               // main web host: video pages, related-videos page
     static std::string passport();          // sign-in and the captcha-needed check
     static std::string passportRegister();  // registration and the name check
     static std::string passportCaptcha();   // captcha pictures

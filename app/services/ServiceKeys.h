@@ -19,7 +19,7 @@ inline constexpr std::string_view kLoginTime = "login_time";
 inline constexpr std::string_view kOuterLogin = "outerLogin";
 // Keys of earlier versions that signing out still clears.
 inline constexpr std::array<std::string_view, 11> kEarlierUserKeys{
-    "photo", "dou", "login_type", "sina", "qzone", "qqweibo", "moxtel",
+    "photo",        "dou",           "login_type",         "sina", "qzone", "qqweibo", "moxtel",
     "access_Token", "refresh_token", "oauth_consumer_key", "token"};
 
 // Request parameters shared by every signed request.

@@ -11,8 +11,9 @@ SortedStore::SortedStore(std::string modelName, platform::EntityDescription enti
       sortKey_(std::move(sortKey)),
       logArea_(std::move(logArea)),
       logName_(std::move(logName)),
-      stack_(std::move(modelName), {std::move(entity)}, [] { return platform::paths::documents(); },
-             [this](std::string_view step, const platform::Error& error) { logError(step, error); }) {}
+      stack_(
+          std::move(modelName), {std::move(entity)}, [] { return platform::paths::documents(); },
+          [this](std::string_view step, const platform::Error& error) { logError(step, error); }) {}
 
 std::shared_ptr<platform::FetchedResultsController> SortedStore::fetchedResultsController() {
     if (!fetchedResultsController_) {

@@ -44,7 +44,9 @@ bool SwitchManager::checkSwitchForlocaltion() {
     return !stored.isNil() && stored != Value(keys::kSwitchOff);
 }
 
-bool SwitchManager::checkSwitchM3u8() { return StorageTools::valueForKey(keys::kSwitchM3u8) != Value(keys::kSwitchOff); }
+bool SwitchManager::checkSwitchM3u8() {
+    return StorageTools::valueForKey(keys::kSwitchM3u8) != Value(keys::kSwitchOff);
+}
 
 std::string SwitchManager::getSwitchDuration() {
     const Value stored = StorageTools::valueForKey(keys::kSwitchM3u8Duration);

@@ -26,11 +26,15 @@ Field read(const platform::View& list, Field PagingState::*field) {
 }
 }  // namespace
 
-bool TableViewAdditional::isHeaderRefreshLoading(const View& list) { return read(list, &PagingState::headerRefreshLoading); }
+bool TableViewAdditional::isHeaderRefreshLoading(const View& list) {
+    return read(list, &PagingState::headerRefreshLoading);
+}
 void TableViewAdditional::setHeaderRefreshLoading(const View& list, bool loading) {
     states().at(list).headerRefreshLoading = loading;
 }
-bool TableViewAdditional::isFooterRefreshLoading(const View& list) { return read(list, &PagingState::footerRefreshLoading); }
+bool TableViewAdditional::isFooterRefreshLoading(const View& list) {
+    return read(list, &PagingState::footerRefreshLoading);
+}
 void TableViewAdditional::setFooterRefreshLoading(const View& list, bool loading) {
     states().at(list).footerRefreshLoading = loading;
 }
@@ -41,8 +45,12 @@ void TableViewAdditional::setDataTotalCount(const View& list, std::int32_t count
     states().at(list).dataTotalCount = count;
 }
 std::int32_t TableViewAdditional::pageNumber(const View& list) { return read(list, &PagingState::pageNumber); }
-void TableViewAdditional::setPageNumber(const View& list, std::int32_t number) { states().at(list).pageNumber = number; }
-std::int32_t TableViewAdditional::tableViewTabType(const View& list) { return read(list, &PagingState::tableViewTabType); }
+void TableViewAdditional::setPageNumber(const View& list, std::int32_t number) {
+    states().at(list).pageNumber = number;
+}
+std::int32_t TableViewAdditional::tableViewTabType(const View& list) {
+    return read(list, &PagingState::tableViewTabType);
+}
 void TableViewAdditional::setTableViewTabType(const View& list, std::int32_t type) {
     states().at(list).tableViewTabType = type;
 }
@@ -55,7 +63,8 @@ void TableViewAdditional::setNeedsAlwaysReloadView(const View& list, platform::V
 
 void TableViewAdditional::additionalRelease(const View& list) {
     PagingState& state = states().at(list);
-    state = PagingState{.tableViewTabType = state.tableViewTabType, .needsAlwaysReloadView = state.needsAlwaysReloadView};
+    state =
+        PagingState{.tableViewTabType = state.tableViewTabType, .needsAlwaysReloadView = state.needsAlwaysReloadView};
 }
 
 }  // namespace tavo

@@ -60,13 +60,17 @@ void hideToast(const std::shared_ptr<platform::View>& view) {
 }  // namespace
 
 void ToastPresenter::present(const Toast& toast) {
-    if (sinkSlot()) sinkSlot()(toast);
-    else showToast(toast);
+    if (sinkSlot())
+        sinkSlot()(toast);
+    else
+        showToast(toast);
 }
 
 void ToastPresenter::hide(const std::shared_ptr<platform::View>& view) {
-    if (hideSlot()) hideSlot()(view);
-    else hideToast(view);
+    if (hideSlot())
+        hideSlot()(view);
+    else
+        hideToast(view);
 }
 
 void ToastPresenter::setSink(Sink sink, HideSink hideSink) {

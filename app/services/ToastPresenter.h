@@ -15,9 +15,9 @@ namespace tavo {
 struct Toast {
     std::string text;
     std::weak_ptr<platform::View> view;  // empty: the key window
-    double duration = 2.5;         // seconds until hidden; 0 keeps it until hidden
+    double duration = 2.5;               // seconds until hidden; 0 keeps it until hidden
     bool touchesPassThrough = true;
-    double yOffset = 80;           // points from the centre
+    double yOffset = 80;  // points from the centre
 };
 
 class ToastPresenter {

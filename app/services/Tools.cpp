@@ -100,8 +100,7 @@ std::string nameOf(const Names (&table)[N], std::string_view key, std::string_vi
 
 bool isCombiningMark(char16_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
-           c == 0x200D;
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D;
 }
 
 bool isEmojiUnit(char16_t c) {
@@ -251,7 +250,8 @@ MaybeText Tools::copyVideoToCache(const std::string& sourcePath) {
     const std::string extension = fs::path(sourcePath).extension().string();  // with its "."
     const fs::path folder = localVideoPath();
     fs::path target = folder / (stamp + extension);
-    for (int n = 1; fs::exists(target); ++n) target = folder / platform::format("%s-%d%s", stamp.c_str(), n, extension.c_str());
+    for (int n = 1; fs::exists(target); ++n)
+        target = folder / platform::format("%s-%d%s", stamp.c_str(), n, extension.c_str());
     std::error_code ec;
     if (!fs::copy_file(sourcePath, target, fs::copy_options::none, ec)) {
         platform::logError("tools", "copy file error!");
@@ -318,14 +318,16 @@ std::string Tools::fileSizeStringValue(double bytes) { return sizeText(bytes, kL
 
 std::string Tools::getPlayerTimes(const Value& count) {
     const std::int64_t value = count.integerValue();
-    if (value > 100000) return platform::format("%.1f万", static_cast<double>(static_cast<float>(value + 999) / 10000.0f));
+    if (value > 100000)
+        return platform::format("%.1f万", static_cast<double>(static_cast<float>(value + 999) / 10000.0f));
     std::string text = std::to_string(value);
     if (text.size() > 3) text.insert(text.size() - 3, ",");
     return text;
 }
 
 std::string Tools::formatTime(std::int64_t seconds) {
-    return platform::format("%02lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    return platform::format("%02lld:%02lld", static_cast<long long>(seconds / 60),
+                            static_cast<long long>(seconds % 60));
 }
 
 std::string Tools::notRounding(double value, int decimals) {
@@ -374,8 +376,8 @@ bool Tools::stringContainsEmoji(std::string_view text) {
     for (std::size_t i = 0; i < units.size();) {
         // One composed character: a unit or a surrogate pair, then its combining marks.
         std::size_t end = i + 1;
-        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && end < units.size() &&
-                          units[end] >= 0xDC00 && units[end] <= 0xDFFF;
+        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && end < units.size() && units[end] >= 0xDC00 &&
+                          units[end] <= 0xDFFF;
         if (pair) ++end;
         while (end < units.size() && isCombiningMark(units[end])) ++end;
         if (pair) {
@@ -402,13 +404,11 @@ std::string Tools::getCurrentFromName() {
 
 std::string Tools::changeWorld(std::string_view domain) {
     static constexpr Names kSites[] = {
-        {"tudou.com", "土豆"},     {"kankan.com", "迅雷看看"}, {"letv.com", "乐视"},
-        {"youku.com", "优酷"},     {"iqiyi.com", "爱奇艺"},    {"pptv.com", "PPTV"},
-        {"pps.tv", "PPS"},         {"qq.com", "腾讯视频"},     {"fun.tv", "风行网"},
-        {"1905.com", "电影网"},    {"wasu.cn", "华数TV"},      {"sina.com.cn", "新浪"},
-        {"baofeng.com", "暴风影音"}, {"tangdou.com", "糖豆"},  {"61.com", "淘米视频"},
-        {"cntv.cn", "CNTV"},       {"ku6.com", "酷6"},         {"kumi.cn", "酷米"},
-        {"ifeng.com", "凤凰"},     {"sohu.com", "搜狐"},
+        {"tudou.com", "土豆"},       {"kankan.com", "迅雷看看"}, {"letv.com", "乐视"},   {"youku.com", "优酷"},
+        {"iqiyi.com", "爱奇艺"},     {"pptv.com", "PPTV"},       {"pps.tv", "PPS"},      {"qq.com", "腾讯视频"},
+        {"fun.tv", "风行网"},        {"1905.com", "电影网"},     {"wasu.cn", "华数TV"},  {"sina.com.cn", "新浪"},
+        {"baofeng.com", "暴风影音"}, {"tangdou.com", "糖豆"},    {"61.com", "淘米视频"}, {"cntv.cn", "CNTV"},
+        {"ku6.com", "酷6"},          {"kumi.cn", "酷米"},        {"ifeng.com", "凤凰"},  {"sohu.com", "搜狐"},
     };
     return nameOf(kSites, domain, "其它");
 }
@@ -417,11 +417,21 @@ std::string Tools::platform() { return platform::Device::machine(); }
 
 std::string Tools::platformString() {
     static constexpr Names kModels[] = {
-        {"iPhone1,1", "iPhone 1G"},     {"iPhone1,2", "iPhone 3G"},       {"iPhone2,1", "iPhone 3GS"},
-        {"iPhone3,1", "iPhone 4"},      {"iPhone3,3", "Verizon iPhone 4"}, {"iPhone4,1", "iPhone 4S"},
-        {"iPod1,1", "iPod Touch 1G"},   {"iPod2,1", "iPod Touch 2G"},     {"iPod3,1", "iPod Touch 3G"},
-        {"iPod4,1", "iPod Touch 4G"},   {"iPad1,1", "iPad"},              {"iPad2,1", "iPad 2 (WiFi)"},
-        {"iPad2,2", "iPad 2 (GSM)"},    {"iPad2,3", "iPad 2 (CDMA)"},     {"i386", "Simulator"},
+        {"iPhone1,1", "iPhone 1G"},
+        {"iPhone1,2", "iPhone 3G"},
+        {"iPhone2,1", "iPhone 3GS"},
+        {"iPhone3,1", "iPhone 4"},
+        {"iPhone3,3", "Verizon iPhone 4"},
+        {"iPhone4,1", "iPhone 4S"},
+        {"iPod1,1", "iPod Touch 1G"},
+        {"iPod2,1", "iPod Touch 2G"},
+        {"iPod3,1", "iPod Touch 3G"},
+        {"iPod4,1", "iPod Touch 4G"},
+        {"iPad1,1", "iPad"},
+        {"iPad2,1", "iPad 2 (WiFi)"},
+        {"iPad2,2", "iPad 2 (GSM)"},
+        {"iPad2,3", "iPad 2 (CDMA)"},
+        {"i386", "Simulator"},
         {"x86_64", "Simulator"},
     };
     const std::string identifier = platform();

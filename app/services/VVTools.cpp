@@ -17,7 +17,8 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kInsertRow = "INSERT INTO offlinevv (flvid, cid, textid, date, token) VALUES (?, ?, ?, ?, ?)";
+constexpr std::string_view kInsertRow =
+    "INSERT INTO offlinevv (flvid, cid, textid, date, token) VALUES (?, ?, ?, ?, ?)";
 constexpr std::string_view kSelectRows =
     "SELECT rowid AS rowid, flvid, cid, textid, date, token FROM offlinevv ORDER BY rowid DESC";
 constexpr std::string_view kDeleteRow = "DELETE FROM offlinevv WHERE rowid = ?";
@@ -144,8 +145,8 @@ void VVTools::protocolFinishWithResult(const Dictionary&, const Dictionary& user
     const Value& rowId = userInfo.get(keys::kRowId);
     if (rowId.isNil()) {
         // A fresh play is delivered and done; a dated one sent by hand takes its rows along.
-        if (const std::string date = text(userInfo, keys::kDate); !date.empty() &&
-            removeVVWithFlvid(text(userInfo, keys::kFlvid), date))
+        if (const std::string date = text(userInfo, keys::kDate);
+            !date.empty() && removeVVWithFlvid(text(userInfo, keys::kFlvid), date))
             reportOfflineVV();
         return;
     }

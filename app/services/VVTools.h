@@ -34,8 +34,8 @@ public:
                   const std::string& token);
     // A beacon dated `date` (seconds since 1970 as text; empty for a fresh play, which is
     // queued when it fails).
-    void reportVV(const std::string& flvid, const std::string& cid, const std::string& textid,
-                  const std::string& date, const std::string& token);
+    void reportVV(const std::string& flvid, const std::string& cid, const std::string& textid, const std::string& date,
+                  const std::string& token);
     // Starts a round over the queue, unless one is running or there is no network.
     void reportOfflineVV();
 
@@ -61,10 +61,10 @@ private:
     void writeUnqueued();
     bool removeVVWithRowId(std::int64_t rowId);
 
-    std::shared_ptr<DatabaseOperation> db_;      // owned; made on first use; main thread
-    bool roundRunning_ = false;                  // a queued beacon is in flight; main thread
-    std::set<std::int64_t> delivered_;           // rows sent whose delete failed; main thread
-    std::deque<platform::Array> unqueued_;       // rows the database refused; main thread
+    std::shared_ptr<DatabaseOperation> db_;  // owned; made on first use; main thread
+    bool roundRunning_ = false;              // a queued beacon is in flight; main thread
+    std::set<std::int64_t> delivered_;       // rows sent whose delete failed; main thread
+    std::deque<platform::Array> unqueued_;   // rows the database refused; main thread
 };
 
 }  // namespace tavo

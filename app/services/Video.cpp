@@ -67,9 +67,8 @@ MaybeText albumField(const Video& video, std::string_view key) {
 }  // namespace
 
 std::string Video::description() const {
-    return platform::format("flvid = %s title = %s;svaeTime =  %s;web_url = %s; video_status = %d",
-                            orNull(flvid_), orNull(title_), orNull(savetime_), orNull(web_url_),
-                            videoStatus_);
+    return platform::format("flvid = %s title = %s;svaeTime =  %s;web_url = %s; video_status = %d", orNull(flvid_),
+                            orNull(title_), orNull(savetime_), orNull(web_url_), videoStatus_);
 }
 
 // The text fields an API item fills, by key: open addressing over a table four times the
@@ -141,14 +140,26 @@ std::optional<std::vector<std::shared_ptr<Video>>> Video::videosWithDictionary(c
 }
 
 void Video::fillCommonPushFields(const Dictionary& aps) {
-    for (auto [field, key] : std::initializer_list<std::pair<MaybeText*, const char*>>{
-             {&m_url_, "m_url"},         {&img_, "img"},         {&mimg_, "mimg"},
-             {&bimg_, "bimg"},           {&finished_, "finished"}, {&vid_sum_, "vid_sum"},
-             {&comment_, "comment"},     {&times_, "times"},     {&need_token_, "need_token"},
-             {&v_title_, "v_title"},     {&introduce_, "introduce"}, {&tags_, "tags"},
-             {&index_, "index"},         {&user_id_, "user_id"}, {&savetime_, "savetime"},
-             {&url_host_, "url_host"},   {&play_time_, "play_time"}, {&referer_, "referer"},
-             {&duration_, "totaltime"},  {&update_info_, "update_info"}})
+    for (auto [field, key] : std::initializer_list<std::pair<MaybeText*, const char*>>{{&m_url_, "m_url"},
+                                                                                       {&img_, "img"},
+                                                                                       {&mimg_, "mimg"},
+                                                                                       {&bimg_, "bimg"},
+                                                                                       {&finished_, "finished"},
+                                                                                       {&vid_sum_, "vid_sum"},
+                                                                                       {&comment_, "comment"},
+                                                                                       {&times_, "times"},
+                                                                                       {&need_token_, "need_token"},
+                                                                                       {&v_title_, "v_title"},
+                                                                                       {&introduce_, "introduce"},
+                                                                                       {&tags_, "tags"},
+                                                                                       {&index_, "index"},
+                                                                                       {&user_id_, "user_id"},
+                                                                                       {&savetime_, "savetime"},
+                                                                                       {&url_host_, "url_host"},
+                                                                                       {&play_time_, "play_time"},
+                                                                                       {&referer_, "referer"},
+                                                                                       {&duration_, "totaltime"},
+                                                                                       {&update_info_, "update_info"}})
         *field = tavo::stringWithObject(aps.get(key));
     applyDurationRule(duration_);
     applySeriesNoteRule(update_info_);
@@ -213,8 +224,7 @@ std::shared_ptr<Video> Video::videoWithUploadVideo(const VQUploadVideo& upload) 
     video->flvid_ = "";
     video->title_ = upload.subject();
     if (upload.local_path())
-        if (auto file = VQUploadVideo::absolutePathWithName(*upload.local_path()))
-            video->playURL_ = "file://" + *file;
+        if (auto file = VQUploadVideo::absolutePathWithName(*upload.local_path())) video->playURL_ = "file://" + *file;
     video->vtype_ = std::to_string(5);
     return video;
 }

@@ -19,50 +19,50 @@ class VQUploadVideo;
 
 // Text fields: reader, writer suffix, and the key of an API item that fills it ("" when
 // the API factory leaves it alone).
-#define TAVO_VIDEO_TEXT_FIELDS(X)                 \
-    X(flvid, Flvid, "flvid")                      \
-    X(title, Title, "title")                      \
-    X(web_url, Web_url, "web_url")                \
-    X(m_url, M_url, "m_url")                      \
-    X(img, Img, "img")                            \
-    X(mimg, Mimg, "mimg")                         \
-    X(bimg, Bimg, "bimg")                         \
-    X(update_info, Update_info, "update_info")    \
-    X(finished, Finished, "finished")             \
-    X(vid_sum, Vid_sum, "vid_sum")                \
-    X(comment, Comment, "comment")                \
-    X(times, Times, "times")                      \
-    X(vote_times, Vote_times, "vote_times")       \
-    X(share_times, Share_times, "share_times")    \
-    X(opera_id, Opera_id, "opera_id")             \
-    X(m_copyright, M_copyright, "m_copyright")    \
-    X(need_token, Need_token, "need_token")       \
-    X(vtype, Vtype, "vtype")                      \
-    X(v_title, V_title, "v_title")                \
-    X(titleShort, TitleShort, "")                 \
-    X(play_time, Play_time, "play_time")          \
-    X(referer, Referer, "referer")                \
-    X(definition, Definition, "")                 \
-    X(textid, Textid, "")                         \
-    X(cid, Cid, "")                               \
-    X(duration, Duration, "totaltime")            \
-    X(introduce, Introduce, "introduce")          \
-    X(tags, Tags, "tags")                         \
-    X(index, Index, "index")                      \
-    X(user_id, User_id, "user_id")                \
-    X(savetime, Savetime, "savetime")             \
-    X(url_host, Url_host, "url_host")             \
-    X(opera_title, Opera_title, "opera_title")    \
-    X(photo, Photo, "photo")                      \
-    X(nickname, Nickname, "nickname")             \
-    X(upload_time, Upload_time, "upload_time")    \
-    X(vote_vid, Vote_vid, "vote_vid")             \
-    X(praise_times, Praise_times, "votes")        \
-    X(server_time, Server_time, "server_time")    \
-    X(voted, Voted, "voted")                      \
-    X(localed, Localed, "")                       \
-    X(m_download, M_download, "")                 \
-    X(token, Token, "")                           \
+#define TAVO_VIDEO_TEXT_FIELDS(X)              \
+    X(flvid, Flvid, "flvid")                   \
+    X(title, Title, "title")                   \
+    X(web_url, Web_url, "web_url")             \
+    X(m_url, M_url, "m_url")                   \
+    X(img, Img, "img")                         \
+    X(mimg, Mimg, "mimg")                      \
+    X(bimg, Bimg, "bimg")                      \
+    X(update_info, Update_info, "update_info") \
+    X(finished, Finished, "finished")          \
+    X(vid_sum, Vid_sum, "vid_sum")             \
+    X(comment, Comment, "comment")             \
+    X(times, Times, "times")                   \
+    X(vote_times, Vote_times, "vote_times")    \
+    X(share_times, Share_times, "share_times") \
+    X(opera_id, Opera_id, "opera_id")          \
+    X(m_copyright, M_copyright, "m_copyright") \
+    X(need_token, Need_token, "need_token")    \
+    X(vtype, Vtype, "vtype")                   \
+    X(v_title, V_title, "v_title")             \
+    X(titleShort, TitleShort, "")              \
+    X(play_time, Play_time, "play_time")       \
+    X(referer, Referer, "referer")             \
+    X(definition, Definition, "")              \
+    X(textid, Textid, "")                      \
+    X(cid, Cid, "")                            \
+    X(duration, Duration, "totaltime")         \
+    X(introduce, Introduce, "introduce")       \
+    X(tags, Tags, "tags")                      \
+    X(index, Index, "index")                   \
+    X(user_id, User_id, "user_id")             \
+    X(savetime, Savetime, "savetime")          \
+    X(url_host, Url_host, "url_host")          \
+    X(opera_title, Opera_title, "opera_title") \
+    X(photo, Photo, "photo")                   \
+    X(nickname, Nickname, "nickname")          \
+    X(upload_time, Upload_time, "upload_time") \
+    X(vote_vid, Vote_vid, "vote_vid")          \
+    X(praise_times, Praise_times, "votes")     \
+    X(server_time, Server_time, "server_time") \
+    X(voted, Voted, "voted")                   \
+    X(localed, Localed, "")                    \
+    X(m_download, M_download, "")              \
+    X(token, Token, "")                        \
     X(sub_type, Sub_type, "sub_type")
 
 class Video : public platform::Object {

@@ -4,10 +4,14 @@ namespace tavo {
 
 std::shared_ptr<VideoCache> VideoCache::videoWithDictionary(const platform::Dictionary& item) {
     auto record = platform::make<VideoCache>();
-    for (auto [field, key] : std::initializer_list<std::pair<MaybeText*, const char*>>{
-             {&record->bimg_, "bimg"}, {&record->vid_, "vid"}, {&record->textid_, "textid"},
-             {&record->img_, "img"}, {&record->key_, "key"}, {&record->tag_, "tag"},
-             {&record->Subject_, "Subject"}, {&record->cid_, "cid"}})
+    for (auto [field, key] : std::initializer_list<std::pair<MaybeText*, const char*>>{{&record->bimg_, "bimg"},
+                                                                                       {&record->vid_, "vid"},
+                                                                                       {&record->textid_, "textid"},
+                                                                                       {&record->img_, "img"},
+                                                                                       {&record->key_, "key"},
+                                                                                       {&record->tag_, "tag"},
+                                                                                       {&record->Subject_, "Subject"},
+                                                                                       {&record->cid_, "cid"}})
         *field = tavo::stringWithObject(item.get(key));
     const MaybeText hd = tavo::stringWithObject(item.get("hd"));
     record->hd_ = hd ? platform::Value(*hd).intValue() : 0;

@@ -74,20 +74,14 @@ Rect ViewFrame::screenFrame(const View* view) {
 }
 
 namespace {
-bool statusBarInLandscape() {
-    return platform::isLandscape(platform::Application::shared().statusBarOrientation());
-}
+bool statusBarInLandscape() { return platform::isLandscape(platform::Application::shared().statusBarOrientation()); }
 }  // namespace
 
 double ViewFrame::orientationWidth(const View* view) { return orientationWidth(view, statusBarInLandscape()); }
 double ViewFrame::orientationHeight(const View* view) { return orientationHeight(view, statusBarInLandscape()); }
 
-double ViewFrame::orientationWidth(const View* view, bool landscape) {
-    return landscape ? height(view) : width(view);
-}
-double ViewFrame::orientationHeight(const View* view, bool landscape) {
-    return landscape ? width(view) : height(view);
-}
+double ViewFrame::orientationWidth(const View* view, bool landscape) { return landscape ? height(view) : width(view); }
+double ViewFrame::orientationHeight(const View* view, bool landscape) { return landscape ? width(view) : height(view); }
 
 std::shared_ptr<View> ViewFrame::descendantOrSelfWithClass(const std::shared_ptr<View>& view,
                                                            std::string_view className) {
@@ -117,9 +111,12 @@ void ViewFrame::removeAllSubviews(View& view) {
 
 void ViewFrame::setAllSubViewHighlight(View& view, bool highlighted) {
     for (const auto& subview : view.subviews()) {
-        if (auto control = std::dynamic_pointer_cast<platform::Control>(subview)) control->setHighlighted(highlighted);
-        else if (auto label = std::dynamic_pointer_cast<platform::Label>(subview)) label->setHighlighted(highlighted);
-        else if (auto image = std::dynamic_pointer_cast<platform::ImageView>(subview)) image->setHighlighted(highlighted);
+        if (auto control = std::dynamic_pointer_cast<platform::Control>(subview))
+            control->setHighlighted(highlighted);
+        else if (auto label = std::dynamic_pointer_cast<platform::Label>(subview))
+            label->setHighlighted(highlighted);
+        else if (auto image = std::dynamic_pointer_cast<platform::ImageView>(subview))
+            image->setHighlighted(highlighted);
     }
 }
 

@@ -53,8 +53,7 @@ public:
     // depth-first search of its subviews in order.
     static std::shared_ptr<View> descendantOrSelfWithClass(const std::shared_ptr<View>& view,
                                                            std::string_view className);
-    static std::shared_ptr<View> ancestorOrSelfWithClass(const std::shared_ptr<View>& view,
-                                                         std::string_view className);
+    static std::shared_ptr<View> ancestorOrSelfWithClass(const std::shared_ptr<View>& view, std::string_view className);
 
     static double mainScreenWidth();
     static double mainScreenHeight();

@@ -26,7 +26,8 @@ WWANManager::WWANManager() {
     // First start: every feature asks. The upload keys came later, so they do not count here.
     bool complete = true;
     for (std::string_view key : {keys::kPlayState, keys::kDownloadState, keys::kPlayerDownloadState})
-        complete = complete && !StorageTools::valueForKey(key).isNil() && !StorageTools::valueForKey(dateKey(key)).isNil();
+        complete =
+            complete && !StorageTools::valueForKey(key).isNil() && !StorageTools::valueForKey(dateKey(key)).isNil();
     if (!complete)
         for (std::string_view key : kFeatureStates) saveState(key, true);
     if (StorageTools::valueForKey(keys::kWwan).isNil()) StorageTools::saveValueWithKey(keys::kWwan, "YES");

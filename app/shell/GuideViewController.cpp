@@ -38,7 +38,8 @@ void GuideViewController::viewDidLoad() {
     scrollView_->setPagingEnabled(true);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
-    scrollView_->setDelegate(std::dynamic_pointer_cast<platform::ScrollViewDelegate>(sharedFromThis<platform::Object>()));
+    scrollView_->setDelegate(
+        std::dynamic_pointer_cast<platform::ScrollViewDelegate>(sharedFromThis<platform::Object>()));
     root->addSubview(scrollView_);
 
     bool tall = screen.height() > 500;
@@ -54,7 +55,8 @@ void GuideViewController::viewDidLoad() {
     scrollView_->addSubview(page);
 
     startButton_ = ControlsUtil::buttonWithFrame(
-        {screen.width() - kStartButtonWidth, screen.height() - kStartButtonHeight, kStartButtonWidth, kStartButtonHeight},
+        {screen.width() - kStartButtonWidth, screen.height() - kStartButtonHeight, kStartButtonWidth,
+         kStartButtonHeight},
         nullptr, nullptr, this, [weak = weakFromThis<GuideViewController>()](platform::Control&) {
             if (auto self = weak.lock()) self->btnStartClicked();
         });

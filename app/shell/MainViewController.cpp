@@ -121,7 +121,8 @@ void MainViewController::setViewControllers(Screens controllers) {
 
 void MainViewController::displayViewAtIndex(unsigned index) {
     if (selectedIndex() == kHomeTab && index != kHomeTab && tabBar()) {
-        if (auto over = tabBar()->viewWithTag(kTabBarOverViewTag); over && over != tabBar()) over->removeFromSuperview();
+        if (auto over = tabBar()->viewWithTag(kTabBarOverViewTag); over && over != tabBar())
+            over->removeFromSuperview();
     }
     CustomTabViewController::displayViewAtIndex(index);
     if (index == kHomeTab && tabBar()) {

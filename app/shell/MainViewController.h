@@ -48,7 +48,7 @@ protected:
 private:
     void presentCamera();
 
-    std::shared_ptr<CustomNavigationBar> navBar_;  // never set
+    std::shared_ptr<CustomNavigationBar> navBar_;                                        // never set
     std::map<const platform::ViewController*, platform::Subscription> heightObservers_;  // main thread
 };
 

@@ -80,21 +80,21 @@ platform::Result<PushPayload> PushPayload::fromAps(const Value& aps) {
 
 std::string PushPayload::label() const {
     switch (kind_) {
-    case kText: return "normal";
-    case kVideo: return "video";
-    case kWebPage: return "web";
-    case kTopic: return "topic";
-    default: return "album";
+        case kText: return "normal";
+        case kVideo: return "video";
+        case kWebPage: return "web";
+        case kTopic: return "topic";
+        default: return "album";
     }
 }
 
 std::string PushPayload::confirmTitle() const {
     switch (kind_) {
-    case kVideo: return "播放";
-    case kWebPage: return "浏览";
-    case kTopic: return "进入话题";
-    case kAlbum: return "进入专辑";
-    default: return "确定";
+        case kVideo: return "播放";
+        case kWebPage: return "浏览";
+        case kTopic: return "进入话题";
+        case kAlbum: return "进入专辑";
+        default: return "确定";
     }
 }
 

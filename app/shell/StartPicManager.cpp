@@ -27,7 +27,8 @@ StartPicManager::~StartPicManager() {
 void StartPicManager::requestStartPic() {
     if (!protocolTools_) {
         protocolTools_ = ProtocolTools::sharedProtocolTools();
-        protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<StartPicManager>()));
+        protocolTools_->setDelegate(
+            std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<StartPicManager>()));
     }
     protocolTools_->getStartPicWithUserInfo({}, ProtocolTools::kReadNetwork);
 }

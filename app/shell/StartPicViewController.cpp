@@ -24,9 +24,10 @@ void StartPicViewController::viewDidLoad() {
         handleStartPic();
         return;
     }
-    managerFinished_ = manager->finishedObservable().observe([weak = weakFromThis<StartPicViewController>()](const bool& done) {
-        if (auto self = weak.lock(); self && done) self->handleStartPic();
-    });
+    managerFinished_ =
+        manager->finishedObservable().observe([weak = weakFromThis<StartPicViewController>()](const bool& done) {
+            if (auto self = weak.lock(); self && done) self->handleStartPic();
+        });
     startTimer(kWaitLimit);
 }
 

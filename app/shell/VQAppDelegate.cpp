@@ -76,7 +76,8 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     ChannelListManager::sharedManager()->update();
     StartPicManager::sharedManager()->requestStartPic();
 
-    platform::Analytics::sharedInstance()->start(platform::Analytics::configuredAppKey(), 0, Tools::getCurrentFromName(),
+    platform::Analytics::sharedInstance()->start(platform::Analytics::configuredAppKey(), 0,
+                                                 Tools::getCurrentFromName(),
                                                  bundle->infoValue("CFBundleShortVersionString").stringValue(), true);
 
     window_ = platform::make<platform::Window>(platform::Screen::bounds());

@@ -140,19 +140,19 @@ private:
     void leaveProcess();
     void audioRouteChangeListenerCallback(int reason);
 
-    std::shared_ptr<platform::Window> window_;               // owned; the one window
-    std::shared_ptr<ViewControllerStack> stack_;             // owned; made first at launch
-    std::shared_ptr<DeviceTokenTools> deviceTokenTools_;     // owned; kept for the token callback
-    std::shared_ptr<ActiveClientTool> activeClientTool_;     // owned
-    std::shared_ptr<SwitchManager> switchManager_;           // owned
-    std::shared_ptr<platform::AlertView> alert_;             // owned; the last push dialog
+    std::shared_ptr<platform::Window> window_;            // owned; the one window
+    std::shared_ptr<ViewControllerStack> stack_;          // owned; made first at launch
+    std::shared_ptr<DeviceTokenTools> deviceTokenTools_;  // owned; kept for the token callback
+    std::shared_ptr<ActiveClientTool> activeClientTool_;  // owned
+    std::shared_ptr<SwitchManager> switchManager_;        // owned
+    std::shared_ptr<platform::AlertView> alert_;          // owned; the last push dialog
     bool isEnterBack_ = false;
     // 0 from launch until the first return to the foreground; gates the camera route of
     // incoming addresses.
     int decideIsExited_ = 0;
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
-    platform::Subscription audioRoute_;                      // the route-change listener
-    platform::StoreStack downloads_;  // the download database, made on first use; reopened when asked
+    platform::Subscription audioRoute_;  // the route-change listener
+    platform::StoreStack downloads_;     // the download database, made on first use; reopened when asked
 };
 
 }  // namespace tavo

@@ -41,11 +41,17 @@ std::string moxtelCallback(const char* prefix, const char* suffix) {
 }  // namespace
 
 const std::vector<std::string>& VQAppDelegate::pushDialogScreens() {
-    static const std::vector<std::string> screens{
-        "MainViewController",         "SettingViewController",           "VQAboutViewController",
-        "UMViewController",           "VQFeedbackViewController",        "VQSearchViewController",
-        "VQMySubscriptionViewController", "VQMyUploadedVideosViewController", "VQMyUploadingVideosViewController",
-        "VQVideoFavoriteViewController",  "CloudVideoViewController"};
+    static const std::vector<std::string> screens{"MainViewController",
+                                                  "SettingViewController",
+                                                  "VQAboutViewController",
+                                                  "UMViewController",
+                                                  "VQFeedbackViewController",
+                                                  "VQSearchViewController",
+                                                  "VQMySubscriptionViewController",
+                                                  "VQMyUploadedVideosViewController",
+                                                  "VQMyUploadingVideosViewController",
+                                                  "VQVideoFavoriteViewController",
+                                                  "CloudVideoViewController"};
     return screens;
 }
 
@@ -126,21 +132,24 @@ void VQAppDelegate::routeStoredLaunchItems() {
     if (!StorageTools::valueForKey(shell::kLocalNotificationKey).isNil()) {
         StorageTools::removeValueForKey(shell::kLocalNotificationKey);
         auto navigation = rootNavigationController();
-        auto container = navigation ? std::dynamic_pointer_cast<MainViewController>(navigation->topViewController())
-                                    : nullptr;
+        auto container =
+            navigation ? std::dynamic_pointer_cast<MainViewController>(navigation->topViewController()) : nullptr;
         if (container) container->setSelectedIndex(MainViewController::kOfflineTab);
     }
     if (Value stored = StorageTools::valueForKey(shell::kRemoteNotificationKey); !stored.isNil()) {
         StorageTools::removeValueForKey(shell::kRemoteNotificationKey);
         // Read again: what the settings file holds may have been changed since.
-        if (auto push = PushPayload::fromAps(stored)) routePush(*push);
-        else platform::logWarning(kLogArea, "kept push ignored: " + push.error().message);
+        if (auto push = PushPayload::fromAps(stored))
+            routePush(*push);
+        else
+            platform::logWarning(kLogArea, "kept push ignored: " + push.error().message);
     }
     if (Value stored = StorageTools::valueForKey(shell::kLaunchUrlKey); !stored.isNil()) {
         StorageTools::removeValueForKey(shell::kLaunchUrlKey);
         const std::string url = stored.isText() ? stored.text() : std::string();
         if (url.size() <= kMaxIncomingUrlBytes) {
-            if (auto topicId = VQWebJumpManager::cameraTopicId(url)) VQWebJumpManager::persentCamAfterBeKilled(*topicId);
+            if (auto topicId = VQWebJumpManager::cameraTopicId(url))
+                VQWebJumpManager::persentCamAfterBeKilled(*topicId);
         } else {
             platform::logWarning(kLogArea, "launch address ignored: too long");
         }

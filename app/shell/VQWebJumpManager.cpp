@@ -98,8 +98,10 @@ void VQWebJumpManager::persentCam(const std::string& topicId) {
         gotoTopicDetailAndCameraViewController(topicId);
     } else {
         auto app = VQAppDelegate::shared();
-        if (app && app->stack()->topViewController()) gotoCameraViewControllerUseStackTopViewController(topicId);
-        else gotoCameraViewController(topicId);
+        if (app && app->stack()->topViewController())
+            gotoCameraViewControllerUseStackTopViewController(topicId);
+        else
+            gotoCameraViewController(topicId);
     }
 }
 
@@ -118,7 +120,8 @@ void VQWebJumpManager::moveToTopicListViewController() {
 }
 
 void VQWebJumpManager::gotoTopicDetailAndCameraViewController(const std::string& topicId) {
-    auto item = VQTopicItem::topicItemWithOnlyIdAndType(platform::Dictionary{{"topic_id", topicId}, {"topic_type", VQTopicItem::kCollectTopicType}});
+    auto item = VQTopicItem::topicItemWithOnlyIdAndType(
+        platform::Dictionary{{"topic_id", topicId}, {"topic_type", VQTopicItem::kCollectTopicType}});
     gotoTopicDetailViewController(item);
     gotoCameraViewController(topicId);
 }
@@ -170,8 +173,10 @@ void VQWebJumpManager::dealWithTopicNewDetailViewController(const std::string& t
 void VQWebJumpManager::dealWithFullScreenViewController(const std::string& topicId) {
     if (auto player = visibleAs<VQFullScreenViewController>()) player->backToLastVC(false);
     auto app = VQAppDelegate::shared();
-    if (app && app->stack()->topViewController()) gotoCameraViewControllerUseStackTopViewController(topicId);
-    else gotoCameraViewController(topicId);
+    if (app && app->stack()->topViewController())
+        gotoCameraViewControllerUseStackTopViewController(topicId);
+    else
+        gotoCameraViewController(topicId);
 }
 
 void VQWebJumpManager::dealWithVideoDetailViewController(const std::string& topicId) {

@@ -75,7 +75,8 @@ std::shared_ptr<VQTopicCell> TopicVideosDataSource::newCell(bool header) {
 
 std::shared_ptr<TableViewCell> TopicVideosDataSource::cellForRowAtIndexPath(TableView& table, IndexPath path) {
     const bool header = path.row == 0;
-    auto cell = std::dynamic_pointer_cast<VQTopicCell>(table.dequeueReusableCellWithIdentifier(VQTopicCell::kReuseIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<VQTopicCell>(table.dequeueReusableCellWithIdentifier(VQTopicCell::kReuseIdentifier));
     // Both layouts share the identifier; a cell of the other layout is let go rather than
     // shown at the wrong size.
     if (cell && (cell->topicHeaderTypeIV() != nullptr) != header) cell.reset();

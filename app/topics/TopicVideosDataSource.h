@@ -68,8 +68,8 @@ private:
     std::optional<platform::Value> cellNib_;               // the parsed interface file
     std::shared_ptr<VQTopicCell> topicHeader_;             // handed over by a load, taken at once
     std::shared_ptr<VQTopicCell> topicCell_;
-    std::shared_ptr<VQTopicCell> building_;                // the cell whose parts arrive
-    bool isGOtoVC_ = false;                                // a join button opened a screen
+    std::shared_ptr<VQTopicCell> building_;  // the cell whose parts arrive
+    bool isGOtoVC_ = false;                  // a join button opened a screen
 };
 
 }  // namespace tavo

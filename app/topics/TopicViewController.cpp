@@ -12,7 +12,8 @@ using namespace platform;
 namespace {
 void pushOnRoot(std::shared_ptr<ViewController> screen) {
     auto app = AppContext::shared();
-    if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(std::move(screen), true);
+    if (auto navigation = app ? app->rootNavigationController() : nullptr)
+        navigation->pushViewController(std::move(screen), true);
 }
 }  // namespace
 

@@ -69,8 +69,10 @@ bool VQTableView::showsFooter() const {
 }
 
 void VQTableView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {
-    if (&view == refreshTableHeaderView_.get()) refreshData();
-    else if (&view == refreshTableFooterView_.get()) loadMoreData();
+    if (&view == refreshTableHeaderView_.get())
+        refreshData();
+    else if (&view == refreshTableFooterView_.get())
+        loadMoreData();
 }
 
 bool VQTableView::vqRefreshTableHeaderDataSourceIsLoading(View& view) {
@@ -80,12 +82,14 @@ bool VQTableView::vqRefreshTableHeaderDataSourceIsLoading(View& view) {
 }
 
 void VQTableView::scrollViewDidScroll(ScrollView& scrollView) {
-    if (refreshTableHeaderView_ && refreshTableHeaderView_->superview()) refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
+    if (refreshTableHeaderView_ && refreshTableHeaderView_->superview())
+        refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
     if (showsFooter()) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
 }
 
 void VQTableView::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (refreshTableHeaderView_ && refreshTableHeaderView_->superview()) refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
+    if (refreshTableHeaderView_ && refreshTableHeaderView_->superview())
+        refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
     if (showsFooter()) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
 }
 

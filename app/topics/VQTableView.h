@@ -53,10 +53,10 @@ public:
     bool showsFooter() const;
 
 private:
-    std::shared_ptr<platform::TableView> tableView_;                         // owned
+    std::shared_ptr<platform::TableView> tableView_;  // owned
     bool refreshReloading_ = false;
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;       // owned; made once
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;       // owned; made anew on every add
+    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;  // owned; made once
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // owned; made anew on every add
     bool moreReloading_ = false;
 };
 

@@ -34,7 +34,8 @@ void VQTopicCell::setImageWithURL(const std::string& address, const std::string&
     ImageViewLoading::setImageWithURL(topicImageView_, address, placeholder.empty() ? nullptr : imageNamed(placeholder),
                                       [weakView](const ImageLoadResult& result) {
                                           auto view = weakView.lock();
-                                          if (!view || !result.image || result.cacheType != ImageCacheType::None) return;
+                                          if (!view || !result.image || result.cacheType != ImageCacheType::None)
+                                              return;
                                           auto fade = make<Transition>();
                                           fade->type = TransitionType::Fade;
                                           fade->duration = kFadeDuration;

@@ -46,8 +46,10 @@ void VQTopicDetailBaseView::refreshTableView() {
     }
     TableViewAdditional::setHeaderRefreshLoading(*videoTableView_, false);
     TableViewAdditional::setFooterRefreshLoading(*videoTableView_, false);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
+    if (refreshTableFooterView_)
+        refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
+    if (refreshTableHeaderView_)
+        refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
     addTableHeaderView();
     removeFooterView();
     if (hasNextPage()) addTableFooterView();
@@ -62,7 +64,8 @@ void VQTopicDetailBaseView::addTableHeaderView() {
 }
 
 void VQTopicDetailBaseView::removeFooterViewWhenFinishedLoading() {
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
+    if (refreshTableFooterView_)
+        refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView_);
     removeFooterView();
 }
 

@@ -59,9 +59,9 @@ public:
     const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
 
 private:
-    std::shared_ptr<platform::TableView> videoTableView_;                 // owned
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;   // owned; new on every reload
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;   // owned; only while a next page exists
+    std::shared_ptr<platform::TableView> videoTableView_;               // owned
+    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;  // owned; new on every reload
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // owned; only while a next page exists
 };
 
 }  // namespace tavo

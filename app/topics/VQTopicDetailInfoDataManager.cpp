@@ -46,9 +46,7 @@ std::int64_t networkResultType(const Value& failure) {
     return failure.isDictionary() ? failure[keys::kNetworkResultType].integerValue() : -1;
 }
 
-void toastNoNetwork() {
-    Tools::showToastInWindow(platform::Bundle::main()->localizedString(keys::kNoNetworkKey), 1.0);
-}
+void toastNoNetwork() { Tools::showToastInWindow(platform::Bundle::main()->localizedString(keys::kNoNetworkKey), 1.0); }
 
 }  // namespace
 
@@ -83,14 +81,16 @@ bool VQTopicDetailInfoDataManager::isAvailableWithTopicItem() const {
 std::shared_ptr<VQTopicTypeSectionInfo> VQTopicDetailInfoDataManager::currentSectionInfo() {
     std::shared_ptr<VQTopicTypeSectionInfo>* slot = nullptr;
     switch (currentTopicVideoType()) {
-    case kCollectTopic: {
-        const int sort = currentTopicVideoSortType();
-        if (sort == kSortHot) slot = &mostCommentCollectSectionInfo_;
-        else if (sort == kSortNew) slot = &latestCollectSectionInfo_;
-        break;
-    }
-    case kDiscussionTopic: slot = &latestDiscussSectionInfo_; break;
-    default: break;
+        case kCollectTopic: {
+            const int sort = currentTopicVideoSortType();
+            if (sort == kSortHot)
+                slot = &mostCommentCollectSectionInfo_;
+            else if (sort == kSortNew)
+                slot = &latestCollectSectionInfo_;
+            break;
+        }
+        case kDiscussionTopic: slot = &latestDiscussSectionInfo_; break;
+        default: break;
     }
     if (!slot) return nullptr;
     if (!*slot) *slot = defaultTopicTypeSectionInfo();
@@ -142,10 +142,9 @@ void VQTopicDetailInfoDataManager::getTopicVideosWithRequest() {
     if (!section || !topicItem_) return;
     const int sort = currentTopicVideoSortType();
     const std::int64_t start = static_cast<std::int64_t>(section->pageNumber) * (section->pageIndex - 1);
-    protocolTools()->getTopicVideolistWithStart(Value(std::to_string(start)), Value(std::to_string(section->pageNumber)),
-                                                valueOfText(topicItem_->topic_id()),
-                                                Value(sort == kSortHot ? "hot" : "new"), userInfoWithTab(sort),
-                                                kUncached);
+    protocolTools()->getTopicVideolistWithStart(
+        Value(std::to_string(start)), Value(std::to_string(section->pageNumber)), valueOfText(topicItem_->topic_id()),
+        Value(sort == kSortHot ? "hot" : "new"), userInfoWithTab(sort), kUncached);
 }
 
 void VQTopicDetailInfoDataManager::voteTopicVideoWithVoteid(const MaybeText& voteId) {
@@ -165,8 +164,10 @@ void VQTopicDetailInfoDataManager::agreeTopicPointWithPointidOfTopicID(const May
 void VQTopicDetailInfoDataManager::getTopicHeaderData() {
     setUserListOrPointViewShowWithText(kHeaderLoadingText);
     if (!topicItem_) return;
-    if (topicItem_->isCollectTopic()) sendHeaderRequest(true);
-    else if (topicItem_->isDiscussionTopic()) sendHeaderRequest(false);
+    if (topicItem_->isCollectTopic())
+        sendHeaderRequest(true);
+    else if (topicItem_->isDiscussionTopic())
+        sendHeaderRequest(false);
 }
 
 void VQTopicDetailInfoDataManager::sendHeaderRequest(bool collect) {
@@ -210,29 +211,41 @@ void VQTopicDetailInfoDataManager::protocolFinishWithResult(const Dictionary& re
     cancelTableViewRefreshLoading();
     const std::string protocol = userInfo.get(keys::kProtocol).stringValue();
     const Value answer(result);
-    if (protocol == kVideosProtocol) parseTopicVideosWithResult(answer, userInfo, true);
-    else if (protocol == kPointsProtocol) parseTopicPointsWithResult(answer, userInfo, true);
-    else if (protocol == kActorsProtocol) parseTopicActorsWithResult(answer, userInfo, true);
-    else if (protocol == kDetailProtocol) parseTopicDetailWithResult(answer, userInfo, true);
-    else if (protocol == kStatusProtocol) parseTopicVideoStatusWithResult(answer, userInfo, true);
+    if (protocol == kVideosProtocol)
+        parseTopicVideosWithResult(answer, userInfo, true);
+    else if (protocol == kPointsProtocol)
+        parseTopicPointsWithResult(answer, userInfo, true);
+    else if (protocol == kActorsProtocol)
+        parseTopicActorsWithResult(answer, userInfo, true);
+    else if (protocol == kDetailProtocol)
+        parseTopicDetailWithResult(answer, userInfo, true);
+    else if (protocol == kStatusProtocol)
+        parseTopicVideoStatusWithResult(answer, userInfo, true);
 }
 
 void VQTopicDetailInfoDataManager::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
     cancelTableViewRefreshLoading();
     const std::string protocol = userInfo.get(keys::kProtocol).stringValue();
-    if (protocol == kVideosProtocol) parseTopicVideosWithResult(result, userInfo, false);
-    else if (protocol == kPointsProtocol) parseTopicPointsWithResult(result, userInfo, false);
-    else if (protocol == kActorsProtocol) parseTopicActorsWithResult(result, userInfo, false);
-    else if (protocol == kDetailProtocol) parseTopicDetailWithResult(result, userInfo, false);
-    else if (protocol == kStatusProtocol) parseTopicVideoStatusWithResult(result, userInfo, false);
+    if (protocol == kVideosProtocol)
+        parseTopicVideosWithResult(result, userInfo, false);
+    else if (protocol == kPointsProtocol)
+        parseTopicPointsWithResult(result, userInfo, false);
+    else if (protocol == kActorsProtocol)
+        parseTopicActorsWithResult(result, userInfo, false);
+    else if (protocol == kDetailProtocol)
+        parseTopicDetailWithResult(result, userInfo, false);
+    else if (protocol == kStatusProtocol)
+        parseTopicVideoStatusWithResult(result, userInfo, false);
 }
 
 void VQTopicDetailInfoDataManager::parseTopicDetailWithResult(const Value& result, const Dictionary&, bool success) {
     if (auto status = fullScreenStatusView()) {
         status->setLoadingViewHidden(true);
         if (!success) {
-            if (networkResultType(result) == kTimedOut) status->setNoContentViewHidden(false);
-            else status->setNoNetworkViewHidden(false);
+            if (networkResultType(result) == kTimedOut)
+                status->setNoContentViewHidden(false);
+            else
+                status->setNoNetworkViewHidden(false);
         }
     }
     if (!success || !topicItem_) return;
@@ -244,7 +257,8 @@ void VQTopicDetailInfoDataManager::parseTopicDetailWithResult(const Value& resul
     topicItem_->setImg(field("img"));
     topicItem_->setImg_land(field("img_land"));
     topicItem_->setDescription(field("description"));
-    if (!topicItem_->Description() || topicItem_->Description()->empty()) topicItem_->setDescription(field("introduce"));
+    if (!topicItem_->Description() || topicItem_->Description()->empty())
+        topicItem_->setDescription(field("introduce"));
     topicItem_->setLuckey_url(field("luckey_url"));
     topicItem_->setTitle(field("title"));
     topicItem_->setWeb_url(field("web_url"));
@@ -272,8 +286,10 @@ void VQTopicDetailInfoDataManager::answerHeaderList(bool collect, const Value& r
         empty = pointArray_.empty();
     }
     if (success) {
-        if (empty) setUserListOrPointViewShowWithText(kNoParticipantsText);
-        else refreshHeaderData();
+        if (empty)
+            setUserListOrPointViewShowWithText(kNoParticipantsText);
+        else
+            refreshHeaderData();
     } else if (empty) {
         setUserListOrPointViewShowWithText(collect ? kActorsFailedText : kPointsFailedText);
     }

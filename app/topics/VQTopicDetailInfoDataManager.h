@@ -44,7 +44,9 @@ public:
 
     // The request object, made with the manager as its delegate when there is none.
     void initProtocols();
-    void bindTopicDetailInfoTableView(std::weak_ptr<TopicDetailInfoTable> table) { detailInfoTableView_ = std::move(table); }
+    void bindTopicDetailInfoTableView(std::weak_ptr<TopicDetailInfoTable> table) {
+        detailInfoTableView_ = std::move(table);
+    }
     // Before the table goes away: no answer reaches it afterwards.
     void clearDelegates();
     void cancelAndClearDelegates();
@@ -64,7 +66,8 @@ public:
     void getTopicVideosWithNextPage();
     void getTopicVideosWithFirstPage();
     void getTopicVideosWithRequest();
-    void agreeTopicPointWithPointidOfTopicID(const MaybeText& pointId, const MaybeText& topicId, const MaybeText& users);
+    void agreeTopicPointWithPointidOfTopicID(const MaybeText& pointId, const MaybeText& topicId,
+                                             const MaybeText& users);
     void voteTopicVideoWithVoteid(const MaybeText& voteId);
     void getTopicHeaderData();
 
@@ -117,7 +120,7 @@ private:
     std::vector<std::shared_ptr<VQTopicPoint>> pointArray_;
     std::vector<std::shared_ptr<VQTopicUser>> userlistArray_;
     unsigned topicDataRequestStatus_ = kStatusLoading;
-    std::size_t startIndexOfVideos_ = 0;  // where the next review-state batch begins
+    std::size_t startIndexOfVideos_ = 0;                       // where the next review-state batch begins
     std::weak_ptr<TopicDetailInfoTable> detailInfoTableView_;  // not owned
 };
 

@@ -31,9 +31,12 @@ void VQTopicDetailInfoPlayManager::scrollViewDidEndDragging(ScrollView&, bool wi
 void VQTopicDetailInfoPlayManager::scrollViewDidEndDecelerating(ScrollView&) { scheduleRefreshPlayer(); }
 
 void VQTopicDetailInfoPlayManager::scheduleRefreshPlayer() {
-    RunLoop::main().after(0, [weak = weakFromThis<VQTopicDetailInfoPlayManager>()] {
-        if (auto self = weak.lock()) self->refreshPlayer();
-    }, this);
+    RunLoop::main().after(
+        0,
+        [weak = weakFromThis<VQTopicDetailInfoPlayManager>()] {
+            if (auto self = weak.lock()) self->refreshPlayer();
+        },
+        this);
 }
 
 void VQTopicDetailInfoPlayManager::autoPlaySettingChangeWhenGotoTopicDetail() {
@@ -90,8 +93,10 @@ void VQTopicDetailInfoPlayManager::reloadPlayer() {
     // Before any row was chosen there is nothing to play: asking the engine now would
     // start a list without a current video.
     if (!playingVideo_) return;
-    if (startsByItself()) topicPlayer_->play();
-    else topicPlayer_->playButtonWithPlay();
+    if (startsByItself())
+        topicPlayer_->play();
+    else
+        topicPlayer_->playButtonWithPlay();
 }
 
 void VQTopicDetailInfoPlayManager::stopPlayer() {
@@ -110,8 +115,10 @@ void VQTopicDetailInfoPlayManager::isVideoSliderMoving(bool moving) {
 }
 
 void VQTopicDetailInfoPlayManager::topicPlayerState(std::int32_t state) {
-    if (state == VideoPlayer::kPlaying) autoPlaySettingChangeWithPlaying(true);
-    else if (state == VideoPlayer::kPaused) autoPlaySettingChangeWithPlaying(false);
+    if (state == VideoPlayer::kPlaying)
+        autoPlaySettingChangeWithPlaying(true);
+    else if (state == VideoPlayer::kPaused)
+        autoPlaySettingChangeWithPlaying(false);
 }
 
 }  // namespace tavo

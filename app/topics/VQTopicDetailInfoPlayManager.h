@@ -66,10 +66,10 @@ private:
     std::vector<std::shared_ptr<Video>> sectionVideos() const;
     bool startsByItself() const;
 
-    std::weak_ptr<VQTopicDetailInfoPlayManagerDelegate> delegate_;  // not owned: the table
-    std::weak_ptr<VQTopicDetailInfoTableView> detailInfoTableView_; // not owned: the same table
-    std::shared_ptr<VQTopicPlayer> topicPlayer_;                    // made on first need, kept
-    std::shared_ptr<Video> playingVideo_;                           // attached video, or null
+    std::weak_ptr<VQTopicDetailInfoPlayManagerDelegate> delegate_;   // not owned: the table
+    std::weak_ptr<VQTopicDetailInfoTableView> detailInfoTableView_;  // not owned: the same table
+    std::shared_ptr<VQTopicPlayer> topicPlayer_;                     // made on first need, kept
+    std::shared_ptr<Video> playingVideo_;                            // attached video, or null
     bool isAutoPlay_ = false;
 };
 

@@ -171,7 +171,8 @@ void VQTopicDetailInfoTableView::refreshData() {
 }
 
 void VQTopicDetailInfoTableView::showNoKnownKind() {
-    if (refreshTableHeaderView()) refreshTableHeaderView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
+    if (refreshTableHeaderView())
+        refreshTableHeaderView()->vqRefreshScrollViewDataSourceDidFinishedLoading(*videoTableView());
     if (statusVFullScreen_) statusVFullScreen_->setNoNetworkViewHidden(false);
 }
 
@@ -358,8 +359,8 @@ void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, std::i
     point->setPoint_agreed("1");
     view.updatePointWith(*point, clicked);
     if (dataManager_)
-        dataManager_->agreeTopicPointWithPointidOfTopicID(point->point_id(), topicItem_ ? topicItem_->topic_id() : std::nullopt,
-                                                          point->point_users());
+        dataManager_->agreeTopicPointWithPointidOfTopicID(
+            point->point_id(), topicItem_ ? topicItem_->topic_id() : std::nullopt, point->point_users());
 }
 
 // Video rows.

@@ -65,8 +65,12 @@ public:
     void viewWillDisappear() override;
     void viewWillExit() override;
     void refreshData() override;
-    void bindParentViewController(std::weak_ptr<VQTopicNewDetailViewController> parent) { parentVC_ = std::move(parent); }
-    void setTopicTableDelegate(std::weak_ptr<TopicTableDelegate> delegate) { topicTableDelegate_ = std::move(delegate); }
+    void bindParentViewController(std::weak_ptr<VQTopicNewDetailViewController> parent) {
+        parentVC_ = std::move(parent);
+    }
+    void setTopicTableDelegate(std::weak_ptr<TopicTableDelegate> delegate) {
+        topicTableDelegate_ = std::move(delegate);
+    }
     const std::shared_ptr<VQTopicItem>& topicItem() const { return topicItem_; }
     void setTopicItem(std::shared_ptr<VQTopicItem> item) { topicItem_ = std::move(item); }
     void setTopicVideoType(int type) { topicVideoType_ = type; }
@@ -80,7 +84,9 @@ public:
     void refreshPlayer() override;
     void cancelTableViewRefreshLoading() override;
     void refreshHeaderData() override;
-    void removeFooterViewWhenFinishedLoading() override { VQTopicDetailBaseView::removeFooterViewWhenFinishedLoading(); }
+    void removeFooterViewWhenFinishedLoading() override {
+        VQTopicDetailBaseView::removeFooterViewWhenFinishedLoading();
+    }
     void setTableViewHeaderOfUserListOrPointViewShowWithText(const std::string& text) override;
 
     // Sent by the row objects.
@@ -123,7 +129,9 @@ public:
     const std::shared_ptr<VQTopicHeaderView>& headerView() const { return headerView_; }
     const std::shared_ptr<VQTopicVideoCell>& playingCell() const { return playingCell_; }
     bool isPlayingWhenUploadVideo() const { return isPlayingWhenUploadVideo_; }
-    const std::shared_ptr<VQTopicDetailInfoTableViewDataSource>& tableViewDataSource() const { return tableViewDataSource_; }
+    const std::shared_ptr<VQTopicDetailInfoTableViewDataSource>& tableViewDataSource() const {
+        return tableViewDataSource_;
+    }
     const std::shared_ptr<VQTopicDetailInfoTableViewDelegate>& tableViewDelegate() const { return tableViewDelegate_; }
 
 private:
@@ -141,17 +149,17 @@ private:
     std::shared_ptr<VQTopicNewDetailViewController> parent() const { return parentVC_.lock(); }
     bool isTopicType(const char* type) const;
 
-    std::shared_ptr<VQTopicItem> topicItem_;                       // shared with the screen and the data manager
+    std::shared_ptr<VQTopicItem> topicItem_;  // shared with the screen and the data manager
     int topicVideoType_ = 0;
-    std::weak_ptr<VQTopicNewDetailViewController> parentVC_;       // not owned
-    std::weak_ptr<TopicTableDelegate> topicTableDelegate_;         // not owned: the screen
+    std::weak_ptr<VQTopicNewDetailViewController> parentVC_;  // not owned
+    std::weak_ptr<TopicTableDelegate> topicTableDelegate_;    // not owned: the screen
     std::shared_ptr<VQTopicDetailInfoDataManager> dataManager_;
     std::shared_ptr<VQTopicDetailInfoPlayManager> playManager_;
     std::shared_ptr<VQTopicDetailInfoTableViewDataSource> tableViewDataSource_;
     std::shared_ptr<VQTopicDetailInfoTableViewDelegate> tableViewDelegate_;
-    std::shared_ptr<VQTopicHeaderView> headerView_;                // the table's header view
-    std::shared_ptr<VQStatusView> statusVFullScreen_;              // over the whole view, hidden until used
-    std::shared_ptr<VQTopicVideoCell> playingCell_;                // the row that last got the player
+    std::shared_ptr<VQTopicHeaderView> headerView_;    // the table's header view
+    std::shared_ptr<VQStatusView> statusVFullScreen_;  // over the whole view, hidden until used
+    std::shared_ptr<VQTopicVideoCell> playingCell_;    // the row that last got the player
     bool isPlayingWhenUploadVideo_ = false;
     std::vector<std::shared_ptr<VQTopicUser>> userlistArray_;
     std::shared_ptr<std::vector<std::shared_ptr<VQTopicPoint>>> pointArray_ =

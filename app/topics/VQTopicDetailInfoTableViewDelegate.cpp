@@ -27,16 +27,17 @@ double VQTopicDetailInfoTableViewDelegate::heightForHeaderInSection(TableView&, 
     return isCollectTopic() ? VQTopicTypeSectionView::getSectionViewHeight() : 0;
 }
 
-std::shared_ptr<View> VQTopicDetailInfoTableViewDelegate::viewForHeaderInSection(TableView& table, std::size_t section) {
+std::shared_ptr<View> VQTopicDetailInfoTableViewDelegate::viewForHeaderInSection(TableView& table,
+                                                                                 std::size_t section) {
     videoTableView_ = table.weakFromThis<TableView>();
     if (section != 0 || !isCollectTopic()) return nullptr;
     if (!sectionView_) {
         sectionView_ = VQTopicTypeSectionView::topicTypeSectionView();
         sectionView_->setVideoSortType(VQTopicTypeSectionView::kSortLatest);
-        sectionView_->setSortTypeChangeBlock([weak = weakFromThis<VQTopicDetailInfoTableViewDelegate>()](
-                                                 unsigned sortType, bool refresh) {
-            if (auto self = weak.lock()) self->sortTypeChanged(sortType, refresh);
-        });
+        sectionView_->setSortTypeChangeBlock(
+            [weak = weakFromThis<VQTopicDetailInfoTableViewDelegate>()](unsigned sortType, bool refresh) {
+                if (auto self = weak.lock()) self->sortTypeChanged(sortType, refresh);
+            });
     }
     return sectionView_;
 }
@@ -53,8 +54,10 @@ void VQTopicDetailInfoTableViewDelegate::sortTypeChanged(unsigned sortType, bool
     manager->cancelAllOperations();
     manager->setHasNoDataToShowFlag(true);
     if (table->playManager()) table->playManager()->stopPlayer();
-    if (refresh) table->refreshData();
-    else table->refreshTopicVideos();
+    if (refresh)
+        table->refreshData();
+    else
+        table->refreshTopicVideos();
 }
 
 void VQTopicDetailInfoTableViewDelegate::scrollToSectionView() {

@@ -62,8 +62,8 @@ void VQTopicHeaderView::init() {
     joinButton_ = make<Button>(Rect{194, kBannerHeight - 39, 108, 32});
     joinButton_->setHidden(true);
     banner_->addSubview(joinButton_);
-    titleLabel_ = boldLabel({(kBoxWidth - kTitleWidth) / 2, (kBannerHeight - 50) / 2, kTitleWidth, 50}, 16,
-                            Color::whiteColor());
+    titleLabel_ =
+        boldLabel({(kBoxWidth - kTitleWidth) / 2, (kBannerHeight - 50) / 2, kTitleWidth, 50}, 16, Color::whiteColor());
     titleLabel_->setShadowColor(Color::rgb(0, 0, 0, 0.75));
     titleLabel_->setShadowOffset({1, 1});
     titleLabel_->setTextAlignment(TextAlignment::Center);
@@ -72,8 +72,8 @@ void VQTopicHeaderView::init() {
     descriptionBox_ = make<View>(Rect{5, 155, kBoxWidth, 60});
     descriptionBox_->setBackgroundColor(Color::whiteColor());
     descriptionBox_->setClipsToBounds(true);
-    descriptionBox_->addGestureRecognizer(make<TapGestureRecognizer>(
-        [weak = weakFromThis<VQTopicHeaderView>()](GestureRecognizer&) {
+    descriptionBox_->addGestureRecognizer(
+        make<TapGestureRecognizer>([weak = weakFromThis<VQTopicHeaderView>()](GestureRecognizer&) {
             if (auto self = weak.lock()) self->openOrHideDescription(nullptr);
         }));
     addSubview(descriptionBox_);
@@ -87,9 +87,12 @@ void VQTopicHeaderView::init() {
     showAllButton_->setTitleColor(grey(128));
     showAllButton_->setTitleColor(grey(92), ControlStateHighlighted);
     showAllButton_->setContentHorizontalAlignment(ContentHorizontalAlignment::Right);
-    showAllButton_->addTarget(this, [weak = weakFromThis<VQTopicHeaderView>()](Control& sender) {
-        if (auto self = weak.lock()) self->openOrHideDescription(&sender);
-    }, ControlEventTouchUpInside);
+    showAllButton_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicHeaderView>()](Control& sender) {
+            if (auto self = weak.lock()) self->openOrHideDescription(&sender);
+        },
+        ControlEventTouchUpInside);
     descriptionBox_->addSubview(showAllButton_);
     arrow_ = picture({288, 11, 5, 12}, "ic_down");
     descriptionBox_->addSubview(arrow_);
@@ -201,27 +204,29 @@ void VQTopicHeaderView::layoutDynamicSubviews() {
         box = {9, y + 4, kBoxWidth, label.maxY() + 10};
         y += box.height() + 4;
     }
-    const double slotHeight = slotView_ ? slotView_->frame().height() + kParticipantsBaseHeight : kParticipantsBaseHeight;
+    const double slotHeight =
+        slotView_ ? slotView_->frame().height() + kParticipantsBaseHeight : kParticipantsBaseHeight;
     const Rect participants{9, y + 4, kBoxWidth, slotHeight};
     const Rect header{frame().x(), frame().y(), frame().width(), participants.maxY() + 4};
     const double change = header.height() - frame().height();
 
     std::weak_ptr<VQTopicHeaderView> weak = weakFromThis<VQTopicHeaderView>();
-    animate(kLayoutDuration,
-            [&] {
-                descriptionLabel_->setFrame(label);
-                showAllButton_->setFrame(button);
-                arrow_->setFrame(arrow);
-                descriptionBox_->setFrame(box);
-                participantsBox_->setFrame(participants);
-                setFrame(header);
-            },
-            [weak, change](bool) {
-                // Shrinking is reported once the boxes have moved up, so the table never
-                // shows a gap under the header.
-                auto self = weak.lock();
-                if (self && change < 0 && self->heightChanged_) self->heightChanged_(change);
-            });
+    animate(
+        kLayoutDuration,
+        [&] {
+            descriptionLabel_->setFrame(label);
+            showAllButton_->setFrame(button);
+            arrow_->setFrame(arrow);
+            descriptionBox_->setFrame(box);
+            participantsBox_->setFrame(participants);
+            setFrame(header);
+        },
+        [weak, change](bool) {
+            // Shrinking is reported once the boxes have moved up, so the table never
+            // shows a gap under the header.
+            auto self = weak.lock();
+            if (self && change < 0 && self->heightChanged_) self->heightChanged_(change);
+        });
     if (change > 0 && heightChanged_) heightChanged_(change);
 }
 

@@ -37,8 +37,8 @@ public:
     void setDelegate(std::weak_ptr<VQTopicLoadingCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
-    std::shared_ptr<VQStatusView> statusView_;             // owned by the cell
-    std::weak_ptr<VQTopicLoadingCellDelegate> delegate_;   // not owned: the table's data source
+    std::shared_ptr<VQStatusView> statusView_;            // owned by the cell
+    std::weak_ptr<VQTopicLoadingCellDelegate> delegate_;  // not owned: the table's data source
 };
 
 }  // namespace tavo

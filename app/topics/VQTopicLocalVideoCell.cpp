@@ -14,7 +14,6 @@
 #include "platform/services/ImageViewLoading.h"
 #include "platform/ui/NavigationController.h"
 
-
 namespace tavo {
 
 using namespace platform;
@@ -32,16 +31,17 @@ bool isOnDevice(std::int64_t status) {
 
 // On the site: uploaded, transcoding, under review, refused, blocked, deleted, approved.
 bool isOnSite(std::int64_t status) {
-    for (std::int64_t code : {kBase + 1, std::int64_t{0}, std::int64_t{10}, std::int64_t{20}, std::int64_t{21},
-                              std::int64_t{22}, std::int64_t{30}, std::int64_t{31}, std::int64_t{32}, std::int64_t{40},
-                              std::int64_t{41}, std::int64_t{42}})
+    for (std::int64_t code :
+         {kBase + 1, std::int64_t{0}, std::int64_t{10}, std::int64_t{20}, std::int64_t{21}, std::int64_t{22},
+          std::int64_t{30}, std::int64_t{31}, std::int64_t{32}, std::int64_t{40}, std::int64_t{41}, std::int64_t{42}})
         if (status == code) return true;
     return false;
 }
 
 void pushOnRoot(std::shared_ptr<ViewController> screen) {
     auto app = AppContext::shared();
-    if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(std::move(screen), true);
+    if (auto navigation = app ? app->rootNavigationController() : nullptr)
+        navigation->pushViewController(std::move(screen), true);
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ void VQTopicLocalVideoCell::reloadCellWithVideos(const Videos& videos, const Ind
     itemViews_.clear();
     contentScrollView_->setContentSize(
         {kPageWidth * static_cast<double>(videos.size()) + kTrailingSpace, contentScrollView_->frame().height()});
-    contentScrollView_->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(sharedFromThis<VQTopicLocalVideoCell>()));
+    contentScrollView_->setDelegate(
+        std::static_pointer_cast<ScrollViewDelegate>(sharedFromThis<VQTopicLocalVideoCell>()));
 
     auto cache = CacheTools::sharedCacheTools();
     for (std::size_t i = 0; i < videos.size(); ++i) {
@@ -83,8 +84,8 @@ void VQTopicLocalVideoCell::reloadCellWithVideos(const Videos& videos, const Ind
         const std::string key = video->text(VQTopicVideo::image_url);
         card->logoImageView()->setImage(key.empty() || !cache ? nullptr : cache->imageFromKey(key));
         card->clickButton()->setUserInfo(Dictionary{{VQTopicLocalVideoItemView::kVideoKey, Value(video)}});
-        card->setDelegate(std::static_pointer_cast<VQTopicLocalVideoItemViewDelegate>(
-            sharedFromThis<VQTopicLocalVideoCell>()));
+        card->setDelegate(
+            std::static_pointer_cast<VQTopicLocalVideoItemViewDelegate>(sharedFromThis<VQTopicLocalVideoCell>()));
         didStatusChangeWithVideo(*video, *card);
         contentScrollView_->addSubview(card);
         itemViews_.push_back(card);
@@ -127,7 +128,8 @@ void VQTopicLocalVideoCell::pageControlChangeWithScrollView(ScrollView& scrollVi
     const auto x = static_cast<std::int64_t>(scrollView.contentOffset().x);
     const auto page = static_cast<std::int64_t>(kPageWidth);
     std::int64_t index = x / page + (x % page > 0 ? 1 : 0);
-    if (index >= 0 && static_cast<std::size_t>(index) < localVideos_.size()) userInfoChangeWithIndex(static_cast<std::size_t>(index));
+    if (index >= 0 && static_cast<std::size_t>(index) < localVideos_.size())
+        userInfoChangeWithIndex(static_cast<std::size_t>(index));
 }
 
 std::optional<std::string> VQTopicLocalVideoCell::statusText(std::int64_t status) {

@@ -52,8 +52,8 @@ public:
     static std::shared_ptr<VQTopicLocalVideoCell> topicLocalVideoCellWithTableView(platform::TableView& tableView);
     static double getDefaultHeight() { return kDefaultHeight; }
 
-    void reloadCellWithVideos(const Videos& videos, const platform::IndexPath& indexPath, platform::TableView* tableView,
-                              const std::optional<std::string>& vmd5OflocatedVideo);
+    void reloadCellWithVideos(const Videos& videos, const platform::IndexPath& indexPath,
+                              platform::TableView* tableView, const std::optional<std::string>& vmd5OflocatedVideo);
     void clickWithItemButton(platform::Button& button) override;
     static void didStatusChangeWithVideo(const platform::StoreObject& video, VQTopicLocalVideoItemView& itemView);
     // The state text of a store status; none for a status the row does not know.
@@ -87,7 +87,6 @@ public:
     const std::shared_ptr<platform::View>& rowView() const { return rowView_; }
 
 private:
-
     Videos localVideos_;
     std::weak_ptr<TopicLocalVideoCellDelegate> topicDelegate_;  // not owned: the table's data source
     std::shared_ptr<VQTopicItem> topicItem_;

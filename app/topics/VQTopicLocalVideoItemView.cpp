@@ -32,11 +32,14 @@ void VQTopicLocalVideoItemView::init() {
     statusLabel_->setText(kFirstStatus);
     addSubview(statusLabel_);
     clickButton_ = make<Button>(bounds());
-    clickButton_->addTarget(this, [weak = weakFromThis<VQTopicLocalVideoItemView>()](Control& sender) {
-        auto self = weak.lock();
-        auto button = dynamic_cast<Button*>(&sender);
-        if (self && button) self->clickWithButton(*button);
-    }, ControlEventTouchUpInside);
+    clickButton_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicLocalVideoItemView>()](Control& sender) {
+            auto self = weak.lock();
+            auto button = dynamic_cast<Button*>(&sender);
+            if (self && button) self->clickWithButton(*button);
+        },
+        ControlEventTouchUpInside);
     addSubview(clickButton_);
 }
 

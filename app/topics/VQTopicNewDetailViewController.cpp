@@ -65,24 +65,33 @@ void VQTopicNewDetailViewController::initNavgationBarView() {
     navgationBar_->setFrame({0, Tools::deltas(), frame.width(), frame.height()});
     if (navgationBar_->titleLabel()) navgationBar_->titleLabel()->setText(kDefaultTitle);
     if (navgationBar_->backBtn())
-        navgationBar_->backBtn()->addTarget(this, [weak = weakFromThis<VQTopicNewDetailViewController>()](Control& sender) {
-            if (auto self = weak.lock()) self->backToPreNav(&sender);
-        }, ControlEventTouchUpInside);
+        navgationBar_->backBtn()->addTarget(
+            this,
+            [weak = weakFromThis<VQTopicNewDetailViewController>()](Control& sender) {
+                if (auto self = weak.lock()) self->backToPreNav(&sender);
+            },
+            ControlEventTouchUpInside);
     view()->addSubview(navgationBar_);
 
     scrollTopBtn_ = make<Button>(Rect{50, 0, 200, 33});
     scrollTopBtn_->setBackgroundColor(Color::clear());
-    scrollTopBtn_->addTarget(this, [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClickScrollToTopBtn();
-    }, ControlEventTouchUpInside);
+    scrollTopBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClickScrollToTopBtn();
+        },
+        ControlEventTouchUpInside);
     navgationBar_->addSubview(scrollTopBtn_);
 
     cameraBtn_ = make<Button>(Rect{240, 0, 40, kBarHeight});
     cameraBtn_->setBackgroundImage(imageNamed("actionbar_ic_shooting_normal"), ControlStateNormal);
     cameraBtn_->setBackgroundImage(imageNamed("actionbar_ic_shooting_pressed"), ControlStateHighlighted);
-    cameraBtn_->addTarget(this, [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->didClickCameraBtn();
-    }, ControlEventTouchUpInside);
+    cameraBtn_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
+            if (auto self = weak.lock()) self->didClickCameraBtn();
+        },
+        ControlEventTouchUpInside);
     cameraBtn_->setHidden(true);
     navgationBar_->addSubview(cameraBtn_);
 }
@@ -97,9 +106,12 @@ void VQTopicNewDetailViewController::initNavigatorRightItem() {
     share->setBackgroundImage(normal, ControlStateNormal);
     share->setBackgroundImage(imageNamed("actionbar_ic_share_pressed@2x"), ControlStateHighlighted);
     share->setHidden(false);
-    share->addTarget(this, [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
-        if (auto self = weak.lock()) self->shareTopic();
-    }, ControlEventTouchUpInside);
+    share->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicNewDetailViewController>()](Control&) {
+            if (auto self = weak.lock()) self->shareTopic();
+        },
+        ControlEventTouchUpInside);
 }
 
 void VQTopicNewDetailViewController::initTopicDetailView() {
@@ -112,7 +124,8 @@ void VQTopicNewDetailViewController::initTopicDetailView() {
     view()->addSubview(topicView_);
     const double offset = Tools::deltas();
     const Rect bounds = view()->bounds();
-    topicView_->layoutSubviewsWithFrame({0, offset + kBarHeight, bounds.width(), bounds.height() - kBarHeight - offset});
+    topicView_->layoutSubviewsWithFrame(
+        {0, offset + kBarHeight, bounds.width(), bounds.height() - kBarHeight - offset});
 }
 
 void VQTopicNewDetailViewController::viewWillAppear(bool animated) {
@@ -140,10 +153,13 @@ void VQTopicNewDetailViewController::viewWillDisappear(bool animated) {
     if (topicView_) topicView_->viewWillDisappear();
 }
 
-void VQTopicNewDetailViewController::didClickCameraBtn() { presentCamera(topicItem_ ? topicItem_->topic_id() : std::nullopt); }
+void VQTopicNewDetailViewController::didClickCameraBtn() {
+    presentCamera(topicItem_ ? topicItem_->topic_id() : std::nullopt);
+}
 
 void VQTopicNewDetailViewController::didClickScrollToTopBtn() {
-    if (topicView_ && topicView_->videoTableView()) topicView_->videoTableView()->scrollRectToVisible({0, 0, 1, 1}, true);
+    if (topicView_ && topicView_->videoTableView())
+        topicView_->videoTableView()->scrollRectToVisible({0, 0, 1, 1}, true);
 }
 
 void VQTopicNewDetailViewController::backToPreNav(View*) {

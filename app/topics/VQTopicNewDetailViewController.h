@@ -81,14 +81,14 @@ private:
     // Pauses a running engine before a share panel covers it, remembering whether to resume.
     void pauseForShare();
 
-    std::shared_ptr<VQTopicItem> topicItem_;               // the topic shown; completed in place by the details
-    int topicDetailType_ = 0;                              // never changes after creation
-    std::shared_ptr<VQNavgationBarView> navgationBar_;     // owned by the view
-    std::shared_ptr<platform::Button> scrollTopBtn_;       // on the bar
-    std::shared_ptr<platform::Button> cameraBtn_;          // on the bar, hidden until the list scrolled
+    std::shared_ptr<VQTopicItem> topicItem_;            // the topic shown; completed in place by the details
+    int topicDetailType_ = 0;                           // never changes after creation
+    std::shared_ptr<VQNavgationBarView> navgationBar_;  // owned by the view
+    std::shared_ptr<platform::Button> scrollTopBtn_;    // on the bar
+    std::shared_ptr<platform::Button> cameraBtn_;       // on the bar, hidden until the list scrolled
     std::shared_ptr<VQTopicDetailInfoTableView> topicView_;
-    std::shared_ptr<Video> shareVideoT_;                   // the topic video being shared
-    std::shared_ptr<VQTopicCommentView> commentV_;         // the open comment overlay, or null
+    std::shared_ptr<Video> shareVideoT_;            // the topic video being shared
+    std::shared_ptr<VQTopicCommentView> commentV_;  // the open comment overlay, or null
     bool isPauseBeforeComment_ = false;
 };
 

@@ -68,9 +68,12 @@ void VQTopicPlayer::bindParts() {
     loadingExcV_ = objectCast<TopicLoadingException>(viewWithTag(kLoadingExceptionTag));
     // A tap on the large play symbol is a tap on the player.
     if (largePlayBtn_)
-        largePlayBtn_->addTarget(this, [weak = weakFromThis<VQTopicPlayer>()](Control&) {
-            if (auto self = weak.lock()) self->tapped();
-        }, ControlEventTouchUpInside);
+        largePlayBtn_->addTarget(
+            this,
+            [weak = weakFromThis<VQTopicPlayer>()](Control&) {
+                if (auto self = weak.lock()) self->tapped();
+            },
+            ControlEventTouchUpInside);
 }
 
 void VQTopicPlayer::initUI() {
@@ -89,9 +92,12 @@ void VQTopicPlayer::initSlider() {
     slider_->setCacheValue(0);
     addSubview(slider_);
     bringSubviewToFront(slider_.get());
-    slider_->addTarget(this, [weak = weakFromThis<VQTopicPlayer>()](Control& sender) {
-        if (auto self = weak.lock()) self->sliderValueChanged(&sender);
-    }, ControlEventValueChanged);
+    slider_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicPlayer>()](Control& sender) {
+            if (auto self = weak.lock()) self->sliderValueChanged(&sender);
+        },
+        ControlEventValueChanged);
 }
 
 void VQTopicPlayer::initPlayer() {
@@ -135,7 +141,8 @@ std::int64_t VQTopicPlayer::videoDuration() const {
 
 void VQTopicPlayer::updateSlideTime() {
     if (!touchTimeL_ || !slider_) return;
-    touchTimeL_->setText(formatTime(static_cast<std::int64_t>(slider_->value() * static_cast<double>(videoDuration()))));
+    touchTimeL_->setText(
+        formatTime(static_cast<std::int64_t>(slider_->value() * static_cast<double>(videoDuration()))));
 }
 
 std::string VQTopicPlayer::formatTime(std::int64_t seconds) { return Tools::formatTime(seconds); }

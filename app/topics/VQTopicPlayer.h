@@ -104,7 +104,9 @@ public:
     std::int64_t videoDuration() const;
 
     std::shared_ptr<TopicPlayerDelegate> topicPlayerDelegate() const { return topicPlayerDelegate_.lock(); }
-    void setTopicPlayerDelegate(std::weak_ptr<TopicPlayerDelegate> delegate) { topicPlayerDelegate_ = std::move(delegate); }
+    void setTopicPlayerDelegate(std::weak_ptr<TopicPlayerDelegate> delegate) {
+        topicPlayerDelegate_ = std::move(delegate);
+    }
     const std::shared_ptr<CustomTopicSlider>& slider() const { return slider_; }
     const std::shared_ptr<VQTopicLoadingView>& loadingV() const { return loadingV_; }
     const std::shared_ptr<platform::Button>& largePlayBtn() const { return largePlayBtn_; }
@@ -127,9 +129,9 @@ private:
     void inVideoRow(Action action) const;
 
     std::weak_ptr<TopicPlayerDelegate> topicPlayerDelegate_;  // not owned: the auto-play manager
-    std::shared_ptr<CustomTopicSlider> slider_;                // owned, made once
-    std::shared_ptr<VQTopicLoadingView> loadingV_;             // owned, made once
-    std::shared_ptr<platform::Button> largePlayBtn_;           // parts of the interface file
+    std::shared_ptr<CustomTopicSlider> slider_;               // owned, made once
+    std::shared_ptr<VQTopicLoadingView> loadingV_;            // owned, made once
+    std::shared_ptr<platform::Button> largePlayBtn_;          // parts of the interface file
     std::shared_ptr<platform::View> touchControl_;
     std::shared_ptr<platform::Label> touchTimeL_;
     std::shared_ptr<platform::ImageView> touchLeftIV_;

@@ -58,10 +58,13 @@ std::shared_ptr<Button> VQTopicPointView::plainButton(const Rect& frame) {
         button->setBackgroundImage(pressed->resizable({5, 5, 5, 5}), ControlStateHighlighted);
         button->setBackgroundImage(pressed->resizable({5, 5, 5, 5}), ControlStateSelected);
     }
-    button->addTarget(this, [weak = weakFromThis<VQTopicPointView>()](Control& sender) {
-        auto self = weak.lock();
-        if (auto* tapped = dynamic_cast<Button*>(&sender); self && tapped) self->buttonAction(*tapped);
-    }, ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicPointView>()](Control& sender) {
+            auto self = weak.lock();
+            if (auto* tapped = dynamic_cast<Button*>(&sender); self && tapped) self->buttonAction(*tapped);
+        },
+        ControlEventTouchUpInside);
     return button;
 }
 
@@ -117,7 +120,8 @@ void VQTopicPointView::updatePointWith(const VQTopicPoint& point, std::int64_t i
 
 void VQTopicPointView::buttonAction(Button& button) {
     for (const auto& view : button.subviews())
-        if (auto label = objectCast<Label>(view); label && label != button.titleLabel()) label->setTextColor(agreedGrey());
+        if (auto label = objectCast<Label>(view); label && label != button.titleLabel())
+            label->setTextColor(agreedGrey());
     if (auto delegate = this->delegate()) delegate->vqTopicPointView(*this, button.tag() - kTagBase);
 }
 

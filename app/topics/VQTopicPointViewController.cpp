@@ -80,8 +80,8 @@ VQTopicPointViewController::~VQTopicPointViewController() {
 }
 
 std::size_t VQTopicPointViewController::characterCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 void VQTopicPointViewController::viewDidLoad() {
@@ -94,9 +94,9 @@ void VQTopicPointViewController::viewDidLoad() {
 
     const double offset = statusBarOffset();
     const Rect bounds = root->bounds();
-    tableView_ = make<TableView>(Rect{0, offset + kTitleBarHeight, bounds.width(),
-                                      bounds.height() - kTitleBarHeight - kInputBarHeight - offset},
-                                 TableViewStyle::Plain);
+    tableView_ = make<TableView>(
+        Rect{0, offset + kTitleBarHeight, bounds.width(), bounds.height() - kTitleBarHeight - kInputBarHeight - offset},
+        TableViewStyle::Plain);
     tableView_->setShowsHorizontalScrollIndicator(false);
     tableView_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     tableView_->setRowHeight(kRowHeight);
@@ -113,16 +113,22 @@ void VQTopicPointViewController::viewDidLoad() {
     textField_->setFont(Font::boldSystemFont(13));
     textField_->setPlaceholder(kPlaceholder);
     textField_->setDelegate(weakFromThis<VQTopicPointViewController>());
-    textField_->addTarget(this, [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
-        if (auto self = weak.lock()) self->textChenged();
-    }, ControlEventEditingChanged);
+    textField_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
+            if (auto self = weak.lock()) self->textChenged();
+        },
+        ControlEventEditingChanged);
     textFieldBG_->addSubview(textField_);
     sendButton_ = make<Button>(Rect{kBarWidth - kSendWidth, 0, kSendWidth, kInputBarHeight});
     sendButton_->setImage(imageNamed("comment_btn_send_normal"), ControlStateNormal);
     sendButton_->setImage(imageNamed("comment_btn_send_pressed"), ControlStateHighlighted);
-    sendButton_->addTarget(this, [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
-        if (auto self = weak.lock()) self->releasePoint();
-    }, ControlEventTouchUpInside);
+    sendButton_->addTarget(
+        this,
+        [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
+            if (auto self = weak.lock()) self->releasePoint();
+        },
+        ControlEventTouchUpInside);
     sendButton_->setEnabled(false);
     textFieldBG_->addSubview(sendButton_);
     root->addSubview(textFieldBG_);
@@ -263,7 +269,8 @@ std::shared_ptr<View> VQTopicPointViewController::viewForHeaderInSection(TableVi
 }
 
 std::shared_ptr<TableViewCell> VQTopicPointViewController::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    auto cell = std::dynamic_pointer_cast<VQTopicPointCell>(table.dequeueReusableCellWithIdentifier(VQTopicPointCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<VQTopicPointCell>(
+        table.dequeueReusableCellWithIdentifier(VQTopicPointCell::kReuseIdentifier));
     if (!cell) {
         cell = make<VQTopicPointCell>();
         cell->addTarget([weak = weakFromThis<VQTopicPointViewController>()](Control& sender) {
@@ -293,9 +300,10 @@ void VQTopicPointViewController::registerKeyboardEvent() {
         keyboardSubscriptions_ += center.addObserver(this, name, nullptr, [weak](const Notification& notification) {
             if (auto self = weak.lock()) self->keyboardWillShow(notification);
         });
-    keyboardSubscriptions_ += center.addObserver(this, kKeyboardWillHideNotification, nullptr, [weak](const Notification&) {
-        if (auto self = weak.lock()) self->keyboardWillHide();
-    });
+    keyboardSubscriptions_ +=
+        center.addObserver(this, kKeyboardWillHideNotification, nullptr, [weak](const Notification&) {
+            if (auto self = weak.lock()) self->keyboardWillHide();
+        });
 }
 
 void VQTopicPointViewController::keyboardWillShow(const Notification& notification) {
@@ -308,9 +316,12 @@ void VQTopicPointViewController::keyboardWillShow(const Notification& notificati
         overView_ = make<Control>();
         overView_->setBackgroundColor(Color::rgb(0, 0, 0, 0.6));
         overView_->setTag(kOverViewTag);
-        overView_->addTarget(this, [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
-            if (auto self = weak.lock()) self->removeOverView();
-        }, ControlEventTouchDown);
+        overView_->addTarget(
+            this,
+            [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
+                if (auto self = weak.lock()) self->removeOverView();
+            },
+            ControlEventTouchDown);
     }
     overView_->setFrame({0, 0, kBarWidth, top});
     if (!overView_->superview()) view()->insertSubviewBelow(overView_, textFieldBG_.get());

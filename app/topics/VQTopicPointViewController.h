@@ -111,14 +111,14 @@ private:
     MaybeText topicId_;
     MaybeText cooperate_;
     std::shared_ptr<PointList> pointArray_ = std::make_shared<PointList>();
-    std::shared_ptr<platform::ImageView> textFieldBG_;  // owned by the view
-    std::shared_ptr<platform::TextField> textField_;    // inside the bar
-    std::shared_ptr<platform::Button> sendButton_;      // at the bar's right end
-    std::shared_ptr<platform::TableView> tableView_;    // owned by the view
-    std::shared_ptr<ProtocolTools> protocol_;           // made when the view loads
-    std::shared_ptr<platform::View> sectionView_;       // made once
-    std::shared_ptr<CustomNavigationBar> navBar_;       // owned by the view
-    std::shared_ptr<platform::Control> overView_;       // the dimming over the list while typing
+    std::shared_ptr<platform::ImageView> textFieldBG_;               // owned by the view
+    std::shared_ptr<platform::TextField> textField_;                 // inside the bar
+    std::shared_ptr<platform::Button> sendButton_;                   // at the bar's right end
+    std::shared_ptr<platform::TableView> tableView_;                 // owned by the view
+    std::shared_ptr<ProtocolTools> protocol_;                        // made when the view loads
+    std::shared_ptr<platform::View> sectionView_;                    // made once
+    std::shared_ptr<CustomNavigationBar> navBar_;                    // owned by the view
+    std::shared_ptr<platform::Control> overView_;                    // the dimming over the list while typing
     std::map<std::int64_t, std::shared_ptr<VQTopicPoint>> posting_;  // new points awaiting their answer
     std::int64_t nextPost_ = 1;
     platform::Subscriptions keyboardSubscriptions_;

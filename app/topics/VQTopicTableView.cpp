@@ -33,7 +33,8 @@ VQTopicTableView::~VQTopicTableView() {
     if (tableView()) tableView()->setDataSource({});
 }
 
-std::shared_ptr<VQTopicTableView> VQTopicTableView::initWithViewController(const std::shared_ptr<TopicViewController>& tab) {
+std::shared_ptr<VQTopicTableView> VQTopicTableView::initWithViewController(
+    const std::shared_ptr<TopicViewController>& tab) {
     auto list = make<VQTopicTableView>();
     list->init();
     list->dataSource_ = make<TopicVideosDataSource>();
@@ -61,7 +62,8 @@ void VQTopicTableView::removeOverlays() {
 void VQTopicTableView::requestPage(std::size_t start) {
     const std::string first = std::to_string(start);
     protocolTools_->getTopicsListWithStart(first, std::to_string(TopicVideosDataSource::kPageSize),
-                                           {{"protocol", kListProtocol}, {"start", first}}, ProtocolTools::kReadNetwork);
+                                           {{"protocol", kListProtocol}, {"start", first}},
+                                           ProtocolTools::kReadNetwork);
 }
 
 void VQTopicTableView::refreshData() {
@@ -71,7 +73,8 @@ void VQTopicTableView::refreshData() {
     } else {
         removeTableHeaderView();
         removeOverlays();
-        if (auto tab = topicViewController()) LoadingViewUtil::showLoadingViewForView(*tab->view(), std::string(shell::kLoadingContent));
+        if (auto tab = topicViewController())
+            LoadingViewUtil::showLoadingViewForView(*tab->view(), std::string(shell::kLoadingContent));
     }
     requestPage(0);
 }
@@ -120,9 +123,11 @@ void VQTopicTableView::protocolErrorWithResult(const Value&, const Dictionary& u
     if (!Tools::isNetworkAvailable()) Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey));
     auto tab = topicViewController();
     if (tab && dataSource_->videoList().empty()) {
-        VQLoadingFailView::showForView(*tab->view(), [weak = weakFromThis<VQTopicTableView>()](Control&) {
-            if (auto self = weak.lock()) self->refreshData();
-        }, {0, kBarHeight});
+        VQLoadingFailView::showForView(*tab->view(),
+                                       [weak = weakFromThis<VQTopicTableView>()](Control&) {
+                                           if (auto self = weak.lock()) self->refreshData();
+                                       },
+                                       {0, kBarHeight});
     }
     finishRefreshData();
     finishLoadMoreData();

@@ -45,7 +45,7 @@ private:
     // The loading and loading-fail overlays of the tab's view and the error overlay of the table.
     void removeOverlays();
 
-    std::shared_ptr<TopicVideosDataSource> dataSource_;      // owned; the table's data source
+    std::shared_ptr<TopicVideosDataSource> dataSource_;       // owned; the table's data source
     std::weak_ptr<TopicViewController> topicViewController_;  // the hosting tab
     std::shared_ptr<ProtocolTools> protocolTools_;            // owned, with the list as delegate
 };

@@ -15,13 +15,13 @@ namespace tavo {
 class VQTopicTypeSectionInfo : public platform::Object {
     TAVO_OBJECT(VQTopicTypeSectionInfo, platform::Object)
 public:
-    std::vector<std::shared_ptr<Video>> videos;                // the site's, in answer order
-    std::vector<VQTopicVideoManager::Row> localVideos;         // put here by the table
-    int pageIndex = 1;                                         // the page last asked for
-    int pageNumber = 30;                                       // page size
-    bool isHeaderLoading = false;                              // set and cleared by the table
-    bool isFooterLoading = false;                              // set and cleared by the table
-    bool hasNoNextPageData = false;                            // the last answer brought no videos
+    std::vector<std::shared_ptr<Video>> videos;         // the site's, in answer order
+    std::vector<VQTopicVideoManager::Row> localVideos;  // put here by the table
+    int pageIndex = 1;                                  // the page last asked for
+    int pageNumber = 30;                                // page size
+    bool isHeaderLoading = false;                       // set and cleared by the table
+    bool isFooterLoading = false;                       // set and cleared by the table
+    bool hasNoNextPageData = false;                     // the last answer brought no videos
 };
 
 }  // namespace tavo

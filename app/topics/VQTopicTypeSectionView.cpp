@@ -53,9 +53,12 @@ void VQTopicTypeSectionView::layoutPageControlView() {
         tab->setTitleColor(kSelectedTitle, ControlStateSelected);
         tab->setTitleColor(kTitle, ControlStateNormal);
         tab->titleLabel()->setFont(Font::named("Helvetica-Bold", 14));
-        tab->addTarget(this, [this](Control& sender) {
-            if (auto* button = dynamic_cast<Button*>(&sender)) pageControlIndexChange(*button);
-        }, ControlEventTouchDown);
+        tab->addTarget(
+            this,
+            [this](Control& sender) {
+                if (auto* button = dynamic_cast<Button*>(&sender)) pageControlIndexChange(*button);
+            },
+            ControlEventTouchDown);
     }
     latestBtn_->setTag(static_cast<int>(kSortLatest));
     mostCommentBtn_->setTag(static_cast<int>(kSortMostComment));

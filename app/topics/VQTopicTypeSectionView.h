@@ -47,7 +47,7 @@ public:
 
 private:
     platform::OutletTable outlets_;
-    std::shared_ptr<platform::Button> latestBtn_;       // outlets, owned through the tree
+    std::shared_ptr<platform::Button> latestBtn_;  // outlets, owned through the tree
     std::shared_ptr<platform::Button> mostCommentBtn_;
     unsigned videoSortType_ = 0;
     SortTypeChangeBlock sortTypeChangeBlock_;

@@ -14,7 +14,6 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Animation.h"
 
-
 namespace tavo {
 
 using namespace platform;
@@ -113,7 +112,7 @@ void VQTopicVideoCell::reloadCellWithVideos(const std::vector<std::shared_ptr<Vi
     ivVote_->setImage(imageNamed(voted ? kVotedIcon : kVoteIcon));
     btnVote_->setEnabled(!voted);
     uploadTimeL_->setText(formateTime(doubleValueOfText(video->upload_time().value_or("")),
-                                     doubleValueOfText(video->server_time().value_or(""))));
+                                      doubleValueOfText(video->server_time().value_or(""))));
     refreshBottomView(*video);
     setPosterWithURL(video->mimg().value_or(""));
 }
@@ -205,7 +204,8 @@ void VQTopicVideoCell::didClickShareBtn(View* sender) {
     }
     auto video = videoForSender(sender);
     if (!video) return;
-    if (auto picture = video->img(); picture && !picture->empty()) RemoteImageLoader::sharedInstance()->prefetch({*picture});
+    if (auto picture = video->img(); picture && !picture->empty())
+        RemoteImageLoader::sharedInstance()->prefetch({*picture});
     if (auto delegate = topicDelegate()) delegate->shareWithVideo(video);
 }
 

@@ -51,7 +51,8 @@ const std::shared_ptr<platform::FetchedResultsController>& DataManager::fetchedR
     const auto& controller = VbFetchedResultsController::sharedInstance()->fetchedResultsController();
     // The queue follows the rows until the offline list takes over while it is on screen.
     if (controller && !controller->delegate())
-        controller->setDelegate(std::weak_ptr<platform::FetchedResultsControllerDelegate>(sharedFromThis<DataManager>()));
+        controller->setDelegate(
+            std::weak_ptr<platform::FetchedResultsControllerDelegate>(sharedFromThis<DataManager>()));
     return controller;
 }
 
@@ -114,7 +115,8 @@ bool DataManager::isexitDownloadItem(const DownloadItem& item) {
 }
 
 bool DataManager::isHaveUnFinishItem() {
-    return std::any_of(rows().begin(), rows().end(), [](const Row& row) { return isUnfinishedState(row->integer("state")); });
+    return std::any_of(rows().begin(), rows().end(),
+                       [](const Row& row) { return isUnfinishedState(row->integer("state")); });
 }
 
 DataManager::Row DataManager::checkIsHaveDownloading() {
@@ -285,8 +287,8 @@ void DataManager::saveContext() {
     if (saved) return;
     // The changes stay pending in the context, and the list shows them all the same.
     const auto& failed = saved.error();
-    platform::logError(kDownloadsLogArea, "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
-                                     failed.message);
+    platform::logError(kDownloadsLogArea,
+                       "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " + failed.message);
     if (const auto& controller = fetchedResultsController()) controller->processPendingChanges();
     retrySaveLater();
 }
@@ -422,7 +424,8 @@ void DataManager::downloadFinish() {
     const auto announced = static_cast<std::int64_t>(row->real("size"));
     if (announced > 0 && held != announced)
         platform::logError(kDownloadsLogArea, "video " + row->text("flvid") + " has " + std::to_string(held) +
-                                                  " bytes; its play information announced " + std::to_string(announced));
+                                                  " bytes; its play information announced " +
+                                                  std::to_string(announced));
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
     auto application = AppContext::shared();
     if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();

@@ -105,7 +105,8 @@ std::optional<double> DataTransferTool::probeRemoteSize(int& curlCode) {
         curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         size = static_cast<double>(length);
     } else {
-        platform::logError(kLogArea, "FTP size probe failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
+        platform::logError(
+            kLogArea, "FTP size probe failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
     }
     curl_easy_cleanup(handle);
     return size;
@@ -143,7 +144,8 @@ void DataTransferTool::main(double remoteSize) {
 void DataTransferTool::endUpload(int curlCode) {
     if (isCancelled()) return;
     if (curlCode != CURLE_OK)
-        platform::logError(kLogArea, "FTP upload failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
+        platform::logError(kLogArea,
+                           "FTP upload failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
     // Whatever libcurl said, the server's size tells what the next attempt appends to.
     int probeCode = CURLE_OK;
     const double serverSize = probeRemoteSize(probeCode).value_or(-1);
@@ -195,9 +197,7 @@ void DataTransferTool::notifyWithStatus(int type, std::optional<Outcome> outcome
     platform::NotificationCenter::defaultCenter().post(upload::kTransferProgressNotification, nullptr, std::move(info));
 }
 
-bool DataTransferTool::isProgressPoint(std::int64_t count) {
-    return count % kProgressStretch > kProgressWindowStart;
-}
+bool DataTransferTool::isProgressPoint(std::int64_t count) { return count % kProgressStretch > kProgressWindowStart; }
 
 std::size_t DataTransferTool::readfunc(char* buffer, std::size_t size, std::size_t count, void* self) {
     auto* tool = static_cast<DataTransferTool*>(self);
@@ -229,8 +229,8 @@ std::optional<std::string> DataTransferTool::urlOf(std::string_view endpoint, st
 
 std::string DataTransferTool::fileNameWithVideo(std::string_view vmd5, std::int64_t seconds, std::string_view userId,
                                                 std::string_view suffix) {
-    return platform::percentEncode(vmd5) + "_mxmobile_" + std::to_string(seconds) + "_" + platform::percentEncode(userId) +
-           "." + platform::percentEncode(suffix);
+    return platform::percentEncode(vmd5) + "_mxmobile_" + std::to_string(seconds) + "_" +
+           platform::percentEncode(userId) + "." + platform::percentEncode(suffix);
 }
 
 std::string DataTransferTool::requestGoodUrl(std::string_view hosts) { return UploadApi::requestGoodUrl(hosts); }

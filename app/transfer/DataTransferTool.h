@@ -57,7 +57,7 @@ public:
     // libcurl hands the read callback at most this much at a time; the progress rule below
     // counts on it.
     static constexpr long kReadSize = 16384;
-    static constexpr std::int64_t kProgressStretch = 614400;     // 600 KiB
+    static constexpr std::int64_t kProgressStretch = 614400;      // 600 KiB
     static constexpr std::int64_t kProgressWindowStart = 593920;  // its last 20480 bytes
 
     // What a transfer needs of its record, copied on the main thread.
@@ -66,7 +66,7 @@ public:
         std::string fileName;       // the remote file's name (`file_name`)
         std::string ftpAddress;     // the first conversion host (`conv_hosts`)
         std::string vmd5;
-        double fileSize = 0;        // F: the record's `filesize`
+        double fileSize = 0;  // F: the record's `filesize`
         // Where this build reaches the host's FTP service, and the account; empty when the
         // host is off the allow-list.
         std::string ftpEndpoint;
@@ -134,7 +134,7 @@ private:
     std::string ftpAddress_;
     std::string vmd5_;
     double uploadedVideo_fileSize_ = 0;
-    std::string url_;       // empty when the host or the name cannot be used
+    std::string url_;  // empty when the host or the name cannot be used
     std::string user_;
     std::string password_;  // never logged
 

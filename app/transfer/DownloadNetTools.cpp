@@ -125,11 +125,11 @@ void DownloadNetTools::protocolErrorWithResult(const Value&, const Dictionary& u
 }
 
 std::optional<DownloadNetTools::ChosenFile> DownloadNetTools::videoWithDictionary(const Value& info,
-                                                                                const platform::StoreObject& row) {
+                                                                                  const platform::StoreObject& row) {
     const Value& files = info["rfiles"];
     if (!files.isArray()) return std::nullopt;
-    const auto order = qualityOrder(StorageTools::valueForKey(kQualitySettingKey), row.real("size"),
-                                    row.text("definition"));
+    const auto order =
+        qualityOrder(StorageTools::valueForKey(kQualitySettingKey), row.real("size"), row.text("definition"));
     for (const std::string& tag : order) {
         for (const Value& candidate : files.array()) {
             if (!candidate.isDictionary() || textOf(candidate["type"]) != tag) continue;

@@ -90,10 +90,10 @@ private:
     void sendFailed();
 
     std::shared_ptr<platform::DownloadRequest> downloadRequest_;  // owned, while one runs; main thread
-    std::weak_ptr<DownloadNetToolsDelegate> delegate_;              // the queue
+    std::weak_ptr<DownloadNetToolsDelegate> delegate_;            // the queue
     bool ishave_ = false;
     std::string flvid_;
-    std::shared_ptr<platform::Reachability> reachability_;          // owned; from launch on
+    std::shared_ptr<platform::Reachability> reachability_;  // owned; from launch on
     platform::Subscription reachabilityObservation_;
 };
 

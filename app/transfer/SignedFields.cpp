@@ -14,8 +14,10 @@ SignedFields::SignedFields() {
 
 SignedFields& SignedFields::required(const char* key, const MaybeText& value) {
     if (missing_) return *this;
-    if (!value) missing_ = key;
-    else fields_.set(key, *value);
+    if (!value)
+        missing_ = key;
+    else
+        fields_.set(key, *value);
     return *this;
 }
 

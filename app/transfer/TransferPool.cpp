@@ -30,8 +30,7 @@ void TransferPool::startTransfer(Transfer transfer, DataTransferTool::Values val
     addDataTransferToPool(transfer);
     // The queue's one task owns the queue: when the task ends, the thread goes with it.
     auto queue = platform::DispatchQueue::serial("upload.ftp");
-    queue->async([queue, pool = sharedFromThis<TransferPool>(), transfer,
-                  values = std::move(values)]() mutable {
+    queue->async([queue, pool = sharedFromThis<TransferPool>(), transfer, values = std::move(values)]() mutable {
         transfer->transferWithVideo(values);
         pool->removeDataTransferFromPool(transfer.get());
         queue.reset();

@@ -43,8 +43,8 @@ fs::path UpdateManager::applicationDocumentsDirectory() { return platform::paths
 
 fs::path UpdateManager::persistentStorePath() {
     const fs::path folder = applicationDocumentsDirectory();
-    for (const char* name : {"TavoClientDataBooks-2.0.3.sqlite", "TavoClientDataBooks-2.0.2.sqlite",
-                             "TavoClientDataBooks-2.0.1.sqlite"}) {
+    for (const char* name :
+         {"TavoClientDataBooks-2.0.3.sqlite", "TavoClientDataBooks-2.0.2.sqlite", "TavoClientDataBooks-2.0.1.sqlite"}) {
         std::error_code ec;
         if (fs::exists(folder / name, ec)) return folder / name;
     }
@@ -63,7 +63,7 @@ void UpdateManager::dataMigration() {
         if (!read) {
             // Not read is not lost: the file stays aside for whoever can read it.
             platform::logError(kMigrationLogArea, "Unresolved error " + read.error().domain + " " +
-                                             std::to_string(read.error().code) + ", " + read.error().message);
+                                                      std::to_string(read.error().code) + ", " + read.error().message);
             if (auto aside = platform::PersistentStore::setFileAside(file); !aside)
                 platform::logError(kMigrationLogArea, aside.error().message);
             return;

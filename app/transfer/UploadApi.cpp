@@ -89,8 +89,7 @@ void UploadApi::cancel() {
         if (auto request = weak.lock()) request->cancel();
 }
 
-void UploadApi::post(Result<std::string> url, const Result<Dictionary>& params, bool withProductType,
-                     Handler handler) {
+void UploadApi::post(Result<std::string> url, const Result<Dictionary>& params, bool withProductType, Handler handler) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!params) return handler(params.error());
     if (!url) return handler(url.error());
@@ -150,7 +149,9 @@ Result<Dictionary> UploadApi::updateParams(const VQUploadVideo& record) {
 
 std::string UploadApi::checkUrl() { return UploadSettings::uploadApiUrl(upload::kCheckPath) + userHexQuery(); }
 
-Result<std::string> UploadApi::saveUrl(std::string_view convHosts) { return conversionUrl(convHosts, upload::kSavePath); }
+Result<std::string> UploadApi::saveUrl(std::string_view convHosts) {
+    return conversionUrl(convHosts, upload::kSavePath);
+}
 
 Result<std::string> UploadApi::updateUrl(std::string_view convHosts) {
     return conversionUrl(convHosts, upload::kUpdatePath);

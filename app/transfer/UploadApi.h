@@ -96,7 +96,7 @@ public:
     // A form post of a signed JSON text with the client address (and "product_type" when
     // asked), not yet started.
     static std::shared_ptr<platform::HttpRequest> formPost(const std::string& url, std::string json,
-                                                          bool withProductType, double timeOutSeconds);
+                                                           bool withProductType, double timeOutSeconds);
 
 private:
     void post(platform::Result<std::string> url, const platform::Result<platform::Dictionary>& params,

@@ -96,7 +96,8 @@ UploadCoreDataStorage::Sections UploadCoreDataStorage::changeFetchedObjectsToSec
         VideoSectionInfo::Members members;
         for (const auto& row : fetched.objects) members.push_back(recordOfRow(row));
         section->setNumberOfObjects(static_cast<std::uint32_t>(members.size()));
-        if (!fetched.objects.empty()) section->setSectionDate(fetched.objects.front()->date(VQUploadVideo::kCreateDate));
+        if (!fetched.objects.empty())
+            section->setSectionDate(fetched.objects.front()->date(VQUploadVideo::kCreateDate));
         section->setVideosOfSection(std::move(members));
         sections.push_back(std::move(section));
     }
@@ -160,7 +161,8 @@ void UploadCoreDataStorage::saveOrInsertVideo(const Record& record) {
 UploadCoreDataStorage::Record UploadCoreDataStorage::existUploadingVideo() {
     const auto user = signedInUser();
     for (const Record& record : unfinishedRecords()) {
-        const bool running = record->status() == VQUploadVideo::kSaving || record->status() == VQUploadVideo::kUploading;
+        const bool running =
+            record->status() == VQUploadVideo::kSaving || record->status() == VQUploadVideo::kUploading;
         if (running && record->saved() && isOwnersRecord(*record, user)) return record;
     }
     return nullptr;
@@ -186,7 +188,8 @@ void UploadCoreDataStorage::sweep(const std::vector<std::int32_t>& statuses, std
         if (!record->saved() || !isOwnersRecord(*record, user) || !hasStatus(*record, statuses)) continue;
         // Only the records that were running start their wait now; a waiting one keeps its
         // place in the queue.
-        if (waitFromNow && record->status() != VQUploadVideo::kWaiting) record->setWaitingCreateDate(platform::Date::now());
+        if (waitFromNow && record->status() != VQUploadVideo::kWaiting)
+            record->setWaitingCreateDate(platform::Date::now());
         record->setStatus(status);
         syncToTopicVideoWithUploadVideo(*record);
     }
@@ -229,7 +232,9 @@ std::shared_ptr<platform::StoreContext> UploadCoreDataStorage::managedObjectCont
 
 std::shared_ptr<const platform::StoreModel> UploadCoreDataStorage::managedObjectModel() { return store_.model(); }
 
-std::shared_ptr<platform::PersistentStore> UploadCoreDataStorage::persistentStoreCoordinator() { return store_.store(); }
+std::shared_ptr<platform::PersistentStore> UploadCoreDataStorage::persistentStoreCoordinator() {
+    return store_.store();
+}
 
 std::filesystem::path UploadCoreDataStorage::applicationDocumentsDirectory() { return platform::paths::documents(); }
 

@@ -67,7 +67,9 @@ void UploadManager::stopAllForExit() {
 
 // MARK: - Lists
 
-std::vector<UploadManager::Record> UploadManager::getUnfinishedUploadVideoList() { return findAllUnfinishedUploadVideos(); }
+std::vector<UploadManager::Record> UploadManager::getUnfinishedUploadVideoList() {
+    return findAllUnfinishedUploadVideos();
+}
 
 UploadCoreDataStorage::Sections UploadManager::getUnfinishedUploadSectionList() {
     return findAllUnfinishedUploadSections();
@@ -130,9 +132,7 @@ void UploadManager::changeVideoStatus(const Record& video) {
             closeCurrentUploading();
             uploadNextVideoFromQueue();
             return;
-        case VQUploadVideo::kUploaded:
-            Tools::showToastInWindow(kUploadedToast);
-            return;
+        case VQUploadVideo::kUploaded: Tools::showToastInWindow(kUploadedToast); return;
         case VQUploadVideo::kFailed:
         case VQUploadVideo::kPausedByUser:
         case VQUploadVideo::kPausedByNetwork:
@@ -162,8 +162,7 @@ void UploadManager::changeVideoStatus(const Record& video) {
             if (isCellularQuestionDue()) return askCellular(queueIt);
             return queueIt();
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -353,20 +352,20 @@ void UploadManager::addNotificationObserver() {
     };
     observers_.push_back(center.addObserver(this, platform::kReachabilityChangedNotification, nullptr,
                                             [weak](const platform::Notification&) {
-                                                if (auto self = weak.lock()) self->notifyNetworkChange(Tools::reachabilityStatus());
+                                                if (auto self = weak.lock())
+                                                    self->notifyNetworkChange(Tools::reachabilityStatus());
                                             }));
     observers_.push_back(center.addObserver(this, kLoginSuccess, nullptr, on(&UploadManager::loginSuccess)));
     observers_.push_back(center.addObserver(this, kLoginCancel, nullptr, on(&UploadManager::loginCancel)));
-    observers_.push_back(center.addObserver(this, std::string(keys::kLoginOutNotification), nullptr,
-                                            on(&UploadManager::logout)));
+    observers_.push_back(
+        center.addObserver(this, std::string(keys::kLoginOutNotification), nullptr, on(&UploadManager::logout)));
 }
 
 void UploadManager::removeNotificationObserver() { observers_.clear(); }
 
 void UploadManager::notifyNetworkChange(int status) {
     switch (status) {
-        case kWifi:
-            return resumeAllUploadVideo();
+        case kWifi: return resumeAllUploadVideo();
         case kNoNetwork:
         case kCellular: {
             suspendLoginUsersUploadVideoWithActivePause(false);
@@ -375,8 +374,7 @@ void UploadManager::notifyNetworkChange(int status) {
             if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -408,7 +406,9 @@ void UploadManager::logout() { closeCurrentUploading(); }
 
 // MARK: - Pass-throughs
 
-UploadManager::Record UploadManager::existUploadingVideo() { return storage_ ? storage_->existUploadingVideo() : nullptr; }
+UploadManager::Record UploadManager::existUploadingVideo() {
+    return storage_ ? storage_->existUploadingVideo() : nullptr;
+}
 
 void UploadManager::bindUploadVideoFromAnonymousToLoginUser() {
     if (!storage_) return;

@@ -19,9 +19,8 @@ namespace {
 
 constexpr std::size_t kMostTags = 5;
 
-void send(const char* path, const UploadManagerVideo::VideoPtr& video,
-          const platform::Result<Dictionary>& params, UploadManagerVideo::SuccessBlock success,
-          UploadManagerVideo::ErrorBlock error) {
+void send(const char* path, const UploadManagerVideo::VideoPtr& video, const platform::Result<Dictionary>& params,
+          UploadManagerVideo::SuccessBlock success, UploadManagerVideo::ErrorBlock error) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!params) {
         if (error) error(video, params.error());

@@ -9,7 +9,9 @@ namespace {
 const platform::Config& config() { return platform::Config::shared(); }
 }  // namespace
 
-std::string UploadSettings::uploadApiUrl(std::string_view path) { return config().text("hosts.upload") + std::string(path); }
+std::string UploadSettings::uploadApiUrl(std::string_view path) {
+    return config().text("hosts.upload") + std::string(path);
+}
 
 std::string UploadSettings::signingSalt() { return config().text("salts.upload"); }
 

@@ -78,8 +78,8 @@ void VQTopicVideoManager::syncWithUploadVideo(const VQUploadVideo& upload) {
     const bool notify = current != mirrored ? leavesWatchedState(current) : upload.status() == kUploaded;
     // A finished upload synced again (its upload record is going away) keeps the review
     // state the site already gave it: putting 1001 back would show it transcoding again.
-    const bool keepsReviewState = !row->isInserted() && current < VQTopicVideo::kLocalStatusBase &&
-                                  upload.status() == kUploaded;
+    const bool keepsReviewState =
+        !row->isInserted() && current < VQTopicVideo::kLocalStatusBase && upload.status() == kUploaded;
 
     row->setValue(VQTopicVideo::flvid, valueOfText(upload.vid()));
     row->setValue(VQTopicVideo::v_md5, valueOfText(upload.v_md5()));

@@ -68,7 +68,7 @@ private:
     // The signed-in user's row mirroring the upload record, or null.
     Row rowOfUpload(const VQUploadVideo& upload, const std::string& userName);
 
-    SortedStore store_;  // a store that cannot be opened: no second try, no second log line
+    SortedStore store_;        // a store that cannot be opened: no second try, no second log line
     ChangeBlock changeblock_;  // the topic detail table's, while it is shown
 };
 

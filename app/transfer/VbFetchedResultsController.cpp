@@ -37,8 +37,8 @@ void VbFetchedResultsController::initFetchedResultsController() {
     if (!fetchedResultsController_) return;
     if (auto fetched = fetchedResultsController_->performFetch(); !fetched) {
         const auto& failed = fetched.error();
-        platform::logError("downloads", "Unresolved error " + failed.domain + " " + std::to_string(failed.code) +
-                                            ", " + failed.message);
+        platform::logError("downloads", "Unresolved error " + failed.domain + " " + std::to_string(failed.code) + ", " +
+                                            failed.message);
     }
 }
 

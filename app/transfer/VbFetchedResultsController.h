@@ -29,7 +29,7 @@ public:
     const std::shared_ptr<platform::FetchedResultsController>& reopen();
 
 private:
-    std::shared_ptr<platform::StoreContext> managedObjectContext_;  // the application delegate's
+    std::shared_ptr<platform::StoreContext> managedObjectContext_;                  // the application delegate's
     std::shared_ptr<platform::FetchedResultsController> fetchedResultsController_;  // owned
 };
 

@@ -42,19 +42,14 @@ std::optional<std::int32_t> VideoUploader::statusForErrorCode(int code) {
         case kErrorNoPath:
         case kErrorNetwork:
         case 9:
-        case 10:
-            return VQUploadVideo::kPausedByNetwork;
+        case 10: return VQUploadVideo::kPausedByNetwork;
         case kErrorFileMissing:
-        case kErrorUnreadable:
-            return VQUploadVideo::kFailed;
+        case kErrorUnreadable: return VQUploadVideo::kFailed;
         case kErrorUnused3:
-        case kErrorBindTopic:
-            return VQUploadVideo::kPausedByUser;
+        case kErrorBindTopic: return VQUploadVideo::kPausedByUser;
         case kErrorTransferRefused:
-        case kErrorNoVid:
-            return VQUploadVideo::kWaiting;
-        default:
-            return std::nullopt;
+        case kErrorNoVid: return VQUploadVideo::kWaiting;
+        default: return std::nullopt;
     }
 }
 
@@ -226,13 +221,13 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
             return managedStep(VQUploadVideo::kStepUpdate);
         }
         case VQUploadVideo::kStepUpdate: {
-            const std::int32_t next = isEmpty(video.topic_id()) ? VQUploadVideo::kStepDone : VQUploadVideo::kStepBindTopic;
+            const std::int32_t next =
+                isEmpty(video.topic_id()) ? VQUploadVideo::kStepDone : VQUploadVideo::kStepBindTopic;
             video.setUpload_step(next);
             saveVideoWithRefreshUI(false);
             return managedStep(next);
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -374,17 +369,14 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             cancelTransferTool();
             return handleEngineErrorCode(kErrorNetwork, "the size probe failed");
         case 5:
-        case 6:
-            cancelTransferTool();
-            return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
+        case 6: cancelTransferTool(); return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
         case DataTransferTool::kReportResumeBase:
             lastProgressSave_.reset();
             video_remote_file_size_ = uploaded;
             video.setUploaded_size(sizeText(uploaded));
             video.setProgress(sizeText(fileSize > 0 && uploaded > 0 ? uploaded / fileSize : 0));
             return saveVideoWithRefreshUI(true);
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -78,26 +78,13 @@ void VQUploadedVideoCell::bindCellWithVideo(const std::vector<std::shared_ptr<Ob
         vPlayBtn()->setHidden(true);
     };
     switch (video->video_status()) {
-        case kTranscoding:
-            showState("转码中", false);
-            break;
-        case kProcessing:
-            showState("处理中", false);
-            break;
-        case kPublished:
-            vPlayBtn()->setHidden(table.isEditing());
-            break;
-        case kTranscodingFailed:
-            showState("转码失败", true);
-            break;
-        case kBlocked:
-            showState("屏蔽", true);
-            break;
-        case kRemoved:
-            showState("处理失败\r\n已删除", true);
-            break;
-        default:
-            break;  // 21, 22 and unknown states: as reset, the play button shown
+        case kTranscoding: showState("转码中", false); break;
+        case kProcessing: showState("处理中", false); break;
+        case kPublished: vPlayBtn()->setHidden(table.isEditing()); break;
+        case kTranscodingFailed: showState("转码失败", true); break;
+        case kBlocked: showState("屏蔽", true); break;
+        case kRemoved: showState("处理失败\r\n已删除", true); break;
+        default: break;  // 21, 22 and unknown states: as reset, the play button shown
     }
 }
 

@@ -98,7 +98,8 @@ double throughQueue() {
     auto done = row();
     auto file = tavo::DownloadItem::finishedPathForId(kVideoId);
     std::error_code ec;
-    if (!done || done->integer("state") != tavo::DownloadItem::kFinished || !file || fs::file_size(*file, ec) != kFileBytes) {
+    if (!done || done->integer("state") != tavo::DownloadItem::kFinished || !file ||
+        fs::file_size(*file, ec) != kFileBytes) {
         std::fprintf(stderr, "the queue's download failed\n");
         std::exit(1);
     }
@@ -149,8 +150,8 @@ int main() {
     std::string url = base + "/file.bin";
     // The play information of the one video: the file above, with its size.
     server.Get(std::string("/mobile/") + kVideoId + "/", [url](const httplib::Request&, httplib::Response& res) {
-        Array files{Dictionary{{"type", "wvga"}, {"url", url}, {"totaltime", "1000"},
-                               {"filesize", static_cast<long long>(kFileBytes)}}};
+        Array files{Dictionary{
+            {"type", "wvga"}, {"url", url}, {"totaltime", "1000"}, {"filesize", static_cast<long long>(kFileBytes)}}};
         res.set_content(json::write(Value(Dictionary{{"info", Dictionary{{"rfiles", files}}}})), "application/json");
     });
     std::thread serving([&] { server.listen_after_bind(); });

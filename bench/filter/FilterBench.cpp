@@ -41,7 +41,8 @@ Nv12 cameraFrame() {
     Nv12 frame{std::vector<std::uint8_t>(kSide * kSide), std::vector<std::uint8_t>(kSide * kSide / 2)};
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
-            frame.luma[y * kSide + x] = std::uint8_t(16 + (x + y) * 219 / (2 * kSide) + 10 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            frame.luma[y * kSide + x] =
+                std::uint8_t(16 + (x + y) * 219 / (2 * kSide) + 10 * std::sin(x * 0.05) * std::cos(y * 0.07));
     for (int y = 0; y < kSide / 2; ++y)
         for (int x = 0; x < kSide / 2; ++x) {
             frame.chroma[(y * kSide / 2 + x) * 2] = std::uint8_t(128 + 60 * std::sin(x * 0.02));
@@ -99,7 +100,8 @@ struct CpuChain {
                 float u = uv[0] / 255.0f - 128.0f / 255.0f, v = uv[1] / 255.0f - 128.0f / 255.0f;
                 std::uint8_t* o = &converted[(y * kSide + x) * 4];
                 for (int c = 0; c < 3; ++c)
-                    o[c] = std::uint8_t(std::clamp(m[c] * luma + m[3 + c] * u + m[6 + c] * v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                    o[c] =
+                        std::uint8_t(std::clamp(m[c] * luma + m[3 + c] * u + m[6 + c] * v, 0.0f, 1.0f) * 255.0f + 0.5f);
                 o[3] = 255;
             }
         erode(converted, rows, true);
@@ -193,8 +195,8 @@ int main() {
         std::fprintf(stderr, "filter: the GPU gave %zu bytes, the CPU %zu\n", gpuPixels.size(), cpuPixels.size());
         return 1;
     }
-    std::printf("filter: catalogue filter %d \"%s\" (erosion of radius %d) and the sticker blend, %dx%d\n",
-                kFilterType, kFilterName, kErosionRadius, kSide, kSide);
+    std::printf("filter: catalogue filter %d \"%s\" (erosion of radius %d) and the sticker blend, %dx%d\n", kFilterType,
+                kFilterName, kErosionRadius, kSide, kSide);
     // The conversion's rounding to 8 bits, which the erosion and the blend carry on.
     std::printf("filter: largest difference between the two frames %d of 255\n", largest);
 

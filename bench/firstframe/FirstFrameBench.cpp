@@ -69,7 +69,8 @@ double bareFirstFrame(const std::string& url) {
     double elapsed = -1;
     if (avformat_find_stream_info(format, nullptr) >= 0) {
         const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
+        const AVCodec* codec =
+            stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
         AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
         if (decoder && avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) >= 0 &&
             avcodec_open2(decoder, codec, nullptr) >= 0) {
@@ -155,10 +156,12 @@ int main(int argc, char** argv) {
     }
     platform::Config::shared().set("server", server.baseUrl());
     server.site().playInfo().setAnswer(
-        kVideoId, platform::Dictionary{{"info", platform::Dictionary{{"rfiles", platform::Array{platform::Dictionary{
-                                                                                  {"type", "vga"},
-                                                                                  {"url", std::string("{base}") + kFilePath},
-                                                                                  {"totaltime", "8000"}}}}}}});
+        kVideoId,
+        platform::Dictionary{
+            {"info", platform::Dictionary{
+                         {"rfiles",
+                          platform::Array{platform::Dictionary{
+                              {"type", "vga"}, {"url", std::string("{base}") + kFilePath}, {"totaltime", "8000"}}}}}}});
     // No ads: the first picture is the video's, from the address the bare side opens. The
     // server's switch answer is stored for the next play, so it must say off as well.
     server.site().ads().setSwitch(false);
@@ -181,8 +184,9 @@ int main(int argc, char** argv) {
         queuePlayer.push_back(queuePlayerFirstFrame(address));
         baseline.push_back(bareFirstFrame(address));
         if (detail)
-            std::printf("round %2d: engine %.2f ms (loading state at %.2f), queue player alone %.2f ms, bare FFmpeg %.2f ms\n",
-                        round + 1, engineRound.firstFrame, engineRound.loading, queuePlayer.back(), baseline.back());
+            std::printf(
+                "round %2d: engine %.2f ms (loading state at %.2f), queue player alone %.2f ms, bare FFmpeg %.2f ms\n",
+                round + 1, engineRound.firstFrame, engineRound.loading, queuePlayer.back(), baseline.back());
     }
     engine->end();
     server.stop();
@@ -194,11 +198,11 @@ int main(int argc, char** argv) {
     }
     const double oursMs = median(ours);
     const double baselineMs = median(baseline);
-    std::printf("rounds: %d; best: engine %.1f ms, queue player alone %.1f ms, bare FFmpeg %.1f ms; "
-                "median of the queue player alone %.1f ms\n",
-                kRounds, *std::min_element(ours.begin(), ours.end()),
-                *std::min_element(queuePlayer.begin(), queuePlayer.end()),
-                *std::min_element(baseline.begin(), baseline.end()), median(queuePlayer));
+    std::printf(
+        "rounds: %d; best: engine %.1f ms, queue player alone %.1f ms, bare FFmpeg %.1f ms; "
+        "median of the queue player alone %.1f ms\n",
+        kRounds, *std::min_element(ours.begin(), ours.end()), *std::min_element(queuePlayer.begin(), queuePlayer.end()),
+        *std::min_element(baseline.begin(), baseline.end()), median(queuePlayer));
     std::printf("firstframe ours=%.1f baseline=%.1f ratio=%.3f unit=ms\n", oursMs, baselineMs, oursMs / baselineMs);
     return 0;
 }

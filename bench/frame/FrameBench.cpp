@@ -30,7 +30,9 @@ const char* const kTitles[] = {"城市夜景延时摄影合集第一季精选", 
                                "周末厨房：十分钟就能做好的早餐", "街头篮球精彩集锦之不可思议的扣篮",
                                "旅行日记：海边的日落与晚霞"};
 
-Rect tileRect(int i) { return {5 + (kTileWidth + 5) * (i % kColumns), 2 + kRowHeight * (i / kColumns), kTileWidth, kRowHeight - 4}; }
+Rect tileRect(int i) {
+    return {5 + (kTileWidth + 5) * (i % kColumns), 2 + kRowHeight * (i / kColumns), kTileWidth, kRowHeight - 4};
+}
 
 std::shared_ptr<Image> picture(int i) {
     auto image = Image::filled({kTileWidth, kPictureHeight}, 2, Color::rgb(0.2 + 0.02 * i, 0.4, 0.7));

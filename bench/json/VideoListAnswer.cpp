@@ -9,7 +9,7 @@ using platform::Value;
 namespace {
 
 const char* const kTitles[] = {"城市夜景延时摄影", "家常红烧肉的做法", "小猫第一次见到雪", "周末骑行去海边",
-                               "老街里的手艺人", "三分钟学会折纸鹤", "球场上的绝杀瞬间", "山顶看日出"};
+                               "老街里的手艺人",   "三分钟学会折纸鹤", "球场上的绝杀瞬间", "山顶看日出"};
 
 Value video(int i) {
     std::string id = std::to_string(100'000'000 + i * 7919);

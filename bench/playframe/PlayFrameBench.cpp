@@ -106,8 +106,9 @@ int main() {
     double panelY = kHeight - player->bottomPanel()->frame().height();
     auto img = [](const char* name) { return imageNamed(name); };
     auto topShade = img("play_top_bg"), bottomShade = img("play_bottom_bg"), close = img("video_ic_close_normal"),
-         pause = img("video_ic_star_normal"), full = img("video_ic_fullscreen_normal"), maxTrack = img("video_progressebar_bg"),
-         minTrack = img("video_progressebar_now"), buffered = img("video_progressebar_buffer"), knob = img("video_progressebar_btn");
+         pause = img("video_ic_star_normal"), full = img("video_ic_fullscreen_normal"),
+         maxTrack = img("video_progressebar_bg"), minTrack = img("video_progressebar_now"),
+         buffered = img("video_progressebar_buffer"), knob = img("video_progressebar_btn");
     auto layout = [](const char* text, const Font& font) {
         PangoLayout* l = pango_layout_new(textContext());
         pango_layout_set_font_description(l, font.description());

@@ -238,13 +238,56 @@ int main(int argc, char** argv) {
 
     auto& config = Config::shared();
     double baselineStart = now(), baselineProcessorStart = processorSeconds(RUSAGE_CHILDREN);
-    auto baseline = platform::testing::runProcess(
-        {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
-         "-s", std::to_string(movieSize.width) + "x" + std::to_string(movieSize.height), "-r", "30", "-i", (home / "pictures.bgra").string(), "-f", "s16le", "-ar", "44100", "-ac",
-         "1", "-i", (home / "sound.s16").string(), "-c:v", "libx264", "-preset",
-         config.text("capture.writer.preset", "veryfast"), "-threads", std::to_string(kCores), "-b:v", "960k", "-g",
-         "30", "-bf", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "64k", "-frag_duration", "1000000",
-         "-movflags", "+empty_moov+default_base_moof", "-f", "mov", (home / "baseline.mp4").string()});
+    auto baseline =
+        platform::testing::runProcess({"ffmpeg",
+                                       "-hide_banner",
+                                       "-nostdin",
+                                       "-loglevel",
+                                       "error",
+                                       "-y",
+                                       "-f",
+                                       "rawvideo",
+                                       "-pix_fmt",
+                                       "bgra",
+                                       "-s",
+                                       std::to_string(movieSize.width) + "x" + std::to_string(movieSize.height),
+                                       "-r",
+                                       "30",
+                                       "-i",
+                                       (home / "pictures.bgra").string(),
+                                       "-f",
+                                       "s16le",
+                                       "-ar",
+                                       "44100",
+                                       "-ac",
+                                       "1",
+                                       "-i",
+                                       (home / "sound.s16").string(),
+                                       "-c:v",
+                                       "libx264",
+                                       "-preset",
+                                       config.text("capture.writer.preset", "veryfast"),
+                                       "-threads",
+                                       std::to_string(kCores),
+                                       "-b:v",
+                                       "960k",
+                                       "-g",
+                                       "30",
+                                       "-bf",
+                                       "0",
+                                       "-pix_fmt",
+                                       "yuv420p",
+                                       "-c:a",
+                                       "aac",
+                                       "-b:a",
+                                       "64k",
+                                       "-frag_duration",
+                                       "1000000",
+                                       "-movflags",
+                                       "+empty_moov+default_base_moof",
+                                       "-f",
+                                       "mov",
+                                       (home / "baseline.mp4").string()});
     double baselineSeconds = now() - baselineStart;
     double baselineProcessor = processorSeconds(RUSAGE_CHILDREN) - baselineProcessorStart;
     fs::remove_all(home);
@@ -253,9 +296,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     double content = static_cast<double>(kFrames) / kRate;
-    std::printf("%d frames, %.1f s of movie on %d cores: %.2fx real time (ffmpeg %.2fx); "
-                "the GPU chain alone (and a raw copy) %.3f s\n",
-                kFrames, content, kCores, content / ours, content / baselineSeconds, chainSeconds);
+    std::printf(
+        "%d frames, %.1f s of movie on %d cores: %.2fx real time (ffmpeg %.2fx); "
+        "the GPU chain alone (and a raw copy) %.3f s\n",
+        kFrames, content, kCores, content / ours, content / baselineSeconds, chainSeconds);
     // Said plainly, as it changes what the GPU side costs: the renderer and its thread count.
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer %s, LP_NUM_THREADS=%s (its threads share the same %d cores)\n", context->renderer().c_str(),

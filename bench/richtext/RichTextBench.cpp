@@ -29,8 +29,8 @@ constexpr double kWidth = 284;
 constexpr int kRows = 100;
 constexpr int kPasses = 41;
 
-const char* const kWords[] = {"这个视频", "真的很好看", "哈哈", "楼主加油", "第一次来", "支持一下", "太搞笑了",
-                              "nice", "666", "已经看了三遍", "求更新", "背景音乐叫什么"};
+const char* const kWords[] = {"这个视频", "真的很好看", "哈哈", "楼主加油",     "第一次来", "支持一下",
+                              "太搞笑了", "nice",       "666",  "已经看了三遍", "求更新",   "背景音乐叫什么"};
 
 std::vector<std::string> comments() {
     std::vector<std::string> out;
@@ -111,7 +111,9 @@ void hostile() {
                  {"10,000 codes", codes},
                  {"25,000 unclosed codes", unclosed},
                  {"path in a code", "[`x_../../../../etc/passwd`]"},
-                 {"lone surrogate", "a\xED\xA0\x80" "b[`x_up`]"}};
+                 {"lone surrogate",
+                  "a\xED\xA0\x80"
+                  "b[`x_up`]"}};
     double worst = 0;
     for (const auto& c : cases) {
         auto t0 = std::chrono::steady_clock::now();

@@ -87,7 +87,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-    std::filesystem::path home = std::filesystem::temp_directory_path() / ("tavo-bench-scroll-" + std::to_string(::getpid()));
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tavo-bench-scroll-" + std::to_string(::getpid()));
     paths::setHome(home);
     Screen::setHeight(568);
     seedPictures();

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
     // The untimed first run passes the guide like a user and waits, on its own clock, for
     // the feed's answers, which it stores for the timed runs.
     writeScript(work / "first.txt", "tap 261.5 548\nwait " + inQuotes(title) + " 600\n");
-    writeScript(work / "feed.txt", "wait " + inQuotes(title) + " 60\nscreenshot " + (work / "feed.png").string() + "\n");
+    writeScript(work / "feed.txt",
+                "wait " + inQuotes(title) + " 60\nscreenshot " + (work / "feed.png").string() + "\n");
     writeScript(work / "demo.txt", "wait 点击次数 60\nscreenshot " + (work / "demo.png").string() + "\n");
     std::vector<std::string> tavo{TAVO_BIN_TAVO, "--headless", "--home", home.string(), "--drive"};
     auto with = [](std::vector<std::string> args, const fs::path& script) {

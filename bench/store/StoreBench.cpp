@@ -60,14 +60,23 @@ std::vector<Record> makeRecords() {
 
 std::shared_ptr<const StoreModel> downloadModel() {
     using T = AttributeType;
-    return StoreModel::make(
-               "Vimbrel",
-               {EntityDescription("DownloadItem",
-                                  {{"cid", T::Text}, {"flvid", T::Text}, {"pic", T::Text}, {"progress", T::Real},
-                                   {"size", T::Real}, {"state", T::Integer32}, {"textid", T::Text},
-                                   {"title", T::Text}, {"date", T::Date}, {"url", T::Text}, {"status", T::Text},
-                                   {"type", T::Integer32}, {"singer", T::Text}, {"duration", T::Text},
-                                   {"opera_id", T::Text}, {"vtype", T::Integer64}, {"definition", T::Text}})})
+    return StoreModel::make("Vimbrel", {EntityDescription("DownloadItem", {{"cid", T::Text},
+                                                                           {"flvid", T::Text},
+                                                                           {"pic", T::Text},
+                                                                           {"progress", T::Real},
+                                                                           {"size", T::Real},
+                                                                           {"state", T::Integer32},
+                                                                           {"textid", T::Text},
+                                                                           {"title", T::Text},
+                                                                           {"date", T::Date},
+                                                                           {"url", T::Text},
+                                                                           {"status", T::Text},
+                                                                           {"type", T::Integer32},
+                                                                           {"singer", T::Text},
+                                                                           {"duration", T::Text},
+                                                                           {"opera_id", T::Text},
+                                                                           {"vtype", T::Integer64},
+                                                                           {"definition", T::Text}})})
         .value();
 }
 
@@ -115,12 +124,14 @@ double runOurs(const std::filesystem::path& folder, const std::vector<Record>& r
     request.sortDescriptors = {{"status", false}, {"date", false}};
     auto rows = reader->fetch(request);
     if (!rows) fail(rows.error().description());
-    for (const auto& row : rows.value()) checksum += row->value("title").text().size() + row->value("state").integerValue();
+    for (const auto& row : rows.value())
+        checksum += row->value("title").text().size() + row->value("state").integerValue();
     return millisecondsSince(start);
 }
 
 void check(int code, sqlite3* db, const char* what) {
-    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) fail(std::string(what) + ": " + sqlite3_errmsg(db));
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        fail(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 void run(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
@@ -137,18 +148,19 @@ double runBaseline(const std::filesystem::path& folder, const std::vector<Record
     run(db, "PRAGMA journal_mode = WAL");
     run(db, "PRAGMA synchronous = FULL");
     run(db,
-            "CREATE TABLE IF NOT EXISTS \"DownloadItem\" (\"_id\" INTEGER PRIMARY KEY, \"cid\" TEXT, "
-            "\"flvid\" TEXT, \"pic\" TEXT, \"progress\" REAL, \"size\" REAL, \"state\" INTEGER, "
-            "\"textid\" TEXT, \"title\" TEXT, \"date\" REAL, \"url\" TEXT, \"status\" TEXT, "
-            "\"type\" INTEGER, \"singer\" TEXT, \"duration\" TEXT, \"opera_id\" TEXT, "
-            "\"vtype\" INTEGER, \"definition\" TEXT)");
+        "CREATE TABLE IF NOT EXISTS \"DownloadItem\" (\"_id\" INTEGER PRIMARY KEY, \"cid\" TEXT, "
+        "\"flvid\" TEXT, \"pic\" TEXT, \"progress\" REAL, \"size\" REAL, \"state\" INTEGER, "
+        "\"textid\" TEXT, \"title\" TEXT, \"date\" REAL, \"url\" TEXT, \"status\" TEXT, "
+        "\"type\" INTEGER, \"singer\" TEXT, \"duration\" TEXT, \"opera_id\" TEXT, "
+        "\"vtype\" INTEGER, \"definition\" TEXT)");
     auto start = std::chrono::steady_clock::now();
     run(db, "BEGIN IMMEDIATE");
-    sqlite3_stmt* insert = prepared(db,
-            "INSERT INTO \"DownloadItem\" (\"cid\", \"flvid\", \"pic\", \"progress\", \"size\", "
-            "\"state\", \"textid\", \"title\", \"date\", \"url\", \"status\", \"type\", \"singer\", "
-            "\"duration\", \"opera_id\", \"vtype\", \"definition\") "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* insert =
+        prepared(db,
+                 "INSERT INTO \"DownloadItem\" (\"cid\", \"flvid\", \"pic\", \"progress\", \"size\", "
+                 "\"state\", \"textid\", \"title\", \"date\", \"url\", \"status\", \"type\", \"singer\", "
+                 "\"duration\", \"opera_id\", \"vtype\", \"definition\") "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     auto text = [&](int index, const std::string& value) {
         sqlite3_bind_text(insert, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     };
@@ -177,14 +189,15 @@ double runBaseline(const std::filesystem::path& folder, const std::vector<Record
     run(db, "COMMIT");
 
     sqlite3_stmt* select = prepared(db,
-            "SELECT \"_id\", \"cid\", \"flvid\", \"pic\", \"progress\", \"size\", \"state\", "
-            "\"textid\", \"title\", \"date\", \"url\", \"status\", \"type\", \"singer\", "
-            "\"duration\", \"opera_id\", \"vtype\", \"definition\" FROM \"DownloadItem\" "
-            "ORDER BY \"status\" DESC, \"date\" DESC, \"_id\" ASC");
+                                    "SELECT \"_id\", \"cid\", \"flvid\", \"pic\", \"progress\", \"size\", \"state\", "
+                                    "\"textid\", \"title\", \"date\", \"url\", \"status\", \"type\", \"singer\", "
+                                    "\"duration\", \"opera_id\", \"vtype\", \"definition\" FROM \"DownloadItem\" "
+                                    "ORDER BY \"status\" DESC, \"date\" DESC, \"_id\" ASC");
     std::vector<Record> rows;
     auto column = [&](int index) {
         auto bytes = reinterpret_cast<const char*>(sqlite3_column_text(select, index));
-        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(select, index))) : std::string();
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(select, index)))
+                     : std::string();
     };
     int code;
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {

@@ -32,14 +32,17 @@ constexpr double kStep = 20;  // points per frame
 constexpr int kRows = 200;
 constexpr int kPictureCount = 24;
 
-std::string posterAddress(int i) { return "http://127.0.0.1:9/pic/poster" + std::to_string(i % kPictureCount) + ".jpg"; }
+std::string posterAddress(int i) {
+    return "http://127.0.0.1:9/pic/poster" + std::to_string(i % kPictureCount) + ".jpg";
+}
 std::string avatarAddress(int i) { return "http://127.0.0.1:9/pic/face" + std::to_string(i % 8) + ".jpg"; }
 
 void seedPictures() {
     auto& cache = RemoteImageLoader::sharedInstance()->memoryCache();
     for (int i = 0; i < kPictureCount; ++i)
         cache.setImage(Image::filled({302, 225}, 1, Color::rgb(0.25 + 0.02 * i, 0.5, 0.7)), posterAddress(i));
-    for (int i = 0; i < 8; ++i) cache.setImage(Image::filled({36, 36}, 1, Color::rgb(0.8, 0.5, 0.3 + 0.05 * i)), avatarAddress(i));
+    for (int i = 0; i < 8; ++i)
+        cache.setImage(Image::filled({36, 36}, 1, Color::rgb(0.8, 0.5, 0.3 + 0.05 * i)), avatarAddress(i));
 }
 
 class Rows : public TableViewDataSource, public TableViewDelegate {
@@ -93,7 +96,8 @@ public:
         picture_ = make<ImageView>(Rect{0, 0, VQTopicPlayer::kWidth, VQTopicPlayer::kHeight});
         picture_->setBackgroundColor(Color::black());
         player_->insertSubview(picture_, 0);
-        pictures_ = {Image::filled({302, 225}, 2, Color::rgb(0.1, 0.3, 0.2)), Image::filled({302, 225}, 2, Color::rgb(0.2, 0.1, 0.3))};
+        pictures_ = {Image::filled({302, 225}, 2, Color::rgb(0.1, 0.3, 0.2)),
+                     Image::filled({302, 225}, 2, Color::rgb(0.2, 0.1, 0.3))};
     }
 
     void frame() {
@@ -135,13 +139,15 @@ private:
 }  // namespace
 
 int main() {
-    std::filesystem::path home = std::filesystem::temp_directory_path() / ("tavo-bench-topicscroll-" + std::to_string(::getpid()));
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tavo-bench-topicscroll-" + std::to_string(::getpid()));
     paths::setHome(home);
     Screen::setHeight(568);
     seedPictures();
     {
         ScrollingList playing(true), hidden(false);
-        auto [ours, baseline] = bench::interleavedMedians([&] { playing.frame(); }, [&] { hidden.frame(); }, 40, 5, 120);
+        auto [ours, baseline] =
+            bench::interleavedMedians([&] { playing.frame(); }, [&] { hidden.frame(); }, 40, 5, 120);
         std::printf("player playing: %.3f ms per frame\n", ours);
         std::printf("player hidden: %.3f ms per frame\n", baseline);
         std::printf("topicscroll ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", ours, baseline, ours / baseline);

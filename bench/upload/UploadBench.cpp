@@ -72,12 +72,16 @@ double throughQueue(const fs::path& file, int round, const fs::path& root) {
     const auto start = std::chrono::steady_clock::now();
     queue->addToUploadQueueWithVideo(record);
     platform::RunLoop::main().runUntil(
-        [&] { return record->status() != tavo::VQUploadVideo::kUploading && record->status() != tavo::VQUploadVideo::kWaiting; },
+        [&] {
+            return record->status() != tavo::VQUploadVideo::kUploading &&
+                   record->status() != tavo::VQUploadVideo::kWaiting;
+        },
         600);
     const double elapsed = seconds(start);
     const bool whole = record->status() == tavo::VQUploadVideo::kSaving;
     const fs::path remote = root / record->file_name().value_or("?");
-    if (!whole || fs::file_size(remote, ec) != kFileBytes) std::fprintf(stderr, "queue: the remote file is not whole\n");
+    if (!whole || fs::file_size(remote, ec) != kFileBytes)
+        std::fprintf(stderr, "queue: the remote file is not whole\n");
     queue->deleteUploadVideo(record);
     fs::remove(remote, ec);
     platform::RunLoop::main().drain();

@@ -67,7 +67,8 @@ int main() {
     for (const auto& view : fewer) view->removeFromSuperview();
     std::printf("%d subviews: added in %.1f ms, taken away first to last in %.1f ms\n", kViews / 5, addFewer, ms(t0));
 
-    std::printf("views ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", costs.remove, costs.add, costs.remove / costs.add);
+    std::printf("views ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", costs.remove, costs.add,
+                costs.remove / costs.add);
     RunLoop::main().reset();
     return 0;
 }

@@ -187,7 +187,8 @@ void SdlBackend::handle(const SDL_Event& e) {
             {
                 Point p = toPoints(e.motion.x, e.motion.y);
                 Window::sendScreenTouch(kMouseTouch, TouchPhase::Moved, p);
-                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Moved, pressPoint_ + (pressPoint_ - p));
+                if (pinching_)
+                    Window::sendScreenTouch(kMirrorTouch, TouchPhase::Moved, pressPoint_ + (pressPoint_ - p));
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -196,7 +197,8 @@ void SdlBackend::handle(const SDL_Event& e) {
             {
                 Point p = toPoints(e.button.x, e.button.y);
                 Window::sendScreenTouch(kMouseTouch, TouchPhase::Ended, p);
-                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Ended, pressPoint_ + (pressPoint_ - p));
+                if (pinching_)
+                    Window::sendScreenTouch(kMirrorTouch, TouchPhase::Ended, pressPoint_ + (pressPoint_ - p));
             }
             pinching_ = false;
             break;
@@ -229,8 +231,7 @@ void SdlBackend::handle(const SDL_Event& e) {
                 back_();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -260,8 +261,7 @@ bool SdlBackend::pumpOnce(double maxWait) {
 
 void SdlBackend::run() {
     running_ = true;
-    while (pumpOnce(kFrameInterval)) {
-    }
+    while (pumpOnce(kFrameInterval)) {}
 }
 
 std::shared_ptr<Image> SdlBackend::windowScreenshot() {

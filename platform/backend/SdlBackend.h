@@ -83,14 +83,14 @@ private:
     double scale_;
     double windowScale_;
     Renderer renderer_;
-    SDL_Window* window_ = nullptr;      // owned
+    SDL_Window* window_ = nullptr;         // owned
     SDL_Renderer* sdlRenderer_ = nullptr;  // owned
-    SDL_Texture* texture_ = nullptr;    // owned; the frame uploaded each time it changes
+    SDL_Texture* texture_ = nullptr;       // owned; the frame uploaded each time it changes
     bool mouseDown_ = false;
     bool pinching_ = false;
     Point pressPoint_;
     bool running_ = true;
-    int shownTurns_ = 0;  // the quarter turn the window shows (DisplayRotation::current())
+    int shownTurns_ = 0;                 // the quarter turn the window shows (DisplayRotation::current())
     std::optional<Rect> portraitFrame_;  // where the window was before it turned, to go back to
     std::function<bool()> back_;
 };

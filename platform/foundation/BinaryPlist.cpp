@@ -26,9 +26,7 @@ std::uint64_t bigEndian(const std::uint8_t* at, std::size_t width) {
     return value;
 }
 
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 class Reader {
 public:
@@ -117,7 +115,8 @@ private:
                 std::uint64_t width = std::uint64_t{1} << low;
                 if ((width != 4 && width != 8) || !fits(at + 1, width)) return notAList("a bad real");
                 std::uint64_t bits = bigEndian(bytes_ + at + 1, width);
-                if (width == 4) return Value(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits))));
+                if (width == 4)
+                    return Value(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits))));
                 return Value(std::bit_cast<double>(bits));
             }
             case 0x3: {
@@ -140,8 +139,8 @@ private:
             }
             case 0x8: {
                 if (low + 1 > 8 || !fits(at + 1, low + 1)) return notAList("a bad UID");
-                return Value(Dictionary{{std::string(kUidKey), Value(static_cast<unsigned long long>(
-                                                                   bigEndian(bytes_ + at + 1, low + 1)))}});
+                return Value(Dictionary{{std::string(kUidKey),
+                                         Value(static_cast<unsigned long long>(bigEndian(bytes_ + at + 1, low + 1)))}});
             }
             case 0xA: return array(index, at, depth);
             case 0xD: return dictionary(index, at, depth);
@@ -173,7 +172,8 @@ private:
         if (!wide) {
             std::string ascii(reinterpret_cast<const char*>(bytes_ + start), length);
             for (char c : ascii)
-                if (c == 0 || static_cast<unsigned char>(c) >= 0x80) return notAList("an ASCII text with a NUL or not ASCII");
+                if (c == 0 || static_cast<unsigned char>(c) >= 0x80)
+                    return notAList("an ASCII text with a NUL or not ASCII");
             return ascii;
         }
         std::u16string units(length, u'\0');
@@ -202,9 +202,7 @@ private:
         payload_[parent] = saturatingAdd(payload_[parent], payload_[child]);
     }
 
-    bool overBounds(std::uint64_t index) const {
-        return objects_[index] > kMaxObjects || payload_[index] > kMaxBytes;
-    }
+    bool overBounds(std::uint64_t index) const { return objects_[index] > kMaxObjects || payload_[index] > kMaxBytes; }
 
     Result<Value> array(std::uint64_t index, std::uint64_t at, int depth) {
         std::uint64_t length, start;

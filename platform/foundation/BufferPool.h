@@ -28,7 +28,8 @@ public:
         std::unique_ptr<Buffer> buffer;
         {
             std::lock_guard lock(mutex_);
-            auto fits = std::find_if(free_.rbegin(), free_.rend(), [&](const auto& b) { return b->capacity() >= size; });
+            auto fits =
+                std::find_if(free_.rbegin(), free_.rend(), [&](const auto& b) { return b->capacity() >= size; });
             if (fits == free_.rend() && !free_.empty()) fits = free_.rbegin();
             if (fits != free_.rend()) {
                 buffer = std::move(*fits);

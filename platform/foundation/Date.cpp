@@ -16,8 +16,8 @@ CalendarParts calendarParts(Date date, bool utc) {
         gmtime_r(&t, &tm);
     else
         localtime_r(&t, &tm);
-    return CalendarParts{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                         tm.tm_wday + 1};
+    return CalendarParts{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,    tm.tm_hour,
+                         tm.tm_min,         tm.tm_sec,     tm.tm_wday + 1};
 }
 
 Date dateFromParts(const CalendarParts& p, bool utc) {
@@ -141,11 +141,17 @@ std::optional<Date> parseDate(std::string_view text, std::string_view pattern, b
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         bool ok = true;
         switch (c) {
-            case 'y': ok = readNumber(run == 2 ? 2 : 4, p.year); if (run == 2) p.year += 2000; break;
+            case 'y':
+                ok = readNumber(run == 2 ? 2 : 4, p.year);
+                if (run == 2) p.year += 2000;
+                break;
             case 'M': ok = readNumber(2, p.month); break;
             case 'd': ok = readNumber(2, p.day); break;
             case 'H': ok = readNumber(2, p.hour); break;
-            case 'h': ok = readNumber(2, p.hour); twelveHour = true; break;
+            case 'h':
+                ok = readNumber(2, p.hour);
+                twelveHour = true;
+                break;
             case 'm': ok = readNumber(2, p.minute); break;
             case 's': ok = readNumber(2, p.second); break;
             case 'S': ok = readNumber(3, millis); break;

@@ -13,9 +13,7 @@ struct Date {
 
     static Date now();  // wall time of the current Clock
     static Date fromSeconds(double seconds) { return Date{seconds}; }
-    double timeIntervalSince(Date other) const {
-        return timeIntervalSince1970 - other.timeIntervalSince1970;
-    }
+    double timeIntervalSince(Date other) const { return timeIntervalSince1970 - other.timeIntervalSince1970; }
     Date addingSeconds(double seconds) const { return Date{timeIntervalSince1970 + seconds}; }
     bool operator==(const Date&) const = default;
     auto operator<=>(const Date&) const = default;

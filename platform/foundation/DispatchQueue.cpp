@@ -19,9 +19,8 @@ std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label) {
 
 DispatchQueue& DispatchQueue::global(Priority priority) {
     // Process-wide and never destroyed: work may still be running at exit.
-    static DispatchQueue* queues[] = {
-        new DispatchQueue("global.high", 2), new DispatchQueue("global.default", 4),
-        new DispatchQueue("global.low", 2), new DispatchQueue("global.background", 2)};
+    static DispatchQueue* queues[] = {new DispatchQueue("global.high", 2), new DispatchQueue("global.default", 4),
+                                      new DispatchQueue("global.low", 2), new DispatchQueue("global.background", 2)};
     return *queues[static_cast<int>(priority)];
 }
 

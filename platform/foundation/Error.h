@@ -15,7 +15,7 @@
 namespace platform {
 
 struct Error {
-    std::string domain;  // "posix", "plist", "archive", "file" ...
+    std::string domain;     // "posix", "plist", "archive", "file" ...
     std::int64_t code = 0;  // errno for "posix", else the domain's own code
     std::string message;
 

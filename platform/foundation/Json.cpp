@@ -35,9 +35,9 @@ constexpr std::ptrdiff_t kPlainBlock = 16;
 unsigned plainAsciiLength(const char* bytes) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     // Compared as signed bytes, those of 0x80 or more are below 0x20 too.
-    const __m128i ends = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
-                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
+    const __m128i ends = _mm_or_si128(
+        _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)),
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'))));
     const auto flagged = static_cast<unsigned>(_mm_movemask_epi8(ends));
     return flagged ? static_cast<unsigned>(std::countr_zero(flagged)) : kPlainBlock;
 }

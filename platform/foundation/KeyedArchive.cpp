@@ -19,7 +19,9 @@ constexpr std::string_view kUidKey = "CF$UID";
 Error corrupt(std::string message) { return Error{"archive", 1, "not a keyed archive: " + std::move(message)}; }
 
 // A reference as the property list holds it.
-Value uid(std::uint64_t number) { return Value(Dictionary{{std::string(kUidKey), Value(static_cast<unsigned long long>(number))}}); }
+Value uid(std::uint64_t number) {
+    return Value(Dictionary{{std::string(kUidKey), Value(static_cast<unsigned long long>(number))}});
+}
 
 std::optional<std::uint64_t> uidOf(const Value& value) {
     if (!value.isDictionary() || value.count() != 1) return std::nullopt;
@@ -171,7 +173,8 @@ private:
     Result<Value> decodeRecord(const Dictionary& node, int depth) {
         auto classNumber = uidOf(node.get("$class"));
         if (!classNumber) return corrupt("a record without a class");
-        if (*classNumber == 0 || *classNumber >= objects_.size()) return corrupt("a class reference points past the objects");
+        if (*classNumber == 0 || *classNumber >= objects_.size())
+            return corrupt("a class reference points past the objects");
         const Value& classRecord = objects_[*classNumber];
         if (!classRecord.isDictionary()) return corrupt("a class record is not a dictionary");
         const Value& nameNode = classRecord["$classname"];

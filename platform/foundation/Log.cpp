@@ -30,9 +30,8 @@ void log(LogLevel level, std::string_view area, std::string_view message) {
     if (level < minimumLevel.load()) return;
     static const char* names[] = {"debug", "info", "warning", "error"};
     std::lock_guard lock(outputMutex);
-    std::fprintf(stderr, "tavo %s [%.*s] %.*s\n", names[static_cast<int>(level)],
-                 static_cast<int>(area.size()), area.data(), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "tavo %s [%.*s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(area.size()),
+                 area.data(), static_cast<int>(message.size()), message.data());
 }
 
 void logIfFailed(std::string_view area, std::string_view what, const Result<void>& result) {

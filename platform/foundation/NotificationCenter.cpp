@@ -35,8 +35,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return center;
 }
 
-Subscription NotificationCenter::addObserver(const void* observer, std::string name,
-                                             const Object* object, Block block) {
+Subscription NotificationCenter::addObserver(const void* observer, std::string name, const Object* object,
+                                             Block block) {
     auto entry = std::make_shared<State::Entry>();
     entry->observer = observer;
     entry->name = std::move(name);

@@ -35,8 +35,7 @@ public:
 
     // `observer` identifies the observer for removeObserver (may be null); `object`, when
     // given, limits delivery to notifications sent by that object.
-    [[nodiscard]] Subscription addObserver(const void* observer, std::string name,
-                                           const Object* object, Block block);
+    [[nodiscard]] Subscription addObserver(const void* observer, std::string name, const Object* object, Block block);
     void removeObserver(const void* observer);
     void removeObserver(const void* observer, std::string_view name);
 

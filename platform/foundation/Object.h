@@ -41,9 +41,7 @@ public:
     virtual ~Object() = default;
 
     virtual std::string className() const { return kClassName; }
-    bool isKindOfClass(std::string_view baseName) const {
-        return ClassRegistry::isKindOf(className(), baseName);
-    }
+    bool isKindOfClass(std::string_view baseName) const { return ClassRegistry::isKindOf(className(), baseName); }
 
     template <typename T = Object>
     std::shared_ptr<T> sharedFromThis() {
@@ -69,19 +67,19 @@ std::shared_ptr<T> objectCast(const std::shared_ptr<Object>& object) {
 }  // namespace platform
 
 // Inside a class body: names the class, links it to its superclass and registers it.
-#define TAVO_OBJECT(Self, Super)                                                         \
-public:                                                                                  \
-    static constexpr const char* kClassName = #Self;                                     \
-    std::string className() const override { return kClassName; }                        \
-    static std::shared_ptr<::platform::Object> createInstance() {                        \
+#define TAVO_OBJECT(Self, Super)                                                          \
+public:                                                                                   \
+    static constexpr const char* kClassName = #Self;                                      \
+    std::string className() const override { return kClassName; }                         \
+    static std::shared_ptr<::platform::Object> createInstance() {                         \
         if constexpr (std::is_default_constructible_v<Self> && !std::is_abstract_v<Self>) \
-            return std::make_shared<Self>();                                             \
-        else                                                                             \
-            return nullptr;                                                              \
-    }                                                                                    \
-                                                                                         \
-private:                                                                                 \
-    inline static const bool registered_##Self =                                        \
-        ::platform::ClassRegistry::add(#Self, Super::kClassName, &Self::createInstance); \
-                                                                                         \
+            return std::make_shared<Self>();                                              \
+        else                                                                              \
+            return nullptr;                                                               \
+    }                                                                                     \
+                                                                                          \
+private:                                                                                  \
+    inline static const bool registered_##Self =                                          \
+        ::platform::ClassRegistry::add(#Self, Super::kClassName, &Self::createInstance);  \
+                                                                                          \
 public:

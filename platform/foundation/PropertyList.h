@@ -32,8 +32,8 @@ public:
 
     static Result<Value> readFile(const std::filesystem::path& path);
     // Atomic replace of the file (FileSystem::replaceAtomically) with the given mode.
-    static Result<void> writeFile(const std::filesystem::path& path, const Value& value,
-                                  Format format = Format::Binary, mode_t mode = FileSystem::kPrivateFileMode);
+    static Result<void> writeFile(const std::filesystem::path& path, const Value& value, Format format = Format::Binary,
+                                  mode_t mode = FileSystem::kPrivateFileMode);
 };
 
 }  // namespace platform

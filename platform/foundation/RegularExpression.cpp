@@ -74,8 +74,10 @@ TextMatches RegularExpression::matches(std::u16string_view text, long workLimit)
         for (int32_t g = 0; g <= groupCount; ++g) {
             int32_t start = uregex_start(matcher.get(), g, &status);
             int32_t end = uregex_end(matcher.get(), g, &status);
-            if (start < 0 || end < start) match.groups.emplace_back();
-            else match.groups.emplace_back(TextMatchRange{std::size_t(start), std::size_t(end - start)});
+            if (start < 0 || end < start)
+                match.groups.emplace_back();
+            else
+                match.groups.emplace_back(TextMatchRange{std::size_t(start), std::size_t(end - start)});
         }
         out.matches.push_back(std::move(match));
     }

@@ -63,11 +63,12 @@ void RunLoop::postAndWait(Task task) {
 }
 
 std::shared_ptr<Timer> RunLoop::after(double delay, Task task, const void* target) {
-    return scheduleTimer(delay, false, [task = std::move(task)](Timer&) { task(); }, target);
+    return scheduleTimer(
+        delay, false, [task = std::move(task)](Timer&) { task(); }, target);
 }
 
-std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
-                                              std::function<void(Timer&)> fire, const void* target) {
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fire,
+                                              const void* target) {
     auto timer = std::make_shared<Timer>();
     timer->loop_ = this;
     timer->fire_ = std::move(fire);

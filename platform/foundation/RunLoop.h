@@ -56,8 +56,7 @@ public:
     // A call after `delay` seconds; `target` lets cancelDelayedCalls() find it.
     std::shared_ptr<Timer> after(double delay, Task task, const void* target = nullptr);
     void cancelDelayedCalls(const void* target);
-    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats,
-                                         std::function<void(Timer&)> fire,
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fire,
                                          const void* target = nullptr);
 
     // One turn: posted tasks, then due timers. When nothing ran, waits up to `maxWait`

@@ -64,8 +64,7 @@ std::string fromUtf16(std::u16string_view utf16) {
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t u = utf16[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] < 0xE000) {
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
             u = 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (u >= 0xD800 && u < 0xE000) {
@@ -106,25 +105,19 @@ std::string utf16Substring(std::string_view utf8, std::size_t location, std::siz
     return std::string(utf8.substr(begin, end - begin));
 }
 
-std::string utf16Prefix(std::string_view utf8, std::size_t length) {
-    return utf16Substring(utf8, 0, length);
-}
+std::string utf16Prefix(std::string_view utf8, std::size_t length) { return utf16Substring(utf8, 0, length); }
 
 std::string utf16SuffixFrom(std::string_view utf8, std::size_t location) {
     return std::string(utf8.substr(utf8OffsetOfUtf16Index(utf8, location)));
 }
 
-bool hasPrefix(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool hasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool hasSuffix(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string trimmed(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };

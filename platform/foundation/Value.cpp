@@ -161,7 +161,8 @@ void Dictionary::foldRepeatedKeys() {
         repeats.push_back(position);
     };
     if (entries_.size() < kIndexedFrom) {
-        for (std::size_t i = 1; i < entries_.size(); ++i) fold(i, static_cast<std::size_t>(positionOf(entries_[i].first)));
+        for (std::size_t i = 1; i < entries_.size(); ++i)
+            fold(i, static_cast<std::size_t>(positionOf(entries_[i].first)));
     } else {
         allocateIndex();
         // Each key's slot is a likely cache miss in a large table: the slots of the next
@@ -277,7 +278,9 @@ bool Dictionary::operator==(const Dictionary& other) const {
 
 // MARK: - DictionaryBuilder
 
-void DictionaryBuilder::add(std::string key, Value value) { add() = Dictionary::Entry(std::move(key), std::move(value)); }
+void DictionaryBuilder::add(std::string key, Value value) {
+    add() = Dictionary::Entry(std::move(key), std::move(value));
+}
 
 Dictionary::Entry& DictionaryBuilder::add() { return dictionary_.appendUnindexed(); }
 
@@ -441,9 +444,7 @@ const Bytes& Value::data() const {
 
 Date Value::date() const { return isDate() ? std::get<Date>(storage_) : Date{}; }
 
-const Array& Value::array() const {
-    return isArray() ? *std::get<std::shared_ptr<Array>>(storage_) : emptyArray();
-}
+const Array& Value::array() const { return isArray() ? *std::get<std::shared_ptr<Array>>(storage_) : emptyArray(); }
 
 const Dictionary& Value::dictionary() const {
     return isDictionary() ? *std::get<std::shared_ptr<Dictionary>>(storage_) : emptyDictionary();

@@ -81,9 +81,7 @@ private:
 
 class Value {
 public:
-    enum class Type : std::uint8_t {
-        Nil, Null, Bool, Integer, Real, Text, Data, Date, Array, Dictionary, Object
-    };
+    enum class Type : std::uint8_t { Nil, Null, Bool, Integer, Real, Text, Data, Date, Array, Dictionary, Object };
 
     Value() = default;
     Value(bool b) : storage_(b) {}
@@ -141,7 +139,7 @@ public:
     int intValue() const;               // clamped to 32 bits
     double doubleValue() const;
     std::uint64_t unsignedValue() const;  // clamped to the 64-bit unsigned range
-    std::string stringValue() const;  // text, or the decimal text of a number; else ""
+    std::string stringValue() const;      // text, or the decimal text of a number; else ""
 
     const std::string& text() const;  // the text, or an empty text for any other kind
     const Bytes& data() const;
@@ -177,9 +175,8 @@ private:
         bool operator==(const NullTag&) const = default;
     };
     // In the order of Type; unsigned integers come last and report Type::Integer.
-    std::variant<std::monostate, NullTag, bool, std::int64_t, double, std::string,
-                 std::shared_ptr<const Bytes>, Date, std::shared_ptr<Array>,
-                 std::shared_ptr<Dictionary>, std::shared_ptr<Object>, std::uint64_t>
+    std::variant<std::monostate, NullTag, bool, std::int64_t, double, std::string, std::shared_ptr<const Bytes>, Date,
+                 std::shared_ptr<Array>, std::shared_ptr<Dictionary>, std::shared_ptr<Object>, std::uint64_t>
         storage_;
     static constexpr std::size_t kUnsignedIndex = 11;
 };

@@ -92,8 +92,7 @@ std::optional<Date> parseDate(std::string_view text) {
         text[13] != ':' || !digitsAt(text, 14, 2, minute) || text[16] != ':' || !digitsAt(text, 17, 2, second) ||
         text.back() != 'Z')
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
-        second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     double fraction = 0;
     std::string_view rest = text.substr(19, text.size() - 20);
@@ -143,7 +142,8 @@ std::optional<Value> parseInteger(std::string_view text) {
     if (!negative) return Value(static_cast<unsigned long long>(magnitude));
     constexpr std::uint64_t kMostNegative = std::uint64_t{1} << 63;
     if (magnitude > kMostNegative) return std::nullopt;
-    return Value(static_cast<long long>(magnitude == kMostNegative ? INT64_MIN : -static_cast<std::int64_t>(magnitude)));
+    return Value(
+        static_cast<long long>(magnitude == kMostNegative ? INT64_MIN : -static_cast<std::int64_t>(magnitude)));
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -487,9 +487,7 @@ private:
                 indent(depth);
                 out_ += value.boolValue() ? "<true/>\n" : "<false/>\n";
                 return true;
-            case Value::Type::Integer:
-                element(depth, "integer", value.stringValue());
-                return true;
+            case Value::Type::Integer: element(depth, "integer", value.stringValue()); return true;
             case Value::Type::Real: element(depth, "real", formatReal(value.doubleValue())); return true;
             case Value::Type::Date: {
                 auto text = formatDate(value.date());

@@ -23,7 +23,8 @@ std::optional<ComposedPass::Run> ComposedPass::runFor(const std::vector<ImageOut
             rotation = stage->inputRotation_;
             stageSize = rotatedSize(size, rotation);
         } else if (stage->inputRotation_ != ImageRotation::None ||
-                   (rotation != ImageRotation::None && !readsCoordinateOnlyAsInput(stage->program_->fragmentShader()))) {
+                   (rotation != ImageRotation::None &&
+                    !readsCoordinateOnlyAsInput(stage->program_->fragmentShader()))) {
             break;
         }
         stages.push_back(stage);

@@ -98,7 +98,9 @@ void Filter::releaseInput() {
     input_.reset();
 }
 
-void Filter::setInputSize(GLSize size, int) { inputSize_ = size.empty() ? GLSize{} : rotatedSize(size, inputRotation_); }
+void Filter::setInputSize(GLSize size, int) {
+    inputSize_ = size.empty() ? GLSize{} : rotatedSize(size, inputRotation_);
+}
 
 void Filter::setInputRotation(ImageRotation rotation, int) { inputRotation_ = rotation; }
 
@@ -127,8 +129,9 @@ bool Filter::readsInputPlainly(GLSize size, int textureIndex, std::string_view v
 
 bool Filter::inputReadableInPlace() {
     const auto& options = input_->options();
-    return mayReadInputInPlace() && targets_.empty() && !input_->onlyTexture() && inputRotation_ == ImageRotation::None &&
-           outputFrameSize() == input_->size() && options.format == GL_RGBA && options.type == GL_UNSIGNED_BYTE &&
+    return mayReadInputInPlace() && targets_.empty() && !input_->onlyTexture() &&
+           inputRotation_ == ImageRotation::None && outputFrameSize() == input_->size() && options.format == GL_RGBA &&
+           options.type == GL_UNSIGNED_BYTE &&
            program_->samplesAtPassedCoordinate("inputImageTexture", "inputTextureCoordinate");
 }
 

@@ -18,8 +18,8 @@ Framebuffer::Framebuffer(std::weak_ptr<ProcessingContext> context, GLSize size, 
 
 Result<std::shared_ptr<Framebuffer>> Framebuffer::make(std::shared_ptr<ProcessingContext> context, GLSize size,
                                                        TextureOptions options, bool onlyTexture) {
-    if (size.empty()) return glFailure("framebuffer of empty size " + std::to_string(size.width) + "x" +
-                                       std::to_string(size.height));
+    if (size.empty())
+        return glFailure("framebuffer of empty size " + std::to_string(size.width) + "x" + std::to_string(size.height));
     std::shared_ptr<Framebuffer> made(new Framebuffer(context, size, options));
     Result<void> status;
     context->sync([&] {

@@ -5,8 +5,8 @@
 namespace platform {
 
 FramebufferCache::Key FramebufferCache::keyOf(GLSize size, const TextureOptions& o, bool onlyTexture) {
-    return {size.width, size.height, o.minFilter, o.magFilter, o.wrapS, o.wrapT, o.internalFormat, o.format, o.type,
-            onlyTexture};
+    return {size.width, size.height,      o.minFilter, o.magFilter, o.wrapS,
+            o.wrapT,    o.internalFormat, o.format,    o.type,      onlyTexture};
 }
 
 Result<std::shared_ptr<Framebuffer>> FramebufferCache::fetch(GLSize size, TextureOptions options, bool onlyTexture) {

@@ -19,7 +19,9 @@ std::string weightText(double weight) {
 std::string blurShader(const std::vector<double>& weights) {
     return SeparableFilter::tapShader(
         "vec4 sum = center * " + weightText(weights[0]) + ";", int(weights.size()) - 1,
-        [&](const std::string& sample, int step) { return "sum += " + sample + " * " + weightText(weights[step]) + ";"; },
+        [&](const std::string& sample, int step) {
+            return "sum += " + sample + " * " + weightText(weights[step]) + ";";
+        },
         "sum");
 }
 

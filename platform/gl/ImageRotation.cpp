@@ -22,11 +22,11 @@ const TextureCoordinates& textureCoordinatesFor(ImageRotation rotation) {
 
 bool rotationSwapsWidthAndHeight(ImageRotation rotation) {
     switch (rotation) {
-    case ImageRotation::RotateLeft:
-    case ImageRotation::RotateRight:
-    case ImageRotation::RotateRightFlipVertical:
-    case ImageRotation::RotateRightFlipHorizontal: return true;
-    default: return false;
+        case ImageRotation::RotateLeft:
+        case ImageRotation::RotateRight:
+        case ImageRotation::RotateRightFlipVertical:
+        case ImageRotation::RotateRightFlipHorizontal: return true;
+        default: return false;
     }
 }
 

@@ -34,7 +34,7 @@ private:
     void useTexelHeight(float height);
 
     std::atomic<bool> sizeOverridden_{false};
-    std::atomic<float> texelWidth_{0};   // set from any thread by hand, on the queue from the size
+    std::atomic<float> texelWidth_{0};  // set from any thread by hand, on the queue from the size
     std::atomic<float> texelHeight_{0};
 };
 

@@ -17,10 +17,10 @@ namespace {
 Error eglFailure(const std::string& what) {
     EGLint code = eglGetError();
     return Error{"egl", code, what + " failed (EGL error 0x" + [&] {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(code));
-        return std::string(buffer);
-    }() + ")"};
+                     char buffer[16];
+                     std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(code));
+                     return std::string(buffer);
+                 }() + ")"};
 }
 
 EGLDisplay surfacelessDisplay() {
@@ -64,8 +64,19 @@ Result<void> ProcessingContext::setUp() {
     if (display_ == EGL_NO_DISPLAY) return eglFailure("eglGetPlatformDisplayEXT(surfaceless)");
     if (!eglInitialize(display_, nullptr, nullptr)) return eglFailure("eglInitialize");
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return eglFailure("eglBindAPI");
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                       EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count == 0)

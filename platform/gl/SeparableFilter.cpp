@@ -20,7 +20,9 @@ void main() {
     for (int step = 1; step <= reach; ++step) {
         std::string offset = "texelOffset * " + std::to_string(step) + ".0";
         for (const char* sign : {" + ", " - "})
-            shader += "    " + tap(std::string("texture2D(inputImageTexture, textureCoordinate") + sign + offset + ")", step) + "\n";
+            shader += "    " +
+                      tap(std::string("texture2D(inputImageTexture, textureCoordinate") + sign + offset + ")", step) +
+                      "\n";
     }
     return shader + "    gl_FragColor = " + result + ";\n}\n";
 }

@@ -87,8 +87,8 @@ bool assignedOnceFrom(const std::vector<std::string_view>& list, std::string_vie
 
 }  // namespace
 
-bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader,
-                               std::string_view sampler, std::string_view attribute) {
+bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader, std::string_view sampler,
+                               std::string_view attribute) {
     auto fragment = shaderTokens(fragmentShader);
     auto vertex = shaderTokens(vertexShader);
     if (hasMacros(fragment) || hasMacros(vertex)) return false;

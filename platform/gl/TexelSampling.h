@@ -21,8 +21,8 @@ bool hasMacros(const std::vector<std::string_view>& tokens);
 // Whether the fragment shader reads `sampler` only as texture2D(sampler, v), where the vertex
 // shader sets the varying v once, straight from `attribute`, and leaves the position as it is.
 // Unsure (macros, helper functions, computed coordinates) counts as no.
-bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader,
-                               std::string_view sampler, std::string_view attribute);
+bool samplesAtPassedCoordinate(std::string_view vertexShader, std::string_view fragmentShader, std::string_view sampler,
+                               std::string_view attribute);
 
 // Whether a full-frame strip drawn with these shaders writes every pixel: the vertex shader
 // leaves the position as it is and the fragment shader discards nothing.

@@ -80,8 +80,8 @@ void TwoInputFilter::newFrameReadyAtTime(FrameTime time, int textureIndex) {
     bool otherIsStill = otherTime && *otherTime == kIndefiniteFrameTime;
     bool produce = (firstReceived_ && secondReceived_) || (time != kIndefiniteFrameTime && otherIsStill);
     if (!produce || !input_ || !second_) return;
-    FrameTime outputTime = (firstTime_ && *firstTime_ == kIndefiniteFrameTime && secondTime_) ? *secondTime_
-                                                                                               : firstTime_.value_or(time);
+    FrameTime outputTime =
+        (firstTime_ && *firstTime_ == kIndefiniteFrameTime && secondTime_) ? *secondTime_ : firstTime_.value_or(time);
     // A still picture is delivered once, and an unchecked input may not deliver again: keep
     // their textures for the frames to come.
     bool keepFirst = firstTime_ == kIndefiniteFrameTime || firstCheckDisabled_;

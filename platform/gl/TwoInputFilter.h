@@ -41,7 +41,7 @@ private:
     ImageRotation secondRotation_ = ImageRotation::None;
     TextureCoordinates secondCoordinates_{};           // of the pass being drawn (processing queue)
     std::optional<FrameTime> firstTime_, secondTime_;  // empty until a frame came
-    std::atomic<bool> hasFirstInput_{false};  // asked from any thread when connecting
+    std::atomic<bool> hasFirstInput_{false};           // asked from any thread when connecting
     bool firstReceived_ = false;
     bool secondReceived_ = false;
     std::atomic<bool> firstCheckDisabled_{false};

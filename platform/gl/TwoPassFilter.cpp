@@ -34,8 +34,8 @@ void TwoPassFilter::newFrameReadyAtTime(FrameTime time, int) {
         recordStatus(intermediate.error());
         return;
     }
-    auto drawn = drawPass(*secondProgram_, secondUniforms_, **intermediate, textureCoordinatesFor(ImageRotation::None),
-                          size);
+    auto drawn =
+        drawPass(*secondProgram_, secondUniforms_, **intermediate, textureCoordinatesFor(ImageRotation::None), size);
     (*intermediate)->unlock();
     finishFrame(std::move(drawn), time);
 }

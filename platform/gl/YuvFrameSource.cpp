@@ -63,8 +63,8 @@ YuvFrameSource::~YuvFrameSource() {
 Result<std::shared_ptr<GLProgram>> YuvFrameSource::makeProgram(const std::shared_ptr<ProcessingContext>& context) {
     Result<std::shared_ptr<GLProgram>> built = Error{};
     context->sync([&] {
-        built = GLProgram::build(Filter::kVertexShader, kConversionFragmentShader,
-                                 {"position", "inputTextureCoordinate"});
+        built =
+            GLProgram::build(Filter::kVertexShader, kConversionFragmentShader, {"position", "inputTextureCoordinate"});
     });
     return built;
 }
@@ -142,8 +142,8 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         auto output = std::move(*fetched);
         bool monochrome = everyTargetWantsMonochrome();
         auto conversion = yuvConversion(range, matrix);
-        if (monochrome) conversion.matrix = {conversion.matrix[0], conversion.matrix[0], conversion.matrix[0], 0, 0, 0,
-                                             0, 0, 0};
+        if (monochrome)
+            conversion.matrix = {conversion.matrix[0], conversion.matrix[0], conversion.matrix[0], 0, 0, 0, 0, 0, 0};
         auto& program = run ? *run->program : *program_;
         std::string prefix = run ? run->sourcePrefix : "";
         output->activate();
@@ -166,7 +166,8 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, coordinates.data());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         status = checkGLError("converting a frame");
-        if (status) for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);
+        if (status)
+            for (const auto& link : targets_) link.target->setCurrentlyReceivingMonochromeInput(monochrome);
         if (run) {
             ComposedPass::finish(*run, status, output, time);
         } else if (status) {

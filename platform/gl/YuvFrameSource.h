@@ -23,7 +23,7 @@ enum class YuvMatrix { BT601, BT709 };
 struct NV12Frame {
     GLSize size;
     const std::uint8_t* luma = nullptr;
-    int lumaStride = 0;  // bytes from row to row
+    int lumaStride = 0;                    // bytes from row to row
     const std::uint8_t* chroma = nullptr;  // U, V pairs
     int chromaStride = 0;
 };

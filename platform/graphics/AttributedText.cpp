@@ -29,8 +29,10 @@ void AttributedText::appendRun(std::u16string_view text, const TextStyle& style,
     // Lone surrogates become U+FFFD, one unit each, so positions stay the caller's.
     std::u16string units(text);
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) ++i;
-        else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) units[i] = u'\uFFFD';
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
+            ++i;
+        else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i]))
+            units[i] = u'\uFFFD';
     }
     Run run{length(), units.size(), text_.size(), 0, style, box};
     auto offset = std::uint32_t(text_.size());

@@ -23,9 +23,11 @@ PangoAttrList* attributesOf(const AttributedText& text) {
     for (const auto& run : text.runs()) {
         pango_attr_list_insert(list, spanning(pango_attr_font_desc_new(run.style.font.description()), run));
         const Color& c = run.style.color;
-        pango_attr_list_insert(list, spanning(pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)), run));
+        pango_attr_list_insert(
+            list, spanning(pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)), run));
         // Pango reads an alpha of 0 as "unset" (opaque): a clear run gets the faintest one.
-        pango_attr_list_insert(list, spanning(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))), run));
+        pango_attr_list_insert(list,
+                               spanning(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))), run));
         if (run.placeholder) {
             const InlinePlaceholder& box = *run.placeholder;
             PangoRectangle logical{0, int(std::lround(-box.ascent * kScale)), int(std::lround(box.width * kScale)),

@@ -25,7 +25,7 @@ public:
     struct RunBox {
         std::size_t location = 0;  // UTF-16 units
         std::size_t length = 0;
-        Rect rect;                 // the run's typographic box (a placeholder's own box)
+        Rect rect;  // the run's typographic box (a placeholder's own box)
         bool placeholder = false;
     };
     struct Line {
@@ -58,7 +58,7 @@ public:
                               LineBreakMode mode = LineBreakMode::CharWrap);
 
 private:
-    const AttributedText& text_;  // the caller's; outlives the layout
+    const AttributedText& text_;     // the caller's; outlives the layout
     PangoLayout* layout_ = nullptr;  // owned
     std::vector<Line> lines_;
     double width_ = 0;

@@ -61,8 +61,8 @@ std::shared_ptr<Image> BundleImages::load(std::string_view name) {
     fs::path given(name);
     std::string stem = given.stem().string(), ext = given.extension().string();
     if (stem.ends_with("@2x")) stem.resize(stem.size() - 3);
-    std::vector<std::string> extensions = ext.empty() ? std::vector<std::string>{".png", ".jpg"}
-                                                      : std::vector<std::string>{ext};
+    std::vector<std::string> extensions =
+        ext.empty() ? std::vector<std::string>{".png", ".jpg"} : std::vector<std::string>{ext};
     fs::path dir = given.parent_path();
     for (const auto& e : extensions) {
         for (const char* suffix : {"@2x", ""}) {

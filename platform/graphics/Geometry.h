@@ -57,7 +57,9 @@ struct Rect {
     Rect intersection(const Rect& o) const;  // empty (all zero) when apart
     Rect unionWith(const Rect& o) const;
     Rect inset(const EdgeInsets& insets) const;
-    Rect insetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy}; }
+    Rect insetBy(double dx, double dy) const {
+        return {origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy};
+    }
     Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
 
     // The smallest rectangle holding the four corners of a mapped rectangle.

@@ -43,7 +43,8 @@ std::size_t nextLineEnd(std::string_view text, std::size_t from) {
     const char* begin = text.data() + from;
     const std::size_t rest = text.size() - from;
     const void* newline = std::memchr(begin, '\n', rest);
-    const void* carriage = std::memchr(begin, '\r', newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : rest);
+    const void* carriage =
+        std::memchr(begin, '\r', newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : rest);
     const void* found = carriage ? carriage : newline;
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
 }
@@ -122,7 +123,8 @@ void TextLayout::setAlignment(TextAlignment alignment) {
 
 std::string TextLayout::shownText() const { return shownPart(text_, font_, width_, maxLines_, mode_); }
 
-std::string TextLayout::shownPart(std::string_view text, const Font& font, double width, int maxLines, LineBreakMode mode) {
+std::string TextLayout::shownPart(std::string_view text, const Font& font, double width, int maxLines,
+                                  LineBreakMode mode) {
     const double em = std::max(font.pointSize(), 1.0);
     const double lineWidth = width > 0 ? std::min(width, kMaxExtent) : kMaxExtent;
     const auto perLine = static_cast<std::size_t>(std::ceil(lineWidth / (em * kMinAdvanceEm)));

@@ -21,7 +21,7 @@ struct AudioChunk {
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
 
-    double presentationTime = 0;      // seconds on the item's timeline
+    double presentationTime = 0;        // seconds on the item's timeline
     std::vector<std::int16_t> samples;  // interleaved stereo
 
     int frameCount() const { return static_cast<int>(samples.size() / kChannels); }

@@ -34,8 +34,8 @@ std::vector<std::shared_ptr<CaptureDevice>> CaptureDevice::videoDevices() {
     }
     for (auto position : {CaptureDevicePosition::Back, CaptureDevicePosition::Front}) {
         if (kind == "movie")
-            devices.push_back(std::make_shared<MovieFileCamera>(config.text("capture.movie"), position,
-                                                                capabilitiesOf(position)));
+            devices.push_back(
+                std::make_shared<MovieFileCamera>(config.text("capture.movie"), position, capabilitiesOf(position)));
         else if (kind == "synthetic" || kind == "auto")
             devices.push_back(std::make_shared<SyntheticCamera>(position, capabilitiesOf(position)));
     }

@@ -35,9 +35,7 @@ struct CameraFrame {
     bool fullRange() const { return format == CapturePixelFormat::FullRangeNV12; }
     const std::uint8_t* luma() const { return planes->data(); }
     const std::uint8_t* chroma() const { return planes->data() + static_cast<std::size_t>(width) * height; }
-    static std::size_t planeBytes(int width, int height) {
-        return static_cast<std::size_t>(width) * height * 3 / 2;
-    }
+    static std::size_t planeBytes(int width, int height) { return static_cast<std::size_t>(width) * height * 3 / 2; }
 };
 
 struct AudioSamples {

@@ -53,10 +53,14 @@ void CaptureSession::commitConfiguration() {
 }
 
 bool CaptureSession::presetSize(const std::string& preset, Size& size) {
-    if (preset == kCaptureSessionPreset640x480) size = {640, 480};
-    else if (preset == kCaptureSessionPreset352x288) size = {352, 288};
-    else if (preset == kCaptureSessionPreset1280x720) size = {1280, 720};
-    else return false;
+    if (preset == kCaptureSessionPreset640x480)
+        size = {640, 480};
+    else if (preset == kCaptureSessionPreset352x288)
+        size = {352, 288};
+    else if (preset == kCaptureSessionPreset1280x720)
+        size = {1280, 720};
+    else
+        return false;
     return true;
 }
 
@@ -186,7 +190,8 @@ void CaptureSession::applyLocked() {
     }
     auto format = output ? output->pixelFormat() : CapturePixelFormat::VideoRangeNV12;
     int rate = camera ? camera->activeFrameRate() : 0;
-    if (camera != runningCamera_ || preset_ != runningPreset_ || format != runningFormat_ || rate != runningFrameRate_) {
+    if (camera != runningCamera_ || preset_ != runningPreset_ || format != runningFormat_ ||
+        rate != runningFrameRate_) {
         if (runningCamera_) runningCamera_->stopCapture();
         runningCamera_.reset();
         if (auto started = startCameraLocked(); !started)

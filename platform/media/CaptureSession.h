@@ -109,7 +109,8 @@ class CaptureAudioDataOutput : public CaptureDataOutput<AudioSamples> {
 private:
     friend class CaptureSession;
     void deliver(AudioSamples buffer, const std::shared_ptr<std::atomic<bool>>& running) {
-        post(std::move(buffer), running, [] { return true; }, [] {});
+        post(
+            std::move(buffer), running, [] { return true; }, [] {});
     }
 };
 

@@ -58,9 +58,9 @@ bool decodePacket(AVCodecContext* codec, AVFrame* frame, const AVPacket* packet,
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
         if (status < 0) return false;
         switch (take(frame)) {
-        case FrameTaken::Next: break;
-        case FrameTaken::Stop: return true;
-        case FrameTaken::Failed: return false;
+            case FrameTaken::Next: break;
+            case FrameTaken::Stop: return true;
+            case FrameTaken::Failed: return false;
         }
     }
 }

@@ -76,9 +76,8 @@ public:
     // Waits up to `seconds` for an entry (or the end) of `serial`.
     void waitForEntry(int serial, double seconds) const {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-            return aborted_ || (serial == serial_ && (!entries_.empty() || ended_));
-        });
+        changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [&] { return aborted_ || (serial == serial_ && (!entries_.empty() || ended_)); });
     }
 
     // Waits up to `seconds` until nothing of `serial` is left in the queue; false when the

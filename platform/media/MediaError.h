@@ -12,8 +12,8 @@ namespace platform {
 
 struct MediaError {
     enum Code {
-        NotAllowed = 1,      // a scheme or a path outside what the player may open
-        OpenFailed = 2,      // the source could not be opened (network, 404, unknown format)
+        NotAllowed = 1,  // a scheme or a path outside what the player may open
+        OpenFailed = 2,  // the source could not be opened (network, 404, unknown format)
         NoPlayableStream = 3,
         DecodeFailed = 4,
         EncodeFailed = 5,

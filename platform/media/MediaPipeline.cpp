@@ -128,8 +128,10 @@ void MediaPipeline::demuxLoop() {
     int audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (videoIndex >= 0) {
         auto made = VideoDecoder::create(format->streams[videoIndex], timelineStart, true);
-        if (made) videoDecoder_ = std::move(made).value();
-        else videoIndex = -1;
+        if (made)
+            videoDecoder_ = std::move(made).value();
+        else
+            videoIndex = -1;
     }
     // With a picture to show first, the sound's decoder is made once that picture is out:
     // its codec and resampler cost more than the picture's own decoder, and the sound waits
@@ -164,8 +166,10 @@ void MediaPipeline::demuxLoop() {
         hasAudio_ = false;  // the item plays as a silent one
     }
     for (AVPacket* owned : heldSound) {
-        if (audioIndex >= 0) audioPackets_.push(owned, 0);
-        else av_packet_free(&owned);
+        if (audioIndex >= 0)
+            audioPackets_.push(owned, 0);
+        else
+            av_packet_free(&owned);
     }
     while (!stopped_) {
         std::optional<double> target;
@@ -205,7 +209,7 @@ void MediaPipeline::demuxLoop() {
             const bool broken = status != AVERROR_EOF || (ioError < 0 && ioError != AVERROR_EOF);
             if (broken)
                 report(MediaError::make(MediaError::OpenFailed,
-                                  ffmpegErrorText(status != AVERROR_EOF ? status : ioError)));
+                                        ffmpegErrorText(status != AVERROR_EOF ? status : ioError)));
             if (hasVideo_) videoPackets_.pushEnd(serial);
             if (hasAudio_) audioPackets_.pushEnd(serial);
             // Read to the end: everything to the duration is buffered.
@@ -305,21 +309,21 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
     };
     while (auto entry = packets.pop()) {
         switch (entry->kind) {
-        case PacketQueue::Entry::Kind::Flush:
-            decoder->flush();
-            serial = entry->serial;
-            target = entry->seekTarget;
-            break;
-        case PacketQueue::Entry::Kind::End:
-            decoder->decode(nullptr, emit);
-            decoder->flush();  // a drained decoder takes packets again only after a flush
-            frames.markEnded(entry->serial);
-            break;
-        case PacketQueue::Entry::Kind::Packet:
-            // A damaged packet costs one frame, not the item.
-            decoder->decode(entry->packet, emit);
-            av_packet_free(&entry->packet);
-            break;
+            case PacketQueue::Entry::Kind::Flush:
+                decoder->flush();
+                serial = entry->serial;
+                target = entry->seekTarget;
+                break;
+            case PacketQueue::Entry::Kind::End:
+                decoder->decode(nullptr, emit);
+                decoder->flush();  // a drained decoder takes packets again only after a flush
+                frames.markEnded(entry->serial);
+                break;
+            case PacketQueue::Entry::Kind::Packet:
+                // A damaged packet costs one frame, not the item.
+                decoder->decode(entry->packet, emit);
+                av_packet_free(&entry->packet);
+                break;
         }
     }
 }

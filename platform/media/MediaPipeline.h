@@ -97,8 +97,8 @@ private:
     // and the sound would compete for the processor with the picture's way to the screen,
     // the main thread's turn included. Returns the sound read on the way. Leaves the rest
     // to the loop when the source ends or fails, a seek comes or the item is stopped first.
-    std::vector<AVPacket*> decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex,
-                                              int audioIndex, double timelineStart);
+    std::vector<AVPacket*> decodeFirstPicture(AVFormatContext* format, AVPacket* packet, int videoIndex, int audioIndex,
+                                              double timelineStart);
     bool makeAudioDecoder(const AVStream& stream, double timelineStart);
     void endFirstPictureHold();  // wakes the demuxer's hold to look at stop and seek again
     void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
@@ -113,8 +113,9 @@ private:
 
     const std::string address_;
     const StatusHandler handler_;
-    std::unique_ptr<VideoDecoder> videoDecoder_;        // the demuxer's up to the first picture, then the video thread's
-    std::unique_ptr<AudioDecoder> audioDecoder_;        // created by the demuxer (after the first picture), then the audio thread's
+    std::unique_ptr<VideoDecoder> videoDecoder_;  // the demuxer's up to the first picture, then the video thread's
+    std::unique_ptr<AudioDecoder>
+        audioDecoder_;  // created by the demuxer (after the first picture), then the audio thread's
     PacketQueue videoPackets_;
     PacketQueue audioPackets_;
     FrameQueue<VideoFrame> videoFrames_{kVideoFrameCapacity};

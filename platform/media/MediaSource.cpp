@@ -35,9 +35,12 @@ bool isNetworkAddress(std::string_view address) {
 // them from the working folder, not from the home they would be checked against.
 std::optional<std::string> localPath(std::string_view address) {
     std::string path;
-    if (hasPrefix(lowercased(address.substr(0, 7)), "file://")) path = percentDecode(address.substr(7));
-    else if (hasPrefix(address, "file:")) path = address.substr(5);
-    else path = address;
+    if (hasPrefix(lowercased(address.substr(0, 7)), "file://"))
+        path = percentDecode(address.substr(7));
+    else if (hasPrefix(address, "file:"))
+        path = address.substr(5);
+    else
+        path = address;
     if (!hasPrefix(path, "/")) return std::nullopt;  // also file://host/..., which is not local
     return path;
 }
@@ -45,14 +48,15 @@ std::optional<std::string> localPath(std::string_view address) {
 bool isInsideHome(const std::string& path) { return paths::isInside(path, paths::home()); }
 
 // Every open the demuxer makes on its own (playlist segments, keys) passes here.
-int guardedOpen(AVFormatContext* context, AVIOContext** io, const char* url, int flags,
-                AVDictionary** options) {
+int guardedOpen(AVFormatContext* context, AVIOContext** io, const char* url, int flags, AVDictionary** options) {
     auto* guard = static_cast<OpenGuard*>(context->opaque);
     std::string_view address(url ? url : "");
     bool allowed = false;
     if (guard->kind == MediaSource::Kind::Network) {
-        if (hasPrefix(address, "crypto+")) address.remove_prefix(7);
-        else if (hasPrefix(address, "crypto:")) address.remove_prefix(7);
+        if (hasPrefix(address, "crypto+"))
+            address.remove_prefix(7);
+        else if (hasPrefix(address, "crypto:"))
+            address.remove_prefix(7);
         allowed = isNetworkAddress(address);
     } else {
         auto path = localPath(address);

@@ -26,8 +26,7 @@ struct MediaTime {
 
     bool isValid() const { return timescale > 0; }
     double seconds() const {
-        return isValid() ? static_cast<double>(value) / timescale
-                         : std::numeric_limits<double>::quiet_NaN();
+        return isValid() ? static_cast<double>(value) / timescale : std::numeric_limits<double>::quiet_NaN();
     }
     bool operator==(const MediaTime&) const = default;
 };

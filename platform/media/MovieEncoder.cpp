@@ -25,9 +25,7 @@ namespace {
 
 constexpr int kVideoTimescale = 90'000;  // whole ticks for 24, 25, 30 and 60 frames a second
 
-Error writeError(std::string message) {
-    return MediaError::make(MediaError::EncodeFailed, std::move(message));
-}
+Error writeError(std::string message) { return MediaError::make(MediaError::EncodeFailed, std::move(message)); }
 
 std::filesystem::path partialPathFor(const std::filesystem::path& target) {
     std::random_device random;
@@ -62,8 +60,8 @@ struct MovieEncoder::Streams {
     AVPacket* packet = av_packet_alloc();
     std::int64_t lastVideoPts = AV_NOPTS_VALUE;
     std::int64_t videoFrameTicks = kVideoTimescale / 30;
-    std::int64_t nextSample = AV_NOPTS_VALUE;   // where the next appended sample goes
-    std::int64_t fifoPts = AV_NOPTS_VALUE;      // the time of the fifo's first sample
+    std::int64_t nextSample = AV_NOPTS_VALUE;  // where the next appended sample goes
+    std::int64_t fifoPts = AV_NOPTS_VALUE;     // the time of the fifo's first sample
 
     ~Streams() {
         av_packet_free(&packet);
@@ -82,7 +80,9 @@ struct MovieEncoder::Streams {
 };
 
 MovieEncoder::MovieEncoder(std::filesystem::path target, std::filesystem::path partial, MovieSettings settings)
-    : target_(std::move(target)), partial_(std::move(partial)), settings_(std::move(settings)),
+    : target_(std::move(target)),
+      partial_(std::move(partial)),
+      settings_(std::move(settings)),
       streams_(std::make_unique<Streams>()) {}
 
 MovieEncoder::~MovieEncoder() {
@@ -174,8 +174,8 @@ Result<void> MovieEncoder::begin() {
         if (!matrix) return fail("out of memory for the picture's transform");
         const auto& t = settings_.transform;
         auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536)); };
-        const std::int32_t values[9] = {fixed(t.a), fixed(t.b), 0, fixed(t.c), fixed(t.d), 0, fixed(t.tx), fixed(t.ty),
-                                        1 << 30};
+        const std::int32_t values[9] = {fixed(t.a), fixed(t.b),  0,           fixed(t.c), fixed(t.d),
+                                        0,          fixed(t.tx), fixed(t.ty), 1 << 30};
         std::copy(std::begin(values), std::end(values), matrix);
     }
     for (const auto& [key, value] : settings_.metadata) av_dict_set(&s.format->metadata, key.c_str(), value.c_str(), 0);
@@ -237,14 +237,15 @@ Result<void> MovieEncoder::appendVideo(const CameraFrame& nv12, double time) {
     s.scaler = sws_getCachedContext(s.scaler, nv12.width, nv12.height, AV_PIX_FMT_NV12, settings_.width,
                                     settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scaler) {
-        const int* matrix = sws_getCoefficients(nv12.matrix == CaptureMatrix::ITU_R_709_2 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+        const int* matrix =
+            sws_getCoefficients(nv12.matrix == CaptureMatrix::ITU_R_709_2 ? SWS_CS_ITU709 : SWS_CS_ITU601);
         sws_setColorspaceDetails(s.scaler, matrix, nv12.fullRange() ? 1 : 0, matrix, 0, 0, 1 << 16, 1 << 16);
     }
     return encodeVideo(planes, strides, AV_PIX_FMT_NV12, nv12.width, nv12.height, time);
 }
 
-Result<void> MovieEncoder::encodeVideo(const std::uint8_t* const planes[], const int strides[], int format,
-                                       int width, int height, double time) {
+Result<void> MovieEncoder::encodeVideo(const std::uint8_t* const planes[], const int strides[], int format, int width,
+                                       int height, double time) {
     if (auto begun = begin(); !begun) return begun;
     auto& s = *streams_;
     auto pts = static_cast<std::int64_t>(std::llround(time * kVideoTimescale));
@@ -314,9 +315,7 @@ Result<void> MovieEncoder::encodeAudioFrames(bool flush) {
     auto& s = *streams_;
     int frameSize = s.audio->frame_size > 0 ? s.audio->frame_size : 1024;
     // Sound waits in the fifo until the pictures cover it, so the finish can end both together.
-    auto coveredByPictures = [&] {
-        return s.fifoPts + s.audio->initial_padding + frameSize <= pictureEndInSamples();
-    };
+    auto coveredByPictures = [&] { return s.fifoPts + s.audio->initial_padding + frameSize <= pictureEndInSamples(); };
     while ((av_audio_fifo_size(s.fifo) >= frameSize && coveredByPictures()) ||
            (flush && av_audio_fifo_size(s.fifo) > 0)) {
         int take = std::min(frameSize, av_audio_fifo_size(s.fifo));

@@ -34,11 +34,11 @@ struct MovieSettings {
     int frameRate = 30;                   // the camera's, for the encoder's rate control
     std::int64_t videoBitRate = 960'000;  // average
     int maxKeyFrameInterval = 30;
-    double fragmentInterval = 1.0;        // seconds
+    double fragmentInterval = 1.0;  // seconds
     // Live input drops what the writer cannot take at once; otherwise the caller waits.
     bool live = true;
     std::string encoderPreset = "veryfast";
-    int encoderThreads = 0;               // 0: as many as the encoder likes
+    int encoderThreads = 0;  // 0: as many as the encoder likes
     // Sound: none when the sample rate is 0.
     int audioSampleRate = 0;
     int audioChannels = 1;
@@ -88,8 +88,8 @@ private:
     // Keeps the first failure and answers it.
     Error fail(std::string message);
     Result<void> outcome() const;
-    Result<void> encodeVideo(const std::uint8_t* const planes[], const int strides[], int format, int width,
-                             int height, double time);
+    Result<void> encodeVideo(const std::uint8_t* const planes[], const int strides[], int format, int width, int height,
+                             double time);
     Result<void> encodeAudioFrames(bool flush);
     // Converts `count` frames of 16-bit sound into the encoder's format and queues them.
     Result<void> queueSound(const std::int16_t* data, int count);

@@ -14,9 +14,7 @@ extern "C" {
 namespace platform {
 namespace {
 
-Error failure(int code, std::string message) {
-    return MediaError::make(code, std::move(message));
-}
+Error failure(int code, std::string message) { return MediaError::make(code, std::move(message)); }
 
 struct CodecFree {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -106,7 +104,8 @@ Result<Bytes> MovieThumbnail::encode(const VideoFrame& frame, Format format) {
             av_packet_unref(packet.get());
         }
     };
-    if (avcodec_send_frame(context.get(), picture.get()) < 0) return failure(MediaError::EncodeFailed, "encoding failed");
+    if (avcodec_send_frame(context.get(), picture.get()) < 0)
+        return failure(MediaError::EncodeFailed, "encoding failed");
     collect();
     avcodec_send_frame(context.get(), nullptr);
     collect();

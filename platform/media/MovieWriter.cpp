@@ -18,7 +18,9 @@ Result<std::shared_ptr<MovieWriter>> MovieWriter::create(std::filesystem::path t
 }
 
 MovieWriter::MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder)
-    : target_(std::move(target)), settings_(std::move(settings)), queue_(DispatchQueue::serial("movie-writer")),
+    : target_(std::move(target)),
+      settings_(std::move(settings)),
+      queue_(DispatchQueue::serial("movie-writer")),
       encoder_(std::move(encoder)) {
     audioSampleRate_ = settings_.audioSampleRate;
     audioChannels_ = settings_.audioChannels;
@@ -260,13 +262,11 @@ void MovieWriter::finishRecording(Completion completion) {
     queue_->async([self = shared_from_this(), completion = std::move(completion)] {
         Result<void> result;
         switch (self->status_.load()) {
-        case Status::Completed: break;
-        case Status::Cancelled:
-            result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
-            break;
-        default:
-            result = self->encoder_->finish();
-            self->status_ = result ? Status::Completed : Status::Failed;
+            case Status::Completed: break;
+            case Status::Cancelled:
+                result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
+                break;
+            default: result = self->encoder_->finish(); self->status_ = result ? Status::Completed : Status::Failed;
         }
         if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
         if (completion) RunLoop::main().post([completion, result] { completion(result); });

@@ -6,9 +6,7 @@
 
 namespace platform {
 
-double hostTime() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double hostTime() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void PacedThread::start(double interval, Step step) {
     stop();

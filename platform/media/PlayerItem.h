@@ -53,11 +53,11 @@ private:
     void fail(Error error);
 
     std::string url_;
-    Observable<int> status_{StatusUnknown};    // main thread
-    std::optional<Error> error_;               // main thread
+    Observable<int> status_{StatusUnknown};      // main thread
+    std::optional<Error> error_;                 // main thread
     MediaTime duration_ = MediaTime::invalid();  // main thread
-    std::shared_ptr<MediaPipeline> pipeline_;  // owned while loading; main thread
-    std::uint64_t load_ = 0;                   // which load reports belong to; main thread
+    std::shared_ptr<MediaPipeline> pipeline_;    // owned while loading; main thread
+    std::uint64_t load_ = 0;                     // which load reports belong to; main thread
 };
 
 }  // namespace platform

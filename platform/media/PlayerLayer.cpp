@@ -43,9 +43,7 @@ void PlayerLayer::showLatestFrame() {
     if (frameHandler_) frameHandler_();
 }
 
-VideoFrame PlayerLayer::currentFrame() const {
-    return player_ ? player_->videoOutput()->latestFrame() : VideoFrame{};
-}
+VideoFrame PlayerLayer::currentFrame() const { return player_ ? player_->videoOutput()->latestFrame() : VideoFrame{}; }
 
 Rect PlayerLayer::videoRect() const {
     VideoFrame frame = currentFrame();
@@ -65,8 +63,9 @@ std::shared_ptr<Image> PlayerLayer::imageFromFrame(const VideoFrame& frame) {
         return nullptr;
     }
     auto* keepAlive = new std::shared_ptr<const std::vector<std::uint8_t>>(frame.buffer);
-    cairo_surface_set_user_data(surface, &frameBufferKey, keepAlive,
-                                [](void* data) { delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(data); });
+    cairo_surface_set_user_data(surface, &frameBufferKey, keepAlive, [](void* data) {
+        delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(data);
+    });
     auto image = Image::fromSurface(surface, 1);
     cairo_surface_destroy(surface);
     return image;

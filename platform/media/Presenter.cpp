@@ -138,12 +138,14 @@ double Presenter::step() {
     };
 
     if (!started_) {
-        const bool arrived = video ? pictures.front(serial) || pictures.drained(serial)
-                                   : sound.front(serial) || sound.drained(serial);
+        const bool arrived =
+            video ? pictures.front(serial) || pictures.drained(serial) : sound.front(serial) || sound.drained(serial);
         if (!arrived) {
             lock.unlock();
-            if (video) pictures.waitForEntry(serial, kMaxWait);
-            else sound.waitForEntry(serial, kMaxWait);
+            if (video)
+                pictures.waitForEntry(serial, kMaxWait);
+            else
+                sound.waitForEntry(serial, kMaxWait);
             return 0;
         }
         // The first picture shows at once, paused or not, as a still of where playback is.

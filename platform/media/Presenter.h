@@ -90,8 +90,8 @@ private:
 
     std::optional<AudioChunk> playing_;  // the chunk the device is playing
     std::size_t playingOffset_ = 0;      // frames of it already played
-    AudioOutput* const output_;           // null without a device
-    Semaphore loopEnded_;  // the presenting loop signals as it returns
+    AudioOutput* const output_;          // null without a device
+    Semaphore loopEnded_;                // the presenting loop signals as it returns
 };
 
 }  // namespace platform

@@ -157,8 +157,10 @@ void QueuePlayer::finishPendingSeek(bool finished) {
     if (!completion) return;
     // A seek cut short is told on a later turn: its completion may release this player,
     // and the operation that cut it short is still running on it.
-    if (finished) completion(true);
-    else RunLoop::main().post([completion] { completion(false); });
+    if (finished)
+        completion(true);
+    else
+        RunLoop::main().post([completion] { completion(false); });
 }
 
 void QueuePlayer::itemEnded(std::uint64_t generation) {
@@ -173,7 +175,7 @@ void QueuePlayer::itemEnded(std::uint64_t generation) {
 }
 
 QueuePlayer::TimeObserverToken QueuePlayer::addPeriodicTimeObserver(MediaTime interval,
-                                                                     std::function<void(MediaTime)> block) {
+                                                                    std::function<void(MediaTime)> block) {
     const double seconds = interval.seconds();
     if (!block || !(seconds > 0)) return 0;
     TimeObserverToken token = nextToken_++;

@@ -89,7 +89,7 @@ private:
     std::vector<std::shared_ptr<PlayerItem>> items_;  // main thread; the front is current
     std::shared_ptr<PlayerItem> presentedItem_;       // main thread; the item the presenter shows
     std::shared_ptr<FrameSink> videoOutput_;
-    std::unique_ptr<Presenter> presenter_;            // owned; its thread reports through posts
+    std::unique_ptr<Presenter> presenter_;             // owned; its thread reports through posts
     float rate_ = 0;                                   // main thread; the asked-for rate
     bool closedCaptionDisplayEnabled_ = false;         // main thread
     bool stalled_ = false;                             // main thread, from the presenter
@@ -98,7 +98,7 @@ private:
     std::function<void(bool)> pendingSeekCompletion_;  // main thread
     std::vector<TimeObserver> timeObservers_;          // main thread
     TimeObserverToken nextToken_ = 1;
-    std::shared_ptr<std::atomic<bool>> tickPending_;   // presenting thread sets, main clears
+    std::shared_ptr<std::atomic<bool>> tickPending_;  // presenting thread sets, main clears
     Subscription outputLoss_;
 };
 

@@ -13,8 +13,7 @@ namespace platform {
 
 struct SyntheticPattern {
     // The NV12 planes of frame `index` (width and height even).
-    static std::vector<std::uint8_t> frame(int width, int height, std::int64_t index, bool fullRange,
-                                           int variant = 0);
+    static std::vector<std::uint8_t> frame(int width, int height, std::int64_t index, bool fullRange, int variant = 0);
     // `count` mono samples of a sine at `frequency` Hz, starting at sample `first`.
     static std::vector<std::int16_t> tone(int sampleRate, double frequency, std::int64_t first, int count);
 };

@@ -51,7 +51,8 @@ std::vector<std::filesystem::path> V4l2Camera::devicePaths() {
         if (fd < 0) continue;
         v4l2_capability capability{};
         if (control(fd, VIDIOC_QUERYCAP, &capability) == 0) {
-            auto caps = capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
+            auto caps =
+                capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
             if ((caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING)) paths.push_back(entry.path());
         }
         ::close(fd);
@@ -63,8 +64,7 @@ std::vector<std::filesystem::path> V4l2Camera::devicePaths() {
 V4l2Camera::V4l2Camera(std::filesystem::path path, CaptureDevicePosition position, CameraCapabilities capabilities)
     : CaptureDevice(path.string(), position, capabilities), path_(std::move(path)) {}
 
-Result<void> V4l2Camera::startCapture(int width, int height, CapturePixelFormat, int frameRate,
-                                      FrameHandler handler) {
+Result<void> V4l2Camera::startCapture(int width, int height, CapturePixelFormat, int frameRate, FrameHandler handler) {
     stopCapture();
     fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return Error::posix("open " + path_.string());

@@ -66,8 +66,8 @@ private:
 }  // namespace
 
 int streamRotation(const AVStream* stream) {
-    const auto* matrix = reinterpret_cast<const std::int32_t*>(
-        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    const auto* matrix =
+        reinterpret_cast<const std::int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     if (!matrix) return 0;
     double counterClockwise = av_display_rotation_get(matrix);
     if (std::isnan(counterClockwise)) return 0;
@@ -115,9 +115,12 @@ void rotatePixels(const std::uint8_t* source, int width, int height, int degrees
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int tx = x, ty = y;
-            if (degrees == 90) tx = height - 1 - y, ty = x;
-            else if (degrees == 180) tx = width - 1 - x, ty = height - 1 - y;
-            else if (degrees == 270) tx = y, ty = width - 1 - x;
+            if (degrees == 90)
+                tx = height - 1 - y, ty = x;
+            else if (degrees == 180)
+                tx = width - 1 - x, ty = height - 1 - y;
+            else if (degrees == 270)
+                tx = y, ty = width - 1 - x;
             std::memcpy(target + ty * targetStride + tx * 4, from + y * width + x, 4);
         }
     }
@@ -128,8 +131,8 @@ void rotatePixels(const std::uint8_t* source, int width, int height, int degrees
 VideoFrame VideoDecoder::convert(const AVFrame* frame) {
     const int width = frame->width, height = frame->height;
     if (!scaler_) scaler_ = ScalerShelf::shared().take();
-    scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame->format), width,
-                                   height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame->format), width, height,
+                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return {};
     VideoFrame out;
     auto pixels = pool_->take(static_cast<std::size_t>(width) * height * 4);

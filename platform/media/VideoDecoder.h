@@ -25,8 +25,7 @@ public:
     // `timelineStart` (seconds) is subtracted from every time stamp, so the item starts at 0.
     // `threaded` decodes pictures larger than 720p on a few cores, at the price of a few
     // pictures of delay: right for playback of large movies, wrong for a single picture.
-    static Result<std::unique_ptr<VideoDecoder>> create(const AVStream* stream, double timelineStart,
-                                                        bool threaded);
+    static Result<std::unique_ptr<VideoDecoder>> create(const AVStream* stream, double timelineStart, bool threaded);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;

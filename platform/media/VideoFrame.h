@@ -15,8 +15,8 @@ namespace platform {
 struct VideoFrame {
     int width = 0;
     int height = 0;
-    int stride = 0;                 // bytes from one row to the next
-    double presentationTime = 0;    // seconds on the item's timeline
+    int stride = 0;               // bytes from one row to the next
+    double presentationTime = 0;  // seconds on the item's timeline
     std::shared_ptr<const std::vector<std::uint8_t>> buffer;
 
     bool empty() const { return !buffer || width <= 0 || height <= 0; }

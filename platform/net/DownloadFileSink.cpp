@@ -63,7 +63,8 @@ DownloadFileSink::~DownloadFileSink() { closeFile(); }
 
 HeaderList DownloadFileSink::requestHeaders() {
     closeFile();
-    logIfFailed(kLogArea, "cannot create the download folder", FileSystem::createDirectory(temporaryPath_.parent_path()));
+    logIfFailed(kLogArea, "cannot create the download folder",
+                FileSystem::createDirectory(temporaryPath_.parent_path()));
     offset_ = fileSize(temporaryPath_);
     written_ = 0;
     total_ = -1;
@@ -99,7 +100,8 @@ std::optional<ResponseSink::Verdict> DownloadFileSink::refusalOfLength(std::int6
 
 ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& headers) {
     const bool success = status == 200 || status == 206;
-    if (success && refusesWebPages_ && hasPrefix(lowercased(trimmed(headerValue(headers, "Content-Type"))), "text/html"))
+    if (success && refusesWebPages_ &&
+        hasPrefix(lowercased(trimmed(headerValue(headers, "Content-Type"))), "text/html"))
         return refuse("The server sent a web page instead of the file");
     if (status == 206) {
         ContentRange range = parseContentRange(headerValue(headers, "Content-Range"));
@@ -215,7 +217,8 @@ bool DownloadFileSink::finish() {
 }
 
 bool DownloadFileSink::moveIntoPlace() {
-    logIfFailed(kLogArea, "cannot create the download folder", FileSystem::createDirectory(destinationPath_.parent_path()));
+    logIfFailed(kLogArea, "cannot create the download folder",
+                FileSystem::createDirectory(destinationPath_.parent_path()));
     std::error_code ec;
     fs::rename(temporaryPath_, destinationPath_, ec);
     if (ec == std::errc::cross_device_link) {

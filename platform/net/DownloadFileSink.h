@@ -42,8 +42,8 @@ public:
         bool admits(std::int64_t total) const;
     };
 
-    DownloadFileSink(std::filesystem::path temporaryPath, std::filesystem::path destinationPath,
-                     ProgressReport report, ExpectedLength expected, bool refusesWebPages);
+    DownloadFileSink(std::filesystem::path temporaryPath, std::filesystem::path destinationPath, ProgressReport report,
+                     ExpectedLength expected, bool refusesWebPages);
     ~DownloadFileSink() override;
 
     HeaderList requestHeaders() override;
@@ -71,12 +71,12 @@ private:
     ProgressReport report_;
     ExpectedLength expected_;
     bool refusesWebPages_ = false;
-    bool refused_ = false;        // the answer was not the file: an UnusableAnswer failure
+    bool refused_ = false;  // the answer was not the file: an UnusableAnswer failure
     int fd_ = -1;
-    std::int64_t offset_ = 0;     // bytes held when the attempt began
-    std::int64_t written_ = 0;    // bytes written by this attempt
-    std::int64_t total_ = -1;     // the whole file's size, when the server told it
-    ResumeRecord record_;         // of the partial file this attempt continues
+    std::int64_t offset_ = 0;       // bytes held when the attempt began
+    std::int64_t written_ = 0;      // bytes written by this attempt
+    std::int64_t total_ = -1;       // the whole file's size, when the server told it
+    ResumeRecord record_;           // of the partial file this attempt continues
     bool alreadyComplete_ = false;  // a 416 confirmed we hold the whole file
     double lastReport_ = 0;
     std::string problem_;

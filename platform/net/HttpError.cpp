@@ -5,7 +5,7 @@ namespace platform {
 HttpError HttpError::make(HttpErrorKind kind, std::string reason) {
     HttpError error;
     error.kind = kind;
-    const char* description = kind == HttpErrorKind::TimedOut    ? kRequestTimedOutText
+    const char* description = kind == HttpErrorKind::TimedOut         ? kRequestTimedOutText
                               : kind == HttpErrorKind::Cancelled      ? kRequestCancelledText
                               : kind == HttpErrorKind::UnusableAnswer ? kUnusableAnswerText
                                                                       : kConnectionFailureText;

@@ -56,7 +56,9 @@ void HttpRequest::clearCallbacks() {
     failure_ = nullptr;
 }
 
-std::unique_ptr<ResponseSink> HttpRequest::makeSink() { return std::make_unique<MemoryResponseSink>(maximumResponseBytes_); }
+std::unique_ptr<ResponseSink> HttpRequest::makeSink() {
+    return std::make_unique<MemoryResponseSink>(maximumResponseBytes_);
+}
 
 void HttpRequest::attachToQueue(const std::shared_ptr<RequestQueue>& queue) {
     queue_ = queue;
@@ -158,8 +160,6 @@ void HttpRequest::stop() {
 
 std::string HttpRequest::responseCharset() const { return charsetOfContentType(responseHeader("Content-Type")); }
 
-std::optional<std::string> HttpRequest::responseString() const {
-    return decodeText(responseData_, responseCharset());
-}
+std::optional<std::string> HttpRequest::responseString() const { return decodeText(responseData_, responseCharset()); }
 
 }  // namespace platform

@@ -155,8 +155,8 @@ private:
     State state_ = State::Ready;
     bool silenced_ = false;  // cancel() ran: nothing may be delivered any more
     std::weak_ptr<RequestQueue> queue_;
-    std::shared_ptr<Transfer> transfer_;           // while running; used by the network thread
-    std::shared_ptr<HttpRequest> keepAlive_;       // self, while running
+    std::shared_ptr<Transfer> transfer_;      // while running; used by the network thread
+    std::shared_ptr<HttpRequest> keepAlive_;  // self, while running
     int responseStatus_ = 0;
     HeaderList responseHeaders_;
     Bytes responseData_;

@@ -23,7 +23,7 @@ private:
     bool tooLarge(std::int64_t bytes) const { return maximumBytes_ > 0 && bytes > std::int64_t(maximumBytes_); }
 
     const std::size_t maximumBytes_;
-    Bytes body_;               // network thread, as the flag
+    Bytes body_;  // network thread, as the flag
     bool refusedLarge_ = false;
 };
 

@@ -70,8 +70,7 @@ void NetworkThread::run() {
         collectFinished();
         expireIdle();
         activeCount_ = active_.size();
-        curl_multi_poll(multi_, nullptr, 0, active_.empty() ? kPollMillisecondsIdle : kPollMillisecondsBusy,
-                        nullptr);
+        curl_multi_poll(multi_, nullptr, 0, active_.empty() ? kPollMillisecondsIdle : kPollMillisecondsBusy, nullptr);
     }
 }
 

@@ -72,9 +72,12 @@ bool Reachability::startNotifier() {
     if (timer_) return true;
     lastStatus_ = currentReachabilityStatus();
     std::weak_ptr<Reachability> weak = weakFromThis<Reachability>();
-    timer_ = RunLoop::main().scheduleTimer(kPollInterval, true, [weak](Timer&) {
-        if (auto self = weak.lock()) self->check();
-    }, this);
+    timer_ = RunLoop::main().scheduleTimer(
+        kPollInterval, true,
+        [weak](Timer&) {
+            if (auto self = weak.lock()) self->check();
+        },
+        this);
     startedNotifiers().push_back(weak);
     return true;
 }

@@ -41,8 +41,8 @@ std::vector<std::shared_ptr<HttpRequest>> RequestQueue::operations() const {
 }
 
 int RequestQueue::runningCount() const {
-    return static_cast<int>(std::count_if(operations_.begin(), operations_.end(),
-                                          [](const auto& r) { return r->isExecuting(); }));
+    return static_cast<int>(
+        std::count_if(operations_.begin(), operations_.end(), [](const auto& r) { return r->isExecuting(); }));
 }
 
 void RequestQueue::operationEnded(const std::shared_ptr<HttpRequest>& request, bool report) {
@@ -50,7 +50,8 @@ void RequestQueue::operationEnded(const std::shared_ptr<HttpRequest>& request, b
     std::erase(operations_, request);
     if (report) {
         // A copy: the handler may replace itself.
-        HttpRequest::Callback handler = request->state() == HttpRequest::State::Finished ? finishHandler_ : failHandler_;
+        HttpRequest::Callback handler =
+            request->state() == HttpRequest::State::Finished ? finishHandler_ : failHandler_;
         if (handler) handler(request);
     }
     startWaiting();

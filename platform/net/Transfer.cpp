@@ -118,8 +118,7 @@ std::size_t Transfer::onBody(char* data, std::size_t size, std::size_t count, vo
     return size * count;
 }
 
-int Transfer::onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
-                         curl_off_t ulNow) {
+int Transfer::onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* t = static_cast<Transfer*>(self);
     if (dlNow != t->lastReceived_ || ulNow != t->lastSent_) {
         t->touch();

@@ -22,8 +22,8 @@ struct TransferSpec {
     bool post = false;
     Bytes body;  // sent when post
     HeaderList headers;
-    double timeoutSeconds = 10;  // longest wait without a byte moving
-    double deadlineSeconds = 0;  // longest an attempt may take in all; 0: no limit
+    double timeoutSeconds = 10;             // longest wait without a byte moving
+    double deadlineSeconds = 0;             // longest an attempt may take in all; 0: no limit
     std::size_t minimumBytesPerSecond = 0;  // the floor of the pace over minimumRateSeconds; 0: none
     int minimumRateSeconds = 0;
     int retriesOnTimeout = 0;
@@ -53,8 +53,7 @@ public:
 private:
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
-    static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
-                          curl_off_t ulNow);
+    static int onProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
     bool beginBody();
     Next conclude(std::optional<HttpError> error);
     void touch();

@@ -46,10 +46,10 @@ fs::path Analytics::eventsPath() { return analyticsFolder() / "events.jsonl"; }
 
 fs::path Analytics::previousEventsPath() { return analyticsFolder() / "events.1.jsonl"; }
 
-void Analytics::start(std::string appKey, int reportPolicy, std::string channelId,
-                      std::string appVersion, bool crashReports) {
-    settings_ = AnalyticsSettings{std::move(appKey), reportPolicy, std::move(channelId),
-                                  std::move(appVersion), crashReports};
+void Analytics::start(std::string appKey, int reportPolicy, std::string channelId, std::string appVersion,
+                      bool crashReports) {
+    settings_ =
+        AnalyticsSettings{std::move(appKey), reportPolicy, std::move(channelId), std::move(appVersion), crashReports};
     if (settings_->appKey.empty()) logWarning("analytics", "started without an app key");
     if (crashReports) CrashReporter::install(analyticsFolder() / "crashes.jsonl");
     Dictionary start{{"appVersion", settings_->appVersion},
@@ -59,9 +59,7 @@ void Analytics::start(std::string appKey, int reportPolicy, std::string channelI
     append({{"time", Clock::current().wallTime()}, {"start", std::move(start)}});
 }
 
-void Analytics::event(const std::string& name) {
-    append({{"time", Clock::current().wallTime()}, {"event", name}});
-}
+void Analytics::event(const std::string& name) { append({{"time", Clock::current().wallTime()}, {"event", name}}); }
 
 void Analytics::event(const std::string& name, const std::string& label) {
     append({{"time", Clock::current().wallTime()}, {"event", name}, {"label", label}});

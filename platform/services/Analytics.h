@@ -26,9 +26,7 @@ struct AnalyticsEvent {
     double time = 0;  // wall time, seconds since 1970
     std::string name;
     std::optional<std::string> label;  // absent for event(name)
-    bool operator==(const AnalyticsEvent& other) const {
-        return name == other.name && label == other.label;
-    }
+    bool operator==(const AnalyticsEvent& other) const { return name == other.name && label == other.label; }
 };
 
 struct AnalyticsSettings {
@@ -46,8 +44,7 @@ public:
     // The app key of the build's configuration.
     static std::string configuredAppKey();
 
-    void start(std::string appKey, int reportPolicy, std::string channelId,
-               std::string appVersion, bool crashReports);
+    void start(std::string appKey, int reportPolicy, std::string channelId, std::string appVersion, bool crashReports);
     bool isStarted() const { return settings_.has_value(); }
     const std::optional<AnalyticsSettings>& settings() const { return settings_; }
 
@@ -64,7 +61,7 @@ public:
 private:
     void append(const Dictionary& line);
 
-    std::optional<AnalyticsSettings> settings_;  // main thread
+    std::optional<AnalyticsSettings> settings_;   // main thread
     std::uintmax_t fileLimit_ = 8 * 1024 * 1024;  // main thread
 };
 

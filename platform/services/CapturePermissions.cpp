@@ -67,8 +67,7 @@ void CapturePermissions::decide(CaptureMedium medium, bool granted) {
     setStatus(medium, granted ? CaptureAuthorization::Authorized : CaptureAuthorization::Denied);
     std::vector<Answer> answers = std::move(waiting_[medium]);
     waiting_.erase(medium);
-    for (Answer& answer : answers)
-        RunLoop::main().post([answer = std::move(answer), granted] { answer(granted); });
+    for (Answer& answer : answers) RunLoop::main().post([answer = std::move(answer), granted] { answer(granted); });
 }
 
 void CapturePermissions::save() const {

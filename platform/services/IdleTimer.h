@@ -21,8 +21,8 @@ public:
     void setChangeHook(std::function<void(bool disabled)> hook) { hook_ = std::move(hook); }
 
 private:
-    bool disabled_ = false;                 // main thread
-    std::function<void(bool)> hook_;        // the backend's; main thread
+    bool disabled_ = false;           // main thread
+    std::function<void(bool)> hook_;  // the backend's; main thread
 };
 
 }  // namespace platform

@@ -37,9 +37,7 @@ std::shared_ptr<ImageDiskCache::Folder> ImageDiskCache::folderState(const std::f
 std::filesystem::path ImageDiskCache::defaultFolder() { return paths::caches() / "ImageCache"; }
 
 ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
-    : folder_(std::move(folder)),
-      readQueue_(DispatchQueue::serial("image-cache.read")),
-      shared_(folderState(folder_)) {
+    : folder_(std::move(folder)), readQueue_(DispatchQueue::serial("image-cache.read")), shared_(folderState(folder_)) {
     logIfFailed(kLogArea, "cannot create the folder", FileSystem::createDirectory(folder_));
 }
 
@@ -65,9 +63,8 @@ void writeFile(const std::filesystem::path& folder, const std::filesystem::path&
 }  // namespace
 
 void ImageDiskCache::storeData(Bytes data, const std::string& key) {
-    shared_->writeQueue->async([folder = folder_, path = pathForKey(key), data = std::move(data)] {
-        writeFile(folder, path, data);
-    });
+    shared_->writeQueue->async(
+        [folder = folder_, path = pathForKey(key), data = std::move(data)] { writeFile(folder, path, data); });
 }
 
 void ImageDiskCache::storeImage(std::shared_ptr<Image> image, std::optional<Bytes> data, const std::string& key,
@@ -79,8 +76,8 @@ void ImageDiskCache::storeImage(std::shared_ptr<Image> image, std::optional<Byte
         store = ++shared_->nextStore;
         shared_->pending[key] = {store, image};
     }
-    shared_->writeQueue->async([state = std::weak_ptr<Folder>(shared_), folder = folder_, path = pathForKey(key),
-                                key, store, image = std::move(image), data = std::move(data), encoding] {
+    shared_->writeQueue->async([state = std::weak_ptr<Folder>(shared_), folder = folder_, path = pathForKey(key), key,
+                                store, image = std::move(image), data = std::move(data), encoding] {
         const Bytes bytes = data ? *data : encoding == Encoding::Png ? image->pngData() : image->jpegData(1.0);
         if (!bytes.empty()) writeFile(folder, path, bytes);
         // The image stays in memory when the write failed; only this store's entry is dropped.

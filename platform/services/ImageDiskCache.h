@@ -68,9 +68,9 @@ private:
     struct Folder;
     static std::shared_ptr<Folder> folderState(const std::filesystem::path& folder);
 
-    std::filesystem::path folder_;                 // fixed at creation; read by every queue
-    std::shared_ptr<DispatchQueue> readQueue_;    // owned; reads and decoding
-    std::shared_ptr<Folder> shared_;              // the folder's write queue and pending images
+    std::filesystem::path folder_;              // fixed at creation; read by every queue
+    std::shared_ptr<DispatchQueue> readQueue_;  // owned; reads and decoding
+    std::shared_ptr<Folder> shared_;            // the folder's write queue and pending images
 };
 
 }  // namespace platform

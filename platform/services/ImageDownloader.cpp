@@ -96,7 +96,7 @@ void ImageDownloader::failed(const std::string& url, std::uint64_t generation, c
 }
 
 std::vector<ImageDownloader::Requester> ImageDownloader::takeRequesters(const std::string& url,
-                                                                         std::uint64_t generation) {
+                                                                        std::uint64_t generation) {
     Download* download = current(url, generation);
     if (!download) return {};
     std::vector<Requester> requesters = std::move(download->requesters);

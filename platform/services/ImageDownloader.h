@@ -79,10 +79,10 @@ private:
     Download* current(const std::string& url, std::uint64_t generation);
 
     // All main thread.
-    std::unordered_map<std::string, Download> downloads_;   // by address
+    std::unordered_map<std::string, Download> downloads_;  // by address
     std::unordered_map<ImageLoadId, std::string> urlOfRequester_;
-    std::shared_ptr<RequestQueue> queue_;           // owned; loads someone waits for
-    std::shared_ptr<RequestQueue> prefetchQueue_;   // owned; low priority
+    std::shared_ptr<RequestQueue> queue_;          // owned; loads someone waits for
+    std::shared_ptr<RequestQueue> prefetchQueue_;  // owned; low priority
     FinishedObserver finishedObserver_;
     double timeOutSeconds_ = kDefaultTimeOutSeconds;
     ImageLoadId nextId_ = 1;

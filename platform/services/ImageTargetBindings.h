@@ -50,10 +50,10 @@ private:
     const Slot* find(const Object* target, unsigned slot) const;
     void pruneGoneTargets();
 
-    RemoteImageLoader& loader_;    // owns this table
-    std::map<Key, Slot> slots_;    // main thread
+    RemoteImageLoader& loader_;  // owns this table
+    std::map<Key, Slot> slots_;  // main thread
     std::uint64_t nextGeneration_ = 1;
-    std::size_t pruneAt_ = 64;     // table size that triggers the next pruning
+    std::size_t pruneAt_ = 64;  // table size that triggers the next pruning
 };
 
 }  // namespace platform

@@ -58,7 +58,8 @@ LocalMessageChannel::SendResult LaunchOptions::handToRunningInstance(const std::
     if (url) parts.emplace_back(kLocalMessageUrl, Value(*url));
     if (remoteNotification) parts.emplace_back(kLocalMessagePush, Value(*remoteNotification));
     if (localNotification) parts.emplace_back(kLocalMessageLocalNotification, Value(localNotification->userInfo));
-    if (parts.empty()) return LocalMessageChannel::isInstanceRunning(socketPath) ? SendResult::Delivered : SendResult::NoInstance;
+    if (parts.empty())
+        return LocalMessageChannel::isInstanceRunning(socketPath) ? SendResult::Delivered : SendResult::NoInstance;
     for (const auto& [kind, body] : parts)
         if (SendResult result = LocalMessageChannel::send(socketPath, kind, body); result != SendResult::Delivered)
             return result;

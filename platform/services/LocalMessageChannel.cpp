@@ -214,7 +214,8 @@ void LocalMessageChannel::serve(int connection) {
         return;
     }
     bool tooLong = false;
-    auto message = readLine(connection, options_.maxMessageBytes, secondsNow() + options_.readTimeout, wakeFd_, &tooLong);
+    auto message =
+        readLine(connection, options_.maxMessageBytes, secondsNow() + options_.readTimeout, wakeFd_, &tooLong);
     std::string answer;
     if (tooLong) {
         logWarning(kArea, "rejected a message over the size limit");

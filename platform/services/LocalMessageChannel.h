@@ -75,15 +75,14 @@ public:
     // Client side, for a second process (`tavo --push JSON`): hands a message to the app
     // listening at the path.
     static SendResult send(std::string_view kind, const Value& body);
-    static SendResult send(const std::filesystem::path& socketPath, std::string_view kind,
-                           const Value& body, double timeoutSeconds = 2.0);
+    static SendResult send(const std::filesystem::path& socketPath, std::string_view kind, const Value& body,
+                           double timeoutSeconds = 2.0);
     // True when an app listens at the path (it sees an empty connection and ignores it).
     static bool isInstanceRunning(const std::filesystem::path& socketPath);
     // Sends raw bytes as one message and returns the app's answer line; nothing when no
     // app listens or it closed without an answer.
-    static std::optional<std::string> exchange(const std::filesystem::path& socketPath,
-                                               std::string_view bytes, double timeoutSeconds,
-                                               bool* connected = nullptr);
+    static std::optional<std::string> exchange(const std::filesystem::path& socketPath, std::string_view bytes,
+                                               double timeoutSeconds, bool* connected = nullptr);
 
 private:
     void listenLoop();
@@ -93,12 +92,12 @@ private:
     void releaseLock();
     bool hasHandler(const std::string& kind);
 
-    Options options_;                      // set by listen() before the thread starts
-    int listenFd_ = -1;                    // owned; used by the listener thread
-    int wakeFd_ = -1;                      // owned; written by close() to end the listener
-    int lockFd_ = -1;                      // owned; its lock marks the path as ours
-    std::thread listener_;                 // owned; joined by close()
-    std::mutex handlersMutex_;             // handlers_: set on the main thread, looked up by the listener
+    Options options_;           // set by listen() before the thread starts
+    int listenFd_ = -1;         // owned; used by the listener thread
+    int wakeFd_ = -1;           // owned; written by close() to end the listener
+    int lockFd_ = -1;           // owned; its lock marks the path as ours
+    std::thread listener_;      // owned; joined by close()
+    std::mutex handlersMutex_;  // handlers_: set on the main thread, looked up by the listener
     std::map<std::string, Handler> handlers_;
 };
 

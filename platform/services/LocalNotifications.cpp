@@ -109,7 +109,8 @@ std::optional<LocalNotification> LocalNotifications::takeLaunchNotification() {
 void LocalNotifications::arm(const Entry& entry) {
     double delay = std::max(0.0, entry.notification.fireDate.timeIntervalSince1970 - Clock::current().wallTime());
     // The destructor cancels every call aimed at `this`, so the raw pointer never dangles.
-    RunLoop::main().after(delay, [this, id = entry.id] { fire(id); }, this);
+    RunLoop::main().after(
+        delay, [this, id = entry.id] { fire(id); }, this);
 }
 
 void LocalNotifications::fire(std::uint64_t id) {

@@ -72,12 +72,12 @@ private:
     void deliver(const LocalNotification& notification);
     void save() const;
 
-    std::vector<Entry> pending_;                    // scheduled, in scheduling order; main thread
-    std::vector<LocalNotification> dueAtLaunch_;    // fell due while not running; main thread
-    std::vector<LocalNotification> shown_;          // shown in the background, unopened; main thread
-    bool foreground_ = true;                        // main thread
-    std::uint64_t nextId_ = 1;                      // main thread
-    DeliveryHandler deliveryHandler_;               // main thread
+    std::vector<Entry> pending_;                  // scheduled, in scheduling order; main thread
+    std::vector<LocalNotification> dueAtLaunch_;  // fell due while not running; main thread
+    std::vector<LocalNotification> shown_;        // shown in the background, unopened; main thread
+    bool foreground_ = true;                      // main thread
+    std::uint64_t nextId_ = 1;                    // main thread
+    DeliveryHandler deliveryHandler_;             // main thread
 };
 
 }  // namespace platform

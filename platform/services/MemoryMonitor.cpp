@@ -16,7 +16,8 @@ void MemoryMonitor::start(Options options) {
     options_ = std::move(options);
     low_ = false;
     // stop() (and so the destructor) invalidates the timer, so `this` never dangles.
-    timer_ = RunLoop::main().scheduleTimer(options_.interval, true, [this](Timer&) { check(); }, this);
+    timer_ = RunLoop::main().scheduleTimer(
+        options_.interval, true, [this](Timer&) { check(); }, this);
 }
 
 void MemoryMonitor::start() { start(Options{}); }

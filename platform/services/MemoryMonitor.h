@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<MemoryMonitor> sharedInstance();
 
     struct Options {
-        double interval = 5.0;                               // seconds between checks
+        double interval = 5.0;                                // seconds between checks
         std::uint64_t thresholdBytes = 128ull * 1024 * 1024;  // warn below this
     };
 

@@ -20,7 +20,8 @@ void MicroblogSdk::authorize(const std::string& redirectUri, const std::string& 
 
 bool MicroblogSdk::sendMessage(const std::string& text, const Bytes& imageData) const {
     if (!isAppInstalled()) return false;
-    return OutsideServiceStandIn::handToApp(kMicroblogService, Dictionary{{"text", text}, {"imageBytes", imageData.size()}},
+    return OutsideServiceStandIn::handToApp(kMicroblogService,
+                                            Dictionary{{"text", text}, {"imageBytes", imageData.size()}},
                                             sendReturnUrl(), "status", "com.sina.weibo");
 }
 

@@ -78,8 +78,10 @@ void MotionManager::deliver() {
         error = reading.error();
     }
     auto run = [handler = handler_, data, error] { handler(data, error); };
-    if (queue_) queue_->async(run);
-    else run();
+    if (queue_)
+        queue_->async(run);
+    else
+        run();
 }
 
 }  // namespace platform

@@ -30,11 +30,11 @@ int MoxtelShareComponent::sendMessage(const Message& message, int target) {
     if (checkMessage(message, target) != kCheckPassed) return kThumbnailTooLarge;
     auto written = OutsideServiceStandIn::writeToOutbox(
         kMoxtelShareService, Dictionary{{"kind", message.kind == Kind::Video ? "video" : "imageText"},
-                             {"target", target},
-                             {"title", message.title},
-                             {"description", message.description},
-                             {"url", message.url},
-                             {"thumbnailBytes", message.thumbnail.size()}});
+                                        {"target", target},
+                                        {"title", message.title},
+                                        {"description", message.description},
+                                        {"url", message.url},
+                                        {"thumbnailBytes", message.thumbnail.size()}});
     if (!written) return kSendFailed;
     return OutsideServiceStandIn::configuredShareResult(kMoxtelShareService).intValue();
 }

@@ -87,7 +87,8 @@ bool PhotoLibrary::isVideoCompatibleWithSavedPhotosAlbum(const fs::path& movie) 
 
 void PhotoLibrary::writeVideoToSavedPhotosAlbum(const fs::path& movie, Completion completion) {
     if (!isVideoCompatibleWithSavedPhotosAlbum(movie))
-        return answerLater(completion, Error{"photos", 3, "not a movie the library takes: " + movie.filename().string()});
+        return answerLater(completion,
+                           Error{"photos", 3, "not a movie the library takes: " + movie.filename().string()});
     save(movie, std::move(completion));
 }
 

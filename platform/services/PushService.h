@@ -56,10 +56,10 @@ public:
     static std::string tokenDescription(const Bytes& token);
 
 private:
-    int types_ = 0;                             // main thread
-    std::optional<Bytes> token_;                // cache of the stored token; main thread
-    RegistrationHandler registrationHandler_;   // main thread
-    PayloadHandler receiveHandler_;             // main thread
+    int types_ = 0;                            // main thread
+    std::optional<Bytes> token_;               // cache of the stored token; main thread
+    RegistrationHandler registrationHandler_;  // main thread
+    PayloadHandler receiveHandler_;            // main thread
 };
 
 }  // namespace platform

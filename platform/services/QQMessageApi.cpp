@@ -14,7 +14,8 @@ int QQMessageApi::sendMessage(const Dictionary& item) const {
     Dictionary message;
     for (const char* key : {"kind", "url", "title", "description", "previewImageUrl"})
         message.set(key, item.get(key).stringValue());
-    return OutsideServiceStandIn::handToApp(kQQMessageService, std::move(message), returnUrl(), "result", "com.tencent.mqq")
+    return OutsideServiceStandIn::handToApp(kQQMessageService, std::move(message), returnUrl(), "result",
+                                            "com.tencent.mqq")
                ? kSent
                : kSendFailed;
 }

@@ -47,7 +47,8 @@ ImageLoadId RemoteImageLoader::load(const std::string& url, ImageDownloader::Pri
                                     ImageLoadCompletion completion) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!isFetchableImageUrl(url)) {
-        completion(ImageLoadResult{nullptr, imageLoadError(ImageLoadErrorCode::UnsupportedUrl, "not an http or https address"),
+        completion(ImageLoadResult{nullptr,
+                                   imageLoadError(ImageLoadErrorCode::UnsupportedUrl, "not an http or https address"),
                                    ImageCacheType::None, url});
         return 0;
     }
@@ -82,7 +83,8 @@ void RemoteImageLoader::diskAnswered(ImageLoadId id, const std::shared_ptr<Image
     found->second.downloadId = downloader_->download(
         url, found->second.priority,
         [weak, id, url](const std::shared_ptr<Image>& downloaded) {
-            if (auto self = weak.lock()) self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
+            if (auto self = weak.lock())
+                self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
         },
         [weak, id, url](const Error& error) {
             if (auto self = weak.lock()) self->finish(id, ImageLoadResult{nullptr, error, ImageCacheType::None, url});

@@ -58,7 +58,9 @@ public:
     void clearMemory() { memoryCache_.removeAll(); }
     void clearDisk(std::function<void()> done = {}) { diskCache_.clear(std::move(done)); }
     std::uint64_t diskSize() const { return diskCache_.size(); }
-    void calculateDiskSize(std::function<void(std::uint64_t bytes)> done) const { diskCache_.calculateSize(std::move(done)); }
+    void calculateDiskSize(std::function<void(std::uint64_t bytes)> done) const {
+        diskCache_.calculateSize(std::move(done));
+    }
 
     ImageMemoryCache& memoryCache() { return memoryCache_; }
     ImageDiskCache& diskCache() { return diskCache_; }

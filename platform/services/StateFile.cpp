@@ -26,8 +26,9 @@ std::optional<Value> StateFile::read() const {
 bool StateFile::write(const Value& value) const {
     // Some of these states are private (the device token): only the user reads them.
     auto written = FileSystem::replaceAtomically(path_, json::write(value), 0600);
-    if (!written) logError("services", "cannot write state file " + path_.filename().string() + ": " +
-                                           written.error().description());
+    if (!written)
+        logError("services",
+                 "cannot write state file " + path_.filename().string() + ": " + written.error().description());
     return written.ok();
 }
 

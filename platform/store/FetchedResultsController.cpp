@@ -49,8 +49,9 @@ Result<std::vector<FetchedResultsSection>> FetchedResultsController::sectioned(
     const EntityDescription* entity = context_->model().entity(request_.entityName);
     std::optional<std::size_t> key = entity ? entity->indexOf(sectionNameKeyPath_) : std::nullopt;
     if (!key || request_.sortDescriptors.empty() || request_.sortDescriptors.front().key != sectionNameKeyPath_)
-        return storeError(StoreErrorCode::InvalidFetch,
-                          "sections by \"" + sectionNameKeyPath_ + "\" need it as the entity's attribute and the first sort key");
+        return storeError(
+            StoreErrorCode::InvalidFetch,
+            "sections by \"" + sectionNameKeyPath_ + "\" need it as the entity's attribute and the first sort key");
     for (auto& object : objects) {
         std::string name = sectionName(object->valueAt(*key));
         if (sections.empty() || sections.back().name != name) sections.push_back(FetchedResultsSection{name, {}});
@@ -134,9 +135,12 @@ void FetchedResultsController::contextDidChange(const StoreChanges& changes) {
             // A row that changed section moves even when its new path reads like the old
             // one: the section it left may be gone and another stand at its index.
             const bool changedSection = oldSections[old->second.section].name != sections_[newPath.section].name;
-            if (!updated->second) updates.push_back(change);
-            else if (old->second != newPath || changedSection) moves.push_back(change);
-            else reordered.push_back(change);
+            if (!updated->second)
+                updates.push_back(change);
+            else if (old->second != newPath || changedSection)
+                moves.push_back(change);
+            else
+                reordered.push_back(change);
         }
     }
 
@@ -205,8 +209,7 @@ void FetchedResultsController::contextDidChange(const StoreChanges& changes) {
         delegate->didChangeObject(*this, d.object, d.oldPath, FetchedResultsChangeType::Delete, std::nullopt);
     for (auto i = sectionDeletes.rbegin(); i != sectionDeletes.rend(); ++i)
         delegate->didChangeSection(*this, oldSections[*i], *i, FetchedResultsChangeType::Delete);
-    for (auto i : sectionInserts)
-        delegate->didChangeSection(*this, sections_[i], i, FetchedResultsChangeType::Insert);
+    for (auto i : sectionInserts) delegate->didChangeSection(*this, sections_[i], i, FetchedResultsChangeType::Insert);
     for (const auto& n : inserts)
         delegate->didChangeObject(*this, n.object, std::nullopt, FetchedResultsChangeType::Insert, n.newPath);
     for (const auto& m : moves)

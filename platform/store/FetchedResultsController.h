@@ -52,13 +52,11 @@ public:
     virtual void controllerWillChangeContent(FetchedResultsController& controller) {}
     // `indexPath` is the old position (delete, move, update), `newIndexPath` the new one
     // (insert, move, update).
-    virtual void didChangeObject(FetchedResultsController& controller,
-                                 const std::shared_ptr<StoreObject>& object,
+    virtual void didChangeObject(FetchedResultsController& controller, const std::shared_ptr<StoreObject>& object,
                                  std::optional<IndexPath> indexPath, FetchedResultsChangeType type,
                                  std::optional<IndexPath> newIndexPath) {}
-    virtual void didChangeSection(FetchedResultsController& controller,
-                                  const FetchedResultsSection& section, std::size_t sectionIndex,
-                                  FetchedResultsChangeType type) {}
+    virtual void didChangeSection(FetchedResultsController& controller, const FetchedResultsSection& section,
+                                  std::size_t sectionIndex, FetchedResultsChangeType type) {}
     virtual void controllerDidChangeContent(FetchedResultsController& controller) {}
 };
 
@@ -99,7 +97,7 @@ private:
     std::vector<std::shared_ptr<StoreObject>> fetchedObjects_;
     std::vector<FetchedResultsSection> sections_;
     std::weak_ptr<FetchedResultsControllerDelegate> delegate_;  // the list on screen
-    Subscription saves_;  // the context's save observation, from performFetch on
+    Subscription saves_;                                        // the context's save observation, from performFetch on
 };
 
 }  // namespace platform

@@ -19,11 +19,11 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string_view columnType(AttributeType type) {
     switch (type) {
-    case AttributeType::Text: return "TEXT";
-    case AttributeType::Real:
-    case AttributeType::Date: return "REAL";
-    case AttributeType::Data: return "BLOB";
-    default: return "INTEGER";
+        case AttributeType::Text: return "TEXT";
+        case AttributeType::Real:
+        case AttributeType::Date: return "REAL";
+        case AttributeType::Data: return "BLOB";
+        default: return "INTEGER";
     }
 }
 
@@ -80,8 +80,8 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::add(std::shared_ptr<co
     return store;
 }
 
-Result<std::shared_ptr<PersistentStore>> PersistentStore::openOrReplace(
-    std::shared_ptr<const StoreModel> model, const std::filesystem::path& folder) {
+Result<std::shared_ptr<PersistentStore>> PersistentStore::openOrReplace(std::shared_ptr<const StoreModel> model,
+                                                                        const std::filesystem::path& folder) {
     if (auto made = FileSystem::createDirectory(folder); !made)
         return storeError(StoreErrorCode::Storage, "cannot create the store folder: " + made.error().message);
     auto file = fileFor(*model, folder);
@@ -94,13 +94,12 @@ Result<std::shared_ptr<PersistentStore>> PersistentStore::openOrReplace(
     if (!replaceable) return store;
     auto aside = setFileAside(file);
     if (!aside) return aside.error();
-    logError("store", error.message + "; moved it aside to " + aside->filename().string() +
-                          " and started an empty store");
+    logError("store",
+             error.message + "; moved it aside to " + aside->filename().string() + " and started an empty store");
     return add(model, file);
 }
 
-PersistentStore::PersistentStore(std::shared_ptr<const StoreModel> model,
-                                 std::unique_ptr<SqliteDatabase> database)
+PersistentStore::PersistentStore(std::shared_ptr<const StoreModel> model, std::unique_ptr<SqliteDatabase> database)
     : model_(std::move(model)), database_(std::move(database)) {
     for (const auto& entity : model_->entities()) {
         EntityStatements s;
@@ -147,13 +146,11 @@ Result<void> PersistentStore::prepareFile() {
         if (!metadata) return fileError(metadata.error(), file);
         Dictionary values;
         for (const auto& row : metadata.value()) values.set(row.get("key").text(), row.get("value"));
-        if (values.get("model").text() != model_->name() ||
-            values.get("version_hash").text() != model_->versionHash())
-            return storeError(StoreErrorCode::IncompatibleModel,
-                              file.filename().string() + " was written by model \"" +
-                                  values.get("model").text() + "\" version " +
-                                  values.get("version_hash").text() + ", not by this version " +
-                                  model_->versionHash());
+        if (values.get("model").text() != model_->name() || values.get("version_hash").text() != model_->versionHash())
+            return storeError(StoreErrorCode::IncompatibleModel, file.filename().string() + " was written by model \"" +
+                                                                     values.get("model").text() + "\" version " +
+                                                                     values.get("version_hash").text() +
+                                                                     ", not by this version " + model_->versionHash());
     } else if (!tables.value().empty()) {
         return storeError(StoreErrorCode::IncompatibleModel,
                           file.filename().string() + " was not written by an object store");
@@ -170,8 +167,8 @@ Result<void> PersistentStore::createSchema() {
             !created)
             return created;
         for (const auto& entity : model_->entities()) {
-            std::string sql = "CREATE TABLE " + quoted(entity.name()) + " (" + quoted(kIdColumn) +
-                              " INTEGER PRIMARY KEY";
+            std::string sql =
+                "CREATE TABLE " + quoted(entity.name()) + " (" + quoted(kIdColumn) + " INTEGER PRIMARY KEY";
             for (const auto& attribute : entity.attributes())
                 sql += ", " + quoted(attribute.name) + " " + std::string(columnType(attribute.type));
             sql += ")";
@@ -190,8 +187,7 @@ Result<std::int64_t> PersistentStore::insertRow(std::size_t entityIndex, const s
     return database_->lastInsertRowId();
 }
 
-Result<void> PersistentStore::updateRow(std::size_t entityIndex, std::int64_t id,
-                                        const std::vector<Value>& values) {
+Result<void> PersistentStore::updateRow(std::size_t entityIndex, std::int64_t id, const std::vector<Value>& values) {
     Array bound = values;
     bound.push_back(Value(static_cast<long long>(id)));
     return database_->execute(statements_[entityIndex].update, bound);
@@ -201,8 +197,8 @@ Result<void> PersistentStore::deleteRow(std::size_t entityIndex, std::int64_t id
     return database_->execute(statements_[entityIndex].remove, {Value(static_cast<long long>(id))});
 }
 
-Result<void> PersistentStore::selectRows(std::size_t entityIndex, const FetchRequest& request,
-                                         bool ignoreWindow, const RowHandler& row) {
+Result<void> PersistentStore::selectRows(std::size_t entityIndex, const FetchRequest& request, bool ignoreWindow,
+                                         const RowHandler& row) {
     const EntityDescription& entity = model_->entities()[entityIndex];
     std::string sql = statements_[entityIndex].select;
     Array values;

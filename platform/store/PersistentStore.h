@@ -41,8 +41,8 @@ public:
     // "<name>.corrupt-<timestamp>"; the new path.
     static Result<std::filesystem::path> setFileAside(const std::filesystem::path& file);
     // The store "<model name>.sqlite" in `folder` (created when missing).
-    static Result<std::shared_ptr<PersistentStore>> openOrReplace(
-        std::shared_ptr<const StoreModel> model, const std::filesystem::path& folder);
+    static Result<std::shared_ptr<PersistentStore>> openOrReplace(std::shared_ptr<const StoreModel> model,
+                                                                  const std::filesystem::path& folder);
     static std::filesystem::path fileFor(const StoreModel& model, const std::filesystem::path& folder);
 
     PersistentStore(const PersistentStore&) = delete;  // owns the connection
@@ -62,9 +62,7 @@ public:
     Result<void> selectRows(std::size_t entityIndex, const FetchRequest& request, bool ignoreWindow,
                             const RowHandler& row);
     Result<std::size_t> countRows(std::size_t entityIndex, const Predicate& predicate);
-    Result<void> transaction(const std::function<Result<void>()>& body) {
-        return database_->transaction(body);
-    }
+    Result<void> transaction(const std::function<Result<void>()>& body) { return database_->transaction(body); }
 
 private:
     struct EntityStatements {
@@ -75,8 +73,8 @@ private:
     Result<void> createSchema();
 
     std::shared_ptr<const StoreModel> model_;
-    std::unique_ptr<SqliteDatabase> database_;      // owned; main thread
-    std::vector<EntityStatements> statements_;      // by entity index, built from the model
+    std::unique_ptr<SqliteDatabase> database_;  // owned; main thread
+    std::vector<EntityStatements> statements_;  // by entity index, built from the model
 };
 
 }  // namespace platform

@@ -11,8 +11,8 @@ struct Predicate::Node {
     Kind kind = Kind::True;
     std::string attribute;
     Operator op = Operator::Equal;
-    Value value;  // the compared value, or the contained text
-    Array values; // the list of In
+    Value value;   // the compared value, or the contained text
+    Array values;  // the list of In
     std::shared_ptr<const Node> left, right;
 };
 
@@ -24,24 +24,24 @@ std::shared_ptr<const Node> makeNode(Node node) { return std::make_shared<const 
 
 const char* sqlOperator(Predicate::Operator op) {
     switch (op) {
-    case Predicate::Operator::Equal: return " = ";
-    case Predicate::Operator::NotEqual: return " <> ";
-    case Predicate::Operator::Less: return " < ";
-    case Predicate::Operator::LessOrEqual: return " <= ";
-    case Predicate::Operator::Greater: return " > ";
-    case Predicate::Operator::GreaterOrEqual: return " >= ";
+        case Predicate::Operator::Equal: return " = ";
+        case Predicate::Operator::NotEqual: return " <> ";
+        case Predicate::Operator::Less: return " < ";
+        case Predicate::Operator::LessOrEqual: return " <= ";
+        case Predicate::Operator::Greater: return " > ";
+        case Predicate::Operator::GreaterOrEqual: return " >= ";
     }
     return " = ";
 }
 
 bool holds(Predicate::Operator op, int order) {
     switch (op) {
-    case Predicate::Operator::Equal: return order == 0;
-    case Predicate::Operator::NotEqual: return order != 0;
-    case Predicate::Operator::Less: return order < 0;
-    case Predicate::Operator::LessOrEqual: return order <= 0;
-    case Predicate::Operator::Greater: return order > 0;
-    case Predicate::Operator::GreaterOrEqual: return order >= 0;
+        case Predicate::Operator::Equal: return order == 0;
+        case Predicate::Operator::NotEqual: return order != 0;
+        case Predicate::Operator::Less: return order < 0;
+        case Predicate::Operator::LessOrEqual: return order <= 0;
+        case Predicate::Operator::Greater: return order > 0;
+        case Predicate::Operator::GreaterOrEqual: return order >= 0;
     }
     return false;
 }
@@ -58,8 +58,8 @@ std::optional<std::size_t> resolve(const EntityDescription& entity, const std::s
 // The value a comparison uses: the attribute's type, except that a real compared with an
 // integer attribute stays real (`vtype >= 2.5` must not become `vtype >= 2`).
 Value operand(AttributeType type, const Value& value) {
-    bool integer = type == AttributeType::Integer16 || type == AttributeType::Integer32 ||
-                   type == AttributeType::Integer64;
+    bool integer =
+        type == AttributeType::Integer16 || type == AttributeType::Integer32 || type == AttributeType::Integer64;
     if (integer && value.isReal()) return value;
     return attributeValue(type, value);
 }
@@ -70,24 +70,21 @@ void appendNode(const Node& node, const EntityDescription& entity, std::string& 
                 std::optional<Error>& failure) {
     using Kind = Node::Kind;
     switch (node.kind) {
-    case Kind::True:
-        sql += "1";
-        return;
-    case Kind::And:
-    case Kind::Or:
-        sql += "(";
-        appendNode(*node.left, entity, sql, values, failure);
-        sql += node.kind == Kind::And ? " AND " : " OR ";
-        appendNode(*node.right, entity, sql, values, failure);
-        sql += ")";
-        return;
-    case Kind::Not:
-        sql += "(NOT ";
-        appendNode(*node.left, entity, sql, values, failure);
-        sql += ")";
-        return;
-    default:
-        break;
+        case Kind::True: sql += "1"; return;
+        case Kind::And:
+        case Kind::Or:
+            sql += "(";
+            appendNode(*node.left, entity, sql, values, failure);
+            sql += node.kind == Kind::And ? " AND " : " OR ";
+            appendNode(*node.right, entity, sql, values, failure);
+            sql += ")";
+            return;
+        case Kind::Not:
+            sql += "(NOT ";
+            appendNode(*node.left, entity, sql, values, failure);
+            sql += ")";
+            return;
+        default: break;
     }
     auto index = resolve(entity, node.attribute, failure);
     if (!index) {
@@ -97,107 +94,100 @@ void appendNode(const Node& node, const EntityDescription& entity, std::string& 
     AttributeType type = entity.attribute(*index).type;
     std::string column = quotedName(node.attribute);
     switch (node.kind) {
-    case Kind::Compare: {
-        Value value = operand(type, node.value);
-        // Equality with nothing means absence, as the platform's predicates read it.
-        if (value.isNil() && node.op == Predicate::Operator::Equal) {
-            sql += "(" + column + " IS NULL)";
-        } else if (value.isNil() && node.op == Predicate::Operator::NotEqual) {
-            sql += "(" + column + " IS NOT NULL)";
-        } else {
-            sql += "(" + column + sqlOperator(node.op) + "?)";
-            values.push_back(std::move(value));
-        }
-        return;
-    }
-    case Kind::In: {
-        if (node.values.empty()) {
-            sql += "0";
+        case Kind::Compare: {
+            Value value = operand(type, node.value);
+            // Equality with nothing means absence, as the platform's predicates read it.
+            if (value.isNil() && node.op == Predicate::Operator::Equal) {
+                sql += "(" + column + " IS NULL)";
+            } else if (value.isNil() && node.op == Predicate::Operator::NotEqual) {
+                sql += "(" + column + " IS NOT NULL)";
+            } else {
+                sql += "(" + column + sqlOperator(node.op) + "?)";
+                values.push_back(std::move(value));
+            }
             return;
         }
-        sql += "(" + column + " IN (";
-        for (std::size_t i = 0; i < node.values.size(); ++i) {
-            sql += i ? ", ?" : "?";
-            values.push_back(operand(type, node.values[i]));
+        case Kind::In: {
+            if (node.values.empty()) {
+                sql += "0";
+                return;
+            }
+            sql += "(" + column + " IN (";
+            for (std::size_t i = 0; i < node.values.size(); ++i) {
+                sql += i ? ", ?" : "?";
+                values.push_back(operand(type, node.values[i]));
+            }
+            sql += "))";
+            return;
         }
-        sql += "))";
-        return;
-    }
-    case Kind::Contains:
-        if (type != AttributeType::Text && !failure)
-            failure = storeError(StoreErrorCode::UnknownAttribute,
-                                 "contains needs a text attribute, " + node.attribute + " is not");
-        sql += "(instr(" + column + ", ?) > 0)";
-        values.push_back(node.value);
-        return;
-    case Kind::IsNil:
-        sql += "(" + column + " IS NULL)";
-        return;
-    default:
-        return;
+        case Kind::Contains:
+            if (type != AttributeType::Text && !failure)
+                failure = storeError(StoreErrorCode::UnknownAttribute,
+                                     "contains needs a text attribute, " + node.attribute + " is not");
+            sql += "(instr(" + column + ", ?) > 0)";
+            values.push_back(node.value);
+            return;
+        case Kind::IsNil: sql += "(" + column + " IS NULL)"; return;
+        default: return;
     }
 }
 
 std::optional<bool> evaluateNode(const Node& node, const StoreObject& object) {
     using Kind = Node::Kind;
     switch (node.kind) {
-    case Kind::True:
-        return true;
-    case Kind::And: {
-        auto a = evaluateNode(*node.left, object), b = evaluateNode(*node.right, object);
-        if (a == false || b == false) return false;
-        if (!a || !b) return std::nullopt;
-        return true;
-    }
-    case Kind::Or: {
-        auto a = evaluateNode(*node.left, object), b = evaluateNode(*node.right, object);
-        if (a == true || b == true) return true;
-        if (!a || !b) return std::nullopt;
-        return false;
-    }
-    case Kind::Not: {
-        auto a = evaluateNode(*node.left, object);
-        if (!a) return std::nullopt;
-        return !*a;
-    }
-    default:
-        break;
+        case Kind::True: return true;
+        case Kind::And: {
+            auto a = evaluateNode(*node.left, object), b = evaluateNode(*node.right, object);
+            if (a == false || b == false) return false;
+            if (!a || !b) return std::nullopt;
+            return true;
+        }
+        case Kind::Or: {
+            auto a = evaluateNode(*node.left, object), b = evaluateNode(*node.right, object);
+            if (a == true || b == true) return true;
+            if (!a || !b) return std::nullopt;
+            return false;
+        }
+        case Kind::Not: {
+            auto a = evaluateNode(*node.left, object);
+            if (!a) return std::nullopt;
+            return !*a;
+        }
+        default: break;
     }
     auto index = object.entity().indexOf(node.attribute);
     if (!index) return std::nullopt;
     AttributeType type = object.entity().attribute(*index).type;
     const Value& current = object.valueAt(*index);
     switch (node.kind) {
-    case Kind::IsNil:
-        return current.isNil();
-    case Kind::Compare: {
-        Value value = operand(type, node.value);
-        if (value.isNil() && node.op == Predicate::Operator::Equal) return current.isNil();
-        if (value.isNil() && node.op == Predicate::Operator::NotEqual) return !current.isNil();
-        if (current.isNil() || value.isNil()) return std::nullopt;
-        return holds(node.op, compareAttributeValues(current, value));
-    }
-    case Kind::In: {
-        if (node.values.empty()) return false;
-        if (current.isNil()) return std::nullopt;
-        bool unknown = false;
-        for (const auto& candidate : node.values) {
-            Value value = operand(type, candidate);
-            if (value.isNil()) {
-                unknown = true;
-                continue;
-            }
-            if (compareAttributeValues(current, value) == 0) return true;
+        case Kind::IsNil: return current.isNil();
+        case Kind::Compare: {
+            Value value = operand(type, node.value);
+            if (value.isNil() && node.op == Predicate::Operator::Equal) return current.isNil();
+            if (value.isNil() && node.op == Predicate::Operator::NotEqual) return !current.isNil();
+            if (current.isNil() || value.isNil()) return std::nullopt;
+            return holds(node.op, compareAttributeValues(current, value));
         }
-        if (unknown) return std::nullopt;
-        return false;
-    }
-    case Kind::Contains: {
-        if (current.isNil() || node.value.isNil()) return std::nullopt;
-        return platform::contains(current.stringValue(), node.value.text());
-    }
-    default:
-        return std::nullopt;
+        case Kind::In: {
+            if (node.values.empty()) return false;
+            if (current.isNil()) return std::nullopt;
+            bool unknown = false;
+            for (const auto& candidate : node.values) {
+                Value value = operand(type, candidate);
+                if (value.isNil()) {
+                    unknown = true;
+                    continue;
+                }
+                if (compareAttributeValues(current, value) == 0) return true;
+            }
+            if (unknown) return std::nullopt;
+            return false;
+        }
+        case Kind::Contains: {
+            if (current.isNil() || node.value.isNil()) return std::nullopt;
+            return platform::contains(current.stringValue(), node.value.text());
+        }
+        default: return std::nullopt;
     }
 }
 
@@ -271,8 +261,6 @@ Result<void> Predicate::appendSql(const EntityDescription& entity, std::string& 
     return {};
 }
 
-std::optional<bool> Predicate::evaluate(const StoreObject& object) const {
-    return evaluateNode(*node_, object);
-}
+std::optional<bool> Predicate::evaluate(const StoreObject& object) const { return evaluateNode(*node_, object); }
 
 }  // namespace platform

@@ -16,9 +16,7 @@ struct SqliteDatabase::CachedStatement {
 
 namespace {
 
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
 }  // namespace
 
@@ -29,32 +27,26 @@ std::string_view SqliteRow::columnName(int column) const {
     return name ? std::string_view(name) : std::string_view();
 }
 
-bool SqliteRow::isNull(int column) const {
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool SqliteRow::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 Value SqliteRow::value(int column) const {
     switch (sqlite3_column_type(statement_, column)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_column_int64(statement_, column)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(statement_, column));
-    case SQLITE_TEXT: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
-    }
-    case SQLITE_BLOB: {
-        auto bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
-        auto length = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
-        return Value(bytes ? Bytes(bytes, bytes + length) : Bytes());
-    }
-    default:
-        return Value();
+        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(statement_, column));
+        case SQLITE_TEXT: {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+        }
+        case SQLITE_BLOB: {
+            auto bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+            auto length = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+            return Value(bytes ? Bytes(bytes, bytes + length) : Bytes());
+        }
+        default: return Value();
     }
 }
 
-Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const std::filesystem::path& file,
-                                                             Options options) {
+Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const std::filesystem::path& file, Options options) {
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly) flags |= SQLITE_OPEN_CREATE;
@@ -62,7 +54,8 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const std::filesyst
     // them private too. An empty file is a new database to it.
     if (!options.readOnly) {
         if (options.create) {
-            const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileSystem::kPrivateFileMode);
+            const int made =
+                ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FileSystem::kPrivateFileMode);
             if (made >= 0) ::close(made);
         }
         struct stat info {};
@@ -84,8 +77,7 @@ Result<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const std::filesyst
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, file));
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3* handle, std::filesystem::path path)
-    : handle_(handle), path_(std::move(path)) {}
+SqliteDatabase::SqliteDatabase(sqlite3* handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase() {
     for (auto& [text, cached] : statements_) sqlite3_finalize(cached->statement);
@@ -103,8 +95,7 @@ Error SqliteDatabase::lastError(std::string_view context) const {
                  std::string(context) + ": " + sqlite3_errmsg(handle_)};
 }
 
-Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql,
-                                                         const Array& values) {
+Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql, const Array& values) {
     Prepared prepared;
     sqlite3_stmt* statement = nullptr;
     auto found = statements_.find(sql);
@@ -113,8 +104,7 @@ Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql,
         statement = prepared.cached->statement;
     } else {
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement,
-                               &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK)
             return lastError("prepare");
         if (!statement) return Error{kErrorDomain, SQLITE_MISUSE, "prepare: empty statement"};
         auto rest = sql.substr(static_cast<std::size_t>(tail - sql.data()));
@@ -136,36 +126,35 @@ Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql,
     std::optional<Error> failure;
     if (static_cast<std::size_t>(expected) != values.size())
         failure = Error{kErrorDomain, SQLITE_RANGE,
-                        "bind: the statement has " + std::to_string(expected) +
-                            " placeholders, given " + std::to_string(values.size())};
+                        "bind: the statement has " + std::to_string(expected) + " placeholders, given " +
+                            std::to_string(values.size())};
     for (int i = 0; !failure && i < expected; ++i) {
         const Value& value = values[static_cast<std::size_t>(i)];
         int index = i + 1;
         int code = SQLITE_OK;
         switch (value.type()) {
-        case Value::Type::Nil:
-        case Value::Type::Null: code = sqlite3_bind_null(statement, index); break;
-        case Value::Type::Bool: code = sqlite3_bind_int(statement, index, value.boolValue() ? 1 : 0); break;
-        case Value::Type::Integer: code = sqlite3_bind_int64(statement, index, value.integerValue()); break;
-        case Value::Type::Real: code = sqlite3_bind_double(statement, index, value.doubleValue()); break;
-        case Value::Type::Date:
-            code = sqlite3_bind_double(statement, index, value.date().timeIntervalSince1970);
-            break;
-        case Value::Type::Text:
-            // The values outlive the statement's run, so the engine need not copy them.
-            code = sqlite3_bind_text64(statement, index, value.text().data(), value.text().size(),
-                                       SQLITE_STATIC, SQLITE_UTF8);
-            break;
-        case Value::Type::Data:
-            code = value.data().empty()
-                       ? sqlite3_bind_zeroblob(statement, index, 0)
-                       : sqlite3_bind_blob64(statement, index, value.data().data(),
-                                             value.data().size(), SQLITE_STATIC);
-            break;
-        default:
-            failure = Error{kErrorDomain, SQLITE_MISMATCH,
-                            "bind: placeholder " + std::to_string(index) +
-                                " takes no arrays, dictionaries or objects"};
+            case Value::Type::Nil:
+            case Value::Type::Null: code = sqlite3_bind_null(statement, index); break;
+            case Value::Type::Bool: code = sqlite3_bind_int(statement, index, value.boolValue() ? 1 : 0); break;
+            case Value::Type::Integer: code = sqlite3_bind_int64(statement, index, value.integerValue()); break;
+            case Value::Type::Real: code = sqlite3_bind_double(statement, index, value.doubleValue()); break;
+            case Value::Type::Date:
+                code = sqlite3_bind_double(statement, index, value.date().timeIntervalSince1970);
+                break;
+            case Value::Type::Text:
+                // The values outlive the statement's run, so the engine need not copy them.
+                code = sqlite3_bind_text64(statement, index, value.text().data(), value.text().size(), SQLITE_STATIC,
+                                           SQLITE_UTF8);
+                break;
+            case Value::Type::Data:
+                code = value.data().empty() ? sqlite3_bind_zeroblob(statement, index, 0)
+                                            : sqlite3_bind_blob64(statement, index, value.data().data(),
+                                                                  value.data().size(), SQLITE_STATIC);
+                break;
+            default:
+                failure =
+                    Error{kErrorDomain, SQLITE_MISMATCH,
+                          "bind: placeholder " + std::to_string(index) + " takes no arrays, dictionaries or objects"};
         }
         if (!failure && code != SQLITE_OK) failure = lastError("bind");
     }

@@ -48,15 +48,14 @@ public:
     static constexpr const char* kErrorDomain = "SQLite";
 
     struct Options {
-        bool create = true;    // create an empty file when none exists
+        bool create = true;  // create an empty file when none exists
         bool readOnly = false;
     };
 
     // Opens (or creates) the file. Opening does not read it yet: a file that is not a
     // database fails at its first statement with the engine's "not a database" code. A
     // file opened for writing is made private to the user (0600), and so its journals.
-    static Result<std::unique_ptr<SqliteDatabase>> open(const std::filesystem::path& file,
-                                                         Options options);
+    static Result<std::unique_ptr<SqliteDatabase>> open(const std::filesystem::path& file, Options options);
     static Result<std::unique_ptr<SqliteDatabase>> open(const std::filesystem::path& file) {
         return open(file, Options{});
     }
@@ -69,8 +68,7 @@ public:
     // Runs one statement with the values of its placeholders, ignoring any result rows.
     Result<void> execute(std::string_view sql, const Array& values = {});
     // Runs one query and calls `row` for each result row until it returns false.
-    Result<void> queryEach(std::string_view sql, const Array& values,
-                           const std::function<bool(const SqliteRow&)>& row);
+    Result<void> queryEach(std::string_view sql, const Array& values, const std::function<bool(const SqliteRow&)>& row);
     // One dictionary per row, column name → value, NULL columns left out.
     Result<std::vector<Dictionary>> query(std::string_view sql, const Array& values = {});
 
@@ -98,7 +96,7 @@ private:
     Result<Prepared> prepare(std::string_view sql, const Array& values);
     void release(const Prepared& prepared);
 
-    sqlite3* handle_;             // owned; closed in the destructor
+    sqlite3* handle_;  // owned; closed in the destructor
     std::filesystem::path path_;
     struct TextHash {
         using is_transparent = void;

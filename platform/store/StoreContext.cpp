@@ -50,16 +50,15 @@ Result<std::shared_ptr<StoreObject>> StoreContext::insertNewObject(std::string_v
 void StoreContext::deleteObject(const std::shared_ptr<StoreObject>& object) {
     if (!object || object->context_.lock().get() != this) return;
     switch (object->state_) {
-    case StoreObject::State::Inserted:
-        std::erase(inserted_, object);
-        detach(*object);
-        break;
-    case StoreObject::State::Saved:
-        object->state_ = StoreObject::State::Deleted;
-        deleted_.push_back(object);
-        break;
-    default:
-        break;
+        case StoreObject::State::Inserted:
+            std::erase(inserted_, object);
+            detach(*object);
+            break;
+        case StoreObject::State::Saved:
+            object->state_ = StoreObject::State::Deleted;
+            deleted_.push_back(object);
+            break;
+        default: break;
     }
 }
 
@@ -200,8 +199,7 @@ void StoreContext::sweepRegistry(std::size_t entity) {
     sweepAt_[entity] = std::max(kMinimumSweepSize, 2 * registry.size());
 }
 
-void StoreContext::sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects,
-                                const FetchRequest& request) const {
+void StoreContext::sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects, const FetchRequest& request) const {
     if (objects.empty()) return;
     const EntityDescription& entity = objects.front()->entity();
     std::vector<std::pair<std::size_t, bool>> keys;
@@ -272,7 +270,8 @@ Subscription StoreContext::addSaveObserver(SaveObserver observer) {
     observers_.emplace_back(id, std::move(observer));
     return Subscription([weak = weakFromThis<StoreContext>(), id] {
         if (auto context = weak.lock()) {
-            std::erase_if(context->observers_, [&observerId = id](const auto& entry) { return entry.first == observerId; });
+            std::erase_if(context->observers_,
+                          [&observerId = id](const auto& entry) { return entry.first == observerId; });
         }
     });
 }

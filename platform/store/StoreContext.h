@@ -76,10 +76,8 @@ private:
     Result<std::size_t> entityIndex(std::string_view entityName) const;
     bool hasPendingChanges(std::size_t entityIndex) const;
     // The context's object for a row read from the file.
-    std::shared_ptr<StoreObject> objectForRow(std::size_t entityIndex, std::int64_t id,
-                                              std::vector<Value> values);
-    void sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects,
-                      const FetchRequest& request) const;
+    std::shared_ptr<StoreObject> objectForRow(std::size_t entityIndex, std::int64_t id, std::vector<Value> values);
+    void sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objects, const FetchRequest& request) const;
     void detach(StoreObject& object);
     void sweepRegistry(std::size_t entityIndex);
 

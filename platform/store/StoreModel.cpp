@@ -19,21 +19,19 @@ bool isPlainIdentifier(std::string_view name) {
     if (name.empty() || name.size() > kMaximumNameLength) return false;
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (!letter(name[0])) return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::int64_t clampedInteger(std::int64_t value, AttributeType type) {
     switch (type) {
-    case AttributeType::Integer16:
-        return std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                        std::numeric_limits<std::int16_t>::max());
-    case AttributeType::Integer32:
-        return std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                        std::numeric_limits<std::int32_t>::max());
-    default:
-        return value;
+        case AttributeType::Integer16:
+            return std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                            std::numeric_limits<std::int16_t>::max());
+        case AttributeType::Integer32:
+            return std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                            std::numeric_limits<std::int32_t>::max());
+        default: return value;
     }
 }
 
@@ -51,14 +49,14 @@ int sign(double difference) { return difference < 0 ? -1 : (difference > 0 ? 1 :
 
 std::string_view attributeTypeName(AttributeType type) {
     switch (type) {
-    case AttributeType::Text: return "text";
-    case AttributeType::Integer16: return "int16";
-    case AttributeType::Integer32: return "int32";
-    case AttributeType::Integer64: return "int64";
-    case AttributeType::Real: return "real";
-    case AttributeType::Bool: return "bool";
-    case AttributeType::Date: return "date";
-    case AttributeType::Data: return "data";
+        case AttributeType::Text: return "text";
+        case AttributeType::Integer16: return "int16";
+        case AttributeType::Integer32: return "int32";
+        case AttributeType::Integer64: return "int64";
+        case AttributeType::Real: return "real";
+        case AttributeType::Bool: return "bool";
+        case AttributeType::Date: return "date";
+        case AttributeType::Data: return "data";
     }
     return "text";
 }
@@ -70,8 +68,7 @@ std::optional<std::size_t> EntityDescription::indexOf(std::string_view attribute
     return std::nullopt;
 }
 
-Result<std::shared_ptr<const StoreModel>> StoreModel::make(std::string name,
-                                                           std::vector<EntityDescription> entities) {
+Result<std::shared_ptr<const StoreModel>> StoreModel::make(std::string name, std::vector<EntityDescription> entities) {
     auto invalid = [&](std::string message) {
         return storeError(StoreErrorCode::InvalidModel, "model " + name + ": " + message);
     };
@@ -87,10 +84,9 @@ Result<std::shared_ptr<const StoreModel>> StoreModel::make(std::string name,
                 return invalid("attribute name \"" + attribute.name + "\" of " + entity.name() +
                                " is not a plain identifier");
             attributeNames.push_back(lowercased(attribute.name));
-            if (!attribute.defaultValue.isNil() &&
-                attributeValue(attribute.type, attribute.defaultValue).isNil())
-                return invalid("the default of " + entity.name() + "." + attribute.name +
-                               " is not a " + std::string(attributeTypeName(attribute.type)));
+            if (!attribute.defaultValue.isNil() && attributeValue(attribute.type, attribute.defaultValue).isNil())
+                return invalid("the default of " + entity.name() + "." + attribute.name + " is not a " +
+                               std::string(attributeTypeName(attribute.type)));
         }
         std::sort(attributeNames.begin(), attributeNames.end());
         if (std::adjacent_find(attributeNames.begin(), attributeNames.end()) != attributeNames.end())
@@ -124,25 +120,23 @@ const EntityDescription* StoreModel::entity(std::string_view entityName) const {
 Value attributeValue(AttributeType type, Value value) {
     if (value.isNilOrNull()) return Value();
     switch (type) {
-    case AttributeType::Text:
-        if (value.isText()) return value;
-        if (value.isNumber()) return Value(value.stringValue());
-        return Value();
-    case AttributeType::Integer16:
-    case AttributeType::Integer32:
-    case AttributeType::Integer64:
-        if (!value.isNumber() && !value.isText()) return Value();
-        return Value(static_cast<long long>(clampedInteger(value.integerValue(), type)));
-    case AttributeType::Real:
-        if (!value.isNumber() && !value.isText()) return Value();
-        return Value(value.doubleValue());
-    case AttributeType::Bool:
-        if (!value.isNumber() && !value.isText()) return Value();
-        return Value(value.boolValue());
-    case AttributeType::Date:
-        return value.isDate() ? value : Value();
-    case AttributeType::Data:
-        return value.isData() ? value : Value();
+        case AttributeType::Text:
+            if (value.isText()) return value;
+            if (value.isNumber()) return Value(value.stringValue());
+            return Value();
+        case AttributeType::Integer16:
+        case AttributeType::Integer32:
+        case AttributeType::Integer64:
+            if (!value.isNumber() && !value.isText()) return Value();
+            return Value(static_cast<long long>(clampedInteger(value.integerValue(), type)));
+        case AttributeType::Real:
+            if (!value.isNumber() && !value.isText()) return Value();
+            return Value(value.doubleValue());
+        case AttributeType::Bool:
+            if (!value.isNumber() && !value.isText()) return Value();
+            return Value(value.boolValue());
+        case AttributeType::Date: return value.isDate() ? value : Value();
+        case AttributeType::Data: return value.isData() ? value : Value();
     }
     return Value();
 }
@@ -157,30 +151,27 @@ int compareAttributeValues(const Value& a, const Value& b) {
     int rankA = storageClassRank(a), rankB = storageClassRank(b);
     if (rankA != rankB) return rankA < rankB ? -1 : 1;
     switch (rankA) {
-    case 0:
-        return 0;
-    case 1: {
-        auto number = [](const Value& v) {
-            return v.isDate() ? v.date().timeIntervalSince1970 : v.doubleValue();
-        };
-        if (a.isInteger() && b.isInteger()) {
-            auto x = a.integerValue(), y = b.integerValue();
-            return x < y ? -1 : (x > y ? 1 : 0);
+        case 0: return 0;
+        case 1: {
+            auto number = [](const Value& v) { return v.isDate() ? v.date().timeIntervalSince1970 : v.doubleValue(); };
+            if (a.isInteger() && b.isInteger()) {
+                auto x = a.integerValue(), y = b.integerValue();
+                return x < y ? -1 : (x > y ? 1 : 0);
+            }
+            return sign(number(a) - number(b));
         }
-        return sign(number(a) - number(b));
-    }
-    case 2: {
-        int order = a.text().compare(b.text());
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
-    }
-    default: {
-        const Bytes& x = a.data();
-        const Bytes& y = b.data();
-        std::size_t common = std::min(x.size(), y.size());
-        int order = common ? std::memcmp(x.data(), y.data(), common) : 0;
-        if (order == 0) return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
-        return order < 0 ? -1 : 1;
-    }
+        case 2: {
+            int order = a.text().compare(b.text());
+            return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        }
+        default: {
+            const Bytes& x = a.data();
+            const Bytes& y = b.data();
+            std::size_t common = std::min(x.size(), y.size());
+            int order = common ? std::memcmp(x.data(), y.data(), common) : 0;
+            if (order == 0) return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+            return order < 0 ? -1 : 1;
+        }
     }
 }
 

@@ -53,8 +53,7 @@ private:
 class StoreModel {
 public:
     // A validated model, or an Error naming the first name or default it cannot take.
-    static Result<std::shared_ptr<const StoreModel>> make(std::string name,
-                                                          std::vector<EntityDescription> entities);
+    static Result<std::shared_ptr<const StoreModel>> make(std::string name, std::vector<EntityDescription> entities);
 
     const std::string& name() const { return name_; }
     const std::vector<EntityDescription>& entities() const { return entities_; }

@@ -65,10 +65,10 @@ private:
 
     std::shared_ptr<const StoreModel> model_;  // keeps `entity_` alive
     const EntityDescription* entity_;
-    std::size_t entityIndex_;       // position of the entity in the model
+    std::size_t entityIndex_;  // position of the entity in the model
     std::int64_t objectId_ = 0;
     State state_ = State::Detached;
-    std::vector<Value> values_;     // current values, by attribute index
+    std::vector<Value> values_;  // current values, by attribute index
     // The row's values as last saved or read, copied only at the first change after that
     // (empty: no change since, or a new record).
     std::vector<Value> committed_;

@@ -56,9 +56,12 @@ void ActionSheet::build(double width) {
         button->setTitle(buttons_[i].title);
         button->setFont(i == cancelIndex_ ? Font::boldSystemFont(20) : Font::systemFont(20));
         button->setTitleColor(i == destructiveIndex_ ? kDestructive : kTint);
-        button->addTarget(this, [weak = weakFromThis<ActionSheet>(), i](Control&) {
-            if (auto self = weak.lock()) self->dismissWithClickedButtonIndex(i, true);
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<ActionSheet>(), i](Control&) {
+                if (auto self = weak.lock()) self->dismissWithClickedButtonIndex(i, true);
+            },
+            ControlEventTouchUpInside);
         addSubview(button);
         buttonViews_[i] = button;
         y += kButtonHeight;
@@ -87,12 +90,13 @@ void ActionSheet::show() {
     });
     overlay->addSubview(sharedFromThis<View>());
     // A tap on the dimmed screen cancels.
-    overlay->addGestureRecognizer(make<TapGestureRecognizer>([weak = weakFromThis<ActionSheet>()](GestureRecognizer& r) {
-        auto self = weak.lock();
-        if (!self || !self->window_) return;
-        Point p = r.locationInView(self.get());
-        if (!self->bounds().contains(p)) self->dismissWithClickedButtonIndex(self->cancelIndex_, true);
-    }));
+    overlay->addGestureRecognizer(
+        make<TapGestureRecognizer>([weak = weakFromThis<ActionSheet>()](GestureRecognizer& r) {
+            auto self = weak.lock();
+            if (!self || !self->window_) return;
+            Point p = r.locationInView(self.get());
+            if (!self->bounds().contains(p)) self->dismissWithClickedButtonIndex(self->cancelIndex_, true);
+        }));
     overlay->open(true);
     double height = frame().height();
     View::animate(kSlideDuration, [&] { setFrame({0, screen.height() - height, screen.width(), height}); });
@@ -122,7 +126,8 @@ void ActionSheet::draw(GraphicsContext& context, const Rect& rect) {
         if (b && b->frame().y() > 0.5) {
             bool groupTop = false;
             for (auto& g : groups_) groupTop = groupTop || std::abs(g.y() - b->frame().y()) < 0.5;
-            if (!groupTop) context.fillRect({b->frame().x(), b->frame().y() - 0.25, b->frame().width(), 0.5}, kSheetHairline);
+            if (!groupTop)
+                context.fillRect({b->frame().x(), b->frame().y() - 0.25, b->frame().width(), 0.5}, kSheetHairline);
         }
 }
 

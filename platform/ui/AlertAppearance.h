@@ -23,7 +23,7 @@ struct TextLook {
 struct AlertAppearance {
     EdgeInsets contentInsets{20, 16, 16, 16};  // around title, message and buttons
     std::shared_ptr<Image> backgroundImage;
-    std::shared_ptr<Image> cancelButtonBackground;             // normal state
+    std::shared_ptr<Image> cancelButtonBackground;  // normal state
     std::shared_ptr<Image> cancelButtonHighlightedBackground;
     std::shared_ptr<Image> otherButtonBackground;
     std::shared_ptr<Image> otherButtonHighlightedBackground;

@@ -94,8 +94,10 @@ std::vector<int> AlertView::displayOrder() const {
         if (i != cancelIndex_) order.push_back(i);
     // Side by side the cancel button comes first (left); stacked it comes last.
     if (cancelIndex_ >= 0) {
-        if (buttons_.size() == 2) order.insert(order.begin(), cancelIndex_);
-        else order.push_back(cancelIndex_);
+        if (buttons_.size() == 2)
+            order.insert(order.begin(), cancelIndex_);
+        else
+            order.push_back(cancelIndex_);
     }
     return order;
 }
@@ -127,8 +129,8 @@ void AlertView::applyAppearance() {
     titleLabel_->setText(title_);
     messageLabel_->setText(message_);
     const auto& insets = look.contentInsets;
-    messageLabel_->setText(shownMessage(message_, messageLabel_->sizeThatFits({0, 0}).width,
-                                        kWidth - insets.left - insets.right));
+    messageLabel_->setText(
+        shownMessage(message_, messageLabel_->sizeThatFits({0, 0}).width, kWidth - insets.left - insets.right));
     for (auto& b : buttonViews_) b->removeFromSuperview();
     buttonViews_.clear();
     for (int i = 0; i < int(buttons_.size()); ++i) {
@@ -143,16 +145,21 @@ void AlertView::applyAppearance() {
         auto pressed = entry.cancel ? look.cancelButtonHighlightedBackground : look.otherButtonHighlightedBackground;
         if (normal) button->setBackgroundImage(normal);
         if (pressed) button->setBackgroundImage(pressed, ControlStateHighlighted);
-        button->addTarget(this, [weak = weakFromThis<AlertView>(), i](Control&) {
-            if (auto self = weak.lock()) self->dismissWithClickedButtonIndex(i, true);
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [weak = weakFromThis<AlertView>(), i](Control&) {
+                if (auto self = weak.lock()) self->dismissWithClickedButtonIndex(i, true);
+            },
+            ControlEventTouchUpInside);
         if (!pressed && !look.backgroundImage)
-            button->addTarget(this, [](Control& c) { c.setBackgroundColor(kPressed); },
-                              ControlEventTouchDown | ControlEventTouchDragEnter);
+            button->addTarget(
+                this, [](Control& c) { c.setBackgroundColor(kPressed); },
+                ControlEventTouchDown | ControlEventTouchDragEnter);
         if (!pressed && !look.backgroundImage)
-            button->addTarget(this, [](Control& c) { c.setBackgroundColor(Color::clear()); },
-                              ControlEventTouchUpInside | ControlEventTouchUpOutside | ControlEventTouchCancel |
-                                  ControlEventTouchDragExit);
+            button->addTarget(
+                this, [](Control& c) { c.setBackgroundColor(Color::clear()); },
+                ControlEventTouchUpInside | ControlEventTouchUpOutside | ControlEventTouchCancel |
+                    ControlEventTouchDragExit);
         buttonViews_.push_back(button);
         addSubview(button);
     }

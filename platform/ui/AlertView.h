@@ -81,11 +81,11 @@ private:
 
     std::string title_;
     std::string message_;
-    std::vector<Entry> buttons_;                       // in adding order
+    std::vector<Entry> buttons_;                        // in adding order
     std::vector<std::shared_ptr<Button>> buttonViews_;  // subviews, same order
-    std::shared_ptr<Label> titleLabel_;                // subview
-    std::shared_ptr<Label> messageLabel_;              // subview
-    std::shared_ptr<Window> window_;                   // owned while shown
+    std::shared_ptr<Label> titleLabel_;                 // subview
+    std::shared_ptr<Label> messageLabel_;               // subview
+    std::shared_ptr<Window> window_;                    // owned while shown
     Block didDismiss_;
     int cancelIndex_ = -1;
     bool twoAcross_ = false;

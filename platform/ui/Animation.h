@@ -27,9 +27,9 @@ public:
     static constexpr float kForever = std::numeric_limits<float>::max();
 
     double duration = 0.25;
-    double delay = 0;                 // seconds after adding before it begins
+    double delay = 0;  // seconds after adding before it begins
     TimingCurve curve = TimingCurve::standard();
-    float repeatCount = 0;            // 0 and 1: once; kForever: without end
+    float repeatCount = 0;  // 0 and 1: once; kForever: without end
     bool autoreverses = false;
     bool removedOnCompletion = true;  // false keeps it (and its last frame) on the layer
     bool fillForwards = false;        // after the end, keep showing the end value

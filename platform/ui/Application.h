@@ -46,7 +46,8 @@ inline constexpr const char* kApplicationDidFinishLaunchingNotification = "UIApp
 inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* kApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotification =
     "UIApplicationDidChangeStatusBarOrientationNotification";
@@ -88,9 +89,9 @@ public:
     // the notification. Once per process (until resetForTesting).
     bool launch(const Dictionary& launchOptions = {});
     bool isLaunched() const { return launched_; }
-    void becomeActive();    // from launch, inactive or background
-    void resignActive();    // active → inactive
-    void enterBackground(); // → background (resigning first when active)
+    void becomeActive();     // from launch, inactive or background
+    void resignActive();     // active → inactive
+    void enterBackground();  // → background (resigning first when active)
     void terminate();
 
     // Messages from outside while running (the services' local socket delivers them).

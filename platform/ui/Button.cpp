@@ -64,7 +64,9 @@ void Button::setTitleColor(const Color& color, unsigned state) {
     titleColors_[state] = color;
     refresh();
 }
-Color Button::titleColorForState(unsigned state) const { return lookup(titleColors_, state).value_or(Color::whiteColor()); }
+Color Button::titleColorForState(unsigned state) const {
+    return lookup(titleColors_, state).value_or(Color::whiteColor());
+}
 
 void Button::setTitleShadowColor(const Color& color, unsigned state) {
     shadowColors_[state] = color;
@@ -203,8 +205,8 @@ void Button::draw(GraphicsContext& context, const Rect&) {
         // A photograph set as the background keeps its shape when the button asks for it:
         // it fills the button and the overflow is cut off.
         const bool aspectFill = contentMode() == ContentMode::ScaleAspectFill;
-        const Rect target = aspectFill ? Layer::contentsRect(bg->size(), bounds(), ContentsGravity::ResizeAspectFill)
-                                       : bounds();
+        const Rect target =
+            aspectFill ? Layer::contentsRect(bg->size(), bounds(), ContentsGravity::ResizeAspectFill) : bounds();
         if (aspectFill) {
             cairo_save(context.cairo());
             cairo_rectangle(context.cairo(), 0, 0, bounds().width(), bounds().height());

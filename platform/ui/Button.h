@@ -78,9 +78,9 @@ private:
     std::map<unsigned, Color> shadowColors_;
     std::map<unsigned, std::shared_ptr<Image>> images_;
     std::map<unsigned, std::shared_ptr<Image>> backgrounds_;
-    std::shared_ptr<Label> titleLabel_;        // owned subview
-    std::shared_ptr<ImageView> imageView_;     // owned subview
-    std::shared_ptr<Image> darkened_;          // cache: the last picture darkened for a press
+    std::shared_ptr<Label> titleLabel_;     // owned subview
+    std::shared_ptr<ImageView> imageView_;  // owned subview
+    std::shared_ptr<Image> darkened_;       // cache: the last picture darkened for a press
     std::shared_ptr<Image> darkenedSource_;
     EdgeInsets contentInsets_, titleInsets_, imageInsets_;
     bool adjustsImage_ = true;

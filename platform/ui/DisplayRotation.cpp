@@ -15,7 +15,7 @@ constexpr double kTolerance = 1e-6;  // a turn animated to π/2 in floats is sti
 // for cairo, the map from screen pixels to display pixels.
 cairo_matrix_t screenToDisplay(int turns, double screenWidth, double screenHeight) {
     if (turns > 0) return {0, -1, 1, 0, 0, screenWidth};  // (x, y) -> (y, W - x)
-    return {0, 1, -1, 0, screenHeight, 0};                 // (x, y) -> (H - y, x)
+    return {0, 1, -1, 0, screenHeight, 0};                // (x, y) -> (H - y, x)
 }
 }  // namespace
 

@@ -59,9 +59,7 @@ void GestureRecognizer::handle(TouchPhase phase, const std::shared_ptr<Touch>& t
             touchesBegan(set, event);
             break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            touchesMoved(set, event);
-            break;
+        case TouchPhase::Stationary: touchesMoved(set, event); break;
         case TouchPhase::Ended:
             touchesEnded(set, event);
             std::erase(touches_, touch);
@@ -88,7 +86,8 @@ void GestureRecognizer::setState(GestureState state) {
     }
     state_ = state;
     auto self = sharedFromThis<GestureRecognizer>();  // an action may remove it from its view
-    bool recognized = state == GestureState::Began || (state == GestureState::Ended && previous == GestureState::Possible);
+    bool recognized =
+        state == GestureState::Began || (state == GestureState::Ended && previous == GestureState::Possible);
     if (recognized)
         if (auto v = view())
             if (auto w = v->window()) w->recognizerRecognized(*this);

@@ -57,8 +57,9 @@ public:
 
     // Entry from the window: keeps the touch list and calls the hooks below.
     void handle(TouchPhase phase, const std::shared_ptr<Touch>& touch, const Event& event);
-    bool isActive() const { return state_ == GestureState::Possible || state_ == GestureState::Began ||
-                                    state_ == GestureState::Changed; }
+    bool isActive() const {
+        return state_ == GestureState::Possible || state_ == GestureState::Began || state_ == GestureState::Changed;
+    }
     // Back to Possible once its touches are gone and it is done.
     void resetIfFinished();
     // The window fails the losers of a touch.
@@ -87,8 +88,8 @@ private:
     std::weak_ptr<View> view_;  // the view it is attached to (which owns it)
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
     std::shared_ptr<Timer> timer_;
-    TouchSet touches_;          // touches it follows now
-    Point lastLocation_;        // window coordinates
+    TouchSet touches_;    // touches it follows now
+    Point lastLocation_;  // window coordinates
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;
 };

@@ -145,7 +145,8 @@ void GrowingTextView::refreshHeight() {
         if (auto del = view->delegate()) del->didChangeHeight(*view, wanted);
     };
     if (animate_) {
-        View::animate(kHeightAnimationDuration, [&] { setFrame(next); }, finish);
+        View::animate(
+            kHeightAnimationDuration, [&] { setFrame(next); }, finish);
     } else {
         setFrame(next);
         finish(true);

@@ -97,9 +97,9 @@ private:
     void textChanged();
 
     std::weak_ptr<GrowingTextViewDelegate> delegate_;
-    std::shared_ptr<TextView> textView_;   // owned subview
-    std::shared_ptr<Label> placeholder_;   // owned subview, shown while empty
-    std::shared_ptr<Relay> relay_;         // the text view's delegate
+    std::shared_ptr<TextView> textView_;  // owned subview
+    std::shared_ptr<Label> placeholder_;  // owned subview, shown while empty
+    std::shared_ptr<Relay> relay_;        // the text view's delegate
     EdgeInsets inset_;
     int minLines_ = 1;
     int maxLines_ = 3;

@@ -25,8 +25,10 @@ void roundedBox(cairo_t* cr, const litehtml::position& box, const litehtml::bord
         return;
     }
     auto corner = [cr](double cx, double cy, double radius, double from, double to) {
-        if (radius > 0) cairo_arc(cr, cx, cy, radius, from, to);
-        else cairo_line_to(cr, cx, cy);
+        if (radius > 0)
+            cairo_arc(cr, cx, cy, radius, from, to);
+        else
+            cairo_line_to(cr, cx, cy);
     };
     double tl = r.top_left_x, tr = r.top_right_x, br = r.bottom_right_x, bl = r.bottom_left_x;
     cairo_new_sub_path(cr);
@@ -131,7 +133,7 @@ void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const char* text, litehtml
     if (entry->decoration & (litehtml::font_decoration_underline | litehtml::font_decoration_linethrough)) {
         int width = text_width(text, handle);
         double line = entry->decoration & litehtml::font_decoration_underline ? pos.y + entry->ascent + 1.5
-                                                                               : pos.y + entry->ascent * 0.65;
+                                                                              : pos.y + entry->ascent * 0.65;
         cairo_set_line_width(cr, 1);
         cairo_move_to(cr, pos.x, line);
         cairo_line_to(cr, pos.x + width, line);
@@ -160,19 +162,19 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     const litehtml::position& p = marker.pos;
     double size = std::min(p.width, p.height);
     switch (marker.marker_type) {
-    case litehtml::list_style_type_circle:
-        cairo_set_line_width(cr, 1);
-        cairo_arc(cr, p.x + size / 2, p.y + size / 2, size / 2 - 0.5, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        break;
-    case litehtml::list_style_type_square:
-        cairo_rectangle(cr, p.x, p.y, size, size);
-        cairo_fill(cr);
-        break;
-    default:
-        cairo_arc(cr, p.x + size / 2, p.y + size / 2, size / 2, 0, 2 * M_PI);
-        cairo_fill(cr);
-        break;
+        case litehtml::list_style_type_circle:
+            cairo_set_line_width(cr, 1);
+            cairo_arc(cr, p.x + size / 2, p.y + size / 2, size / 2 - 0.5, 0, 2 * M_PI);
+            cairo_stroke(cr);
+            break;
+        case litehtml::list_style_type_square:
+            cairo_rectangle(cr, p.x, p.y, size, size);
+            cairo_fill(cr);
+            break;
+        default:
+            cairo_arc(cr, p.x + size / 2, p.y + size / 2, size / 2, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
     }
     cairo_restore(cr);
 }
@@ -218,8 +220,10 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
         double w = bg.image_size.width > 0 ? bg.image_size.width : picture->size().width;
         double h = bg.image_size.height > 0 ? bg.image_size.height : picture->size().height;
         if (w > 0 && h > 0) {
-            bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
-            bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+            bool repeatX =
+                bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+            bool repeatY =
+                bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
             const litehtml::position& area = bg.clip_box;
             double startX = bg.position_x, startY = bg.position_y;
             if (repeatX) startX -= std::ceil((startX - area.x) / w) * w;
@@ -273,16 +277,18 @@ void HtmlContainer::set_cursor(const char*) {}
 void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_transform transform) {
     // Case belongs to Latin letters only; CJK texts have none.
     switch (transform) {
-    case litehtml::text_transform_uppercase:
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-        break;
-    case litehtml::text_transform_lowercase:
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        break;
-    case litehtml::text_transform_capitalize:
-        if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-        break;
-    default: break;
+        case litehtml::text_transform_uppercase:
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return char(std::toupper(c)); });
+            break;
+        case litehtml::text_transform_lowercase:
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            break;
+        case litehtml::text_transform_capitalize:
+            if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+            break;
+        default: break;
     }
 }
 
@@ -330,7 +336,11 @@ namespace {
 // The code point at `text[i]` and its length in bytes (a broken sequence is one byte).
 std::pair<char32_t, std::size_t> codePointAt(const std::string& text, std::size_t i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 1;
     if (i + length > text.size()) length = 1;
     char32_t code = length == 1 ? byte : byte & (0xFF >> (length + 1));
     for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
@@ -343,7 +353,8 @@ bool breaksAnywhere(char32_t c) {
 }
 
 bool isClosing(char32_t c) {
-    static const std::u32string closing = U"、。，．！？：；）」』】〉》〕”’…・ー々～ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    static const std::u32string closing =
+        U"、。，．！？：；）」』】〉》〕”’…・ー々～ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
     return closing.find(c) != std::u32string::npos;
 }
 

@@ -89,13 +89,19 @@ void addViewProperties(Registry& r) {
         return c.has_value();
     });
     add<View>(r, "View", "contentMode", [](View& v, const Value& value) {
-        auto mode = named<ContentMode>(
-            value, {{"scaleToFill", ContentMode::ScaleToFill}, {"scaleAspectFit", ContentMode::ScaleAspectFit},
-                    {"scaleAspectFill", ContentMode::ScaleAspectFill}, {"redraw", ContentMode::Redraw},
-                    {"center", ContentMode::Center}, {"top", ContentMode::Top}, {"bottom", ContentMode::Bottom},
-                    {"left", ContentMode::Left}, {"right", ContentMode::Right}, {"topLeft", ContentMode::TopLeft},
-                    {"topRight", ContentMode::TopRight}, {"bottomLeft", ContentMode::BottomLeft},
-                    {"bottomRight", ContentMode::BottomRight}});
+        auto mode = named<ContentMode>(value, {{"scaleToFill", ContentMode::ScaleToFill},
+                                               {"scaleAspectFit", ContentMode::ScaleAspectFit},
+                                               {"scaleAspectFill", ContentMode::ScaleAspectFill},
+                                               {"redraw", ContentMode::Redraw},
+                                               {"center", ContentMode::Center},
+                                               {"top", ContentMode::Top},
+                                               {"bottom", ContentMode::Bottom},
+                                               {"left", ContentMode::Left},
+                                               {"right", ContentMode::Right},
+                                               {"topLeft", ContentMode::TopLeft},
+                                               {"topRight", ContentMode::TopRight},
+                                               {"bottomLeft", ContentMode::BottomLeft},
+                                               {"bottomRight", ContentMode::BottomRight}});
         if (mode) v.setContentMode(*mode);
         return mode.has_value();
     });
@@ -107,13 +113,12 @@ void addViewProperties(Registry& r) {
         if (!value.isArray()) return false;
         unsigned mask = 0;
         for (auto& part : value.array()) {
-            auto bit = named<Autoresizing>(
-                part, {{"flexibleLeftMargin", AutoresizingFlexibleLeftMargin},
-                       {"flexibleWidth", AutoresizingFlexibleWidth},
-                       {"flexibleRightMargin", AutoresizingFlexibleRightMargin},
-                       {"flexibleTopMargin", AutoresizingFlexibleTopMargin},
-                       {"flexibleHeight", AutoresizingFlexibleHeight},
-                       {"flexibleBottomMargin", AutoresizingFlexibleBottomMargin}});
+            auto bit = named<Autoresizing>(part, {{"flexibleLeftMargin", AutoresizingFlexibleLeftMargin},
+                                                  {"flexibleWidth", AutoresizingFlexibleWidth},
+                                                  {"flexibleRightMargin", AutoresizingFlexibleRightMargin},
+                                                  {"flexibleTopMargin", AutoresizingFlexibleTopMargin},
+                                                  {"flexibleHeight", AutoresizingFlexibleHeight},
+                                                  {"flexibleBottomMargin", AutoresizingFlexibleBottomMargin}});
             if (!bit) return false;
             mask |= *bit;
         }
@@ -123,8 +128,8 @@ void addViewProperties(Registry& r) {
 }
 
 std::optional<TextAlignment> alignmentNamed(const Value& value) {
-    return named<TextAlignment>(value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center},
-                                        {"right", TextAlignment::Right}});
+    return named<TextAlignment>(
+        value, {{"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}});
 }
 
 // The text, font, colour and alignment every text-showing class takes.
@@ -216,10 +221,12 @@ void addLabelProperties(Registry& r) {
         return true;
     });
     add<Label>(r, "Label", "lineBreakMode", [](Label& l, const Value& value) {
-        auto m = named<LineBreakMode>(
-            value, {{"wordWrap", LineBreakMode::WordWrap}, {"charWrap", LineBreakMode::CharWrap},
-                    {"clip", LineBreakMode::Clip}, {"truncateHead", LineBreakMode::TruncateHead},
-                    {"truncateTail", LineBreakMode::TruncateTail}, {"truncateMiddle", LineBreakMode::TruncateMiddle}});
+        auto m = named<LineBreakMode>(value, {{"wordWrap", LineBreakMode::WordWrap},
+                                              {"charWrap", LineBreakMode::CharWrap},
+                                              {"clip", LineBreakMode::Clip},
+                                              {"truncateHead", LineBreakMode::TruncateHead},
+                                              {"truncateTail", LineBreakMode::TruncateTail},
+                                              {"truncateMiddle", LineBreakMode::TruncateMiddle}});
         if (m) l.setLineBreakMode(*m);
         return m.has_value();
     });
@@ -299,18 +306,15 @@ void addControlProperties(Registry& r) {
         return InterfaceLoader::image(v);
     };
     using Picture = std::shared_ptr<Image>;
-    add<Button>(r, "Button", "title", perState<std::string>(text, [](Button& b, const std::string& t, unsigned s) {
-        b.setTitle(t, s);
-    }));
-    add<Button>(r, "Button", "titleColor", perState<Color>(colour, [](Button& b, const Color& c, unsigned s) {
-        b.setTitleColor(c, s);
-    }));
-    add<Button>(r, "Button", "image", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
-        b.setImage(p, s);
-    }));
+    add<Button>(r, "Button", "title",
+                perState<std::string>(text, [](Button& b, const std::string& t, unsigned s) { b.setTitle(t, s); }));
+    add<Button>(r, "Button", "titleColor",
+                perState<Color>(colour, [](Button& b, const Color& c, unsigned s) { b.setTitleColor(c, s); }));
+    add<Button>(r, "Button", "image",
+                perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) { b.setImage(p, s); }));
     add<Button>(r, "Button", "backgroundImage", perState<Picture>(picture, [](Button& b, const Picture& p, unsigned s) {
-        b.setBackgroundImage(p, s);
-    }));
+                    b.setBackgroundImage(p, s);
+                }));
     add<Button>(r, "Button", "font", [](Button& b, const Value& value) {
         auto f = InterfaceLoader::font(value);
         if (f) b.setFont(*f);
@@ -318,15 +322,20 @@ void addControlProperties(Registry& r) {
     });
     r.events["Control"] = [](View& view, std::string_view event, InterfaceAction action) {
         static const std::pair<const char*, ControlEvent> kEvents[] = {
-            {"touchDown", ControlEventTouchDown},           {"touchUpInside", ControlEventTouchUpInside},
-            {"touchUpOutside", ControlEventTouchUpOutside}, {"touchDragInside", ControlEventTouchDragInside},
-            {"touchCancel", ControlEventTouchCancel},       {"valueChanged", ControlEventValueChanged},
-            {"editingChanged", ControlEventEditingChanged}, {"editingDidEnd", ControlEventEditingDidEnd},
+            {"touchDown", ControlEventTouchDown},
+            {"touchUpInside", ControlEventTouchUpInside},
+            {"touchUpOutside", ControlEventTouchUpOutside},
+            {"touchDragInside", ControlEventTouchDragInside},
+            {"touchCancel", ControlEventTouchCancel},
+            {"valueChanged", ControlEventValueChanged},
+            {"editingChanged", ControlEventEditingChanged},
+            {"editingDidEnd", ControlEventEditingDidEnd},
             {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
         };
         for (auto& [name, bits] : kEvents)
             if (event == name) {
-                static_cast<Control&>(view).addTarget(nullptr, [action](Control& sender) { action(&sender); }, bits);
+                static_cast<Control&>(view).addTarget(
+                    nullptr, [action](Control& sender) { action(&sender); }, bits);
                 return true;
             }
         return false;
@@ -345,7 +354,8 @@ Registry& registry() {
         made.events["View"] = [](View& view, std::string_view event, InterfaceAction action) {
             if (event != "tap") return false;
             auto* sender = &view;
-            view.addGestureRecognizer(make<TapGestureRecognizer>([sender, action](GestureRecognizer&) { action(sender); }));
+            view.addGestureRecognizer(
+                make<TapGestureRecognizer>([sender, action](GestureRecognizer&) { action(sender); }));
             return true;
         };
         return made;
@@ -366,7 +376,8 @@ const InterfaceLoader::PropertySetter* findSetter(std::string className, std::st
 
 bool connectEvent(View& view, std::string_view event, const InterfaceAction& action) {
     auto& r = registry();
-    for (std::string cls = view.className(); !cls.empty() && cls != "Object"; cls = ClassRegistry::superclassName(cls)) {
+    for (std::string cls = view.className(); !cls.empty() && cls != "Object";
+         cls = ClassRegistry::superclassName(cls)) {
         auto it = r.events.find(cls);
         if (it != r.events.end() && it->second(view, event, action)) return true;
     }
@@ -417,13 +428,17 @@ private:
             if (key == "class" || key == "outlet" || key == "actions" || key == "subviews") continue;
             if (key == "frame") {
                 auto frame = InterfaceLoader::rect(value);
-                if (frame) view->setFrame(*frame);
-                else unknown_.push_back(cls + ".frame (not [x, y, w, h])");
+                if (frame)
+                    view->setFrame(*frame);
+                else
+                    unknown_.push_back(cls + ".frame (not [x, y, w, h])");
                 continue;
             }
             auto setter = findSetter(view->className(), key);
-            if (!setter) unknown_.push_back(cls + "." + key);
-            else if (!(*setter)(*view, value)) unknown_.push_back(cls + "." + key + " (value of another kind)");
+            if (!setter)
+                unknown_.push_back(cls + "." + key);
+            else if (!(*setter)(*view, value))
+                unknown_.push_back(cls + "." + key + " (value of another kind)");
         }
         if (object["subviews"].isArray())
             for (auto& sub : object["subviews"].array()) {
@@ -448,8 +463,10 @@ private:
             auto fire = [weak, name, source = std::string(source_)](View* sender) {
                 auto owner = weak.lock();
                 if (!owner) return;
-                if (auto action = owner->actionNamed(name)) action(sender);
-                else logWarning("ui", "interface " + source + ": the owner has no action " + name);
+                if (auto action = owner->actionNamed(name))
+                    action(sender);
+                else
+                    logWarning("ui", "interface " + source + ": the owner has no action " + name);
             };
             if (!target || !connectEvent(view, event, fire)) unknown_.push_back("action " + event + " → " + name);
         }
@@ -533,7 +550,10 @@ std::optional<Color> InterfaceLoader::color(const Value& value) {
     std::uint32_t bits = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return std::nullopt;
         bits = bits * 16 + std::uint32_t(digit);
     }

@@ -55,9 +55,9 @@ public:
     static void registerEvents(std::string_view className, EventConnector connector);
 
     // Value shapes shared by setters.
-    static std::optional<Color> color(const Value& value);  // "#rrggbb", "#rrggbbaa", "clear", {"white", "alpha"}
-    static std::optional<Font> font(const Value& value);    // {"size", "bold"} or {"name", "size"}
-    static std::optional<Rect> rect(const Value& value);    // [x, y, w, h]
+    static std::optional<Color> color(const Value& value);    // "#rrggbb", "#rrggbbaa", "clear", {"white", "alpha"}
+    static std::optional<Font> font(const Value& value);      // {"size", "bold"} or {"name", "size"}
+    static std::optional<Rect> rect(const Value& value);      // [x, y, w, h]
     static std::shared_ptr<Image> image(const Value& value);  // a bundle picture name
 };
 

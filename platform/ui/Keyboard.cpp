@@ -19,8 +19,8 @@ Keyboard& Keyboard::shared() { return *sharedInstance<Keyboard>(); }
 
 Rect Keyboard::frameFor(bool visible) const {
     Rect screen = Screen::bounds();
-    double height = (inputView_ ? inputView_->frame().height() : kHeight) +
-                    (accessoryView_ ? accessoryView_->frame().height() : 0);
+    double height =
+        (inputView_ ? inputView_->frame().height() : kHeight) + (accessoryView_ ? accessoryView_->frame().height() : 0);
     return {0, visible ? screen.height() - height : screen.height(), screen.width(), height};
 }
 
@@ -92,8 +92,10 @@ void Keyboard::place(bool animated) {
     }
     Rect target = visible_ ? shown : hidden;
     auto host = host_;
-    if (animated) View::animate(kAnimationDuration, [&] { host->setFrame(target); });
-    else host->setFrame(target);
+    if (animated)
+        View::animate(kAnimationDuration, [&] { host->setFrame(target); });
+    else
+        host->setFrame(target);
 }
 
 }  // namespace platform

@@ -43,19 +43,30 @@ std::optional<AnimatableValue> LayerState::value(std::string_view key) const {
 
 void LayerState::setValue(std::string_view key, const AnimatableValue& v) {
     auto number = [&] { return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0; };
-    if (key == "opacity") opacity = number();
-    else if (key == "position" && std::holds_alternative<Point>(v)) position = std::get<Point>(v);
-    else if (key == "position.x") position.x = number();
-    else if (key == "position.y") position.y = number();
-    else if (key == "bounds" && std::holds_alternative<Rect>(v)) bounds = std::get<Rect>(v);
-    else if (key == "transform" && std::holds_alternative<AffineTransform>(v)) transform = std::get<AffineTransform>(v);
-    else if (key == "backgroundColor" && std::holds_alternative<Color>(v)) backgroundColor = std::get<Color>(v);
+    if (key == "opacity")
+        opacity = number();
+    else if (key == "position" && std::holds_alternative<Point>(v))
+        position = std::get<Point>(v);
+    else if (key == "position.x")
+        position.x = number();
+    else if (key == "position.y")
+        position.y = number();
+    else if (key == "bounds" && std::holds_alternative<Rect>(v))
+        bounds = std::get<Rect>(v);
+    else if (key == "transform" && std::holds_alternative<AffineTransform>(v))
+        transform = std::get<AffineTransform>(v);
+    else if (key == "backgroundColor" && std::holds_alternative<Color>(v))
+        backgroundColor = std::get<Color>(v);
     else if (key.starts_with("transform.")) {
         auto parts = transform.decompose();
-        if (key == "transform.rotation.z" || key == "transform.rotation") parts.rotation = number();
-        else if (key == "transform.scale") parts.scaleX = parts.scaleY = number();
-        else if (key == "transform.translation.x") parts.translateX = number();
-        else if (key == "transform.translation.y") parts.translateY = number();
+        if (key == "transform.rotation.z" || key == "transform.rotation")
+            parts.rotation = number();
+        else if (key == "transform.scale")
+            parts.scaleX = parts.scaleY = number();
+        else if (key == "transform.translation.x")
+            parts.translateX = number();
+        else if (key == "transform.translation.y")
+            parts.translateY = number();
         transform = AffineTransform::compose(parts);
     }
 }
@@ -142,8 +153,7 @@ void Layer::setContentsGravity(ContentsGravity gravity) { assign(contentsGravity
 Rect Layer::contentsRect(Size size, const Rect& b, ContentsGravity gravity) {
     if (size.width <= 0 || size.height <= 0) return b;
     switch (gravity) {
-        case ContentsGravity::Resize:
-            return b;
+        case ContentsGravity::Resize: return b;
         case ContentsGravity::ResizeAspect:
         case ContentsGravity::ResizeAspectFill: {
             double sx = b.width() / size.width, sy = b.height() / size.height;
@@ -151,8 +161,7 @@ Rect Layer::contentsRect(Size size, const Rect& b, ContentsGravity gravity) {
             double w = size.width * s, h = size.height * s;
             return {b.midX() - w / 2, b.midY() - h / 2, w, h};
         }
-        default:
-            break;
+        default: break;
     }
     double x = b.midX() - size.width / 2, y = b.midY() - size.height / 2;
     switch (gravity) {
@@ -160,10 +169,22 @@ Rect Layer::contentsRect(Size size, const Rect& b, ContentsGravity gravity) {
         case ContentsGravity::Bottom: y = b.maxY() - size.height; break;
         case ContentsGravity::Left: x = b.minX(); break;
         case ContentsGravity::Right: x = b.maxX() - size.width; break;
-        case ContentsGravity::TopLeft: x = b.minX(); y = b.minY(); break;
-        case ContentsGravity::TopRight: x = b.maxX() - size.width; y = b.minY(); break;
-        case ContentsGravity::BottomLeft: x = b.minX(); y = b.maxY() - size.height; break;
-        case ContentsGravity::BottomRight: x = b.maxX() - size.width; y = b.maxY() - size.height; break;
+        case ContentsGravity::TopLeft:
+            x = b.minX();
+            y = b.minY();
+            break;
+        case ContentsGravity::TopRight:
+            x = b.maxX() - size.width;
+            y = b.minY();
+            break;
+        case ContentsGravity::BottomLeft:
+            x = b.minX();
+            y = b.maxY() - size.height;
+            break;
+        case ContentsGravity::BottomRight:
+            x = b.maxX() - size.width;
+            y = b.maxY() - size.height;
+            break;
         default: break;
     }
     return {x, y, size.width, size.height};

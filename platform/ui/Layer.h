@@ -47,8 +47,18 @@ struct LayerState {
 };
 
 enum class ContentsGravity {
-    Resize, ResizeAspect, ResizeAspectFill, Center, Top, Bottom, Left, Right,
-    TopLeft, TopRight, BottomLeft, BottomRight,
+    Resize,
+    ResizeAspect,
+    ResizeAspectFill,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 // How an animatable change animates.

@@ -35,5 +35,4 @@ void LongPressGestureRecognizer::touchesEnded(const TouchSet&, const Event&) {
         setState(GestureState::Failed);
 }
 
-
 }  // namespace platform

@@ -45,7 +45,6 @@ protected:
     void assembleSubviews() override;
 
 private:
-
     std::shared_ptr<ImageView> background_;  // subview
     std::shared_ptr<Label> title_;           // subview
     std::shared_ptr<Label> back_;            // subview; tapped to pop

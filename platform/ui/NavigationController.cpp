@@ -154,15 +154,15 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     return leaving;
 }
 
-void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
-                                              bool animated) {
+void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
     ScreenTransition::finishRunning();
     std::erase(controllers, nullptr);
     auto from = topViewController();
     std::vector<std::shared_ptr<ViewController>> leaving;
     for (auto& old : stack_)
         if (std::find(controllers.begin(), controllers.end(), old) == controllers.end()) leaving.push_back(old);
-    bool newTopWasHere = !controllers.empty() && std::find(stack_.begin(), stack_.end(), controllers.back()) != stack_.end();
+    bool newTopWasHere =
+        !controllers.empty() && std::find(stack_.begin(), stack_.end(), controllers.back()) != stack_.end();
     stack_ = std::move(controllers);
     for (auto& c : stack_)
         if (c->parentViewController().get() != this) addChildViewController(c);

@@ -59,8 +59,8 @@ private:
     friend class ViewController;
     enum class Motion { None, Push, Pop };
 
-    void show(std::shared_ptr<ViewController> from, std::vector<std::shared_ptr<ViewController>> leaving,
-              Motion motion, bool animated);
+    void show(std::shared_ptr<ViewController> from, std::vector<std::shared_ptr<ViewController>> leaving, Motion motion,
+              bool animated);
     void titleChanged(const ViewController& controller);
     void updateBar();
     Rect contentFrame() const;

@@ -28,10 +28,13 @@ void OverlayWindow::close(bool animated, std::function<void()> done) {
         finish();
         return;
     }
-    View::animate(kFadeDuration, [this] {
-        setBackgroundColor(Color::clear());
-        for (auto& sub : subviews()) sub->setAlpha(0);
-    }, [finish](bool) { finish(); });
+    View::animate(
+        kFadeDuration,
+        [this] {
+            setBackgroundColor(Color::clear());
+            for (auto& sub : subviews()) sub->setAlpha(0);
+        },
+        [finish](bool) { finish(); });
 }
 
 }  // namespace platform

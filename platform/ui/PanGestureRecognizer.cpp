@@ -6,8 +6,8 @@
 
 namespace platform {
 namespace {
-constexpr double kStartDistance = 10;     // points before a drag counts
-constexpr double kVelocityWindow = 0.1;   // seconds of movement the velocity looks at
+constexpr double kStartDistance = 10;    // points before a drag counts
+constexpr double kVelocityWindow = 0.1;  // seconds of movement the velocity looks at
 }  // namespace
 
 Point PanGestureRecognizer::translationInView(const View* view) const {

@@ -33,8 +33,8 @@ protected:
 private:
     void sample();
 
-    Point start_;    // window coordinates the translation is measured from
-    Point current_;  // window coordinates of the centroid now
+    Point start_;                                   // window coordinates the translation is measured from
+    Point current_;                                 // window coordinates of the centroid now
     std::deque<std::pair<double, Point>> samples_;  // recent (time, window point)
 };
 

@@ -49,8 +49,8 @@ std::shared_ptr<Image> imageFromRGBA(const std::vector<std::uint8_t>& rgba, int 
 
 bool PreviewView::FrameInlet::displayFrame(const std::vector<std::uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        logError("ui", "preview frame refused: " + std::to_string(rgba.size()) + " bytes for " +
-                           std::to_string(width) + "x" + std::to_string(height));
+        logError("ui", "preview frame refused: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
+                           "x" + std::to_string(height));
         return false;
     }
     // The conversion runs here, on the producer's thread, so the main thread only swaps pictures.

@@ -9,10 +9,10 @@ namespace platform {
 namespace {
 const Color kBox = Color::black().withAlpha(0.8);
 constexpr double kCorner = 10;
-constexpr double kSpinner = 37;      // the spinner's side
-constexpr double kSpacing = 4;       // between the parts of the box
-constexpr double kMinimumSide = 0;   // a text-only box is as small as its text
-constexpr double kTextInset = 20;    // the box keeps this far from the view's edges
+constexpr double kSpinner = 37;     // the spinner's side
+constexpr double kSpacing = 4;      // between the parts of the box
+constexpr double kMinimumSide = 0;  // a text-only box is as small as its text
+constexpr double kTextInset = 20;   // the box keeps this far from the view's edges
 }  // namespace
 
 ProgressOverlay::ProgressOverlay() : ProgressOverlay(Rect{}) {}
@@ -110,15 +110,20 @@ void ProgressOverlay::show(bool animated) {
     hideTimer_.reset();
     showing_ = true;
     setHidden(false);
-    if (animated) View::animate(kFadeDuration, [this] { setAlpha(1); });
-    else View::performWithoutAnimation([this] { setAlpha(1); });
+    if (animated)
+        View::animate(kFadeDuration, [this] { setAlpha(1); });
+    else
+        View::performWithoutAnimation([this] { setAlpha(1); });
 }
 
 void ProgressOverlay::hide(bool animated, double afterDelay) {
     if (hideTimer_) hideTimer_->invalidate();
-    hideTimer_ = RunLoop::main().after(afterDelay, [weak = weakFromThis<ProgressOverlay>(), animated] {
-        if (auto self = weak.lock()) self->hide(animated);
-    }, this);
+    hideTimer_ = RunLoop::main().after(
+        afterDelay,
+        [weak = weakFromThis<ProgressOverlay>(), animated] {
+            if (auto self = weak.lock()) self->hide(animated);
+        },
+        this);
 }
 
 void ProgressOverlay::hide(bool animated) {
@@ -131,9 +136,11 @@ void ProgressOverlay::hide(bool animated) {
         finishHiding();
         return;
     }
-    View::animate(kFadeDuration, [this] { setAlpha(0); }, [weak = weakFromThis<ProgressOverlay>()](bool) {
-        if (auto self = weak.lock(); self && !self->showing_) self->finishHiding();
-    });
+    View::animate(
+        kFadeDuration, [this] { setAlpha(0); },
+        [weak = weakFromThis<ProgressOverlay>()](bool) {
+            if (auto self = weak.lock(); self && !self->showing_) self->finishHiding();
+        });
 }
 
 void ProgressOverlay::finishHiding() {

@@ -68,12 +68,12 @@ private:
 
     Mode mode_ = Mode::Indeterminate;
     std::string text_;
-    std::shared_ptr<Label> label_;         // subview
-    std::shared_ptr<Label> details_;       // subview
+    std::shared_ptr<Label> label_;                    // subview
+    std::shared_ptr<Label> details_;                  // subview
     std::shared_ptr<ActivityIndicatorView> spinner_;  // subview, shown in indeterminate mode
-    std::shared_ptr<Timer> hideTimer_;     // a delayed hide; main thread
+    std::shared_ptr<Timer> hideTimer_;                // a delayed hide; main thread
     std::function<void()> completion_;
-    Rect box_;                             // the dark box, own coordinates
+    Rect box_;  // the dark box, own coordinates
     double margin_ = 20;
     double yOffset_ = 0;
     bool removeOnHide_ = false;

@@ -8,9 +8,7 @@
 
 namespace platform {
 namespace {
-void roundedRect(cairo_t* cr, const Rect& r, double radius) {
-    GraphicsContext(cr).addRoundedRect(r, radius);
-}
+void roundedRect(cairo_t* cr, const Rect& r, double radius) { GraphicsContext(cr).addRoundedRect(r, radius); }
 }  // namespace
 
 Renderer::Renderer(Size points, double scale) { resize(points, scale); }

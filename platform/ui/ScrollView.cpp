@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr double kSpring = 12;            // per second: the bounce-back spring's rate
-constexpr double kRestSpeed = 8;          // points per second below which a flick stops
-constexpr double kPageFlickSpeed = 250;   // points per second that turn the page
+constexpr double kSpring = 12;           // per second: the bounce-back spring's rate
+constexpr double kRestSpeed = 8;         // points per second below which a flick stops
+constexpr double kPageFlickSpeed = 250;  // points per second that turn the page
 constexpr double kIndicatorWidth = 2.5;
 constexpr double kIndicatorInset = 2.5;
 
@@ -156,10 +156,14 @@ void ScrollView::setScrollIndicatorInsets(const EdgeInsets& insets) {
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     Point o = contentOffset();
     Size s = bounds().size;
-    if (rect.minY() < o.y) o.y = rect.minY();
-    else if (rect.maxY() > o.y + s.height) o.y = std::min(rect.minY(), rect.maxY() - s.height);
-    if (rect.minX() < o.x) o.x = rect.minX();
-    else if (rect.maxX() > o.x + s.width) o.x = std::min(rect.minX(), rect.maxX() - s.width);
+    if (rect.minY() < o.y)
+        o.y = rect.minY();
+    else if (rect.maxY() > o.y + s.height)
+        o.y = std::min(rect.minY(), rect.maxY() - s.height);
+    if (rect.minX() < o.x)
+        o.x = rect.minX();
+    else if (rect.maxX() > o.x + s.width)
+        o.x = std::min(rect.minX(), rect.maxX() - s.width);
     o = clamped(o);
     if (o != contentOffset()) setContentOffset(o, animated);
 }
@@ -238,8 +242,7 @@ void ScrollView::handlePan() {
                 startMotion(Motion::Decelerating);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -323,8 +326,10 @@ void ScrollView::tick() {
                 if (c != pos) v = 0;
                 pos = c;
             }
-            if (std::abs(v) > kRestSpeed) moving = true;
-            else v = 0;
+            if (std::abs(v) > kRestSpeed)
+                moving = true;
+            else
+                v = 0;
             return;
         }
         double a = -kSpring * kSpring * x - 2 * kSpring * v;

@@ -144,15 +144,15 @@ private:
     std::shared_ptr<PanGate> gate_;              // the pan's delegate
     std::shared_ptr<View> verticalIndicator_;    // owned subviews kept on top
     std::shared_ptr<View> horizontalIndicator_;
-    std::shared_ptr<Timer> timer_;               // the running motion's frames
+    std::shared_ptr<Timer> timer_;  // the running motion's frames
     Size contentSize_;
     EdgeInsets inset_, indicatorInsets_;
     Motion motion_ = Motion::None;
-    double lastTick_ = 0;                        // monotonic time of the last frame
-    Point velocity_;                             // content points per second while decelerating
+    double lastTick_ = 0;  // monotonic time of the last frame
+    Point velocity_;       // content points per second while decelerating
     Point animationFrom_, animationTo_;
     double animationStart_ = 0;
-    Point lastTranslation_;                      // the pan's, at its last report
+    Point lastTranslation_;  // the pan's, at its last report
     double pagingWidth_ = 0;
     ScrollIndicatorStyle indicatorStyle_ = ScrollIndicatorStyle::Default;
     bool scrollEnabled_ = true;

@@ -29,8 +29,10 @@ void Slider::assembleSubviews() {
 
 void Slider::setValue(double value, bool animated) {
     value_ = std::clamp(value, min_, std::max(min_, max_));
-    if (animated) View::animate(0.2, [&] { layoutSubviews(); });
-    else setNeedsLayout();
+    if (animated)
+        View::animate(0.2, [&] { layoutSubviews(); });
+    else
+        setNeedsLayout();
 }
 
 void Slider::setMinimumValue(double value) {

@@ -25,12 +25,15 @@ StatusBar::~StatusBar() {
 void StatusBar::scheduleMinute() {
     double wall = Clock::current().wallTime();
     double untilNextMinute = 60 - std::fmod(wall, 60);
-    minute_ = RunLoop::main().after(untilNextMinute + 0.01, [weak = weakFromThis<StatusBar>()] {
-        if (auto self = weak.lock()) {
-            self->setNeedsDisplay();
-            self->scheduleMinute();
-        }
-    }, this);
+    minute_ = RunLoop::main().after(
+        untilNextMinute + 0.01,
+        [weak = weakFromThis<StatusBar>()] {
+            if (auto self = weak.lock()) {
+                self->setNeedsDisplay();
+                self->scheduleMinute();
+            }
+        },
+        this);
 }
 
 void StatusBar::setStyle(StatusBarStyle style) {
@@ -46,8 +49,10 @@ void StatusBar::setShown(bool shown, bool animated) {
             setAlpha(animated ? 0 : 1);
             makeVisible();
         }
-        if (animated) View::animate(0.25, [this] { setAlpha(1); });
-        else setAlpha(1);
+        if (animated)
+            View::animate(0.25, [this] { setAlpha(1); });
+        else
+            setAlpha(1);
         return;
     }
     if (isHidden()) return;
@@ -55,9 +60,11 @@ void StatusBar::setShown(bool shown, bool animated) {
         setHidden(true);
         return;
     }
-    View::animate(0.25, [this] { setAlpha(0); }, [weak = weakFromThis<StatusBar>()](bool finished) {
-        if (auto self = weak.lock(); self && finished && self->alpha() < 0.01) self->setHidden(true);
-    });
+    View::animate(
+        0.25, [this] { setAlpha(0); },
+        [weak = weakFromThis<StatusBar>()](bool finished) {
+            if (auto self = weak.lock(); self && finished && self->alpha() < 0.01) self->setHidden(true);
+        });
 }
 
 std::string StatusBar::displayedText() const { return formatDate(Date::now(), "HH:mm"); }
@@ -71,7 +78,8 @@ void StatusBar::draw(GraphicsContext& context, const Rect& rect) {
         cairo_new_path(cr);
         cairo_arc(cr, 7 + i * 6.5, 10, 2.6, 0, 2 * M_PI);
         context.setColor(ink);
-        if (i < 4) cairo_fill(cr);
+        if (i < 4)
+            cairo_fill(cr);
         else {
             cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);

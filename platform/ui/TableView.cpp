@@ -27,7 +27,8 @@ std::shared_ptr<View> titleView(const std::string& title, TableViewStyle style, 
     label->setText(title);
     // Plain titles fill the bar; grouped ones sit at its bottom, above the rows.
     double h = std::min(size.height, 22.0);
-    label->setFrame({15, style == TableViewStyle::Plain ? (size.height - h) / 2 : size.height - h - 6, size.width - 30, h});
+    label->setFrame(
+        {15, style == TableViewStyle::Plain ? (size.height - h) / 2 : size.height - h - 6, size.width - 30, h});
     label->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
     view->addSubview(label);
     view->setUserInfo(Value(title));
@@ -344,7 +345,7 @@ std::shared_ptr<View> TableView::makeHeaderOrFooter(std::size_t section, bool he
     if (d) view = header ? d->viewForHeaderInSection(*this, section) : d->viewForFooterInSection(*this, section);
     if (!view) {
         auto source = dataSource();
-        std::string title = !source ? std::string()
+        std::string title = !source  ? std::string()
                             : header ? source->titleForHeaderInSection(*this, section)
                                      : source->titleForFooterInSection(*this, section);
         if (title.empty()) return nullptr;
@@ -402,7 +403,8 @@ void TableView::reloadData() {
     recycleAll();
     loaded_ = true;
     computeGeometry();
-    if (selected_ && (selected_->section >= sections_.size() || selected_->row >= numberOfRowsInSection(selected_->section)))
+    if (selected_ &&
+        (selected_->section >= sections_.size() || selected_->row >= numberOfRowsInSection(selected_->section)))
         selected_.reset();
     Point o = contentOffset();
     Point hi = maximumContentOffset();
@@ -445,24 +447,28 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     auto sorted = paths;
     std::sort(sorted.begin(), sorted.end());
     computeGeometry();
-    applyChange([sorted](IndexPath p) -> std::optional<IndexPath> {
-        std::size_t row = p.row;
-        for (auto& ins : sorted)
-            if (ins.section == p.section && ins.row <= row) ++row;
-        return IndexPath{p.section, row};
-    }, animation != TableViewRowAnimation::None);
+    applyChange(
+        [sorted](IndexPath p) -> std::optional<IndexPath> {
+            std::size_t row = p.row;
+            for (auto& ins : sorted)
+                if (ins.section == p.section && ins.row <= row) ++row;
+            return IndexPath{p.section, row};
+        },
+        animation != TableViewRowAnimation::None);
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
     std::set<IndexPath> gone(paths.begin(), paths.end());
     computeGeometry();
-    applyChange([gone](IndexPath p) -> std::optional<IndexPath> {
-        if (gone.contains(p)) return std::nullopt;
-        std::size_t before = 0;
-        for (auto& d : gone)
-            if (d.section == p.section && d.row < p.row) ++before;
-        return IndexPath{p.section, p.row - before};
-    }, animation != TableViewRowAnimation::None);
+    applyChange(
+        [gone](IndexPath p) -> std::optional<IndexPath> {
+            if (gone.contains(p)) return std::nullopt;
+            std::size_t before = 0;
+            for (auto& d : gone)
+                if (d.section == p.section && d.row < p.row) ++before;
+            return IndexPath{p.section, p.row - before};
+        },
+        animation != TableViewRowAnimation::None);
 }
 
 void TableView::insertSections(const std::vector<std::size_t>& sections, TableViewRowAnimation animation) {
@@ -473,12 +479,14 @@ void TableView::insertSections(const std::vector<std::size_t>& sections, TableVi
         for (auto& [s, v] : *views) v->removeFromSuperview();
         views->clear();
     }
-    applyChange([sorted](IndexPath p) -> std::optional<IndexPath> {
-        std::size_t s = p.section;
-        for (auto ins : sorted)
-            if (ins <= s) ++s;
-        return IndexPath{s, p.row};
-    }, animation != TableViewRowAnimation::None);
+    applyChange(
+        [sorted](IndexPath p) -> std::optional<IndexPath> {
+            std::size_t s = p.section;
+            for (auto ins : sorted)
+                if (ins <= s) ++s;
+            return IndexPath{s, p.row};
+        },
+        animation != TableViewRowAnimation::None);
 }
 
 void TableView::deleteSections(const std::vector<std::size_t>& sections, TableViewRowAnimation animation) {
@@ -488,13 +496,15 @@ void TableView::deleteSections(const std::vector<std::size_t>& sections, TableVi
         for (auto& [s, v] : *views) v->removeFromSuperview();
         views->clear();
     }
-    applyChange([gone](IndexPath p) -> std::optional<IndexPath> {
-        if (gone.contains(p.section)) return std::nullopt;
-        std::size_t before = 0;
-        for (auto d : gone)
-            if (d < p.section) ++before;
-        return IndexPath{p.section - before, p.row};
-    }, animation != TableViewRowAnimation::None);
+    applyChange(
+        [gone](IndexPath p) -> std::optional<IndexPath> {
+            if (gone.contains(p.section)) return std::nullopt;
+            std::size_t before = 0;
+            for (auto d : gone)
+                if (d < p.section) ++before;
+            return IndexPath{p.section - before, p.row};
+        },
+        animation != TableViewRowAnimation::None);
 }
 
 void TableView::applyChange(const PathMap& map, bool animated) {
@@ -505,8 +515,10 @@ void TableView::applyChange(const PathMap& map, bool animated) {
     std::vector<std::shared_ptr<TableViewCell>> leaving;
     for (auto& [path, cell] : cells_) {
         auto to = map(path);
-        if (to) moved[*to] = cell;
-        else leaving.push_back(cell);
+        if (to)
+            moved[*to] = cell;
+        else
+            leaving.push_back(cell);
     }
     cells_ = std::move(moved);
     std::set<IndexPath> before;
@@ -514,7 +526,8 @@ void TableView::applyChange(const PathMap& map, bool animated) {
     changing_ = true;
     Point o = contentOffset();
     Point hi = maximumContentOffset();
-    if (!isDragging() && !isDecelerating() && o.y > hi.y) setContentOffset({o.x, std::max(hi.y, minimumContentOffset().y)});
+    if (!isDragging() && !isDecelerating() && o.y > hi.y)
+        setContentOffset({o.x, std::max(hi.y, minimumContentOffset().y)});
     changing_ = false;
     for (auto& [path, cell] : cells_) prepareShownCell(*cell, path);
     auto finishLeaving = [weak = std::weak_ptr<TableView>(self), leaving] {
@@ -530,10 +543,13 @@ void TableView::applyChange(const PathMap& map, bool animated) {
         layoutCells();
         return;
     }
-    View::animate(kChangeDuration, [&] {
-        for (auto& [path, cell] : cells_) cell->setFrame(rectForRowAtIndexPath(path));
-        for (auto& cell : leaving) cell->setAlpha(0);
-    }, [finishLeaving](bool) { finishLeaving(); });
+    View::animate(
+        kChangeDuration,
+        [&] {
+            for (auto& [path, cell] : cells_) cell->setFrame(rectForRowAtIndexPath(path));
+            for (auto& cell : leaving) cell->setAlpha(0);
+        },
+        [finishLeaving](bool) { finishLeaving(); });
     layoutCells();
     // Rows that came on screen with the change fade in.
     for (auto& [path, cell] : cells_) {
@@ -548,15 +564,18 @@ void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition p
     Rect r = rectForRowAtIndexPath(path);
     if (r.height() <= 0 && path.section < sections_.size()) r = rectForHeaderInSection(path.section);
     double viewHeight = bounds().height();
-    double pinned = style_ == TableViewStyle::Plain && path.section < sections_.size() ? sections_[path.section].headerHeight : 0;
+    double pinned =
+        style_ == TableViewStyle::Plain && path.section < sections_.size() ? sections_[path.section].headerHeight : 0;
     double y = contentOffset().y;
     switch (position) {
         case TableViewScrollPosition::Top: y = r.minY() - pinned - contentInset().top; break;
         case TableViewScrollPosition::Middle: y = r.midY() - viewHeight / 2; break;
         case TableViewScrollPosition::Bottom: y = r.maxY() - viewHeight + contentInset().bottom; break;
         case TableViewScrollPosition::None:
-            if (r.minY() - pinned < y + contentInset().top) y = r.minY() - pinned - contentInset().top;
-            else if (r.maxY() > y + viewHeight - contentInset().bottom) y = r.maxY() - viewHeight + contentInset().bottom;
+            if (r.minY() - pinned < y + contentInset().top)
+                y = r.minY() - pinned - contentInset().top;
+            else if (r.maxY() > y + viewHeight - contentInset().bottom)
+                y = r.maxY() - viewHeight + contentInset().bottom;
             break;
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);

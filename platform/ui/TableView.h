@@ -157,7 +157,7 @@ protected:
 
 private:
     struct Section {
-        double top = 0;           // of its header
+        double top = 0;  // of its header
         double headerHeight = 0;
         double footerHeight = 0;
         std::vector<double> rowTops;  // prefix sums: rowTops[r] is row r's top, one more than rows
@@ -206,13 +206,13 @@ private:
     std::shared_ptr<SwipeGestureRecognizer> swipe_;
     std::shared_ptr<RowSwipeGate> swipeGate_;  // the swipe's delegate
     std::optional<IndexPath> selected_;
-    std::optional<IndexPath> pressed_;       // row under a finger that may select it
+    std::optional<IndexPath> pressed_;  // row under a finger that may select it
     std::optional<IndexPath> confirmingDelete_;
     bool swipedOpen_ = false;  // the delete button shown came from a swipe
     bool allowsSelection_ = true;
     bool editing_ = false;
-    bool loaded_ = false;   // reloadData ran at least once
-    bool changing_ = false; // inside a change: no layout from scrolling
+    bool loaded_ = false;    // reloadData ran at least once
+    bool changing_ = false;  // inside a change: no layout from scrolling
 };
 
 }  // namespace platform

@@ -77,8 +77,7 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
     textLabel_->setHighlightedTextColor(Color::whiteColor());
     detailTextLabel_ = make<Label>();
     detailTextLabel_->setFont(Font::systemFont(style == TableViewCellStyle::Subtitle ? 13 : 17));
-    detailTextLabel_->setTextColor(style == TableViewCellStyle::Value1 ? Color::rgb255(142, 142, 147)
-                                                                       : Color::black());
+    detailTextLabel_->setTextColor(style == TableViewCellStyle::Value1 ? Color::rgb255(142, 142, 147) : Color::black());
     if (style == TableViewCellStyle::Subtitle) detailTextLabel_->setTextColor(Color::white(0.5));
     if (style == TableViewCellStyle::Value2) textLabel_->setTextColor(kSelectionBlue);
     detailTextLabel_->setHighlightedTextColor(Color::whiteColor());
@@ -172,9 +171,12 @@ void TableViewCell::setEditing(bool editing, bool animated) {
     if (editing) {
         editControl_ = make<Button>(Rect{0, 0, kEditIndent, bounds().height()});
         editControl_->setImage(minusCircle());
-        editControl_->addTarget(this, [this](Control&) {
-            if (editTapped_) editTapped_();
-        }, ControlEventTouchUpInside);
+        editControl_->addTarget(
+            this,
+            [this](Control&) {
+                if (editTapped_) editTapped_();
+            },
+            ControlEventTouchUpInside);
         addSubview(editControl_);
     } else {
         if (editControl_) editControl_->removeFromSuperview();
@@ -197,7 +199,8 @@ void TableViewCell::showDeleteConfirmation(const std::string& title, std::functi
     }
     deleteButton_->setTitle(title);
     deleteButton_->removeTarget(nullptr);
-    deleteButton_->addTarget(this, [confirm = std::move(confirm)](Control&) { confirm(); }, ControlEventTouchUpInside);
+    deleteButton_->addTarget(
+        this, [confirm = std::move(confirm)](Control&) { confirm(); }, ControlEventTouchUpInside);
     View::animate(0.25, [&] { layoutSubviews(); });
 }
 
@@ -253,9 +256,7 @@ void TableViewCell::layoutSubviews() {
     bool hasDetail = !detailTextLabel_->text().empty() && style_ != TableViewCellStyle::Default;
     detailTextLabel_->setHidden(!hasDetail);
     switch (style_) {
-        case TableViewCellStyle::Default:
-            textLabel_->setFrame({x, 0, width, c.height()});
-            break;
+        case TableViewCellStyle::Default: textLabel_->setFrame({x, 0, width, c.height()}); break;
         case TableViewCellStyle::Subtitle: {
             double total = text.height + (hasDetail ? detail.height : 0);
             double y = (c.height() - total) / 2;

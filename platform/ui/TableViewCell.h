@@ -77,17 +77,17 @@ private:
 
     std::string reuseIdentifier_;
     TableViewCellStyle style_ = TableViewCellStyle::Default;
-    std::shared_ptr<View> contentView_;            // owned subview
-    std::shared_ptr<Label> textLabel_;             // in the content view
-    std::shared_ptr<Label> detailTextLabel_;       // in the content view
-    std::shared_ptr<ImageView> imageView_;         // in the content view
-    std::shared_ptr<View> backgroundView_;         // behind everything when set
-    std::shared_ptr<View> selectedBackgroundView_; // shown while selected or highlighted
-    std::shared_ptr<View> accessoryView_;          // the caller's, or the one drawn for the type
+    std::shared_ptr<View> contentView_;             // owned subview
+    std::shared_ptr<Label> textLabel_;              // in the content view
+    std::shared_ptr<Label> detailTextLabel_;        // in the content view
+    std::shared_ptr<ImageView> imageView_;          // in the content view
+    std::shared_ptr<View> backgroundView_;          // behind everything when set
+    std::shared_ptr<View> selectedBackgroundView_;  // shown while selected or highlighted
+    std::shared_ptr<View> accessoryView_;           // the caller's, or the one drawn for the type
     std::shared_ptr<View> separator_;
-    std::shared_ptr<Button> deleteButton_;         // while the delete confirmation shows
-    std::shared_ptr<Button> editControl_;          // the round minus of edit mode
-    std::function<void()> editTapped_;             // set by the table
+    std::shared_ptr<Button> deleteButton_;  // while the delete confirmation shows
+    std::shared_ptr<Button> editControl_;   // the round minus of edit mode
+    std::function<void()> editTapped_;      // set by the table
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Blue;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     double separatorInset_ = 15;

@@ -23,7 +23,7 @@ protected:
 private:
     int taps_ = 0;
     std::size_t mostTouches_ = 0;
-    Point start_;                   // window coordinates of the current touch-down
+    Point start_;  // window coordinates of the current touch-down
 };
 
 }  // namespace platform

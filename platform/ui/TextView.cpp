@@ -155,7 +155,8 @@ Rect TextView::caretRect() {
 
 void TextView::scrollToCaret() {
     Rect caret = caretRect();
-    scrollRectToVisible({0, caret.minY() - textInset_.top, 1, caret.height() + textInset_.top + textInset_.bottom}, false);
+    scrollRectToVisible({0, caret.minY() - textInset_.top, 1, caret.height() + textInset_.top + textInset_.bottom},
+                        false);
 }
 
 void TextView::draw(GraphicsContext& context, const Rect&) {

@@ -61,9 +61,12 @@ void Toolbar::rebuild() {
         if (item->kind() == BarButtonItem::Kind::Item) {
             button = make<Button>();
             std::weak_ptr<BarButtonItem> weak = item;
-            button->addTarget(this, [weak](Control&) {
-                if (auto held = weak.lock()) held->perform();
-            }, ControlEventTouchUpInside);
+            button->addTarget(
+                this,
+                [weak](Control&) {
+                    if (auto held = weak.lock()) held->perform();
+                },
+                ControlEventTouchUpInside);
             addSubview(button);
         }
         buttons_.push_back(button);

@@ -41,7 +41,7 @@ private:
     std::weak_ptr<View> view_;
     std::weak_ptr<Window> window_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;  // those that see this touch
-    bool deliveredToView_ = true;  // false once a recognizer cancelled it for the view
+    bool deliveredToView_ = true;                                  // false once a recognizer cancelled it for the view
 };
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;

@@ -41,9 +41,7 @@ void Transaction::commit() {
 void Transaction::setAnimationDuration(double seconds) {
     if (!frames().empty()) frames().back().duration = seconds;
 }
-double Transaction::animationDuration() {
-    return frames().empty() ? 0.25 : frames().back().duration.value_or(0.25);
-}
+double Transaction::animationDuration() { return frames().empty() ? 0.25 : frames().back().duration.value_or(0.25); }
 void Transaction::setDisableActions(bool disable) {
     if (!frames().empty()) frames().back().disableActions = disable;
 }

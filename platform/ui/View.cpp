@@ -303,8 +303,9 @@ Rect View::convertRectToView(const Rect& r, const View* view) const {
 
 Rect View::convertRectFromView(const Rect& r, const View* view) const {
     if (view) return view->convertRectToView(r, this);
-    Point corners[4] = {convertPointFromView({r.minX(), r.minY()}, nullptr), convertPointFromView({r.maxX(), r.minY()}, nullptr),
-                        convertPointFromView({r.minX(), r.maxY()}, nullptr), convertPointFromView({r.maxX(), r.maxY()}, nullptr)};
+    Point corners[4] = {
+        convertPointFromView({r.minX(), r.minY()}, nullptr), convertPointFromView({r.maxX(), r.minY()}, nullptr),
+        convertPointFromView({r.minX(), r.maxY()}, nullptr), convertPointFromView({r.maxX(), r.maxY()}, nullptr)};
     return Rect::bounding(corners);
 }
 
@@ -340,8 +341,8 @@ void View::resizeSubviews(Size oldSize) {
 
 namespace {
 // Shares `delta` among the flexible parts of one axis in proportion to their sizes.
-void distribute(double delta, bool flexLead, bool flexSize, bool flexTrail, double lead, double size,
-                double trail, double& outLead, double& outSize) {
+void distribute(double delta, bool flexLead, bool flexSize, bool flexTrail, double lead, double size, double trail,
+                double& outLead, double& outSize) {
     outLead = lead;
     outSize = size;
     double total = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);

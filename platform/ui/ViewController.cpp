@@ -147,11 +147,12 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     auto host = presentationHost();
     auto hostView = host->isViewLoaded() ? host->view() : nullptr;
     auto window = hostView ? hostView->window() : nullptr;
-    const char* refusal = !controller                                                  ? "nothing to present"
-                          : host->presented_                                           ? "it presents another screen already"
-                          : controller->presenting_.lock() || controller->parentViewController() ? "the screen is shown elsewhere"
-                          : !window                                                    ? "it is not in a window"
-                                                                                       : nullptr;
+    const char* refusal = !controller        ? "nothing to present"
+                          : host->presented_ ? "it presents another screen already"
+                          : controller->presenting_.lock() || controller->parentViewController()
+                              ? "the screen is shown elsewhere"
+                          : !window ? "it is not in a window"
+                                    : nullptr;
     if (refusal) {
         logWarning("ui", "refused to present on " + host->className() + ": " + refusal);
         return;

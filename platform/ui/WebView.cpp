@@ -110,8 +110,9 @@ void WebView::navigate(const std::string& url, WebViewNavigationType type, int h
     if (!isWebAddress(url)) {
         // Only the web's own addresses open here; no other scheme reaches any handler.
         logWarning(kLogArea, "not opened: the address is not an http or https page");
-        if (delegate) delegate->webViewDidFailLoadWithError(*this, webError(kWebErrorUnsupportedScheme,
-                                                                             "only http and https pages open"));
+        if (delegate)
+            delegate->webViewDidFailLoadWithError(
+                *this, webError(kWebErrorUnsupportedScheme, "only http and https pages open"));
         return;
     }
     if (delegate && !delegate->webViewShouldStartLoadWithRequest(*this, url, type)) return;
@@ -156,8 +157,10 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
     showPage(url, html ? *text : "<pre>" + escapedMarkup(*text) + "</pre>");
 
-    if (pendingType_ == WebViewNavigationType::BackForward) history_.move(pendingOffset_);
-    else if (pendingType_ != WebViewNavigationType::Reload) history_.push(url);
+    if (pendingType_ == WebViewNavigationType::BackForward)
+        history_.move(pendingOffset_);
+    else if (pendingType_ != WebViewNavigationType::Reload)
+        history_.push(url);
     if (auto delegate = webDelegate()) delegate->webViewDidFinishLoad(*this);
 }
 
@@ -249,7 +252,8 @@ bool WebView::followLinkAt(Point point) {
     if (!document_) return false;
     double scale = zoom();
     int x = int(std::lround(point.x / scale)), y = int(std::lround(point.y / scale));
-    int clientX = int(std::lround(point.x - contentOffset().x)), clientY = int(std::lround(point.y - contentOffset().y));
+    int clientX = int(std::lround(point.x - contentOffset().x)),
+        clientY = int(std::lround(point.y - contentOffset().y));
     litehtml::position::vector redraw;
     bool followed = false;
     container_->setAnchorHandler([&followed, weak = weakFromThis<WebView>()](const std::string& link) {

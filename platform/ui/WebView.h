@@ -125,7 +125,7 @@ private:
     WebHistory history_;
     std::shared_ptr<HttpRequest> request_;  // the page on its way
     WebViewNavigationType pendingType_ = WebViewNavigationType::Other;
-    int pendingOffset_ = 0;                 // the history move a back or forward load makes
+    int pendingOffset_ = 0;  // the history move a back or forward load makes
     std::string pageUrl_;
     // The document draws through the container: the container outlives it.
     std::unique_ptr<HtmlContainer> container_;

@@ -167,8 +167,8 @@ void Window::deliver(TouchPhase phase, const std::shared_ptr<Touch>& touch) {
     for (auto& [id, t] : touches_) event.allTouches.push_back(t);
     auto recognizers = touch->recognizers_;
     for (auto& rec : recognizers) {
-        bool following = phase == TouchPhase::Began || std::any_of(rec->touches().begin(), rec->touches().end(),
-                                                                    [&](auto& t) { return t == touch; });
+        bool following = phase == TouchPhase::Began ||
+                         std::any_of(rec->touches().begin(), rec->touches().end(), [&](auto& t) { return t == touch; });
         if (rec->isEnabled() && following) rec->handle(phase, touch, event);
     }
     if (!touch->deliveredToView_) return;
@@ -208,4 +208,3 @@ void Window::recognizerRecognized(GestureRecognizer& recognizer) {
 }
 
 }  // namespace platform
-

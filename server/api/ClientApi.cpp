@@ -20,9 +20,8 @@ ClientApi::ClientApi(Counters& counters)
       descriptions_("") {}
 
 void ClientApi::addTo(ApiRouter& router) {
-    router.add("get_switchs", Endpoint::Public, [this](const ApiRequest&) -> Value {
-        return envelope::success(switches(), 1);
-    });
+    router.add("get_switchs", Endpoint::Public,
+               [this](const ApiRequest&) -> Value { return envelope::success(switches(), 1); });
     router.add("active_client", Endpoint::Public, [this](const ApiRequest&) -> Value {
         counters_.increment("active_client");
         return envelope::success(Value::null(), 0);

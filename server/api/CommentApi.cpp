@@ -25,7 +25,8 @@ constexpr int kPostRefused = 5;
 const char* const kOrigins[] = {"web", "sina", "tqq", "moxtel", "Vuredeviz_3u"};
 
 std::int64_t now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::size_t characterCount(const std::string& utf8) {
@@ -79,13 +80,17 @@ Array CommentApi::sampleThread(const std::string& flvid, int count) {
     const std::int64_t newest = now() - 90;
     for (int k = 0; k < count; ++k) {
         const std::string number = std::to_string(count - k);
-        Dictionary comment{{"id", flvid + "-" + number},
-                           {"content", "第" + number + "楼：" + sample_words::kComments[static_cast<std::size_t>(k) % sample_words::kComments.size()]},
-                           {"origin", kOrigins[static_cast<std::size_t>(k) % std::size(kOrigins)]},
-                           {"type", "web"},
-                           {"create_time", newest - std::int64_t{k} * 5400}};
-        if (k % 3 == 2) comment.set("area", "北京");
-        else comment.set("nickname", "观众" + number);
+        Dictionary comment{
+            {"id", flvid + "-" + number},
+            {"content", "第" + number + "楼：" +
+                            sample_words::kComments[static_cast<std::size_t>(k) % sample_words::kComments.size()]},
+            {"origin", kOrigins[static_cast<std::size_t>(k) % std::size(kOrigins)]},
+            {"type", "web"},
+            {"create_time", newest - std::int64_t{k} * 5400}};
+        if (k % 3 == 2)
+            comment.set("area", "北京");
+        else
+            comment.set("nickname", "观众" + number);
         list.emplace_back(std::move(comment));
     }
     return list;
@@ -140,8 +145,10 @@ Dictionary CommentApi::recordFor(const ApiRequest& request) {
     const std::string name = request.text("c_userid");
     std::optional<AccountStore::Account> account;
     if (!name.empty()) account = accounts_.byUserHex(accounts_.userHexOf(name));
-    if (account && !account->nickname.empty()) record.set("nickname", account->nickname);
-    else record.set("area", "Tavo手机");
+    if (account && !account->nickname.empty())
+        record.set("nickname", account->nickname);
+    else
+        record.set("area", "Tavo手机");
     return record;
 }
 

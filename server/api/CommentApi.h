@@ -57,7 +57,7 @@ private:
 
     const Catalogue& catalogue_;
     const AccountStore& accounts_;
-    mutable std::mutex mutex_;  // guards the members below; worker threads and tests
+    mutable std::mutex mutex_;                                // guards the members below; worker threads and tests
     mutable std::map<std::string, platform::Array> threads_;  // filled from the catalogue on first use
     std::vector<platform::Dictionary> posts_;
     std::int64_t nextId_ = 1;

@@ -66,7 +66,8 @@ Value HomeApi::recommendVideos(const ApiRequest& request) const {
     if (auto account = accounts_.byUserHex(request.userHex)) {
         std::vector<std::string> interests = lists_.collections(account->name);
         if (interests.empty()) interests = pageOf(catalogue_.channelVideos("41", "n"), 0, 4);
-        Dictionary channel{{"cid", "0"}, {"cname", "我的兴趣点"}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}};
+        Dictionary channel{
+            {"cid", "0"}, {"cname", "我的兴趣点"}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}};
         Dictionary section{{"value", std::move(channel)}, {"data", catalogue_.records(pageOf(interests, 0, 4))}};
         sections.insert(sections.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(sections.size())),
                         Value(std::move(section)));

@@ -38,7 +38,8 @@ void SearchApi::addTo(ApiRouter& router) {
     router.add("get_search_tips", Endpoint::Public, [this](const ApiRequest& r) { return tips(r); });
     router.add("get_search_videos", Endpoint::Public, [this](const ApiRequest& r) { return videos(r); });
     router.add("get_search_series_videos", Endpoint::Public, [this](const ApiRequest& r) { return series(r); });
-    router.add("get_external_series_videos", Endpoint::Public, [this](const ApiRequest& r) { return sourceEpisodes(r); });
+    router.add("get_external_series_videos", Endpoint::Public,
+               [this](const ApiRequest& r) { return sourceEpisodes(r); });
     router.add("get_recommend_keywords", Endpoint::Public, [](const ApiRequest&) {
         Array words;
         for (const std::string& word : hotWords()) words.emplace_back(Dictionary{{"keyword", word}});
@@ -48,7 +49,8 @@ void SearchApi::addTo(ApiRouter& router) {
 }
 
 const std::vector<std::string>& SearchApi::hotWords() {
-    static const std::vector<std::string> words = {"北平往事", "美食", "快乐周末", "Tavo", "猫咪", "星", "舞蹈", "长城之上"};
+    static const std::vector<std::string> words = {"北平往事", "美食", "快乐周末", "Tavo",
+                                                   "猫咪",     "星",   "舞蹈",     "长城之上"};
     return words;
 }
 
@@ -60,7 +62,10 @@ std::vector<std::string> SearchApi::videosMatching(const std::string& keyword, c
         if (video.contains("_owner")) continue;  // a user's own uploads under review are not public
         if (holds(video.get("title").text(), key) || holds(video.get("tags").text(), key)) found.push_back(flvid);
     }
-    const char* field = sort == "times" ? "times" : sort == "save_time" ? "savetime" : sort == "totaltime" ? "totaltime" : "";
+    const char* field = sort == "times"       ? "times"
+                        : sort == "save_time" ? "savetime"
+                        : sort == "totaltime" ? "totaltime"
+                                              : "";
     if (*field) {
         std::stable_sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
             return numberOf(catalogue_.video(a)->get(field)) > numberOf(catalogue_.video(b)->get(field));
@@ -74,7 +79,8 @@ Array SearchApi::seriesMatching(const std::string& keyword) const {
     Array cards;
     std::size_t position = 0;
     for (const std::string& operaId : catalogue_.seriesIds()) {
-        if (holds(catalogue_.series(operaId)->get("title").text(), key)) cards.emplace_back(seriesCard(operaId, position++));
+        if (holds(catalogue_.series(operaId)->get("title").text(), key))
+            cards.emplace_back(seriesCard(operaId, position++));
     }
     for (const std::string& flvid : catalogue_.channelVideos("25", "n")) {
         if (holds(catalogue_.video(flvid)->get("title").text(), key)) cards.emplace_back(filmCard(flvid));
@@ -97,7 +103,8 @@ Array SearchApi::episodesFrom(const Dictionary& series, const std::string& site)
     } else {
         // A finished play: its opening and its closing episodes.
         listed = pageOf(ids, 0, 2);
-        for (std::size_t i = ids.size() >= 4 ? ids.size() - 2 : ids.size(); i < ids.size(); ++i) listed.push_back(ids[i]);
+        for (std::size_t i = ids.size() >= 4 ? ids.size() - 2 : ids.size(); i < ids.size(); ++i)
+            listed.push_back(ids[i]);
     }
     return catalogue_.records(listed);
 }
@@ -110,7 +117,8 @@ Dictionary SearchApi::seriesCard(const std::string& operaId, std::size_t positio
     const std::string site = outside ? kOutsideSites[0] : ownSite_;
     Array sources;
     if (outside) {
-        for (const std::string& other : kOutsideSites) sources.emplace_back(Dictionary{{"site", other}, {"id", operaId + "@" + other}});
+        for (const std::string& other : kOutsideSites)
+            sources.emplace_back(Dictionary{{"site", other}, {"id", operaId + "@" + other}});
     } else {
         sources.emplace_back(Dictionary{{"site", ownSite_}, {"id", operaId + "@" + ownSite_}});
         sources.emplace_back(Dictionary{{"site", kOutsideSites[1]}, {"id", operaId + "@" + kOutsideSites[1]}});
@@ -120,7 +128,9 @@ Dictionary SearchApi::seriesCard(const std::string& operaId, std::size_t positio
     for (const std::string& id : ids) times += numberOf(catalogue_.video(id)->get("times"));
     const Dictionary& newest = *catalogue_.video(ids.back());
     const Array& users = catalogue_.users();
-    auto nickname = [&](std::size_t i) { return users.empty() ? std::string() : users[i % users.size()]["nickname"].text(); };
+    auto nickname = [&](std::size_t i) {
+        return users.empty() ? std::string() : users[i % users.size()]["nickname"].text();
+    };
     const std::size_t seed = static_cast<std::size_t>(platform::integerValueOfText(operaId));
 
     Dictionary card;

@@ -24,9 +24,8 @@ const char* const kNoSuchTopic = "话题不存在";
 
 // Characters as a reader counts them (code points): an emoji is one, as a Chinese character is.
 std::size_t characterCount(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 }  // namespace
 
@@ -90,7 +89,8 @@ std::string secondsOfCatalogueTime(const std::string& text) {
 }
 
 std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -132,8 +132,8 @@ Value TopicApi::topicActors(const ApiRequest& request) const {
     if (users.empty()) return envelope::success(Array{}, 0);
     // Every topic has its own participants: the users from a place of its own on.
     const std::size_t first = std::hash<std::string>{}(found->get("topic_id").text()) % users.size();
-    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(request.integer("num", 15), 0,
-                                                                         static_cast<std::int64_t>(users.size())));
+    const auto count = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(request.integer("num", 15), 0, static_cast<std::int64_t>(users.size())));
     Array actors;
     for (std::size_t i = 0; i < count; ++i) actors.push_back(users[(first + i) % users.size()]);
     return envelope::success(std::move(actors), static_cast<std::int64_t>(users.size()));
@@ -144,8 +144,8 @@ Value TopicApi::topicPoints(const ApiRequest& request) const {
     if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
     const std::string reader = accountHex(request.userHex);
     const auto points = board_.points(found->get("topic_id").text());
-    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(request.integer("num", 50), 0,
-                                                                         static_cast<std::int64_t>(points.size())));
+    const auto count = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(request.integer("num", 50), 0, static_cast<std::int64_t>(points.size())));
     Array list;
     for (std::size_t i = 0; i < count; ++i) {
         const TopicBoard::Point& point = points[i];
@@ -167,7 +167,8 @@ Value TopicApi::videoStates(const ApiRequest& request) const {
         if (!id.isDictionary() || !id["flvid"].isText()) continue;  // a video not yet on the site
         const std::string& flvid = id["flvid"].text();
         // Unless a state was set, a listed video is approved and any other is under review.
-        const std::int64_t state = board_.reviewState(flvid).value_or(catalogue_.video(flvid) ? kApproved : kUnderReview);
+        const std::int64_t state =
+            board_.reviewState(flvid).value_or(catalogue_.video(flvid) ? kApproved : kUnderReview);
         states.push_back(Value(Dictionary{{"flvid", flvid}, {"status", std::to_string(state)}}));
     }
     const auto count = static_cast<std::int64_t>(states.size());

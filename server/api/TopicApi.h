@@ -55,9 +55,9 @@ private:
     const AccountStore& accounts_;
     const TopicListing listing_;
     TopicBoard board_;
-    mutable std::mutex listMutex_;                    // tests set, worker threads read
-    std::optional<platform::Array> listOverride_;     // guarded by listMutex_
-    mutable std::mutex boundMutex_;                   // worker threads add, tests read
+    mutable std::mutex listMutex_;                         // tests set, worker threads read
+    std::optional<platform::Array> listOverride_;          // guarded by listMutex_
+    mutable std::mutex boundMutex_;                        // worker threads add, tests read
     std::set<std::pair<std::string, std::string>> bound_;  // (topic id, video id)
 };
 

@@ -18,7 +18,7 @@ public:
     struct Point {
         std::string pointId;
         std::string title;
-        std::string users;         // opaque to the client, sent back with an agreement
+        std::string users;  // opaque to the client, sent back with an agreement
         std::int64_t agreements = 0;
         std::set<std::string> agreedBy;  // user hexes; anonymous agreements are only counted
         std::string author;              // user hex of who posted it ("" for the seeded ones)

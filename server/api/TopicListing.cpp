@@ -38,7 +38,8 @@ const Dictionary* TopicListing::topic(const std::string& topicId) const {
 }
 
 std::size_t TopicListing::indexOf(const Dictionary& topic) const {
-    auto found = std::find_if(topics_.begin(), topics_.end(), [&](const Value& t) { return &t.dictionary() == &topic; });
+    auto found =
+        std::find_if(topics_.begin(), topics_.end(), [&](const Value& t) { return &t.dictionary() == &topic; });
     return static_cast<std::size_t>(found - topics_.begin());
 }
 

@@ -71,7 +71,8 @@ Value UserApi::addCollection(const ApiRequest& request, const std::string& accou
     for (const std::string& flvid : flvids) {
         const Dictionary* video = catalogue_.video(flvid);
         if (!video) return envelope::failure(kCollectFailed, "收藏失败");
-        if (video->get("user_id").stringValue() == account) return envelope::failure(kCollectOwnVideo, "不可收藏自己上传的视频");
+        if (video->get("user_id").stringValue() == account)
+            return envelope::failure(kCollectOwnVideo, "不可收藏自己上传的视频");
         if (std::find(collected.begin(), collected.end(), flvid) != collected.end()) {
             return envelope::failure(kAlreadyCollected, "你已经收藏此视频");
         }
@@ -105,7 +106,8 @@ Value UserApi::addPlayRecords(const ApiRequest& request, const std::string& acco
     std::vector<UserLists::PlayRecord> records;
     for (const Value& item : request.get("data").array()) {
         if (!item.isDictionary() || item["flvid"].stringValue().empty()) continue;
-        records.push_back({item["flvid"].stringValue(), item["play_time"].stringValue(), item["opera_id"].stringValue()});
+        records.push_back(
+            {item["flvid"].stringValue(), item["play_time"].stringValue(), item["opera_id"].stringValue()});
     }
     lists_.addPlayRecords(account, records);
     return envelope::success(Value::null(), static_cast<std::int64_t>(lists_.playRecords(account).size()));
@@ -126,7 +128,8 @@ Value UserApi::playList(const ApiRequest& request) const {
 
 Value UserApi::tagRecord(const std::string& tagId) const {
     for (const Value& tag : catalogue_.tags()) {
-        if (tag["tag_id"].stringValue() == tagId) return Value(Dictionary{{"id", tag["tag_id"]}, {"tag", tag["tag_name"]}});
+        if (tag["tag_id"].stringValue() == tagId)
+            return Value(Dictionary{{"id", tag["tag_id"]}, {"tag", tag["tag_name"]}});
     }
     return {};
 }
@@ -159,8 +162,10 @@ Value UserApi::subscribedTags(const ApiRequest& request, const std::string& acco
 Value UserApi::changeSubscription(const ApiRequest& request, const std::string& account, bool subscribe) {
     const std::string id = request.get("tag_id").stringValue();
     if (tagRecord(id).isNil()) return envelope::failure(envelope::kNotFound, "没有这个兴趣点");
-    if (subscribe) lists_.subscribeTag(account, id);
-    else lists_.unsubscribeTag(account, id);
+    if (subscribe)
+        lists_.subscribeTag(account, id);
+    else
+        lists_.unsubscribeTag(account, id);
     return envelope::success(Value::null(), static_cast<std::int64_t>(lists_.subscribedTags(account).size()));
 }
 

@@ -27,9 +27,8 @@ void UserLists::addCollections(const std::string& account, const std::vector<std
 void UserLists::deleteCollections(const std::string& account, const std::vector<std::string>& flvids) {
     std::lock_guard lock(mutex_);
     Array& list = lists_[account].mutableDictionary()["collections"].mutableArray();
-    std::erase_if(list, [&](const Value& item) {
-        return std::find(flvids.begin(), flvids.end(), item.text()) != flvids.end();
-    });
+    std::erase_if(
+        list, [&](const Value& item) { return std::find(flvids.begin(), flvids.end(), item.text()) != flvids.end(); });
     save();
 }
 
@@ -45,10 +44,13 @@ void UserLists::addPlayRecords(const std::string& account, const std::vector<Pla
     Array& list = lists_[account].mutableDictionary()["records"].mutableArray();
     for (const PlayRecord& record : records) {
         std::erase_if(list, [&](const Value& item) {
-            bool sameSeries = record.operaId != "" && record.operaId != "0" && item["opera_id"].text() == record.operaId;
+            bool sameSeries =
+                record.operaId != "" && record.operaId != "0" && item["opera_id"].text() == record.operaId;
             return item["flvid"].text() == record.flvid || sameSeries;
         });
-        list.insert(list.begin(), Value(Dictionary{{"flvid", record.flvid}, {"play_time", record.playTime}, {"opera_id", record.operaId}}));
+        list.insert(
+            list.begin(),
+            Value(Dictionary{{"flvid", record.flvid}, {"play_time", record.playTime}, {"opera_id", record.operaId}}));
     }
     save();
 }

@@ -39,7 +39,7 @@ private:
     void save() const;
 
     std::filesystem::path file_;
-    mutable std::mutex mutex_;  // worker threads
+    mutable std::mutex mutex_;    // worker threads
     platform::Dictionary lists_;  // account → {"collections", "records", "tags"}
 };
 

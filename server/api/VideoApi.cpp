@@ -33,7 +33,8 @@ std::string pick(const char* const (&list)[6], std::size_t seed) { return list[s
 
 std::string channelName(const Catalogue& catalogue, const std::string& cid) {
     for (const Value& channel : catalogue.channels()) {
-        if (channel.dictionary().get("cid").stringValue() == cid) return channel.dictionary().get("cname").stringValue();
+        if (channel.dictionary().get("cid").stringValue() == cid)
+            return channel.dictionary().get("cname").stringValue();
     }
     return {};
 }
@@ -72,21 +73,25 @@ Value VideoApi::seriesDetail(const Dictionary& series) const {
     std::string title = series.get("title").stringValue();
     std::size_t seed = std::hash<std::string>{}(series.get("opera_id").stringValue());
     bool variety = first && first->get("vtype").stringValue() == "3";
-    Dictionary data{{"opera_id", series.get("opera_id")},
-                    {"title", title},
-                    {"times", static_cast<std::int64_t>(times)},
-                    {"topic", title},
-                    {"platform", "Tavo"},
-                    {"tname", channelName(catalogue_, series.get("cid").stringValue())},
-                    {"actors", pick(kPeople, seed) + " " + pick(kPeople, seed + 1)},
-                    {"area", kAreas[seed % std::size(kAreas)]},
-                    {"lname", "普通话"},
-                    {"num", static_cast<std::int64_t>(episodes.size())},
-                    {"introduce", title + (variety ? "每期邀请不同的嘉宾，围绕城市里的日常小事展开讨论，" : "讲述了几位年轻人在海边小城相识、分别又重逢的故事，") +
-                                      "镜头跟随他们走过四季，记录下那些普通却闪着光的瞬间。" +
-                                      "节目组走访了十几个地方，拍摄历时一年，" + "希望观众能在其中看到自己的影子，也看到身边人的温柔与坚持。" +
-                                      "全片采用实景拍摄，配乐由独立乐队原创，片尾曲在播出期间被观众反复传唱，成为那一年夏天最温暖的记忆。" +
-                                      "每一集的结尾都留下一个小小的悬念，让人忍不住想看下一集。"}};
+    Dictionary data{
+        {"opera_id", series.get("opera_id")},
+        {"title", title},
+        {"times", static_cast<std::int64_t>(times)},
+        {"topic", title},
+        {"platform", "Tavo"},
+        {"tname", channelName(catalogue_, series.get("cid").stringValue())},
+        {"actors", pick(kPeople, seed) + " " + pick(kPeople, seed + 1)},
+        {"area", kAreas[seed % std::size(kAreas)]},
+        {"lname", "普通话"},
+        {"num", static_cast<std::int64_t>(episodes.size())},
+        {"introduce",
+         title +
+             (variety ? "每期邀请不同的嘉宾，围绕城市里的日常小事展开讨论，"
+                      : "讲述了几位年轻人在海边小城相识、分别又重逢的故事，") +
+             "镜头跟随他们走过四季，记录下那些普通却闪着光的瞬间。" + "节目组走访了十几个地方，拍摄历时一年，" +
+             "希望观众能在其中看到自己的影子，也看到身边人的温柔与坚持。" +
+             "全片采用实景拍摄，配乐由独立乐队原创，片尾曲在播出期间被观众反复传唱，成为那一年夏天最温暖的记忆。" +
+             "每一集的结尾都留下一个小小的悬念，让人忍不住想看下一集。"}};
     if (!variety) data.set("director", pick(kPeople, seed + 2));
     return envelope::success(Value(std::move(data)), 1);
 }

@@ -33,9 +33,9 @@ private:
     platform::Value firstComments(const ApiRequest& request) const;
 
     const Catalogue& catalogue_;
-    const CommentApi& comments_;  // the threads the first comments come from
-    mutable std::mutex mutex_;                     // guards praises_, related_ and details_; worker threads
-    std::map<std::string, std::int64_t> praises_;  // praises since the start, by video
+    const CommentApi& comments_;                               // the threads the first comments come from
+    mutable std::mutex mutex_;                                 // guards praises_, related_ and details_; worker threads
+    std::map<std::string, std::int64_t> praises_;              // praises since the start, by video
     std::map<std::string, std::vector<std::string>> related_;  // set by tests, by video
     std::map<std::string, platform::Dictionary> details_;      // set by tests, by video
 };

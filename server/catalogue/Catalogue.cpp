@@ -61,8 +61,10 @@ platform::Value Catalogue::record(const std::string& flvid) const {
     // The count is of the comments the video is served with (a number or a text, as the
     // generated record has it): a screen that shows the count above them shows the same.
     const auto served = static_cast<std::int64_t>(comments(flvid).size());
-    if (record.get("comment").isText()) record.set("comment", std::to_string(served));
-    else record.set("comment", served);
+    if (record.get("comment").isText())
+        record.set("comment", std::to_string(served));
+    else
+        record.set("comment", served);
     return platform::Value(std::move(record));
 }
 
@@ -113,9 +115,7 @@ const platform::Dictionary* Catalogue::album(const std::string& aid) const {
     return it == albums_.end() ? nullptr : &it->second;
 }
 
-platform::Array Catalogue::comments(const std::string& flvid) const {
-    return comments_.get(flvid).array();
-}
+platform::Array Catalogue::comments(const std::string& flvid) const { return comments_.get(flvid).array(); }
 
 std::vector<std::string> Catalogue::ids(const platform::Value& list) {
     std::vector<std::string> found;

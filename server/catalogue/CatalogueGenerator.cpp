@@ -16,9 +16,11 @@ namespace {
 constexpr int kPlainVideosPerChannel = 26;
 constexpr const char* kRealMediaDuration = "8000";  // milliseconds; the media generator's length
 
-const std::vector<std::vector<std::string>> kQualitySets = {
-    {"wvga", "vga", "qvga", "qqvga"}, {"vga", "qvga", "qqvga"}, {"wvga", "vga", "qvga"}, {"qvga", "qqvga"},
-    {"wvga", "vga", "qvga", "qqvga"}};
+const std::vector<std::vector<std::string>> kQualitySets = {{"wvga", "vga", "qvga", "qqvga"},
+                                                            {"vga", "qvga", "qqvga"},
+                                                            {"wvga", "vga", "qvga"},
+                                                            {"qvga", "qqvga"},
+                                                            {"wvga", "vga", "qvga", "qqvga"}};
 
 void writeJson(const std::filesystem::path& file, const Value& value) { json_file::write(file, value); }
 
@@ -38,17 +40,18 @@ std::string dateText(int dayOfYear) {
 
 CatalogueGenerator::CatalogueGenerator(int mediaSetCount, std::string reviewOwner)
     : mediaSetCount_(std::max(1, mediaSetCount)), reviewOwner_(std::move(reviewOwner)) {
-    channels_ = {{"Tavo", "Tavo出品", "1", "2"}, {"1", "娱乐", "1", "1"},   {"4", "搞笑", "1", "1"},
-                 {"2", "热点", "1", "1"},        {"41", "音乐", "1", "1"},  {"3", "原创", "1", "1"},
+    channels_ = {{"Tavo", "Tavo出品", "1", "2"}, {"1", "娱乐", "1", "1"},    {"4", "搞笑", "1", "1"},
+                 {"2", "热点", "1", "1"},        {"41", "音乐", "1", "1"},   {"3", "原创", "1", "1"},
                  {"26", "游戏", "1", "1"},       {"35", "电视剧", "2", "2"}, {"25", "电影", "3", "2"},
-                 {"45", "综艺", "2", "2"},       {"8", "动漫", "2", "2"},   {"57", "人气", "1", "1"}};
+                 {"45", "综艺", "2", "2"},       {"8", "动漫", "2", "2"},    {"57", "人气", "1", "1"}};
 }
 
 bool CatalogueGenerator::isPortrait(const ChannelSpec& channel) { return std::string(channel.portrait) == "2"; }
 
 void CatalogueGenerator::picture(PictureSpec::Kind kind, std::string path, int width, int height, int hue,
                                  std::string title, std::string caption) {
-    result_.pictures.push_back(PictureSpec{kind, std::move(path), width, height, hue, std::move(title), std::move(caption)});
+    result_.pictures.push_back(
+        PictureSpec{kind, std::move(path), width, height, hue, std::move(title), std::move(caption)});
 }
 
 Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::string& title) {
@@ -126,8 +129,8 @@ void CatalogueGenerator::addPlainVideos(const ChannelSpec& channel, int count) {
     }
 }
 
-void CatalogueGenerator::addSeries(const ChannelSpec& channel, const std::vector<std::string>& names,
-                                   const char* vtype, bool dated) {
+void CatalogueGenerator::addSeries(const ChannelSpec& channel, const std::vector<std::string>& names, const char* vtype,
+                                   bool dated) {
     for (const std::string& name : names) {
         std::string operaId = std::to_string(5001 + series_.size());
         int episodes = random_.between(8, 20);
@@ -143,7 +146,8 @@ void CatalogueGenerator::addSeries(const ChannelSpec& channel, const std::vector
             video.set("vid_sum", std::to_string(episodes));
             video.set("finished", finished ? "y" : "n");
             video.set("totaltime", std::to_string(random_.between(1200, 2700) * 1000));
-            video.set("update_info", dated ? "更新至" + dateText(40 + n * 7) + "期" : "更新至第" + std::to_string(n) + "集");
+            video.set("update_info",
+                      dated ? "更新至" + dateText(40 + n * 7) + "期" : "更新至第" + std::to_string(n) + "集");
             video.set("_listed", false);
             episodeIds.emplace_back(video.get("flvid"));
             videos_.emplace_back(std::move(video));
@@ -189,10 +193,12 @@ void CatalogueGenerator::addReviewVideos() {
 void CatalogueGenerator::addUsers() {
     for (std::size_t i = 0; i < words::kNicknames.size() * 2; ++i) {
         std::string userId = std::to_string(20001 + i);
-        std::string nickname = words::kNicknames[i % words::kNicknames.size()] + (i >= words::kNicknames.size() ? "2" : "");
+        std::string nickname =
+            words::kNicknames[i % words::kNicknames.size()] + (i >= words::kNicknames.size() ? "2" : "");
         picture(PictureSpec::Kind::Avatar, "u/" + userId + ".png", 100, 100, static_cast<int>(i * 53 % 360),
                 platform::utf16Prefix(nickname, 1));
-        users_.emplace_back(Dictionary{{"user_id", userId}, {"nickname", nickname}, {"photo", "{base}/pic/u/" + userId + ".png"}});
+        users_.emplace_back(
+            Dictionary{{"user_id", userId}, {"nickname", nickname}, {"photo", "{base}/pic/u/" + userId + ".png"}});
     }
 }
 
@@ -203,21 +209,23 @@ void CatalogueGenerator::addAlbums() {
         Array members;
         int count = random_.between(6, 9);
         for (int k = 0; k < count; ++k) {
-            std::size_t index = listedVideoIndexes_[random_.below(static_cast<std::uint32_t>(listedVideoIndexes_.size()))];
+            std::size_t index =
+                listedVideoIndexes_[random_.below(static_cast<std::uint32_t>(listedVideoIndexes_.size()))];
             members.emplace_back(videos_[index]["flvid"]);
         }
         picture(PictureSpec::Kind::Tile, "album/" + aid + "_m.jpg", 320, 180, 200 + a * 20, title, "专辑");
         picture(PictureSpec::Kind::Banner, "album/" + aid + "_b.jpg", 640, 402, 200 + a * 20, title, "专辑");
         std::string img = "{base}/pic/album/" + aid + "_m.jpg";
         albums_.emplace_back(Dictionary{{"aid", aid}, {"title", title}, {"img", img}, {"videos", members}});
-        Dictionary item{{"vtype", "4"},
-                        {"sub_type", "20"},
-                        {"sub_content", Dictionary{{"aid", aid}, {"title", title}, {"img", img}, {"num", std::to_string(count)}}},
-                        {"title", title},
-                        {"img", img},
-                        {"mimg", img},
-                        {"bimg", "{base}/pic/album/" + aid + "_b.jpg"},
-                        {"web_url", "{base}/album/" + aid + ".html"}};
+        Dictionary item{
+            {"vtype", "4"},
+            {"sub_type", "20"},
+            {"sub_content", Dictionary{{"aid", aid}, {"title", title}, {"img", img}, {"num", std::to_string(count)}}},
+            {"title", title},
+            {"img", img},
+            {"mimg", img},
+            {"bimg", "{base}/pic/album/" + aid + "_b.jpg"},
+            {"web_url", "{base}/album/" + aid + ".html"}};
         albumItems_.emplace_back(std::move(item));
     }
 }
@@ -346,7 +354,8 @@ CatalogueGenerator::Result CatalogueGenerator::generate(const std::filesystem::p
         } else {
             addPlainVideos(channel, kPlainVideosPerChannel);
         }
-        picture(PictureSpec::Kind::Icon, "icons/ios/icon_" + cid + "_normal.png", 82, 82, 0, platform::utf16Prefix(channel.cname, 1));
+        picture(PictureSpec::Kind::Icon, "icons/ios/icon_" + cid + "_normal.png", 82, 82, 0,
+                platform::utf16Prefix(channel.cname, 1));
         picture(PictureSpec::Kind::IconPressed, "icons/ios/icon_" + cid + "_pressed.png", 82, 82, 0,
                 platform::utf16Prefix(channel.cname, 1));
     }

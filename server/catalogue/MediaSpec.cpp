@@ -8,7 +8,8 @@ std::vector<MediaSpec> MediaSpec::sets(int count) {
     const std::vector<std::string>& titles = sample_words::kMediaTitles;
     std::vector<MediaSpec> list;
     for (int i = 0; i < count; ++i) {
-        list.push_back(MediaSpec{"m" + std::to_string(i), "Tavo" + titles[static_cast<std::size_t>(i) % titles.size()]});
+        list.push_back(
+            MediaSpec{"m" + std::to_string(i), "Tavo" + titles[static_cast<std::size_t>(i) % titles.size()]});
     }
     return list;
 }

@@ -99,7 +99,8 @@ void drawTile(cairo_t* cr, const PictureSpec& spec) {
     drawBackground(cr, spec);
     const double unit = std::min(spec.width, spec.height);
     const double textWidth = spec.width * 0.9;
-    PangoLayout* caption = spec.caption.empty() ? nullptr : textLayout(cr, spec.caption, unit * 0.08, textWidth, true, 1);
+    PangoLayout* caption =
+        spec.caption.empty() ? nullptr : textLayout(cr, spec.caption, unit * 0.08, textWidth, true, 1);
     PangoLayout* title = spec.title.empty() ? nullptr : textLayout(cr, spec.title, unit * 0.11, textWidth, true, 2);
     const double captionHeight = caption ? layoutHeight(caption) : 0;
     const double titleHeight = title ? layoutHeight(title) : 0;
@@ -184,12 +185,14 @@ bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& 
     // picture or the new one, never half of one.
     std::filesystem::path part = file;
     part += ".part";
-    bool written = jpeg ? writeJpeg(surface, part)
-                        : cairo_surface_write_to_png(surface, part.c_str()) == CAIRO_STATUS_SUCCESS;
+    bool written =
+        jpeg ? writeJpeg(surface, part) : cairo_surface_write_to_png(surface, part.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     std::error_code renamed;
-    if (written) std::filesystem::rename(part, file, renamed);
-    else std::filesystem::remove(part, renamed);
+    if (written)
+        std::filesystem::rename(part, file, renamed);
+    else
+        std::filesystem::remove(part, renamed);
     return written && !renamed;
 }
 

@@ -15,7 +15,9 @@ public:
     std::uint32_t below(std::uint32_t bound) { return bound == 0 ? 0 : engine_() % bound; }
     int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint32_t>(high - low + 1))); }
     template <typename T>
-    const T& pick(const std::vector<T>& items) { return items[below(static_cast<std::uint32_t>(items.size()))]; }
+    const T& pick(const std::vector<T>& items) {
+        return items[below(static_cast<std::uint32_t>(items.size()))];
+    }
 
 private:
     std::mt19937 engine_;

@@ -99,7 +99,8 @@ void FileSender::replace(const fs::path& file, std::string content) {
     auto replacement = std::make_shared<Replacement>();
     std::lock_guard lock(mutex_);
     // A date equal to the one before would let an If-Range date match another version.
-    lastReplacementTime_ = std::max({static_cast<long long>(std::time(nullptr)), fileTime + 1, lastReplacementTime_ + 1});
+    lastReplacementTime_ =
+        std::max({static_cast<long long>(std::time(nullptr)), fileTime + 1, lastReplacementTime_ + 1});
     replacement->etag = platform::format("\"r%zx-%zx\"", std::hash<std::string>{}(content), content.size());
     replacement->lastModified = httpDate(lastReplacementTime_);
     replacement->content = std::move(content);
@@ -148,7 +149,7 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
     // Writes [offset, offset + length) in pieces; with a pace, a tenth of a second's worth
     // at a time. Ends the transfer (false) when the server stops.
     auto writeRange = [read = body->read, pace, cutAt, sent, &stopping](std::size_t offset, std::size_t length,
-                                                                         httplib::DataSink& sink) {
+                                                                        httplib::DataSink& sink) {
         if (*sent >= cutAt) return false;
         std::size_t piece = pace > 0 ? std::max<std::size_t>(1, pace / 10) : 64 * 1024;
         std::vector<char> buffer(std::min({piece, length, cutAt - *sent}));
@@ -169,14 +170,13 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
         // one without it.
         exchange.response.status = 200;
         exchange.response.set_header("Content-Length", std::to_string(size));
-        exchange.response.set_content_provider(
-            type, [writeRange, size](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= size) {
-                    sink.done();
-                    return true;
-                }
-                return writeRange(offset, size - offset, sink);
-            });
+        exchange.response.set_content_provider(type, [writeRange, size](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= size) {
+                sink.done();
+                return true;
+            }
+            return writeRange(offset, size - offset, sink);
+        });
         return;
     }
     exchange.response.set_header("Accept-Ranges", "bytes");
@@ -186,10 +186,10 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
         exchange.response.set_header("Content-Range", "bytes */" + std::to_string(size));
         return;
     }
-    exchange.response.set_content_provider(size, type, [writeRange](std::size_t offset, std::size_t length,
-                                                                    httplib::DataSink& sink) {
-        return writeRange(offset, length, sink);
-    });
+    exchange.response.set_content_provider(
+        size, type, [writeRange](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return writeRange(offset, length, sink);
+        });
 }
 
 }  // namespace server

@@ -15,16 +15,16 @@ const std::vector<MediaGenerator::Quality>& MediaGenerator::qualities() {
 }
 
 std::string MediaGenerator::fontFile() {
-    for (const char* candidate : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                                  "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}) {
+    for (const char* candidate :
+         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}) {
         if (fs::exists(candidate)) return candidate;
     }
     return {};
 }
 
 std::vector<std::function<void()>> MediaGenerator::jobs(const std::vector<MediaSpec>& media,
-                                                         const fs::path& mediaFolder) {
+                                                        const fs::path& mediaFolder) {
     std::vector<std::function<void()>> list;
     for (const MediaSpec& set : media) {
         for (const Quality& quality : qualities()) {
@@ -56,21 +56,33 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
     std::ofstream(folder / titleFile, std::ios::binary | std::ios::trunc) << media.title;
     int fontSize = std::max(10, quality.height / 12);
     std::string font = fontFile();
-    std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile + ":fontsize=" + std::to_string(fontSize) +
+    std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile +
+                           ":fontsize=" + std::to_string(fontSize) +
                            ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=h-th-" +
                            std::to_string(quality.height / 10);
 
     std::vector<std::string> encode = {
-        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-        "-f", "lavfi", "-i",
-        "testsrc2=size=" + std::to_string(quality.width) + "x" + std::to_string(quality.height) + ":rate=24:duration=" + seconds,
-        "-f", "lavfi", "-i", "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
-    std::vector<std::string> output = {
-        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-        // A key frame every segment length, so the stream cuts into equal segments.
-        "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min", std::to_string(24 * kSegmentSeconds), "-sc_threshold", "0",
-        "-b:v", std::to_string(quality.videoBitrate) + "k",
-        "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart", scratch};
+        "ffmpeg",
+        "-hide_banner",
+        "-nostdin",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        "testsrc2=size=" + std::to_string(quality.width) + "x" + std::to_string(quality.height) +
+            ":rate=24:duration=" + seconds,
+        "-f",
+        "lavfi",
+        "-i",
+        "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
+    std::vector<std::string> output = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                                       // A key frame every segment length, so the stream cuts into equal segments.
+                                       "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min",
+                                       std::to_string(24 * kSegmentSeconds), "-sc_threshold", "0", "-b:v",
+                                       std::to_string(quality.videoBitrate) + "k", "-c:a", "aac", "-b:a", "64k",
+                                       "-shortest", "-movflags", "+faststart", scratch};
 
     std::vector<std::string> withTitle = encode;
     if (!font.empty()) {
@@ -97,10 +109,27 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
     fs::path stream = folder / ("m_" + tag);
     fs::remove_all(streamScratch, error);
     fs::create_directories(streamScratch, error);
-    std::vector<std::string> segment = {
-        "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", "../" + tag + ".mp4",
-        "-c", "copy", "-f", "hls", "-hls_time", std::to_string(kSegmentSeconds), "-hls_list_size", "0",
-        "-hls_playlist_type", "vod", "-hls_segment_filename", "seg_%03d.ts", "index.m3u8"};
+    std::vector<std::string> segment = {"ffmpeg",
+                                        "-hide_banner",
+                                        "-nostdin",
+                                        "-loglevel",
+                                        "error",
+                                        "-y",
+                                        "-i",
+                                        "../" + tag + ".mp4",
+                                        "-c",
+                                        "copy",
+                                        "-f",
+                                        "hls",
+                                        "-hls_time",
+                                        std::to_string(kSegmentSeconds),
+                                        "-hls_list_size",
+                                        "0",
+                                        "-hls_playlist_type",
+                                        "vod",
+                                        "-hls_segment_filename",
+                                        "seg_%03d.ts",
+                                        "index.m3u8"};
     if (!ProcessRunner::run(segment, streamScratch, "ffmpeg.log")) {
         platform::logError("server", "ffmpeg could not segment " + media.id + "/" + tag);
         return;

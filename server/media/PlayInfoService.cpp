@@ -30,16 +30,17 @@ Dictionary PlayInfoService::answer(const std::string& flvid, const std::string& 
         std::string tag = quality.text();
         std::error_code error;
         auto size = fs::file_size(mediaFolder_ / set / (tag + ".mp4"), error);
-        Dictionary progressive{{"type", tag},
-                               {"url", "{base}/media/" + set + "/" + tag + ".mp4?vid=" + flvid + "&t=" + playToken(flvid, tag)},
-                               {"totaltime", totaltime},
-                               {"filesize", error ? Value(0) : Value(static_cast<long long>(size))}};
+        Dictionary progressive{
+            {"type", tag},
+            {"url", "{base}/media/" + set + "/" + tag + ".mp4?vid=" + flvid + "&t=" + playToken(flvid, tag)},
+            {"totaltime", totaltime},
+            {"filesize", error ? Value(0) : Value(static_cast<long long>(size))}};
         files.emplace_back(std::move(progressive));
         std::string segmented = "m_" + tag;
-        files.emplace_back(Dictionary{
-            {"type", segmented},
-            {"url", "{base}/media/" + set + "/" + segmented + "/index.m3u8?vid=" + flvid + "&t=" + playToken(flvid, segmented)},
-            {"totaltime", totaltime}});
+        files.emplace_back(Dictionary{{"type", segmented},
+                                      {"url", "{base}/media/" + set + "/" + segmented + "/index.m3u8?vid=" + flvid +
+                                                  "&t=" + playToken(flvid, segmented)},
+                                      {"totaltime", totaltime}});
     }
     Dictionary info{{"rfiles", std::move(files)},
                     {"duration", totaltime},

@@ -128,8 +128,10 @@ void OutsideApiService::consentPage(Exchange& exchange) {
             {{"access_token", token}, {"uid", uid}, {"expires_in", std::to_string(kTokenLifeSeconds)}});
     const std::string deny = redirect + "?error=access_denied";
     replies::html(exchange.response, "授权",
-                  "<h1>授权 Tavo视频 访问你的帐号</h1><p><a id=\"allow\" href=\"" + platform::escapedMarkup(allow, platform::MarkupQuotes::Numeric) +
-                      "\">授权</a></p><p><a id=\"deny\" href=\"" + platform::escapedMarkup(deny, platform::MarkupQuotes::Numeric) + "\">取消</a></p>");
+                  "<h1>授权 Tavo视频 访问你的帐号</h1><p><a id=\"allow\" href=\"" +
+                      platform::escapedMarkup(allow, platform::MarkupQuotes::Numeric) +
+                      "\">授权</a></p><p><a id=\"deny\" href=\"" +
+                      platform::escapedMarkup(deny, platform::MarkupQuotes::Numeric) + "\">取消</a></p>");
 }
 
 void OutsideApiService::grantToken(Exchange& exchange) {

@@ -26,8 +26,9 @@ AccountStore::AccountStore(std::filesystem::path file) : file_(std::move(file)) 
     auto stored = json_file::read(file_);
     if (!stored || !stored->isArray()) return;
     for (const Value& item : stored->array()) {
-        Stored entry{Account{item["name"].text(), item["nickname"].text(), item["user_hex"].text(), item["ufaceurl"].text()},
-                     item["salt"].text(), item["hash"].text()};
+        Stored entry{
+            Account{item["name"].text(), item["nickname"].text(), item["user_hex"].text(), item["ufaceurl"].text()},
+            item["salt"].text(), item["hash"].text()};
         if (!entry.account.name.empty()) accounts_[entry.account.name] = entry;
     }
 }

@@ -35,7 +35,7 @@ private:
 
     AccountStore& accounts_;
     CaptchaStore& captchas_;
-    mutable std::mutex mutex_;              // guards failures_; worker threads
+    mutable std::mutex mutex_;             // guards failures_; worker threads
     std::map<std::string, int> failures_;  // failed sign-ins in a row, by account name
 };
 

@@ -14,8 +14,8 @@ using platform::Value;
 void AdService::adSwitch(Exchange& exchange) const {
     exchange.record.type = "ad_switch";
     counters_.increment("ad.switch");
-    replies::json(exchange.response,
-                  Dictionary{{"error", Dictionary{{"code", 0}, {"msg", ""}}}, {"data", Dictionary{{"ad_switch", switchOn_ ? 1 : 0}}}});
+    replies::json(exchange.response, Dictionary{{"error", Dictionary{{"code", 0}, {"msg", ""}}},
+                                                {"data", Dictionary{{"ad_switch", switchOn_ ? 1 : 0}}}});
 }
 
 void AdService::ads(Exchange& exchange) const {

@@ -53,8 +53,13 @@ void refuse(Exchange& exchange, int status, const std::string& code, const std::
 PromotionService::PromotionService(const std::filesystem::path& picturesFolder) : promoters_(standInPromoters()) {
     int index = 0;
     for (const StandInApp& app : kStandInApps) {
-        PictureSpec icon{PictureSpec::Kind::Tile, "promotion/" + std::to_string(700000101 + index) + ".png",
-                         kIconPixels, kIconPixels, (index * 67) % 360, platform::utf16Prefix(app.title, 1), ""};
+        PictureSpec icon{PictureSpec::Kind::Tile,
+                         "promotion/" + std::to_string(700000101 + index) + ".png",
+                         kIconPixels,
+                         kIconPixels,
+                         (index * 67) % 360,
+                         platform::utf16Prefix(app.title, 1),
+                         ""};
         if (!std::filesystem::exists(picturesFolder / icon.path)) PictureWriter::write(icon, picturesFolder);
         ++index;
     }

@@ -107,8 +107,8 @@ std::optional<Dictionary> UploadApiService::validPost(Exchange& exchange, const 
 
 void UploadApiService::check(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Check)) return;
-    auto params = validPost(exchange, {"version", "v_md5", "machine_id", "machine_info", "src_filesize", "ext_name",
-                                       "machine_attr"});
+    auto params = validPost(
+        exchange, {"version", "v_md5", "machine_id", "machine_info", "src_filesize", "ext_name", "machine_attr"});
     if (!params) return;
     Dictionary hosts;
     bool again = false;
@@ -142,7 +142,8 @@ void UploadApiService::save(Exchange& exchange) {
     }
     // A save sent again for the same file (the client lost the first answer, or was killed
     // before keeping it) names the same video: one file, one video.
-    if (auto again = savedFiles_.find(file); !file.empty() && again != savedFiles_.end() && videos_.contains(again->second))
+    if (auto again = savedFiles_.find(file);
+        !file.empty() && again != savedFiles_.end() && videos_.contains(again->second))
         return replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", again->second}});
     const std::string vid = std::to_string(nextVid_++);
     savedFiles_[file] = vid;
@@ -162,7 +163,8 @@ void UploadApiService::update(Exchange& exchange) {
     if (!params) return;
     std::lock_guard lock(mutex_);
     auto found = videos_.find(params->get("vid").stringValue());
-    if (found == videos_.end() || !ownedBy(found->second, exchange)) return answer(exchange, kUnknownVideo, "video not found");
+    if (found == videos_.end() || !ownedBy(found->second, exchange))
+        return answer(exchange, kUnknownVideo, "video not found");
     for (const auto& [key, value] : *params)
         if (key != "signature") found->second.set(key, value);
     answer(exchange, kAccepted);
@@ -174,7 +176,8 @@ void UploadApiService::remove(Exchange& exchange) {
     if (!params) return;
     std::lock_guard lock(mutex_);
     auto found = videos_.find(params->get("ids").stringValue());
-    if (found == videos_.end() || !ownedBy(found->second, exchange)) return answer(exchange, kUnknownVideo, "video not found");
+    if (found == videos_.end() || !ownedBy(found->second, exchange))
+        return answer(exchange, kUnknownVideo, "video not found");
     videos_.erase(found);
     answer(exchange, kAccepted);
 }

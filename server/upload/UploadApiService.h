@@ -97,7 +97,7 @@ private:
     std::set<std::string> checked_;  // v_md5 of the checks answered
     std::map<std::string, platform::Dictionary> videos_;
     std::map<std::string, std::string> savedFiles_;  // "v_file" → the video saved for it
-    int nextVid_ = 880001;  // rises with every save, so a larger id is a later save
+    int nextVid_ = 880001;                           // rises with every save, so a larger id is a later save
 };
 
 }  // namespace server

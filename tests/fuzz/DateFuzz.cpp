@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavo::fuzz;
-    static const std::string_view kPatterns[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyyMMddHHmmss",
+    static const std::string_view kPatterns[] = {"yyyy-MM-dd HH:mm:ss",       "yyyy-MM-dd",      "yyyyMMddHHmmss",
                                                  "yyyy-MM-dd'T'HH:mm:ss.SSS", "MM/dd/yy h:mm a", "HH:mm",
                                                  "yyyy'年'M'月'd'日'"};
     if (size < 1) return 0;

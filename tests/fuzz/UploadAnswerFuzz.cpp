@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto answer = tavo::UploadApi::handleRequestResponseWithString(text);
     if (!answer) {
         const auto code = answer.error().code;
-        require(code == tavo::UploadApi::kNotAccepted || code == tavo::UploadApi::kUnreadable, "an unknown failure code");
+        require(code == tavo::UploadApi::kNotAccepted || code == tavo::UploadApi::kUnreadable,
+                "an unknown failure code");
     } else {
         const auto result = answer->get("result").integerValue();
         require(result == 1 || result == -302, "an answer accepted without its result");
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto vid = tavo::UploadApi::parseSaveAnswer(*answer)) require(!vid->empty(), "an empty vid accepted");
     }
     const auto published = tavo::UploadManagerVideo::handleRequestResponseWithString(text);
-    if (!published) require(answer.ok() && answer->get("result").integerValue() == 1, "a published success not read as 1");
+    if (!published)
+        require(answer.ok() && answer->get("result").integerValue() == 1, "a published success not read as 1");
     return 0;
 }

@@ -65,8 +65,10 @@ TEST_F(ApiTest, HomeFeedHasBannerSectionsAndLaunchPicture) {
 }
 
 TEST_F(ApiTest, ChannelPagesAndTheMovieSwitch) {
-    Value first = cached({{"type", "get_channel_videos"}, {"cid", "1"}, {"start", "0"}, {"num", "30"}, {"is_pre", "n"}});
-    Value second = cached({{"type", "get_channel_videos"}, {"cid", "1"}, {"start", "20"}, {"num", "30"}, {"is_pre", "n"}});
+    Value first =
+        cached({{"type", "get_channel_videos"}, {"cid", "1"}, {"start", "0"}, {"num", "30"}, {"is_pre", "n"}});
+    Value second =
+        cached({{"type", "get_channel_videos"}, {"cid", "1"}, {"start", "20"}, {"num", "30"}, {"is_pre", "n"}});
     EXPECT_EQ(first["num"].integerValue(), 26);
     EXPECT_EQ(first["data"].count(), 26u);
     EXPECT_EQ(second["data"].count(), 6u);
@@ -75,8 +77,10 @@ TEST_F(ApiTest, ChannelPagesAndTheMovieSwitch) {
     EXPECT_EQ(end["data"].count(), 0u);
     EXPECT_EQ(end["num"].integerValue(), 26);
 
-    Value films = cached({{"type", "get_channel_videos"}, {"cid", "25"}, {"start", "0"}, {"num", "30"}, {"is_pre", "n"}});
-    Value trailers = cached({{"type", "get_channel_videos"}, {"cid", "25"}, {"start", "0"}, {"num", "30"}, {"is_pre", "y"}});
+    Value films =
+        cached({{"type", "get_channel_videos"}, {"cid", "25"}, {"start", "0"}, {"num", "30"}, {"is_pre", "n"}});
+    Value trailers =
+        cached({{"type", "get_channel_videos"}, {"cid", "25"}, {"start", "0"}, {"num", "30"}, {"is_pre", "y"}});
     EXPECT_GT(films["num"].integerValue(), 0);
     EXPECT_GT(trailers["num"].integerValue(), 0);
     EXPECT_NE(films["data"].at(0)["flvid"], trailers["data"].at(0)["flvid"]);
@@ -84,7 +88,10 @@ TEST_F(ApiTest, ChannelPagesAndTheMovieSwitch) {
 
 TEST_F(ApiTest, ChannelListsHoldAlbumsSeriesNotesAndEmptyChannels) {
     auto page = [&](const char* cid, int start) {
-        return cached({{"type", "get_channel_videos"}, {"cid", cid}, {"start", std::to_string(start)}, {"num", "30"},
+        return cached({{"type", "get_channel_videos"},
+                       {"cid", cid},
+                       {"start", std::to_string(start)},
+                       {"num", "30"},
                        {"is_pre", "n"}});
     };
     Value originals = page("3", 0);
@@ -170,8 +177,12 @@ TEST_F(ApiTest, AnUpdatingSeriesOfEitherKindListsItsNewestEpisodeFirst) {
 }
 
 TEST_F(ApiTest, TopicVideosOfThePlayList) {
-    Value topicVideos = publicCall({{"type", "get_topic_videolist"}, {"start", "0"}, {"num", "30"}, {"topic_id", "401"},
-                                    {"sort", "new"}, {"user_hex", "userhex"}});
+    Value topicVideos = publicCall({{"type", "get_topic_videolist"},
+                                    {"start", "0"},
+                                    {"num", "30"},
+                                    {"topic_id", "401"},
+                                    {"sort", "new"},
+                                    {"user_hex", "userhex"}});
     EXPECT_EQ(topicVideos["num"].integerValue(), 12);
     EXPECT_EQ(topicVideos["data"].at(0)["vote_vid"], topicVideos["data"].at(0)["flvid"]);
     Value unknown = publicCall({{"type", "get_topic_videolist"}, {"start", "0"}, {"num", "30"}, {"topic_id", "1"}});
@@ -180,11 +191,13 @@ TEST_F(ApiTest, TopicVideosOfThePlayList) {
 
 TEST_F(ApiTest, PlayRecordsAndFavouritesFollowTheSignedInUser) {
     std::string userHex = demoUserHex();
-    publicCall({{"type", "del_playrecord"}, {"data", Array{Value(Dictionary{{"flvid", "100003"}}), Value(Dictionary{{"flvid", "100004"}})}},
+    publicCall({{"type", "del_playrecord"},
+                {"data", Array{Value(Dictionary{{"flvid", "100003"}}), Value(Dictionary{{"flvid", "100004"}})}},
                 {"user_hex", userHex}});
     Array records{Value(Dictionary{{"flvid", "100003"}, {"play_time", "12"}, {"opera_id", "0"}}),
                   Value(Dictionary{{"flvid", "100004"}, {"play_time", "30"}, {"opera_id", "0"}})};
-    EXPECT_EQ(publicCall({{"type", "add_playrecord"}, {"data", records}, {"user_hex", userHex}})["error"]["code"], Value(0));
+    EXPECT_EQ(publicCall({{"type", "add_playrecord"}, {"data", records}, {"user_hex", userHex}})["error"]["code"],
+              Value(0));
     Value history = publicCall({{"type", "get_record_videos"}, {"start", 0}, {"num", 30}, {"user_hex", userHex}});
     ASSERT_GE(history["data"].count(), 2u);
     EXPECT_EQ(history["data"].at(0)["flvid"].text(), "100004");
@@ -202,7 +215,8 @@ TEST_F(ApiTest, PlayRecordsAndFavouritesFollowTheSignedInUser) {
     }
     Value ownVideo = publicCall({{"type", "add_collection"}, {"data", Array{Value(own)}}, {"user_hex", userHex}});
     EXPECT_EQ(ownVideo["error"]["code"], Value(UserApi::kCollectOwnVideo));
-    Value favourites = publicCall({{"type", "get_collect_videos"}, {"start", "0"}, {"num", "30"}, {"user_hex", userHex}});
+    Value favourites =
+        publicCall({{"type", "get_collect_videos"}, {"start", "0"}, {"num", "30"}, {"user_hex", userHex}});
     EXPECT_EQ(favourites["data"].at(0)["flvid"].text(), "100007");
     publicCall({{"type", "delete_collection"}, {"data", Array{Value("100007")}}, {"user_hex", userHex}});
     Value after = publicCall({{"type", "get_collect_videos"}, {"start", "0"}, {"num", "30"}, {"user_hex", userHex}});
@@ -246,7 +260,8 @@ TEST_F(ApiTest, BeaconPushAndAdsAreCounted) {
 
     Value adSwitch = jsonOf(fetch(url("/phtml/switch.phtml")));
     EXPECT_EQ(adSwitch["data"]["ad_switch"], Value(1));
-    std::string form = "json=" + platform::percentEncode(R"({"video_info":{"vid":"100001"},"client_info":{},"user_info":{}})");
+    std::string form =
+        "json=" + platform::percentEncode(R"({"video_info":{"vid":"100001"},"client_info":{},"user_info":{}})");
     Value ads = jsonOf(fetch(url("/api/1386000000123456/api.ad_167.json"), FetchOptions::withForm(form)));
     const Value& ad = ads.at(0)["ad_list"].at(0);
     EXPECT_EQ(ads.at(0)["type"].text(), "1");

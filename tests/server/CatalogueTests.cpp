@@ -62,7 +62,8 @@ TEST_F(CatalogueTest, RecordsCarryWhatTheScreensRead) {
         for (const std::string& flvid : catalogue->channelVideos(channel["cid"].text(), "n")) {
             ++listed;
             Value video = catalogue->record(flvid);
-            for (const char* field : {"flvid", "title", "img", "mimg", "bimg", "totaltime", "web_url", "cid", "textid", "vtype"}) {
+            for (const char* field :
+                 {"flvid", "title", "img", "mimg", "bimg", "totaltime", "web_url", "cid", "textid", "vtype"}) {
                 EXPECT_FALSE(video[field].stringValue().empty()) << flvid << " " << field;
             }
             EXPECT_TRUE(pictures.count(video["mimg"].text())) << "a picture is generated for " << flvid;

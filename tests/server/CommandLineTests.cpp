@@ -130,8 +130,8 @@ TEST(CommandLineTest, FaultFlagsArmTheServerFromItsFirstRequest) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
 
     const std::string port = std::to_string(freePort());
-    Started faulty =
-        startServer({"--port", port, "--fault", "get_channels=error-code:7*1", "--fault", "get_version=html-page:502"}, "");
+    Started faulty = startServer(
+        {"--port", port, "--fault", "get_channels=error-code:7*1", "--fault", "get_version=html-page:502"}, "");
     ASSERT_EQ(faulty.line, "listening on 127.0.0.1:" + port + "\n");
     auto ask = [&](const char* type) {
         platform::Dictionary params{{"type", type}, {"product_type", "Davuroviz_ovivuv"}};

@@ -201,7 +201,11 @@ TEST_F(FaultTest, HostileAnswersAreTheRealAnswerChanged) {
     ASSERT_EQ(nul["data"].count(), own);
     for (std::size_t i = 0; i < own; ++i) {
         const bool had = !banner["data"].at(i)["flvid"].isNil();  // an album and a topic have none
-        EXPECT_EQ(nul["data"].at(i)["flvid"], had ? Value(std::string("12\0" "3", 4)) : Value()) << i;
+        EXPECT_EQ(nul["data"].at(i)["flvid"], had ? Value(std::string("12\0"
+                                                                      "3",
+                                                                      4))
+                                                  : Value())
+            << i;
     }
 
     server().faults().setForType("get_top_recommend", Fault::setField("flvid", "1e400"));
@@ -251,7 +255,8 @@ TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
     StandInServer second(ServerOptions::forTests());
     ASSERT_TRUE(second.start());
     second.faults().setForPath("/stat.gif", Fault::delay(60));
-    auto waiting = std::async(std::launch::async, [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
+    auto waiting = std::async(std::launch::async,
+                              [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (second.faults().takenCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     ASSERT_EQ(second.faults().takenCount(), 1u) << "the request is waiting in the server";

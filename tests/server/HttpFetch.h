@@ -10,7 +10,7 @@
 namespace server::testing {
 
 struct Fetched {
-    int curlCode = 0;     // CURLE_OK when a whole answer arrived
+    int curlCode = 0;  // CURLE_OK when a whole answer arrived
     long status = 0;
     std::string body;
     std::map<std::string, std::string> headers;  // lower-case names
@@ -23,14 +23,22 @@ struct FetchOptions {
     std::string ifRange;   // the validator the range holds for
     std::string postForm;  // url-encoded form body; POST when not empty
 
-    static FetchOptions withTimeout(double seconds) { FetchOptions o; o.timeout = seconds; return o; }
+    static FetchOptions withTimeout(double seconds) {
+        FetchOptions o;
+        o.timeout = seconds;
+        return o;
+    }
     static FetchOptions withRange(std::string range, std::string ifRange = {}) {
         FetchOptions o;
         o.range = std::move(range);
         o.ifRange = std::move(ifRange);
         return o;
     }
-    static FetchOptions withForm(std::string form) { FetchOptions o; o.postForm = std::move(form); return o; }
+    static FetchOptions withForm(std::string form) {
+        FetchOptions o;
+        o.postForm = std::move(form);
+        return o;
+    }
 };
 
 Fetched fetch(const std::string& url, const FetchOptions& options = {});

@@ -36,7 +36,8 @@ Value probe(const std::filesystem::path& file) {
     close(pipeEnds[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -68,9 +69,11 @@ TEST_F(MediaTest, GeneratedMp4sProbeWithVideoAndAudioOfTheirQuality) {
                               Expected{"qqvga", 176, 144}}) {
         Value description = probe(mediaFolder() / "m1" / (std::string(expected.tag) + ".mp4"));
         ASSERT_EQ(description["streams"].count(), 2u) << expected.tag;
-        const Value& video = description["streams"].at(0)["codec_type"].text() == "video" ? description["streams"].at(0)
-                                                                                          : description["streams"].at(1);
-        const Value& audio = &video == &description["streams"].at(0) ? description["streams"].at(1) : description["streams"].at(0);
+        const Value& video = description["streams"].at(0)["codec_type"].text() == "video"
+                                 ? description["streams"].at(0)
+                                 : description["streams"].at(1);
+        const Value& audio =
+            &video == &description["streams"].at(0) ? description["streams"].at(1) : description["streams"].at(0);
         EXPECT_EQ(video["codec_name"].text(), "h264") << expected.tag;
         EXPECT_EQ(video["width"].integerValue(), expected.width);
         EXPECT_EQ(video["height"].integerValue(), expected.height);

@@ -20,8 +20,8 @@ using platform::Value;
 class PassportTest : public ServerTest {
 protected:
     Value signIn(const std::string& name, const std::string& password, const std::string& captcha = {}) {
-        std::string form = platform::buildQuery({{"e", name}, {"p", password}, {"d", "tavo.example"}, {"u", "json|{}"},
-                                                 {"captcha_type", "Tavo_login"}});
+        std::string form = platform::buildQuery(
+            {{"e", name}, {"p", password}, {"d", "tavo.example"}, {"u", "json|{}"}, {"captcha_type", "Tavo_login"}});
         if (!captcha.empty()) form += "&icode=" + platform::percentEncode(captcha);
         return jsonOf(fetch(url("/t-signin2"), FetchOptions::withForm(form)));
     }
@@ -101,7 +101,8 @@ TEST_F(PassportTest, RegistrationChecksItsFieldsAndSignsTheUserIn) {
     EXPECT_EQ(again["code"], Value(-5));
 
     std::string check = platform::buildQuery({{"authType", "xidTavocom"}, {"value", platform::percentEncode(name)}});
-    EXPECT_TRUE(platform::hasPrefix(fetch(url("/AjaxRegisterAuth.do"), FetchOptions::withForm(check)).body, "帐号已存在"));
+    EXPECT_TRUE(
+        platform::hasPrefix(fetch(url("/AjaxRegisterAuth.do"), FetchOptions::withForm(check)).body, "帐号已存在"));
     std::string free = platform::buildQuery({{"authType", "xidTavocom"}, {"value", "free" + name}});
     EXPECT_EQ(fetch(url("/AjaxRegisterAuth.do"), FetchOptions::withForm(free)).body, "OK");
 }

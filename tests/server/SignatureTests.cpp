@@ -50,13 +50,9 @@ TEST_F(SignatureTest, SignedTextFollowsTheKeyOrderNotTheSendingOrder) {
 
 TEST_F(SignatureTest, ArraysNumbersAndNullsAreSignedAsDocumented) {
     // Nulls contribute nothing; an array contributes its compact JSON; numbers their decimals.
-    Dictionary params{{"type", "get_channel_videos"},
-                      {"product_type", "Davuroviz_ovivuv"},
-                      {"cid", "1"},
-                      {"start", 0},
-                      {"num", 4},
-                      {"is_pre", Value::null()},
-                      {"extra", Array{Value("a"), Value(2)}}};
+    Dictionary params{
+        {"type", "get_channel_videos"}, {"product_type", "Davuroviz_ovivuv"},  {"cid", "1"}, {"start", 0}, {"num", 4},
+        {"is_pre", Value::null()},      {"extra", Array{Value("a"), Value(2)}}};
     Fetched answer = fetch(signedUrl(server().baseUrl(), kCached, params, apiSalt()));
     ASSERT_EQ(classifySigned(answer), 0);
     Value body = jsonOf(answer);
@@ -80,7 +76,8 @@ TEST_F(SignatureTest, RefusedRequestsCarryAnErrorCodeAndAMessage) {
         {"wrong endpoint", kPublic, {{"type", "get_channels"}, {"product_type", "Davuroviz_ovivuv"}}, false},
     };
     for (const RefusalCase& c : cases) {
-        std::string url = signedUrl(server().baseUrl(), c.endpoint, c.params, c.badSignature ? "another-salt" : apiSalt());
+        std::string url =
+            signedUrl(server().baseUrl(), c.endpoint, c.params, c.badSignature ? "another-salt" : apiSalt());
         Value body = jsonOf(fetch(url));
         EXPECT_NE(body["error"]["code"].integerValue(), 0) << c.name;
         EXPECT_FALSE(body["error"]["msg"].text().empty()) << c.name;
@@ -102,7 +99,7 @@ TEST(SaltTest, TheSharedSaltIsElevenPrintableCharacters) {
         const char* salt;
         bool wellFormed;
     } cases[] = {
-        {"dv7f3aK9q2x", true}, {"a b~!{}[]()", true}, {"dev-api-salt-7f3a", false},
+        {"dv7f3aK9q2x", true}, {"a b~!{}[]()", true},  {"dev-api-salt-7f3a", false},
         {"short", false},      {"ten chars\t", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(RequestSignature::isWellFormedSalt(c.salt), c.wellFormed) << c.salt;

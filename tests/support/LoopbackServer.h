@@ -46,8 +46,6 @@ private:
 
 // The server answers ranges by itself unless a handler clears them; the tests that play
 // a server with its own range rules do, so what they send is exactly what they chose.
-inline void takeOverRanges(const httplib::Request& request) {
-    const_cast<httplib::Request&>(request).ranges.clear();
-}
+inline void takeOverRanges(const httplib::Request& request) { const_cast<httplib::Request&>(request).ranges.clear(); }
 
 }  // namespace tavo::testing

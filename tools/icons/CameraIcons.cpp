@@ -262,17 +262,18 @@ void drawCameraPictures() {
     // The torch's pressed look is its lit look: the bar swaps the two while it burns.
     pair("shooting_btn_photoflash_normal", "shooting_btn_photoflash_press", 25, 25, torchGlyph, kWhite,
          {1.0, 0.82, 0.20});
-    pair("shooting_btn_continue_normal", "shooting_btn_continue_press", 48, 35, nextGlyph, kRecord,
-         {0.75, 0.30, 0.30});
+    pair("shooting_btn_continue_normal", "shooting_btn_continue_press", 48, 35, nextGlyph, kRecord, {0.75, 0.30, 0.30});
     picture("shooting_ic_switching", 5, 5, [](cairo_t* cr, double w, double h) {
         set(cr, kRecord);
         cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * kPi);
         cairo_fill(cr);
     });
-    pair("shooting_btn_short_normal", "shooting_btn_short_press", 40, 30,
-         [](cairo_t* cr, double w, double h, Rgb c) { modeWord(cr, w, h, c, "短片"); }, kDim);
-    pair("shooting_btn_long_normal", "shooting_btn_long_press", 40, 30,
-         [](cairo_t* cr, double w, double h, Rgb c) { modeWord(cr, w, h, c, "长片"); }, kDim);
+    pair(
+        "shooting_btn_short_normal", "shooting_btn_short_press", 40, 30,
+        [](cairo_t* cr, double w, double h, Rgb c) { modeWord(cr, w, h, c, "短片"); }, kDim);
+    pair(
+        "shooting_btn_long_normal", "shooting_btn_long_press", 40, 30,
+        [](cairo_t* cr, double w, double h, Rgb c) { modeWord(cr, w, h, c, "长片"); }, kDim);
     pair("shooting_btn_thislocality_normal", "shooting_btn_thislocality_press", 30, 30, libraryGlyph);
     shutter("shooting_btn_shootbutton_normal", false);
     shutter("shooting_btn_shootbutton_shooting", true);

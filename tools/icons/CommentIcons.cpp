@@ -22,8 +22,18 @@ constexpr Rgb kBlush{1.0, 0.52, 0.52};
 enum class Eyes { Dots, Happy, Lines, Crosses, Wide, Hearts, Wink, Sad, Spirals, Stars };
 enum class Mouth { Smile, Grin, Flat, Frown, Open, Wavy, Tongue, Kiss, Teeth, Smirk };
 enum Extra : unsigned {
-    None = 0, Tear = 1, Sweat = 2, Blush = 4, Anger = 8, Sleepy = 16, Nosebleed = 32, Thumb = 64, Hand = 128,
-    Brows = 256, Question = 512, Arrow = 1024,
+    None = 0,
+    Tear = 1,
+    Sweat = 2,
+    Blush = 4,
+    Anger = 8,
+    Sleepy = 16,
+    Nosebleed = 32,
+    Thumb = 64,
+    Hand = 128,
+    Brows = 256,
+    Question = 512,
+    Arrow = 1024,
 };
 
 struct Face {
@@ -91,8 +101,10 @@ void heart(cairo_t* cr, double cx, double cy, double s) {
 void star(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 0; i < 10; ++i) {
         double a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * 0.45 : r;
-        if (i == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -101,34 +113,66 @@ void star(cairo_t* cr, double cx, double cy, double r) {
 void eye(cairo_t* cr, Eyes kind, double cx, double cy, bool right) {
     set(cr, kInk);
     switch (kind) {
-        case Eyes::Dots: cairo_arc(cr, cx, cy, 2.2, 0, 2 * kPi); cairo_fill(cr); break;
-        case Eyes::Happy: cairo_arc(cr, cx, cy + 1.5, 3, kPi * 1.15, kPi * 1.85); stroke(cr, 1.8); break;
-        case Eyes::Lines: cairo_move_to(cr, cx - 3, cy); cairo_line_to(cr, cx + 3, cy); stroke(cr, 1.8); break;
+        case Eyes::Dots:
+            cairo_arc(cr, cx, cy, 2.2, 0, 2 * kPi);
+            cairo_fill(cr);
+            break;
+        case Eyes::Happy:
+            cairo_arc(cr, cx, cy + 1.5, 3, kPi * 1.15, kPi * 1.85);
+            stroke(cr, 1.8);
+            break;
+        case Eyes::Lines:
+            cairo_move_to(cr, cx - 3, cy);
+            cairo_line_to(cr, cx + 3, cy);
+            stroke(cr, 1.8);
+            break;
         case Eyes::Crosses:
-            cairo_move_to(cr, cx - 2.5, cy - 2.5); cairo_line_to(cr, cx + 2.5, cy + 2.5);
-            cairo_move_to(cr, cx + 2.5, cy - 2.5); cairo_line_to(cr, cx - 2.5, cy + 2.5);
+            cairo_move_to(cr, cx - 2.5, cy - 2.5);
+            cairo_line_to(cr, cx + 2.5, cy + 2.5);
+            cairo_move_to(cr, cx + 2.5, cy - 2.5);
+            cairo_line_to(cr, cx - 2.5, cy + 2.5);
             stroke(cr, 1.6);
             break;
         case Eyes::Wide:
-            set(cr, kWhite); cairo_arc(cr, cx, cy, 3.6, 0, 2 * kPi); cairo_fill_preserve(cr);
-            set(cr, kInk); stroke(cr, 1);
-            cairo_arc(cr, cx, cy + 0.5, 1.8, 0, 2 * kPi); cairo_fill(cr);
+            set(cr, kWhite);
+            cairo_arc(cr, cx, cy, 3.6, 0, 2 * kPi);
+            cairo_fill_preserve(cr);
+            set(cr, kInk);
+            stroke(cr, 1);
+            cairo_arc(cr, cx, cy + 0.5, 1.8, 0, 2 * kPi);
+            cairo_fill(cr);
             break;
-        case Eyes::Hearts: set(cr, kRed); heart(cr, cx, cy, 2.6); break;
+        case Eyes::Hearts:
+            set(cr, kRed);
+            heart(cr, cx, cy, 2.6);
+            break;
         case Eyes::Wink:
-            if (right) { cairo_arc(cr, cx, cy + 1.5, 3, kPi * 1.15, kPi * 1.85); stroke(cr, 1.8); }
-            else { cairo_arc(cr, cx, cy, 2.2, 0, 2 * kPi); cairo_fill(cr); }
+            if (right) {
+                cairo_arc(cr, cx, cy + 1.5, 3, kPi * 1.15, kPi * 1.85);
+                stroke(cr, 1.8);
+            } else {
+                cairo_arc(cr, cx, cy, 2.2, 0, 2 * kPi);
+                cairo_fill(cr);
+            }
             break;
-        case Eyes::Sad: cairo_arc(cr, cx, cy - 1.5, 3, kPi * 0.15, kPi * 0.85); stroke(cr, 1.8); break;
+        case Eyes::Sad:
+            cairo_arc(cr, cx, cy - 1.5, 3, kPi * 0.15, kPi * 0.85);
+            stroke(cr, 1.8);
+            break;
         case Eyes::Spirals:
             for (double a = 0; a < 4 * kPi; a += 0.2) {
                 double r = 0.3 + a * 0.25;
-                if (a == 0) cairo_move_to(cr, cx + r, cy);
-                else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+                if (a == 0)
+                    cairo_move_to(cr, cx + r, cy);
+                else
+                    cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
             }
             stroke(cr, 1);
             break;
-        case Eyes::Stars: set(cr, {0.95, 0.45, 0.05}); star(cr, cx, cy, 3.6); break;
+        case Eyes::Stars:
+            set(cr, {0.95, 0.45, 0.05});
+            star(cr, cx, cy, 3.6);
+            break;
     }
 }
 
@@ -136,7 +180,10 @@ void mouth(cairo_t* cr, Mouth kind) {
     set(cr, kInk);
     const double cx = 16, cy = 21.5;
     switch (kind) {
-        case Mouth::Smile: cairo_arc(cr, cx, cy - 4, 6, kPi * 0.2, kPi * 0.8); stroke(cr, 1.8); break;
+        case Mouth::Smile:
+            cairo_arc(cr, cx, cy - 4, 6, kPi * 0.2, kPi * 0.8);
+            stroke(cr, 1.8);
+            break;
         case Mouth::Grin:
             cairo_move_to(cr, cx - 7, cy - 2);
             cairo_arc_negative(cr, cx, cy - 2, 7, kPi, 0);
@@ -146,55 +193,95 @@ void mouth(cairo_t* cr, Mouth kind) {
             cairo_arc(cr, cx, cy + 3.5, 2.6, kPi, 0);
             cairo_fill(cr);
             break;
-        case Mouth::Flat: cairo_move_to(cr, cx - 4.5, cy); cairo_line_to(cr, cx + 4.5, cy); stroke(cr, 1.8); break;
-        case Mouth::Frown: cairo_arc(cr, cx, cy + 5, 6, kPi * 1.2, kPi * 1.8); stroke(cr, 1.8); break;
-        case Mouth::Open: cairo_save(cr); cairo_translate(cr, cx, cy + 1); cairo_scale(cr, 2.6, 3.4);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi); cairo_restore(cr); cairo_fill(cr); break;
+        case Mouth::Flat:
+            cairo_move_to(cr, cx - 4.5, cy);
+            cairo_line_to(cr, cx + 4.5, cy);
+            stroke(cr, 1.8);
+            break;
+        case Mouth::Frown:
+            cairo_arc(cr, cx, cy + 5, 6, kPi * 1.2, kPi * 1.8);
+            stroke(cr, 1.8);
+            break;
+        case Mouth::Open:
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy + 1);
+            cairo_scale(cr, 2.6, 3.4);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            break;
         case Mouth::Wavy:
             cairo_move_to(cr, cx - 6, cy);
             for (int i = 0; i < 4; ++i) cairo_rel_curve_to(cr, 1, i % 2 ? 2.5 : -2.5, 2, i % 2 ? 2.5 : -2.5, 3, 0);
             stroke(cr, 1.5);
             break;
         case Mouth::Tongue:
-            cairo_arc(cr, cx, cy - 3, 5.5, kPi * 0.15, kPi * 0.85); stroke(cr, 1.8);
-            set(cr, kRed); cairo_arc(cr, cx + 1.5, cy + 2.3, 2.4, 0, kPi); cairo_fill(cr);
+            cairo_arc(cr, cx, cy - 3, 5.5, kPi * 0.15, kPi * 0.85);
+            stroke(cr, 1.8);
+            set(cr, kRed);
+            cairo_arc(cr, cx + 1.5, cy + 2.3, 2.4, 0, kPi);
+            cairo_fill(cr);
             break;
         case Mouth::Kiss:
-            cairo_move_to(cr, cx - 1, cy - 3); cairo_curve_to(cr, cx + 3, cy - 2.5, cx + 3, cy - 0.5, cx, cy);
-            cairo_curve_to(cr, cx + 3, cy + 0.5, cx + 3, cy + 2.5, cx - 1, cy + 3); stroke(cr, 1.6);
-            set(cr, kRed); heart(cr, cx + 9, cy - 2, 1.8);
+            cairo_move_to(cr, cx - 1, cy - 3);
+            cairo_curve_to(cr, cx + 3, cy - 2.5, cx + 3, cy - 0.5, cx, cy);
+            cairo_curve_to(cr, cx + 3, cy + 0.5, cx + 3, cy + 2.5, cx - 1, cy + 3);
+            stroke(cr, 1.6);
+            set(cr, kRed);
+            heart(cr, cx + 9, cy - 2, 1.8);
             break;
         case Mouth::Teeth:
-            set(cr, kWhite); cairo_rectangle(cr, cx - 6.5, cy - 2.5, 13, 5); cairo_fill_preserve(cr);
-            set(cr, kInk); cairo_set_line_width(cr, 1.2); cairo_stroke(cr);
-            cairo_move_to(cr, cx - 6.5, cy); cairo_line_to(cr, cx + 6.5, cy);
-            for (int i = -1; i <= 1; ++i) { cairo_move_to(cr, cx + i * 3.2, cy - 2.5); cairo_line_to(cr, cx + i * 3.2, cy + 2.5); }
-            cairo_set_line_width(cr, 0.8); cairo_stroke(cr);
+            set(cr, kWhite);
+            cairo_rectangle(cr, cx - 6.5, cy - 2.5, 13, 5);
+            cairo_fill_preserve(cr);
+            set(cr, kInk);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - 6.5, cy);
+            cairo_line_to(cr, cx + 6.5, cy);
+            for (int i = -1; i <= 1; ++i) {
+                cairo_move_to(cr, cx + i * 3.2, cy - 2.5);
+                cairo_line_to(cr, cx + i * 3.2, cy + 2.5);
+            }
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
             break;
-        case Mouth::Smirk: cairo_move_to(cr, cx - 4, cy + 1); cairo_curve_to(cr, cx, cy + 1.5, cx + 3, cy, cx + 5, cy - 2.5);
-            stroke(cr, 1.8); break;
+        case Mouth::Smirk:
+            cairo_move_to(cr, cx - 4, cy + 1);
+            cairo_curve_to(cr, cx, cy + 1.5, cx + 3, cy, cx + 5, cy - 2.5);
+            stroke(cr, 1.8);
+            break;
     }
 }
 
 void extras(cairo_t* cr, unsigned what) {
     if (what & Blush) {
         set(cr, kBlush, 0.8);
-        for (double x : {7.5, 24.5}) { cairo_arc(cr, x, 19, 2.6, 0, 2 * kPi); cairo_fill(cr); }
+        for (double x : {7.5, 24.5}) {
+            cairo_arc(cr, x, 19, 2.6, 0, 2 * kPi);
+            cairo_fill(cr);
+        }
     }
     if (what & Tear) {
         set(cr, kTear);
-        cairo_move_to(cr, 10, 15); cairo_curve_to(cr, 7, 20, 8.5, 23, 10, 23); cairo_curve_to(cr, 11.5, 23, 13, 20, 10, 15);
+        cairo_move_to(cr, 10, 15);
+        cairo_curve_to(cr, 7, 20, 8.5, 23, 10, 23);
+        cairo_curve_to(cr, 11.5, 23, 13, 20, 10, 15);
         cairo_fill(cr);
     }
     if (what & Sweat) {
         set(cr, kTear);
-        cairo_move_to(cr, 26, 4); cairo_curve_to(cr, 22.5, 9, 24, 12, 26, 12); cairo_curve_to(cr, 28, 12, 29.5, 9, 26, 4);
+        cairo_move_to(cr, 26, 4);
+        cairo_curve_to(cr, 22.5, 9, 24, 12, 26, 12);
+        cairo_curve_to(cr, 28, 12, 29.5, 9, 26, 4);
         cairo_fill(cr);
     }
     if (what & Brows) {
         set(cr, kInk);
-        cairo_move_to(cr, 7.5, 8.5); cairo_line_to(cr, 13, 10.5);
-        cairo_move_to(cr, 24.5, 8.5); cairo_line_to(cr, 19, 10.5);
+        cairo_move_to(cr, 7.5, 8.5);
+        cairo_line_to(cr, 13, 10.5);
+        cairo_move_to(cr, 24.5, 8.5);
+        cairo_line_to(cr, 19, 10.5);
         stroke(cr, 1.6);
     }
     if (what & Anger) {
@@ -209,8 +296,10 @@ void extras(cairo_t* cr, unsigned what) {
     if (what & Sleepy) text(cr, "z", 9, true, 27, 9, {0.25, 0.45, 0.85});
     if (what & Nosebleed) {
         set(cr, kRed);
-        cairo_move_to(cr, 14.5, 17); cairo_line_to(cr, 14, 23);
-        cairo_move_to(cr, 17.5, 17); cairo_line_to(cr, 18, 22);
+        cairo_move_to(cr, 14.5, 17);
+        cairo_line_to(cr, 14, 23);
+        cairo_move_to(cr, 17.5, 17);
+        cairo_line_to(cr, 18, 22);
         stroke(cr, 1.4);
     }
     if (what & Question) text(cr, "?", 11, true, 27, 10, {0.25, 0.45, 0.85});
@@ -222,13 +311,27 @@ void extras(cairo_t* cr, unsigned what) {
         roundedRect(cr, 23, 20, 8, 9, 2);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
-        if (what & Thumb) { set(cr, {1.0, 0.72, 0.35}); roundedRect(cr, 24, 14, 3.2, 7, 1.6); cairo_fill(cr); }
-        else for (int i = 0; i < 3; ++i) { roundedRect(cr, 23.5 + i * 2.5, 16, 2.2, 5, 1.1); set(cr, {1.0, 0.72, 0.35}); cairo_fill(cr); }
+        if (what & Thumb) {
+            set(cr, {1.0, 0.72, 0.35});
+            roundedRect(cr, 24, 14, 3.2, 7, 1.6);
+            cairo_fill(cr);
+        } else
+            for (int i = 0; i < 3; ++i) {
+                roundedRect(cr, 23.5 + i * 2.5, 16, 2.2, 5, 1.1);
+                set(cr, {1.0, 0.72, 0.35});
+                cairo_fill(cr);
+            }
     }
     if (what & Arrow) {
         set(cr, {0.20, 0.70, 0.30});
-        cairo_move_to(cr, 27, 2); cairo_line_to(cr, 31, 7); cairo_line_to(cr, 28.5, 7); cairo_line_to(cr, 28.5, 12);
-        cairo_line_to(cr, 25.5, 12); cairo_line_to(cr, 25.5, 7); cairo_line_to(cr, 23, 7); cairo_close_path(cr);
+        cairo_move_to(cr, 27, 2);
+        cairo_line_to(cr, 31, 7);
+        cairo_line_to(cr, 28.5, 7);
+        cairo_line_to(cr, 28.5, 12);
+        cairo_line_to(cr, 25.5, 12);
+        cairo_line_to(cr, 25.5, 7);
+        cairo_line_to(cr, 23, 7);
+        cairo_close_path(cr);
         cairo_fill(cr);
     }
 }

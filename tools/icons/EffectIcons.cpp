@@ -201,7 +201,9 @@ std::vector<FilterIcon> filterIcons() {
                  }
              return least;
          })},
-        {"yingguang", "荧光", perPixel([](const Pixel& p, double, double) { return Pixel{p.r, p.g * 2, p.b}; })},
+        {"yingguang", "荧光", perPixel([](const Pixel& p, double, double) {
+             return Pixel{p.r, p.g * 2, p.b};
+         })},
         {"maoyan", "猫眼", perPixel([](const Pixel& p, double u, double v) {
              double keep = 1 - smooth(0.3, 0.5, std::hypot(u - 0.5, v - 0.5));
              return Pixel{p.r * keep, p.g * keep, p.b * keep};
@@ -210,7 +212,9 @@ std::vector<FilterIcon> filterIcons() {
              double l = luminance(p);
              return Pixel{l, 0, 0.5 * (1 - l)};
          })},
-        {"dipian", "底片", perPixel([](const Pixel& p, double, double) { return Pixel{1 - p.r, 1 - p.g, 1 - p.b}; })},
+        {"dipian", "底片", perPixel([](const Pixel& p, double, double) {
+             return Pixel{1 - p.r, 1 - p.g, 1 - p.b};
+         })},
         {"gaoguai", "搞怪", displaced([](double& u, double& v) {
              double d = std::hypot(u - 0.5, v - 0.5);
              if (d >= 0.5) return;
@@ -372,7 +376,9 @@ std::vector<Sticker> stickers() {
                 fillWith(cr, colour);
             }
         },
-        [](cairo_t* cr, double w, double h) { bubble(cr, w, h, "赞!", {1.0, 0.45, 0.20}, 40); },
+        [](cairo_t* cr, double w, double h) {
+            bubble(cr, w, h, "赞!", {1.0, 0.45, 0.20}, 40);
+        },
         [](cairo_t* cr, double w, double h) {  // cat ears and whiskers
             for (double side : {-1.0, 1.0}) {
                 cairo_move_to(cr, w / 2 + side * 22, 56);
@@ -507,7 +513,9 @@ std::vector<Sticker> stickers() {
             starPath(cr, w / 2, 18, 16, 7, 5);
             fillWith(cr, kHeart);
         },
-        [](cairo_t* cr, double w, double h) { bubble(cr, w, h, "哈哈", {0.40, 0.74, 0.36}, 36); },
+        [](cairo_t* cr, double w, double h) {
+            bubble(cr, w, h, "哈哈", {0.40, 0.74, 0.36}, 36);
+        },
         [](cairo_t* cr, double w, double h) {  // a moustache
             for (double side : {-1.0, 1.0}) {
                 cairo_move_to(cr, w / 2, h / 2 - 6);

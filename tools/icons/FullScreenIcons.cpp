@@ -34,7 +34,8 @@ void barBackground(const char* name, bool fadeDown) {
 using Glyph = void (*)(cairo_t*, double w, double h);
 
 // The normal and pressed pictures of a glyph button.
-void pair(const std::string& base, const char* normal, const char* pressed, double w, double h, void (*glyph)(cairo_t*, double, double, Rgb)) {
+void pair(const std::string& base, const char* normal, const char* pressed, double w, double h,
+          void (*glyph)(cairo_t*, double, double, Rgb)) {
     picture(base + normal, w, h, [glyph](cairo_t* cr, double w, double h) { glyph(cr, w, h, kGlyph); });
     picture(base + pressed, w, h, [glyph](cairo_t* cr, double w, double h) { glyph(cr, w, h, kGlyphPressed); });
 }
@@ -229,8 +230,9 @@ void drawFullScreenPictures() {
     picture("volume_ic", 24, 24, [](cairo_t* cr, double w, double h) { speaker(cr, w, h, kGlyph, false); });
     picture("volume_ic_mute", 24, 24, [](cairo_t* cr, double w, double h) { speaker(cr, w, h, kGlyph, true); });
     // The seek bubble: the arrow of the direction of travel lights up.
-    for (auto [name, lit, forward] : {std::tuple{"ic_forward_present", true, true}, std::tuple{"ic_forward_normal", false, true},
-                                      std::tuple{"ic_reverse_present", true, false}, std::tuple{"ic_reverse_normal", false, false}})
+    for (auto [name, lit, forward] :
+         {std::tuple{"ic_forward_present", true, true}, std::tuple{"ic_forward_normal", false, true},
+          std::tuple{"ic_reverse_present", true, false}, std::tuple{"ic_reverse_normal", false, false}})
         picture(name, 28, 28, [lit = lit, forward = forward](cairo_t* cr, double w, double h) {
             if (!forward) {
                 cairo_translate(cr, w, 0);

@@ -61,20 +61,20 @@ void barButton(const std::string& stem, double width, void (*glyph)(cairo_t*, do
 void drawHomePictures() {
     // The navigator button is wide: the grid mark and a chevron saying the bar slides down.
     for (auto [look, alpha] : kBarLooks)
-        picture(std::string("actionbar_ic_navigator_") + look, 78, 44, [opacity = alpha](cairo_t* cr, double, double h) {
-            set(cr, kBarGlyph, opacity);
-            navigatorGlyph(cr, 20, h / 2);
-            cairo_set_line_width(cr, kStroke);
-            cairo_move_to(cr, 35, h / 2 - 2);
-            cairo_line_to(cr, 39, h / 2 + 2);
-            cairo_line_to(cr, 43, h / 2 - 2);
-            cairo_stroke(cr);
-        });
+        picture(std::string("actionbar_ic_navigator_") + look, 78, 44,
+                [opacity = alpha](cairo_t* cr, double, double h) {
+                    set(cr, kBarGlyph, opacity);
+                    navigatorGlyph(cr, 20, h / 2);
+                    cairo_set_line_width(cr, kStroke);
+                    cairo_move_to(cr, 35, h / 2 - 2);
+                    cairo_line_to(cr, 39, h / 2 + 2);
+                    cairo_line_to(cr, 43, h / 2 - 2);
+                    cairo_stroke(cr);
+                });
     barButton("actionbar_ic_play_", 40, cloudPlayGlyph, 20);
     barButton("actionbar_ic_search_", 40, searchGlyph, 20);
-    picture("actionbar_logo", 54, 44, [](cairo_t* cr, double w, double h) {
-        text(cr, "Tavo", 19, true, w / 2, h / 2 + 7, kBarGlyph);
-    });
+    picture("actionbar_logo", 54, 44,
+            [](cairo_t* cr, double w, double h) { text(cr, "Tavo", 19, true, w / 2, h / 2 + 7, kBarGlyph); });
 
     // Section header: a brand mark before the channel's name and "更多 ›" at the right end;
     // the header's insets leave the picture a 303 × 24 box from x 8, y 11.

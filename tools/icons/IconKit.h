@@ -13,16 +13,16 @@ struct Rgb {
     double r, g, b;
 };
 
-inline constexpr Rgb kBrand{0.09, 0.62, 0.93};      // title bar, active tab, spinner
+inline constexpr Rgb kBrand{0.09, 0.62, 0.93};  // title bar, active tab, spinner
 inline constexpr Rgb kBrandDark{0.05, 0.50, 0.80};
-inline constexpr Rgb kBarTop{0.99, 0.99, 1.0};       // title bar, light enough for grey titles
+inline constexpr Rgb kBarTop{0.99, 0.99, 1.0};  // title bar, light enough for grey titles
 inline constexpr Rgb kBarBottom{0.94, 0.95, 0.96};
-inline constexpr Rgb kBarGlyph{0.04, 0.42, 0.70};    // title-bar buttons and logo
-inline constexpr Rgb kIdle{0.60, 0.62, 0.65};       // tab icons at rest
+inline constexpr Rgb kBarGlyph{0.04, 0.42, 0.70};  // title-bar buttons and logo
+inline constexpr Rgb kIdle{0.60, 0.62, 0.65};      // tab icons at rest
 inline constexpr Rgb kPressed{0.38, 0.40, 0.43};
-inline constexpr Rgb kLine{0.80, 0.81, 0.83};       // empty-state drawings
+inline constexpr Rgb kLine{0.80, 0.81, 0.83};  // empty-state drawings
 inline constexpr Rgb kWhite{1, 1, 1};
-inline constexpr double kStroke = 2;                // points
+inline constexpr double kStroke = 2;  // points
 inline constexpr double kPi = 3.14159265358979323846;
 
 using Draw = std::function<void(cairo_t*, double w, double h)>;

@@ -16,9 +16,20 @@ struct ChannelIcon {
 };
 
 constexpr std::array<ChannelIcon, 14> kChannelIcons{{
-    {"home", "首"}, {"logo", "T"}, {"entertainment", "娱"}, {"funny", "笑"}, {"heat", "热"},
-    {"music", "音"}, {"original", "原"}, {"game", "游"}, {"tv", "剧"}, {"movie", "影"},
-    {"shows", "综"}, {"cartoon", "漫"}, {"popularity", "人"}, {"new", "新"},
+    {"home", "首"},
+    {"logo", "T"},
+    {"entertainment", "娱"},
+    {"funny", "笑"},
+    {"heat", "热"},
+    {"music", "音"},
+    {"original", "原"},
+    {"game", "游"},
+    {"tv", "剧"},
+    {"movie", "影"},
+    {"shows", "综"},
+    {"cartoon", "漫"},
+    {"popularity", "人"},
+    {"new", "新"},
 }};
 
 // The grid is dark (45, 45, 45): at rest a grey ring, selected a filled brand disc.

@@ -134,14 +134,16 @@ void toolbarGlyphs() {
         void (*glyph)(cairo_t*, double, double);
     };
     const Tool tools[] = {
-        {"toolbar_ic_back_", [](cairo_t* cr, double cx, double cy) {
+        {"toolbar_ic_back_",
+         [](cairo_t* cr, double cx, double cy) {
              cairo_set_line_width(cr, 2.4);
              cairo_move_to(cr, cx + 3, cy - 8);
              cairo_line_to(cr, cx - 5, cy);
              cairo_line_to(cr, cx + 3, cy + 8);
              cairo_stroke(cr);
          }},
-        {"toolbar_ic_download_", [](cairo_t* cr, double cx, double cy) {
+        {"toolbar_ic_download_",
+         [](cairo_t* cr, double cx, double cy) {
              cairo_set_line_width(cr, kStroke);
              cairo_move_to(cr, cx, cy - 9);
              cairo_line_to(cr, cx, cy + 3);
@@ -154,7 +156,8 @@ void toolbarGlyphs() {
              cairo_line_to(cr, cx + 9, cy + 4);
              cairo_stroke(cr);
          }},
-        {"toolbar_ic_share_", [](cairo_t* cr, double cx, double cy) {
+        {"toolbar_ic_share_",
+         [](cairo_t* cr, double cx, double cy) {
              cairo_set_line_width(cr, 1.8);
              cairo_move_to(cr, cx - 6, cy);
              cairo_line_to(cr, cx + 6, cy - 6);
@@ -166,7 +169,8 @@ void toolbarGlyphs() {
                  cairo_fill(cr);
              }
          }},
-        {"toolbar_ic_comment_", [](cairo_t* cr, double cx, double cy) {
+        {"toolbar_ic_comment_",
+         [](cairo_t* cr, double cx, double cy) {
              cairo_set_line_width(cr, kStroke);
              roundedRect(cr, cx - 10, cy - 8, 20, 14, 3);
              cairo_stroke(cr);
@@ -178,10 +182,11 @@ void toolbarGlyphs() {
     };
     for (const auto& tool : tools)
         for (auto [look, color] : {std::pair{"normal", kPressed}, std::pair{"pressed", kBrand}})
-            picture(std::string(tool.stem) + look, 64, 44, [glyph = tool.glyph, c = color](cairo_t* cr, double w, double h) {
-                set(cr, c);
-                glyph(cr, w / 2, h / 2);
-            });
+            picture(std::string(tool.stem) + look, 64, 44,
+                    [glyph = tool.glyph, c = color](cairo_t* cr, double w, double h) {
+                        set(cr, c);
+                        glyph(cr, w / 2, h / 2);
+                    });
 }
 
 void guideHint(cairo_t* cr, double cx, double cy, const char* words, void (*arrow)(cairo_t*, double, double)) {

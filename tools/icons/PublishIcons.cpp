@@ -56,7 +56,8 @@ void tagPrompt(const std::string& name, Rgb fill) {
         roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
         cairo_fill(cr);
         tagGlyph(cr, 10, h / 2 - 7, kAccent);
-        text(cr, "添加标签，让更多人看到你的作品", 11, false, w / 2 + 12, h / 2 + 4, {92 / 255.0, 92 / 255.0, 92 / 255.0});
+        text(cr, "添加标签，让更多人看到你的作品", 11, false, w / 2 + 12, h / 2 + 4,
+             {92 / 255.0, 92 / 255.0, 92 / 255.0});
     });
 }
 

@@ -122,11 +122,12 @@ void personGlyph(cairo_t* cr, double cx, double cy) {
 void tabIcons(const char* tab, Glyph glyph) {
     const std::pair<const char*, Rgb> looks[] = {{"normal", kIdle}, {"pressed", kPressed}, {"present", kBrand}};
     for (auto& [look, color] : looks)
-        picture(std::string("bottom_ic_") + tab + "_" + look, 44, 44, [glyph, shade = color](cairo_t* cr, double w, double h) {
-            set(cr, shade);
-            cairo_set_line_width(cr, kStroke);
-            glyph(cr, w / 2, h / 2);
-        });
+        picture(std::string("bottom_ic_") + tab + "_" + look, 44, 44,
+                [glyph, shade = color](cairo_t* cr, double w, double h) {
+                    set(cr, shade);
+                    cairo_set_line_width(cr, kStroke);
+                    glyph(cr, w / 2, h / 2);
+                });
 }
 
 void switchTrack(const std::string& name, bool on) {
@@ -201,12 +202,13 @@ void drawShellPictures() {
         cairo_paint(cr);
     });
     for (auto [look, color] : {std::pair{"normal", kBrand}, std::pair{"press", kBrandDark}})
-        picture(std::string("closestory_btn_shooting1_") + look, 103, 103, [fill = color](cairo_t* cr, double w, double h) {
-            set(cr, fill);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
-            cairo_fill(cr);
-            camera(cr, w / 2, h / 2, 44, kWhite);
-        });
+        picture(std::string("closestory_btn_shooting1_") + look, 103, 103,
+                [fill = color](cairo_t* cr, double w, double h) {
+                    set(cr, fill);
+                    cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * kPi);
+                    cairo_fill(cr);
+                    camera(cr, w / 2, h / 2, 44, kWhite);
+                });
 
     // Small controls.
     picture("homepage_pic_normal", 6, 6, [](cairo_t* cr, double w, double h) {

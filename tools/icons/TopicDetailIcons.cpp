@@ -215,8 +215,12 @@ void drawTopicDetailPictures() {
         cairo_arc(cr, 6.5, h / 2, 5, -kPi / 3, kPi / 3);
         cairo_stroke(cr);
     });
-    picture("ic_down", 5, 12, [](cairo_t* cr, double w, double h) { chevron(cr, 0.5, h / 2 - 1.5, w / 2, h / 2 + 1.5, w - 0.5, h / 2 - 1.5, kBarIcon); });
-    picture("ic_up", 5, 12, [](cairo_t* cr, double w, double h) { chevron(cr, 0.5, h / 2 + 1.5, w / 2, h / 2 - 1.5, w - 0.5, h / 2 + 1.5, kBarIcon); });
+    picture("ic_down", 5, 12, [](cairo_t* cr, double w, double h) {
+        chevron(cr, 0.5, h / 2 - 1.5, w / 2, h / 2 + 1.5, w - 0.5, h / 2 - 1.5, kBarIcon);
+    });
+    picture("ic_up", 5, 12, [](cairo_t* cr, double w, double h) {
+        chevron(cr, 0.5, h / 2 + 1.5, w / 2, h / 2 - 1.5, w - 0.5, h / 2 + 1.5, kBarIcon);
+    });
     for (auto [name, alpha] : {std::pair{"ic_prize_normal", 1.0}, std::pair{"ic_prize_pressed", 0.6}})
         picture(name, 16, 16, [alpha = alpha](cairo_t* cr, double w, double) {
             set(cr, kVote, alpha);
@@ -239,11 +243,14 @@ void drawTopicDetailPictures() {
         for (double x = 0; x < w; x += 6) cairo_rectangle(cr, x, 0, 3, 1);
         cairo_fill(cr);
     });
-    picture("ic_left_more", 8, 14, [](cairo_t* cr, double w, double h) { chevron(cr, w - 1.5, 1.5, 1.5, h / 2, w - 1.5, h - 1.5, kTrack); });
-    picture("ic_right_more", 8, 14, [](cairo_t* cr, double w, double h) { chevron(cr, 1.5, 1.5, w - 1.5, h / 2, 1.5, h - 1.5, kTrack); });
+    picture("ic_left_more", 8, 14,
+            [](cairo_t* cr, double w, double h) { chevron(cr, w - 1.5, 1.5, 1.5, h / 2, w - 1.5, h - 1.5, kTrack); });
+    picture("ic_right_more", 8, 14,
+            [](cairo_t* cr, double w, double h) { chevron(cr, 1.5, 1.5, w - 1.5, h / 2, 1.5, h - 1.5, kTrack); });
 
     // The points panel's buttons.
-    for (auto [name, fill] : {std::pair{"tips_bg_normal", Rgb{0.97, 0.99, 0.99}}, std::pair{"tips_bg_pressed", Rgb{0.88, 0.95, 0.96}}})
+    for (auto [name, fill] :
+         {std::pair{"tips_bg_normal", Rgb{0.97, 0.99, 0.99}}, std::pair{"tips_bg_pressed", Rgb{0.88, 0.95, 0.96}}})
         picture(name, 20, 30, [fill = fill](cairo_t* cr, double w, double h) {
             set(cr, fill);
             roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);

@@ -12,8 +12,8 @@
 namespace icons {
 namespace {
 
-constexpr Rgb kCollect{0.98, 0.55, 0.16};   // collect topics: orange
-constexpr Rgb kDiscuss{0.24, 0.70, 0.44};   // discussion topics: green
+constexpr Rgb kCollect{0.98, 0.55, 0.16};  // collect topics: orange
+constexpr Rgb kDiscuss{0.24, 0.70, 0.44};  // discussion topics: green
 constexpr std::pair<const char*, double> kLooks[] = {{"normal", 1.0}, {"pressed", 0.7}};
 
 void pill(cairo_t* cr, double w, double h, Rgb color, double alpha) {
@@ -80,8 +80,8 @@ void drawTopicPictures() {
         });
     }
     // The tags sit in the picture's top-left corner: square there, rounded at the far end.
-    for (auto [name, words, color] : {std::tuple{"tag_solicitation", "征集", kCollect},
-                                      std::tuple{"tag_discuss", "讨论", kDiscuss}})
+    for (auto [name, words, color] :
+         {std::tuple{"tag_solicitation", "征集", kCollect}, std::tuple{"tag_discuss", "讨论", kDiscuss}})
         picture(name, 52, 20, [words = words, color = color](cairo_t* cr, double w, double h) {
             set(cr, color);
             cairo_move_to(cr, 0, 0);

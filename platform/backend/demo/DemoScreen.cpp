@@ -36,7 +36,7 @@ std::shared_ptr<Label> label(const Rect& frame, const std::string& text, const F
 }
 
 const char* const kTitles[] = {"城市夜景延时摄影合集第一季", "小猫第一次见到雪的反应", "周末厨房：十分钟早餐",
-                               "街头篮球精彩集锦", "旅行日记：海边的日落", "萌宠搞笑瞬间大盘点"};
+                               "街头篮球精彩集锦",           "旅行日记：海边的日落",   "萌宠搞笑瞬间大盘点"};
 
 }  // namespace
 

@@ -24,13 +24,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (a == "--headless") headless = true;
-        else if (a == "--exit") exitAfter = true;
-        else if (a == "--scale") scale = next() == "1" ? 1 : 2;
-        else if (a == "--drive") drive = next();
-        else if (a == "--screenshot") shot = next();
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--exit")
+            exitAfter = true;
+        else if (a == "--scale")
+            scale = next() == "1" ? 1 : 2;
+        else if (a == "--drive")
+            drive = next();
+        else if (a == "--screenshot")
+            shot = next();
         else {
-            std::fprintf(stderr, "usage: ui-demo [--headless] [--scale 1|2] [--drive FILE] [--screenshot PATH] [--exit]\n");
+            std::fprintf(stderr,
+                         "usage: ui-demo [--headless] [--scale 1|2] [--drive FILE] [--screenshot PATH] [--exit]\n");
             return 2;
         }
     }

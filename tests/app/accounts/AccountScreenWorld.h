@@ -48,8 +48,8 @@ protected:
         ToastPresenter::setSink([this](const Toast& toast) { toasts_.push_back(toast.text); });
         auto& center = platform::NotificationCenter::defaultCenter();
         for (const char* name : {"LoginSuccess", "LoginCancel"})
-            watches_.push_back(center.addObserver(this, name, nullptr,
-                                                  [this, name](const platform::Notification&) { posted_.push_back(name); }));
+            watches_.push_back(center.addObserver(
+                this, name, nullptr, [this, name](const platform::Notification&) { posted_.push_back(name); }));
     }
     void TearDown() override {
         watches_.clear();
@@ -78,7 +78,9 @@ protected:
     bool waitForToast(const std::string& text) {
         return waitFor([&] { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); });
     }
-    std::size_t requestsOfType(const std::string& type) const { return server_->requestLog().entriesOfType(type).size(); }
+    std::size_t requestsOfType(const std::string& type) const {
+        return server_->requestLog().entriesOfType(type).size();
+    }
     static std::string stored(std::string_view key) { return StorageTools::valueForKey(key).stringValue(); }
     bool onScreen(const platform::ViewController& screen) const {
         return delegate_->stack()->topViewController().get() == &screen && screen.presentingViewController();

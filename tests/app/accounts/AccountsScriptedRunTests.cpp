@@ -17,17 +17,21 @@ class AccountsScriptedRunTest : public ShellLaunchTest {
 protected:
     void runScript(const std::string& name, const std::string& newAccount) {
         const std::string script = platform::replacingAll(readScript("accounts", name), "{new account}", newAccount);
-        runDriverScript(script, [this](const std::string& line) -> std::function<void()> {
-            if (line != "# type captcha") return nullptr;
-            return [this] { ASSERT_TRUE(driver_->type(server_->site().captchas().lastCode())); };
-        }, "accounts-failed.png");
+        runDriverScript(
+            script,
+            [this](const std::string& line) -> std::function<void()> {
+                if (line != "# type captcha") return nullptr;
+                return [this] { ASSERT_TRUE(driver_->type(server_->site().captchas().lastCode())); };
+            },
+            "accounts-failed.png");
     }
 };
 
 TEST_F(AccountsScriptedRunTest, SignInSignOutAndRegisterFromTheUserCentre) {
     // The stand-in keeps its accounts from run to run.
     std::string account = "newuser";
-    for (int serial = 1; server_->site().accounts().exists(account); ++serial) account = "newuser" + std::to_string(serial);
+    for (int serial = 1; server_->site().accounts().exists(account); ++serial)
+        account = "newuser" + std::to_string(serial);
     launch();
     runScript("login-run.txt", account);
     EXPECT_TRUE(AccountTools::isLogin());

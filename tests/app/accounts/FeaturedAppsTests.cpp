@@ -39,7 +39,8 @@ protected:
     static Array promoters(int count) {
         Array list;
         for (int i = 0; i < count; ++i)
-            list.push_back(Dictionary{{"title", "应用" + std::to_string(i)}, {"ad_words", "好用"},
+            list.push_back(Dictionary{{"title", "应用" + std::to_string(i)},
+                                      {"ad_words", "好用"},
                                       {"icon", "{base}/pic/promotion/700000101.png"},
                                       {"app_id", std::to_string(800000000 + i)}});
         return list;
@@ -145,7 +146,8 @@ TEST_F(FeaturedAppsTest, AStoreIdentifierFromTheServiceIsEscaped) {
 TEST_F(FeaturedAppsTest, TheInstallButtonOpensTheAdvertisedAppsStorePage) {
     auto page = open();
     page->showAppTavoDetail();
-    EXPECT_EQ(platform::UrlOpener::sharedInstance()->openedURLs().back(), "itms-apps://store.tavo.test/app/id700000100");
+    EXPECT_EQ(platform::UrlOpener::sharedInstance()->openedURLs().back(),
+              "itms-apps://store.tavo.test/app/id700000100");
 }
 
 TEST_F(FeaturedAppsTest, AFinishedStoreSheetPopsOnlyTheStackEntryItPushed) {

@@ -141,7 +141,8 @@ TEST_F(FeedbackPageTest, WithoutNetworkNothingIsSentAndTheButtonStaysEnabled) {
 
 TEST_F(FeedbackPageTest, TheTextStopsAt150UnitsOnWholeCharactersAndTheCounterFollows) {
     typeText(std::string(140, 'a'));
-    page->vTextView()->paste("👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");  // 4 units each
+    page->vTextView()->paste(
+        "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");  // 4 units each
     EXPECT_EQ(page->vTextView()->text(), std::string(140, 'a') + "👍🏽👍🏽");
     EXPECT_EQ(page->vTextNumberLabel()->text(), "148/150");
     page->vTextView()->insertText("xx");

@@ -22,21 +22,18 @@ TEST(LoginChecks, TheFirstFailingCheckNamesItsMessage) {
         const char* key;  // "" when the form can be sent
     };
     const Case cases[] = {
-        {false, "", "", "network_warning"},
-        {false, "demo", "demo1234", "network_warning"},
-        {true, "", "", "no_name_psw"},
-        {true, "   ", "\n", "no_name_psw"},
-        {true, " \n", "demo1234", "no_name"},
-        {true, "demo", "  ", "no_psw"},
-        {true, "demo", "demo1234", ""},
-        {true, " demo ", " x ", ""},
+        {false, "", "", "network_warning"},   {false, "demo", "demo1234", "network_warning"},
+        {true, "", "", "no_name_psw"},        {true, "   ", "\n", "no_name_psw"},
+        {true, " \n", "demo1234", "no_name"}, {true, "demo", "  ", "no_psw"},
+        {true, "demo", "demo1234", ""},       {true, " demo ", " x ", ""},
     };
     for (const auto& c : cases) {
         TextField name, password;
         name.setText(c.name);
         password.setText(c.password);
         const auto problem = LoginViewController::signInProblem(c.network, name, password);
-        EXPECT_EQ(problem.value_or(""), std::string_view(c.key)) << "name '" << c.name << "' password '" << c.password << "'";
+        EXPECT_EQ(problem.value_or(""), std::string_view(c.key))
+            << "name '" << c.name << "' password '" << c.password << "'";
     }
 }
 

@@ -19,15 +19,18 @@ class PlayerShareScriptedRunTest : public ShellLaunchTest {
 protected:
     std::function<void()> stepFor(const std::string& line) {
         if (line == "# in the browser: 授权") return [this] { agreeOnWebConsentPage(server_->baseUrl()); };
-        if (line == "# the video plays") return [] {
-            // The ad and the video come from the decoder in real time.
-            const bool playing = platform::RunLoop::main().runUntil([] {
-                auto engine = VideoPlayer::sharedInstance();
-                return engine->state() == VideoPlayer::kPlaying && !engine->checkIsHaveAd() &&
-                       engine->currentPlaybackTime() >= 0.5;
-            }, 60);
-            ASSERT_TRUE(playing);
-        };
+        if (line == "# the video plays")
+            return [] {
+                // The ad and the video come from the decoder in real time.
+                const bool playing = platform::RunLoop::main().runUntil(
+                    [] {
+                        auto engine = VideoPlayer::sharedInstance();
+                        return engine->state() == VideoPlayer::kPlaying && !engine->checkIsHaveAd() &&
+                               engine->currentPlaybackTime() >= 0.5;
+                    },
+                    60);
+                ASSERT_TRUE(playing);
+            };
         return nullptr;
     }
     bool posted(const std::string& text) const {
@@ -45,8 +48,9 @@ TEST_F(PlayerShareScriptedRunTest, SharesToTheMicroblogFromThePageAndFromFullScr
     driver_->setPump([] {
         for (const auto& window : platform::Window::visibleWindows()) window->layoutIfNeeded();
     });
-    runDriverScript(readScript("share", "players-run.txt"),
-                    [this](const std::string& line) { return stepFor(line); }, "players-failed.png");
+    runDriverScript(
+        readScript("share", "players-run.txt"), [this](const std::string& line) { return stepFor(line); },
+        "players-failed.png");
     EXPECT_TRUE(posted("Tavo样片一 彩条与音调，推荐给大家 "));
     EXPECT_TRUE(posted("Tavo样片一 彩条与音调，全屏看更过瘾 "));
     auto flow = ShareViewManager::sharedInstance();

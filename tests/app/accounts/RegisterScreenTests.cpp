@@ -36,7 +36,8 @@ TEST(RegisterChecks, TheFirstFailingCheckNamesItsMessage) {
         {"blank nickname", with([](Form& f) { f.nick = " \n "; }), "昵称不能全部为空格"},
         {"no password", with([](Form& f) { f.password = ""; }), "密码不能为空！"},
         {"a single blank password", with([](Form& f) { f.password = " "; }), "密码不能为空！"},
-        {"a short password", with([](Form& f) { f.password = f.confirmation = "abc12"; }), "密码长度为6-20个数字或字母"},
+        {"a short password", with([](Form& f) { f.password = f.confirmation = "abc12"; }),
+         "密码长度为6-20个数字或字母"},
         {"a password with a blank", with([](Form& f) { f.password = f.confirmation = "abc 1234"; }),
          "密码长度为6-20个数字或字母"},
         {"21 characters", with([](Form& f) { f.password = f.confirmation = "abcdefghij0123456789x"; }),
@@ -57,7 +58,8 @@ TEST(RegisterChecks, InlineWarnings) {
     EXPECT_FALSE(RegisterViewController::nickWarning("新用户"));
     EXPECT_FALSE(RegisterViewController::nameCheckWarning("OK"));
     EXPECT_EQ(RegisterViewController::nameCheckWarning("帐号已存在").value_or(""), "该用户名已存在，请重新输入！");
-    EXPECT_EQ(RegisterViewController::nameCheckWarning("帐号已存在，请换一个").value_or(""), "该用户名已存在，请重新输入！");
+    EXPECT_EQ(RegisterViewController::nameCheckWarning("帐号已存在，请换一个").value_or(""),
+              "该用户名已存在，请重新输入！");
     EXPECT_EQ(RegisterViewController::nameCheckWarning("用户名格式不正确").value_or(""), "请输入正确的用户名");
     EXPECT_EQ(RegisterViewController::nameCheckWarning("").value_or(""), "请输入正确的用户名");
 }
@@ -114,7 +116,8 @@ TEST_F(RegisterScreenTest, AWarningMovesTheFieldsBelowItDownAndItsRemovalMovesTh
 
 TEST_F(RegisterScreenTest, LeavingFieldsShowsTheirWarningsAndCorrectingThePasswordClearsTheConfirmations) {
     edit(screen_->passwordView(), "secret88");
-    EXPECT_EQ(screen_->warningLabel(RegisterViewController::kPasswordTag)->tag(), RegisterViewController::kHiddenWarningTag);
+    EXPECT_EQ(screen_->warningLabel(RegisterViewController::kPasswordTag)->tag(),
+              RegisterViewController::kHiddenWarningTag);
     edit(screen_->ensurePasswordView(), "secret99");
     auto confirmation = screen_->warningLabel(RegisterViewController::kConfirmationTag);
     EXPECT_EQ(confirmation->tag(), RegisterViewController::kConfirmationTag);
@@ -127,7 +130,8 @@ TEST_F(RegisterScreenTest, LeavingFieldsShowsTheirWarningsAndCorrectingThePasswo
     EXPECT_EQ(screen_->warningLabel(RegisterViewController::kPasswordTag)->text(), "密码长度应为6-20个数字或字符");
     // Beginning to edit the field takes its warning away.
     screen_->passwordView()->becomeFirstResponder();
-    EXPECT_EQ(screen_->warningLabel(RegisterViewController::kPasswordTag)->tag(), RegisterViewController::kHiddenWarningTag);
+    EXPECT_EQ(screen_->warningLabel(RegisterViewController::kPasswordTag)->tag(),
+              RegisterViewController::kHiddenWarningTag);
     advance(0.5);
     EXPECT_EQ(screen_->contentView()->contentOffset().y, 70);
     screen_->passwordView()->resignFirstResponder();
@@ -187,8 +191,9 @@ TEST_F(RegisterScreenTest, AWrongCaptchaLoadsANewPictureAndTheFormStays) {
 TEST_F(RegisterScreenTest, AServerFaultKeepsTheFormAsTypedAndSaysSo) {
     const Form typed{"keepme", "留下", "secret88", "secret88", "ab12", true};
     fill(typed);
-    for (const platform::Value& answer : {platform::Value(), platform::Value("<html>"), platform::Value(platform::Dictionary{}),
-                                          platform::Value(platform::Dictionary{{"code", platform::Value::null()}})}) {
+    for (const platform::Value& answer :
+         {platform::Value(), platform::Value("<html>"), platform::Value(platform::Dictionary{}),
+          platform::Value(platform::Dictionary{{"code", platform::Value::null()}})}) {
         screen_->registerResult(answer);
         EXPECT_EQ(toasts_.back(), "服务器异常");
     }

@@ -136,7 +136,10 @@ TEST_F(SettingsPageTest, TheQualitySheetMarksTheStoredQuality) {
         int marked;  // 1 super, 2 high, 3 normal
         std::optional<std::string> storedAfter;
     } cases[] = {
-        {std::nullopt, 1, "super"}, {"high", 2, "high"}, {"normal", 3, "normal"}, {"ultra", 1, "ultra"},
+        {std::nullopt, 1, "super"},
+        {"high", 2, "high"},
+        {"normal", 3, "normal"},
+        {"ultra", 1, "ultra"},
     };
     auto page = openSettings();
     for (const auto& c : cases) {
@@ -212,9 +215,7 @@ protected:
     std::shared_ptr<VQAboutViewController> about;
 };
 
-TEST_F(AboutFollowTest, TheVersionFollowsTheLabelsOwnText) {
-    EXPECT_EQ(about->versionL()->text(), "版本号：v2.1.0");
-}
+TEST_F(AboutFollowTest, TheVersionFollowsTheLabelsOwnText) { EXPECT_EQ(about->versionL()->text(), "版本号：v2.1.0"); }
 
 TEST_F(AboutFollowTest, EachAnswerOfTheMicroblogIsShownAsWhatItIs) {
     struct Case {
@@ -231,9 +232,10 @@ TEST_F(AboutFollowTest, EachAnswerOfTheMicroblogIsShownAsWhatItIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.armedCode)
-            server_->site().outside().failNext("/2/friendships/create.json",
-                                               Dictionary{{"error", "refused"}, {"error_code", *c.armedCode},
-                                                          {"request", "/2/friendships/create.json"}});
+            server_->site().outside().failNext(
+                "/2/friendships/create.json",
+                Dictionary{
+                    {"error", "refused"}, {"error_code", *c.armedCode}, {"request", "/2/friendships/create.json"}});
         follow();
         ASSERT_EQ(toasts.size(), 1u);
         EXPECT_EQ(toasts[0], c.toast);

@@ -28,7 +28,6 @@ std::string repeated(const std::string& piece, int times) {
     return text;
 }
 
-
 class SharePanelTest : public testing::ServicesTest {
 protected:
     void SetUp() override {
@@ -71,19 +70,38 @@ TEST_F(SharePanelTest, TypingAndPastingStopAtTheLimit) {
     const std::string a140 = repeated("a", 140);
     const std::vector<Row> rows{
         {"the 141st character changes nothing", a140, {140, 0}, "b", a140, "140/140字"},
-        {"30 pasted into 120 keeps the first 20", a120, {120, 0}, repeated("b", 30), a120 + repeated("b", 20),
+        {"30 pasted into 120 keeps the first 20",
+         a120,
+         {120, 0},
+         repeated("b", 30),
+         a120 + repeated("b", 20),
          "140/140字"},
-        {"what fits goes where the caret is", a120, {10, 0}, repeated("b", 30),
-         repeated("a", 10) + repeated("b", 20) + repeated("a", 110), "140/140字"},
-        {"a selection makes room for what replaces it", a140, {0, 5}, "xyz", "xyz" + repeated("a", 135),
-         "138/140字"},
+        {"what fits goes where the caret is",
+         a120,
+         {10, 0},
+         repeated("b", 30),
+         repeated("a", 10) + repeated("b", 20) + repeated("a", 110),
+         "140/140字"},
+        {"a selection makes room for what replaces it", a140, {0, 5}, "xyz", "xyz" + repeated("a", 135), "138/140字"},
         {"a text that fits is taken whole", "短", {1, 0}, "文字", "短文字", "3/140字"},
-        {"an emoji that would straddle the limit is left out whole", repeated("a", 139), {139, 0}, "😀",
-         repeated("a", 139), "139/140字"},
-        {"a joined emoji is never split", repeated("a", 136), {136, 0}, "👨‍👩‍👧b",
-         repeated("a", 136), "136/140字"},
-        {"pasted emoji fill up to the last whole one", repeated("a", 135), {135, 0}, "😀😀😀",
-         repeated("a", 135) + "😀😀", "139/140字"},
+        {"an emoji that would straddle the limit is left out whole",
+         repeated("a", 139),
+         {139, 0},
+         "😀",
+         repeated("a", 139),
+         "139/140字"},
+        {"a joined emoji is never split",
+         repeated("a", 136),
+         {136, 0},
+         "👨‍👩‍👧b",
+         repeated("a", 136),
+         "136/140字"},
+        {"pasted emoji fill up to the last whole one",
+         repeated("a", 135),
+         {135, 0},
+         "😀😀😀",
+         repeated("a", 135) + "😀😀",
+         "139/140字"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -160,8 +178,8 @@ TEST_F(SharePanelTest, FillsForAVideoAndATopic) {
          "分享至Moxtel网", "好看", "", "http://pic/default.jpg"},
         {"a topic", [&](ShareContentView& panel) { panel.freshPanelUI(1, *topic); }, "分享至QQ空间",
          "我正在参与#跑步#话题", "http://t/77", "http://pic/t.jpg"},
-        {"a topic without anything", [&](ShareContentView& panel) { panel.freshPanelUI(0, *bare); },
-         "分享至新浪微博", "我正在参与##话题", "", ""},
+        {"a topic without anything", [&](ShareContentView& panel) { panel.freshPanelUI(0, *bare); }, "分享至新浪微博",
+         "我正在参与##话题", "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

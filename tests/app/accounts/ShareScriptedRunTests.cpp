@@ -40,10 +40,13 @@ protected:
 
 TEST_F(ShareScriptedRunTest, SharesToQQAndMoxtelAndCancelsOnce) {
     launch();
-    runDriverScript(readScript("share", "share-run.txt"), [this](const std::string& line) -> std::function<void()> {
-        if (line != "# share") return nullptr;
-        return [this] { openShare(); };
-    }, "share-failed.png");
+    runDriverScript(
+        readScript("share", "share-run.txt"),
+        [this](const std::string& line) -> std::function<void()> {
+            if (line != "# share") return nullptr;
+            return [this] { openShare(); };
+        },
+        "share-failed.png");
     bool qqSent = false;
     for (const Dictionary& sent : platform::OutsideServiceStandIn::outbox())
         qqSent = qqSent || (sent.get("service") == Value("qq") && sent.get("title") == Value("Tavo样片二"));

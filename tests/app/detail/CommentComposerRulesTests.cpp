@@ -35,15 +35,42 @@ TEST(CommentComposerRules, TheCapCountsWholeCharacters) {
         std::size_t caret;
     } cases[] = {
         {"fits", "ab", {2, 0}, "cd", Rules::Verdict::Accept, "", 0},
-        {"500 Chinese characters are not 1500 bytes", repeated("好", 499), {499, 0}, "看", Rules::Verdict::Accept, "", 0},
-        {"an emoticon code cut at the caret, not at the end", repeated("a", 495), {10, 0}, Emoticons::codeFor("awesome"),
-         Rules::Verdict::Replace, repeated("a", 10) + "[`x_a" + repeated("a", 485), 15},
-        {"a character outside the basic plane is never split", repeated("a", 499), {499, 0}, "😀😀",
-         Rules::Verdict::Replace, repeated("a", 499) + "😀", 501},
-        {"an emoji with its skin tone is one character", repeated("a", 499), {499, 0}, "👍🏽👍🏽",
-         Rules::Verdict::Replace, repeated("a", 499) + "👍🏽", 503},
+        {"500 Chinese characters are not 1500 bytes",
+         repeated("好", 499),
+         {499, 0},
+         "看",
+         Rules::Verdict::Accept,
+         "",
+         0},
+        {"an emoticon code cut at the caret, not at the end",
+         repeated("a", 495),
+         {10, 0},
+         Emoticons::codeFor("awesome"),
+         Rules::Verdict::Replace,
+         repeated("a", 10) + "[`x_a" + repeated("a", 485),
+         15},
+        {"a character outside the basic plane is never split",
+         repeated("a", 499),
+         {499, 0},
+         "😀😀",
+         Rules::Verdict::Replace,
+         repeated("a", 499) + "😀",
+         501},
+        {"an emoji with its skin tone is one character",
+         repeated("a", 499),
+         {499, 0},
+         "👍🏽👍🏽",
+         Rules::Verdict::Replace,
+         repeated("a", 499) + "👍🏽",
+         503},
         {"replacing a selection frees its room", repeated("a", 500), {0, 2}, "xy", Rules::Verdict::Accept, "", 0},
-        {"a text already too long is cut", repeated("好", 502), {0, 0}, "x", Rules::Verdict::Refuse, repeated("好", 500), 500},
+        {"a text already too long is cut",
+         repeated("好", 502),
+         {0, 0},
+         "x",
+         Rules::Verdict::Refuse,
+         repeated("好", 500),
+         500},
     };
     for (const auto& c : cases) {
         const auto check = Rules::checkChange(c.current, c.range, c.insertion);
@@ -64,8 +91,12 @@ TEST(CommentComposerRules, SendNeedsTwoCharactersBeyondBlanksAndThePrefix) {
         bool enabled;
         bool emptiedOnLeaving;
     } cases[] = {
-        {"a", "", false, true},          {"ab", "", true, false},        {"  \n ", "", false, true},
-        {"好看", "", true, false},       {prefix, prefix, false, true},  {prefix + "好", prefix, false, true},
+        {"a", "", false, true},
+        {"ab", "", true, false},
+        {"  \n ", "", false, true},
+        {"好看", "", true, false},
+        {prefix, prefix, false, true},
+        {prefix + "好", prefix, false, true},
         {prefix + "好看", prefix, true, false},
     };
     for (const auto& c : cases) {
@@ -122,13 +153,18 @@ TEST(CommentPaging, AFailedPageShowsWhatItsCauseCalls) {
         Value result;
         bool toast, clears, empty, noNetwork;
     } cases[] = {
-        {"a later page", 2, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, true, false, false, false},
-        {"no usable rows", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoUsableNum}}}, false, true, true, false},
-        {"no network", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoNetwork}}}, true, true, false, true},
-        {"timed out", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTimedOut}}}, true, true, false, true},
-        {"a dropped connection", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTransportFailure}}}, false, true,
+        {"a later page", 2, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, true, false,
+         false, false},
+        {"no usable rows", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoUsableNum}}}, false, true,
+         true, false},
+        {"no network", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kNoNetwork}}}, true, true, false,
+         true},
+        {"timed out", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTimedOut}}}, true, true, false,
+         true},
+        {"a dropped connection", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kTransportFailure}}},
+         false, true, false, true},
+        {"an error page", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, false, true,
          false, true},
-        {"an error page", 1, Dictionary{{"NetworkResultType", std::int64_t{NetworkTools::kErrorPage}}}, false, true, false, true},
         {"no result at all", 1, Value(), true, true, false, true},
     };
     for (const auto& c : cases) {

@@ -52,7 +52,9 @@ protected:
                                        server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
     }
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
-    bool toasted(const std::string& text) const { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); }
+    bool toasted(const std::string& text) const {
+        return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
+    }
 
     std::shared_ptr<platform::Window> window_;
     std::string flvid_;

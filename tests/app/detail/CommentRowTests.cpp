@@ -25,10 +25,9 @@ TEST(TimePeriodTests, RelativeTimeByRanges) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "- 0秒前"},           {59, "- 59秒前"},        {59.9, "- 59秒前"},        {60, "- 1分钟前"},
-        {3599, "- 59分钟前"},     {3600, "- 1小时前"},     {86399, "- 23小时前"},     {86400, "- 昨天"},
-        {172799, "- 昨天"},       {172800, "- 前天"},      {259199, "- 前天"},        {-5, "- -5秒前"},
-        {-0.5, "- 0秒前"},
+        {0, "- 0秒前"},      {59, "- 59秒前"},      {59.9, "- 59秒前"}, {60, "- 1分钟前"},  {3599, "- 59分钟前"},
+        {3600, "- 1小时前"}, {86399, "- 23小时前"}, {86400, "- 昨天"},  {172799, "- 昨天"}, {172800, "- 前天"},
+        {259199, "- 前天"},  {-5, "- -5秒前"},      {-0.5, "- 0秒前"},
     };
     const double server = 1700000000;
     for (const auto& c : cases)
@@ -87,8 +86,9 @@ TEST(CommentRowsTests, RowHeightIsTheMeasuredTextPlus45) {
     const double line = platform::TextLayout::measure("好", bold).height;
     EXPECT_NEAR(CommentRows::heightForRow(Dictionary{{"content", "好看"}}), line + 45, 0.01);
     // "a", CR LF, "b" measures four lines although it draws two.
-    EXPECT_NEAR(CommentRows::heightForRow(Dictionary{{"content", "a\r\nb"}}),
-                platform::TextLayout::measure("a\n\nb\n哈", bold, 284, 0, platform::LineBreakMode::CharWrap).height + 45, 0.01);
+    EXPECT_NEAR(
+        CommentRows::heightForRow(Dictionary{{"content", "a\r\nb"}}),
+        platform::TextLayout::measure("a\n\nb\n哈", bold, 284, 0, platform::LineBreakMode::CharWrap).height + 45, 0.01);
     EXPECT_GT(CommentRows::heightForRow(Dictionary{{"content", "a\r\nb"}}), 4 * line + 44);
     EXPECT_EQ(CommentListCell::heightOfCell(std::nullopt), 45);
 }
@@ -110,8 +110,13 @@ TEST(CommentRowsTests, NamesAndOriginIcons) {
     struct Icon {
         Value tag;
         const char* icon;
-    } icons[] = {{Value("sina"), "ic_sina_comment"}, {Value("moxtel"), "ic_moxtel"}, {Value("tqq"), "ic_tencent"},
-                 {Value("web"), ""}, {Value("other"), ""}, {Value(), ""}, {Value(3), ""}};
+    } icons[] = {{Value("sina"), "ic_sina_comment"},
+                 {Value("moxtel"), "ic_moxtel"},
+                 {Value("tqq"), "ic_tencent"},
+                 {Value("web"), ""},
+                 {Value("other"), ""},
+                 {Value(), ""},
+                 {Value(3), ""}};
     for (const auto& c : icons) EXPECT_EQ(CommentRows::from(c.tag), c.icon) << c.tag.stringValue();
 }
 
@@ -123,7 +128,8 @@ protected:
         window->addSubview(table);
     }
     std::shared_ptr<CommentListCell> fill(const Dictionary& comment, long row = 0) {
-        auto cell = CommentRows::cellForRow(*table, comment, row, 320, [this](platform::Button& b) { replies.push_back(b.tag()); });
+        auto cell = CommentRows::cellForRow(*table, comment, row, 320,
+                                            [this](platform::Button& b) { replies.push_back(b.tag()); });
         EXPECT_TRUE(cell);
         return cell;
     }
@@ -133,7 +139,8 @@ protected:
 
 TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
     Dictionary comment{{"content", "好看" + kFace}, {"nickname", "一个名字非常非常非常非常长的用户一个名字非常非常长"},
-                       {"origin", "web"}, {"type", "sina"}, {"create_time", 1000.0}, {"server_time", 1090.0}};
+                       {"origin", "web"},           {"type", "sina"},
+                       {"create_time", 1000.0},     {"server_time", 1090.0}};
     auto cell = fill(comment, 7);
     const double h = CommentRows::heightForRow(comment);
     EXPECT_EQ(cell->frame().height(), h);
@@ -142,7 +149,8 @@ TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
     EXPECT_EQ(cell->fromLabel()->frame().x(), cell->nickLabel()->frame().maxX());
     EXPECT_EQ(cell->fromLabel()->frame().y(), h - 20);
     EXPECT_TRUE(cell->fromLabel()->image());  // origin web, type sina: the microblog icon
-    EXPECT_EQ(cell->timeLabel()->frame().x(), cell->nickLabel()->frame().maxX() + cell->fromLabel()->frame().width() + 4);
+    EXPECT_EQ(cell->timeLabel()->frame().x(),
+              cell->nickLabel()->frame().maxX() + cell->fromLabel()->frame().width() + 4);
     EXPECT_EQ(cell->timeLabel()->text(), "- 1分钟前");
     EXPECT_EQ(cell->replyButton()->frame().y(), h - 35);
     EXPECT_EQ(cell->replyIconButton()->frame().y(), h - 31);
@@ -162,10 +170,15 @@ TEST_F(CommentRowWorld, FillingLaysTheRowOutForItsHeight) {
 }
 
 TEST_F(CommentRowWorld, AReusedRowShowsNothingOfTheEarlierComment) {
-    auto cell = fill(Dictionary{{"content", kFace + kFace}, {"nickname", "甲"}, {"origin", "sina"},
-                                {"create_time", 0.0}, {"server_time", 10.0}}, 1);
+    auto cell = fill(Dictionary{{"content", kFace + kFace},
+                                {"nickname", "甲"},
+                                {"origin", "sina"},
+                                {"create_time", 0.0},
+                                {"server_time", 10.0}},
+                     1);
     cell->replyButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
-    Dictionary second{{"content", "纯文字"}, {"area", "北京"}, {"origin", "web"}, {"create_time", 0.0}, {"server_time", 7200.0}};
+    Dictionary second{
+        {"content", "纯文字"}, {"area", "北京"}, {"origin", "web"}, {"create_time", 0.0}, {"server_time", 7200.0}};
     CommentRows::setContentFor(*cell, second, 2, 320, [this](platform::Button& b) { replies.push_back(b.tag()); });
     EXPECT_EQ(cell->nickLabel()->text(), "[北京网友]");
     EXPECT_FALSE(cell->fromLabel()->image());
@@ -198,14 +211,16 @@ TEST_F(CommentRowWorld, ThreeEmoticonsDrawInTheirPlaceholdersOnTheirLinesAtScale
         // The line whose runs hold the placeholder, and its baseline 12 below the box's top.
         const platform::AttributedTextLayout::Line* holder = nullptr;
         for (const auto& line : layout.lines())
-            if (display.imgs[i].location >= line.location && display.imgs[i].location < line.location + line.length) holder = &line;
+            if (display.imgs[i].location >= line.location && display.imgs[i].location < line.location + line.length)
+                holder = &line;
         ASSERT_NE(holder, nullptr);
         EXPECT_NEAR(r.y(), holder->origin.y - 12, 0.01);
         lines.insert(holder->origin.y);
         // The picture fills the box: most of its pixels are the face's yellow, at scale 2.
         int yellow = 0, all = 0;
         for (int y = int((40 + r.minY()) * 2); y < int((40 + r.maxY()) * 2); ++y)
-            for (int x = int((20 + r.minX()) * 2); x < int((20 + r.maxX()) * 2); ++x, ++all) yellow += isFace(frame->pixel(x, y));
+            for (int x = int((20 + r.minX()) * 2); x < int((20 + r.maxX()) * 2); ++x, ++all)
+                yellow += isFace(frame->pixel(x, y));
         EXPECT_GT(yellow, all / 2) << i;
         // The hit test answers the placeholder's character there.
         EXPECT_EQ(view->characterIndexAt({r.midX(), r.midY()}), display.imgs[i].location) << i;
@@ -219,7 +234,8 @@ TEST_F(CommentRowWorld, ThreeEmoticonsDrawInTheirPlaceholdersOnTheirLinesAtScale
             double px = x / 2.0 - 20, py = y / 2.0 - 40;
             bool inBox = false;
             for (const auto& p : placed)
-                inBox = inBox || (px >= p.rect.minX() - 1 && px <= p.rect.maxX() + 1 && py >= p.rect.minY() - 1 && py <= p.rect.maxY() + 1);
+                inBox = inBox || (px >= p.rect.minX() - 1 && px <= p.rect.maxX() + 1 && py >= p.rect.minY() - 1 &&
+                                  py <= p.rect.maxY() + 1);
             if (isFace(c) && !inBox) ++strayYellow;
             if (c.red < 0.5 && std::abs(c.red - c.blue) < 0.05) ++ink;
         }
@@ -269,12 +285,17 @@ TEST_F(CommentRowWorld, TheRowHeightHoldsWhatIsDrawn) {
         std::string content;
     } cases[] = {
         {"one line", "好看"},
-        {"three lines with codes", "这个视频真的非常好看" + kFace + "我已经看了好几遍了每一遍都很感动" + kFace + "推荐给大家" + kFace},
+        {"three lines with codes",
+         "这个视频真的非常好看" + kFace + "我已经看了好几遍了每一遍都很感动" + kFace + "推荐给大家" + kFace},
         {"windows line breaks", "第一行\r\n第二行"},
     };
     for (const auto& c : cases) {
         for (auto& sub : std::vector(window->subviews())) sub->removeFromSuperview();
-        Dictionary comment{{"content", c.content}, {"nickname", "看客"}, {"origin", "sina"}, {"create_time", 0.0}, {"server_time", 1.0}};
+        Dictionary comment{{"content", c.content},
+                           {"nickname", "看客"},
+                           {"origin", "sina"},
+                           {"create_time", 0.0},
+                           {"server_time", 1.0}};
         auto cell = fill(comment);
         ASSERT_TRUE(cell);
         window->addSubview(cell);
@@ -287,7 +308,8 @@ TEST_F(CommentRowWorld, TheRowHeightHoldsWhatIsDrawn) {
         for (int y = 0; y < int(h * 2); ++y)
             for (int x = 36; x < 36 + 284 * 2; ++x) {
                 Color px = frame->pixel(x, y);
-                if (px.red < 0.45 && std::abs(px.red - px.green) < 0.05 && std::abs(px.red - px.blue) < 0.05 && y < (h - 25) * 2)
+                if (px.red < 0.45 && std::abs(px.red - px.green) < 0.05 && std::abs(px.red - px.blue) < 0.05 &&
+                    y < (h - 25) * 2)
                     lowest = std::max(lowest, y);
             }
         EXPECT_GT(lowest, int(text.y() * 2)) << c.name;

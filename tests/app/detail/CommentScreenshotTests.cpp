@@ -20,7 +20,9 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath path) override {
         return CommentRows::cellForRow(table, comments[path.row], long(path.row), table.bounds().width(), nullptr);
     }
-    double heightForRowAtIndexPath(TableView&, IndexPath path) override { return CommentRows::heightForRow(comments[path.row]); }
+    double heightForRowAtIndexPath(TableView&, IndexPath path) override {
+        return CommentRows::heightForRow(comments[path.row]);
+    }
 };
 
 using CommentScreenshotTest = platform::testing::UiTestWorld;
@@ -30,16 +32,32 @@ TEST_F(CommentScreenshotTest, CommentListOverTheEmoticonKeyboard) {
     auto list = std::make_shared<CommentList>();
     auto code = [](const char* name) { return Emoticons::codeFor(name); };
     list->comments = Array{
-        Dictionary{{"content", "这个视频太好看了" + code("awesome") + code("laughing") + "，楼主加油！"}, {"nickname", "小明同学"},
-                   {"origin", "sina"}, {"create_time", server - 42}, {"server_time", server}},
-        Dictionary{{"content", "背景音乐叫什么名字？听了好几遍都没找到" + code("doubt")}, {"area", "北京"}, {"origin", "web"},
-                   {"create_time", server - 1500}, {"server_time", server}},
-        Dictionary{{"content", code("kiss") + code("lovely") + code("shy")}, {"nickname", "momo"}, {"origin", "moxtel"},
-                   {"create_time", server - 7300}, {"server_time", server}},
-        Dictionary{{"content", "看完之后我整个人都" + code("dizzy") + "了，这个结局谁能想到啊，编剧真是太会了，第二季什么时候出" + code("rage")},
-                   {"nickname", "一位名字非常非常非常长的热心观众朋友"}, {"origin", "web"}, {"type", "tqq"},
-                   {"create_time", server - 90000}, {"server_time", server}},
-        Dictionary{{"content", "第一行\r\n第二行"}, {"area", Value::null()}, {"create_time", server - 86400 * 5}, {"server_time", server}},
+        Dictionary{{"content", "这个视频太好看了" + code("awesome") + code("laughing") + "，楼主加油！"},
+                   {"nickname", "小明同学"},
+                   {"origin", "sina"},
+                   {"create_time", server - 42},
+                   {"server_time", server}},
+        Dictionary{{"content", "背景音乐叫什么名字？听了好几遍都没找到" + code("doubt")},
+                   {"area", "北京"},
+                   {"origin", "web"},
+                   {"create_time", server - 1500},
+                   {"server_time", server}},
+        Dictionary{{"content", code("kiss") + code("lovely") + code("shy")},
+                   {"nickname", "momo"},
+                   {"origin", "moxtel"},
+                   {"create_time", server - 7300},
+                   {"server_time", server}},
+        Dictionary{{"content", "看完之后我整个人都" + code("dizzy") +
+                                   "了，这个结局谁能想到啊，编剧真是太会了，第二季什么时候出" + code("rage")},
+                   {"nickname", "一位名字非常非常非常长的热心观众朋友"},
+                   {"origin", "web"},
+                   {"type", "tqq"},
+                   {"create_time", server - 90000},
+                   {"server_time", server}},
+        Dictionary{{"content", "第一行\r\n第二行"},
+                   {"area", Value::null()},
+                   {"create_time", server - 86400 * 5},
+                   {"server_time", server}},
     };
     auto header = make<View>(Rect{0, 0, 320, 20});
     header->setBackgroundColor(Color::rgb(0.09, 0.62, 0.93));

@@ -22,13 +22,15 @@ constexpr int kDiscussionLength = 35;
 class CommentsScriptedRunTest : public ShellLaunchTest {
 protected:
     void TearDown() override {
-        if (!flvid_.empty()) server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
+        if (!flvid_.empty())
+            server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, 3));
         ShellLaunchTest::TearDown();
     }
     std::function<void()> step(const std::string& line) {
         if (line == "# sign in") {
             return [this] {
-                StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+                StorageTools::saveValueWithKey(
+                    "user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
                 StorageTools::saveValueWithKey("nickname", "演示用户");
             };
         }
@@ -37,7 +39,8 @@ protected:
                 auto video = PlayListManager::sharedInstance()->playingVideo();
                 ASSERT_TRUE(video && video->flvid());
                 flvid_ = *video->flvid();
-                server_->site().commentApi().setThread(flvid_, server::CommentApi::sampleThread(flvid_, kDiscussionLength));
+                server_->site().commentApi().setThread(flvid_,
+                                                       server::CommentApi::sampleThread(flvid_, kDiscussionLength));
             };
         }
         if (line == "# the server holds the next post") {
@@ -62,8 +65,9 @@ protected:
 
 TEST_F(CommentsScriptedRunTest, ReadLoadMoreCommentSignedOutReplyPostsOutOfOrderAndAFailedPost) {
     launch();
-    runDriverScript(readScript("comments", "comments-run.txt"), [this](const std::string& line) { return step(line); },
-                    "comments-failed.png");
+    runDriverScript(
+        readScript("comments", "comments-run.txt"), [this](const std::string& line) { return step(line); },
+        "comments-failed.png");
     auto page = pageIn(delegate_->window());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->headerView()->hp_textView()->text(), "这条评论服务器不收");
@@ -75,7 +79,8 @@ TEST_F(CommentsScriptedRunTest, ReadLoadMoreCommentSignedOutReplyPostsOutOfOrder
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts[0].get("c_userid").stringValue(), "") << "the first comment went signed out";
     EXPECT_EQ(posts[1].get("a").stringValue(), "reply");
-    EXPECT_TRUE(posts[2].get("content").stringValue().ends_with("后发出的回复先到")) << "the reply reached the server first";
+    EXPECT_TRUE(posts[2].get("content").stringValue().ends_with("后发出的回复先到"))
+        << "the reply reached the server first";
     EXPECT_EQ(posts[3].get("content").stringValue(), "先发出的评论后到");
     EXPECT_EQ(posts[3].get("a").stringValue(), "insert");
 }

@@ -35,7 +35,8 @@ protected:
     }
     static bool shows(const VideoInformationView& page, const std::string& text) {
         for (const auto& view : page.detailScrollView()->subviews()) {
-            if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == text) return true;
+            if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == text)
+                return true;
         }
         return false;
     }

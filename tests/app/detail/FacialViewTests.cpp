@@ -56,7 +56,8 @@ protected:
 };
 
 const char* const kPage0 =
-    "awesome badluck bye contempt cute daze dive dizzy doubt drop excited fil good grief grievance grimace guise indecent ";
+    "awesome badluck bye contempt cute daze dive dizzy doubt drop excited fil good grief grievance grimace guise "
+    "indecent ";
 const char* const kPage1 =
     "jiong kiss laugh laughing lovely moving nosebleed proud rage revel scare shy sleep sleep2 snicker sorry trick up ";
 
@@ -92,7 +93,8 @@ TEST_F(FacialViewTests, SwipesTurnPagesWithASlideFromTheMatchingSide) {
     swipe(-120);
     EXPECT_EQ(keyboard->currentPage(), 1);
     EXPECT_EQ(namesOnPanel(FacialView::kTabClass), kPage1);
-    auto slide = std::dynamic_pointer_cast<platform::Transition>(keyboard->panelClassV()->layer()->animationForKey("show"));
+    auto slide =
+        std::dynamic_pointer_cast<platform::Transition>(keyboard->panelClassV()->layer()->animationForKey("show"));
     ASSERT_TRUE(slide);
     EXPECT_EQ(slide->type, platform::TransitionType::MoveIn);
     EXPECT_EQ(slide->direction, platform::TransitionDirection::FromRight);
@@ -159,7 +161,7 @@ TEST_F(FacialViewTests, AsTheInputViewItKeepsItsGeometryAndInsertsAtTheCaret) {
     text->setText("你好世界");
     ASSERT_TRUE(text->becomeFirstResponder());
     platform::RunLoop::main().advance(0.3);
-    EXPECT_EQ(faces->frame().width(), 320);  // the host's width ...
+    EXPECT_EQ(faces->frame().width(), 320);                 // the host's width ...
     EXPECT_EQ(faces->panelClassV()->frame().width(), 300);  // ... the grid keeps its own
     text->setSelectedRange({2, 1});
     auto awesome = std::dynamic_pointer_cast<Button>(faces->panelClassV()->subviews().front());

@@ -48,7 +48,10 @@ TEST(MarkupParserTests, CodesBecomePlaceholdersWithImageRecords) {
         {"inner line feeds stay", "a\nb", "a\nb", {}},
         {"broken code stays text", "[`x_awesome]", "[`x_awesome]", {}},
         {"code ends at the first backtick-bracket", "[`x_a`]b`]", "赢b`]", {{"x_a.png", 0}}},
-        {"emoji before a code counts two units", "\xF0\x9F\x98\x80" + kAwesome, "\xF0\x9F\x98\x80赢", {{"x_awesome.png", 2}}},
+        {"emoji before a code counts two units",
+         "\xF0\x9F\x98\x80" + kAwesome,
+         "\xF0\x9F\x98\x80赢",
+         {{"x_awesome.png", 2}}},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.markup);
@@ -90,9 +93,16 @@ TEST(MarkupParserTests, ACodeNamesABundlePictureNeverAPath) {
         const char* fileName;
         bool safe;
     } cases[] = {
-        {"x_awesome.png", true}, {"X_up.png", true}, {"x_sleep2.png", true},
-        {"x_../../etc/passwd.png", false}, {"x_/abs.png", false}, {"x_a\\b.png", false},
-        {"x_a b.png", false}, {"x_awesome", false}, {".png", false}, {"x_%2e%2e.png", false},
+        {"x_awesome.png", true},
+        {"X_up.png", true},
+        {"x_sleep2.png", true},
+        {"x_../../etc/passwd.png", false},
+        {"x_/abs.png", false},
+        {"x_a\\b.png", false},
+        {"x_a b.png", false},
+        {"x_awesome", false},
+        {".png", false},
+        {"x_%2e%2e.png", false},
         {"x_\xE8\xB5\xA2.png", false},
     };
     for (const auto& c : cases) {
@@ -129,7 +139,7 @@ TEST(MarkupParserTests, HostileCommentTexts) {
     for (int i = 0; i < 20000; ++i) halfOpen += "[`x_a]";
     std::string emoji;
     for (int i = 0; i < 1500; ++i) emoji += "\xF0\x9F\x98\x80";  // 3,000 units: the cut lands between pairs
-    std::string oddEmoji = "a" + emoji;                           // ... and here inside one
+    std::string oddEmoji = "a" + emoji;                          // ... and here inside one
     struct Case {
         const char* name;
         std::string text;
@@ -140,15 +150,28 @@ TEST(MarkupParserTests, HostileCommentTexts) {
         {"unclosed tags, 100,000 characters", unclosedCodes},
         {"codes closed by a bracket only", halfOpen},
         {"100,000 characters", std::string(100000, 'a')},
-        {"100,000 CJK characters", [] { std::string s; for (int i = 0; i < 100000; ++i) s += "评"; return s; }()},
+        {"100,000 CJK characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i) s += "评";
+             return s;
+         }()},
         {"10,000 codes", manyCodes},
-        {"lone high surrogate (CESU)", "a\xED\xA0\x80" "b" + kAwesome},
+        {"lone high surrogate (CESU)",
+         "a\xED\xA0\x80"
+         "b" +
+             kAwesome},
         {"lone low surrogate (CESU)", "\xED\xB0\x80" + kAwesome + "z"},
         {"invalid UTF-8", "\xFF\xFE\xC0" + kAwesome + "\x80"},
         {"emoji across the cut", emoji},
         {"emoji pair split by the cut", oddEmoji},
         {"line feeds only", std::string(5000, '\n')},
-        {"CR LF pairs", [] { std::string s; for (int i = 0; i < 30000; ++i) s += "\r\n"; return s; }()},
+        {"CR LF pairs",
+         [] {
+             std::string s;
+             for (int i = 0; i < 30000; ++i) s += "\r\n";
+             return s;
+         }()},
         {"NUL characters", std::string("a\0b", 3) + kAwesome},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,8 @@ constexpr double kPortrait = 320, kThreeInch = 295, kFourInch = 473;
 Videos numbered(std::size_t count, bool withIndex = true) {
     Videos list;
     for (std::size_t i = 0; i < count; ++i) {
-        platform::Dictionary fields{{"flvid", "v" + std::to_string(i)}, {"title", "第" + std::to_string(i + 1) + "集"},
+        platform::Dictionary fields{{"flvid", "v" + std::to_string(i)},
+                                    {"title", "第" + std::to_string(i + 1) + "集"},
                                     {"mimg", "http://127.0.0.1:9/none.jpg"}};
         if (withIndex) fields.set("index", std::to_string(i + 1));
         list.push_back(Video::videoWithDictionary(fields));
@@ -149,10 +150,10 @@ TEST_F(RelatedCellTest, RowsComeFromTheLayoutsObjectOfTheirFile) {
         const char* rowClass;
         double rowWidth;  // of the interface file's object the row was made from
     } cases[] = {
-        {0, kPortrait, "SingleVideoCell", 320},    {0, kThreeInch, "SingleVideoCell", 295},
-        {0, kFourInch, "SingleVideoCell", 473},    {8, kFourInch, "SingleVideoCell", 320},
-        {2, kPortrait, "SeriesVideoCell", 320},    {2, kThreeInch, "SeriesVideoCell", 320},
-        {2, kFourInch, "SeriesVideoCell", 473},    {3, kThreeInch, "EntainmentVideoCell", 320},
+        {0, kPortrait, "SingleVideoCell", 320},     {0, kThreeInch, "SingleVideoCell", 295},
+        {0, kFourInch, "SingleVideoCell", 473},     {8, kFourInch, "SingleVideoCell", 320},
+        {2, kPortrait, "SeriesVideoCell", 320},     {2, kThreeInch, "SeriesVideoCell", 320},
+        {2, kFourInch, "SeriesVideoCell", 473},     {3, kThreeInch, "EntainmentVideoCell", 320},
         {3, kFourInch, "EntainmentVideoCell", 473},
     };
     for (const Case& c : cases) {
@@ -187,9 +188,8 @@ TEST_F(RelatedCellTest, TilesFillTheirRowAndHideTheRest) {
         std::size_t row;
         std::vector<bool> shown;  // tiles 1 to 3
     } cases[] = {
-        {kPortrait, 0, {true, true, false}},  {kPortrait, 2, {true, false, false}},
-        {kFourInch, 0, {true, true, true}},   {kFourInch, 1, {true, true, false}},
-        {kThreeInch, 2, {true, false, false}},
+        {kPortrait, 0, {true, true, false}}, {kPortrait, 2, {true, false, false}},  {kFourInch, 0, {true, true, true}},
+        {kFourInch, 1, {true, true, false}}, {kThreeInch, 2, {true, false, false}},
     };
     for (const Case& c : cases) {
         auto cell = filled<SingleVideoCell>(c.width, 0, five, c.row);
@@ -220,9 +220,8 @@ TEST_F(RelatedCellTest, DeletedVideoShowsItsOwnPictureAndTextAndStillPlays) {
 
 TEST_F(RelatedCellTest, TitleTakesTwoLinesOnlyWhenItDoesNotFitOne) {
     Videos row{Video::videoWithDictionary({{"flvid", "a"}, {"title", "短标题"}, {"mimg", "x"}}),
-               Video::videoWithDictionary({{"flvid", "b"},
-                                           {"title", "一个很长很长的标题，一行放不下，要折成两行来显示"},
-                                           {"mimg", "x"}})};
+               Video::videoWithDictionary(
+                   {{"flvid", "b"}, {"title", "一个很长很长的标题，一行放不下，要折成两行来显示"}, {"mimg", "x"}})};
     auto cell = filled<SingleVideoCell>(kPortrait, 0, row, 0);
     EXPECT_EQ(cell->textLabel1()->frame().height(), SingleVideoCell::kOneLineTitleHeight);
     EXPECT_EQ(cell->textLabel2()->frame().height(), SingleVideoCell::kTwoLinesTitleHeight);
@@ -320,7 +319,8 @@ TEST_F(RelatedCellTest, ReusedInstalmentRowKeepsNoPictureOfTheInstalmentItHeld) 
     series(3, ten, 9, false);
     auto table = tableOfWidth(kPortrait);
     auto cell = filled<EntainmentVideoCell>(kPortrait, 3, ten, 0);  // newest, not playing
-    ASSERT_EQ(cell->cellBtn()->backgroundImageForState(ControlStateHighlighted), imageNamed("plot_list_bg_new_pressed"));
+    ASSERT_EQ(cell->cellBtn()->backgroundImageForState(ControlStateHighlighted),
+              imageNamed("plot_list_bg_new_pressed"));
     cell->reloadCellWithVideos(ten, {0, 9}, *table);  // playing and last
     EXPECT_TRUE(cell->cellBtn()->isEnabled());
     EXPECT_EQ(cell->cellBtn()->backgroundImageForState(ControlStateHighlighted), imageNamed("plot_list_bg_pressed"));
@@ -343,7 +343,7 @@ TEST_F(RelatedCellTest, PlayActionRefusesSelectedButtonsAndTapsWithoutNetwork) {
         bool plays;
         bool toast;
     } cases[] = {
-        {0, 2, false, true, false},  {0, 2, true, false, false},  {6, 0, false, false, true},
+        {0, 2, false, true, false},  {0, 2, true, false, false}, {6, 0, false, false, true},
         {-1, 0, false, true, false}, {2, 1, false, true, false},
     };
     for (const Case& c : cases) {

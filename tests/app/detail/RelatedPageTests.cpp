@@ -65,8 +65,8 @@ protected:
         page_->reloadDataWithPlayingVideo();
     }
     bool loaded() {
-        return RunLoop::main().runUntil([&] { return !page_->resultArray().empty() && page_->statusView()->isHidden(); },
-                                        10);
+        return RunLoop::main().runUntil(
+            [&] { return !page_->resultArray().empty() && page_->statusView()->isHidden(); }, 10);
     }
     template <typename Cell>
     std::shared_ptr<Cell> rowAt(std::size_t row) {
@@ -122,7 +122,9 @@ TEST_F(RelatedPageTest, TappingARelatedTileMakesItTheVideoAndAsksForItsRelatedLi
     EXPECT_EQ(list->playingVideo(), tapped);
     EXPECT_EQ(list->playingItemIndex(), -1);
     ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] { return !list->playList().empty() && list->playList().front() != tapped && page_->statusView()->isHidden(); },
+        [&] {
+            return !list->playList().empty() && list->playList().front() != tapped && page_->statusView()->isHidden();
+        },
         10));
     auto requests = server_->requestLog().entriesOfType("get_related_videos");
     ASSERT_FALSE(requests.empty());
@@ -136,7 +138,8 @@ TEST_F(RelatedPageTest, TVPlayListsItsEpisodesAndMarksThePlayingOne) {
     auto episodes = episodesOf(series);
     auto list = PlayListManager::sharedInstance();
     std::size_t playing = episodes.size() - 4;
-    list->initPlayListManagerWithStartVideo(record(episodes[playing]), 0, Videos{}, static_cast<int>(episodes.size()), 2);
+    list->initPlayListManagerWithStartVideo(record(episodes[playing]), 0, Videos{}, static_cast<int>(episodes.size()),
+                                            2);
     showPage(320, 284);
     ASSERT_TRUE(loaded());
     ASSERT_EQ(page_->resultArray().size(), episodes.size());
@@ -228,7 +231,8 @@ TEST_F(RelatedPageTest, FullScreenPanelShowsNineNumbersARowOnItsDarkLook) {
 
 TEST_F(RelatedPageTest, AVideoWithoutRelatedVideosKeepsAnOverlayToRetryFrom) {
     auto list = PlayListManager::sharedInstance();
-    list->initPlayListManagerWithStartVideo(Video::videoWithDictionary({{"flvid", "no-such-video"}}), -1, Videos{}, 0, 0);
+    list->initPlayListManagerWithStartVideo(Video::videoWithDictionary({{"flvid", "no-such-video"}}), -1, Videos{}, 0,
+                                            0);
     showPage(320, 284);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked("get_related_videos") == 1; }, 10));
     RunLoop::main().runUntil([] { return false; }, 0.3);

@@ -69,7 +69,9 @@ protected:
         }
         return overlay;
     }
-    static std::string barText(const VQTopicCommentView& overlay) { return overlay.headerView()->hp_textView()->text(); }
+    static std::string barText(const VQTopicCommentView& overlay) {
+        return overlay.headerView()->hp_textView()->text();
+    }
 
     std::shared_ptr<HostScreen> host_;
 };
@@ -87,9 +89,12 @@ TEST_F(TopicCommentOverlayTest, HoldsThePlayerWhileOpen) {
     };
     auto player = VideoPlayer::sharedInstance();
     for (const auto& c : cases) {
-        if (c.atOpening == VideoPlayer::kPlaying) player->enterPlayState();
-        else if (c.atOpening == VideoPlayer::kPaused) player->enterPauseState();
-        else player->stop();
+        if (c.atOpening == VideoPlayer::kPlaying)
+            player->enterPlayState();
+        else if (c.atOpening == VideoPlayer::kPaused)
+            player->enterPauseState();
+        else
+            player->stop();
         auto overlay = open(3);
         EXPECT_EQ(overlay->isPauseBeforeComment(), c.pausedBefore) << c.atOpening;
         EXPECT_EQ(player->state(), c.whileOpen) << c.atOpening;
@@ -105,13 +110,14 @@ TEST_F(TopicCommentOverlayTest, TheFieldStaysInsideItsPictureAtEveryHeight) {
     auto bar = overlay->headerView();
     auto field = bar->hp_textView();
     const double barBottom = bar->frame().maxY();
-    const char* texts[] = {"", "一行", "两行\n两行", "三行\n三行\n三行", "四行\n四\n四\n四",
-                           "太多\n行\n行\n行\n行\n行", "一行"};
+    const char* texts[] = {
+        "", "一行", "两行\n两行", "三行\n三行\n三行", "四行\n四\n四\n四", "太多\n行\n行\n行\n行\n行", "一行"};
     double tallest = 0;
     for (const char* text : texts) {
         field->setText(text);
         platform::RunLoop::main().advance(0.5);  // the field's own growth
-        const platform::Rect inPicture = bar->containerView()->convertRectFromView(field->frame(), field->superview().get());
+        const platform::Rect inPicture =
+            bar->containerView()->convertRectFromView(field->frame(), field->superview().get());
         const platform::Rect picture = bar->containerView()->bounds();
         const double above = inPicture.y() - picture.y(), below = picture.maxY() - inPicture.maxY();
         EXPECT_GT(above, 0) << text;

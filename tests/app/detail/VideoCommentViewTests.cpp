@@ -61,11 +61,14 @@ protected:
     static std::string contentAt(const VideoCommentView& page, std::size_t row) {
         return page.listArray().at(row).dictionary().get("content").stringValue();
     }
-    static void write(VideoCommentView& page, const std::string& text) { page.headerView()->hp_textView()->setText(text); }
+    static void write(VideoCommentView& page, const std::string& text) {
+        page.headerView()->hp_textView()->setText(text);
+    }
     static std::string composerText(const VideoCommentView& page) { return page.headerView()->hp_textView()->text(); }
     std::size_t postsWith(const std::string& content) const {
         std::size_t count = 0;
-        for (const auto& post : server_->site().commentApi().posts()) count += post.get("content").stringValue() == content;
+        for (const auto& post : server_->site().commentApi().posts())
+            count += post.get("content").stringValue() == content;
         return count;
     }
 

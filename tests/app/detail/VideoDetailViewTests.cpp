@@ -24,9 +24,11 @@ protected:
         area_ = VideoDetailView::sharedVideoDetailView();
         window->addSubview(area_);
         area_->layoutSubviewsWithFrame({0, 200, 320, 324});
-        area_->addTarget(this, [this](const Value&) { calls_.push_back("refresh"); }, VideoDetailView::kRefresh);
-        area_->addTarget(this, [this](const Value& flag) { calls_.push_back(flag.boolValue() ? "free" : "lock"); },
-                         VideoDetailView::kRotationLock);
+        area_->addTarget(
+            this, [this](const Value&) { calls_.push_back("refresh"); }, VideoDetailView::kRefresh);
+        area_->addTarget(
+            this, [this](const Value& flag) { calls_.push_back(flag.boolValue() ? "free" : "lock"); },
+            VideoDetailView::kRotationLock);
     }
     void TearDown() override {
         area_.reset();
@@ -47,9 +49,8 @@ TEST_F(DetailAreaTest, CommentTitleCountsUpToNinetyNine) {
         int afterPost;
         const char* titleAfterPost;
     } cases[] = {
-        {0, "评论(0)", 1, "评论(1)"},        {99, "评论(99)", 100, "评论(99+)"},
-        {100, "评论(99+)", 101, "评论(99+)"}, {150, "评论(99+)", 151, "评论(99+)"},
-        {-3, "评论(-3)", -2, "评论(-2)"},
+        {0, "评论(0)", 1, "评论(1)"},         {99, "评论(99)", 100, "评论(99+)"}, {100, "评论(99+)", 101, "评论(99+)"},
+        {150, "评论(99+)", 151, "评论(99+)"}, {-3, "评论(-3)", -2, "评论(-2)"},
     };
     for (const auto& c : cases) {
         area_->setCommentTitleWithNumber(c.count);

@@ -62,8 +62,8 @@ protected:
     std::shared_ptr<VideoInformationView> page_;
 };
 
-const Dictionary kEveryField{{"times", "999"},  {"topic", "青春"},     {"platform", "Tavo"}, {"tname", "剧情"},
-                             {"actors", "林晓"}, {"director", "陈一鸣"}, {"area", "中国大陆"}, {"lname", "普通话"},
+const Dictionary kEveryField{{"times", "999"},   {"topic", "青春"},      {"platform", "Tavo"},     {"tname", "剧情"},
+                             {"actors", "林晓"}, {"director", "陈一鸣"}, {"area", "中国大陆"},     {"lname", "普通话"},
                              {"num", 12},        {"nickname", "小周"},   {"introduce", "一段简介"}};
 
 TEST_F(InformationPageTest, FieldsFollowTheKindOfList) {
@@ -86,7 +86,8 @@ TEST_F(InformationPageTest, FieldsFollowTheKindOfList) {
 }
 
 TEST_F(InformationPageTest, MissingAndEmptyValuesAreSkippedAndNumbersShownAsText) {
-    show(2, {{"times", "5"}, {"topic", ""}, {"platform", Value::null()}, {"num", 12}, {"area", Value(platform::Array{})}});
+    show(2,
+         {{"times", "5"}, {"topic", ""}, {"platform", Value::null()}, {"num", 12}, {"area", Value(platform::Array{})}});
     EXPECT_EQ(keyLabels(*page_), (std::vector<std::string>{"播放次数：", "集数："}));
     EXPECT_EQ(valueAfter(*page_, "集数：")->text(), "12");
 }
@@ -98,7 +99,8 @@ TEST_F(InformationPageTest, NinthFieldStartsTheFifthRowOnTheLeft) {
     const auto& views = page_->detailScrollView()->subviews();
     platform::Rect ninth;
     for (const auto& view : views) {
-        if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == "集数：") ninth = label->frame();
+        if (auto label = std::dynamic_pointer_cast<platform::Label>(view); label && label->text() == "集数：")
+            ninth = label->frame();
     }
     EXPECT_EQ(ninth.x(), 25);
     EXPECT_EQ(ninth.y(), 11 + 4 * 27);
@@ -193,9 +195,9 @@ TEST(InformationPageRules, PlayCounts) {
         const char* value;
         const char* shown;
     } cases[] = {
-        {"999", "999"},         {"1000", "1,000"},        {"100000", "100,000"}, {"100001", "10.1万"},
-        {"123456", "12.4万"},   {"5000000", "500万"},     {"120000", "12万"},    {"123000", "12.3万"},
-        {"5000001", "500.1万"}, {"0", "0"},               {"abc", "abc"},
+        {"999", "999"},         {"1000", "1,000"},    {"100000", "100,000"}, {"100001", "10.1万"},
+        {"123456", "12.4万"},   {"5000000", "500万"}, {"120000", "12万"},    {"123000", "12.3万"},
+        {"5000001", "500.1万"}, {"0", "0"},           {"abc", "abc"},
     };
     for (const auto& c : cases) EXPECT_EQ(VideoInformationView::getPlayerTimes(c.value), c.shown) << c.value;
 }

@@ -43,7 +43,9 @@ protected:
         for (const std::string& id : subscribedOnServer()) server_->site().userLists().unsubscribeTag(demo(), id);
     }
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
-    bool toasted(const std::string& text) const { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); }
+    bool toasted(const std::string& text) const {
+        return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
+    }
 
     std::shared_ptr<platform::Window> window_;
     std::vector<std::string> toasts_;

@@ -99,11 +99,13 @@ TEST_F(SearchApiTest, PagesFollowOneAnotherAndTheAnswerNamesWhatWasAsked) {
     EXPECT_EQ(first.get("num").integerValue(), static_cast<std::int64_t>(all.size()));
     EXPECT_EQ(flvids(first), std::vector<std::string>(all.begin(), all.begin() + 30));
     EXPECT_EQ(answers->infos.back().get("page").integerValue(), 0);
-    EXPECT_EQ(answers->infos.back().get("protocol").stringValue(), "get_search_videos") << "the request's own name wins";
+    EXPECT_EQ(answers->infos.back().get("protocol").stringValue(), "get_search_videos")
+        << "the request's own name wins";
 
     protocol->getSearchVideoWith(Value("美食"), 101, Value("30"), {{"page", 1}});
     const Dictionary second = answered();
-    EXPECT_EQ(flvids(second), std::vector<std::string>(all.begin() + 30, all.begin() + std::min<std::size_t>(60, all.size())));
+    EXPECT_EQ(flvids(second),
+              std::vector<std::string>(all.begin() + 30, all.begin() + std::min<std::size_t>(60, all.size())));
     EXPECT_EQ(answers->infos.back().get("page").integerValue(), 1);
 }
 

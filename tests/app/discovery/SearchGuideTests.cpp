@@ -60,12 +60,14 @@ TEST_F(SearchGuideTest, UntickedTagsGoToTheEndAndTheTickedAreSubscribed) {
     signIn();
     const auto& all = server_->site().catalogue().tags();
     ASSERT_GT(all.size(), 7u);
-    for (std::size_t i = 0; i + 7 < all.size(); ++i) server_->site().userLists().subscribeTag(demo(), all[i]["tag_id"].stringValue());
+    for (std::size_t i = 0; i + 7 < all.size(); ++i)
+        server_->site().userLists().subscribeTag(demo(), all[i]["tag_id"].stringValue());
     ASSERT_TRUE(shown());
     const std::vector<std::string> offered = tagIds();
     ASSERT_EQ(offered.size(), 7u);
     layOut();
-    EXPECT_EQ(guide->dataSource()->searchRecommendTagsSlected(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(guide->dataSource()->searchRecommendTagsSlected(),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(screen->reports.front(), true);
 
     guide->dataSource()->didClickLeftBtn({2, 1});  // the third tag: unticked
@@ -74,7 +76,8 @@ TEST_F(SearchGuideTest, UntickedTagsGoToTheEndAndTheTickedAreSubscribed) {
     guide->didClickSubmitBtn();
     EXPECT_TRUE(UserCenterFreshManager::sharedInstance()->isNeedFresh());
     EXPECT_EQ(tagIds(), (std::vector<std::string>{offered[6], offered[2]}));
-    EXPECT_EQ(guide->dataSource()->searchRecommendTagsSlected(), (std::vector<std::string>{"0", "1"})) << "ticked again";
+    EXPECT_EQ(guide->dataSource()->searchRecommendTagsSlected(), (std::vector<std::string>{"0", "1"}))
+        << "ticked again";
     ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("subscribe_tag").size() >= 5; }));
     EXPECT_EQ(server_->requestLog().entriesOfType("subscribe_tag").size(), 5u);
     ASSERT_TRUE(waitFor([&] { return server_->site().userLists().subscribedTags(demo()).size() == all.size() - 2; }));

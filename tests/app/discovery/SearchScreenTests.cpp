@@ -129,7 +129,8 @@ TEST_F(SearchScreenTest, ALateSuggestionsAnswerNeverReplacesTheCurrentOnes) {
     screen->textChanged();
     ASSERT_TRUE(answersIn("get_search_tips", 2));
     ASSERT_FALSE(screen->keywordsArray().empty());
-    for (const Value& entry : screen->keywordsArray()) EXPECT_NE(entry["keyword"].stringValue().find("美"), std::string::npos);
+    for (const Value& entry : screen->keywordsArray())
+        EXPECT_NE(entry["keyword"].stringValue().find("美"), std::string::npos);
     EXPECT_FALSE(screen->isReloadHistoryWords());
 }
 

@@ -22,7 +22,8 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     const std::string steps = readScript("search", "search-run.txt");
     ASSERT_FALSE(steps.empty());
     ToastPresenter::setSink(nullptr);  // toasts show on screen
-    StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    StorageTools::saveValueWithKey("user_hex",
+                                   server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
     for (const std::string& id : server_->site().userLists().subscribedTags(server::StandInServer::demoAccount()))
         server_->site().userLists().unsubscribeTag(server::StandInServer::demoAccount(), id);
     launch();
@@ -39,7 +40,8 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
         sorts.push_back(request.params.get("sort").stringValue());
     ASSERT_GE(sorts.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(sorts.begin(), sorts.begin() + 3), (std::vector<std::string>{"all", "times", "times"}));
+    EXPECT_EQ(std::vector<std::string>(sorts.begin(), sorts.begin() + 3),
+              (std::vector<std::string>{"all", "times", "times"}));
     std::vector<std::string> starts;
     for (const auto& request : server_->requestLog().entriesOfType("get_search_videos"))
         starts.push_back(request.params.get("start").stringValue());
@@ -50,9 +52,9 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     ASSERT_FALSE(cards.empty());
     const std::string episode = cards[0]["opera_list"].array().at(1)["flvid"].stringValue();
     const auto requests = server_->requestLog().entries();
-    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
-                            [&](const auto& request) { return request.path.rfind("/mobile/" + episode, 0) == 0; }))
-        << "the card's second episode was played";
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
+        return request.path.rfind("/mobile/" + episode, 0) == 0;
+    })) << "the card's second episode was played";
     const std::string demo = server::StandInServer::demoAccount();
     auto held = server_->site().userLists().subscribedTags(demo);  // in the order the two requests arrived
     std::sort(held.begin(), held.end());

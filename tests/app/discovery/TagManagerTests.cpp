@@ -24,7 +24,9 @@ using platform::Dictionary;
 using platform::Value;
 using TagPtr = std::shared_ptr<VQSubscriptionTag>;
 
-TagPtr tag(int id) { return VQSubscriptionTag::tagWithDictionary(Value(Dictionary{{"id", id}, {"tag", "t" + std::to_string(id)}})); }
+TagPtr tag(int id) {
+    return VQSubscriptionTag::tagWithDictionary(Value(Dictionary{{"id", id}, {"tag", "t" + std::to_string(id)}}));
+}
 
 VQSubscriptionTag::List tags(int count) {
     VQSubscriptionTag::List list;
@@ -75,7 +77,8 @@ TEST(TagWindows, RecommendedWindowWrapsRoundWithoutRepeatingATag) {
 
 TEST(TagWindows, MyTagsWindowStopsAtTheEnd) {
     EXPECT_EQ(idsOf(VQTagControlView::plainWindow(tags(13), tag(12))), std::vector<std::string>{"12"});
-    EXPECT_EQ(idsOf(VQTagControlView::plainWindow(tags(13), tag(6))), (std::vector<std::string>{"6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(idsOf(VQTagControlView::plainWindow(tags(13), tag(6))),
+              (std::vector<std::string>{"6", "7", "8", "9", "10", "11"}));
     EXPECT_TRUE(VQTagControlView::plainWindow(tags(13), tag(40)).empty());
 }
 
@@ -216,7 +219,8 @@ protected:
     }
     void subscribeOnServer(std::size_t count) {
         const auto& all = server_->site().catalogue().tags();
-        for (std::size_t i = 0; i < count; ++i) server_->site().userLists().subscribeTag(demo(), all[i]["tag_id"].stringValue());
+        for (std::size_t i = 0; i < count; ++i)
+            server_->site().userLists().subscribeTag(demo(), all[i]["tag_id"].stringValue());
     }
     bool loaded() {
         panel->refreshNetworkData();
@@ -233,7 +237,8 @@ TEST_F(SearchTagPanelTest, MyTagsFillPagesOfSixAndTheCountsFollowTheAnswer) {
         renewPanel();
         ASSERT_TRUE(loaded());
         EXPECT_EQ(panel->myTagCount(), static_cast<std::int64_t>(subscribed));
-        EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterSubTagNumber(), static_cast<std::int64_t>(subscribed));
+        EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterSubTagNumber(),
+                  static_cast<std::int64_t>(subscribed));
         EXPECT_EQ(panel->pageCount(), pages) << subscribed << " tags";
         EXPECT_EQ(panel->recommandTagsArray()->size(), server_->site().catalogue().tags().size() - subscribed);
     }

@@ -245,7 +245,8 @@ TEST_F(BannerTest, PagesShowThePlaceholderUntilTheirPictureArrives) {
     banner->setVideos(list);
     auto page = [&](int x) {
         for (const auto& view : banner->scrollView()->subviews())
-            if (auto button = platform::objectCast<platform::Button>(view); button && button->frame().x() == x) return button;
+            if (auto button = platform::objectCast<platform::Button>(view); button && button->frame().x() == x)
+                return button;
         return std::shared_ptr<platform::Button>();
     };
     auto placeholder = platform::imageNamed("pic_home.png");
@@ -279,7 +280,8 @@ TEST_F(BannerTest, Screenshot) {
     ASSERT_TRUE(waitFor([&] {
         for (const auto& view : banner->scrollView()->subviews())
             if (auto button = platform::objectCast<platform::Button>(view);
-                button && button->backgroundImageForState(platform::ControlStateNormal) == platform::imageNamed("pic_home.png"))
+                button &&
+                button->backgroundImageForState(platform::ControlStateNormal) == platform::imageNamed("pic_home.png"))
                 return false;
         return true;
     }));

@@ -19,7 +19,8 @@ using platform::Value;
 
 std::vector<std::string> namesOf(const ChannelListManager::Channels& channels) {
     std::vector<std::string> names;
-    for (const auto& channel : channels) names.push_back(channel->cname().value_or("?") + "/" + channel->cid().value_or("?"));
+    for (const auto& channel : channels)
+        names.push_back(channel->cname().value_or("?") + "/" + channel->cid().value_or("?"));
     return names;
 }
 
@@ -30,7 +31,8 @@ Dictionary serverList(const std::string& version, Array data) {
 }
 
 Dictionary channelEntry(const std::string& cid, const std::string& cname) {
-    return Dictionary{{"cid", cid}, {"cname", cname}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}};
+    return Dictionary{
+        {"cid", cid}, {"cname", cname}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}};
 }
 
 class ChannelListTest : public ChannelTestWorld {
@@ -50,12 +52,13 @@ protected:
 
     // What an earlier run stored: a list of version `version`.
     void storeList(const std::string& version) {
-        StorageTools::saveValueWithKey(home::kChannelListKey,
-                                       Dictionary{{"data", Array{Dictionary{{"cid", "1"}, {"cname", "娱乐"}, {"ctype", "1"},
-                                                                            {"is_img_portrait", "1"}}}},
-                                                  {"error", Dictionary{{"code", "0"}, {"msg", ""}}},
-                                                  {"num", "1"},
-                                                  {"version_code", version}});
+        StorageTools::saveValueWithKey(
+            home::kChannelListKey,
+            Dictionary{
+                {"data", Array{Dictionary{{"cid", "1"}, {"cname", "娱乐"}, {"ctype", "1"}, {"is_img_portrait", "1"}}}},
+                {"error", Dictionary{{"code", "0"}, {"msg", ""}}},
+                {"num", "1"},
+                {"version_code", version}});
     }
 
     int posted = 0;
@@ -88,8 +91,8 @@ TEST_F(ChannelListTest, ANewerListIsStoredAndAnnouncedOnce) {
     Value stored = ChannelListManager::getChannelListFromCache();
     EXPECT_EQ(stored["version_code"], Value("2"));
     EXPECT_EQ(stored["error"], Value(Dictionary{{"code", "0"}, {"msg", ""}}));
-    EXPECT_EQ(stored["data"].at(0), Value(Dictionary{{"cid", "Tavo"}, {"cname", "Tavo出品"}, {"ctype", "1"},
-                                                     {"is_img_portrait", "2"}}));
+    EXPECT_EQ(stored["data"].at(0),
+              Value(Dictionary{{"cid", "Tavo"}, {"cname", "Tavo出品"}, {"ctype", "1"}, {"is_img_portrait", "2"}}));
     EXPECT_EQ(StorageTools::valueForKey(home::kIconUrlKey), Value(server_->baseUrl() + "/pic/icons/"));
     EXPECT_EQ(StorageTools::valueForKey(home::kIconVersionKey), Value("1"));
 
@@ -136,8 +139,8 @@ TEST_F(ChannelListTest, AtLaunchTheStoredVersionCountsBeforeAnyScreenReadsTheLis
 }
 
 TEST_F(ChannelListTest, StoredEntriesAreNormalisedToTheirFourTexts) {
-    Array data{Dictionary{{"cid", 57}, {"cname", "人气"}, {"is_img_portrait", Value::null()}, {"is_img_portrait2", "1"},
-                          {"extra", "x"}}};
+    Array data{Dictionary{
+        {"cid", 57}, {"cname", "人气"}, {"is_img_portrait", Value::null()}, {"is_img_portrait2", "1"}, {"extra", "x"}}};
     server_->site().homeApi().setChannelList(serverList("3", data));
     fetch();
     EXPECT_EQ(ChannelListManager::getChannelListFromCache()["data"],
@@ -152,9 +155,8 @@ TEST_F(ChannelListTest, NormalisationOfOneValue) {
         Value value;
         std::string text;
     };
-    const Case cases[] = {{Value(), ""},          {Value::null(), ""},       {Value("文本"), "文本"},
-                          {Value(12), "12"},      {Value(-3), "-3"},         {Value(1.5), "1.5"},
-                          {Value(Array{1}), ""},  {Value(Dictionary{}), ""}};
+    const Case cases[] = {{Value(), ""},     {Value::null(), ""}, {Value("文本"), "文本"}, {Value(12), "12"},
+                          {Value(-3), "-3"}, {Value(1.5), "1.5"}, {Value(Array{1}), ""},   {Value(Dictionary{}), ""}};
     for (const Case& c : cases) EXPECT_EQ(ChannelListManager::stringValue(c.value), c.text);
 }
 
@@ -169,8 +171,8 @@ TEST_F(ChannelListTest, AnAnswerWithAFailureCodeStoresNothing) {
 }
 
 TEST_F(ChannelListTest, AStoredListWithAFailureCodeFallsBackToTheBuiltInList) {
-    StorageTools::saveValueWithKey(home::kChannelListKey,
-                                   Dictionary{{"data", Array{channelEntry("7", "七")}}, {"error", Dictionary{{"code", "1"}}}});
+    StorageTools::saveValueWithKey(home::kChannelListKey, Dictionary{{"data", Array{channelEntry("7", "七")}},
+                                                                     {"error", Dictionary{{"code", "1"}}}});
     setReachability(0);
     EXPECT_EQ(ChannelListManager::sharedManager()->getChannelList().size(), 12u);
 }

@@ -54,12 +54,19 @@ TEST_F(ChannelVideosDataSourceTest, TheChannelsPictureFlagsPickTheStyle) {
         std::uint32_t style;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, 1}, {"1", std::nullopt, 1}, {"2", std::nullopt, 2}, {"2", "", 2},
-        {"1", "2", 2},                   {"2", "1", 1},          {"3", std::nullopt, 1}, {" 2", "x", 1},
+        {std::nullopt, std::nullopt, 1},
+        {"1", std::nullopt, 1},
+        {"2", std::nullopt, 2},
+        {"2", "", 2},
+        {"1", "2", 2},
+        {"2", "1", 1},
+        {"3", std::nullopt, 1},
+        {" 2", "x", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.portrait.value_or("-") + "/" + c.portrait2.value_or("-"));
-        EXPECT_EQ(ChannelsVideosDataSource::videoCellStyleOfChannel(channel("1", c.portrait, c.portrait2).get()), c.style);
+        EXPECT_EQ(ChannelsVideosDataSource::videoCellStyleOfChannel(channel("1", c.portrait, c.portrait2).get()),
+                  c.style);
     }
     EXPECT_EQ(ChannelsVideosDataSource::videoCellStyleOfChannel(nullptr), 1u);
 }

@@ -51,12 +51,17 @@ protected:
         screen->view()->removeFromSuperview();
         screen.reset();
     }
-    bool waitForRefresh() { return waitFor([&] { return !screen->refreshReloading(); }); }
-    bool waitForMore() { return waitFor([&] { return !screen->moreReloading(); }); }
+    bool waitForRefresh() {
+        return waitFor([&] { return !screen->refreshReloading(); });
+    }
+    bool waitForMore() {
+        return waitFor([&] { return !screen->moreReloading(); });
+    }
     std::size_t listed() const { return screen->source()->dataArray().size(); }
     std::vector<std::string> titles() const {
         std::vector<std::string> found;
-        for (const Value& item : screen->source()->dataArray()) found.push_back(item.objectAs<Video>()->title().value_or(""));
+        for (const Value& item : screen->source()->dataArray())
+            found.push_back(item.objectAs<Video>()->title().value_or(""));
         return found;
     }
     std::vector<std::string> requested(const std::string& key) const {
@@ -66,8 +71,12 @@ protected:
         return values;
     }
     Dictionary pageParams(const std::string& cid, int start, const std::string& isPre = "n") const {
-        return {{"type", "get_channel_videos"}, {"product_type", "Davuroviz_ovivuv"}, {"cid", cid},
-                {"start", std::to_string(start)}, {"num", "30"}, {"is_pre", isPre}};
+        return {{"type", "get_channel_videos"},
+                {"product_type", "Davuroviz_ovivuv"},
+                {"cid", cid},
+                {"start", std::to_string(start)},
+                {"num", "30"},
+                {"is_pre", isPre}};
     }
     bool showsOverlay(int tag) const { return screen->view()->viewWithTag(tag) != nullptr; }
     // A point of the screen's view in window coordinates.

@@ -20,9 +20,7 @@ constexpr double kListTop = 64;  // status bar and title bar
 
 class ChannelVideosScreenshotTest : public TilesTest {
 protected:
-    void SetUp() override {
-        TilesTest::SetUp();
-    }
+    void SetUp() override { TilesTest::SetUp(); }
     void TearDown() override {
         if (screen) screen->view()->removeFromSuperview();
         screen.reset();
@@ -35,7 +33,8 @@ protected:
         statusBar->setBackgroundColor(Color::rgb(0.09, 0.62, 0.93));
         window->addSubview(statusBar);
         screen = make<ChannelsVideosViewController>();
-        screen->setChannel(Channel::channelWithDictionary({{"cid", cid}, {"cname", name}, {"is_img_portrait", portrait}}));
+        screen->setChannel(
+            Channel::channelWithDictionary({{"cid", cid}, {"cname", name}, {"is_img_portrait", portrait}}));
         auto bar = CustomNavigationBar::initWithFrame({0, 20, 320, 44});
         bar->setBackgroundColor(Color::whiteColor());
         bar->setTitleView(screen->customNavigationBarTitleView());

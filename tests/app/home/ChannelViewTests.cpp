@@ -81,8 +81,8 @@ TEST_F(ChannelViewTest, ThirteenChannelsMakeFourRowsOfFour) {
         std::size_t index;
         platform::Rect frame;
     };
-    const Case cases[] = {{0, {34, 20, 41, 56}}, {3, {247, 20, 41, 56}}, {5, {105, 106, 41, 56}},
-                          {12, {34, 20 + 3 * 86, 41, 56}}};
+    const Case cases[] = {
+        {0, {34, 20, 41, 56}}, {3, {247, 20, 41, 56}}, {5, {105, 106, 41, 56}}, {12, {34, 20 + 3 * 86, 41, 56}}};
     for (const Case& c : cases) EXPECT_EQ(item(c.index)->frame(), c.frame) << c.index;
     EXPECT_EQ(item(4)->iconBtn()->tag(), 5);
     EXPECT_EQ(selectedItems(), std::vector<std::size_t>{0});

@@ -26,13 +26,12 @@ TEST(AdjustFrameUtilTest, MovesClampedBetweenTheClosedAndOpenPositions) {
     struct Case {
         double y, offset, expected;
     } cases[] = {
-        {20, 0, 20},      // no move
-        {20, 100, 120},   // inside
-        {20, 500, 318},   // past the open end
-        {318, -500, 20},  // past the closed end
-        {100, -30, 70},
-        {5, 0, 5},        // an offset of 0 leaves even an out-of-range y alone
-        {5, 1, 20},       // any move brings it back inside
+        {20, 0, 20},                 // no move
+        {20, 100, 120},              // inside
+        {20, 500, 318},              // past the open end
+        {318, -500, 20},             // past the closed end
+        {100, -30, 70},  {5, 0, 5},  // an offset of 0 leaves even an out-of-range y alone
+        {5, 1, 20},                  // any move brings it back inside
     };
     for (const auto& c : cases) {
         platform::View view(platform::Rect{7, c.y, 320, 44});

@@ -25,15 +25,17 @@ inline Dictionary video(const std::string& id, const std::string& title, const s
 }
 
 inline Dictionary section(const std::string& cid, const std::string& name, Array videos) {
-    return Dictionary{{"value", Dictionary{{"cid", cid}, {"cname", name}, {"ctype", "1"}, {"is_img_portrait", "1"},
-                                           {"is_img_portrait2", ""}}},
-                      {"data", std::move(videos)}};
+    return Dictionary{
+        {"value",
+         Dictionary{{"cid", cid}, {"cname", name}, {"ctype", "1"}, {"is_img_portrait", "1"}, {"is_img_portrait2", ""}}},
+        {"data", std::move(videos)}};
 }
 
 // The stored answers of an anonymous user.
 inline void store(const Dictionary& banner, const Dictionary& sections) {
     auto cache = CacheTools::sharedCacheTools();
-    Dictionary params{{std::string(keys::kType), "get_top_recommend"}, {std::string(keys::kProductType), keys::kProductTavo}};
+    Dictionary params{{std::string(keys::kType), "get_top_recommend"},
+                      {std::string(keys::kProductType), keys::kProductTavo}};
     cache->storeWithProtocolParams(params, banner);
     params.set(std::string(keys::kType), "get_recommend_videos");
     params.set(std::string(keys::kUserHex), "");

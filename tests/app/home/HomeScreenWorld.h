@@ -59,7 +59,8 @@ protected:
     }
     // Writes the screen as <folder>/<name>.png.
     std::filesystem::path shoot(const std::string& name) {
-        std::filesystem::path target = screenshotsWanted() ? std::filesystem::path(std::getenv("TAVO_SCREENSHOT_DIR")) : home_;
+        std::filesystem::path target =
+            screenshotsWanted() ? std::filesystem::path(std::getenv("TAVO_SCREENSHOT_DIR")) : home_;
         std::filesystem::create_directories(target);
         renderer.render();
         auto path = target / (name + ".png");

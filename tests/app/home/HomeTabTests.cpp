@@ -189,11 +189,14 @@ TEST_F(HomeTabTest, ChoosingTheShownEntryOnlyClosesTheNavigator) {
 // A newer channel list arrives: a new channel "77" before all the built-in ones, and
 // "搞笑" (cid 4) with tiles in the other orientation.
 void storeNewerChannelList() {
-    platform::Array channels{platform::Dictionary{{"cid", "77"}, {"cname", "新频道"}, {"ctype", "1"}, {"is_img_portrait", "1"}}};
+    platform::Array channels{
+        platform::Dictionary{{"cid", "77"}, {"cname", "新频道"}, {"ctype", "1"}, {"is_img_portrait", "1"}}};
     for (const auto& channel : ChannelListManager::defaultChannelList()) {
         std::string portrait = channel->hasId("4") ? "2" : channel->isImgPortrait().value_or("");
-        channels.push_back(platform::Dictionary{{"cid", channel->cid().value_or("")}, {"cname", channel->cname().value_or("")},
-                                                {"ctype", ""}, {"is_img_portrait", portrait}});
+        channels.push_back(platform::Dictionary{{"cid", channel->cid().value_or("")},
+                                                {"cname", channel->cname().value_or("")},
+                                                {"ctype", ""},
+                                                {"is_img_portrait", portrait}});
     }
     platform::Dictionary stored{{"error", platform::Dictionary{{"code", "0"}, {"msg", ""}}}, {"version_code", "99"}};
     stored.set("data", std::move(channels));
@@ -232,7 +235,8 @@ TEST_F(HomeTabTest, ANewerChannelListWaitsForTheNextOpeningAndKeepsTheChosenChan
 }
 
 TEST_F(HomeTabTest, AMoreTapAfterANewerListCameWhileTheNavigatorWasOpenChoosesThatChannel) {
-    feeds::store(feeds::answer({}), feeds::answer({feeds::section("4", "搞笑", {feeds::video("900003", "好笑的视频")})}));
+    feeds::store(feeds::answer({}),
+                 feeds::answer({feeds::section("4", "搞笑", {feeds::video("900003", "好笑的视频")})}));
     server_->faults().setForType("get_recommend_videos", server::Fault::errorWithCode(7));
     ASSERT_TRUE(launchToHome());
     tapNavigatorButton();
@@ -262,7 +266,8 @@ TEST_F(HomeTabTest, TheMovieChannelsFirstVisitShowsItsFirstRowRightUnderTheSwitc
     settle();
     auto screen = home->channelsVideosVC();
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(waitFor([&] { return !screen->refreshReloading() && screen->tableView()->numberOfRowsInSection(0) > 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !screen->refreshReloading() && screen->tableView()->numberOfRowsInSection(0) > 0; }));
     settle();
     auto strip = screen->selectionForMovieView();
     ASSERT_TRUE(strip);
@@ -324,8 +329,9 @@ TEST_F(HomeTabTest, LeavingTheHomeTabHidesTheFeedAndComingBackShowsIt) {
 }
 
 TEST_F(HomeTabTest, TheInterestsHeaderOpensTheUserCentreTab) {
-    feeds::store(feeds::answer({}), feeds::answer({feeds::section("0", "我的兴趣点", {feeds::video("900002", "感兴趣的视频")}),
-                                                   feeds::section("4", "搞笑", {feeds::video("900003", "好笑的视频")})}));
+    feeds::store(feeds::answer({}),
+                 feeds::answer({feeds::section("0", "我的兴趣点", {feeds::video("900002", "感兴趣的视频")}),
+                                feeds::section("4", "搞笑", {feeds::video("900003", "好笑的视频")})}));
     // The server has nothing newer, so the stored sections stay.
     server_->faults().setForType("get_recommend_videos", server::Fault::errorWithCode(7));
     ASSERT_TRUE(launchToHome());
@@ -395,9 +401,15 @@ TEST(HomeChannelIdTest, IdsNameOneChannelWhenTheirTextsOrNumbersAgree) {
         std::optional<std::string> a, b;
         bool same;
     } cases[] = {
-        {"4", "4", true},          {"4", "04", true},     {"-1", "-1", true},   {std::nullopt, "0", true},
-        {"Tavo", "Tavo", true},    {"Tavo", "0", false},  {"Tavo", std::nullopt, false},
-        {"4", "57", false},        {"-1", "1", false},
+        {"4", "4", true},
+        {"4", "04", true},
+        {"-1", "-1", true},
+        {std::nullopt, "0", true},
+        {"Tavo", "Tavo", true},
+        {"Tavo", "0", false},
+        {"Tavo", std::nullopt, false},
+        {"4", "57", false},
+        {"-1", "1", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Channel::isSameId(c.a, c.b), c.same) << c.a.value_or("∅") << " " << c.b.value_or("∅");

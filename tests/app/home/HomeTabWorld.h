@@ -44,7 +44,8 @@ protected:
             // The channel list's answer too: a grid rebuilt in the middle of a test would
             // change what its taps reach.
             EXPECT_TRUE(waitFor([&] {
-                return !home->recommendVC()->refreshReloading() && ChannelListManager::sharedManager()->updateStatus() == 2;
+                return !home->recommendVC()->refreshReloading() &&
+                       ChannelListManager::sharedManager()->updateStatus() == 2;
             }));
         }
         settle();

@@ -193,10 +193,10 @@ TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOl
         double away, sinceRefresh;
         bool refreshes;
     } cases[] = {
-        {600, 2 * 3600, true},       // ten minutes away
-        {300, 2 * 3600, false},      // five minutes, refreshed two hours ago: only the timer
-        {300, 4 * 3600, true},       // five minutes, refreshed four hours ago
-        {599, 3 * 3600, false},      // exactly three hours is not more than three hours
+        {600, 2 * 3600, true},   // ten minutes away
+        {300, 2 * 3600, false},  // five minutes, refreshed two hours ago: only the timer
+        {300, 4 * 3600, true},   // five minutes, refreshed four hours ago
+        {599, 3 * 3600, false},  // exactly three hours is not more than three hours
     };
     feeds::storeOld();
     showFeed();
@@ -213,7 +213,8 @@ TEST_F(HomeFeedTest, ComingBackFromTheBackgroundRefreshesAfterALongAbsenceOrAnOl
         EXPECT_EQ(feed->refreshReloading(), c.refreshes) << c.away << " " << c.sinceRefresh;
         EXPECT_EQ(feed->refreshView()->state() == kLoading, c.refreshes) << c.away;
         ASSERT_TRUE(feed->timer());
-        EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
+        EXPECT_DOUBLE_EQ(feed->timer()->fireTime(),
+                         clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);
         if (c.refreshes) {
             ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
             EXPECT_EQ(requestsOf("get_recommend_videos"), sent + 1);
@@ -241,7 +242,7 @@ TEST_F(HomeFeedTest, LongDatedUpdateNotesLoseTheirCentury) {
     } cases[] = {
         {"更新至2014-06-15期", "更新至14-06-15期"},
         {"更新至20130527期", "更新至130527期"},
-        {"更新至2014-06期", "更新至2014-06期"},          // 11 characters: kept
+        {"更新至2014-06期", "更新至2014-06期"},  // 11 characters: kept
         {"更新至第16集", "更新至第16集"},
         {"本期更新至2014-06-15期", "本期更新至2014-06-15期"},  // not an update note
         {"更新至2014-06-15期，2015-01-01完结", "更新至14-06-15期，2015-01-01完结"},
@@ -310,7 +311,8 @@ TEST_F(HomeFeedTest, AHostileFeedShowsAHandfulOfBannerPagesAndTwoLinesOfAHugeTit
 }
 
 TEST_F(HomeFeedTest, ASectionsMoreButtonChoosesItsChannel) {
-    feeds::store(feeds::answer({}), feeds::answer({feeds::section("Tavo", "Tavo出品", {}), feeds::section("4", "搞笑", {})}));
+    feeds::store(feeds::answer({}),
+                 feeds::answer({feeds::section("Tavo", "Tavo出品", {}), feeds::section("4", "搞笑", {})}));
     setReachability(0);
     showFeed();
     std::vector<std::string> chosen;
@@ -319,7 +321,8 @@ TEST_F(HomeFeedTest, ASectionsMoreButtonChoosesItsChannel) {
             chosen.push_back(platform::objectCast<Channel>(n.object)->cid().value_or(""));
         });
     for (std::size_t s = 0; s < 2; ++s) {
-        auto header = std::dynamic_pointer_cast<SectionHearderView>(feed->viewForHeaderInSection(*feed->tableView(), s));
+        auto header =
+            std::dynamic_pointer_cast<SectionHearderView>(feed->viewForHeaderInSection(*feed->tableView(), s));
         header->bgBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     }
     // A channel named by a word is a channel, not the interests section.

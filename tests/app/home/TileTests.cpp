@@ -78,7 +78,8 @@ TEST_F(TileTest, RowsPlaceTheirTilesByStyle) {
         auto cell = showRow(c.style, c.count);
         EXPECT_EQ(VideoCell::itemCountForStyle(c.style), c.style == 1 ? 2u : 3u);
         std::size_t tiles = 0;
-        for (const auto& view : cell->contentView()->subviews()) tiles += std::dynamic_pointer_cast<VideoItemView>(view) != nullptr;
+        for (const auto& view : cell->contentView()->subviews())
+            tiles += std::dynamic_pointer_cast<VideoItemView>(view) != nullptr;
         ASSERT_EQ(tiles, c.xs.size());
         for (std::uint32_t i = 0; i < c.xs.size(); ++i) {
             auto view = cell->tileAt(i);
@@ -158,11 +159,14 @@ TEST_F(TileTest, AlbumDecorationFollowsTheVideoInAReusedTile) {
         EXPECT_EQ(view->logo()->frame(), (Rect{picture.maxX() - 32, picture.y(), 32, 32}));
         EXPECT_EQ(view->logo()->image(), imageNamed(home::kAlbumBadge));
         const auto& subviews = view->subviews();
-        auto at = [&](const std::shared_ptr<View>& v) { return std::find(subviews.begin(), subviews.end(), v) - subviews.begin(); };
+        auto at = [&](const std::shared_ptr<View>& v) {
+            return std::find(subviews.begin(), subviews.end(), v) - subviews.begin();
+        };
         EXPECT_EQ(at(view->logo()), at(view->icon()) + 1) << "just above the picture";
         EXPECT_FALSE(view->albumBack()->isHidden());
         EXPECT_EQ(view->albumBack()->tag(), VideoItemView::kAlbumBackTag);
-        EXPECT_EQ(view->albumBack()->frame(), (Rect{picture.x(), picture.y(), picture.width() + 3, picture.height() + 3}));
+        EXPECT_EQ(view->albumBack()->frame(),
+                  (Rect{picture.x(), picture.y(), picture.width() + 3, picture.height() + 3}));
         EXPECT_EQ(at(view->albumBack()), 0) << "at the back of the tile";
         EXPECT_EQ(view->albumBack()->image(), imageNamed(style == 2 ? home::kAlbumBackPortrait : home::kAlbumBack));
         EXPECT_TRUE(view->bgView()->isHidden());
@@ -205,8 +209,8 @@ TEST_F(TileTest, EditModeShowsDeleteButtonsAndReportsDeletions) {
 TEST_F(TileTest, ALongPressIsBroadcastOnceWhenItBegins) {
     showRow(1, 2);
     int posts = 0;
-    auto subscription = NotificationCenter::defaultCenter().addObserver(
-        nullptr, home::kVideoItemViewLongPressBegan, nullptr, [&](const Notification&) { ++posts; });
+    auto subscription = NotificationCenter::defaultCenter().addObserver(nullptr, home::kVideoItemViewLongPressBegan,
+                                                                        nullptr, [&](const Notification&) { ++posts; });
     Window::sendScreenTouch(1, TouchPhase::Began, {60, 50});
     RunLoop::main().advance(0.4);
     EXPECT_EQ(posts, 0);

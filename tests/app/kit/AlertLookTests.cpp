@@ -27,9 +27,7 @@ protected:
         window_.reset();
         ShellTest::TearDown();
     }
-    static void postJump() {
-        platform::NotificationCenter::defaultCenter().post(AlertLook::kRUzudadaJumpNotification);
-    }
+    static void postJump() { platform::NotificationCenter::defaultCenter().post(AlertLook::kRUzudadaJumpNotification); }
 
     std::shared_ptr<platform::Window> window_;
 };

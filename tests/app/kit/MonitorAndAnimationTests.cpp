@@ -20,11 +20,16 @@ TEST(MonitorWindowTextTest, ByteCounts) {
         std::int64_t bytes;
         const char* text;
     } cases[] = {
-        {-5, "0"},          {0, "0"},
-        {1023, "1023"},     {1024, "1.00K"},
-        {1536, "1.50K"},    {1048575, "1024.00K"},
-        {1048576, "1.00M"}, {1073741823, "1024.00M"},
-        {1073741824, "1.00G"}, {5368709120, "5.00G"},
+        {-5, "0"},
+        {0, "0"},
+        {1023, "1023"},
+        {1024, "1.00K"},
+        {1536, "1.50K"},
+        {1048575, "1024.00K"},
+        {1048576, "1.00M"},
+        {1073741823, "1024.00M"},
+        {1073741824, "1.00G"},
+        {5368709120, "5.00G"},
     };
     for (const auto& c : cases) EXPECT_EQ(MonitorWindow::stringByFormattingBytes(c.bytes), c.text) << c.bytes;
 }
@@ -70,8 +75,8 @@ TEST(AnimationToolsTest, CurvedShadowOutline) {
     using Kind = ShadowPath::Kind;
     const auto path = AnimationTools::bezierPathWithCurvedShadowForRect(Rect(0, 0, 100, 40));
     const std::vector<ShadowPath::Element> expected{
-        {Kind::Move, {0, 0}, {}},        {Kind::Line, {0, 50}, {}}, {Kind::Quad, {100, 50}, {50, 35}},
-        {Kind::Line, {100, 0}, {}},      {Kind::Line, {0, 0}, {}},  {Kind::Close, {}, {}},
+        {Kind::Move, {0, 0}, {}},   {Kind::Line, {0, 50}, {}}, {Kind::Quad, {100, 50}, {50, 35}},
+        {Kind::Line, {100, 0}, {}}, {Kind::Line, {0, 0}, {}},  {Kind::Close, {}, {}},
     };
     EXPECT_EQ(path.elements, expected);
 }

@@ -34,8 +34,7 @@ protected:
     }
     int countTagged(View& view, int tag) {
         int count = view.tag() == tag ? 1 : 0;
-        for (auto& child : view.subviews())
-            count += countTagged(*child, tag);
+        for (auto& child : view.subviews()) count += countTagged(*child, tag);
         return count;
     }
 };
@@ -241,7 +240,8 @@ TEST_F(OverlayAndControlTests, InterfaceTitleBarIsNewOnEveryCallWithItsOutlets) 
     bar->titleLabel()->setText("设置");
     window->addSubview(bar);
     int backs = 0;
-    bar->backBtn()->addTarget(this, [&](Control&) { ++backs; }, ControlEventTouchUpInside);
+    bar->backBtn()->addTarget(
+        this, [&](Control&) { ++backs; }, ControlEventTouchUpInside);
     tap({20, 22});
     EXPECT_EQ(backs, 1);
 }
@@ -257,7 +257,8 @@ TEST_F(OverlayAndControlTests, TappingTheSwitchTwiceTurnsItBackOn) {
     toggle->setFrame({100, 100, 84, 42});
     window->addSubview(toggle);
     int changes = 0;
-    toggle->addTarget(this, [&](Control&) { ++changes; }, ControlEventValueChanged);
+    toggle->addTarget(
+        this, [&](Control&) { ++changes; }, ControlEventValueChanged);
     tap({140, 120});
     EXPECT_FALSE(toggle->on());
     RunLoop::main().advance(0.3);

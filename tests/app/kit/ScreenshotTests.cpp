@@ -19,8 +19,9 @@ constexpr double kTop = 64;  // status bar and title bar
 class VideoRows : public CountingList {
 public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath path) override {
-        static const char* const titles[] = {"城市夜景延时摄影", "小猫第一次见到雪", "街头篮球高光时刻", "十分钟学会手冲咖啡",
-                                             "海边日落航拍",     "老北京胡同漫步",   "萌宠合集第二季",   "周末露营vlog"};
+        static const char* const titles[] = {"城市夜景延时摄影",   "小猫第一次见到雪", "街头篮球高光时刻",
+                                             "十分钟学会手冲咖啡", "海边日落航拍",     "老北京胡同漫步",
+                                             "萌宠合集第二季",     "周末露营vlog"};
         static const Color tints[] = {Color::hex(0x5B8DEF), Color::hex(0xF2994A), Color::hex(0x27AE60),
                                       Color::hex(0x9B51E0), Color::hex(0x2D9CDB), Color::hex(0xEB5757)};
         auto cell = make<TableViewCell>();

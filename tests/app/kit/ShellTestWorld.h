@@ -67,8 +67,7 @@ protected:
         double direction = offsetY < table.contentOffset().y ? 1 : -1;
         for (int step = 0; step < 20000; ++step) {
             double y = table.contentOffset().y;
-            if (direction > 0 ? y <= offsetY : y >= offsetY)
-                return;
+            if (direction > 0 ? y <= offsetY : y >= offsetY) return;
             finger_.y += direction * 0.1;
             clock->advance(1.0 / 600);
             platform::Window::sendScreenTouch(1, TouchPhase::Moved, finger_);

@@ -23,17 +23,14 @@ private:
 };
 
 std::shared_ptr<NamedHost> host(const std::string& name, const std::string& super = "View") {
-    if (!ClassRegistry::contains(name))
-        ClassRegistry::add(name, super, nullptr);
+    if (!ClassRegistry::contains(name)) ClassRegistry::add(name, super, nullptr);
     return make<NamedHost>(name);
 }
 
 bool showsText(View& view, const std::string& text) {
-    if (view.displayedText() == text && !view.isHidden())
-        return true;
+    if (view.displayedText() == text && !view.isHidden()) return true;
     for (auto& child : view.subviews())
-        if (!child->isHidden() && showsText(*child, text))
-            return true;
+        if (!child->isHidden() && showsText(*child, text)) return true;
     return false;
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 class OfflineScriptedRunTest : public ShellLaunchTest {};
 
-TEST_F(OfflineScriptedRunTest, ThreeQueuedOnCellularAllFinishThroughPausesAndNetworkChangesOnePlaysWithTheSiteDownAndIsDeleted) {
+TEST_F(OfflineScriptedRunTest,
+       ThreeQueuedOnCellularAllFinishThroughPausesAndNetworkChangesOnePlaysWithTheSiteDownAndIsDeleted) {
     server_->faults().setForPath("/media/", server::Fault::throttle(150000));
     launch();
     driver_->setNetworkHandler([](int kind) { platform::Reachability::setForcedStatus(kind); });
@@ -27,8 +28,8 @@ TEST_F(OfflineScriptedRunTest, ThreeQueuedOnCellularAllFinishThroughPausesAndNet
         server_->faults().setDown(!up);
         return true;
     });
-    runDriverScript(readScript("offline", "offline-run.txt"), [](const std::string&) { return nullptr; },
-                    "offline-run-failed.png");
+    runDriverScript(
+        readScript("offline", "offline-run.txt"), [](const std::string&) { return nullptr; }, "offline-run-failed.png");
     if (HasFatalFailure()) return;
 
     // All three finished; the one deleted went with its file, the other two keep theirs.

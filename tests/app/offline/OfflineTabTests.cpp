@@ -253,8 +253,10 @@ TEST_F(OfflineTabTest, ASwipeHoldsTheQueueWhileTheDeleteButtonShowsAndGivesItBac
         EXPECT_EQ(stateOf("s1"), DownloadItem::kWaitingHeldForEdit);
         EXPECT_EQ(stateOf("s2"), DownloadItem::kPausedByUser);
         EXPECT_EQ(editImage(tab->eidtButton()), complete);
-        if (byEditButton) tab->editTableStyle();
-        else tab->didEndEditingRowAtIndexPath(*tab->tableView(), {0, 1});
+        if (byEditButton)
+            tab->editTableStyle();
+        else
+            tab->didEndEditingRowAtIndexPath(*tab->tableView(), {0, 1});
         EXPECT_FALSE(tab->usedToDesideWeatherIsLeftSlideDelete()) << byEditButton;
         EXPECT_FALSE(tab->isEdit()) << "the edit button only ends the swipe";
         EXPECT_NE(stateOf("s1"), DownloadItem::kWaitingHeldForEdit) << byEditButton;
@@ -286,7 +288,8 @@ TEST_F(OfflineTabTest, ARowThatFinishesLeavesTheCachingPageForTheDownloadedOne) 
             for (const auto& row : rows()) queue()->updateDownloadItemWithNSManagedObject(row, older, "date");
             Row finishing = storedRow("finishing", DownloadItem::kDownloading);
             auto tab = openTab();
-            tab->changeState(page == Page::kCachingPage ? tab->downloadingButton().get() : tab->downloadedButton().get());
+            tab->changeState(page == Page::kCachingPage ? tab->downloadingButton().get()
+                                                        : tab->downloadedButton().get());
 
             queue()->updateDownloadItemWithNSManagedObject(finishing, DownloadItem::kFinished, "state");
             const std::size_t finished = c.downloaded.size() + 1;
@@ -294,7 +297,8 @@ TEST_F(OfflineTabTest, ARowThatFinishesLeavesTheCachingPageForTheDownloadedOne) 
                       platform::format("缓存中(%d)", int(c.waiting.size())));
             EXPECT_EQ(tab->downloadedButton()->titleForState(platform::ControlStateNormal),
                       platform::format("已完成(%d)", int(finished)));
-            EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), page == Page::kCachingPage ? c.waiting.size() : finished);
+            EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0),
+                      page == Page::kCachingPage ? c.waiting.size() : finished);
             tab->viewWillDisappear(false);
         }
     }
@@ -316,10 +320,12 @@ TEST_F(OfflineTabTest, SlowDownloadsInARowThroughAPauseAndASwipeAllReachTheDownl
         return std::string();
     };
     auto partway = [&](double fraction) {
-        return loop.runUntil([&] {
-            Row row = rowOf(downloading());
-            return row && row->real("progress") >= fraction;
-        }, 30);
+        return loop.runUntil(
+            [&] {
+                Row row = rowOf(downloading());
+                return row && row->real("progress") >= fraction;
+            },
+            30);
     };
     auto downloadedTitle = [&] { return tab->downloadedButton()->titleForState(platform::ControlStateNormal); };
     auto showsFinished = [&](int count) {

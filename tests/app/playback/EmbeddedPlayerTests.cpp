@@ -25,7 +25,8 @@ using server::Fault;
 
 bool panelsShown(const PlayerContainer& p) { return !p.topPanel()->isHidden() && p.topPanel()->frame().y() == 0; }
 bool panelsHidden(const PlayerContainer& p) {
-    return p.topPanel()->isHidden() && p.topPanel()->frame().y() < 0 && p.bottomPanel()->frame().y() == PlayerContainer::kHeight;
+    return p.topPanel()->isHidden() && p.topPanel()->frame().y() < 0 &&
+           p.bottomPanel()->frame().y() == PlayerContainer::kHeight;
 }
 
 TEST_F(VideoPageTest, PanelsHideFiveSecondsAfterTheyWereLastShownOrUsed) {
@@ -242,7 +243,9 @@ TEST_F(VideoPageTest, ALoadFailureShowsTheOverlayUnderTheTopPanelAndReloadPlays)
     EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailPlayInfo);
     EXPECT_EQ(overlay->frame().origin, (Point{0, 0}));
     const auto& views = player->subviews();
-    auto at = [&](const platform::View* v) { return std::find_if(views.begin(), views.end(), [v](auto& x) { return x.get() == v; }); };
+    auto at = [&](const platform::View* v) {
+        return std::find_if(views.begin(), views.end(), [v](auto& x) { return x.get() == v; });
+    };
     EXPECT_EQ(at(overlay.get()) + 1, at(player->topPanel().get()));  // the back button stays usable
     EXPECT_TRUE(player->bottomPanel()->isHidden());
     EXPECT_TRUE(player->loadingView()->superview() == nullptr);

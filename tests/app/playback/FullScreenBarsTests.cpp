@@ -38,7 +38,9 @@ protected:
         pump([&] { return toasts_.size() > before; }, 10);
         return toasts_.size() > before ? toasts_.back() : "";
     }
-    std::shared_ptr<platform::Image> favouritePicture() { return bar_->favButton()->imageForState(platform::ControlStateNormal); }
+    std::shared_ptr<platform::Image> favouritePicture() {
+        return bar_->favButton()->imageForState(platform::ControlStateNormal);
+    }
 
     std::string flvid_, account_;
     std::shared_ptr<VQFullScreenBottomView> bar_;
@@ -48,7 +50,8 @@ protected:
 TEST_F(FullScreenBarsTest, AVideoIsPraisedOnceAndASecondPraiseOnlySaysSo) {
     bar_->praiseAction(nullptr);
     EXPECT_TRUE(board()->isPrase());
-    EXPECT_EQ(bar_->praiseButton()->imageForState(platform::ControlStateNormal), platform::imageNamed("bottom_ic_zan_collected"));
+    EXPECT_EQ(bar_->praiseButton()->imageForState(platform::ControlStateNormal),
+              platform::imageNamed("bottom_ic_zan_collected"));
     EXPECT_TRUE(toasts_.empty());
     bar_->praiseAction(nullptr);
     EXPECT_EQ(toasts_, (std::vector<std::string>{"已经顶过此视频咯"}));

@@ -21,8 +21,9 @@ using platform::Dictionary;
 using platform::Value;
 
 TEST(FullScreenDetailView, CollectsTextAndNumberFieldsInTableOrderAndShowsThemAsTheGridDoes) {
-    const Value data = Dictionary{{"introduce", "简介文字"}, {"area", "北京"}, {"times", 123456}, {"actors", ""},
-                                  {"director", Value::null()}, {"num", 12}, {"totaltime", "125000"}, {"user_id", Dictionary{}}};
+    const Value data =
+        Dictionary{{"introduce", "简介文字"},   {"area", "北京"}, {"times", 123456},       {"actors", ""},
+                   {"director", Value::null()}, {"num", 12},      {"totaltime", "125000"}, {"user_id", Dictionary{}}};
     const std::vector<std::pair<std::string, std::string>> expected{
         {"times", "123456"}, {"totaltime", "125000"}, {"area", "北京"}, {"num", "12"}, {"introduce", "简介文字"}};
     EXPECT_EQ(VQFullScreenDetailView::checkData(data), expected);
@@ -33,8 +34,8 @@ TEST(FullScreenDetailView, CollectsTextAndNumberFieldsInTableOrderAndShowsThemAs
         const char* value;
         const char* shown;
     } cases[] = {
-        {"times", "999", "999"},       {"times", "1000", "1,000"}, {"times", "100000", "100,000"},
-        {"times", "100001", "10.1W"},  {"times", "123456", "12.4W"}, {"area", "1234", "1234"},
+        {"times", "999", "999"},      {"times", "1000", "1,000"},   {"times", "100000", "100,000"},
+        {"times", "100001", "10.1W"}, {"times", "123456", "12.4W"}, {"area", "1234", "1234"},
     };
     for (const auto& c : cases) EXPECT_EQ(VQFullScreenDetailView::shownValue(c.field, c.value), c.shown) << c.value;
     EXPECT_EQ(VQFullScreenDetailView::shownValue("totaltime", "125000"), Tools::formatTime(125));
@@ -48,7 +49,8 @@ TEST(FullScreenDetailView, ALongIntroductionIsCutAtNinetyCharactersUntilOpened) 
     EXPECT_EQ(cut.find(text), std::string::npos);
     EXPECT_NE(cut.find(text.substr(0, 90 * 3) + "..."), std::string::npos);
     EXPECT_EQ(VQFullScreenDetailView::introduceMarkup(text, true).find("[展开全部]"), std::string::npos);
-    EXPECT_EQ(VQFullScreenDetailView::introduceMarkup(text.substr(0, 90 * 3), false).find("[展开全部]"), std::string::npos);
+    EXPECT_EQ(VQFullScreenDetailView::introduceMarkup(text.substr(0, 90 * 3), false).find("[展开全部]"),
+              std::string::npos);
 }
 
 TEST(FullScreenDetailView, TheTopBarIsAPlainViewOfItsFrame) {

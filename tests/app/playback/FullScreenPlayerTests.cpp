@@ -16,7 +16,8 @@ namespace {
 
 using platform::DeviceOrientation;
 
-constexpr const char* kLongTitle = "一部标题很长很长的视频，长到一行放不下，连播提示的宽度只能到三百二十点为止，再长也是这样";
+constexpr const char* kLongTitle =
+    "一部标题很长很长的视频，长到一行放不下，连播提示的宽度只能到三百二十点为止，再长也是这样";
 
 TEST_F(FullScreenTest, ThePlayerContinuesThePagesVideoAtTheSamePositionAndTurnsLandscape) {
     playOnThePage();
@@ -167,7 +168,8 @@ TEST_F(FullScreenTest, AnItemThatFailsShowsTheLoadErrorPaneWhoseRetryReloadsAtTh
 TEST_F(FullScreenTest, TheNextUpLabelShowsInTheLastThreeSecondsWhenTheListHasANextVideo) {
     playOnThePage();
     auto list = PlayListManager::sharedInstance();
-    list->setPlayList({Video::videoWithDictionary({{"flvid", "990002"}, {"title", kLongTitle}})});  // after the start video
+    list->setPlayList(
+        {Video::videoWithDictionary({{"flvid", "990002"}, {"title", kLongTitle}})});  // after the start video
     list->setTotalcount(1);
     openPlayer();
     auto label = player_->fullScreenNextPlayingView();

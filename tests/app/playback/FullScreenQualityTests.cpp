@@ -31,8 +31,8 @@ TEST_F(FullScreenQualityTest, TheEntriesShowWhatTheEngineHasAndWhatPlays) {
         ASSERT_TRUE(picker->superview());
         EXPECT_EQ(picker->selectArray(), c.states);
         EXPECT_TRUE(board()->isQualityViewShow());
-        const char* current = c.states[1] == Entry::kCurrent ? "bottom_definition_hd_present_pressed"
-                                                             : "bottom_definition_hd_disadle";
+        const char* current =
+            c.states[1] == Entry::kCurrent ? "bottom_definition_hd_present_pressed" : "bottom_definition_hd_disadle";
         EXPECT_EQ(picker->vgaButton()->imageForState(platform::ControlStateNormal), platform::imageNamed(current));
         player_->backToLastVC(nullptr);
         engine_->stop();

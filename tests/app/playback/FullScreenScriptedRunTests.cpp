@@ -55,14 +55,15 @@ TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
     const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
     server_->site().videoApi().setRelated(kVideoId, server_->site().catalogue().channelVideos(cid, "n"));
     // Nor has it a detail page of its own: the details panel shows this one.
-    server_->site().videoApi().setDetail(kVideoId, {{"flvid", kVideoId},
-                                                    {"title", "全屏测试视频"},
-                                                    {"times", "128456"},
-                                                    {"nickname", "Tavo出品"},
-                                                    {"tname", "原创"},
-                                                    {"area", "内地"},
-                                                    {"lname", "普通话"},
-                                                    {"introduce", "一段八秒的测试画面：彩条、走动的时间码和一声正弦音，用来试全屏播放的每一个手势。"}});
+    server_->site().videoApi().setDetail(
+        kVideoId, {{"flvid", kVideoId},
+                   {"title", "全屏测试视频"},
+                   {"times", "128456"},
+                   {"nickname", "Tavo出品"},
+                   {"tname", "原创"},
+                   {"area", "内地"},
+                   {"lname", "普通话"},
+                   {"introduce", "一段八秒的测试画面：彩条、走动的时间码和一声正弦音，用来试全屏播放的每一个手势。"}});
     playOnThePage();
     platform::Driver driver(renderer_);
     installPage(driver);

@@ -72,7 +72,8 @@ protected:
     void drag(platform::Point from, platform::Point to, int steps = 8) {
         touch(platform::TouchPhase::Began, from);
         for (int i = 1; i <= steps; ++i)
-            touch(platform::TouchPhase::Moved, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+            touch(platform::TouchPhase::Moved,
+                  {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
         touch(platform::TouchPhase::Ended, to);
     }
     // The app's own time only: the gesture layer's one-second ticks fire, media does not move.

@@ -30,7 +30,8 @@ protected:
     std::shared_ptr<S> place(std::shared_ptr<S> slider) {
         slider->setMaximumValue(100);
         slider->setValue(50);
-        slider->addTarget(nullptr, [this](platform::Control&) { ++valueChanges; }, ControlEventValueChanged);
+        slider->addTarget(
+            nullptr, [this](platform::Control&) { ++valueChanges; }, ControlEventValueChanged);
         window->addSubview(slider);
         slider->layoutIfNeeded();
         return slider;
@@ -63,7 +64,8 @@ TEST_F(ProgressSliderTests, TheFingersVerticalDistanceSetsTheScrubSpeed) {
         double below;  // points under the thumb's centre
         float speed;
     };
-    const Case cases[] = {{0, 1.0f}, {69, 1.0f}, {70, 0.5f}, {139, 0.5f}, {140, 0.25f}, {209, 0.25f}, {210, 0.1f}, {400, 0.1f}};
+    const Case cases[] = {{0, 1.0f},    {69, 1.0f},   {70, 0.5f},  {139, 0.5f},
+                          {140, 0.25f}, {209, 0.25f}, {210, 0.1f}, {400, 0.1f}};
     for (const auto& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.below));
         auto s = slider();
@@ -115,8 +117,9 @@ TEST_F(ProgressSliderTests, MovingBackTowardsTheSliderPullsTheThumbUnderTheFinge
 TEST_F(ProgressSliderTests, ValueChangedComesOncePerDragAndTheNextDragStartsAtFullSpeed) {
     auto s = slider();
     int drags = 0;
-    s->addTarget(nullptr, [&](platform::Control&) { ++drags; },
-                 ControlEventTouchDragInside | platform::ControlEventTouchDragOutside);
+    s->addTarget(
+        nullptr, [&](platform::Control&) { ++drags; },
+        ControlEventTouchDragInside | platform::ControlEventTouchDragOutside);
     down(thumbCentre(*s));
     moveBy(0, 150);
     for (int i = 0; i < 5; ++i) moveBy(4, 0);
@@ -152,10 +155,16 @@ TEST_F(ProgressSliderTests, ChangePositionsDecideTheZones) {
     };
     const auto defaults = ScrubbingSlider::defaultScrubbingSpeedChangePositions();
     const Case cases[] = {
-        {defaults, 0, 1},   {defaults, 69.9f, 1}, {defaults, 70, 2}, {defaults, 209, 3},
-        {defaults, 210, ScrubbingSlider::kNotFound}, {{}, 0, ScrubbingSlider::kNotFound}, {{5, 3}, 4, 0},
+        {defaults, 0, 1},
+        {defaults, 69.9f, 1},
+        {defaults, 70, 2},
+        {defaults, 209, 3},
+        {defaults, 210, ScrubbingSlider::kNotFound},
+        {{}, 0, ScrubbingSlider::kNotFound},
+        {{5, 3}, 4, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScrubbingSlider::indexOfLowerScrubbingSpeed(c.numbers, c.offset), c.index) << c.offset;
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrubbingSlider::indexOfLowerScrubbingSpeed(c.numbers, c.offset), c.index) << c.offset;
     EXPECT_EQ(ScrubbingSlider::kNotFound, 2147483647u);
     EXPECT_EQ(ScrubbingSlider::defaultScrubbingSpeeds(), (std::vector<float>{1.0f, 0.5f, 0.25f, 0.1f}));
 }
@@ -167,9 +176,9 @@ TEST_F(ProgressSliderTests, OddZoneListsPickTheNearestSpeedInsteadOfReadingPastT
         float expected;
     };
     const Case cases[] = {
-        {{}, ScrubbingSlider::defaultScrubbingSpeeds(), 0.1f},          // every offset not found: the last speed
-        {{10, 70}, ScrubbingSlider::defaultScrubbingSpeeds(), 1.0f},    // before the first position
-        {{0, 1, 2, 3, 4, 5, 6}, {1.0f, 0.5f}, 0.5f},                    // more zones than speeds
+        {{}, ScrubbingSlider::defaultScrubbingSpeeds(), 0.1f},                // every offset not found: the last speed
+        {{10, 70}, ScrubbingSlider::defaultScrubbingSpeeds(), 1.0f},          // before the first position
+        {{0, 1, 2, 3, 4, 5, 6}, {1.0f, 0.5f}, 0.5f},                          // more zones than speeds
         {ScrubbingSlider::defaultScrubbingSpeedChangePositions(), {}, 1.0f},  // no speeds at all
     };
     for (const auto& c : cases) {

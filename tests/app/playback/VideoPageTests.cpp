@@ -182,7 +182,8 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
     answerFor(kVideoId, answerWith({fileEntry("qvga")}));
     auto broken = Video::videoWithDictionary(platform::Dictionary{{"flvid", "900101"}, {"title", "没有文件的视频"}});
     auto next = Video::videoWithDictionary(platform::Dictionary{{"flvid", kVideoId}, {"title", "接着播放的视频"}});
-    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(broken, 0, PlayListManager::Videos{broken, next}, 2, 6);
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(broken, 0,
+                                                                         PlayListManager::Videos{broken, next}, 2, 6);
     showPlayer();
     engine_->play();
     ASSERT_TRUE(pump([&] { return player_->invalidExcV() != nullptr; }, 10));

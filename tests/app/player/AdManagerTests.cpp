@@ -100,7 +100,8 @@ TEST_F(AdManagerTest, TheAnswersShapeDecides) {
         std::string body;
         std::optional<std::vector<std::string>> aids;
     } cases[] = {
-        {"the first element of type 1", R"([{"type":2,"ad_list":[{"aid":"9"}]},{"type":"1","ad_list":[{"aid":7},{"aid":"8"}]},{"type":1,"ad_list":[{"aid":"x"}]}])",
+        {"the first element of type 1",
+         R"([{"type":2,"ad_list":[{"aid":"9"}]},{"type":"1","ad_list":[{"aid":7},{"aid":"8"}]},{"type":1,"ad_list":[{"aid":"x"}]}])",
          std::vector<std::string>{"7", "8"}},
         {"an empty list", R"([{"type":"1","ad_list":[]}])", std::nullopt},
         {"a list that is no list", R"([{"type":"1","ad_list":{"aid":"7"}}])", std::nullopt},
@@ -191,7 +192,8 @@ TEST_F(AdManagerTest, ModulesReadTextsNumbersAndListsAsTheirFieldsSay) {
         {"aid": 7, "play_url": "http://a/v.mp4", "duration": 15.5, "clickurl": null, "urlagrs": ["x"],
          "viewurl": [{"pos": 3, "url": "http://a/1"}, "junk", {"pos": "5"}], "acs_viewurl": {"pos": 1}},
         "not an ad"
-    ])").value());
+    ])")
+                                                         .value());
     ASSERT_TRUE(modules);
     ASSERT_EQ(modules->size(), 1u);
     const auto& module = *modules->front();

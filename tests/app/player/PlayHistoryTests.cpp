@@ -112,9 +112,13 @@ TEST_F(PlayHistoryTest, ANewerEpisodeReplacesItsSeriesAndTheSameVideoMovesToTheF
 TEST_F(PlayHistoryTest, RecordsKeepBoundedTextsThatTheFileCanHold) {
     std::string huge;
     while (huge.size() < 10'000'000) huge += "很长的标题";
-    manager_->addPlayRecordWith({Video::videoWithDictionary(Dictionary{{"flvid", "1"}, {"title", huge}, {"mimg", huge}})}, {5});
     manager_->addPlayRecordWith(
-        {Video::videoWithDictionary(Dictionary{{"flvid", std::string("2\x01", 2)}, {"title", std::string("a\x01" "b\tc", 5)}})}, {6});
+        {Video::videoWithDictionary(Dictionary{{"flvid", "1"}, {"title", huge}, {"mimg", huge}})}, {5});
+    manager_->addPlayRecordWith({Video::videoWithDictionary(Dictionary{{"flvid", std::string("2\x01", 2)},
+                                                                       {"title", std::string("a\x01"
+                                                                                             "b\tc",
+                                                                                             5)}})},
+                                {6});
     play("3", 7);
 
     const auto records = manager_->getLocalPlayRecords();
@@ -198,7 +202,8 @@ TEST_F(PlayHistoryTest, ARecordPlayedAgainDuringASyncStaysForTheNextOne) {
     signIn();
     manager_->syncPlayRecords();
     // A play whose upload failed lands in the file while the sync is out.
-    manager_->addLocalPlayRecordWith({Value(LocalPlayRecordManager::dictOfVideo(*Video::videoWithDictionary({{"flvid", "31"}}), 9))});
+    manager_->addLocalPlayRecordWith(
+        {Value(LocalPlayRecordManager::dictOfVideo(*Video::videoWithDictionary({{"flvid", "31"}}), 9))});
     ASSERT_TRUE(waitFor([&] { return !posted_.empty(); }));
     EXPECT_EQ(posted_, (std::vector<std::string>{"playRecordSyncSuccessNotification"}));
     ASSERT_EQ(manager_->getLocalPlayRecords().size(), 1u);

@@ -58,7 +58,9 @@ protected:
         StandInServerTest::TearDown();
     }
 
-    static std::shared_ptr<Video> video(const platform::Dictionary& fields) { return Video::videoWithDictionary(fields); }
+    static std::shared_ptr<Video> video(const platform::Dictionary& fields) {
+        return Video::videoWithDictionary(fields);
+    }
     static std::shared_ptr<Video> videoWithId(const std::string& flvid) { return video({{"flvid", flvid}}); }
     static std::vector<std::string> idsOf(const PlayListManager::Videos& videos) {
         std::vector<std::string> ids;
@@ -70,7 +72,9 @@ protected:
         return platform::RunLoop::main().runUntil([&] { return list_->outcomes.size() >= count; }, seconds);
     }
     // Gives a request that should not exist the time to show up.
-    void settle(double seconds = 0.3) { platform::RunLoop::main().runUntil([] { return false; }, seconds); }
+    void settle(double seconds = 0.3) {
+        platform::RunLoop::main().runUntil([] { return false; }, seconds);
+    }
 
     std::shared_ptr<WatchedPlayList> list_;
     std::shared_ptr<PlayListRecorder> recorder_;

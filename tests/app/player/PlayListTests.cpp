@@ -28,7 +28,7 @@ struct FirstPageCase {
     Dictionary start;
     const char* topicId;
     const char* requestType;
-    const char* idKey;    // the list's id among the request's values
+    const char* idKey;  // the list's id among the request's values
     const char* idValue;
     const char* number;
     const char* protocol;
@@ -36,16 +36,69 @@ struct FirstPageCase {
 
 TEST_F(PlayListTest, RefreshAsksEachKindForItsFirstPage) {
     const FirstPageCase cases[] = {
-        {"single", 0, {{"flvid", "100199"}}, nullptr, "get_related_videos", "vid", "100199", "30", "get_related_videos"},
-        {"single (1)", 1, {{"flvid", "100199"}}, nullptr, "get_related_videos", "vid", "100199", "30", "get_related_videos"},
-        {"TV play", 2, {{"flvid", "100203"}, {"opera_id", kUpdatingTVPlay}}, nullptr, "get_video_list", "mid",
-         kUpdatingTVPlay, "108", "get_video_list"},
-        {"variety show", 3, {{"flvid", "100312"}, {"opera_id", kVarietyShow}}, nullptr, "get_video_list", "mid",
-         kVarietyShow, "30", "get_video_list"},
-        {"album", 10, {{"vtype", "4"}, {"sub_type", "20"}, {"sub_content", Dictionary{{"aid", "301"}}}}, nullptr,
-         "get_video_list", "aid", "301", "30", "get_video_list"},
-        {"favourites", 6, {{"flvid", "100199"}}, nullptr, "get_collect_videos", nullptr, nullptr, "30", "getCollectVideos"},
-        {"topic", 7, {{"flvid", "100199"}}, "401", "get_topic_videolist", "topic_id", "401", "30", "get_topic_videolist"},
+        {"single",
+         0,
+         {{"flvid", "100199"}},
+         nullptr,
+         "get_related_videos",
+         "vid",
+         "100199",
+         "30",
+         "get_related_videos"},
+        {"single (1)",
+         1,
+         {{"flvid", "100199"}},
+         nullptr,
+         "get_related_videos",
+         "vid",
+         "100199",
+         "30",
+         "get_related_videos"},
+        {"TV play",
+         2,
+         {{"flvid", "100203"}, {"opera_id", kUpdatingTVPlay}},
+         nullptr,
+         "get_video_list",
+         "mid",
+         kUpdatingTVPlay,
+         "108",
+         "get_video_list"},
+        {"variety show",
+         3,
+         {{"flvid", "100312"}, {"opera_id", kVarietyShow}},
+         nullptr,
+         "get_video_list",
+         "mid",
+         kVarietyShow,
+         "30",
+         "get_video_list"},
+        {"album",
+         10,
+         {{"vtype", "4"}, {"sub_type", "20"}, {"sub_content", Dictionary{{"aid", "301"}}}},
+         nullptr,
+         "get_video_list",
+         "aid",
+         "301",
+         "30",
+         "get_video_list"},
+        {"favourites",
+         6,
+         {{"flvid", "100199"}},
+         nullptr,
+         "get_collect_videos",
+         nullptr,
+         nullptr,
+         "30",
+         "getCollectVideos"},
+        {"topic",
+         7,
+         {{"flvid", "100199"}},
+         "401",
+         "get_topic_videolist",
+         "topic_id",
+         "401",
+         "30",
+         "get_topic_videolist"},
         {"cloud", 9, {{"flvid", "100199"}}, nullptr, "get_play_list", nullptr, nullptr, "30", "get_playlist"},
     };
     for (const auto& c : cases) {
@@ -228,7 +281,8 @@ TEST_F(PlayListTest, AStartVideoMissingFromTheFirstPagePlaysOutsideTheList) {
 TEST_F(PlayListTest, AStartVideoWithoutAnIdIsNoEpisodeWithoutAnId) {
     auto start = video({{"title", "没有编号的视频"}});
     list_->initPlayListManagerWithStartVideo(start, 0, std::nullopt, 0, 3);
-    const platform::Array page{platform::Dictionary{{"title", "也没有编号"}}, platform::Dictionary{{"flvid", "100300"}}};
+    const platform::Array page{platform::Dictionary{{"title", "也没有编号"}},
+                               platform::Dictionary{{"flvid", "100300"}}};
     list_->protocolFinishWithResult({{"data", page}, {"num", 2}}, {{"type", "refresh"}});
     EXPECT_EQ(list_->playingItemIndex(), -1);
     EXPECT_EQ(list_->playingVideo(), start);
@@ -257,8 +311,8 @@ TEST_F(PlayListTest, RecordingsAndUnknownKindsNeverAskNorTell) {
 }
 
 TEST_F(PlayListTest, AnOfflineListAnswersAtOnceWithoutARequest) {
-    list_->initPlayListManagerWithStartVideo(videoWithId("100199"), 1, PlayListManager::Videos{videoWithId("a"), videoWithId("b")},
-                                            2, -1);
+    list_->initPlayListManagerWithStartVideo(videoWithId("100199"), 1,
+                                             PlayListManager::Videos{videoWithId("a"), videoWithId("b")}, 2, -1);
     EXPECT_EQ(list_->playingItemIndex(), 1);
     list_->refresh();
     list_->requestMore();
@@ -271,7 +325,7 @@ TEST_F(PlayListTest, AnOfflineListAnswersAtOnceWithoutARequest) {
 
 TEST_F(PlayListTest, AnEmptyPageWhileTheServerStillCountsItemsIsTheFinalPage) {
     list_->initPlayListManagerWithStartVideo(video({{"flvid", "100312"}, {"opera_id", kVarietyShow}}), 0, std::nullopt,
-                                            0, 3);
+                                             0, 3);
     list_->refresh();
     ASSERT_TRUE(waitForOutcomes(1));
     ASSERT_EQ(list_->totalcount(), 14);
@@ -328,7 +382,7 @@ TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
     Fault slow = Fault::delay(0.3);
     server_->faults().setForType("get_video_list", slow);
     list_->initPlayListManagerWithStartVideo(video({{"flvid", "100312"}, {"opera_id", kVarietyShow}}), 0, std::nullopt,
-                                            0, 3);
+                                             0, 3);
     list_->refresh();
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, 5));
     auto next = videoWithId("100199");
@@ -362,7 +416,7 @@ TEST_F(PlayListTest, AMorePageOfThePreviousVideoNeverLandsInTheNextOnesList) {
 TEST_F(PlayListTest, SettingAStartVideoAndClearing) {
     auto first = videoWithId("a");
     list_->initPlayListManagerWithStartVideo(first, 3, std::nullopt, 0, 6);
-    EXPECT_EQ(list_->playingItemIndex(), 3);  // favourites keep the caller's index
+    EXPECT_EQ(list_->playingItemIndex(), 3);    // favourites keep the caller's index
     EXPECT_EQ(list_->playingVideo(), nullptr);  // outside the (empty) list
 
     list_->setStartVideo(first);

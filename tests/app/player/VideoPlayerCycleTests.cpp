@@ -64,12 +64,15 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
 // A scripted run waits for a play that has shown no picture yet as for a transfer: the
 // engine is opening from `play` until its first picture, not after it, nor once stopped.
 TEST_F(VideoPlayerTest, IsOpeningFromPlayUntilItsFirstPicture) {
-    answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=tok-opening"}})}));
+    answerFor(
+        kVideoId,
+        answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=tok-opening"}})}));
     openVideo({{"flvid", kVideoId}});
     EXPECT_FALSE(VideoPlayer::isOpening());
     engine_->play();
     EXPECT_TRUE(VideoPlayer::isOpening());
-    ASSERT_TRUE(pump([&] { return engine_->avPlayer() && engine_->avPlayer()->videoOutput()->presentedCount() > 0; }, 10));
+    ASSERT_TRUE(
+        pump([&] { return engine_->avPlayer() && engine_->avPlayer()->videoOutput()->presentedCount() > 0; }, 10));
     EXPECT_FALSE(VideoPlayer::isOpening());
     engine_->stop();
     EXPECT_FALSE(VideoPlayer::isOpening());
@@ -77,7 +80,8 @@ TEST_F(VideoPlayerTest, IsOpeningFromPlayUntilItsFirstPicture) {
 
 TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     const std::string token = "tok-vv-picture";
-    answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));
+    answerFor(kVideoId,
+              answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));
     openVideo({{"flvid", kVideoId}});
     auto reportOnItsWay = [&] {
         const auto& queue = VVTools::sharedInstance()->protocolTools()->requestQueue();
@@ -96,7 +100,8 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     std::optional<bool> sentWhenReady;
     auto watch = engine_->avPlayer()->currentItem()->observeStatus(
         [&](int status) {
-            if (status == platform::PlayerItem::StatusReadyToPlay) sentWhenReady = reportOnItsWay() || viewCountReports(token) > 0;
+            if (status == platform::PlayerItem::StatusReadyToPlay)
+                sentWhenReady = reportOnItsWay() || viewCountReports(token) > 0;
         },
         false);
     ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
@@ -121,7 +126,8 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         const std::string path = std::string("/media/m2/") + c.file;
         // The file's answer is held back: the report must not be sent alongside the opening.
         server_->faults().setForPath(path, Fault::delay(stopped ? 3 : 0.5).times(1));
-        answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}" + path + "?vid=1&t=" + c.token}})}));
+        answerFor(kVideoId,
+                  answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}" + path + "?vid=1&t=" + c.token}})}));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
@@ -176,8 +182,10 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
         recorder_->calls.clear();
         answerFor(kVideoId, answerWith({fileEntry("qvga")}));
         if (which == "no network") setReachability(0);
-        if (which == "play information request dropped") server_->faults().setForPath("/mobile/", Fault::of(Fault::Kind::DropConnection));
-        if (which == "an HTML page for the play information") server_->faults().setForPath("/mobile/", Fault::htmlPage(500));
+        if (which == "play information request dropped")
+            server_->faults().setForPath("/mobile/", Fault::of(Fault::Kind::DropConnection));
+        if (which == "an HTML page for the play information")
+            server_->faults().setForPath("/mobile/", Fault::htmlPage(500));
         if (which == "the ad decision failed") {
             StorageTools::saveValueWithKey("ad_switch", Value("1"));
             server_->faults().setForPath("/api/", Fault::of(Fault::Kind::DropConnection));
@@ -185,12 +193,14 @@ TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
         if (which == "an answer without info") answerFor(kVideoId, Dictionary{{"error", Dictionary{{"code", 404}}}});
         if (which == "no file of any known quality") answerFor(kVideoId, answerWith({fileEntry("hd1080")}));
         if (which == "a dead file address")
-            answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m0/none.mp4?t=x"}})}));
+            answerFor(kVideoId,
+                      answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m0/none.mp4?t=x"}})}));
         if (which == "a file outside the app's folders")
             answerFor(kVideoId, answerWith({Value(Dictionary{{"type", "vga"}, {"url", "file:///etc/hostname"}})}));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
-        ASSERT_TRUE(pump([&] { return !recorder_->calls.empty() && recorder_->calls.back().starts_with("failed:"); }, 15));
+        ASSERT_TRUE(
+            pump([&] { return !recorder_->calls.empty() && recorder_->calls.back().starts_with("failed:"); }, 15));
         EXPECT_EQ(recorder_->calls.back(), expected);
         if (expected == "failed:0") {
             EXPECT_EQ(recorder_->calls.size(), 1u);  // nothing else is said
@@ -215,7 +225,8 @@ TEST_F(VideoPlayerTest, PlayInformationWithNullFieldsEndsInTheNoFileFailure) {
         server_->faults().setForPath("/mobile/", Fault::setField(field, "null"));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
-        ASSERT_TRUE(pump([&] { return !recorder_->calls.empty() && recorder_->calls.back().starts_with("failed:"); }, 15));
+        ASSERT_TRUE(
+            pump([&] { return !recorder_->calls.empty() && recorder_->calls.back().starts_with("failed:"); }, 15));
         EXPECT_EQ(recorder_->calls.back(), "failed:2");
         EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
         engine_->stop();
@@ -259,8 +270,8 @@ TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream
         std::string totaltime;
         const char* m3u8Switch;  // nullptr: not stored
         const char* threshold;
-        const char* stored;      // "user_select_quality"
-        const char* imposed;     // "video_quality"
+        const char* stored;   // "user_select_quality"
+        const char* imposed;  // "video_quality"
         std::int32_t playerType;
         const char* quality;
     } cases[] = {
@@ -304,12 +315,9 @@ TEST_F(VideoPlayerTest, ThePreferredQualityFallsBackToLowerThenNearerHigherOnes)
         std::vector<const char*> present;
         const char* expected;  // nullptr: nothing playable
     } cases[] = {
-        {nullptr, {"vga", "qvga"}, "vga"},
-        {"qvga", {"wvga", "vga", "qqvga"}, "qqvga"},
-        {"qqvga", {"wvga", "vga"}, "vga"},
-        {"vga", {"wvga"}, nullptr},
-        {"m_qvga", {"qvga", "vga"}, "qvga"},
-        {"nonsense", {"wvga", "qqvga"}, "wvga"},  // no "_": no preference
+        {nullptr, {"vga", "qvga"}, "vga"},   {"qvga", {"wvga", "vga", "qqvga"}, "qqvga"},
+        {"qqvga", {"wvga", "vga"}, "vga"},   {"vga", {"wvga"}, nullptr},
+        {"m_qvga", {"qvga", "vga"}, "qvga"}, {"nonsense", {"wvga", "qqvga"}, "wvga"},  // no "_": no preference
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -334,7 +342,8 @@ TEST_F(VideoPlayerTest, ThePreferredQualityFallsBackToLowerThenNearerHigherOnes)
 }
 
 TEST_F(VideoPlayerTest, TheDurationComesFromTheFirstEntryThatHasOne) {
-    const Array files{Value(fileEntry("vga", "")), Value(fileEntry("qvga", "7000")), Value(fileEntry("vga", "6000", "m1"))};
+    const Array files{Value(fileEntry("vga", "")), Value(fileEntry("qvga", "7000")),
+                      Value(fileEntry("vga", "6000", "m1"))};
     EXPECT_EQ(VideoPlayer::getDuration(Value(files)), "7000");
     EXPECT_EQ(VideoPlayer::getDuration(Value(Array{Value(fileEntry("vga", ""))})), std::nullopt);
 
@@ -413,7 +422,8 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
     ASSERT_TRUE(waitForCall("adEnd", 30));
     EXPECT_FALSE(engine_->checkIsHaveAd());
     EXPECT_FALSE(engine_->getCurrentAdModule());
-    ASSERT_TRUE(pump([&] { return engine_->state() == VideoPlayer::kPlaying && engine_->currentPlaybackTime() > 0.5; }));
+    ASSERT_TRUE(
+        pump([&] { return engine_->state() == VideoPlayer::kPlaying && engine_->currentPlaybackTime() > 0.5; }));
     EXPECT_EQ(engine_->avPlayer()->currentItem(), engine_->playerItems().back());
     EXPECT_TRUE(misplaced.empty()) << misplaced.front();
     // 16 s during the first ad, 8 s during the second.
@@ -426,8 +436,9 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
         if (record.path.starts_with("/ad/")) reports.push_back(record.path);
     // Each once; those of the same second travel side by side, so they arrive in any order.
     std::sort(reports.begin(), reports.end());
-    const std::vector<std::string> expected{"/ad/acs_view/7001/1", "/ad/acs_view/7001/5", "/ad/acs_view/7002/1", "/ad/acs_view/7002/5",
-                                            "/ad/view/7001/1",     "/ad/view/7001/3",     "/ad/view/7002/1",     "/ad/view/7002/3"};
+    const std::vector<std::string> expected{"/ad/acs_view/7001/1", "/ad/acs_view/7001/5", "/ad/acs_view/7002/1",
+                                            "/ad/acs_view/7002/5", "/ad/view/7001/1",     "/ad/view/7001/3",
+                                            "/ad/view/7002/1",     "/ad/view/7002/3"};
     EXPECT_EQ(reports, expected);
     // The site's reports carry the device's ad id and the module's arguments.
     auto site = server_->requestLog().entriesForPath("/ad/acs_view/7001/1");
@@ -648,7 +659,8 @@ TEST_F(VideoPlayerTest, ClosingAVideoPlayedFromTheDownloadDatabaseRecordsNoHisto
     const auto local = std::filesystem::path(video->playURL()->substr(std::string("file://").size()));
     std::filesystem::create_directories(local.parent_path());
     std::filesystem::copy_file(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4", local);
-    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, 0, PlayListManager::Videos{video}, 1, -1);
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, 0, PlayListManager::Videos{video}, 1,
+                                                                         -1);
     engine_->play();
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying, 10)) << ::testing::PrintToString(recorder_->calls);
     engine_->end();

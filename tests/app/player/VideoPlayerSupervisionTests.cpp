@@ -78,9 +78,9 @@ TEST_F(SupervisionTest, TheStallTestAsksForARunningPlayerShortOfBuffer) {
     engine_->avPlayer()->setRate(0);  // as a run-dry buffer reads, with the state still playing
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
     EXPECT_FALSE(engine_->isAVPlayerCanPlay(3, 3.5));
-    EXPECT_TRUE(engine_->isAVPlayerCanPlay(0, 0));               // position 0
-    EXPECT_TRUE(engine_->isAVPlayerCanPlay(3, 4.5));             // a second buffered ahead
-    EXPECT_TRUE(engine_->isAVPlayerCanPlay(3, std::nan("")));    // no buffer figure
+    EXPECT_TRUE(engine_->isAVPlayerCanPlay(0, 0));             // position 0
+    EXPECT_TRUE(engine_->isAVPlayerCanPlay(3, 4.5));           // a second buffered ahead
+    EXPECT_TRUE(engine_->isAVPlayerCanPlay(3, std::nan("")));  // no buffer figure
     EXPECT_TRUE(engine_->isAVPlayerCanPlay(engine_->playDuration(), engine_->playDuration()));  // the very end
 }
 

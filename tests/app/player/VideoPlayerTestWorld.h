@@ -84,7 +84,8 @@ protected:
     static platform::Dictionary fileEntry(const std::string& tag, const std::string& totaltime = "8000",
                                           const std::string& set = "m0") {
         const bool segmented = tag.starts_with("m_");
-        std::string url = "{base}/media/" + set + "/" + tag + (segmented ? "/index.m3u8" : ".mp4") + "?vid=1&t=tok-" + tag;
+        std::string url =
+            "{base}/media/" + set + "/" + tag + (segmented ? "/index.m3u8" : ".mp4") + "?vid=1&t=tok-" + tag;
         platform::Dictionary entry{{"type", tag}, {"url", url}};
         if (!totaltime.empty()) entry.set("totaltime", totaltime);
         return entry;

@@ -47,17 +47,25 @@ struct RotationRow {
 TEST_F(CaptureSourceTest, TheOutputRotationFollowsSideMirrorAndOrientation) {
     using P = CaptureDevicePosition;
     const RotationRow rows[] = {
-        {P::Back, false, false, 1, R::RotateRight},       {P::Back, false, false, 2, R::RotateLeft},
-        {P::Back, false, false, 3, R::None},              {P::Back, false, false, 4, R::Rotate180},
-        {P::Back, false, true, 1, R::RotateRightFlipVertical}, {P::Back, false, true, 2, R::Rotate180},
-        {P::Back, false, true, 3, R::FlipVertical},       {P::Back, false, true, 4, R::FlipHorizontal},
+        {P::Back, false, false, 1, R::RotateRight},
+        {P::Back, false, false, 2, R::RotateLeft},
+        {P::Back, false, false, 3, R::None},
+        {P::Back, false, false, 4, R::Rotate180},
+        {P::Back, false, true, 1, R::RotateRightFlipVertical},
+        {P::Back, false, true, 2, R::Rotate180},
+        {P::Back, false, true, 3, R::FlipVertical},
+        {P::Back, false, true, 4, R::FlipHorizontal},
         // The front side's flag is the one that counts for the front camera, and only it.
-        {P::Back, true, false, 1, R::RotateRight},        {P::Front, false, true, 1, R::RotateRight},
-        {P::Front, false, false, 1, R::RotateRight},      {P::Front, false, false, 2, R::RotateLeft},
-        {P::Front, false, false, 3, R::Rotate180},        {P::Front, false, false, 4, R::None},
+        {P::Back, true, false, 1, R::RotateRight},
+        {P::Front, false, true, 1, R::RotateRight},
+        {P::Front, false, false, 1, R::RotateRight},
+        {P::Front, false, false, 2, R::RotateLeft},
+        {P::Front, false, false, 3, R::Rotate180},
+        {P::Front, false, false, 4, R::None},
         {P::Front, true, false, 1, R::RotateRightFlipVertical},
         {P::Front, true, false, 2, R::RotateRightFlipHorizontal},
-        {P::Front, true, false, 3, R::FlipVertical},      {P::Front, true, false, 4, R::FlipHorizontal},
+        {P::Front, true, false, 3, R::FlipVertical},
+        {P::Front, true, false, 4, R::FlipHorizontal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.side == P::Back ? "back" : "front") + " mirror front " +
@@ -255,10 +263,10 @@ TEST_F(CaptureSourceTest, EachFrameIsConvertedWithItsOwnRangeAndMatrix) {
          platform::YuvMatrix::BT601},
         {platform::CapturePixelFormat::FullRangeNV12, platform::CaptureMatrix::ITU_R_709_2, platform::YuvRange::Full,
          platform::YuvMatrix::BT709},
-        {platform::CapturePixelFormat::VideoRangeNV12, platform::CaptureMatrix::ITU_R_601_4,
-         platform::YuvRange::Video, platform::YuvMatrix::BT601},
-        {platform::CapturePixelFormat::VideoRangeNV12, platform::CaptureMatrix::ITU_R_709_2,
-         platform::YuvRange::Video, platform::YuvMatrix::BT709},
+        {platform::CapturePixelFormat::VideoRangeNV12, platform::CaptureMatrix::ITU_R_601_4, platform::YuvRange::Video,
+         platform::YuvMatrix::BT601},
+        {platform::CapturePixelFormat::VideoRangeNV12, platform::CaptureMatrix::ITU_R_709_2, platform::YuvRange::Video,
+         platform::YuvMatrix::BT709},
     };
     double time = 1;
     for (const auto& row : rows) {
@@ -313,8 +321,8 @@ TEST_F(CaptureSourceTest, NoCameraAtTheAskedSideMeansNoSource) {
     EXPECT_FALSE(VexoVideoCamera::isFrontFacingCameraPresent());
     platform::Config::shared().set("capture.camera", "synthetic");
     EXPECT_TRUE(VexoVideoCamera::isFrontFacingCameraPresent());
-    EXPECT_TRUE(VexoVideoCamera::initWithSessionPreset(platform::kCaptureSessionPreset640x480,
-                                                       CaptureDevicePosition::Front));
+    EXPECT_TRUE(
+        VexoVideoCamera::initWithSessionPreset(platform::kCaptureSessionPreset640x480, CaptureDevicePosition::Front));
 }
 
 TEST_F(CaptureSourceTest, TorchAndPointOfInterestChangeOnlyWhatTheDeviceAllows) {

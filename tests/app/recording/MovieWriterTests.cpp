@@ -32,7 +32,11 @@ using platform::testing::probeMovie;
 class Feed {
 public:
     Feed(RecordingTest& world, VexoVideoCamera& camera, VQMovieWriter& writer, double start, int sampleRate)
-        : world_(world), camera_(camera), writer_(writer), videoTime_(start), audioTime_(start),
+        : world_(world),
+          camera_(camera),
+          writer_(writer),
+          videoTime_(start),
+          audioTime_(start),
           sampleRate_(sampleRate) {}
 
     void run(double to) {
@@ -427,8 +431,8 @@ TEST_F(MovieWriterTest, ThePullFeedAsksEachInputUntilItHasNoMoreAndNotWhilePause
             return false;
         }
         int j = buffers++;
-        writer_->processAudioBuffer(toneBuffer(std::int64_t(j) * kBufferFrames,
-                                               100.0 + j * double(kBufferFrames) / kSampleRate));
+        writer_->processAudioBuffer(
+            toneBuffer(std::int64_t(j) * kBufferFrames, 100.0 + j * double(kBufferFrames) / kSampleRate));
         return true;
     });
     writer_->startRecording();

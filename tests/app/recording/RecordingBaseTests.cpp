@@ -113,7 +113,7 @@ struct HoldRow {
 TEST_F(RecordingBaseTest, TheHoldDecidesCameraPreviewAndMovieSize) {
     using R = platform::ImageRotation;
     const HoldRow rows[] = {
-        {0, false, {480, 480}, 1, R::None},     {1, false, {480, 640}, 1, R::None},
+        {0, false, {480, 480}, 1, R::None},       {1, false, {480, 640}, 1, R::None},
         {3, false, {640, 480}, 4, R::RotateLeft}, {4, false, {640, 480}, 3, R::RotateRight},
         {3, true, {480, 480}, 4, R::RotateLeft},  {1, true, {480, 480}, 1, R::None},
     };

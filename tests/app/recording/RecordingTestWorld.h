@@ -41,9 +41,9 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::Clock::installSystem();
         platform::RunLoop::main().reset();
-        home_ = std::filesystem::temp_directory_path() /
-                ("tavo-recording-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        home_ =
+            std::filesystem::temp_directory_path() / ("tavo-recording-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home_);
         platform::paths::setHome(home_);
         auto& config = platform::Config::shared();

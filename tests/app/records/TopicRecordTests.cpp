@@ -16,8 +16,8 @@ Value json(const char* text) { return platform::json::parse(text).value_or(Value
 
 struct CheckedCase {
     const char* name;
-    const char* topic;       // JSON
-    const char* topicId;     // nullptr: no record
+    const char* topic;    // JSON
+    const char* topicId;  // nullptr: no record
     const char* topicType;
 };
 
@@ -112,7 +112,8 @@ TEST(TopicPoint, PointsTakeTheirKeysAndDropValuesOfTheWrongKind) {
 }
 
 TEST(TopicUser, ParticipantsTakeTheirKeys) {
-    auto users = VQTopicUser::usersWithArray(json(R"([{"nickname": "小明", "photo": "http://h/p.png", "user_id": 9}])"));
+    auto users =
+        VQTopicUser::usersWithArray(json(R"([{"nickname": "小明", "photo": "http://h/p.png", "user_id": 9}])"));
     ASSERT_TRUE(users);
     ASSERT_EQ(users->size(), 1u);
     EXPECT_EQ((*users)[0]->nickname(), "小明");

@@ -51,8 +51,7 @@ TEST_F(AccountFlowTest, SignInStoresTheUser) {
     EXPECT_EQ(screen_->logins[0]["code"], Value(1));
     EXPECT_TRUE(AccountTools::isLogin());
     EXPECT_EQ(StorageTools::valueForKey(keys::kUserHex), screen_->logins[0]["user_hex"]);
-    EXPECT_EQ(StorageTools::valueForKey(keys::kLoginTime),
-              Value(static_cast<std::int64_t>(clock_->wallTime())));
+    EXPECT_EQ(StorageTools::valueForKey(keys::kLoginTime), Value(static_cast<std::int64_t>(clock_->wallTime())));
 }
 
 TEST_F(AccountFlowTest, WrongPasswordStoresNoUserButTheTime) {
@@ -151,7 +150,8 @@ TEST_F(AccountFlowTest, EachPassportAddressIsASettingOfItsOwn) {
     account->checkRegisterNameAvailable(server::StandInServer::demoAccount());
     account->fetchIcode();
     account->registerAccount("newcomer", "新人", "pass1234", "abcd");
-    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(), std::nullopt);
+    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(),
+                              std::nullopt);
     ASSERT_TRUE(wait([&] {
         return screen_->nameChecks.size() == 1 && screen_->pictures.size() == 1 && screen_->registrations.size() == 1 &&
                logins() == 1;
@@ -164,7 +164,8 @@ TEST_F(AccountFlowTest, EachPassportAddressIsASettingOfItsOwn) {
     EXPECT_EQ(registrations[0].query.get("callback"), Value("http://pages.example/back"));
 
     config.set("hosts.passport", "{server}");
-    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(), std::nullopt);
+    account->protocolForLogin(server::StandInServer::demoAccount(), server::StandInServer::demoPassword(),
+                              std::nullopt);
     ASSERT_TRUE(wait([&] { return logins() == 2; }));
     auto signIns = server_->requestLog().entriesForPath("/t-signin2");
     ASSERT_EQ(signIns.size(), 1u);

@@ -65,7 +65,10 @@ TEST(Addtional, Trimming) {
     EXPECT_EQ(Addtional::trimString(" a\r\nb "), "ab");
     EXPECT_EQ(Addtional::stringTrimAsNewsfeed(" a\r\n\nb    c "), "a b c");
     EXPECT_EQ(Addtional::stringByTrimmingWhitespace("  a   b\nc"), "a bc");
-    EXPECT_EQ(Addtional::stringByFilterForStatusFromRest("\xC2\xAD" "a&shy;b" "\xC2\xAD"), "ab");
+    EXPECT_EQ(Addtional::stringByFilterForStatusFromRest("\xC2\xAD"
+                                                         "a&shy;b"
+                                                         "\xC2\xAD"),
+              "ab");
 }
 
 TEST(Addtional, SmallConversions) {

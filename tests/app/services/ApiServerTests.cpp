@@ -172,10 +172,16 @@ protected:
         client_->getChannelsVideosWithChannelID(Value("1"), 0, 30, Value(), named("page"), option);
     }
     static Dictionary pageParams() {
-        return Dictionary{{"type", "get_channel_videos"}, {"product_type", "Davuroviz_ovivuv"}, {"cid", "1"},
-                          {"start", "0"}, {"num", "30"}, {"is_pre", "n"}};
+        return Dictionary{{"type", "get_channel_videos"},
+                          {"product_type", "Davuroviz_ovivuv"},
+                          {"cid", "1"},
+                          {"start", "0"},
+                          {"num", "30"},
+                          {"is_pre", "n"}};
     }
-    std::optional<Dictionary> stored() { return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(pageParams()); }
+    std::optional<Dictionary> stored() {
+        return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(pageParams());
+    }
     void storeStale(const Dictionary& answer) {
         CacheTools::sharedCacheTools()->storeWithProtocolParams(pageParams(), answer, 86400);
     }
@@ -243,8 +249,8 @@ TEST_F(CacheOptionTest, Option33AnswersAFailureWithARecentStoredAnswer) {
     ASSERT_EQ(recorder_->failures.size(), 1u);
     EXPECT_EQ(recorder_->failures[0].first["NetworkResultType"], Value(3));
     // The look-up deleted the due file.
-    EXPECT_FALSE(platform::FileSystem::exists(CacheTools::sharedCacheTools()->protocolCachePathWithFileName(
-        CacheTools::getKeyWithParams(pageParams()))));
+    EXPECT_FALSE(platform::FileSystem::exists(
+        CacheTools::sharedCacheTools()->protocolCachePathWithFileName(CacheTools::getKeyWithParams(pageParams()))));
 }
 
 TEST_F(CacheOptionTest, Option36ReadsFirstThenStoresForTenMinutes) {

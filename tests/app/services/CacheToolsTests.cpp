@@ -49,7 +49,8 @@ TEST_F(CacheToolsTest, AnswerStoredWithoutIntervalIsDueAtOnce) {
     cache->storeWithProtocolParams(params_, answer_);
     EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
     EXPECT_FALSE(cache->getResultFromProtocolPramas(params_, 600));
-    EXPECT_FALSE(platform::FileSystem::exists(cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_))));
+    EXPECT_FALSE(
+        platform::FileSystem::exists(cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_))));
 }
 
 TEST_F(CacheToolsTest, AnswerLivesForItsInterval) {

@@ -21,8 +21,10 @@ protected:
 TEST_F(IdentityTest, ClientInfoOfTheFixedDevice) {
     EXPECT_EQ(Tools::getClientInfo(),
               "{\"model\":\"iPhone\",\"os\":\"ios\",\"screen\":\"1136x640\",\"from\":2000505,\"version\":\"2.1.0\","
-              "\"uniqid\":\"" + device()->advertisingIdentifier() + "\",\"product\":\"Tavovideo_phone\","
-              "\"mac\":\"02:00:00:00:00:00\",\"net_type\":\"wifi\",\"os_info\":\"iPhone OS7.0\",\"op\":\"46001\"}");
+              "\"uniqid\":\"" +
+                  device()->advertisingIdentifier() +
+                  "\",\"product\":\"Tavovideo_phone\","
+                  "\"mac\":\"02:00:00:00:00:00\",\"net_type\":\"wifi\",\"os_info\":\"iPhone OS7.0\",\"op\":\"46001\"}");
     const std::string ad = Tools::getAdClientInfo("u9");
     EXPECT_TRUE(ad.ends_with(",\"op\":\"46001\",\"acsuid\":\"u9\"}")) << ad;
 }
@@ -41,7 +43,11 @@ TEST_F(IdentityTest, MembersFollowTheDevice) {
         {"no network", [&] { setReachability(0); }, "net_type", Value("cellular")},
         {"cellular", [&] { setReachability(1); }, "net_type", Value("cellular")},
         {"no carrier", [&] { device()->setCarrier("460", ""); }, "op", Value("op")},
-        {"3.5 inch", [&] { device()->setScreenSize({320, 480}); }, "screen", Value("960x640")},
+        {"3.5 inch",
+         [&] {
+             device()->setScreenSize({320, 480});
+         },
+         "screen", Value("960x640")},
         {"before 7", [&] { device()->setSystemVersion("6.1"); }, "uniqid", Value("02:00:00:00:00:00")},
         {"before 7 without mac",
          [&] {
@@ -91,8 +97,11 @@ TEST_F(IdentityTest, SigningVectors) {
     EXPECT_EQ(RequestSigner::signedText(channels, "salt-11char"), "Davuroviz_ovivuvget_channelssalt-11char");
     EXPECT_EQ(RequestSigner::signature(channels, "salt-11char"), "5cebb9a2748220d6e25e0586348ecde3");
 
-    Dictionary mixed{{"type", "x"}, {"product_type", "Davuroviz_ovivuv"}, {"num", 30},
-                     {"data", platform::Array{"a", 1}}, {"cursor", Value::null()}};
+    Dictionary mixed{{"type", "x"},
+                     {"product_type", "Davuroviz_ovivuv"},
+                     {"num", 30},
+                     {"data", platform::Array{"a", 1}},
+                     {"cursor", Value::null()}};
     EXPECT_EQ(RequestSigner::signature(mixed, "salt-11char"), "25cd966e2d9889d5c27cf287d06fbf36");
 
     // The signature goes into the JSON beside the parameters; the null stays as a key.

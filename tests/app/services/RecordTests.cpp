@@ -39,7 +39,7 @@ TEST_F(RecordTest, VideosFromAnAnswerNormaliseEveryValue) {
     EXPECT_FALSE(second.title());
     EXPECT_EQ(second.duration(), "100000");
     EXPECT_EQ(second.video_status(), 21);
-    EXPECT_FALSE(second.user_id());  // a dictionary is no text
+    EXPECT_FALSE(second.user_id());                // a dictionary is no text
     EXPECT_EQ(second.update_info(), "更新至201");  // too short for the rule
     EXPECT_TRUE(second.sub_content().isArray());
     EXPECT_EQ(Video::getAlbumID(second), "");
@@ -55,7 +55,7 @@ TEST_F(RecordTest, VideosFromAnAnswerNormaliseEveryValue) {
 
 TEST_F(RecordTest, DurationRule) {
     const Value cases[][2] = {
-        {Value(), "100000"},      {Value::null(), "100000"}, {Value(0), "100000"}, {Value("0"), "100000"},
+        {Value(), "100000"},      {Value::null(), "100000"}, {Value(0), "100000"},  {Value("0"), "100000"},
         {Value("0.0"), "100000"}, {Value("abc"), "100000"},  {Value("125"), "125"}, {Value(125), "125"},
     };
     for (const auto& [given, expected] : cases) {
@@ -68,10 +68,17 @@ TEST_F(RecordTest, DurationRule) {
 // The review state is read as the text the value stands for, whatever kind it arrives as.
 TEST_F(RecordTest, ReviewStateOfEveryKind) {
     const std::pair<Value, std::int32_t> cases[] = {
-        {Value("42"), 42},          {Value(" -7x"), -7},           {Value(42), 42},
-        {Value(true), 1},           {Value(2.9), 2},               {Value(1e20), 1},  // "1e+20"
-        {Value("99999999999"), 2147483647}, {Value(18446744073709551615ull), 2147483647},
-        {Value::null(), 0},         {Value(Dictionary{{"a", 1}}), 0}, {Value(), 0},
+        {Value("42"), 42},
+        {Value(" -7x"), -7},
+        {Value(42), 42},
+        {Value(true), 1},
+        {Value(2.9), 2},
+        {Value(1e20), 1},  // "1e+20"
+        {Value("99999999999"), 2147483647},
+        {Value(18446744073709551615ull), 2147483647},
+        {Value::null(), 0},
+        {Value(Dictionary{{"a", 1}}), 0},
+        {Value(), 0},
     };
     for (const auto& [given, expected] : cases) {
         Dictionary item;

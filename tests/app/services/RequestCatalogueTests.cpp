@@ -61,8 +61,7 @@ TEST_F(RequestCatalogueTest, RowRules) {
          Endpoint::Public},
         {"feed without a user leaves the hex out", kNobody,
          [](const RequestCatalogue& c) { return c.getSubscribeFeedWithStart(Value("0"), Value("30")); },
-         R"({"type":"get_subscribe_feed","product_type":"Davuroviz_ovivuv","start":"0","num":"30"})",
-         Endpoint::Public},
+         R"({"type":"get_subscribe_feed","product_type":"Davuroviz_ovivuv","start":"0","num":"30"})", Endpoint::Public},
         {"feed with a user", kSignedIn,
          [](const RequestCatalogue& c) { return c.getSubscribeFeedWithStart(Value("0"), Value("30")); },
          R"({"type":"get_subscribe_feed","product_type":"Davuroviz_ovivuv","start":"0","num":"30","user_hex":"hex42"})",
@@ -89,7 +88,9 @@ TEST_F(RequestCatalogueTest, RowRules) {
          R"({"type":"get_topic_points","product_type":"Davuroviz_ovivuv","topic_id":"t","num":20,"user_hex":"hex42"})",
          Endpoint::Public},
         {"review states as JSON text", kNobody,
-         [](const RequestCatalogue& c) { return c.getVideoStatusWithTopicID(Value("t"), Value(Array{"a", "b"})); },
+         [](const RequestCatalogue& c) {
+             return c.getVideoStatusWithTopicID(Value("t"), Value(Array{"a", "b"}));
+         },
          R"({"type":"get_topic_videos_status","product_type":"Davuroviz_ovivuv","topic_id":"t","ids":"[\"a\",\"b\"]"})",
          Endpoint::Public},
         {"collections as an array", kSignedIn,
@@ -127,7 +128,8 @@ TEST_F(RequestCatalogueTest, CacheFlagsAndExpiries) {
     EXPECT_FALSE(catalogue.getStartPic().cacheFlag);
     EXPECT_TRUE(catalogue.getChannels().url.ends_with("/api/api.mainTavo.php?client_info=%@&json=%@"));
     EXPECT_TRUE(catalogue.getSwitchs().url.ends_with("/api/api.client_public.php?client_info=%@&json=%@"));
-    EXPECT_TRUE(catalogue.addFeedbackWithContent(Value("x"), Value("y"), 0).url.ends_with("/api/api.app.php?client_info=%@&json=%@"));
+    EXPECT_TRUE(catalogue.addFeedbackWithContent(Value("x"), Value("y"), 0)
+                    .url.ends_with("/api/api.app.php?client_info=%@&json=%@"));
 }
 
 TEST_F(RequestCatalogueTest, RelatedPageEscapesItsValues) {
@@ -167,9 +169,7 @@ TEST_F(RequestCatalogueTest, CommentsAreRoutedByTheirOwnName) {
     EXPECT_NE(sender.front(), '-');
 }
 
-TEST_F(RequestCatalogueTest, AbsoluteValueOfTheLowest32BitNumber) {
-    EXPECT_EQ(absoluteValue(INT32_MIN), 2147483648LL);
-}
+TEST_F(RequestCatalogueTest, AbsoluteValueOfTheLowest32BitNumber) { EXPECT_EQ(absoluteValue(INT32_MIN), 2147483648LL); }
 
 }  // namespace
 }  // namespace tavo

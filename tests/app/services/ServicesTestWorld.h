@@ -55,9 +55,8 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::temp_directory_path() /
-                (std::string("tavo-services-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                 info->name());
+        home_ = std::filesystem::temp_directory_path() / (std::string("tavo-services-") + std::to_string(::getpid()) +
+                                                          "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(home_);
         platform::paths::setHome(home_);
         clock_ = std::make_shared<platform::ManualClock>(1'800'000'000.0);

@@ -49,8 +49,13 @@ TEST_F(SettingsTest, LogoutKeepsTheSiteAccountNameAndTellsTheOthers) {
     int posted = 0;
     auto subscription = platform::NotificationCenter::defaultCenter().addObserver(
         this, "LoginOut", nullptr, [&](const platform::Notification&) { ++posted; });
-    for (auto [key, value] : {std::pair{"user_hex", "h"}, {"userid", "runner"}, {"nickname", "跑者"},
-                              {"ufaceurl", "http://x"}, {"username", "n"}, {"photo", "p"}, {"token", "t"}})
+    for (auto [key, value] : {std::pair{"user_hex", "h"},
+                              {"userid", "runner"},
+                              {"nickname", "跑者"},
+                              {"ufaceurl", "http://x"},
+                              {"username", "n"},
+                              {"photo", "p"},
+                              {"token", "t"}})
         StorageTools::saveValueWithKey(key, value);
     StorageTools::saveValueWithKey(keys::kLoginTime, 1700000000);
 
@@ -70,7 +75,8 @@ TEST_F(SettingsTest, LogoutKeepsTheSiteAccountNameAndTellsTheOthers) {
 
 TEST_F(SettingsTest, ForgettingTheUserEmptiesThePictureCaches) {
     auto images = platform::RemoteImageLoader::sharedInstance();
-    images->memoryCache().setImage(platform::Image::filled({4, 4}, 1, platform::Color::whiteColor()), "http://pictures.example/face.jpg");
+    images->memoryCache().setImage(platform::Image::filled({4, 4}, 1, platform::Color::whiteColor()),
+                                   "http://pictures.example/face.jpg");
     images->diskCache().storeData(platform::Bytes(64, 7), "http://pictures.example/face.jpg");
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return images->diskSize() > 0; }, 5));
     StorageTools::saveValueWithKey(keys::kUserHex, "abc");
@@ -88,9 +94,8 @@ TEST_F(SettingsTest, OlderCellularSwitchAsksOnlyOnCellularWhileTheFeatureIsOff) 
         Value feature;
         bool asks;
     } cases[] = {
-        {Value("on"), 1, Value(), true},    {Value("on"), 1, Value("off"), true},
-        {Value("on"), 1, Value("on"), false}, {Value("on"), 2, Value(), false},
-        {Value(), 1, Value(), false},       {Value("off"), 1, Value(), false},
+        {Value("on"), 1, Value(), true},  {Value("on"), 1, Value("off"), true}, {Value("on"), 1, Value("on"), false},
+        {Value("on"), 2, Value(), false}, {Value(), 1, Value(), false},         {Value("off"), 1, Value(), false},
     };
     for (const auto& c : cases) {
         StorageTools::saveValueWithKey(keys::kNetControl, c.netControl);
@@ -140,7 +145,7 @@ TEST_F(CellularPromptTest, GoingOnSilencesTheFeatureUntilTheNextCalendarDay) {
     manager->savePlayerState(false);
     EXPECT_FALSE(manager->isPlayerShouldShowDialog());
     EXPECT_TRUE(manager->isDownloadShouldShowDialog());  // the other features still ask
-    clock_->advance(30);  // 23:59:30, the same day
+    clock_->advance(30);                                 // 23:59:30, the same day
     EXPECT_FALSE(manager->isPlayerShouldShowDialog());
     clock_->advance(60);  // 00:00:30, the next day
     EXPECT_TRUE(manager->isPlayerShouldShowDialog());

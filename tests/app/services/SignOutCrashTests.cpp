@@ -42,7 +42,7 @@ TEST_F(SignOutCrashTest, AKillAtAnyWriteOfASignOutLeavesTheUserWhollyInOrWhollyO
     const Case cases[] = {{"site account", false}, {"outside service", true}};
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, Value>> signedIn{
-            {"userid", "zhang@tavo"}, {"nickname", "小张"}, {"ufaceurl", "http://127.0.0.1/face.jpg"},
+            {"userid", "zhang@tavo"}, {"nickname", "小张"},  {"ufaceurl", "http://127.0.0.1/face.jpg"},
             {"user_hex", "a1b2c3"},   {"username", "zhang"}, {"login_time", Value(1'800'000'000LL)},
             {"token", "old-token"},   {"photo", "p.jpg"}};
         if (c.outside) signedIn.emplace_back("outerLogin", "qq");

@@ -43,8 +43,8 @@ TEST_F(ToastTest, EachKindOfToast) {
         bool passThrough;
         double yOffset;
     } expected[] = {
-        {"窗口", false, 2.5, true, 80}, {"视图", true, 2.5, true, 80}, {"久", true, 5, true, 80},
-        {"再按一次退出", true, 0, false, 80}, {"偏", true, 3, true, 40}, {"等", false, 2, false, 80},
+        {"窗口", false, 2.5, true, 80},       {"视图", true, 2.5, true, 80}, {"久", true, 5, true, 80},
+        {"再按一次退出", true, 0, false, 80}, {"偏", true, 3, true, 40},     {"等", false, 2, false, 80},
     };
     ASSERT_EQ(shown_.size(), std::size(expected));
     for (std::size_t i = 0; i < shown_.size(); ++i) {
@@ -81,7 +81,8 @@ TEST_F(ToastTest, AWindowToastTurnsWithTheScreenInFront) {
         const char* name;
         double turn;
         bool overTheScreen;
-    } cases[] = {{"upright", 0, false}, {"turned a quarter", std::acos(0.0), true}, {"turned back", -std::acos(0.0), true}};
+    } cases[] = {
+        {"upright", 0, false}, {"turned a quarter", std::acos(0.0), true}, {"turned back", -std::acos(0.0), true}};
     for (const auto& c : cases) {
         auto window = platform::make<platform::Window>();
         window->makeKeyAndVisible();

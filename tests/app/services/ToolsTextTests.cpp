@@ -31,8 +31,12 @@ TEST_F(ToolsTextTest, SizeTexts) {
 }
 
 TEST_F(ToolsTextTest, PlayCounts) {
-    for (auto [count, text] : {std::pair{Value(1234), "1,234"}, {Value(99999), "99,999"}, {Value(100000), "100,000"},
-                               {Value(123456), "12.4万"}, {Value("12"), "12"}, {Value(0), "0"}})
+    for (auto [count, text] : {std::pair{Value(1234), "1,234"},
+                               {Value(99999), "99,999"},
+                               {Value(100000), "100,000"},
+                               {Value(123456), "12.4万"},
+                               {Value("12"), "12"},
+                               {Value(0), "0"}})
         EXPECT_EQ(Tools::getPlayerTimes(count), text) << text;
 }
 
@@ -69,12 +73,12 @@ TEST_F(ToolsTextTest, Emoji) {
         const char* text;
         bool emoji;
     } cases[] = {
-        {"plain 中文", false}, {"\xF0\x9F\x98\x80", true},  // U+1F600
-        {"1\xE2\x83\xA3", true},                            // keycap
-        {"\xE2\x98\x80", true},                             // U+2600
-        {"\xC2\xA9", true},                                 // ©
-        {"e\xCC\x81", false},                               // e + combining acute
-        {"\xF0\xA0\x80\x80", false},                        // U+20000, outside the range
+        {"plain 中文", false},       {"\xF0\x9F\x98\x80", true},  // U+1F600
+        {"1\xE2\x83\xA3", true},                                  // keycap
+        {"\xE2\x98\x80", true},                                   // U+2600
+        {"\xC2\xA9", true},                                       // ©
+        {"e\xCC\x81", false},                                     // e + combining acute
+        {"\xF0\xA0\x80\x80", false},                              // U+20000, outside the range
     };
     for (const auto& c : cases) EXPECT_EQ(Tools::stringContainsEmoji(c.text), c.emoji) << c.text;
 }

@@ -53,8 +53,12 @@ struct TitleCase {
 
 TEST_F(BrowserTest, EachPageTypeHasItsTitleAndOnlyTheAdPageItsToolbar) {
     const TitleCase cases[] = {
-        {0, "Tavo网使用协议", "Tavo网使用协议"}, {1, "免责声明", "免责声明"}, {2, "", "视频页面"},
-        {3, "", "视频页面"},                       {4, "抽奖", "抽奖"},          {7, "", ""},
+        {0, "Tavo网使用协议", "Tavo网使用协议"},
+        {1, "免责声明", "免责声明"},
+        {2, "", "视频页面"},
+        {3, "", "视频页面"},
+        {4, "抽奖", "抽奖"},
+        {7, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

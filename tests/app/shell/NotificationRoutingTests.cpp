@@ -207,7 +207,8 @@ TEST_F(NotificationRoutingTest, ALaunchPushOfATopicOpensTheTopicOnceTheMainScree
 
 TEST_F(NotificationRoutingTest, TheLocalNotificationEndsTheProcessAndTheNextLaunchShowsTheOfflineTab) {
     launchToMain();
-    platform::Application::shared().receiveLocalNotification(Dictionary{{"alertBody", "Tavo视频：已完成全部离线下载任务"}});
+    platform::Application::shared().receiveLocalNotification(
+        Dictionary{{"alertBody", "Tavo视频：已完成全部离线下载任务"}});
     EXPECT_EQ(exitStatus_, 0);
     EXPECT_EQ(StorageTools::valueForKey("localnotification"), Value("YES"));
     endProcess();
@@ -247,7 +248,9 @@ TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningLeavesOrKeepsTheScreenIt
     };
     const auto video = [] { return Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}); };
     const Case cases[] = {
-        {"video page", [&] { delegate_->playVideo(video(), 0); }, "VideoDetailViewController",
+        {"video page",
+         [&] { delegate_->playVideo(video(), 0); },
+         "VideoDetailViewController",
          {"MainViewController", "VQTopicNewDetailViewController"}},
         {"full-screen player",
          [&] {
@@ -257,9 +260,13 @@ TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningLeavesOrKeepsTheScreenIt
          },
          "VQFullScreenViewController",
          {"MainViewController", "VideoDetailViewController"}},
-        {"topic screen of another topic", [&] { topicScreen("9"); }, "VQTopicNewDetailViewController",
+        {"topic screen of another topic",
+         [&] { topicScreen("9"); },
+         "VQTopicNewDetailViewController",
          {"MainViewController", "VQTopicNewDetailViewController"}},
-        {"topic screen of the same topic", [&] { topicScreen("123"); }, "VQTopicNewDetailViewController",
+        {"topic screen of the same topic",
+         [&] { topicScreen("123"); },
+         "VQTopicNewDetailViewController",
          {"MainViewController", "VQTopicNewDetailViewController"}},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,8 @@ protected:
         return items;
     }
     Videos feed() {
-        return fetch([](ProtocolTools& client, const Dictionary& info) { client.getRecommendVideosWithUserInfo(info, 1); });
+        return fetch(
+            [](ProtocolTools& client, const Dictionary& info) { client.getRecommendVideosWithUserInfo(info, 1); });
     }
     template <typename Test>
     std::shared_ptr<Video> first(const Videos& items, Test test) {
@@ -133,8 +134,8 @@ TEST_F(PlayDispatchTest, AnAlbumOfTheFeedPlaysAsAnAlbumListOfItsEpisodeCount) {
 }
 
 TEST_F(PlayDispatchTest, AnAlbumWithoutACountPlaysWithTotalZero) {
-    auto album = Video::videoWithDictionary(
-        {{"vtype", "4"}, {"sub_type", "20"}, {"sub_content", Dictionary{{"aid", "301"}}}});
+    auto album =
+        Video::videoWithDictionary({{"vtype", "4"}, {"sub_type", "20"}, {"sub_content", Dictionary{{"aid", "301"}}}});
     delegate_->playVideo(album, 0);
     EXPECT_TRUE(std::dynamic_pointer_cast<VideoDetailViewController>(topScreen()));
     expectPlayList(10, 0, 0, album);
@@ -180,10 +181,14 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
     const WebOnlyCase cases[] = {
         {"no video id", {{"title", "网页"}, {"web_url", "http://example.test/a.html"}}},
         {"web-only copyright", {{"flvid", "100199"}, {"m_copyright", "n"}, {"web_url", "http://example.test/b.html"}}},
-        {"topic without content", {{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "10"}, {"web_url", "http://example.test/c.html"}}},
+        {"topic without content",
+         {{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "10"}, {"web_url", "http://example.test/c.html"}}},
         {"album without content", {{"vtype", "4"}, {"sub_type", "20"}, {"web_url", "http://example.test/d.html"}}},
         {"special item of another kind",
-         {{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "30"}, {"sub_content", Dictionary{{"aid", "301"}}},
+         {{"flvid", "100199"},
+          {"vtype", "4"},
+          {"sub_type", "30"},
+          {"sub_content", Dictionary{{"aid", "301"}}},
           {"web_url", "http://example.test/e.html"}}},
     };
     for (const auto& c : cases) {
@@ -281,9 +286,10 @@ TEST_F(PlayDispatchTest, TheModalVariantPresentsTheVideoPageFromTheGivenScreen) 
     EXPECT_EQ(delegate_->stack()->topViewController(), other);
 
     // It knows no topic: a topic item is only a web page there.
-    auto topic = Video::videoWithDictionary(
-        {{"vtype", "4"}, {"sub_type", "10"}, {"sub_content", Dictionary{{"topic_id", "401"}, {"topic_type", "1"}}},
-         {"web_url", "http://example.test/t.html"}});
+    auto topic = Video::videoWithDictionary({{"vtype", "4"},
+                                             {"sub_type", "10"},
+                                             {"sub_content", Dictionary{{"topic_id", "401"}, {"topic_type", "1"}}},
+                                             {"web_url", "http://example.test/t.html"}});
     delegate_->playVideoWithPresent(topic, other, 0, std::nullopt, 0, 0);
     auto browser = std::dynamic_pointer_cast<VQWebViewViewController>(other->presentedViewController());
     ASSERT_TRUE(browser);

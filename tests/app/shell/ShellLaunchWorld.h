@@ -48,8 +48,8 @@ protected:
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
         driver_->setQuietCheck([] {
             return platform::NetworkThread::shared().idle() &&
-                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening() &&
-                   !VQBaseCameraViewController::isOpening();
+                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
+                   !VideoPlayer::isOpening() && !VQBaseCameraViewController::isOpening();
         });
     }
 

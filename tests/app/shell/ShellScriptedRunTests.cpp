@@ -25,19 +25,22 @@ protected:
         std::string script = readScript("shell", name);
         script = platform::replacingAll(script, "{server}", server_->baseUrl());
         script = platform::replacingAll(script, "{web-only title}", webOnlyTitle);
-        runDriverScript(script, [](const std::string& line) -> std::function<void()> {
-            if (!line.starts_with("# deliver ")) return nullptr;
-            return [message = line.substr(std::string("# deliver ").size())] {
-                auto& application = platform::Application::shared();
-                if (message.starts_with("push ")) {
-                    auto payload = platform::json::parse(message.substr(5));
-                    ASSERT_TRUE(payload && payload->isDictionary()) << message;
-                    application.receiveRemoteNotification(payload->dictionary());
-                } else if (message.starts_with("url ")) {
-                    application.openURLFromOtherApplication(message.substr(4));
-                }
-            };
-        }, "shell-failed.png");
+        runDriverScript(
+            script,
+            [](const std::string& line) -> std::function<void()> {
+                if (!line.starts_with("# deliver ")) return nullptr;
+                return [message = line.substr(std::string("# deliver ").size())] {
+                    auto& application = platform::Application::shared();
+                    if (message.starts_with("push ")) {
+                        auto payload = platform::json::parse(message.substr(5));
+                        ASSERT_TRUE(payload && payload->isDictionary()) << message;
+                        application.receiveRemoteNotification(payload->dictionary());
+                    } else if (message.starts_with("url ")) {
+                        application.openURLFromOtherApplication(message.substr(4));
+                    }
+                };
+            },
+            "shell-failed.png");
     }
 };
 
@@ -50,7 +53,8 @@ TEST_F(ShellScriptedRunTest, PushesOfEachKindAndTheOwnSchemeReachTheRunningApp) 
 }
 
 TEST_F(ShellScriptedRunTest, APushThatLaunchedTheAppOpensItsTargetOnceTheMainScreenIsUp) {
-    platform::Dictionary aps{{"alert", "新话题：我的城市夜景"}, {"t", 4}, {"m", platform::Dictionary{{"n", "2001"}, {"t", "1"}}}};
+    platform::Dictionary aps{
+        {"alert", "新话题：我的城市夜景"}, {"t", 4}, {"m", platform::Dictionary{{"n", "2001"}, {"t", "1"}}}};
     launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
     // No guide: the launch picture, then the main screen with the topic over it.
     ASSERT_TRUE(driver_->waitForText("话题详情", 600));

@@ -54,7 +54,8 @@ TEST_F(ShellStartTest, FirstLaunchShowsTheGuideAndItsStartButtonOpensTheHomeTab)
     auto at = [&](platform::Point p) { return frame->pixel(int(p.x * s), int(p.y * s)); };
     const platform::Color pill = at({320 - 117 + 14, 568 - 21});
     const platform::Color ground = at({320 - 117 - 20, 568 - 21});
-    EXPECT_GT(std::abs(pill.red - ground.red) + std::abs(pill.green - ground.green) + std::abs(pill.blue - ground.blue), 0.6);
+    EXPECT_GT(std::abs(pill.red - ground.red) + std::abs(pill.green - ground.green) + std::abs(pill.blue - ground.blue),
+              0.6);
 
     driver_->tap(kGuideStartButton);
     auto main = mainScreen();
@@ -223,7 +224,8 @@ struct PushCase {
 
 TEST_F(ShellStartTest, ALaunchPushSkipsTheGuideAndKeepsWhatIsRoutedLater) {
     const PushCase cases[] = {
-        {1, "normal", false}, {2, "video", true}, {3, "web", true}, {4, "topic", true}, {5, "album", true}, {9, nullptr, false},
+        {1, "normal", false}, {2, "video", true}, {3, "web", true},
+        {4, "topic", true},   {5, "album", true}, {9, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -276,7 +278,6 @@ protected:
 };
 
 TEST_F(CameraButtonTest, TheCameraButtonChecksAccessFirst) {
-
     permissions->setStatus(platform::CaptureMedium::Camera, platform::CaptureAuthorization::Denied);
     mainScreen()->centerAction();
     ASSERT_EQ(dialogs.size(), 1u);

@@ -82,7 +82,8 @@ protected:
 TEST_F(PointScreenTest, TheDetailsPointsShowAtOnceAsAlternatingBubbles) {
     auto points = std::make_shared<Screen::PointList>();
     for (const char* title : {"甲", "乙", "丙"})
-        points->push_back(VQTopicPoint::pointWithDictionary({{"point_title", title}, {"point_num", "2"}, {"agreed", "0"}}));
+        points->push_back(
+            VQTopicPoint::pointWithDictionary({{"point_title", title}, {"point_num", "2"}, {"agreed", "0"}}));
     points->push_back(VQTopicPoint::pointWithDictionary({{"point_title", "丁"}, {"point_num", "5"}, {"agreed", 1}}));
     server_->requestLog().clear();
     auto screen = open("404", points);
@@ -93,7 +94,9 @@ TEST_F(PointScreenTest, TheDetailsPointsShowAtOnceAsAlternatingBubbles) {
         const char* picture;
         double x;
         bool enabled;
-    } rows[] = {{"bg_discuss_pink", 10, true}, {"bg_discuss_blue", 36, true}, {"bg_discuss_yellow", 10, true},
+    } rows[] = {{"bg_discuss_pink", 10, true},
+                {"bg_discuss_blue", 36, true},
+                {"bg_discuss_yellow", 10, true},
                 {"bg_discuss_gray", 36, false}};
     for (std::size_t row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
@@ -109,8 +112,10 @@ TEST_F(PointScreenTest, TheDetailsPointsShowAtOnceAsAlternatingBubbles) {
 
 TEST_F(PointScreenTest, ALongTitleIsShortenedSoItsNumberStillShows) {
     auto points = std::make_shared<Screen::PointList>();
-    points->push_back(VQTopicPoint::pointWithDictionary(
-        {{"point_title", "这是一个非常非常非常非常非常非常非常长的观点标题"}, {"point_num", "12345"}, {"agreed", "0"}}));
+    points->push_back(
+        VQTopicPoint::pointWithDictionary({{"point_title", "这是一个非常非常非常非常非常非常非常长的观点标题"},
+                                           {"point_num", "12345"},
+                                           {"agreed", "0"}}));
     auto screen = open("404", points);
     auto shown = cell(*screen, 0);
     ASSERT_TRUE(shown);
@@ -153,9 +158,9 @@ TEST_F(PointScreenTest, TheLengthRuleCountsWholeCharactersOfTheTrimmedText) {
     const Case cases[] = {
         {"408", "一二三四五六七八九十", true, false},
         {"410", "一二三四五六七八九十一", false, true},
-        {"412", "  abc  ", true, false},               // counts 3, sent with its spaces
-        {"414", "😀😀😀😀😀😀😀😀😀😀", true, false},     // ten characters, twenty UTF-16 units
-        {"416", "   ", false, false},                  // nothing to post
+        {"412", "  abc  ", true, false},     // counts 3, sent with its spaces
+        {"414", "😀😀😀😀😀😀😀😀😀😀", true, false},  // ten characters, twenty UTF-16 units
+        {"416", "   ", false, false},        // nothing to post
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -240,7 +245,8 @@ TEST_F(PointScreenTest, ARefusedListShowsNoPointsAndAFailedOneOffersARetry) {
     failed->setTopicId("428");
     mainScreen()->navigationController()->pushViewController(failed, false);
     ASSERT_TRUE(toasted("获取观点失败"));
-    auto retry = std::dynamic_pointer_cast<platform::Control>(failed->tableView()->viewWithTag(VQLoadingFailView::kTag));
+    auto retry =
+        std::dynamic_pointer_cast<platform::Control>(failed->tableView()->viewWithTag(VQLoadingFailView::kTag));
     ASSERT_TRUE(retry);
     server_->faults().clear();
     retry->sendActionsForControlEvents(platform::ControlEventTouchDown);

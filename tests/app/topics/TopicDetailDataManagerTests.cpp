@@ -28,9 +28,9 @@ using platform::Dictionary;
 using platform::Value;
 using Manager = VQTopicDetailInfoDataManager;
 
-constexpr const char* kCollectTopic = "401";     // 12 videos
+constexpr const char* kCollectTopic = "401";  // 12 videos
 constexpr const char* kDiscussionTopic = "402";
-constexpr const char* kPostedTopic = "406";     // a discussion topic only the posting test writes to
+constexpr const char* kPostedTopic = "406";  // a discussion topic only the posting test writes to
 
 class RecordingTable : public TopicDetailInfoTable {
 public:
@@ -86,7 +86,9 @@ protected:
         return platform::RunLoop::main().runUntil([&] { return table->answers >= target; }, 10);
     }
     // Gives late deliveries a chance to show up, for checks that expect none.
-    void settle() { platform::RunLoop::main().runUntil([] { return false; }, 0.3); }
+    void settle() {
+        platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+    }
     std::vector<std::string> flvids() {
         std::vector<std::string> ids;
         for (const auto& video : manager->currentSectionInfo()->videos) ids.push_back(video->flvid().value_or(""));
@@ -339,7 +341,8 @@ TEST_F(TopicDetailDataManagerTest, AUserPostsOnePointPerDiscussionTopicWhenSigne
     };
     EXPECT_EQ(post("我来说两句"), server::envelope::kNotSignedIn);
 
-    StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    StorageTools::saveValueWithKey("user_hex",
+                                   server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
     StorageTools::saveValueWithKey("userid", server::StandInServer::demoAccount());
     EXPECT_EQ(post("一二三四五六七八九十一"), server::envelope::kBadParameter);  // 11 characters
     EXPECT_EQ(post(""), server::envelope::kBadParameter);
@@ -383,7 +386,8 @@ protected:
         platform::RunLoop::main().runUntil(
             [&] {
                 return manager->startIndexOfVideos() == 0 &&
-                       server_->requestLog().entriesOfType("get_topic_videos_status").size() == static_cast<std::size_t>(table->answers);
+                       server_->requestLog().entriesOfType("get_topic_videos_status").size() ==
+                           static_cast<std::size_t>(table->answers);
             },
             10);
     }
@@ -419,8 +423,7 @@ TEST_F(ReviewCheckTest, TheSitesVerdictUpdatesOrRemovesTheLocalRowsAndNoVideoIsS
         const Value ids = platform::json::parse(batch).value_or(Value());
         for (const Value& id : ids.array()) asked.push_back(id["flvid"].text());
     }
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), "own-" + std::to_string(i)), 1) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(std::count(asked.begin(), asked.end(), "own-" + std::to_string(i)), 1) << i;
 
     EXPECT_EQ(storedStatus("own-1"), -1);
     EXPECT_EQ(storedStatus("own-3"), -1);

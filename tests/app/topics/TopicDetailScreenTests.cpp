@@ -65,7 +65,9 @@ protected:
     }
     double rowTop(std::size_t row) { return list().rectForRowAtIndexPath({0, row}).y(); }
     // The list offset that puts `row`'s top `y` points below the top of the screen's view.
-    double offsetPutting(std::size_t row, double y) { return rowTop(row) + list().convertPointToView({0, 0}, screen->view().get()).y + list().contentOffset().y - y; }
+    double offsetPutting(std::size_t row, double y) {
+        return rowTop(row) + list().convertPointToView({0, 0}, screen->view().get()).y + list().contentOffset().y - y;
+    }
 
     std::shared_ptr<VQTopicNewDetailViewController> screen;
     std::shared_ptr<VQTopicDetailInfoTableView> table;

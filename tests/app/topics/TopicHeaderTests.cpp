@@ -90,8 +90,8 @@ TEST_F(TopicHeaderTest, EachKindFillsItsTagJoinButtonAndTitle) {
 
 TEST_F(TopicHeaderTest, ThePrizeShowsOnlyForAWebAddress) {
     const std::pair<const char*, bool> cases[] = {
-        {"http://prize.example/page", true},  {"https://prize.example/page", true}, {"", false},
-        {"javascript:alert(1)", false},       {"file:///etc/passwd", false},        {"tavo://open", false},
+        {"http://prize.example/page", true}, {"https://prize.example/page", true}, {"", false},
+        {"javascript:alert(1)", false},      {"file:///etc/passwd", false},        {"tavo://open", false},
     };
     for (const auto& [address, shown] : cases) {
         header->setBaseUIWith(*topic("1", {{"luckey_url", address}}));
@@ -109,7 +109,8 @@ TEST_F(TopicHeaderTest, WithoutADescriptionTheParticipantsFollowTheBanner) {
 }
 
 TEST_F(TopicHeaderTest, OpeningReportsGrowthAtOnceAndClosingReportsTheShrinkAfterwards) {
-    header->setBaseUIWith(*topic("1", {{"description", std::string(40, 'x') + "，这是一个很长很长的话题介绍，讲了很多很多的事情，一行放不下"}}));
+    header->setBaseUIWith(*topic(
+        "1", {{"description", std::string(40, 'x') + "，这是一个很长很长的话题介绍，讲了很多很多的事情，一行放不下"}}));
     EXPECT_FALSE(header->showAllButton()->isHidden());
     header->layoutDynamicSubviews();
     finishAnimations();
@@ -199,8 +200,10 @@ struct PointTaps : VQTopicPointViewDelegate {
 std::vector<std::shared_ptr<VQTopicPoint>> points(int count, const std::string& agreed = "0") {
     std::vector<std::shared_ptr<VQTopicPoint>> list;
     for (int i = 0; i < count; ++i)
-        list.push_back(VQTopicPoint::pointWithDictionary(
-            {{"point_id", std::to_string(i)}, {"point_title", "观点" + std::to_string(i)}, {"point_num", "3"}, {"agreed", agreed}}));
+        list.push_back(VQTopicPoint::pointWithDictionary({{"point_id", std::to_string(i)},
+                                                          {"point_title", "观点" + std::to_string(i)},
+                                                          {"point_num", "3"},
+                                                          {"agreed", agreed}}));
     return list;
 }
 

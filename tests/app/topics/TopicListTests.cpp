@@ -118,9 +118,8 @@ TEST_F(TopicListTest, TheFooterShowsOnlyWhileTheSiteHasAnotherPage) {
         int total;
         bool footer;
     };
-    const Case cases[] = {{"12 topics, one short page", 12, false},
-                          {"30 topics, one full page", 30, false},
-                          {"31 topics", 31, true}};
+    const Case cases[] = {
+        {"12 topics, one short page", 12, false}, {"30 topics, one full page", 30, false}, {"31 topics", 31, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         serve(entries(c.total));

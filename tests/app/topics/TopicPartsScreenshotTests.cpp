@@ -85,7 +85,8 @@ protected:
         return cell;
     }
     // Lets the pictures arrive from the stand-in (until `arrived` says so), then draws the screen.
-    std::shared_ptr<Image> shoot(const std::string& name, const std::function<bool()>& arrived = [] { return true; }) {
+    std::shared_ptr<Image> shoot(
+        const std::string& name, const std::function<bool()>& arrived = [] { return true; }) {
         EXPECT_TRUE(RunLoop::main().runUntil(arrived, 10)) << name << ": the pictures did not arrive";
         testing::settleTransfers();
         RunLoop::main().advance(2);  // the fades and the header's layout animation end
@@ -96,7 +97,9 @@ protected:
         writeScreenshotIfAsked(*picture, name);
         return picture;
     }
-    static bool shown(const std::shared_ptr<ImageView>& view) { return view->image() && !view->image()->isPlaceholder(); }
+    static bool shown(const std::shared_ptr<ImageView>& view) {
+        return view->image() && !view->image()->isPlaceholder();
+    }
     // What is drawn over the window's grey within `view`'s frame on screen.
     int drawnIn(const Image& picture, const View& view) const {
         return pixelsUnlike(picture, view.convertRectToView(view.bounds(), nullptr), Color::rgb255(236, 236, 236));
@@ -120,9 +123,7 @@ TEST_F(TopicPartsScreenshotTest, CollectTopicHeaderOverAVideoRow) {
     auto videos = videosOf("401");
     ASSERT_FALSE(videos.empty());
     auto row = videoRow(item, videos, header->frame().maxY());
-    auto picture = shoot("parts-header-collect", [&] {
-        return shown(header->banner()) && shown(row->playerView());
-    });
+    auto picture = shoot("parts-header-collect", [&] { return shown(header->banner()) && shown(row->playerView()); });
     // The banner picture arrived, the title and the participants are drawn, the row shows
     // its video's picture.
     EXPECT_GT(drawnIn(*picture, *header->banner()), 20000);
@@ -176,7 +177,8 @@ TEST_F(TopicPartsScreenshotTest, VideoRowsPlayingAndFailed) {
     player->initLoadingV();
     player->initUI();
     player->onPlayFailed(3);
-    auto picture = shoot("parts-video-cells", [&] { return shown(first->playerView()) && shown(second->playerView()); });
+    auto picture =
+        shoot("parts-video-cells", [&] { return shown(first->playerView()) && shown(second->playerView()); });
     // The first row's vote went in; the second row shows the failure over its picture.
     EXPECT_GT(drawnIn(*picture, *first->playerView()), 20000);
     EXPECT_GT(drawnIn(*picture, *first->ivVote()), 10);
@@ -191,7 +193,8 @@ TEST_F(TopicPartsScreenshotTest, OwnVideosWithTheirStates) {
     auto model = VQTopicVideoManager::sharedInstance()->managedObjectModel();
     auto cache = CacheTools::sharedCacheTools();
     VQTopicLocalVideoCell::Videos own;
-    const std::pair<std::int64_t, const char*> states[] = {{1000, "第一次做冰淇淋"}, {41, "融化之前"}, {42, "夏天的味道"}};
+    const std::pair<std::int64_t, const char*> states[] = {
+        {1000, "第一次做冰淇淋"}, {41, "融化之前"}, {42, "夏天的味道"}};
     for (std::size_t i = 0; i < std::size(states); ++i) {
         auto row = make<StoreObject>(model, *model->entity(VQTopicVideo::kEntityName));
         row->setValue(VQTopicVideo::v_md5, Value("md5-" + std::to_string(i)));

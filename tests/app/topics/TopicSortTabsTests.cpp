@@ -62,7 +62,8 @@ public:
 };
 
 TEST_F(UiTestWorld, ATapOnTheLoadingRowsFailedStateAsksOnceForTheVideosAgain) {
-    auto cell = VQTopicLoadingCell::initWithStyle(platform::TableViewCellStyle::Default, VQTopicLoadingCell::kIdentifier);
+    auto cell =
+        VQTopicLoadingCell::initWithStyle(platform::TableViewCellStyle::Default, VQTopicLoadingCell::kIdentifier);
     EXPECT_EQ(cell->statusView()->frame(), (platform::Rect{9, 0, 302, 465}));
     cell->statusView()->setNoNetworkViewHidden(false);
     cell->statusView()->noContentNeedRefreshData();

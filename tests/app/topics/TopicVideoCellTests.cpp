@@ -130,7 +130,8 @@ TEST_F(TopicVideoCellTest, WithoutANetworkTheBarOnlySaysSo) {
     auto shown = video("1", {{"votes", "7"}});
     show({shown}, 0);
     setReachability(0);
-    for (const auto& button : {cell->btnVote(), cell->btnComment(), cell->btnShare(), cell->btnComment2(), cell->btnShare2()})
+    for (const auto& button :
+         {cell->btnVote(), cell->btnComment(), cell->btnShare(), cell->btnComment2(), cell->btnShare2()})
         button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
 
     EXPECT_EQ(toasts, std::vector<std::string>(5, VQTopicVideoCell::kNoNetworkToast));
@@ -182,8 +183,8 @@ TEST_F(TopicVideoCellTest, AnEmptyListLeavesTheRowAsItWas) {
 TEST_F(TopicVideoCellTest, UploadTimesReadRelativeToTheServer) {
     const double server = 1'800'000'000;
     const std::pair<double, const char*> cases[] = {
-        {59, "59秒前"},        {60, "1分钟前"},   {3599, "59分钟前"}, {3600, "1小时前"},
-        {86399, "23小时前"},   {86400, "昨天"},   {172800, "前天"},
+        {59, "59秒前"},      {60, "1分钟前"}, {3599, "59分钟前"}, {3600, "1小时前"},
+        {86399, "23小时前"}, {86400, "昨天"}, {172800, "前天"},
     };
     for (const auto& [ago, text] : cases) EXPECT_EQ(VQTopicVideoCell::formateTime(server - ago, server), text) << ago;
     const std::string date = VQTopicVideoCell::formateTime(server - 259200, server);

@@ -22,7 +22,8 @@ TEST_F(HomeTabTest, TheTopicsRunPagesToTheEndAgreesPostsAndSeesARefusal) {
     ASSERT_FALSE(steps.empty());
 
     ToastPresenter::setSink(nullptr);  // toasts show on screen
-    StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    StorageTools::saveValueWithKey("user_hex",
+                                   server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
     launch();
     std::istringstream lines(steps);
     auto result = driver_->run(lines);

@@ -27,14 +27,16 @@ protected:
     }
     bool loaded() {
         return waitFor([&] {
-            return !tab->topicTableView()->refreshReloading() && !tab->topicTableView()->dataSource()->videoList().empty();
+            return !tab->topicTableView()->refreshReloading() &&
+                   !tab->topicTableView()->dataSource()->videoList().empty();
         });
     }
     std::size_t listRequests() { return requestsOf("get_topics_list"); }
     std::shared_ptr<platform::NavigationController> navigation() { return mainScreen()->navigationController(); }
     // The join button of row `row`, on screen.
     std::shared_ptr<platform::Button> joinButton(std::size_t row) {
-        auto cell = std::dynamic_pointer_cast<VQTopicCell>(tab->topicTableView()->tableView()->cellForRowAtIndexPath({0, row}));
+        auto cell =
+            std::dynamic_pointer_cast<VQTopicCell>(tab->topicTableView()->tableView()->cellForRowAtIndexPath({0, row}));
         return cell ? cell->gotoPBButton() : nullptr;
     }
     // Back to the tab from a pushed screen, and whether it asked for the list again.

@@ -27,15 +27,20 @@ namespace fs = std::filesystem;
 
 class CrashSafetyTest : public DownloadQueueTest {
 protected:
-    fs::path partial() const { return childDocuments() / "DownloadTmp" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
-    fs::path finished() const { return childDocuments() / "DownloadFinished" / (std::string("vd_") + kCatalogueVideo + ".mp4"); }
+    fs::path partial() const {
+        return childDocuments() / "DownloadTmp" / (std::string("vd_") + kCatalogueVideo + ".mp4");
+    }
+    fs::path finished() const {
+        return childDocuments() / "DownloadFinished" / (std::string("vd_") + kCatalogueVideo + ".mp4");
+    }
 
     pid_t startChild() {
         const std::string home = childHome().string(), base = server_->baseUrl();
         char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild), const_cast<char*>(home.c_str()),
                         const_cast<char*>(base.c_str()), const_cast<char*>(kCatalogueVideo), nullptr};
         pid_t child = -1;
-        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child
+                                                                                                                 : -1;
     }
 
     // Polls (the child runs on its own) until `done` or the seconds are over.
@@ -56,10 +61,12 @@ protected:
 
     // The child's rows: id, state and status of each.
     std::vector<platform::Dictionary> storedRows() const {
-        auto store = platform::SqliteDatabase::open(childDocuments() / "Vimbrel.sqlite",
-                                                    platform::SqliteDatabase::Options{.create = false, .readOnly = true});
+        auto store = platform::SqliteDatabase::open(
+            childDocuments() / "Vimbrel.sqlite", platform::SqliteDatabase::Options{.create = false, .readOnly = true});
         if (!store) return {};
-        return (*store)->query("SELECT _id, flvid, state, status FROM \"DownloadItem\"").valueOr(std::vector<platform::Dictionary>{});
+        return (*store)
+            ->query("SELECT _id, flvid, state, status FROM \"DownloadItem\"")
+            .valueOr(std::vector<platform::Dictionary>{});
     }
 };
 
@@ -82,7 +89,8 @@ TEST_F(CrashSafetyTest, AKilledDownloadResumesTheSameRowToAByteIdenticalFile) {
         {"the play information asked", playInfoAsked},
         {"a tenth held", holds(0.1)},
         {"two fifths held", holds(0.4)},
-        {"the resumed transfer just begun", [this] {
+        {"the resumed transfer just begun",
+         [this] {
              for (const auto& entry : server_->requestLog().entries())
                  if (entry.path.starts_with("/media/")) return true;
              return false;

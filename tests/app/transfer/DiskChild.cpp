@@ -64,7 +64,8 @@ bool enterOwnNamespace() {
     const uid_t uid = ::getuid();
     const gid_t gid = ::getgid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    if (!writeText("/proc/self/setgroups", "deny") || !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+    if (!writeText("/proc/self/setgroups", "deny") ||
+        !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
         !writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
         return false;
     // Nothing mounted here reaches the machine's namespace.
@@ -159,7 +160,8 @@ public:
         platform::Renderer renderer{platform::Size{320, 568}, 2};
         renderer.render();
         fs::create_directories(arguments_.pictures);
-        if (!renderer.snapshot()->writePng(fs::path(arguments_.pictures) / (name + ".png"))) report("pictureFailed", name);
+        if (!renderer.snapshot()->writePng(fs::path(arguments_.pictures) / (name + ".png")))
+            report("pictureFailed", name);
     }
 
     // Everything goes, as at the end of a run: the store's connection closes cleanly.
@@ -231,7 +233,8 @@ int fullLaunch(const Arguments& arguments, char** argv) {
         Client client(arguments);
         client.queue()->insertDownloadItem(recordOf(arguments.flvid, "夜色中的城市", DownloadItem::kWaiting), false);
         if (!client.waitFor([&] { return client.state(arguments.flvid) == DownloadItem::kFinished; })) return 3;
-        client.queue()->insertDataForUpdate(*recordOf("waiting-1", "周末厨房：十分钟早餐", DownloadItem::kPausedByUser));
+        client.queue()->insertDataForUpdate(
+            *recordOf("waiting-1", "周末厨房：十分钟早餐", DownloadItem::kPausedByUser));
         client.quit();
     }
     if (!fillDisk(arguments.home)) return 5;

@@ -26,7 +26,8 @@ protected:
         std::filesystem::create_directories(childHome());
         std::vector<std::string> arguments{scenario, childHome().string(), server_->baseUrl(), kCatalogueVideo,
                                            serverFile(kCatalogueVideo, "wvga").string()};
-        if (const char* pictures = std::getenv("TAVO_SCREENSHOT_DIR"); pictures && *pictures) arguments.push_back(pictures);
+        if (const char* pictures = std::getenv("TAVO_SCREENSHOT_DIR"); pictures && *pictures)
+            arguments.push_back(pictures);
         ChildEnd end = runToEnd(paths::kDiskChild, arguments);
         ChildRun result;
         result.exitStatus = end.signal ? 128 + end.signal : end.exitStatus;

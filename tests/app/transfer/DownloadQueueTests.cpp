@@ -22,8 +22,11 @@ using platform::Value;
 class QueueRulesTest : public DownloadQueueTest {};
 
 TEST_F(QueueRulesTest, AVideoAddedOnWiFiIsStoredAsARecordSaysAndStartsAtOnce) {
-    auto video = Video::videoWithDictionary(platform::Dictionary{
-        {"flvid", "900001"}, {"title", "海边"}, {"mimg", "http://127.0.0.1/m.jpg"}, {"web_url", "http://127.0.0.1/v"}, {"totaltime", "8000"}});
+    auto video = Video::videoWithDictionary(platform::Dictionary{{"flvid", "900001"},
+                                                                 {"title", "海边"},
+                                                                 {"mimg", "http://127.0.0.1/m.jpg"},
+                                                                 {"web_url", "http://127.0.0.1/v"},
+                                                                 {"totaltime", "8000"}});
     video->setPlayURL(std::string("http://127.0.0.1/media/m0/wvga.mp4?vid=900001&t=tok"));
     auto item = DownloadItem::initWithVideo(*video, 3);
     EXPECT_EQ(item->state(), DownloadItem::kWaiting);
@@ -153,7 +156,8 @@ TEST_F(QueueRulesTest, ProgressIsStoredAboutOncePerWholePercent) {
     const Step steps[] = {{0.0105f, 0.0105f}, {0.0153f, 0.0105f}, {0.0199f, 0.0105f}, {0.0201f, 0.0201f}};
     for (const auto& step : steps) {
         queue()->downloadProgress(step.fraction);
-        EXPECT_FLOAT_EQ(static_cast<float>(running->real("progress")), static_cast<float>(step.stored)) << step.fraction;
+        EXPECT_FLOAT_EQ(static_cast<float>(running->real("progress")), static_cast<float>(step.stored))
+            << step.fraction;
     }
 }
 
@@ -229,19 +233,19 @@ TEST_P(StateTableTest, TheRowEndsInTheTablesState) {
 }
 
 const TableCase kTable[] = {
-    {"cellular", true, 1, 5}, {"cellular", true, 2, 2}, {"cellular", true, 3, 3}, {"cellular", true, 4, 5},
-    {"cellular", true, 5, 5}, {"cellular", true, 6, 6}, {"cellular", true, 7, 7},
-    {"wifi", true, 2, 2},     {"wifi", true, 3, 3},     {"wifi", true, 4, 4},     {"wifi", true, 5, 4},
-    {"wifi", true, 6, 6},     {"wifi", true, 7, 7},
-    {"active on wifi", true, 5, 4}, {"active on wifi", true, 3, 3},
-    {"enter edit", false, 1, 7}, {"enter edit", true, 2, 2}, {"enter edit", true, 3, 3},
-    {"enter edit", true, 4, 6},  {"enter edit", true, 5, 5},
-    {"leave edit", true, 6, 4},  {"leave edit", true, 7, 4}, {"leave edit", false, 7, 1},
-    {"leave edit", true, 3, 3},  {"leave edit", true, 5, 5},
-    {"no network", false, 1, 1}, {"no network", true, 4, 4},
+    {"cellular", true, 1, 5},    {"cellular", true, 2, 2},       {"cellular", true, 3, 3},
+    {"cellular", true, 4, 5},    {"cellular", true, 5, 5},       {"cellular", true, 6, 6},
+    {"cellular", true, 7, 7},    {"wifi", true, 2, 2},           {"wifi", true, 3, 3},
+    {"wifi", true, 4, 4},        {"wifi", true, 5, 4},           {"wifi", true, 6, 6},
+    {"wifi", true, 7, 7},        {"active on wifi", true, 5, 4}, {"active on wifi", true, 3, 3},
+    {"enter edit", false, 1, 7}, {"enter edit", true, 2, 2},     {"enter edit", true, 3, 3},
+    {"enter edit", true, 4, 6},  {"enter edit", true, 5, 5},     {"leave edit", true, 6, 4},
+    {"leave edit", true, 7, 4},  {"leave edit", false, 7, 1},    {"leave edit", true, 3, 3},
+    {"leave edit", true, 5, 5},  {"no network", false, 1, 1},    {"no network", true, 4, 4},
     {"failed", false, 1, 5},     {"failed", true, 4, 1},  // the waiting row takes the failed one's turn
-    {"no room", true, 4, 5},     {"no room", true, 3, 3}, {"no room", true, 2, 2},
-    {"deleted", false, 1, -1},   {"deleted", true, 2, -1}, {"deleted", true, 4, -1}, {"deleted", true, 6, -1},
+    {"no room", true, 4, 5},     {"no room", true, 3, 3},        {"no room", true, 2, 2},
+    {"deleted", false, 1, -1},   {"deleted", true, 2, -1},       {"deleted", true, 4, -1},
+    {"deleted", true, 6, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, StateTableTest, ::testing::ValuesIn(kTable), [](const auto& info) {
@@ -376,8 +380,8 @@ TEST_F(QueueRulesTest, AHostileIdNamesNoFileAndItsRowFailsWithoutARequest) {
 // An id that names no file could never download: it is refused when added, not queued
 // with a success that never comes.
 TEST_F(QueueRulesTest, AVideoWhoseIdNamesNoFileIsRefusedWhenAdded) {
-    for (const std::string& id : {std::string("../../escaped"), std::string("a\0b", 3), std::string("/etc/passwd"),
-                                  std::string(300, 'x')}) {
+    for (const std::string& id :
+         {std::string("../../escaped"), std::string("a\0b", 3), std::string("/etc/passwd"), std::string(300, 'x')}) {
         toasts.clear();
         queue()->insertDownloadItem(record(id), false);
         EXPECT_EQ(toasts, std::vector<std::string>{"添加失败"}) << id;

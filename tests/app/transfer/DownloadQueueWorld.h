@@ -83,7 +83,8 @@ protected:
         return item;
     }
     // A row in the given state, stored without the queue's rules or a scheduler run.
-    static Row storedRow(const std::string& flvid, std::int32_t state, double size = 0, const std::string& definition = "wvga") {
+    static Row storedRow(const std::string& flvid, std::int32_t state, double size = 0,
+                         const std::string& definition = "wvga") {
         auto item = record(flvid);
         item->setState(state);
         item->setSize(size);

@@ -114,7 +114,8 @@ TEST_F(DownloadTransferTest, AResumedRowWhoseQualityIsGoneDropsThePartialFileOfT
     ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
     EXPECT_EQ(rowOf(kCatalogueVideo)->text("definition"), "vga");
     EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(vga));
-    for (const auto& entry : server_->requestLog().entriesForPath("/media/" + vga.parent_path().filename().string() + "/vga.mp4"))
+    for (const auto& entry :
+         server_->requestLog().entriesForPath("/media/" + vga.parent_path().filename().string() + "/vga.mp4"))
         EXPECT_EQ(entry.status, 200) << "fetched from the start, not appended to the old bytes";
 }
 
@@ -174,7 +175,8 @@ TEST_F(DownloadTransferTest, AnAnnouncedSizeAFewKilobytesOffStillFinishesWithOne
         SCOPED_TRACE(off);
         for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
         server_->requestLog().clear();
-        answerWith(kCatalogueVideo, "wvga", Value(server_->baseUrl() + path), Value(static_cast<long long>(sizeOf(wvga) + off)));
+        answerWith(kCatalogueVideo, "wvga", Value(server_->baseUrl() + path),
+                   Value(static_cast<long long>(sizeOf(wvga) + off)));
         ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kFinished);
         EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(wvga));
         EXPECT_EQ(fetchesOf(path).size(), 1u) << "fetched once, never again from zero";
@@ -251,7 +253,8 @@ TEST_F(DownloadTransferTest, AWholePartialFileIsConfirmedByA416AndNotFetchedAgai
 TEST_F(DownloadTransferTest, OnlyAWebAddressFromThePlayInformationIsFetched) {
     const std::string secret = (home_ / "secret.txt").string();
     std::ofstream(secret) << "not a video";
-    for (const Value& url : {Value("file://" + secret), Value("ftp://127.0.0.1/v.mp4"), Value(Dictionary{}), Value("")}) {
+    for (const Value& url :
+         {Value("file://" + secret), Value("ftp://127.0.0.1/v.mp4"), Value(Dictionary{}), Value("")}) {
         SCOPED_TRACE(url.stringValue());
         for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
         answerWith(kCatalogueVideo, "wvga", url, Value(11));

@@ -42,7 +42,8 @@ TEST_F(MigrationTest, OldItemsOfEveryStatusBecomeRowsInTheirNewStates) {
     const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {4, 4}, {5, 5}, {7, 4}, {-3, 4}};
     std::vector<OldItem> items;
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        items.push_back({"old" + std::to_string(cases[i].oldStatus), cases[i].oldStatus, 100.0 * static_cast<double>(i)});
+        items.push_back(
+            {"old" + std::to_string(cases[i].oldStatus), cases[i].oldStatus, 100.0 * static_cast<double>(i)});
     items.push_back({"not-a-download", 4, 5, /*cache=*/false});
     items.push_back({"", 4, 6});
     ASSERT_TRUE(writeOldStore(documents() / "TavoClientDataBooks.sqlite", items));
@@ -197,9 +198,15 @@ TEST_F(MigrationTest, TheSettingsMigrationsCarryTheOldKeys) {
         std::vector<std::pair<const char*, Value>> expected;  // nil: absent
     };
     const Case cases[] = {
-        {"old sign-in", {{"LoginTicket", "hex1"}, {"LoginUserID", "42"}, {"LoginDisplayName", "阿明"}},
-         {{"user_hex", "hex1"}, {"userid", "42"}, {"nickname", "阿明"}, {"LoginTicket", Value()}, {"LoginUserID", Value()}}},
-        {"only the ticket", {{"LoginTicket", "hex1"}, {"user_hex", "now"}},
+        {"old sign-in",
+         {{"LoginTicket", "hex1"}, {"LoginUserID", "42"}, {"LoginDisplayName", "阿明"}},
+         {{"user_hex", "hex1"},
+          {"userid", "42"},
+          {"nickname", "阿明"},
+          {"LoginTicket", Value()},
+          {"LoginUserID", Value()}}},
+        {"only the ticket",
+         {{"LoginTicket", "hex1"}, {"user_hex", "now"}},
          {{"user_hex", "now"}, {"userid", Value()}, {"LoginTicket", "hex1"}}},
         {"prompt switched off", {{"2G_3G_notification", false}}, {{"wwan", "NO"}}},
         {"prompt switched on", {{"2G_3G_notification", true}}, {{"wwan", "YES"}}},

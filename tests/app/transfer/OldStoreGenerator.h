@@ -45,13 +45,14 @@ inline bool writeOldStore(const std::filesystem::path& file, const std::vector<O
         platform::Value cacheInfo;
         if (item.downloadStatus) {
             if (!db.execute("INSERT INTO ZCACHEINFO VALUES (?, 1, 1, ?, ?, ?)",
-                           {pk, *item.downloadStatus, pk, item.createdSince2001}))
+                            {pk, *item.downloadStatus, pk, item.createdSince2001}))
                 return false;
             cacheInfo = platform::Value(pk);
         }
-        if (!db.execute("INSERT INTO ZITEMVIDEO VALUES (?, 2, 1, ?, ?, '7', '8000', ?, 'http://p/m.jpg', ?, '55', ?, ?, "
-                       "'http://w/v')",
-                       {pk, item.cache ? 1 : 0, cacheInfo, item.flvid, item.normaFilesize, item.title, item.videotype}))
+        if (!db.execute(
+                "INSERT INTO ZITEMVIDEO VALUES (?, 2, 1, ?, ?, '7', '8000', ?, 'http://p/m.jpg', ?, '55', ?, ?, "
+                "'http://w/v')",
+                {pk, item.cache ? 1 : 0, cacheInfo, item.flvid, item.normaFilesize, item.title, item.videotype}))
             return false;
     }
     return true;

@@ -52,8 +52,8 @@ TEST_F(PrivateFilesTest, TheHomeItsFoldersAndItsFilesAreTheUsersAlone) {
             }
         }
     }
-    for (const fs::path& kept : {platform::paths::documents() / "Vimbrel.sqlite", platform::paths::documents() / "vv.db",
-                                 fs::path(finishedFile(kCatalogueVideo))})
+    for (const fs::path& kept : {platform::paths::documents() / "Vimbrel.sqlite",
+                                 platform::paths::documents() / "vv.db", fs::path(finishedFile(kCatalogueVideo))})
         EXPECT_TRUE(fs::exists(kept)) << kept;
     EXPECT_GE(files, 5u);
 }

@@ -76,7 +76,8 @@ struct StatusCase {
 TEST_F(TopicVideoStoreTest, EachSyncStoresTheUploadStatusPlus1000AndCallsTheBlockOnlyWhenAWatchedStateEnds) {
     const StatusCase cases[] = {
         {"waiting, uploading, uploaded", {{4, 1004, false}, {0, 1000, false}, {1, 1001, true}}},
-        {"uploading fails, waits again, is paused", {{0, 1000, false}, {2, 1002, true}, {4, 1004, true}, {3, 1003, false}}},
+        {"uploading fails, waits again, is paused",
+         {{0, 1000, false}, {2, 1002, true}, {4, 1004, true}, {3, 1003, false}}},
         {"paused by the system, then resumed", {{5, 1005, false}, {0, 1000, true}}},
         {"saving the information, then uploaded", {{7, 1007, false}, {1, 1001, false}}},
         {"a finished upload synced again", {{1, 1001, false}, {1, 1001, true}}},

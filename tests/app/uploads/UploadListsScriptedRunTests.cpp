@@ -47,7 +47,8 @@ protected:
     }
     // A recording in the local recordings folder and its upload record, paused at
     // `uploaded` bytes (or unqueued), made at `created`.
-    void addRecord(const std::string& name, const std::string& subject, int status, double uploaded, platform::Date created) {
+    void addRecord(const std::string& name, const std::string& subject, int status, double uploaded,
+                   platform::Date created) {
         std::filesystem::create_directories(Tools::localVideoPath());
         std::ofstream(Tools::localVideoPath() + "/" + name, std::ios::binary) << std::string(kRecordingBytes, 'v');
         auto storage = UploadCoreDataStorage::sharedUploadStorage();
@@ -87,7 +88,8 @@ TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDel
     StorageTools::saveValueWithKey("userid", demo);
     const platform::Date today = platform::startOfDay(platform::Date::now()).addingSeconds(9 * 3600);
     addRecord("20261215090000.mp4", "海边的傍晚", VQUploadVideo::kPausedByUser, 0.4 * kRecordingBytes, today);
-    addRecord("20261214180000.mp4", "山里的清晨", VQUploadVideo::kPausedByUser, 0.1 * kRecordingBytes, today.addingSeconds(-kOneDay));
+    addRecord("20261214180000.mp4", "山里的清晨", VQUploadVideo::kPausedByUser, 0.1 * kRecordingBytes,
+              today.addingSeconds(-kOneDay));
     addRecord("20261214080000.mp4", "不要了", VQUploadVideo::kUnqueued, 0, today.addingSeconds(-kOneDay - 3600));
     driver_->setServerHandler([this](bool up) {
         server_->faults().setDown(!up);
@@ -97,46 +99,51 @@ TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDel
     std::shared_ptr<VQMyUploadedVideosViewController> published;
     const std::string script = readScript("uploads", "lists-run.txt");
     ASSERT_FALSE(script.empty());
-    runDriverScript(script, [&](const std::string& line) -> std::function<void()> {
-        if (line == "# open unpublished") return [&] { pushOnRoot(platform::make<VQMyUploadingVideosViewController>()); };
-        if (line == "# sent")
-            return [&] {
-                EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
-                EXPECT_EQ(serverVideos().size(), before + 2) << "both saved on the site";
-            };
-        if (line == "# review")
-            return [&] {
-                for (const auto& video : serverVideos())
-                    if (video.get("video_status").intValue() == 10)
-                        server_->site().uploadApi().setReviewState(video.get("flvid").stringValue(), 20);
-            };
-        if (line == "# open published")
-            return [&] {
-                AppContext::shared()->rootNavigationController()->popToRootViewController(false);
-                published = platform::make<VQMyUploadedVideosViewController>();
-                pushOnRoot(published);
-            };
-        if (line == "# edit")
-            return [&] {
-                ASSERT_TRUE(published);
-                const auto& sections = published->uploadTableView()->sectionList();
-                ASSERT_FALSE(sections.empty());
-                published->editWithVideo(std::dynamic_pointer_cast<Video>(sections[0]->videosOfSection()[0]));
-            };
-        if (line == "# edited")
-            return [&] {
-                const auto videos = serverVideos();
-                ASSERT_FALSE(videos.empty());
-                EXPECT_EQ(videos.front().get("title").stringValue(), "山里的清晨（修改）");
-            };
-        return nullptr;
-    }, "lists-run-failed.png");
+    runDriverScript(
+        script,
+        [&](const std::string& line) -> std::function<void()> {
+            if (line == "# open unpublished")
+                return [&] { pushOnRoot(platform::make<VQMyUploadingVideosViewController>()); };
+            if (line == "# sent")
+                return [&] {
+                    EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
+                    EXPECT_EQ(serverVideos().size(), before + 2) << "both saved on the site";
+                };
+            if (line == "# review")
+                return [&] {
+                    for (const auto& video : serverVideos())
+                        if (video.get("video_status").intValue() == 10)
+                            server_->site().uploadApi().setReviewState(video.get("flvid").stringValue(), 20);
+                };
+            if (line == "# open published")
+                return [&] {
+                    AppContext::shared()->rootNavigationController()->popToRootViewController(false);
+                    published = platform::make<VQMyUploadedVideosViewController>();
+                    pushOnRoot(published);
+                };
+            if (line == "# edit")
+                return [&] {
+                    ASSERT_TRUE(published);
+                    const auto& sections = published->uploadTableView()->sectionList();
+                    ASSERT_FALSE(sections.empty());
+                    published->editWithVideo(std::dynamic_pointer_cast<Video>(sections[0]->videosOfSection()[0]));
+                };
+            if (line == "# edited")
+                return [&] {
+                    const auto videos = serverVideos();
+                    ASSERT_FALSE(videos.empty());
+                    EXPECT_EQ(videos.front().get("title").stringValue(), "山里的清晨（修改）");
+                };
+            return nullptr;
+        },
+        "lists-run-failed.png");
     if (HasFatalFailure()) return;
     const auto videos = serverVideos();
     std::size_t shown = 0;
     for (const auto& video : videos) shown += video.get("video_status").intValue() == 20;
     EXPECT_EQ(shown, 1u) << "one of the two deleted on the site";
-    EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterPublishNumber(), static_cast<std::int64_t>(videos.size()));
+    EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterPublishNumber(),
+              static_cast<std::int64_t>(videos.size()));
 }
 
 }  // namespace

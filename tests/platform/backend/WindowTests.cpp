@@ -58,7 +58,7 @@ TEST(WindowTests, TheWindowScaleFitsTheDisplayUpToTheDrawingScale) {
         {{2560, 1600}, 2, 2},                    // never larger than drawn
         {{800, 1200}, 2, 2},
         {{1920, 1080}, 1, 1},
-        {{200, 200}, 2, 0.25},                   // a tiny display still gets a window
+        {{200, 200}, 2, 0.25},  // a tiny display still gets a window
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(SdlBackend::fittingScale({320, 568}, c.usable, c.preferred), c.scale)

@@ -110,8 +110,8 @@ TEST_F(DateTest, ParsesWhatItFormatsAndOnlyRealDates) {
     };
     const Case written[] = {
         {"yyyy-MM-dd'T'HH:mm:ss.SSS", 1'400'000'000.123}, {"yyyy-MM-dd 'at' HH'h' mm's' ss", 1'400'000'000},
-        {"yyyy'年'M'月'd'日' HH:mm", 1'400'000'040},     {"ss.SSS yyyyMMddHHmm", 1'400'000'000.999},
-        {"yyyy-MM-dd HH:mm:ss.SSS", 4'102'444'800.5},   // 2100
+        {"yyyy'年'M'月'd'日' HH:mm", 1'400'000'040},      {"ss.SSS yyyyMMddHHmm", 1'400'000'000.999},
+        {"yyyy-MM-dd HH:mm:ss.SSS", 4'102'444'800.5},  // 2100
     };
     for (const Case& c : written) {
         std::string text = formatDate(Date{c.seconds}, c.pattern);

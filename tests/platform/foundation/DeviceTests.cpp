@@ -47,7 +47,8 @@ TEST_F(DeviceTest, IdentifiersAreMadeOncePerInstall) {
     auto device = Device::current();
     std::string advertising = device->advertisingIdentifier();
     std::string open = device->openDeviceIdentifier();
-    EXPECT_TRUE(std::regex_match(advertising, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+    EXPECT_TRUE(std::regex_match(advertising,
+                                 std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
         << advertising;
     EXPECT_TRUE(std::regex_match(open, std::regex("[0-9a-f]{40}"))) << open;
     EXPECT_TRUE(FileSystem::exists(paths::library() / "DeviceIdentity.plist"));
@@ -93,8 +94,8 @@ TEST_F(DeviceTest, FreeMemoryFromTheSystemOrATest) {
 
 TEST(DeviceFiguresTest, ThreadStatLines) {
     // Field 2 may hold blanks and parentheses; 14 and 15 are user and system ticks, 22 the start.
-    const auto ticks = Device::parseThreadStat(
-        "4242 (media (decode) 1) S 1 2 3 4 5 6 7 8 9 10 120 30 0 0 20 0 1 0 777 0 0");
+    const auto ticks =
+        Device::parseThreadStat("4242 (media (decode) 1) S 1 2 3 4 5 6 7 8 9 10 120 30 0 0 20 0 1 0 777 0 0");
     ASSERT_TRUE(ticks);
     EXPECT_EQ(ticks->busy, 150u);
     EXPECT_EQ(ticks->start, 777u);

@@ -8,8 +8,14 @@
 using namespace platform;
 
 TEST(Json, NotJsonYieldsNothing) {
-    const char* bodies[] = {"", "<html><body>502</body></html>", "{\"a\":1", "{\"a\":1} trailing",
-                            "{'a':1}", "[1,]", "GIF89a\x01\x00", "\xff\xfe"};
+    const char* bodies[] = {"",
+                            "<html><body>502</body></html>",
+                            "{\"a\":1",
+                            "{\"a\":1} trailing",
+                            "{'a':1}",
+                            "[1,]",
+                            "GIF89a\x01\x00",
+                            "\xff\xfe"};
     for (const char* body : bodies) EXPECT_FALSE(json::parse(std::string_view(body))) << body;
 }
 
@@ -72,7 +78,7 @@ TEST(Json, NumberBoolAndTextStayApart) {
     auto v = json::parse(R"([true, 1, 1.0, "1", "true", null, false, 0])");
     ASSERT_TRUE(v);
     const Value::Type kinds[] = {Value::Type::Bool, Value::Type::Integer, Value::Type::Real, Value::Type::Text,
-                                 Value::Type::Text, Value::Type::Null, Value::Type::Bool, Value::Type::Integer};
+                                 Value::Type::Text, Value::Type::Null,    Value::Type::Bool, Value::Type::Integer};
     ASSERT_EQ(v->count(), std::size(kinds));
     for (std::size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(v->at(i).type(), kinds[i]) << i;
     EXPECT_EQ(json::write(*v), R"([true,1,1.0,"1","true",null,false,0])");
@@ -106,7 +112,10 @@ TEST(Json, HostileNestingIsNotJson) {
 }
 
 TEST(Json, WritesWhatJsonCanHold) {
-    Value v(Dictionary{{"nan", std::nan("")}, {"inf", -INFINITY}, {"data", Bytes{'h', 'i'}}, {"date", Date{1.5}},
+    Value v(Dictionary{{"nan", std::nan("")},
+                       {"inf", -INFINITY},
+                       {"data", Bytes{'h', 'i'}},
+                       {"date", Date{1.5}},
                        {"min", Value(static_cast<long long>(std::numeric_limits<std::int64_t>::min()))}});
     v.mutableDictionary()["nil"];
     std::string text = json::write(v);
@@ -209,8 +218,8 @@ TEST(Json, RecordsOfAListFindTheirKeysWhateverTheirSiblingsBecame) {
     std::string record = "{";
     for (int i = 0; i < 20; ++i) record += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
     record += "}";
-    const std::string text = "[{\"x\":" + record + ",\"x\":0},{\"x\":" + record + "},{\"x\":{\"key1\":1,\"key0\":0}}," +
-                             record + "]";
+    const std::string text =
+        "[{\"x\":" + record + ",\"x\":0},{\"x\":" + record + "},{\"x\":{\"key1\":1,\"key0\":0}}," + record + "]";
     auto v = json::parse(text);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->at(0)["x"].integerValue(), 0);
@@ -246,15 +255,29 @@ TEST(Json, BytesThatNeedALookAreCaughtAtEveryOffset) {
         bool valid;
     };
     const Case cases[] = {
-        {"\\\"", "\"", true},        {"\\\\", "\\", true},     {"\\n", "\n", true},
-        {"\\u00e9", "\xC3\xA9", true}, {"\xC3\xA9", "\xC3\xA9", true}, {"\xE8\xA7\x86", "\xE8\xA7\x86", true},
-        {"\x7F", "\x7F", true},      {" ", " ", true},         {"~", "~", true},
-        {"\x01", "", false},         {"\x1F", "", false},      {std::string(1, '\0'), "", false},
-        {"\xFF", "", false},         {"\xC3", "", false},      {"\"", "", false},
+        {"\\\"", "\"", true},
+        {"\\\\", "\\", true},
+        {"\\n", "\n", true},
+        {"\\u00e9", "\xC3\xA9", true},
+        {"\xC3\xA9", "\xC3\xA9", true},
+        {"\xE8\xA7\x86", "\xE8\xA7\x86", true},
+        {"\x7F", "\x7F", true},
+        {" ", " ", true},
+        {"~", "~", true},
+        {"\x01", "", false},
+        {"\x1F", "", false},
+        {std::string(1, '\0'), "", false},
+        {"\xFF", "", false},
+        {"\xC3", "", false},
+        {"\"", "", false},
         // Three-byte sequences, which runs of Chinese text take without the general checks.
-        {"\xE8\xA7\x86\xE9\xA2\x91", "\xE8\xA7\x86\xE9\xA2\x91", true}, {"\xEF\xBF\xBD", "\xEF\xBF\xBD", true},
-        {"\xE8\xA7", "", false},     {"\xE8\xA7\x86\xE9", "", false}, {"\xED\xA0\x80", "", false},
-        {"\xE0\x80\x80", "", false}, {"\xE8\x41\x86", "", false},
+        {"\xE8\xA7\x86\xE9\xA2\x91", "\xE8\xA7\x86\xE9\xA2\x91", true},
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD", true},
+        {"\xE8\xA7", "", false},
+        {"\xE8\xA7\x86\xE9", "", false},
+        {"\xED\xA0\x80", "", false},
+        {"\xE0\x80\x80", "", false},
+        {"\xE8\x41\x86", "", false},
     };
     for (const Case& c : cases)
         for (std::size_t offset = 0; offset < 40; ++offset) {

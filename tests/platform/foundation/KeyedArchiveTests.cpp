@@ -22,12 +22,15 @@ Bytes handMade(Array objects, Value root = uid(1)) {
     return *PropertyList::write(archive, PropertyList::Format::Binary);
 }
 
-Value classRecord(const char* name) { return Value(Dictionary{{"$classname", name}, {"$classes", Array{name, "NSObject"}}}); }
+Value classRecord(const char* name) {
+    return Value(Dictionary{{"$classname", name}, {"$classes", Array{name, "NSObject"}}});
+}
 
 Value answer() {
     Array items;
     for (int i = 0; i < 3; ++i)
-        items.push_back(Dictionary{{"flvid", "v" + std::to_string(i)}, {"title", "标题"}, {"hits", 1000000000000LL + i}});
+        items.push_back(
+            Dictionary{{"flvid", "v" + std::to_string(i)}, {"title", "标题"}, {"hits", 1000000000000LL + i}});
     return Value(Dictionary{{"error", Dictionary{{"code", 0}, {"msg", ""}}}, {"data", items}, {"num", 30}});
 }
 
@@ -68,10 +71,25 @@ TEST(KeyedArchive, RoundTripKeepsKinds) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
     const Value values[] = {
-        Value::null(), Value(true), Value(false), Value(0), Value(static_cast<long long>(max)),
-        Value(static_cast<long long>(min)), Value(-1), Value(3.0), Value(0.1), Value(-1e-300),
-        Value("中文😀"), Value(""), Value("$null"), Value(Date{1'400'000'000.125}), Value(Date{-5.5}),
-        Value(Bytes{}), Value(Bytes{0, 0xFF}), Value(Array{}), Value(Dictionary{}),
+        Value::null(),
+        Value(true),
+        Value(false),
+        Value(0),
+        Value(static_cast<long long>(max)),
+        Value(static_cast<long long>(min)),
+        Value(-1),
+        Value(3.0),
+        Value(0.1),
+        Value(-1e-300),
+        Value("中文😀"),
+        Value(""),
+        Value("$null"),
+        Value(Date{1'400'000'000.125}),
+        Value(Date{-5.5}),
+        Value(Bytes{}),
+        Value(Bytes{0, 0xFF}),
+        Value(Array{}),
+        Value(Dictionary{}),
         Value(Array{Value::null(), true, 1, 1.0, "1"}),
         answer(),
     };
@@ -113,7 +131,8 @@ TEST(KeyedArchive, ReadsThePlainFormsOfOtherArchivers) {
     Bytes bytes = handMade(Array{
         "$null",
         Dictionary{{"NS.keys", Array{uid(2), uid(3)}}, {"NS.objects", Array{uid(4), uid(6)}}, {"$class", uid(8)}},
-        "text", "data",
+        "text",
+        "data",
         Dictionary{{"NS.string", "可变"}, {"$class", uid(5)}},
         classRecord("NSMutableString"),
         Bytes{9, 8},
@@ -131,7 +150,8 @@ TEST(KeyedArchive, CorruptArchivesYieldNothing) {
         handMade(Array{"$null", Dictionary{{"NS.objects", Array{uid(9)}}, {"$class", uid(2)}}, classRecord("NSArray")}),
         handMade(Array{"$null", Dictionary{{"$class", uid(2)}}, classRecord("NSWindow")}),
         handMade(Array{"$null", Dictionary{{"NS.objects", Array{uid(0)}}, {"$class", uid(0)}}}),
-        handMade(Array{"$null", Dictionary{{"NS.keys", Array{uid(3)}}, {"NS.objects", Array{uid(3)}}, {"$class", uid(2)}},
+        handMade(Array{"$null",
+                       Dictionary{{"NS.keys", Array{uid(3)}}, {"NS.objects", Array{uid(3)}}, {"$class", uid(2)}},
                        classRecord("NSDictionary"), 5}),
         handMade(Array{"$null", Dictionary{{"NS.keys", Array{uid(3)}}, {"NS.objects", Array{}}, {"$class", uid(2)}},
                        classRecord("NSDictionary"), "k"}),
@@ -155,7 +175,8 @@ TEST(KeyedArchive, CorruptArchivesYieldNothing) {
 TEST(KeyedArchive, TruncatedOrDamagedBytesNeverCrash) {
     Bytes bytes = *KeyedArchive::archive(answer(), "Procotol");
     for (std::size_t length = 0; length < bytes.size(); ++length)
-        EXPECT_FALSE(KeyedArchive::unarchive(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)), "Procotol"));
+        EXPECT_FALSE(
+            KeyedArchive::unarchive(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)), "Procotol"));
     std::mt19937 random(2014);
     for (int round = 0; round < 3000; ++round) {
         Bytes damaged = bytes;

@@ -107,8 +107,8 @@ TEST(PropertyList, HostileListsAreRefusedNotCrashed) {
     EXPECT_TRUE(PropertyList::read(nestedXml(100)));
     EXPECT_FALSE(PropertyList::read(nestedArrays(100'000)));  // libplist would exhaust the stack
     EXPECT_FALSE(PropertyList::read(nestedXml(100'000)));
-    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(0)})));            // an array holding itself
-    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(7), Bytes{0xA0}})));  // a reference past the end
+    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(0)})));                // an array holding itself
+    EXPECT_FALSE(PropertyList::read(binaryList({arrayOf(7), Bytes{0xA0}})));   // a reference past the end
     EXPECT_FALSE(PropertyList::read(binaryList({Bytes{0x53, 'a', 0, 'b'}})));  // libplist aborts on the NUL
     EXPECT_EQ(PropertyList::read(binaryList({Bytes{0x53, 'a', 'x', 'b'}}))->text(), "axb");
 }
@@ -136,8 +136,9 @@ TEST(PropertyList, DetectsTheFormat) {
 }
 
 TEST(PropertyList, WhatIsNotAPropertyListIsAnError) {
-    const std::string_view bodies[] = {"", "garbage", "{\"a\":1}", "<html><body>502</body></html>",
-                                       "bplist00", "<?xml version=\"1.0\"?><plist><dict><key>a</key>"};
+    const std::string_view bodies[] = {"",          "garbage",
+                                       "{\"a\":1}", "<html><body>502</body></html>",
+                                       "bplist00",  "<?xml version=\"1.0\"?><plist><dict><key>a</key>"};
     for (auto body : bodies) {
         auto read = PropertyList::read(body);
         EXPECT_FALSE(read) << body;
@@ -248,13 +249,15 @@ TEST(PropertyList, ClosingTagsInCommentsAndCdataCloseNothing) {
     constexpr int kDepth = 100'000;
     std::string closers;
     for (int i = 0; i < kDepth; ++i) closers += "</array>";
-    for (const std::string& inert : {"<!--" + closers + "-->", "<![CDATA[" + closers + "]]>", "<?x " + closers + "?>"}) {
+    for (const std::string& inert :
+         {"<!--" + closers + "-->", "<![CDATA[" + closers + "]]>", "<?x " + closers + "?>"}) {
         std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + inert;
         for (int i = 0; i < kDepth; ++i) xml += "<array>";
         EXPECT_FALSE(PropertyList::read(xml)) << inert.substr(0, 12);  // libplist would exhaust the stack
     }
-    std::string commented = "<?xml version=\"1.0\"?><plist version=\"1.0\"><!-- </array> --><array><integer>1</integer>"
-                            "</array></plist>";
+    std::string commented =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><!-- </array> --><array><integer>1</integer>"
+        "</array></plist>";
     auto v = PropertyList::read(commented);
     ASSERT_TRUE(v) << v.error().message;
     EXPECT_EQ(v->at(0).integerValue(), 1);
@@ -325,7 +328,8 @@ TEST(PropertyList, XmlTextsNumbersAndDatesAsOtherWritersSpellThem) {
         Value expected;
     };
     const Case cases[] = {
-        {"<string>a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos; &#20013;&#x6587;</string>", Value("a <b> & \"c\" 'd' 中文")},
+        {"<string>a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos; &#20013;&#x6587;</string>",
+         Value("a <b> & \"c\" 'd' 中文")},
         {"<string><![CDATA[<not a tag> & ]]>kept</string>", Value("<not a tag> & kept")},
         {"<string>a<!-- gone -->b</string>", Value("ab")},
         {"<string/>", Value("")},
@@ -342,8 +346,10 @@ TEST(PropertyList, XmlTextsNumbersAndDatesAsOtherWritersSpellThem) {
         {"<array><dict/><array/></array>", Value(Array{Dictionary{}, Array{}})},
     };
     for (const Case& c : cases) {
-        std::string xml = std::string("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY x \"y\">]>\n"
-                                      "<plist version=\"1.0\">") + c.body + "</plist>";
+        std::string xml = std::string(
+                              "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY x \"y\">]>\n"
+                              "<plist version=\"1.0\">") +
+                          c.body + "</plist>";
         auto read = PropertyList::read(xml);
         ASSERT_TRUE(read) << c.body << ": " << read.error().message;
         EXPECT_EQ(*read, c.expected) << c.body;
@@ -352,17 +358,28 @@ TEST(PropertyList, XmlTextsNumbersAndDatesAsOtherWritersSpellThem) {
 
 TEST(PropertyList, MalformedXmlIsAnErrorNotAGuess) {
     const char* const bodies[] = {
-        "<integer>18446744073709551616</integer>", "<integer>-9223372036854775809</integer>",
-        "<integer>12abc</integer>",                "<real>one</real>",
-        "<date>2014-02-31T00:00:00Z</date>",       "<date>2014-01-01T00:00:60Z</date>",
-        "<date>2014-01-01 00:00:00</date>",        "<data>!!!</data>",
-        "<string>&bogus;</string>",                "<string>&#xD800;</string>",
-        "<string>&#0;</string>",                   "<string><b>x</b></string>",
-        "<dict><key>a</key></dict>",               "<dict><string>a</string></dict>",
-        "<array><key>a</key></array>",             "<array></dict>",
-        "<array>",                                 "<float>1</float>",
-        "<true>yes</true>",                        "",
-        "<string>a</string><string>b</string>",    "<string>\x01</string>",
+        "<integer>18446744073709551616</integer>",
+        "<integer>-9223372036854775809</integer>",
+        "<integer>12abc</integer>",
+        "<real>one</real>",
+        "<date>2014-02-31T00:00:00Z</date>",
+        "<date>2014-01-01T00:00:60Z</date>",
+        "<date>2014-01-01 00:00:00</date>",
+        "<data>!!!</data>",
+        "<string>&bogus;</string>",
+        "<string>&#xD800;</string>",
+        "<string>&#0;</string>",
+        "<string><b>x</b></string>",
+        "<dict><key>a</key></dict>",
+        "<dict><string>a</string></dict>",
+        "<array><key>a</key></array>",
+        "<array></dict>",
+        "<array>",
+        "<float>1</float>",
+        "<true>yes</true>",
+        "",
+        "<string>a</string><string>b</string>",
+        "<string>\x01</string>",
     };
     for (const char* body : bodies) {
         std::string xml = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\">") + body + "</plist>";

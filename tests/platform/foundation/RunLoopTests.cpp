@@ -30,7 +30,9 @@ protected:
 // posts to the loop (a player whose last owner was a pending task) does not hang the reset.
 TEST_F(RunLoopTest, ResetLetsGoOfDroppedTasksOutsideItsLock) {
     struct PostsWhenGone {
-        ~PostsWhenGone() { RunLoop::main().post([] {}); }
+        ~PostsWhenGone() {
+            RunLoop::main().post([] {});
+        }
     };
     auto holder = std::make_shared<PostsWhenGone>();
     loop.post([holder] {});
@@ -72,8 +74,10 @@ TEST_F(RunLoopTest, TimerSeesClockAtItsFireTime) {
 TEST_F(RunLoopTest, CancelDelayedCallsByTarget) {
     int a = 0, b = 0;
     int targetA = 0, targetB = 0;
-    loop.after(1, [&] { ++a; }, &targetA);
-    loop.after(1, [&] { ++b; }, &targetB);
+    loop.after(
+        1, [&] { ++a; }, &targetA);
+    loop.after(
+        1, [&] { ++b; }, &targetB);
     loop.cancelDelayedCalls(&targetA);
     loop.advance(2);
     EXPECT_EQ(a, 0);
@@ -86,7 +90,9 @@ TEST_F(RunLoopTest, PostsFromOtherThreadsRunOnMain) {
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&] {
             for (int k = 0; k < 25; ++k)
-                RunLoop::main().post([&] { if (RunLoop::isMainThread()) ++ranOnMain; });
+                RunLoop::main().post([&] {
+                    if (RunLoop::isMainThread()) ++ranOnMain;
+                });
         });
     for (auto& t : threads) t.join();
     loop.drain();
@@ -109,7 +115,11 @@ TEST(DispatchQueueTest, SerialOrderAndCancelPending) {
     auto queue = DispatchQueue::serial("order");
     Semaphore started, gate;
     std::vector<int> order;
-    queue->async([&] { started.signal(); gate.wait(); order.push_back(0); });
+    queue->async([&] {
+        started.signal();
+        gate.wait();
+        order.push_back(0);
+    });
     started.wait();
     for (int i = 1; i <= 3; ++i) queue->async([&, i] { order.push_back(i); });
     queue->cancelPending();
@@ -160,7 +170,10 @@ TEST(DispatchQueueTest, CancelledWorkThatOwnsTheQueueIsDroppedOutsideItsLock) {
     };
     auto queue = DispatchQueue::serial("cancel-owner");
     Semaphore started, gate;
-    queue->async([&] { started.signal(); gate.wait(); });
+    queue->async([&] {
+        started.signal();
+        gate.wait();
+    });
     started.wait();
     auto* raw = queue.get();
     auto owner = std::make_shared<Owner>();

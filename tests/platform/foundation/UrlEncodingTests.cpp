@@ -70,7 +70,8 @@ TEST(UrlEncoding, DecodingLeavesMalformedEscapes) {
 }
 
 TEST(UrlEncoding, QueriesRoundTrip) {
-    std::vector<std::pair<std::string, std::string>> pairs{{"type", "camera_topic"}, {"topic_id", "12"}, {"q", "a&b=c 视"}};
+    std::vector<std::pair<std::string, std::string>> pairs{
+        {"type", "camera_topic"}, {"topic_id", "12"}, {"q", "a&b=c 视"}};
     std::string query = buildQuery(pairs);
     EXPECT_EQ(query, "type=camera_topic&topic_id=12&q=a%26b%3Dc%20%E8%A7%86");
     EXPECT_EQ(parseQuery(query), pairs);

@@ -146,7 +146,9 @@ TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndTheOtherKeysKeepSavi
     auto defaults = UserDefaults::standard();
     ASSERT_TRUE(defaults->set("playing_video", "100"));
     const Value unwritable[] = {
-        Value(std::string("12\0" "3", 4)),
+        Value(std::string("12\0"
+                          "3",
+                          4)),
         Value(std::string("\xff\xfe")),
         Value(Array{"ok", std::string("a\0b", 3)}),
         Value(Dictionary{{"cid", std::string("\0", 1)}}),
@@ -192,7 +194,8 @@ namespace {
 
 // The value of save number `n`: large enough that a save takes a while, and checkable.
 Value payload(int n) {
-    return Value(Dictionary{{"counter", n}, {"body", std::string(150'000 + (n % 5) * 10'000, static_cast<char>('a' + n % 26))}});
+    return Value(
+        Dictionary{{"counter", n}, {"body", std::string(150'000 + (n % 5) * 10'000, static_cast<char>('a' + n % 26))}});
 }
 
 bool isPayload(const Value& v) {
@@ -237,8 +240,7 @@ TEST_F(UserDefaultsTest, CrashInTheMiddleOfASaveLeavesOldOrNewContent) {
         // next one (at a different moment each round), and kill it there.
         char saved;
         for (int seen = 0; seen < 1 + round % 4; ++seen) ASSERT_EQ(::read(pipeEnds[0], &saved, 1), 1);
-        for (int polls = 0; polls < 1'000'000 && !saveInProgress(file); ++polls) {
-        }
+        for (int polls = 0; polls < 1'000'000 && !saveInProgress(file); ++polls) {}
         for (int polls = 0; polls < round * 20; ++polls) saveInProgress(file);
         ::kill(child, SIGKILL);
         int status = 0;

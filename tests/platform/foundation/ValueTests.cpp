@@ -12,9 +12,17 @@
 using namespace platform;
 
 TEST(Value, IntegerValueOfTextFollowsPlatformRules) {
-    struct Case { const char* text; std::int64_t expected; };
+    struct Case {
+        const char* text;
+        std::int64_t expected;
+    };
     const Case cases[] = {
-        {"42", 42}, {"  -17abc", -17}, {"+8", 8}, {"abc", 0}, {"", 0}, {"\t\n 3", 3},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"\t\n 3", 3},
         {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
         {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
         {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
@@ -118,10 +126,10 @@ TEST(Value, RealAndBoolValuesOfText) {
         bool boolean;
     };
     const Case cases[] = {
-        {"1.5", 1.5, true},      {"  -2.25e2x", -225, true}, {"abc", 0, false},   {"", 0, false},
-        {"YES", 0, true},        {"yes", 0, true},           {"true", 0, true},    {"NO", 0, false},
-        {"0", 0, false},         {"00012", 12, true},        {"-0", 0, false},     {"+7", 7, true},
-        {"nan", 0, false},       {".5", 0.5, false},         {" \t9", 9, true},
+        {"1.5", 1.5, true}, {"  -2.25e2x", -225, true}, {"abc", 0, false}, {"", 0, false},
+        {"YES", 0, true},   {"yes", 0, true},           {"true", 0, true}, {"NO", 0, false},
+        {"0", 0, false},    {"00012", 12, true},        {"-0", 0, false},  {"+7", 7, true},
+        {"nan", 0, false},  {".5", 0.5, false},         {" \t9", 9, true},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(Value(c.text).doubleValue(), c.real) << c.text;
@@ -133,14 +141,16 @@ TEST(Value, ConversionsBetweenKinds) {
     EXPECT_EQ(Value(2.9).integerValue(), 2);
     EXPECT_EQ(Value(-2.9).integerValue(), -2);
     EXPECT_EQ(Value(1e30).integerValue(), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(Value(std::numeric_limits<unsigned long long>::max()).integerValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Value(std::numeric_limits<unsigned long long>::max()).integerValue(),
+              std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(Value(Date{12.5}).doubleValue(), 12.5);
     EXPECT_EQ(Value(Array{1}).integerValue(), 0);
     EXPECT_EQ(Value::null().stringValue(), "");
     EXPECT_EQ(Value(1e20).stringValue(), "1e+20");
     EXPECT_EQ(Value(-0.5).stringValue(), "-0.5");
     EXPECT_EQ(Value(123456789012345.0).stringValue(), "123456789012345");
-    EXPECT_EQ(Value(static_cast<long long>(std::numeric_limits<std::int64_t>::min())).stringValue(), "-9223372036854775808");
+    EXPECT_EQ(Value(static_cast<long long>(std::numeric_limits<std::int64_t>::min())).stringValue(),
+              "-9223372036854775808");
     EXPECT_EQ(Value("视频😀").count(), 4u);
     EXPECT_EQ(Value(5).count(), 0u);
 }

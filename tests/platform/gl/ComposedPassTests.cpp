@@ -63,10 +63,9 @@ Picture stickerPicture(GLSize size) {
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             int alpha = (x * 255 / (size.width - 1) + y * 40) % 256;
-            picture.rgba.insert(picture.rgba.end(), {static_cast<std::uint8_t>(alpha * 9 / 10),
-                                                     static_cast<std::uint8_t>(alpha / 2),
-                                                     static_cast<std::uint8_t>(alpha / 5),
-                                                     static_cast<std::uint8_t>(alpha)});
+            picture.rgba.insert(picture.rgba.end(),
+                                {static_cast<std::uint8_t>(alpha * 9 / 10), static_cast<std::uint8_t>(alpha / 2),
+                                 static_cast<std::uint8_t>(alpha / 5), static_cast<std::uint8_t>(alpha)});
         }
     return picture;
 }

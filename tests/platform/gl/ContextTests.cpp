@@ -47,9 +47,7 @@ TEST_F(ContextTest, EveryBlockRunsOnTheOneQueueThreadWithTheContextCurrent) {
 
 TEST_F(ContextTest, SyncFromInsideTheQueueRunsInPlaceInsteadOfDeadlocking) {
     int depth = 0;
-    context->sync([&] {
-        context->sync([&] { depth = 2; });
-    });
+    context->sync([&] { context->sync([&] { depth = 2; }); });
     EXPECT_EQ(depth, 2);
 }
 

@@ -106,7 +106,9 @@ CpuImage contrastOnCpu(const CpuImage& in, double contrast) {
 }
 
 CpuImage channelGainOnCpu(const CpuImage& in, double red, double green, double blue) {
-    return perTexel(in, [=](const Color& c, double, double) { return Color{c[0] * red, c[1] * green, c[2] * blue, c[3]}; });
+    return perTexel(in, [=](const Color& c, double, double) {
+        return Color{c[0] * red, c[1] * green, c[2] * blue, c[3]};
+    });
 }
 
 CpuImage invertOnCpu(const CpuImage& in) {

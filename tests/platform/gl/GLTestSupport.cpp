@@ -51,14 +51,14 @@ Picture rotateOnCpu(const Picture& in, ImageRotation rotation) {
             int u = x, v = y, w = out.width - 1, h = out.height - 1;
             int sx = u, sy = v;
             switch (rotation) {
-            case ImageRotation::None: break;
-            case ImageRotation::RotateLeft: sx = h - v, sy = u; break;
-            case ImageRotation::RotateRight: sx = v, sy = w - u; break;
-            case ImageRotation::FlipVertical: sy = h - v; break;
-            case ImageRotation::FlipHorizontal: sx = w - u; break;
-            case ImageRotation::RotateRightFlipVertical: sx = h - v, sy = w - u; break;
-            case ImageRotation::RotateRightFlipHorizontal: sx = v, sy = u; break;
-            case ImageRotation::Rotate180: sx = w - u, sy = h - v; break;
+                case ImageRotation::None: break;
+                case ImageRotation::RotateLeft: sx = h - v, sy = u; break;
+                case ImageRotation::RotateRight: sx = v, sy = w - u; break;
+                case ImageRotation::FlipVertical: sy = h - v; break;
+                case ImageRotation::FlipHorizontal: sx = w - u; break;
+                case ImageRotation::RotateRightFlipVertical: sx = h - v, sy = w - u; break;
+                case ImageRotation::RotateRightFlipHorizontal: sx = v, sy = u; break;
+                case ImageRotation::Rotate180: sx = w - u, sy = h - v; break;
             }
             const auto* p = in.at(sx, sy);
             result.rgba.insert(result.rgba.end(), p, p + 4);
@@ -109,7 +109,8 @@ void PipelineTest::expectPixels(const std::vector<std::uint8_t>& actual, const s
                                 int tolerance, const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     int worst = 0;
-    for (std::size_t i = 0; i < actual.size(); ++i) worst = std::max(worst, std::abs(int(actual[i]) - int(expected[i])));
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        worst = std::max(worst, std::abs(int(actual[i]) - int(expected[i])));
     if (worst > tolerance) ADD_FAILURE() << what << ": largest difference " << worst;
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {

@@ -264,7 +264,8 @@ TEST_P(CropTest, TheRegionOfTheTurnedPictureIsDrawnAtItsOwnSize) {
     auto turned = rotateOnCpu(source, c.rotation);
     Picture expected{{c.width, c.height}, {}};
     for (int y = c.y; y < c.y + c.height; ++y)
-        for (int x = c.x; x < c.x + c.width; ++x) expected.rgba.insert(expected.rgba.end(), turned.at(x, y), turned.at(x, y) + 4);
+        for (int x = c.x; x < c.x + c.width; ++x)
+            expected.rgba.insert(expected.rgba.end(), turned.at(x, y), turned.at(x, y) + 4);
     GLSize size;
     auto pixels = out->lastPixels(&size);
     EXPECT_EQ(size, expected.size);
@@ -504,8 +505,8 @@ TEST_F(PipelineTest, DisabledAndSkippedStagesGetNoFramesAndEndOfProcessingReache
     auto afterEnabled = std::make_shared<RecordingTarget>();
     auto afterDisabled = std::make_shared<RecordingTarget>();
     auto afterSkipped = std::make_shared<RecordingTarget>();
-    for (auto& [filter, target] : {std::pair{enabled, afterEnabled}, std::pair{disabled, afterDisabled},
-                                   std::pair{skipped, afterSkipped}}) {
+    for (auto& [filter, target] :
+         {std::pair{enabled, afterEnabled}, std::pair{disabled, afterDisabled}, std::pair{skipped, afterSkipped}}) {
         head->addTarget(filter);
         filter->addTarget(target);
     }

@@ -44,19 +44,20 @@ TEST(ShaderCompositionTest, ShadersBeyondARewriteAreRefused) {
     const Case cases[] = {
         {"the input read at a computed coordinate",
          stageReading("texture2D(inputImageTexture, textureCoordinate * 0.5)")},
-        {"the input read at another varying", stageReading("texture2D(inputImageTexture, otherCoordinate)",
-                                                           "varying vec2 otherCoordinate;\n")},
+        {"the input read at another varying",
+         stageReading("texture2D(inputImageTexture, otherCoordinate)", "varying vec2 otherCoordinate;\n")},
         {"the input handed to a function", stageReading("sampleAt(inputImageTexture)",
                                                         "vec4 sampleAt(sampler2D s) { return texture2D(s, "
                                                         "textureCoordinate); }\n")},
         {"a macro", stageReading("texture2D(inputImageTexture, textureCoordinate)", "#define GAIN 2.0\n")},
-        {"a structure", stageReading("texture2D(inputImageTexture, textureCoordinate)",
-                                     "struct Gain { float value; };\n")},
+        {"a structure",
+         stageReading("texture2D(inputImageTexture, textureCoordinate)", "struct Gain { float value; };\n")},
         {"a texture2D of its own", stageReading("texture2D(inputImageTexture, textureCoordinate)",
                                                 "vec4 texture2D(sampler2D s, vec2 c) { return vec4(1.0); }\n")},
-        {"another built-in output", "precision mediump float;\nvarying vec2 textureCoordinate;\n"
-                                    "uniform sampler2D inputImageTexture;\nvoid main() { gl_FragData[0] = "
-                                    "texture2D(inputImageTexture, textureCoordinate); }\n"},
+        {"another built-in output",
+         "precision mediump float;\nvarying vec2 textureCoordinate;\n"
+         "uniform sampler2D inputImageTexture;\nvoid main() { gl_FragData[0] = "
+         "texture2D(inputImageTexture, textureCoordinate); }\n"},
     };
     for (const auto& c : cases) EXPECT_FALSE(composeFragmentShaders({kSource, c.stage})) << c.name;
     EXPECT_FALSE(composeFragmentShaders({}));
@@ -71,15 +72,16 @@ TEST(ShaderCompositionTest, AStageThatUsesTheCoordinateBeyondItsInputIsToldApart
     };
     const Case cases[] = {
         {"a colour filter", stageReading("texture2D(inputImageTexture, textureCoordinate)"), true},
-        {"the input read twice", stageReading("texture2D(inputImageTexture, textureCoordinate) * 0.5 + "
-                                              "texture2D(inputImageTexture, textureCoordinate) * 0.5"),
+        {"the input read twice",
+         stageReading("texture2D(inputImageTexture, textureCoordinate) * 0.5 + "
+                      "texture2D(inputImageTexture, textureCoordinate) * 0.5"),
          true},
         {"a darkening by the distance to the centre",
          stageReading("texture2D(inputImageTexture, textureCoordinate) * (1.0 - distance(textureCoordinate, "
                       "vec2(0.5)))"),
          false},
-        {"the input read at the coordinate's mirror", stageReading("texture2D(inputImageTexture, textureCoordinate.yx)"),
-         false},
+        {"the input read at the coordinate's mirror",
+         stageReading("texture2D(inputImageTexture, textureCoordinate.yx)"), false},
         {"a macro", stageReading("texture2D(inputImageTexture, textureCoordinate)", "#define GAIN 2.0\n"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(readsCoordinateOnlyAsInput(c.stage), c.onlyAsInput) << c.name;

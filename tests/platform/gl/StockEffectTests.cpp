@@ -62,7 +62,10 @@ std::vector<EffectCase> effectCases() {
         {"Invert", [](const auto& context) { return stageOf(Filter::make<ColorInvertFilter>(context)); },
          [](const CpuImage& in) { return invertOnCpu(in); }, 1},
         {"FalseColorNavyToRed", [](const auto& context) { return stageOf(Filter::make<FalseColorFilter>(context)); },
-         [](const CpuImage& in) { return falseColorOnCpu(in, {0, 0, 0.5}, {1, 0, 0}); }, 1},
+         [](const CpuImage& in) {
+             return falseColorOnCpu(in, {0, 0, 0.5}, {1, 0, 0});
+         },
+         1},
         {"VignetteBlackFromPointThreeToPointFive",
          [](const auto& context) {
              auto made = Filter::make<VignetteFilter>(context);

@@ -12,9 +12,9 @@ namespace platform::gltest {
 namespace {
 
 std::vector<std::uint8_t> convertWithSwscale(const Nv12& frame, YuvRange range, YuvMatrix matrix) {
-    auto* context = sws_getContext(frame.size.width, frame.size.height, AV_PIX_FMT_NV12, frame.size.width,
-                                   frame.size.height, AV_PIX_FMT_RGBA, SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT,
-                                   nullptr, nullptr, nullptr);
+    auto* context =
+        sws_getContext(frame.size.width, frame.size.height, AV_PIX_FMT_NV12, frame.size.width, frame.size.height,
+                       AV_PIX_FMT_RGBA, SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     EXPECT_NE(context, nullptr);
     const int* coefficients = sws_getCoefficients(matrix == YuvMatrix::BT601 ? SWS_CS_ITU601 : SWS_CS_ITU709);
     sws_setColorspaceDetails(context, coefficients, range == YuvRange::Full ? 1 : 0, coefficients, 1, 0, 1 << 16,

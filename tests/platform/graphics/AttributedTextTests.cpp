@@ -38,7 +38,9 @@ TEST(AttributedTextTests, LoneSurrogatesBecomeOneReplacementUnitEach) {
     const char16_t broken[] = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00), 0};
     text.append(std::u16string_view(broken), kGrey);
     EXPECT_EQ(text.length(), 4u);
-    EXPECT_EQ(text.text(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(text.text(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     AttributedTextLayout layout(text, {200, 0});  // pango takes it without complaint
     EXPECT_EQ(layout.lines().size(), 1u);
 }
@@ -88,7 +90,7 @@ TEST(AttributedTextTests, SuggestedSizeIsFloorPlusOneAndOnlyWholeLinesFit) {
 TEST(AttributedTextTests, HitTestAnswersTheCharacterUnderThePoint) {
     AttributedText text;
     text.append(std::u16string_view(u"\U0001F600评论评论评论评论评论评论"), kGrey);  // a pair, then 12
-    AttributedTextLayout layout(text, {60, 0});  // about 5 ems per line
+    AttributedTextLayout layout(text, {60, 0});                                      // about 5 ems per line
     ASSERT_GE(layout.lines().size(), 2u);
     const auto& second = layout.lines()[1];
     struct Case {
@@ -122,7 +124,9 @@ TEST(AttributedTextTests, DrawsRunsInTheirColoursAndPlaceholdersNotAtAll) {
     cairo_surface_destroy(surface);
     const auto& runs = layout.lines().at(0).runs;
     ASSERT_EQ(runs.size(), 3u);
-    auto middle = [&](const Rect& r) { return image->pixel(int(r.midX() * 2), int((layout.lines()[0].origin.y - 7) * 2)); };
+    auto middle = [&](const Rect& r) {
+        return image->pixel(int(r.midX() * 2), int((layout.lines()[0].origin.y - 7) * 2));
+    };
     Color red = middle(runs[0].rect), hole = middle(runs[1].rect), blue = middle(runs[2].rect);
     EXPECT_GT(red.red, 0.8);
     EXPECT_LT(red.blue, 0.2);

@@ -35,7 +35,8 @@ std::shared_ptr<Image> halves(int w, int h, double scale) {
 
 Bytes fromHex(std::string_view hex) {
     Bytes out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(std::uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -110,8 +111,10 @@ TEST(ImageTests, RgbaBytesComeInRowOrderAndStayPremultiplied) {
     auto rgba = image->premultipliedRGBA();
     ASSERT_EQ(rgba.size(), 4u * 2 * 4);
     EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4)), (std::vector<std::uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 12, rgba.begin() + 16)), (std::vector<std::uint8_t>{0, 0, 255, 255}));
-    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 16, rgba.begin() + 20)), (std::vector<std::uint8_t>{0, 128, 0, 128}));
+    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 12, rgba.begin() + 16)),
+              (std::vector<std::uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ((std::vector<std::uint8_t>(rgba.begin() + 16, rgba.begin() + 20)),
+              (std::vector<std::uint8_t>{0, 128, 0, 128}));
     EXPECT_TRUE(Image().premultipliedRGBA().empty());
 }
 
@@ -225,7 +228,8 @@ protected:
     }
     void write(const std::string& name, const std::shared_ptr<Image>& image) {
         auto png = image->pngData();
-        std::ofstream(folder / "images" / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::ofstream(folder / "images" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
     fs::path old = paths::resources();
     fs::path folder;

@@ -158,9 +158,7 @@ TEST(TextLayoutTests, AOneLineWidthIsExactUpToItsLimitAndAboveItPastIt) {
     EXPECT_GT(TextLayout::oneLineWidth("一段放不下的很长很长很长很长很长的标题", font, 150), 150);
 }
 
-TEST(TextLayoutTests, EmptyTextHasNoSize) {
-    EXPECT_EQ(TextLayout::measure("", Font::systemFont(14)), (Size{0, 0}));
-}
+TEST(TextLayoutTests, EmptyTextHasNoSize) { EXPECT_EQ(TextLayout::measure("", Font::systemFont(14)), (Size{0, 0})); }
 
 }  // namespace
 }  // namespace platform

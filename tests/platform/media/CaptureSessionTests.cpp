@@ -238,10 +238,12 @@ TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
 
 TEST_F(CaptureSessionTest, StartAndStopAreAnnounced) {
     std::vector<std::string> heard;
-    auto start = NotificationCenter::defaultCenter().addObserver(
-        this, kCaptureSessionDidStartRunningNotification, nullptr, [&](const Notification& n) { heard.push_back(n.name); });
-    auto stop = NotificationCenter::defaultCenter().addObserver(
-        this, kCaptureSessionDidStopRunningNotification, nullptr, [&](const Notification& n) { heard.push_back(n.name); });
+    auto start =
+        NotificationCenter::defaultCenter().addObserver(this, kCaptureSessionDidStartRunningNotification, nullptr,
+                                                        [&](const Notification& n) { heard.push_back(n.name); });
+    auto stop =
+        NotificationCenter::defaultCenter().addObserver(this, kCaptureSessionDidStopRunningNotification, nullptr,
+                                                        [&](const Notification& n) { heard.push_back(n.name); });
     open(CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12);
     session->stopRunning();
     session->stopRunning();

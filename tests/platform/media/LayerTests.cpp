@@ -35,7 +35,8 @@ TEST(PlayerLayerPicture, FramePixelsBecomeThePictureWithoutACopy) {
     VideoFrame frame;
     frame.width = 2, frame.height = 1, frame.stride = 8;
     // Premultiplied BGRA: an opaque red pixel, then an opaque blue one.
-    frame.buffer = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 255});
+    frame.buffer =
+        std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 255});
     auto image = PlayerLayer::imageFromFrame(frame);
     ASSERT_TRUE(image);
     frame.buffer.reset();  // the picture keeps the pixels alive on its own

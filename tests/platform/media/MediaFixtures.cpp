@@ -53,7 +53,8 @@ std::optional<ProcessResult> runProcess(const std::vector<std::string>& argument
     rusage usage{};
     if (wait4(child, &status, 0, &usage) < 0) return std::nullopt;
     auto seconds = [](timeval t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                         seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 fs::path mediaCacheFolder() {
@@ -65,10 +66,13 @@ fs::path mediaCacheFolder() {
 
 fs::path clipFile() {
     return ensure(mediaCacheFolder() / "clip.mp4", [](const fs::path& out) {
-        return ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
-                       "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-preset", "ultrafast",
-                       "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags",
-                       "+faststart", "-f", "mp4", out.string()});
+        return ffmpeg({"-f",        "lavfi",     "-i",         "testsrc=size=320x240:rate=25:duration=2",
+                       "-f",        "lavfi",     "-i",         "sine=frequency=440:sample_rate=48000:duration=2",
+                       "-c:v",      "libx264",   "-preset",    "ultrafast",
+                       "-pix_fmt",  "yuv420p",   "-g",         "25",
+                       "-c:a",      "aac",       "-b:a",       "64k",
+                       "-shortest", "-movflags", "+faststart", "-f",
+                       "mp4",       out.string()});
     });
 }
 

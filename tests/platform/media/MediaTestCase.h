@@ -23,9 +23,9 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         Clock::installSystem();
         RunLoop::main().reset();
-        home = std::filesystem::temp_directory_path() /
-               ("tavo-media-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        home =
+            std::filesystem::temp_directory_path() / ("tavo-media-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home);
         paths::setHome(home);
     }

@@ -10,7 +10,7 @@
 namespace platform::testing {
 
 struct ProbedPacket {
-    double time = 0;      // presentation time, seconds
+    double time = 0;  // presentation time, seconds
     double duration = 0;
     int size = 0;
     bool keyFrame = false;

@@ -34,7 +34,8 @@ AudioSamples toneBuffer(std::int64_t first, double time) {
     AudioSamples buffer;
     buffer.sampleRate = kRate;
     buffer.presentationTime = time;
-    buffer.samples = std::make_shared<const std::vector<std::int16_t>>(SyntheticPattern::tone(kRate, 440, first, kBuffer));
+    buffer.samples =
+        std::make_shared<const std::vector<std::int16_t>>(SyntheticPattern::tone(kRate, 440, first, kBuffer));
     return buffer;
 }
 
@@ -178,8 +179,8 @@ TEST_F(MovieWriterTest, RepeatedAndInvalidTimesAreDropped) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
     writer->startRecording();
-    for (double time : {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(), 5.0 + kFrame / 2,
-                        5.0 + 2 * kFrame})
+    for (double time :
+         {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(), 5.0 + kFrame / 2, 5.0 + 2 * kFrame})
         writer->appendCameraFrame(patternFrame(0, time));
     ASSERT_FALSE(finish(*writer).has_value());
     auto movie = probeMovie(target);
@@ -203,8 +204,8 @@ TEST_F(MovieWriterTest, AFolderThatCannotBeWrittenFailsAtOnceAndLeavesNothing) {
         {"a read-only folder",
          [](const auto& home) {
              std::filesystem::create_directories(home / "locked");
-             std::filesystem::permissions(home / "locked", std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(home / "locked",
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
              return home / "locked" / "video.mp4";
          }},
     };

@@ -59,8 +59,7 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         {"truncated", server.url("/truncated.mp4"), false},
         {"html page", server.url("/page.mp4"), false},
         {"nobody listening", "http://127.0.0.1:1/clip.mp4", false},
-        {"corrupt local file", "file://" + writeInHome("corrupt.mp4", noise(32 * 1024, 11)).string(),
-         false},
+        {"corrupt local file", "file://" + writeInHome("corrupt.mp4", noise(32 * 1024, 11)).string(), false},
         {"local file outside the home", "file://" + outside.string(), true},
         {"plain path outside the home", outside.string(), true},
         {"escape with dot-dot", "file://" + (paths::documents() / ".." / ".." / ".." / outside.filename()).string(),
@@ -132,7 +131,8 @@ TEST_F(PlayerFailureTest, ADroppedConnectionIsTakenUpAgainOrFailsTheItem) {
         std::string path;
         int status;
     };
-    for (const Case& c : {Case{"/once.mp4", PlayerItem::StatusReadyToPlay}, Case{"/always.mp4", PlayerItem::StatusFailed}}) {
+    for (const Case& c :
+         {Case{"/once.mp4", PlayerItem::StatusReadyToPlay}, Case{"/always.mp4", PlayerItem::StatusFailed}}) {
         auto item = PlayerItem::playerItemWithURL(server.url(c.path));
         player = QueuePlayer::queuePlayerWithItems({item});
         ASSERT_TRUE(waitForStatus(item, PlayerItem::StatusReadyToPlay)) << c.path;

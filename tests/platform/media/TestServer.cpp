@@ -71,8 +71,6 @@ bool TestServer::wasCut(const std::string& path) const {
     return found != bodies_.end() && found->second.cut->load();
 }
 
-std::string TestServer::url(const std::string& path) const {
-    return loopback_.url(path);
-}
+std::string TestServer::url(const std::string& path) const { return loopback_.url(path); }
 
 }  // namespace platform::testing

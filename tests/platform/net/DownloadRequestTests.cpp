@@ -32,11 +32,11 @@ void writeFile(const fs::path& path, std::string_view content) {
 
 // How the test server treats a Range header.
 enum class Mode {
-    Ranges,      // 206 from the asked offset; 416 past the end
-    Ignore,      // always 200 with the whole file
-    DropHalfway, // like Ranges, but the connection closes after half the file
-    SilentOnce,  // the first request gets no answer at all; later ones as Ranges
-    Missing,     // 404 with an error page
+    Ranges,       // 206 from the asked offset; 416 past the end
+    Ignore,       // always 200 with the whole file
+    DropHalfway,  // like Ranges, but the connection closes after half the file
+    SilentOnce,   // the first request gets no answer at all; later ones as Ranges
+    Missing,      // 404 with an error page
 };
 
 // Which validators the test server sends with its file.
@@ -63,7 +63,9 @@ protected:
     }
     const std::string& servedFile() const { return version == 1 ? content : changed; }
     std::string etag() const { return "\"v" + std::to_string(version) + "\""; }
-    std::string lastModified() const { return version == 1 ? "Mon, 14 Dec 2026 10:00:00 GMT" : "Mon, 14 Dec 2026 11:00:00 GMT"; }
+    std::string lastModified() const {
+        return version == 1 ? "Mon, 14 Dec 2026 10:00:00 GMT" : "Mon, 14 Dec 2026 11:00:00 GMT";
+    }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         tavo::testing::takeOverRanges(req);
@@ -103,17 +105,17 @@ protected:
             res.set_header("Content-Range", format("bytes %zu-%zu/%zu", from, file.size() - 1, file.size()));
         }
         if (auto [held, at] = currentHold(); held) {
-            res.set_content_provider(file.size() - from, "video/mp4",
-                                     [&file, from, held = held, at = at](std::size_t offset, std::size_t,
-                                                                         httplib::DataSink& sink) {
-                                         std::size_t next = from + offset;
-                                         if (next >= at) {
-                                             held->hold();
-                                             return false;
-                                         }
-                                         sink.write(file.data() + next, at - next);
-                                         return true;
-                                     });
+            res.set_content_provider(
+                file.size() - from, "video/mp4",
+                [&file, from, held = held, at = at](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    std::size_t next = from + offset;
+                    if (next >= at) {
+                        held->hold();
+                        return false;
+                    }
+                    sink.write(file.data() + next, at - next);
+                    return true;
+                });
             return;
         }
         if (mode == Mode::DropHalfway) {
@@ -169,7 +171,8 @@ protected:
         std::string where = folder.string();
         char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild), url.data(), where.data(), nullptr};
         pid_t child = -1;
-        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+        return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child
+                                                                                                                 : -1;
     }
 
     // The exit status of a whole run of the child; -1 when it did not exit by itself.
@@ -223,7 +226,7 @@ protected:
     std::atomic<Mode> mode{Mode::Ranges};
     std::atomic<Validators> validators{Validators::ETagAndDate};
     std::atomic<bool> honourIfRange{true};
-    std::mutex mutex;  // guards what follows: server threads write, the test reads
+    std::mutex mutex;            // guards what follows: server threads write, the test reads
     std::shared_ptr<Gate> hold;  // when set, the body stops at holdAt bytes of the file and waits
     std::size_t holdAt = 0;
     std::vector<std::string> rangesSeen;
@@ -338,8 +341,10 @@ TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartia
     });
     http.server.Get("/unsized.mp4", [this](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("video/mp4", [this](std::size_t offset, httplib::DataSink& sink) {
-            if (offset < 4000) sink.write(content.data() + offset, 4000 - offset);
-            else sink.done();
+            if (offset < 4000)
+                sink.write(content.data() + offset, 4000 - offset);
+            else
+                sink.done();
             return true;
         });
     });
@@ -348,8 +353,8 @@ TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartia
     struct Case {
         const char* name;
         const char* path;
-        std::int64_t expected;   // the length the owner expects (tolerance 1000 bytes)
-        bool partial;            // a partial file with its record is there first
+        std::int64_t expected;  // the length the owner expects (tolerance 1000 bytes)
+        bool partial;           // a partial file with its record is there first
         Kept kept;
     };
     const Case cases[] = {
@@ -380,10 +385,10 @@ TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartia
         EXPECT_EQ(request->error()->kind, HttpErrorKind::UnusableAnswer) << request->error()->reason();
         EXPECT_FALSE(fs::exists(destination()));
         switch (c.kept) {
-        case Kept::ThePartialFile: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 100000)); break;
-        case Kept::Nothing: EXPECT_TRUE(!fs::exists(temporary()) || fs::file_size(temporary()) == 0); break;
-        case Kept::TheShortAnswer: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 4000)); break;
-        case Kept::NoneOfItTheFileIsWhole: break;
+            case Kept::ThePartialFile: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 100000)); break;
+            case Kept::Nothing: EXPECT_TRUE(!fs::exists(temporary()) || fs::file_size(temporary()) == 0); break;
+            case Kept::TheShortAnswer: EXPECT_TRUE(readFile(temporary()) == content.substr(0, 4000)); break;
+            case Kept::NoneOfItTheFileIsWhole: break;
         }
     }
 }
@@ -491,10 +496,19 @@ TEST_F(DownloadRequestTest, AFileChangedOnTheServerIsFetchedWholeNeverJoined) {
     const Case cases[] = {
         {"If-Range honoured: 200", Validators::ETagAndDate, true, 100000, 150000, {resume}},
         {"If-Range ignored: 206 with another tag", Validators::ETagAndDate, false, 100000, 300000, {resume, ""}},
-        {"If-Range ignored: same length, another tag", Validators::ETagAndDate, false, 100000, content.size(), {resume, ""}},
+        {"If-Range ignored: same length, another tag",
+         Validators::ETagAndDate,
+         false,
+         100000,
+         content.size(),
+         {resume, ""}},
         {"date only, ignored: another date", Validators::DateOnly, false, 100000, 300000, {resume, ""}},
         {"no validator: another length", Validators::None, true, 100000, 300000, {resume, ""}},
-        {"whole file held: 416 with another tag", Validators::ETagAndDate, false, content.size(), content.size(),
+        {"whole file held: 416 with another tag",
+         Validators::ETagAndDate,
+         false,
+         content.size(),
+         content.size(),
          {resumeAtEnd, ""}},
     };
     for (const auto& c : cases) {

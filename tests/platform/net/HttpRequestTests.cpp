@@ -144,14 +144,15 @@ TEST_F(HttpRequestTest, TimesOutAfterTheSetSecondsAndRetriesOnlyWhenAsked) {
 // compress text and hold the bytes back until the end.)
 void serveDrip(tavo::testing::LoopbackServer& http, const std::string& path, std::size_t pieces, std::size_t size) {
     http.server.Get(path, [pieces, size](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream", [pieces, size](std::size_t offset, httplib::DataSink& sink) {
-            if (offset >= pieces * size) {
-                sink.done();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's pace
-            return sink.write(std::string(size, 'x').data(), size);
-        });
+        res.set_chunked_content_provider(
+            "application/octet-stream", [pieces, size](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= pieces * size) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's pace
+                return sink.write(std::string(size, 'x').data(), size);
+            });
     });
 }
 
@@ -218,7 +219,10 @@ TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
         const char* path;
         std::size_t largest;
         bool kept;
-    } cases[] = {{"/announced", 1999, false}, {"/announced", 2000, true}, {"/unannounced", 2500, false}, {"/unannounced", 3000, true}};
+    } cases[] = {{"/announced", 1999, false},
+                 {"/announced", 2000, true},
+                 {"/unannounced", 2500, false},
+                 {"/unannounced", 3000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.largest));
         auto request = HttpRequest::withUrl(http.url(c.path));
@@ -236,7 +240,8 @@ TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
 }
 
 TEST_F(HttpRequestTest, AStartedRequestLivesUntilItEndsWithoutAnOwner) {
-    http.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    http.server.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
     std::string body;
     {
         auto request = HttpRequest::withUrl(http.url("/hello"));
@@ -254,7 +259,8 @@ TEST_F(HttpRequestTest, CancelledRequestDeliversNothing) {
         gate.hold();
         res.set_content("late", "text/plain");
     });
-    http.server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    http.server.Get("/fast",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
 
     int callbacks = 0;
     auto slow = HttpRequest::withUrl(http.url("/slow"));
@@ -275,13 +281,14 @@ TEST_F(HttpRequestTest, CancelledRequestDeliversNothing) {
 }
 
 TEST_F(HttpRequestTest, RefusesEveryAddressButHttpAndHttps) {
-    http.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd");
-    });
+    http.server.Get("/to-file",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     http.server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    http.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    http.server.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
 
-    for (const std::string& url : {http.url("/to-file"), std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x")}) {
+    for (const std::string& url :
+         {http.url("/to-file"), std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x")}) {
         SCOPED_TRACE(url);
         auto request = HttpRequest::withUrl(url);
         ASSERT_TRUE(run(request));
@@ -320,7 +327,8 @@ TEST_F(HttpRequestTest, BodyTextFollowsTheDeclaredCharset) {
         {"text/plain; charset=utf-8", "\xFF\xFE", std::nullopt},
     };
     std::string contentType, body;
-    http.server.Get("/text", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, contentType.c_str()); });
+    http.server.Get(
+        "/text", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, contentType.c_str()); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contentType);
         contentType = c.contentType;

@@ -44,9 +44,9 @@ protected:
     void SetUp() override {
         platform::Clock::installSystem();
         platform::RunLoop::main().reset();
-        folder = std::filesystem::temp_directory_path() /
-                 ("tavo-net-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("tavo-net-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

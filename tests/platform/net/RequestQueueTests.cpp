@@ -13,8 +13,7 @@ protected:
         NetTest::SetUp();
         http.server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
             int now = ++inFlight;
-            for (int seen = mostInFlight; now > seen && !mostInFlight.compare_exchange_weak(seen, now);) {
-            }
+            for (int seen = mostInFlight; now > seen && !mostInFlight.compare_exchange_weak(seen, now);) {}
             ++hits;
             gate.hold();
             --inFlight;

@@ -6,8 +6,9 @@ using namespace platform;
 using LaunchOptionsTest = ServicesTest;
 
 TEST_F(LaunchOptionsTest, ReadsTheThreeFlagsAndLeavesTheOthers) {
-    auto options = LaunchOptions::parse({"tavo", "--home", "/x", "--open-url=com.TavoVideo://type=camera_topic&topic_id=5",
-                                         "--local", R"({"key":"name"})", "--drive", "script.txt"});
+    auto options =
+        LaunchOptions::parse({"tavo", "--home", "/x", "--open-url=com.TavoVideo://type=camera_topic&topic_id=5",
+                              "--local", R"({"key":"name"})", "--drive", "script.txt"});
     ASSERT_TRUE(options) << options.error().message;
     EXPECT_EQ(options.value().url, "com.TavoVideo://type=camera_topic&topic_id=5");
     ASSERT_TRUE(options.value().localNotification);
@@ -52,9 +53,8 @@ TEST_F(LaunchOptionsTest, SecondProcessHandsItsOptionsToTheRunningInstance) {
     EXPECT_EQ(LaunchOptions{}.handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
     // The running app takes URLs but not (yet) pushes: the push part is refused.
     EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::Rejected);
-    channel->setHandler(kLocalMessagePush, [&](const Value& body) {
-        arrived.push_back("push " + body["aps"]["t"].stringValue());
-    });
+    channel->setHandler(kLocalMessagePush,
+                        [&](const Value& body) { arrived.push_back("push " + body["aps"]["t"].stringValue()); });
     EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
     ASSERT_TRUE(loop.runUntil([&] { return arrived.size() == 3; }, 5));
     EXPECT_EQ(arrived, (std::vector<std::string>{"url com.TavoVideo://type=camera_topic&topic_id=7",

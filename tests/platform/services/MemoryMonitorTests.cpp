@@ -10,8 +10,9 @@ class MemoryMonitorTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        subscription = NotificationCenter::defaultCenter().addObserver(
-            this, kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) { ++warnings; });
+        subscription =
+            NotificationCenter::defaultCenter().addObserver(this, kApplicationDidReceiveMemoryWarningNotification,
+                                                            nullptr, [this](const Notification&) { ++warnings; });
     }
     static void setAvailable(std::uint64_t mebibytes) { Device::current()->setFreeMemory(mebibytes << 20); }
     Subscription subscription;

@@ -13,7 +13,8 @@ TEST_F(PushServiceTest, RegistrationHandsOverAStoredTokenOnTheMainRunLoop) {
     auto push = PushService::sharedInstance();
     std::vector<Bytes> tokens;
     push->setRegistrationHandler([&](const Bytes& token) { tokens.push_back(token); });
-    push->registerForRemoteNotifications(kRemoteNotificationBadge | kRemoteNotificationSound | kRemoteNotificationAlert);
+    push->registerForRemoteNotifications(kRemoteNotificationBadge | kRemoteNotificationSound |
+                                         kRemoteNotificationAlert);
     EXPECT_EQ(push->registeredTypes(), 7);
     EXPECT_TRUE(tokens.empty());
     loop.drain();

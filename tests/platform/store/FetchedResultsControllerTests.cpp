@@ -56,36 +56,36 @@ public:
                          std::optional<IndexPath> newIndexPath) override {
         EXPECT_TRUE(inBatch_);
         switch (type) {
-        case FetchedResultsChangeType::Delete:
-            enterPhase(0);
-            ASSERT_TRUE(indexPath);
-            if (!removals_.empty()) {
-                EXPECT_LT(*indexPath, removals_.back()) << "deletes come last first";
-            }
-            removals_.push_back(*indexPath);
-            log.push_back("delete " + text(*indexPath));
-            break;
-        case FetchedResultsChangeType::Insert:
-            enterPhase(3);
-            ASSERT_TRUE(newIndexPath);
-            if (!insertions_.empty()) {
-                EXPECT_GT(*newIndexPath, insertions_.back().first) << "inserts come first first";
-            }
-            insertions_.push_back({*newIndexPath, object.get()});
-            log.push_back("insert " + text(*newIndexPath));
-            break;
-        case FetchedResultsChangeType::Move:
-            enterPhase(4);
-            ASSERT_TRUE(indexPath && newIndexPath);
-            moves_.push_back({*indexPath, *newIndexPath, object.get()});
-            log.push_back("move " + text(*indexPath) + ">" + text(*newIndexPath));
-            break;
-        case FetchedResultsChangeType::Update:
-            enterPhase(5);
-            ASSERT_TRUE(indexPath);
-            updates_.push_back(object.get());
-            log.push_back("update " + text(*indexPath));
-            break;
+            case FetchedResultsChangeType::Delete:
+                enterPhase(0);
+                ASSERT_TRUE(indexPath);
+                if (!removals_.empty()) {
+                    EXPECT_LT(*indexPath, removals_.back()) << "deletes come last first";
+                }
+                removals_.push_back(*indexPath);
+                log.push_back("delete " + text(*indexPath));
+                break;
+            case FetchedResultsChangeType::Insert:
+                enterPhase(3);
+                ASSERT_TRUE(newIndexPath);
+                if (!insertions_.empty()) {
+                    EXPECT_GT(*newIndexPath, insertions_.back().first) << "inserts come first first";
+                }
+                insertions_.push_back({*newIndexPath, object.get()});
+                log.push_back("insert " + text(*newIndexPath));
+                break;
+            case FetchedResultsChangeType::Move:
+                enterPhase(4);
+                ASSERT_TRUE(indexPath && newIndexPath);
+                moves_.push_back({*indexPath, *newIndexPath, object.get()});
+                log.push_back("move " + text(*indexPath) + ">" + text(*newIndexPath));
+                break;
+            case FetchedResultsChangeType::Update:
+                enterPhase(5);
+                ASSERT_TRUE(indexPath);
+                updates_.push_back(object.get());
+                log.push_back("update " + text(*indexPath));
+                break;
         }
     }
 
@@ -136,8 +136,7 @@ public:
             ASSERT_LE(index, sections.size());
             sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(index), Section{name, {}});
         }
-        std::sort(insertions.begin(), insertions.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(insertions.begin(), insertions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [path, object] : insertions) {
             ASSERT_LT(path.section, sections.size());
             auto& rows = sections[path.section].rows;
@@ -163,9 +162,7 @@ private:
         IndexPath from, to;
         StoreObject* object;
     };
-    static std::string text(IndexPath path) {
-        return std::to_string(path.section) + "." + std::to_string(path.row);
-    }
+    static std::string text(IndexPath path) { return std::to_string(path.section) + "." + std::to_string(path.row); }
     void enterPhase(int phase) {
         EXPECT_GE(phase, phase_) << "changes come deletes, section deletes, section inserts, inserts, moves, updates";
         phase_ = phase;
@@ -281,16 +278,31 @@ TEST(FetchedResultsControllerTest, ARowThatChangesSectionMovesWhateverItsPath) {
         double date;         // ...and this date
         std::vector<std::string> log;
     } cases[] = {
-        {"the only unfinished row finishes, no finished section yet", {{"a", kUnfinished, 10}}, kFinished, 30,
+        {"the only unfinished row finishes, no finished section yet",
+         {{"a", kUnfinished, 10}},
+         kFinished,
+         30,
          {"section- 0", "section+ 0", "move 0.0>0.0"}},
         {"the only unfinished row finishes ahead of the finished ones",
-         {{"a", kUnfinished, 10}, {"b", kFinished, 20}}, kFinished, 30, {"section- 0", "move 0.0>0.0"}},
-        {"the only finished row goes back to the caching page", {{"a", kFinished, 10}}, kUnfinished, 30,
+         {{"a", kUnfinished, 10}, {"b", kFinished, 20}},
+         kFinished,
+         30,
+         {"section- 0", "move 0.0>0.0"}},
+        {"the only finished row goes back to the caching page",
+         {{"a", kFinished, 10}},
+         kUnfinished,
+         30,
          {"section- 0", "section+ 0", "move 0.0>0.0"}},
         {"the only unfinished row finishes behind a newer finished one",
-         {{"a", kUnfinished, 10}, {"b", kFinished, 20}}, kFinished, 5, {"section- 0", "move 0.0>0.1"}},
+         {{"a", kUnfinished, 10}, {"b", kFinished, 20}},
+         kFinished,
+         5,
+         {"section- 0", "move 0.0>0.1"}},
         {"an unfinished row finishes, others stay unfinished",
-         {{"a", kUnfinished, 30}, {"b", kUnfinished, 20}}, kFinished, 40, {"section+ 1", "move 0.0>1.0"}},
+         {{"a", kUnfinished, 30}, {"b", kUnfinished, 20}},
+         kFinished,
+         40,
+         {"section+ 1", "move 0.0>1.0"}},
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -53,7 +53,8 @@ TEST(PersistentStoreTest, FilesThatCannotBeAddedAreSetAsideAndAnEmptyStoreOpens)
         std::function<void(const std::filesystem::path& file)> spoil;
         StoreErrorCode code;
     } cases[] = {
-        {"not a database", [](const auto& file) { writeFile(file, std::string(5000, 'x')); }, StoreErrorCode::NotAStore},
+        {"not a database", [](const auto& file) { writeFile(file, std::string(5000, 'x')); },
+         StoreErrorCode::NotAStore},
         {"an HTML page", [](const auto& file) { writeFile(file, "<html><body>502 Bad Gateway</body></html>"); },
          StoreErrorCode::NotAStore},
         {"damaged pages",
@@ -73,7 +74,8 @@ TEST(PersistentStoreTest, FilesThatCannotBeAddedAreSetAsideAndAnEmptyStoreOpens)
         {"another version of the model",
          [](const auto& file) {
              std::filesystem::remove(file);
-             auto older = StoreModel::make("Vimbrel", {EntityDescription("DownloadItem", {{"flvid", AttributeType::Text}})});
+             auto older =
+                 StoreModel::make("Vimbrel", {EntityDescription("DownloadItem", {{"flvid", AttributeType::Text}})});
              ASSERT_TRUE(PersistentStore::add(older.value(), file).ok());
          },
          StoreErrorCode::IncompatibleModel},

@@ -51,8 +51,9 @@ TEST(SqliteDatabaseTest, ValuesKeepTheirKind) {
     storetest::TempFolder folder;
     auto db = openDatabase(folder.path() / "kinds.db");
     ASSERT_TRUE(db->execute("CREATE TABLE t (v)"));
-    Array values = {Value(true), Value(9223372036854775807LL), Value(-0.125), Value("文字"),
-                    Value(Bytes{0, 1, 0, 2}), Value(Bytes{}), Value(Date{1.5})};
+    Array values = {Value(true),     Value(9223372036854775807LL), Value(-0.125),
+                    Value("文字"),   Value(Bytes{0, 1, 0, 2}),     Value(Bytes{}),
+                    Value(Date{1.5})};
     for (const auto& value : values) ASSERT_TRUE(db->execute("INSERT INTO t (v) VALUES (?)", {value}));
     auto rows = db->query("SELECT v FROM t ORDER BY rowid");
     ASSERT_TRUE(rows.ok());
@@ -74,10 +75,10 @@ TEST(SqliteDatabaseTest, MisuseFailsWithAnError) {
         const char* sql;
         Array values;
     } cases[] = {
-        {"INSERT INTO t (v) VALUES (1); DROP TABLE t", {}},  // one statement at a time
-        {"INSERT INTO t (v) VALUES (?)", {}},                // too few values
-        {"INSERT INTO t (v) VALUES (?)", {1, 2}},            // too many
-        {"INSERT INTO t (v) VALUES (?)", {Value(Array{1})}}, // an array has no column form
+        {"INSERT INTO t (v) VALUES (1); DROP TABLE t", {}},   // one statement at a time
+        {"INSERT INTO t (v) VALUES (?)", {}},                 // too few values
+        {"INSERT INTO t (v) VALUES (?)", {1, 2}},             // too many
+        {"INSERT INTO t (v) VALUES (?)", {Value(Array{1})}},  // an array has no column form
         {"SELEKT 1", {}},
     };
     for (const auto& c : cases) {
@@ -155,7 +156,8 @@ TEST(SqliteDatabaseTest, ReadOnlyOpeningOfAnotherProgramsFile) {
     EXPECT_FALSE(std::filesystem::exists(file));
     {
         auto writer = openDatabase(file);
-        ASSERT_TRUE(writer->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR, ZCACHE INTEGER)"));
+        ASSERT_TRUE(
+            writer->execute("CREATE TABLE ZITEMVIDEO (Z_PK INTEGER PRIMARY KEY, ZFLVID VARCHAR, ZCACHE INTEGER)"));
         ASSERT_TRUE(writer->execute("INSERT INTO ZITEMVIDEO (ZFLVID, ZCACHE) VALUES (?, ?)", {"42", true}));
     }
     auto reader = SqliteDatabase::open(file, {.create = false, .readOnly = true});

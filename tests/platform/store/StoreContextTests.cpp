@@ -53,7 +53,7 @@ TEST(StoreContextTest, EveryAttributeTypeSurvivesARoundTrip) {
         {"when", Value(Date{-978307200.5}), Value(Date{-978307200.5})},
         {"blob", Value(withNuls), Value(withNuls)},
         {"blob", Value(Bytes{}), Value(Bytes{})},
-        {"note", Value(), Value()},  // cleared default stays absent
+        {"note", Value(), Value()},              // cleared default stays absent
         {"when", Value("2026-01-01"), Value()},  // a text has no date meaning
     };
     std::vector<std::int64_t> ids;
@@ -92,9 +92,8 @@ TEST(StoreContextTest, PredicatesAndSortsFromTheFileAndFromUnsavedRecords) {
         double date;
         const char* cid;  // null: absent
     } rows[] = {
-        {"a", "未完成", 1, 0.5, 100, "3"},  {"b", "已完成", 2, 1.0, 300, "3"},
-        {"c", "未完成", 4, 0.0, 200, nullptr}, {"d", "未完成", 5, 0.25, 400, "7"},
-        {"e", "已完成", 2, 1.0, 50, "7"},   {"f", "未完成", 4, 0.0, 200, "3"},
+        {"a", "未完成", 1, 0.5, 100, "3"},  {"b", "已完成", 2, 1.0, 300, "3"}, {"c", "未完成", 4, 0.0, 200, nullptr},
+        {"d", "未完成", 5, 0.25, 400, "7"}, {"e", "已完成", 2, 1.0, 50, "7"},  {"f", "未完成", 4, 0.0, 200, "3"},
     };
     using P = Predicate;
     using Op = Predicate::Operator;
@@ -111,8 +110,10 @@ TEST(StoreContextTest, PredicatesAndSortsFromTheFileAndFromUnsavedRecords) {
         {"not equal skips absent", P::notEqual("cid", "3"), {{"title", true}}, {"d", "e"}},
         {"greater", P::compare("progress", Op::Greater, 0.25), {{"title", true}}, {"a", "b", "e"}},
         {"at most", P::compare("state", Op::LessOrEqual, 2), {{"title", false}}, {"e", "b", "a"}},
-        {"date window", P::compare("date", Op::GreaterOrEqual, Date{200}) && P::compare("date", Op::Less, Date{400}),
-         {{"date", true}}, {"c", "f", "b"}},
+        {"date window",
+         P::compare("date", Op::GreaterOrEqual, Date{200}) && P::compare("date", Op::Less, Date{400}),
+         {{"date", true}},
+         {"c", "f", "b"}},
         {"or", P::equal("title", "a") || P::equal("state", 5), {{"title", true}}, {"a", "d"}},
         {"not", !P::equal("status", "未完成"), {{"title", true}}, {"b", "e"}},
         {"not over absent", !P::equal("cid", "3"), {{"title", true}}, {"d", "e"}},
@@ -138,8 +139,12 @@ TEST(StoreContextTest, PredicatesAndSortsFromTheFileAndFromUnsavedRecords) {
     auto fill = [&](StoreContext& context) {
         for (const auto& r : rows) {
             insert(context, "DownloadItem",
-                   {{"title", r.title}, {"status", r.status}, {"state", r.state}, {"progress", r.progress},
-                    {"date", Date{r.date}}, {"cid", r.cid ? Value(r.cid) : Value()}});
+                   {{"title", r.title},
+                    {"status", r.status},
+                    {"state", r.state},
+                    {"progress", r.progress},
+                    {"date", Date{r.date}},
+                    {"cid", r.cid ? Value(r.cid) : Value()}});
         }
     };
     storetest::TempFolder saved, unsaved;
@@ -170,11 +175,7 @@ TEST(StoreContextTest, LimitAndOffset) {
 TEST(StoreContextTest, QuotesAndSqlTextAreStoredAndMatchedLiterally) {
     storetest::TempFolder folder;
     const std::vector<std::string> hostile = {
-        "Robert'); DROP TABLE \"DownloadItem\"; --",
-        "\" OR 1=1 --",
-        "100%_done",
-        "it's",
-        "?",
+        "Robert'); DROP TABLE \"DownloadItem\"; --", "\" OR 1=1 --", "100%_done", "it's", "?",
     };
     {
         auto context = storetest::openContext(folder.path());
@@ -193,7 +194,8 @@ TEST(StoreContextTest, QuotesAndSqlTextAreStoredAndMatchedLiterally) {
     EXPECT_EQ(titles(fetchAll(*context, requestFor("DownloadItem", Predicate::contains("title", "%_")))),
               (std::vector<std::string>{"100%_done"}));
     EXPECT_TRUE(fetchAll(*context, requestFor("DownloadItem", Predicate::contains("title", "%d"))).empty());
-    EXPECT_EQ(fetchAll(*context, requestFor("DownloadItem", Predicate::in("title", {"it's", "\" OR 1=1 --"}))).size(), 2u);
+    EXPECT_EQ(fetchAll(*context, requestFor("DownloadItem", Predicate::in("title", {"it's", "\" OR 1=1 --"}))).size(),
+              2u);
 }
 
 TEST(StoreContextTest, FetchingARowTwiceGivesTheSameObject) {

@@ -22,7 +22,8 @@ TEST(StoreStack, MadeOnFirstUseInTheFolderAskedThen) {
     storetest::TempFolder first, second;
     std::filesystem::path folder = first.path();
     Reports reports;
-    StoreStack stack("Vimbrel", {storetest::downloadItemEntity()}, [&] { return folder; }, reports.sink());
+    StoreStack stack(
+        "Vimbrel", {storetest::downloadItemEntity()}, [&] { return folder; }, reports.sink());
     EXPECT_FALSE(stack.contextIfMade());
     folder = second.path();  // the home folder moved before anything was opened
     auto context = stack.context();
@@ -38,12 +39,13 @@ TEST(StoreStack, AStoreThatCannotBeOpenedIsReportedOnceAndNotRetried) {
     { std::ofstream(blocked) << "x"; }
     int asked = 0;
     Reports reports;
-    StoreStack stack("Vimbrel", {storetest::downloadItemEntity()},
-                     [&] {
-                         ++asked;
-                         return blocked / "inside";
-                     },
-                     reports.sink());
+    StoreStack stack(
+        "Vimbrel", {storetest::downloadItemEntity()},
+        [&] {
+            ++asked;
+            return blocked / "inside";
+        },
+        reports.sink());
     EXPECT_FALSE(stack.context());
     EXPECT_FALSE(stack.store());
     EXPECT_TRUE(stack.model());
@@ -54,8 +56,8 @@ TEST(StoreStack, AStoreThatCannotBeOpenedIsReportedOnceAndNotRetried) {
 TEST(StoreStack, AModelThatCannotBeMadeIsReportedOnce) {
     storetest::TempFolder temp;
     Reports reports;
-    StoreStack stack("Bad", {EntityDescription("Item", {{"", AttributeType::Text}})}, [&] { return temp.path(); },
-                     reports.sink());
+    StoreStack stack(
+        "Bad", {EntityDescription("Item", {{"", AttributeType::Text}})}, [&] { return temp.path(); }, reports.sink());
     EXPECT_FALSE(stack.context());
     EXPECT_FALSE(stack.model());
     EXPECT_EQ(reports.steps, (std::vector<std::string>{"model"}));

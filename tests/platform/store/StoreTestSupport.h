@@ -35,27 +35,36 @@ using platform::AttributeType;
 
 // The download record's attributes, as the offline queue keeps them.
 inline platform::EntityDescription downloadItemEntity() {
-    return platform::EntityDescription(
-        "DownloadItem",
-        {{"cid", AttributeType::Text},       {"flvid", AttributeType::Text},
-         {"pic", AttributeType::Text},       {"progress", AttributeType::Real, 0.0},
-         {"size", AttributeType::Real, 0.0}, {"state", AttributeType::Integer32, 4},
-         {"textid", AttributeType::Text},    {"title", AttributeType::Text},
-         {"date", AttributeType::Date},      {"url", AttributeType::Text},
-         {"status", AttributeType::Text},    {"type", AttributeType::Integer32, -1},
-         {"singer", AttributeType::Text},    {"duration", AttributeType::Text},
-         {"opera_id", AttributeType::Text},  {"vtype", AttributeType::Integer64},
-         {"definition", AttributeType::Text, "wvga"}});
+    return platform::EntityDescription("DownloadItem", {{"cid", AttributeType::Text},
+                                                        {"flvid", AttributeType::Text},
+                                                        {"pic", AttributeType::Text},
+                                                        {"progress", AttributeType::Real, 0.0},
+                                                        {"size", AttributeType::Real, 0.0},
+                                                        {"state", AttributeType::Integer32, 4},
+                                                        {"textid", AttributeType::Text},
+                                                        {"title", AttributeType::Text},
+                                                        {"date", AttributeType::Date},
+                                                        {"url", AttributeType::Text},
+                                                        {"status", AttributeType::Text},
+                                                        {"type", AttributeType::Integer32, -1},
+                                                        {"singer", AttributeType::Text},
+                                                        {"duration", AttributeType::Text},
+                                                        {"opera_id", AttributeType::Text},
+                                                        {"vtype", AttributeType::Integer64},
+                                                        {"definition", AttributeType::Text, "wvga"}});
 }
 
 // One attribute of every type, for round trips.
 inline platform::EntityDescription sampleEntity() {
-    return platform::EntityDescription(
-        "Sample", {{"name", AttributeType::Text},       {"small", AttributeType::Integer16},
-                   {"medium", AttributeType::Integer32}, {"large", AttributeType::Integer64},
-                   {"ratio", AttributeType::Real},       {"flag", AttributeType::Bool},
-                   {"when", AttributeType::Date},        {"blob", AttributeType::Data},
-                   {"note", AttributeType::Text, "none"}});
+    return platform::EntityDescription("Sample", {{"name", AttributeType::Text},
+                                                  {"small", AttributeType::Integer16},
+                                                  {"medium", AttributeType::Integer32},
+                                                  {"large", AttributeType::Integer64},
+                                                  {"ratio", AttributeType::Real},
+                                                  {"flag", AttributeType::Bool},
+                                                  {"when", AttributeType::Date},
+                                                  {"blob", AttributeType::Data},
+                                                  {"note", AttributeType::Text, "none"}});
 }
 
 inline std::shared_ptr<const platform::StoreModel> testModel(std::string name = "Vimbrel") {
@@ -64,8 +73,8 @@ inline std::shared_ptr<const platform::StoreModel> testModel(std::string name = 
     return model.value();
 }
 
-inline std::shared_ptr<platform::StoreContext> openContext(const std::filesystem::path& folder,
-                                                           std::shared_ptr<const platform::StoreModel> model = testModel()) {
+inline std::shared_ptr<platform::StoreContext> openContext(
+    const std::filesystem::path& folder, std::shared_ptr<const platform::StoreModel> model = testModel()) {
     auto store = platform::PersistentStore::openOrReplace(std::move(model), folder);
     EXPECT_TRUE(store.ok()) << (store.ok() ? "" : store.error().description());
     return platform::make<platform::StoreContext>(store.value());

@@ -25,10 +25,13 @@ protected:
 
 TEST_F(AnimationTests, ModelChangesAtOncePresentationOverTime) {
     std::vector<bool> done;
-    View::animate(1.0, 0, {AnimationCurve::Linear}, [&] {
-        view->setFrame({100, 0, 100, 100});
-        view->setAlpha(0);
-    }, [&](bool finished) { done.push_back(finished); });
+    View::animate(
+        1.0, 0, {AnimationCurve::Linear},
+        [&] {
+            view->setFrame({100, 0, 100, 100});
+            view->setAlpha(0);
+        },
+        [&](bool finished) { done.push_back(finished); });
     EXPECT_EQ(view->frame().x(), 100);  // the model at once
     EXPECT_EQ(view->alpha(), 0);
 
@@ -49,13 +52,14 @@ TEST_F(AnimationTests, CurveDelayAndInterruption) {
     View::animate(1.0, 0.5, {AnimationCurve::EaseInOut}, [&] { view->setCenter({250, 50}); });
     clock->advance(0.25);  // still in the delay: shows the old place
     EXPECT_NEAR(view->layer()->presentation().position.x, 50, 1e-9);
-    clock->advance(0.5);   // a quarter in: the ease is slower than linear
+    clock->advance(0.5);  // a quarter in: the ease is slower than linear
     double x = view->layer()->presentation().position.x;
     EXPECT_GT(x, 50);
     EXPECT_LT(x, 100);
 
     std::vector<bool> first;
-    View::animate(1.0, [&] { view->setAlpha(0.2); }, [&](bool f) { first.push_back(f); });
+    View::animate(
+        1.0, [&] { view->setAlpha(0.2); }, [&](bool f) { first.push_back(f); });
     View::animate(1.0, [&] { view->setAlpha(1); });  // replaces the first before its end
     RunLoop::main().advance(1.0);
     EXPECT_EQ(first, (std::vector<bool>{false}));
@@ -70,7 +74,8 @@ TEST_F(AnimationTests, NoAnimationOutsideABlockOrWhenPerformedWithout) {
 
 TEST_F(AnimationTests, CompletionWithoutChangesRunsOnTheNextTurn) {
     bool ran = false;
-    View::animate(0.3, [] {}, [&](bool finished) { ran = finished; });
+    View::animate(
+        0.3, [] {}, [&](bool finished) { ran = finished; });
     EXPECT_FALSE(ran);
     RunLoop::main().advance(0.3);
     EXPECT_TRUE(ran);
@@ -213,9 +218,9 @@ TEST_F(AnimationTests, TransitionsGoFromTheLastFramesLook) {
         Color at25, at75;  // halfway through, at x 25 and x 75 of the 100-point view
     } cases[] = {
         {TransitionType::Fade, Color::rgb(0.5, 0, 0.5), Color::rgb(0.5, 0, 0.5)},
-        {TransitionType::MoveIn, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},    // blue comes over from the right
-        {TransitionType::Push, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},      // red leaves to the left
-        {TransitionType::Reveal, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},    // red slides off the blue
+        {TransitionType::MoveIn, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},  // blue comes over from the right
+        {TransitionType::Push, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},    // red leaves to the left
+        {TransitionType::Reveal, Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)},  // red slides off the blue
     };
     for (auto& c : cases) {
         view->setBackgroundColor(Color::rgb(1, 0, 0));

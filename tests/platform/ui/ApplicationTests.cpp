@@ -50,9 +50,8 @@ protected:
         UiTestWorld::TearDown();
     }
     Subscription observe(const char* name, const std::string& entry) {
-        return NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this, entry](const Notification&) {
-            log.push_back(entry);
-        });
+        return NotificationCenter::defaultCenter().addObserver(
+            this, name, nullptr, [this, entry](const Notification&) { log.push_back(entry); });
     }
     std::vector<std::string> log;
     std::shared_ptr<RecordingDelegate> delegate;
@@ -68,9 +67,9 @@ TEST_F(ApplicationTests, LifecycleInOrderAndWillTerminateObserversRunBeforeTheDe
     app.enterBackground();
     app.becomeActive();
     app.terminate();
-    EXPECT_EQ(log, (std::vector<std::string>{"launch:tavo://video?id=1", "note:launched", "active", "resign",
-                                             "background", "foreground", "active", "note:terminate", "terminate",
-                                             "exit 0", "after exit"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"launch:tavo://video?id=1", "note:launched", "active", "resign", "background",
+                                       "foreground", "active", "note:terminate", "terminate", "exit 0", "after exit"}));
 }
 
 TEST_F(ApplicationTests, MessagesWhileRunningReachTheDelegate) {

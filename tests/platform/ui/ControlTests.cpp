@@ -18,10 +18,13 @@ protected:
         button->setTitle(title);
         button->setTitleColor(Color::black());
         window->addSubview(button);
-        for (auto [event, name] : {std::pair{ControlEventTouchDown, "down"}, {ControlEventTouchUpInside, "upInside"},
-                                   {ControlEventTouchUpOutside, "upOutside"}, {ControlEventTouchCancel, "cancel"},
+        for (auto [event, name] : {std::pair{ControlEventTouchDown, "down"},
+                                   {ControlEventTouchUpInside, "upInside"},
+                                   {ControlEventTouchUpOutside, "upOutside"},
+                                   {ControlEventTouchCancel, "cancel"},
                                    {ControlEventTouchDragExit, "exit"}})
-            button->addTarget(this, [this, name = std::string(name)](Control&) { events.push_back(name); }, event);
+            button->addTarget(
+                this, [this, name = std::string(name)](Control&) { events.push_back(name); }, event);
         return button;
     }
     void drag(Point from, Point to, int steps = 10) { Finger(*clock).drag(from, to, steps); }

@@ -41,7 +41,8 @@ TEST_F(DialogTests, AnAlertRunsTheBlockOfTheTappedButton) {
 TEST_F(DialogTests, TheDialogCoversTheScreenAndASecondOneWaitsItsTurn) {
     int under = 0;
     auto button = make<Button>(Rect{0, 0, 320, 568});
-    button->addTarget(nullptr, [&](Control&) { ++under; }, ControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, [&](Control&) { ++under; }, ControlEventTouchUpInside);
     window->addSubview(button);
     auto first = make<AlertView>("第一个", "");
     first->addButtonWithTitle("好");
@@ -154,7 +155,8 @@ TEST_F(DialogTests, AToastGoesAwayAfterItsDuration) {
 TEST_F(DialogTests, AToastLetsTouchesThroughUnlessItCatchesThem) {
     int taps = 0;
     auto button = make<Button>(Rect{0, 0, 320, 568});
-    button->addTarget(nullptr, [&](Control&) { ++taps; }, ControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, [&](Control&) { ++taps; }, ControlEventTouchUpInside);
     window->addSubview(button);
     Toast::show("穿透", window);
     driver.tap({160, 300});

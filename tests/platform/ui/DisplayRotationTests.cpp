@@ -192,8 +192,8 @@ TEST_F(DisplayRotationPresentingTests, TheInterfaceFollowsTheDeviceOnceTheTopScr
     RunLoop::main().drain();
     EXPECT_EQ(app.statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
     app.setDeviceOrientation(DeviceOrientation::Portrait);
-    EXPECT_EQ(turned->turns, (std::vector<InterfaceOrientation>{InterfaceOrientation::LandscapeLeft,
-                                                                InterfaceOrientation::Portrait}));
+    EXPECT_EQ(turned->turns,
+              (std::vector<InterfaceOrientation>{InterfaceOrientation::LandscapeLeft, InterfaceOrientation::Portrait}));
     app.resetForTesting();
 }
 

@@ -166,9 +166,8 @@ TEST_F(DriverTests, ScriptDragsTypesAndSavesAScreenshot) {
     auto area = make<View>(Rect{0, 0, 320, 568});
     window->addSubview(area);
     Point moved;
-    auto pan = make<PanGestureRecognizer>([&](GestureRecognizer& r) {
-        moved = static_cast<PanGestureRecognizer&>(r).translationInView(area.get());
-    });
+    auto pan = make<PanGestureRecognizer>(
+        [&](GestureRecognizer& r) { moved = static_cast<PanGestureRecognizer&>(r).translationInView(area.get()); });
     area->addGestureRecognizer(pan);
     auto field = make<Field>(Rect{0, 300, 320, 30});
     window->addSubview(field);
@@ -191,7 +190,8 @@ TEST_F(DriverTests, ScriptDragsTypesAndSavesAScreenshot) {
         "rotate landscapeRight\n"
         "back\n"
         "advance 2\n"
-        "screenshot " + shot.string() + "\n");
+        "screenshot " +
+        shot.string() + "\n");
     DriverResult result = driver.run(script);
     EXPECT_TRUE(result.ok) << result.line << ": " << result.message;
     EXPECT_EQ(moved, (Point{0, 200}));

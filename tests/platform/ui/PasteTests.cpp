@@ -41,7 +41,13 @@ TEST_F(PasteTests, PasteReplacesTheSelectionAtTheCaretThroughTheChangeCheck) {
     } cases[] = {
         {"caret in the middle", "abcd", {2, 0}, true, "ab" + code + "cd", {2, 0}, {10, 0}},
         {"selection replaced", "abcd", {1, 2}, true, "a" + code + "d", {1, 2}, {9, 0}},
-        {"after an emoji (two units)", "\xF0\x9F\x98\x80z", {2, 0}, true, "\xF0\x9F\x98\x80" + code + "z", {2, 0}, {10, 0}},
+        {"after an emoji (two units)",
+         "\xF0\x9F\x98\x80z",
+         {2, 0},
+         true,
+         "\xF0\x9F\x98\x80" + code + "z",
+         {2, 0},
+         {10, 0}},
         {"refused", "abcd", {1, 2}, false, "abcd", {1, 2}, {1, 2}},
     };
     for (const auto& c : cases) {

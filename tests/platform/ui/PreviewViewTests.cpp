@@ -51,13 +51,16 @@ TEST_F(PreviewViewTest, EachFillModePlacesTheFrameAsItSays) {
         Rect frameRect;
         std::vector<std::pair<Point, Color>> pixels;  // in the view's points
     } cases[] = {
-        {PreviewFillMode::Stretch, {0, 0, 320, 480},
+        {PreviewFillMode::Stretch,
+         {0, 0, 320, 480},
          {{{40, 20}, green}, {{120, 240}, red}, {{200, 240}, blue}, {{280, 460}, white}}},
         // 4:3 into 2:3: full width, black bands above and below.
-        {PreviewFillMode::Fit, {0, 120, 320, 240},
+        {PreviewFillMode::Fit,
+         {0, 120, 320, 240},
          {{{40, 20}, black}, {{40, 240}, green}, {{280, 240}, white}, {{40, 460}, black}}},
         // Full height: the outer bands fall outside the view.
-        {PreviewFillMode::Fill, {-160, 0, 640, 480},
+        {PreviewFillMode::Fill,
+         {-160, 0, 640, 480},
          {{{40, 20}, red}, {{150, 460}, red}, {{170, 240}, blue}, {{300, 20}, blue}}},
     };
     deliver(bandedFrame(), 64, 48);

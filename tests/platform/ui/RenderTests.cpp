@@ -32,11 +32,11 @@ TEST_F(RenderTests, DrawsBackgroundsClipsAndFades) {
         double x, y;
         Color expected;
     } cases[] = {
-        {20, 20, Color::rgb(1, 0, 0)},      // parent
-        {80, 80, Color::rgb(0, 0, 1)},      // child inside the parent
-        {130, 80, Color::whiteColor()},     // child clipped away
-        {225, 35, Color::white(0.5)},       // half-transparent black over white
-        {225, 125, Color::whiteColor()},    // hidden
+        {20, 20, Color::rgb(1, 0, 0)},    // parent
+        {80, 80, Color::rgb(0, 0, 1)},    // child inside the parent
+        {130, 80, Color::whiteColor()},   // child clipped away
+        {225, 35, Color::white(0.5)},     // half-transparent black over white
+        {225, 125, Color::whiteColor()},  // hidden
     };
     for (auto& c : cases)
         EXPECT_TRUE(near(image->pixel(int(c.x * 2), int(c.y * 2)), c.expected, 0.03)) << c.x << "," << c.y;

@@ -58,7 +58,8 @@ TEST_F(ScrollViewTests, PullPastTheTopResistsAndSpringsBack) {
     EXPECT_TRUE(scroll->isDragging());
     holdStill({160, 230}, 0.2);
     lift({160, 230});
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willBeginDragging", "didEndDragging", "willBeginDecelerating"}));
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"willBeginDragging", "didEndDragging", "willBeginDecelerating"}));
     EXPECT_NEAR(delegate->endDragOffset.y, -65, 1e-6);
     EXPECT_TRUE(delegate->willDecelerate);
     EXPECT_TRUE(scroll->isDecelerating());
@@ -159,8 +160,10 @@ TEST_F(ScrollViewTests, DragStartingOnAButtonScrollsAndCancelsIt) {
     auto button = make<Button>(Rect{20, 200, 280, 60});
     button->setTitle("Open");
     std::vector<std::string> events;
-    button->addTarget(nullptr, [&](Control&) { events.push_back("upInside"); }, ControlEventTouchUpInside);
-    button->addTarget(nullptr, [&](Control&) { events.push_back("cancel"); }, ControlEventTouchCancel);
+    button->addTarget(
+        nullptr, [&](Control&) { events.push_back("upInside"); }, ControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, [&](Control&) { events.push_back("cancel"); }, ControlEventTouchCancel);
     scroll->addSubview(button);
 
     tap({160, 230});

@@ -70,12 +70,13 @@ TEST_F(SmallControlTests, SliderSubclassReplacesTheTrackingHooks) {
     window->addSubview(slider);
     drag({24, 115}, {24 + 150, 115}, 3);
     EXPECT_NEAR(slider->value(), 0.25, 1e-9);
-    EXPECT_EQ(slider->hooks, (std::vector<std::string>{"begin", "continue", "continue", "continue", "end while tracking"}));
+    EXPECT_EQ(slider->hooks,
+              (std::vector<std::string>{"begin", "continue", "continue", "continue", "end while tracking"}));
     EXPECT_EQ(changes, 1);
     slider->layoutIfNeeded();
     ASSERT_GE(slider->subviews().size(), 3u);  // tracks below the thumb
-    EXPECT_EQ(slider->subviews()[2]->frame(), slider->thumbRectForBounds(slider->bounds(),
-                                                                         slider->trackRectForBounds(slider->bounds()), 0.25));
+    EXPECT_EQ(slider->subviews()[2]->frame(),
+              slider->thumbRectForBounds(slider->bounds(), slider->trackRectForBounds(slider->bounds()), 0.25));
 }
 
 TEST_F(SmallControlTests, SliderTrackPicturesSetTheTrackHeight) {

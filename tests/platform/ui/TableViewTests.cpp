@@ -52,7 +52,8 @@ public:
     }
     void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("willBeginDragging"); }
     void scrollViewDidEndDragging(ScrollView& s, bool decelerate) override {
-        calls.push_back("didEndDragging " + std::to_string(int(s.contentOffset().y)) + (decelerate ? " decelerate" : ""));
+        calls.push_back("didEndDragging " + std::to_string(int(s.contentOffset().y)) +
+                        (decelerate ? " decelerate" : ""));
     }
     void scrollViewDidEndDecelerating(ScrollView& s) override {
         calls.push_back("didEndDecelerating " + std::to_string(int(s.contentOffset().y)));
@@ -171,7 +172,8 @@ TEST_F(TableViewTests, DragStartingOnAButtonInARowScrollsWithoutPressingIt) {
         auto button = make<Button>(Rect{220, 7, 80, 30});
         button->setTag(7);
         button->setTitle("Play");
-        button->addTarget(nullptr, [&](Control&) { ++presses; }, ControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, [&](Control&) { ++presses; }, ControlEventTouchUpInside);
         cell.contentView()->addSubview(button);
     };
     show();
@@ -230,12 +232,15 @@ TEST_F(TableViewTests, ASwipeReportsItsStartAndItsEndWhicheverWayItEnds) {
         std::function<void()> end;
         Calls calls;
     } cases[] = {
-        {"the delete button", [this] { Driver(renderer).tapText("Delete"); },
+        {"the delete button",
+         [this] { Driver(renderer).tapText("Delete"); },
          {"willBeginEditing 1", "didEndEditing 1", "commit 1"}},
-        {"swiped back", [this, row1] { drag({250, row1}, {150, row1}, 6); },
+        {"swiped back",
+         [this, row1] {
+             drag({250, row1}, {150, row1}, 6);
+         },
          {"willBeginEditing 1", "didEndEditing 1"}},
-        {"editing switched off", [this] { table->setEditing(false); },
-         {"willBeginEditing 1", "didEndEditing 1"}},
+        {"editing switched off", [this] { table->setEditing(false); }, {"willBeginEditing 1", "didEndEditing 1"}},
         {"a reload", [this] { table->reloadData(); }, {"willBeginEditing 1", "didEndEditing 1"}},
     };
     for (const auto& c : cases) {

@@ -13,11 +13,11 @@ namespace {
 class KeyboardLog {
 public:
     KeyboardLog() {
-        for (const char* name : {kKeyboardWillShowNotification, kKeyboardDidShowNotification,
-                                 kKeyboardWillHideNotification, kKeyboardDidHideNotification,
-                                 kKeyboardWillChangeFrameNotification, kKeyboardDidChangeFrameNotification})
-            subscriptions.push_back(NotificationCenter::defaultCenter().addObserver(
-                this, name, nullptr, [this](const Notification& n) {
+        for (const char* name :
+             {kKeyboardWillShowNotification, kKeyboardDidShowNotification, kKeyboardWillHideNotification,
+              kKeyboardDidHideNotification, kKeyboardWillChangeFrameNotification, kKeyboardDidChangeFrameNotification})
+            subscriptions.push_back(
+                NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const Notification& n) {
                     names.push_back(n.name);
                     endFrames.push_back(rectFromValue(n.userInfo.get(kKeyboardFrameEndKey)));
                     durations.push_back(n.userInfo.get(kKeyboardAnimationDurationKey).doubleValue());
@@ -71,7 +71,8 @@ TEST_F(TextInputTests, TapBeginsEditingAndShowsTheKeyboard) {
     ASSERT_TRUE(driver.tapText("Nickname"));
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"shouldBegin", "didBegin"}));
-    EXPECT_EQ(log.names, (std::vector<std::string>{kKeyboardWillChangeFrameNotification, kKeyboardWillShowNotification}));
+    EXPECT_EQ(log.names,
+              (std::vector<std::string>{kKeyboardWillChangeFrameNotification, kKeyboardWillShowNotification}));
     EXPECT_EQ(log.endFrames[1], (Rect{0, 568 - 216, 320, 216}));
     EXPECT_EQ(log.durations[1], 0.25);
     RunLoop::main().advance(0.3);

@@ -90,8 +90,12 @@ TEST_F(ViewTreeTests, AutoresizingFollowsTheSuperviewsNewSize) {
         {"fixed", AutoresizingNone, {10, 10, 100, 50}},
         {"flexible width", AutoresizingFlexibleWidth, {10, 10, 260, 50}},
         {"flexible left margin", AutoresizingFlexibleLeftMargin, {170, 10, 100, 50}},
-        {"flexible height and top", AutoresizingFlexibleHeight | AutoresizingFlexibleTopMargin, {10, 10 + 100 * 10.0 / 60, 100, 50 + 100 * 50.0 / 60}},
-        {"both side margins", AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin, {10 + 160 * 10.0 / 220, 10, 100, 50}},
+        {"flexible height and top",
+         AutoresizingFlexibleHeight | AutoresizingFlexibleTopMargin,
+         {10, 10 + 100 * 10.0 / 60, 100, 50 + 100 * 50.0 / 60}},
+        {"both side margins",
+         AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin,
+         {10 + 160 * 10.0 / 220, 10, 100, 50}},
     };
     std::vector<std::shared_ptr<View>> children;
     for (auto& c : cases) {
@@ -239,7 +243,7 @@ TEST_F(ViewTreeTests, LongTextStaysInsideItsLabel) {
 TEST_F(ViewTreeTests, LabelSizeThatFitsWrapsToTheWidth) {
     auto label = make<Label>(Rect{0, 0, 100, 20});
     label->setFont(Font::systemFont(12));
-    label->setText("一二三四五六七八九十一二三四五");  // 15 glyphs, 180 points
+    label->setText("一二三四五六七八九十一二三四五");          // 15 glyphs, 180 points
     EXPECT_NEAR(label->sizeThatFits({100, 0}).width, 180, 1);  // one line: no wrapping
     label->setNumberOfLines(0);
     Size wrapped = label->sizeThatFits({100, 0});

@@ -180,8 +180,14 @@ TEST_F(WebViewTest, StopEndsTheLoadAsCancelledAndKeepsThePageShown) {
 
 TEST_F(WebViewTest, OnlyHttpAndHttpsAddressesAreOpened) {
     const std::vector<std::string> refused{
-        "javascript:alert(1)", "file:///etc/passwd", "ftp://127.0.0.1/a", "data:text/html,<b>x</b>",
-        "about:blank",         "",                   "http://",           "com.TavoVideo://type=camera_topic&topic_id=1",
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "ftp://127.0.0.1/a",
+        "data:text/html,<b>x</b>",
+        "about:blank",
+        "",
+        "http://",
+        "com.TavoVideo://type=camera_topic&topic_id=1",
         "HTTP:/a",
     };
     for (const auto& address : refused) {

@@ -39,10 +39,9 @@ constexpr GLSize kFrame{480, 640};
 // The stand-in camera's picture at a moment when its square is clear of the digits.
 constexpr int kFrameIndex = 40;
 
-const char* const kFilterNames[] = {"原图 yuantu",  "卖萌 maimeng", "温暖 wennuan",    "霓虹 nihong",
-                                    "黑白 heibai",  "怀旧 huaijiu", "素描 sumiao",     "水彩 shuicai",
-                                    "荧光 yingguang", "猫眼 maoyan", "诡异 guiyi",      "底片 dipian",
-                                    "搞怪 gaoguai", "广角 guangjiao"};
+const char* const kFilterNames[] = {"原图 yuantu",  "卖萌 maimeng", "温暖 wennuan", "霓虹 nihong",    "黑白 heibai",
+                                    "怀旧 huaijiu", "素描 sumiao",  "水彩 shuicai", "荧光 yingguang", "猫眼 maoyan",
+                                    "诡异 guiyi",   "底片 dipian",  "搞怪 gaoguai", "广角 guangjiao"};
 
 class EffectScreenshotTest : public platform::testing::UiTestWorld {
 protected:
@@ -137,7 +136,8 @@ TEST_F(EffectScreenshotTest, EveryFilterChangesTheCameraPictureAndLeavesAPicture
         if (type > 0) {
             EXPECT_NE(pixels, original) << kFilterNames[type];
         }
-        double x = kGap + (type % columns) * (kTileWidth + kGap), y = kGap + (type / columns) * (kTileHeight + kCaption + kGap);
+        double x = kGap + (type % columns) * (kTileWidth + kGap),
+               y = kGap + (type / columns) * (kTileHeight + kCaption + kGap);
         imageOf(pixels, kFrame)->draw(cr, {x, y, kTileWidth, kTileHeight});
         platform::GraphicsContext context(cr);
         platform::TextLayout caption;
@@ -181,7 +181,8 @@ TEST_F(EffectScreenshotTest, AStickerTurnedScaledAndMovedIsBurnedWhereTheScreenS
         return Point{160 + distance * std::cos(a), 240 + distance * std::sin(a)};
     };
     finger.down(around(45, radius));
-    for (int degrees = 47; degrees <= 85; degrees += 2) finger.move(around(degrees - 2, radius), around(degrees, radius), 1);
+    for (int degrees = 47; degrees <= 85; degrees += 2)
+        finger.move(around(degrees - 2, radius), around(degrees, radius), 1);
     finger.up(around(85, radius));
     double turned = std::atan2(sticker->transform().b, sticker->transform().a);
     EXPECT_NEAR(turned, 40 * std::numbers::pi / 180, 1e-6);
@@ -233,7 +234,8 @@ TEST_F(EffectScreenshotTest, AStickerTurnedScaledAndMovedIsBurnedWhereTheScreenS
     auto screen = frame();
     double side = content.width;
     for (Point offset : {Point{0, 0}, Point{0, -0.25}, Point{0, 0.25}, Point{-0.25, 0}, Point{0.25, 0}}) {
-        Point inSticker{sticker->bounds().width() / 2 + offset.x * side, sticker->bounds().height() / 2 + offset.y * side};
+        Point inSticker{sticker->bounds().width() / 2 + offset.x * side,
+                        sticker->bounds().height() / 2 + offset.y * side};
         Point onScreen = sticker->convertPointToView(inSticker, nullptr);
         platform::Color shown = screen->pixel(int(onScreen.x * 2), int(onScreen.y * 2));
         const std::uint8_t* p =

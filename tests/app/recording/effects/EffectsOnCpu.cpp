@@ -26,8 +26,8 @@ ColourGrade fadedFilmGrade() {
     grade.exposure = 0.6973181;
     grade.saturation = 1.38;
     grade.intensity = 0.63218;
-    grade.matrix = {{{0.3588, 0.7044, 0.1368, 0}, {0.2990, 0.5870, 0.1140, 0}, {0.2392, 0.4696, 0.0912, 0},
-                     {0, 0, 0, 1}}};
+    grade.matrix = {
+        {{0.3588, 0.7044, 0.1368, 0}, {0.2990, 0.5870, 0.1140, 0}, {0.2392, 0.4696, 0.0912, 0}, {0, 0, 0, 1}}};
     grade.vignetteEnd = 1.4636;
     return grade;
 }
@@ -98,8 +98,8 @@ CpuImage colourKeyOnCpu(const CpuImage& in, double threshold, double smoothing, 
     auto keyChroma = chroma(key[0], key[1], key[2]);
     return perTexel(in, [&](const CpuColor& c, double, double) {
         auto own = chroma(c[0], c[1], c[2]);
-        double blend = 1 - smoothstep(threshold, threshold + smoothing,
-                                      std::hypot(own[0] - keyChroma[0], own[1] - keyChroma[1]));
+        double blend =
+            1 - smoothstep(threshold, threshold + smoothing, std::hypot(own[0] - keyChroma[0], own[1] - keyChroma[1]));
         double grey = luminance(c);
         return CpuColor{c[0] + blend * (grey - c[0]), c[1] + blend * (grey - c[1]), c[2] + blend * (grey - c[2]), 1};
     });

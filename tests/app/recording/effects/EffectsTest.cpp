@@ -19,8 +19,7 @@ void EffectsTest::TearDown() {
 }
 
 std::vector<std::uint8_t> EffectsTest::render(const platform::gltest::Picture& source,
-                                              const std::vector<platform::ChainStage>& stages,
-                                              platform::GLSize* size) {
+                                              const std::vector<platform::ChainStage>& stages, platform::GLSize* size) {
     if (stages.empty()) return {};
     auto camera = std::make_shared<platform::gltest::FrameSender>(context);
     auto out = reader();

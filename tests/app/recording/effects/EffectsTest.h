@@ -19,8 +19,7 @@ protected:
     // `source` as a camera frame (at a time of its own, unlike a still picture) through the
     // stages, read back: the first stage takes it, the last hands it on.
     std::vector<std::uint8_t> render(const platform::gltest::Picture& source,
-                                     const std::vector<platform::ChainStage>& stages,
-                                     platform::GLSize* size = nullptr);
+                                     const std::vector<platform::ChainStage>& stages, platform::GLSize* size = nullptr);
 };
 
 }  // namespace tavo::testing

@@ -60,7 +60,11 @@ std::vector<CatalogueCase> catalogue() {
         {7, "Watercolour", 1, [](const CpuImage& in) { return gl::erosionOnCpu(in, 4); }, 0},
         {8, "Fluorescent", 1, [](const CpuImage& in) { return gl::channelGainOnCpu(in, 1, 2, 1); }, 1},
         {9, "CatsEye", 1, [](const CpuImage& in) { return gl::vignetteOnCpu(in, 0.3, 0.5); }, 1},
-        {10, "Eerie", 1, [](const CpuImage& in) { return gl::falseColorOnCpu(in, {0, 0, 0.5}, {1, 0, 0}); }, 1},
+        {10, "Eerie", 1,
+         [](const CpuImage& in) {
+             return gl::falseColorOnCpu(in, {0, 0, 0.5}, {1, 0, 0});
+         },
+         1},
         {11, "Negative", 1, [](const CpuImage& in) { return gl::invertOnCpu(in); }, 1},
         {12, "Swirl", 1, [](const CpuImage& in) { return gl::swirlOnCpu(in, 0.12); }, 2},
         {13, "WideAngle", 1, [](const CpuImage& in) { return gl::pinchOnCpu(in, 0.55); }, 2},
@@ -77,8 +81,8 @@ TEST_P(CatalogueTest, EachTypeDrawsWhatItsMathsGiveOnTheCpu) {
     ASSERT_TRUE(stages);
     EXPECT_EQ(stages->size(), entry.stages);
     auto overlay = platform::imageNamed("filter_white_overlay");
-    auto source = gl::testPicture(entry.type == 1 ? GLSize{overlay->pixelWidth(), overlay->pixelHeight()}
-                                                  : GLSize{12, 20});
+    auto source =
+        gl::testPicture(entry.type == 1 ? GLSize{overlay->pixelWidth(), overlay->pixelHeight()} : GLSize{12, 20});
     GLSize size;
     auto pixels = render(source, *stages, &size);
     EXPECT_EQ(size, source.size);
@@ -156,8 +160,7 @@ TEST_F(EffectsTest, TypeOneWithoutItsOverlayPictureStillDrawsEveryFrame) {
     EXPECT_FALSE(VQFilterConfig::sharedOverlayPicture());
     auto source = gl::testPicture({12, 20});
     auto graded = colourGradeOnCpu(CpuImage(source), ColourGrade{}).quantised();
-    expectPixels(render(source, *stages), gl::tiltShiftOnCpu(graded, 1.0f, 0.4, 0.6, 0.2).bytes(), 1,
-                 "grade and blur");
+    expectPixels(render(source, *stages), gl::tiltShiftOnCpu(graded, 1.0f, 0.4, 0.6, 0.2).bytes(), 1, "grade and blur");
 }
 
 }  // namespace

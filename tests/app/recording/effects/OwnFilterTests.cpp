@@ -347,8 +347,8 @@ TEST_F(EffectsTest, TheColourKeyGreysWhatLiesNearTheKeyInChroma) {
     EXPECT_FLOAT_EQ(filter->thresholdSensitivity(), 0.484674f);
     EXPECT_FLOAT_EQ(filter->smoothing(), 0.1f);
     auto source = testPicture({12, 20});
-    expectPixels(render(source, {filter}), colourKeyOnCpu(CpuImage(source), 0.484674, 0.1, {0.3, 1.0, 1.0}).bytes(),
-                 1, "default key");
+    expectPixels(render(source, {filter}), colourKeyOnCpu(CpuImage(source), 0.484674, 0.1, {0.3, 1.0, 1.0}).bytes(), 1,
+                 "default key");
     // A red key with a tight threshold: the reds turn grey, the rest stays.
     filter->setColorToReplaceRed(1, 0, 0);
     filter->setThresholdSensitivity(0.2f);

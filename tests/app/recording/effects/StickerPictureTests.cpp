@@ -88,10 +88,22 @@ TEST_F(StickerPictureTest, TheStickerLandsWhereTheScreenShowsIt) {
         {"centre of a 480-point screen", {160, 240}, 0, {60, 60}, {320, 480}, {480, 640}, {240, 320}, 80},
         {"high and left of a 480-point screen", {100, 120}, 0, {60, 60}, {320, 480}, {480, 640}, {160, 160}, 80},
         {"low and right, larger", {250, 400}, 0, {120, 120}, {320, 480}, {480, 640}, {360, 533.33}, 160},
-        {"a 568-point screen in its band", {50, 100}, 0, {60, 60}, {320, 568}, {480, 640},
-         {g568 * (50 + (480 / g568 - 320) / 2), g568 * 100}, 60 * g568},
-        {"a landscape screen", {284, 40}, 0, {60, 60}, {568, 320}, {640, 480},
-         {g568 * 284, g568 * (40 + (480 / g568 - 320) / 2)}, 60 * g568},
+        {"a 568-point screen in its band",
+         {50, 100},
+         0,
+         {60, 60},
+         {320, 568},
+         {480, 640},
+         {g568 * (50 + (480 / g568 - 320) / 2), g568 * 100},
+         60 * g568},
+        {"a landscape screen",
+         {284, 40},
+         0,
+         {60, 60},
+         {568, 320},
+         {640, 480},
+         {g568 * 284, g568 * (40 + (480 / g568 - 320) / 2)},
+         60 * g568},
     };
     auto image = quarteredSticker();
     for (const auto& row : rows) {
@@ -148,7 +160,7 @@ TEST_F(StickerPictureTest, TheStickerTurnsClockwiseOnTheCanvasAsOnTheScreen) {
     ASSERT_TRUE(diamond);
     GLSize size;
     auto pixels = canvasOf(*diamond, &size);
-    EXPECT_FALSE(near(at(pixels, size, 240, 320 - 52), kClear));  // side 80: half diagonal 56.6
+    EXPECT_FALSE(near(at(pixels, size, 240, 320 - 52), kClear));      // side 80: half diagonal 56.6
     EXPECT_TRUE(near(at(pixels, size, 240 - 36, 320 - 36), kClear));  // where the straight corner was
 }
 
@@ -188,7 +200,8 @@ TEST_F(StickerPictureTest, APictureThatCannotBeLoadedOrPlacedIsNeverMade) {
         {"no screen", quarteredSticker(), {160, 240}, {0, 0}},
     };
     int framebuffers = platform::Framebuffer::liveObjectCount();
-    for (const auto& row : rows) EXPECT_FALSE(VQPicture::make(row.image, row.center, 0, {60, 60}, row.screen, context)) << row.what;
+    for (const auto& row : rows)
+        EXPECT_FALSE(VQPicture::make(row.image, row.center, 0, {60, 60}, row.screen, context)) << row.what;
     EXPECT_EQ(platform::Framebuffer::liveObjectCount(), framebuffers);
 }
 
@@ -282,7 +295,8 @@ TEST_F(StickerPictureTest, PicturesComeFromDataAndFromFilesOfTheAppsOwnFolders) 
     EXPECT_TRUE(VQPicture::makeWithURL("file://" + file.string(), context));
     EXPECT_TRUE(VQPicture::makeWithURL(file.string(), context));
     EXPECT_FALSE(VQPicture::makeWithURL("file:///etc/hostname", context));
-    EXPECT_FALSE(VQPicture::makeWithURL("file://" + (platform::paths::tmp() / ".." / ".." / "x.png").string(), context));
+    EXPECT_FALSE(
+        VQPicture::makeWithURL("file://" + (platform::paths::tmp() / ".." / ".." / "x.png").string(), context));
     EXPECT_FALSE(VQPicture::makeWithURL("http://127.0.0.1/sticker.png", context));
 }
 

@@ -262,7 +262,8 @@ TEST_F(CamBarsTest, HelpBubblePicksItsPictureAndPlaceByTypeAndDirection) {
         host->addSubview(hint);
         hint->setType(type);
         EXPECT_EQ(hint->label()->superview(), nullptr);
-        EXPECT_EQ(hint->backgroundView()->image(), platform::imageNamed(type == 1 ? "shooting_tips4" : "shooting_tips5"));
+        EXPECT_EQ(hint->backgroundView()->image(),
+                  platform::imageNamed(type == 1 ? "shooting_tips4" : "shooting_tips5"));
         hint->setDirection(1);
         EXPECT_EQ(boxOf(*hint), (Rect{94, 140, 150, 40}));
         hint->setDirection(3);

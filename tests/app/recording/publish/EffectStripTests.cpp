@@ -78,9 +78,8 @@ TEST_F(EffectStripTest, ScrollingShowsTheChosenItem) {
         double offset;
     };
     const Case cases[] = {
-        {14, 5, 167}, {14, 12, 511}, {14, 11, 511}, {14, 10, 462}, {14, 2, 0}, {14, 3, 49}, {14, -1, 0},
-        {4, 3, 0},    {4, 2, 0},
-        {5, 3, 0},  // a list narrower than the strip stays at its start     {18, 14, 0 + 59 * 14 + 5 - 133},
+        {14, 5, 167}, {14, 12, 511}, {14, 11, 511}, {14, 10, 462}, {14, 2, 0}, {14, 3, 49},
+        {14, -1, 0},  {4, 3, 0},     {4, 2, 0},     {5, 3, 0},  // a list narrower than the strip stays at its start     {18, 14, 0 + 59 * 14 + 5 - 133},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " items, index " << c.index);

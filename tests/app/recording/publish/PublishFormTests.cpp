@@ -202,8 +202,13 @@ TEST_F(PublishFormRulesTest, LeavingAsksAndHandsBackTextsCutToTheirLimits) {
     const Case cases[] = {
         {"new recording, nothing typed", {{"url", "/a.mp4"}}, "", "", "放弃发布？", Value(), Value()},
         {"a title too long", {{"url", "/a.mp4"}}, longTitle, "", "放弃发布？", Value(repeat("长", 30)), Value()},
-        {"editing a published video", {{"url", "/a.mp4"}, {"video", video}, {"title", "旧标题"}, {"description", "旧描述"}},
-         "", "", "放弃编辑？", Value("旧标题"), Value("旧描述")},
+        {"editing a published video",
+         {{"url", "/a.mp4"}, {"video", video}, {"title", "旧标题"}, {"description", "旧描述"}},
+         "",
+         "",
+         "放弃编辑？",
+         Value("旧标题"),
+         Value("旧描述")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +255,8 @@ TEST_F(PublishFormRulesTest, TagsComeFromTheOpenerAndFromTheEditor) {
     form->titleField()->setText("有标签");
     press(*form->tagPromptButton());
     driver_->advance(0.6);
-    auto editor = std::dynamic_pointer_cast<VideoTagsEditViewController>(form->navigationController()->topViewController());
+    auto editor =
+        std::dynamic_pointer_cast<VideoTagsEditViewController>(form->navigationController()->topViewController());
     ASSERT_TRUE(editor);
     for (const auto& tagView : editor->allTagViews())
         if (tagView->text() == "聚会" || tagView->text() == "美女") press(*tagView->textBtn());

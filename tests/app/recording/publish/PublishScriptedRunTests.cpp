@@ -21,44 +21,48 @@ TEST_F(PublishScriptedRunTest, ARecordingIsPreviewedTaggedQueuedAfterSignInAndAn
     launch();
     int recordings = 0;
     const std::string script = readScript("recording", "publish-run.txt");
-    runDriverScript(script, [&](const std::string& line) -> std::function<void()> {
-        if (line == "# open form")
-            return [&] {
-                const auto recording = makeRecording("2026121514" + std::to_string(1000 + ++recordings) + ".mp4", 45);
-                openForm(recording, recordings == 1 ? std::optional<std::string>("7") : std::nullopt);
-            };
-        if (line == "# queued")
-            return [&] {
-                EXPECT_TRUE(AccountTools::isLogin());
-                EXPECT_EQ(closed, 1);
-                auto uploads = storedUploads();
-                ASSERT_EQ(uploads.size(), 1u);
-                const auto& record = uploads.front();
-                EXPECT_TRUE(record->saved());
-                // Handed to the queue, which runs it at once.
-                EXPECT_NE(record->status(), VQUploadVideo::kUnqueued);
-                EXPECT_EQ(record->subject().value_or(""), "操场上的篮球赛三分球");
-                EXPECT_EQ(record->topic_id().value_or(""), "7");
-                const std::vector<MaybeText> tags{record->tags0(), record->tags1(), record->tags2(), record->tags3(),
-                                                  record->tags4()};
-                EXPECT_EQ(tags, (std::vector<MaybeText>{"拍客", "美女", "聚会", "篮球", std::nullopt}));
-            };
-        if (line == "# draft")
-            return [&] {
-                EXPECT_EQ(closed, 1);
-                auto uploads = storedUploads();
-                ASSERT_EQ(uploads.size(), 2u);
-                int drafts = 0;
-                for (const auto& record : uploads)
-                    if (!record->saved()) {
-                        ++drafts;
-                        EXPECT_EQ(record->subject().value_or(""), "草稿");
-                    }
-                EXPECT_EQ(drafts, 1);
-                EXPECT_TRUE(delegate_->stack()->controllerStack().empty());
-            };
-        return nullptr;
-    }, "publish-failed.png");
+    runDriverScript(
+        script,
+        [&](const std::string& line) -> std::function<void()> {
+            if (line == "# open form")
+                return [&] {
+                    const auto recording =
+                        makeRecording("2026121514" + std::to_string(1000 + ++recordings) + ".mp4", 45);
+                    openForm(recording, recordings == 1 ? std::optional<std::string>("7") : std::nullopt);
+                };
+            if (line == "# queued")
+                return [&] {
+                    EXPECT_TRUE(AccountTools::isLogin());
+                    EXPECT_EQ(closed, 1);
+                    auto uploads = storedUploads();
+                    ASSERT_EQ(uploads.size(), 1u);
+                    const auto& record = uploads.front();
+                    EXPECT_TRUE(record->saved());
+                    // Handed to the queue, which runs it at once.
+                    EXPECT_NE(record->status(), VQUploadVideo::kUnqueued);
+                    EXPECT_EQ(record->subject().value_or(""), "操场上的篮球赛三分球");
+                    EXPECT_EQ(record->topic_id().value_or(""), "7");
+                    const std::vector<MaybeText> tags{record->tags0(), record->tags1(), record->tags2(),
+                                                      record->tags3(), record->tags4()};
+                    EXPECT_EQ(tags, (std::vector<MaybeText>{"拍客", "美女", "聚会", "篮球", std::nullopt}));
+                };
+            if (line == "# draft")
+                return [&] {
+                    EXPECT_EQ(closed, 1);
+                    auto uploads = storedUploads();
+                    ASSERT_EQ(uploads.size(), 2u);
+                    int drafts = 0;
+                    for (const auto& record : uploads)
+                        if (!record->saved()) {
+                            ++drafts;
+                            EXPECT_EQ(record->subject().value_or(""), "草稿");
+                        }
+                    EXPECT_EQ(drafts, 1);
+                    EXPECT_TRUE(delegate_->stack()->controllerStack().empty());
+                };
+            return nullptr;
+        },
+        "publish-failed.png");
 }
 
 }  // namespace

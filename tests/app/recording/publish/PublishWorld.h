@@ -61,7 +61,9 @@ protected:
         ASSERT_TRUE(answerAlert(title)) << "no dialog with a button " << title;
         settle(0.1);
     }
-    bool toasted(const std::string& text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
+    bool toasted(const std::string& text) const {
+        return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+    }
 
     std::filesystem::path home;
     std::shared_ptr<platform::NavigationController> navigation;

@@ -129,14 +129,15 @@ TEST_F(TagEditorTest, AddingChecksTheTextAndStoresTheWholeList) {
         const char* kept;
     };
     const Case cases[] = {
-        {"  毕业季\t", nullptr, "毕业季"},           // trimmed
-        {"\u3000旅行\u3000", nullptr, "旅行"},       // full-width blanks are blanks too
+        {"  毕业季\t", nullptr, "毕业季"},      // trimmed
+        {"\u3000旅行\u3000", nullptr, "旅行"},  // full-width blanks are blanks too
         {"毕业季", "标签已经存在", nullptr},
         {"美女", "标签已经存在", nullptr},
         {"一二三四五六七八九十", nullptr, "一二三四五六七八九十"},  // 10 characters fit
         {"一二三四五六七八九十一", "标签不可超过10个字", nullptr},
-        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽", nullptr, "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽"},  // whole characters count
-        {"   ", "", nullptr},                        // nothing to add: nothing happens
+        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽", nullptr,
+         "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽"},  // whole characters count
+        {"   ", "", nullptr},  // nothing to add: nothing happens
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -152,8 +153,10 @@ TEST_F(TagEditorTest, AddingChecksTheTextAndStoresTheWholeList) {
             EXPECT_FALSE(tagNamed(c.kept)->seleted());
         } else {
             EXPECT_EQ(grid(), before);
-            if (*c.toast) EXPECT_EQ(toasts, (Texts{c.toast}));
-            else EXPECT_TRUE(toasts.empty());
+            if (*c.toast)
+                EXPECT_EQ(toasts, (Texts{c.toast}));
+            else
+                EXPECT_TRUE(toasts.empty());
         }
     }
     EXPECT_EQ(LocalTagsUtil::localTags(),

@@ -101,7 +101,9 @@ TEST_F(BeaconTest, TheServerReadsTheValuesThePlayReported) {
         const char* cid;
         const char* token;
     } cases[] = {
-        {"401", "3", "ab+cd/ef=="}, {"402", "a b", "t%41"}, {"4 03", "频道", "x&t=y"},
+        {"401", "3", "ab+cd/ef=="},
+        {"402", "a b", "t%41"},
+        {"4 03", "频道", "x&t=y"},
     };
     for (const auto& c : cases) {
         VVTools::sharedInstance()->reportVV(c.flvid, c.cid, "T", c.token);
@@ -186,7 +188,8 @@ TEST_F(BeaconTest, ABeaconTheDatabaseRefusedIsKeptAndWrittenLater) {
 
 TEST_F(BeaconTest, ADatedBeaconThatFailsIsNotQueuedAgainAndItsRowsGoByVideoAndDate) {
     queueThreePlays();
-    auto rows = VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT flvid, date FROM offlinevv ORDER BY rowid");
+    auto rows =
+        VVTools::sharedInstance()->db()->querryTableByCallBack("SELECT flvid, date FROM offlinevv ORDER BY rowid");
     ASSERT_EQ(rows.size(), 3u);
     const std::string date = rows[1].get("date").stringValue();
 
@@ -210,8 +213,9 @@ TEST_F(BeaconTest, ADatedBeaconThatFailsIsNotQueuedAgainAndItsRowsGoByVideoAndDa
 }
 
 TEST_F(BeaconTest, AnOlderQueueFileKeepsItsRowsAndGainsTheTokenColumn) {
-    runOnQueue("CREATE TABLE offlinevv (flvid nvarchar(256), cid nvarchar(256), textid nvarchar(256), "
-               "date nvarchar(256))");
+    runOnQueue(
+        "CREATE TABLE offlinevv (flvid nvarchar(256), cid nvarchar(256), textid nvarchar(256), "
+        "date nvarchar(256))");
     runOnQueue("INSERT INTO offlinevv VALUES ('501', '3', 'T501', '1700000000.000000')");
     activate();
     EXPECT_EQ(delivered(), std::vector<std::string>{"501"});

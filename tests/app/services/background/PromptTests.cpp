@@ -40,9 +40,12 @@ protected:
     void tap(const std::string& title) {
         ASSERT_FALSE(dialogs_.empty());
         const AlertPrompt& prompt = dialogs_.back();
-        if (title == prompt.cancelButtonTitle) prompt.onCancelButton();
-        else if (title == prompt.otherButtonTitle) prompt.onOtherButton();
-        else FAIL() << "no button " << title;
+        if (title == prompt.cancelButtonTitle)
+            prompt.onCancelButton();
+        else if (title == prompt.otherButtonTitle)
+            prompt.onOtherButton();
+        else
+            FAIL() << "no button " << title;
     }
     static void advanceDays(double days) { platform::RunLoop::main().advance(days * kDay); }
 
@@ -131,7 +134,8 @@ TEST_F(PromptTest, UpToDateAndFailedChecksOnlyTellTheDelegate) {
 
 TEST_F(PromptTest, OlderSystemsGetTheOlderStoreAddresses) {
     platform::Device::current()->setSystemVersion("6.1.3");
-    EXPECT_EQ(StorePage::updateUrl(), "itms-apps://store.tavo.test/WebObjects/MZStore.woa/wa/viewSoftware?id=600000001");
+    EXPECT_EQ(StorePage::updateUrl(),
+              "itms-apps://store.tavo.test/WebObjects/MZStore.woa/wa/viewSoftware?id=600000001");
     EXPECT_EQ(StorePage::reviewUrl(),
               "itms-apps://reviews.tavo.test/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id="
               "600000001");

@@ -37,7 +37,8 @@ protected:
     }
     // Until the registrar has nothing in flight and what it posted has run.
     void settle() {
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return registrar_->requestQueue()->operationCount() == 0; }));
+        ASSERT_TRUE(
+            platform::RunLoop::main().runUntil([&] { return registrar_->requestQueue()->operationCount() == 0; }));
         platform::RunLoop::main().drain();
     }
 

@@ -62,8 +62,8 @@ TEST_F(SwitchTest, TheServersSwitchesAreStoredAsTextsAndReadBack) {
 
 TEST_F(SwitchTest, OnOffFollowsTheIntegerValue) {
     const std::pair<Value, const char*> cases[] = {
-        {Value(0), "NO"}, {Value("0"), "NO"}, {Value("NO"), "NO"}, {Value("YES"), "NO"},
-        {Value(1), "YES"}, {Value(2), "YES"}, {Value("1"), "YES"}, {Value(true), "YES"},
+        {Value(0), "NO"},  {Value("0"), "NO"}, {Value("NO"), "NO"}, {Value("YES"), "NO"},
+        {Value(1), "YES"}, {Value(2), "YES"},  {Value("1"), "YES"}, {Value(true), "YES"},
     };
     for (const auto& [given, expected] : cases) {
         manager_->protocolFinishWithResult(answerWith(Dictionary{{"switch_reccommend", given}, {"switch_m3u8", given}}),

@@ -27,8 +27,10 @@ protected:
         clock_->setWallTime(localDate(2027, 1, 15, 14, 30, 5).timeIntervalSince1970);
     }
     void TearDown() override {
-        if (savedTz_.empty()) ::unsetenv("TZ");
-        else ::setenv("TZ", savedTz_.c_str(), 1);
+        if (savedTz_.empty())
+            ::unsetenv("TZ");
+        else
+            ::setenv("TZ", savedTz_.c_str(), 1);
         ::tzset();
         ServicesTest::TearDown();
     }
@@ -88,10 +90,8 @@ TEST_F(DeviceMoreTest, SystemVersionComparisons) {
         const char* other;
         bool lower, higher, notHigher, notLower;
     } cases[] = {
-        {"6.1.3", "7.0", true, false, true, false},
-        {"7.0", "7.0", false, false, true, true},
-        {"7.0", "", false, false, false, false},
-        {"7.0.1", "7.0", false, true, false, true},
+        {"6.1.3", "7.0", true, false, true, false},  {"7.0", "7.0", false, false, true, true},
+        {"7.0", "", false, false, false, false},     {"7.0.1", "7.0", false, true, false, true},
         {"10.0", "9.3", false, true, false, true},  // by value, not by character
         {"7.0", "7.00", false, false, false, false},
     };
@@ -136,11 +136,11 @@ public:
     platform::Value extra;
 };
 const bool describedTable = ObjectDescription::registerProperties(
-    "Described", {{"title", [](const platform::Object& o) { return platform::Value(static_cast<const Described&>(o).title); }},
-                  {"count", [](const platform::Object& o) { return platform::Value(static_cast<const Described&>(o).count); }}});
+    "Described",
+    {{"title", [](const platform::Object& o) { return platform::Value(static_cast<const Described&>(o).title); }},
+     {"count", [](const platform::Object& o) { return platform::Value(static_cast<const Described&>(o).count); }}});
 const bool moreDescribedTable = ObjectDescription::registerProperties(
-    "MoreDescribed",
-    {{"extra", [](const platform::Object& o) { return static_cast<const MoreDescribed&>(o).extra; }}});
+    "MoreDescribed", {{"extra", [](const platform::Object& o) { return static_cast<const MoreDescribed&>(o).extra; }}});
 
 TEST(ObjectDescriptionTest, OwnClassFirstThenBaseClasses) {
     auto object = platform::make<MoreDescribed>();

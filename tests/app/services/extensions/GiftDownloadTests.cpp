@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "app/services/ImageDownloadOperation.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/FileSystem.h"
@@ -21,10 +20,9 @@ public:
                              [](const httplib::Request& request, httplib::Response& response) {
                                  response.set_content("frame " + request.matches[1].str(), "image/png");
                              });
-        loopback_.server.Get("/style/Pabri/v1/img/gf_ios/dyn_ios_rose.png",
-                             [](const httplib::Request&, httplib::Response& response) {
-                                 response.set_content("icon", "image/png");
-                             });
+        loopback_.server.Get(
+            "/style/Pabri/v1/img/gf_ios/dyn_ios_rose.png",
+            [](const httplib::Request&, httplib::Response& response) { response.set_content("icon", "image/png"); });
     }
     std::string base() const { return loopback_.baseUrl(); }
 
@@ -84,8 +82,8 @@ TEST_F(GiftDownloadTest, AFailedFrameNeverReportsTheSetComplete) {
 }
 
 TEST_F(GiftDownloadTest, IdsThatWouldLeaveTheFolderAreSkipped) {
-    operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", "../../x"}}, platform::Dictionary{{"gid", ".."}},
-                                              platform::Dictionary{{"gid", ""}}});
+    operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", "../../x"}},
+                                              platform::Dictionary{{"gid", ".."}}, platform::Dictionary{{"gid", ""}}});
     EXPECT_EQ(operation_->networkQueue()->operationCount(), 0u);
     operation_->downloadIconImage("../rose");
     EXPECT_EQ(operation_->networkQueue()->operationCount(), 0u);

@@ -66,7 +66,8 @@ TEST_F(ImageCacheTest, FolderAndFileNamingAreTheLoaders) {
 
 TEST_F(ImageCacheTest, TheLoadersFilesAndOursAreOne) {
     platform::ImageDiskCache loader(platform::ImageDiskCache::defaultFolder());
-    EXPECT_EQ(loader.pathForKey("http://pic.example/a.jpg").string(), CacheTools::cachePathForKey("http://pic.example/a.jpg"));
+    EXPECT_EQ(loader.pathForKey("http://pic.example/a.jpg").string(),
+              CacheTools::cachePathForKey("http://pic.example/a.jpg"));
 
     loader.storeData(picture(Color::rgb(1, 0, 0))->pngData(), "http://pic.example/fetched.png");
     cache_->storeImage(picture(Color::black()), "http://pic.example/ours.png");
@@ -183,8 +184,8 @@ TEST_F(ImageCacheTest, ScaleFollowsTheRetinaMarker) {
         const char* key;
         double scale;
     } cases[] = {
-        {"icon@2x.png", 2}, {"http://pic.example/p/banner@2x.jpg", 2}, {"icon.png", 1},
-        {"@2x.png", 1},  // fewer than 8 characters
+        {"icon@2x.png", 2},   {"http://pic.example/p/banner@2x.jpg", 2},
+        {"icon.png", 1},      {"@2x.png", 1},  // fewer than 8 characters
         {"icon@2x.abcde", 1}, {"a@2x.png", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(CacheTools::imageScaleForKey(c.key), c.scale) << c.key;

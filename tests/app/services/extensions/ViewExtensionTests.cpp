@@ -114,9 +114,8 @@ TEST(ViewFrameTest, SettersMoveOrResizeOnly) {
     struct Case {
         double (*read)(const View*);
         double value;
-    } readers[] = {{ViewFrame::left, 3},    {ViewFrame::top, 4},       {ViewFrame::right, 10},
-                   {ViewFrame::bottom, 12}, {ViewFrame::centerX, 6.5}, {ViewFrame::centerY, 8},
-                   {ViewFrame::width, 7},   {ViewFrame::height, 8}};
+    } readers[] = {{ViewFrame::left, 3},      {ViewFrame::top, 4},     {ViewFrame::right, 10}, {ViewFrame::bottom, 12},
+                   {ViewFrame::centerX, 6.5}, {ViewFrame::centerY, 8}, {ViewFrame::width, 7},  {ViewFrame::height, 8}};
     for (const auto& c : readers) {
         EXPECT_EQ(c.read(view.get()), c.value);
         EXPECT_EQ(c.read(nullptr), 0) << "an absent view reads 0";

@@ -133,27 +133,34 @@ TEST_F(FtpTransferTest, UnusableTargetsEndWithAFailureReportAndSendNothing) {
         int curlCode;
     } cases[] = {
         {"no conversion host", [this] { return valuesFor("a.mp4", 1000, ""); }, {Tool::kReportFailed}, 3},
-        {"a host off the allow-list", [this] { return valuesFor("b.mp4", 1000, "evil.example;conv1.tavo.test"); },
-         {Tool::kReportFailed}, 3},
+        {"a host off the allow-list",
+         [this] { return valuesFor("b.mp4", 1000, "evil.example;conv1.tavo.test"); },
+         {Tool::kReportFailed},
+         3},
         {"a remote name with a folder",
          [this] {
              auto values = valuesFor("c.mp4", 1000);
              values.fileName = "../c.mp4";
              return values;
          },
-         {Tool::kReportFailed}, 3},
-        {"a remote name of a parent", [this] {
+         {Tool::kReportFailed},
+         3},
+        {"a remote name of a parent",
+         [this] {
              auto values = valuesFor("d.mp4", 1000);
              values.fileName = "..";
              return values;
          },
-         {Tool::kReportFailed}, 3},
-        {"a local file that is gone", [this] {
+         {Tool::kReportFailed},
+         3},
+        {"a local file that is gone",
+         [this] {
              auto values = valuesFor("e.mp4", 1000);
              std::filesystem::remove(values.localFilePath);
              return values;
          },
-         {Tool::kReportResumeBase, Tool::kReportFailed}, 26},
+         {Tool::kReportResumeBase, Tool::kReportFailed},
+         26},
     };
     for (const auto& c : cases) {
         reports_.clear();
@@ -167,9 +174,11 @@ TEST_F(FtpTransferTest, UnusableTargetsEndWithAFailureReportAndSendNothing) {
 }
 
 TEST_F(FtpTransferTest, AnUploadThatCannotAddAFolderGetsItsNameEncoded) {
-    EXPECT_EQ(Tool::fileNameWithVideo("ab12", 1800000000, "../../etc", "mp4"), "ab12_mxmobile_1800000000_..%2F..%2Fetc.mp4");
+    EXPECT_EQ(Tool::fileNameWithVideo("ab12", 1800000000, "../../etc", "mp4"),
+              "ab12_mxmobile_1800000000_..%2F..%2Fetc.mp4");
     EXPECT_EQ(Tool::fileNameWithVideo("ab12", 1800000000, "demo", "m/p4"), "ab12_mxmobile_1800000000_demo.m%2Fp4");
-    EXPECT_EQ(Tool::urlOf("127.0.0.1:21", "a b#?.mp4"), std::optional<std::string>("ftp://127.0.0.1:21/a%20b%23%3F.mp4"));
+    EXPECT_EQ(Tool::urlOf("127.0.0.1:21", "a b#?.mp4"),
+              std::optional<std::string>("ftp://127.0.0.1:21/a%20b%23%3F.mp4"));
     EXPECT_FALSE(Tool::urlOf("127.0.0.1:21", "a/b.mp4"));
     EXPECT_FALSE(Tool::urlOf("", "b.mp4"));
 
@@ -289,9 +298,7 @@ TEST_F(FtpTransferTest, AFileOver2GiBResumesAtItsOwnOffset) {
     ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), size);
     startFtp();
     std::filesystem::create_directories(ftpRoot_);
-    {
-        std::ofstream held(remote("big.mp4"), std::ios::binary);
-    }
+    { std::ofstream held(remote("big.mp4"), std::ios::binary); }
     std::filesystem::resize_file(remote("big.mp4"), static_cast<std::uintmax_t>(base));
 
     auto record = platform::make<VQUploadVideo>();

@@ -180,12 +180,14 @@ TEST_F(UploadApiTest, HostileAndFailedCheckAnswersMapToTheUploadersCodes) {
         int code;  // 0: accepted, and the hosts are usable
     } cases[] = {
         {"a host off the allow-list",
-         [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1,"conv_hosts":{"evil.example":"1"}})"); },
+         [](auto& s) {
+             s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1,"conv_hosts":{"evil.example":"1"}})");
+         },
          UploadApi::kUnreadable},
         {"an allowed host after one off the list",
          [](auto& s) {
-             s.site().uploadApi().answerNextWith(Endpoint::Check,
-                                                 R"({"result":1,"conv_hosts":{"evil.example":"1","conv1.tavo.test":"1"}})");
+             s.site().uploadApi().answerNextWith(
+                 Endpoint::Check, R"({"result":1,"conv_hosts":{"evil.example":"1","conv1.tavo.test":"1"}})");
          },
          UploadApi::kUnreadable},
         {"no hosts", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1})"); },
@@ -194,23 +196,34 @@ TEST_F(UploadApiTest, HostileAndFailedCheckAnswersMapToTheUploadersCodes) {
          [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1,"conv_hosts":{}})"); },
          UploadApi::kNotAccepted},
         {"hosts as a list",
-         [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1,"conv_hosts":["conv1.tavo.test"]})"); },
+         [](auto& s) {
+             s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":1,"conv_hosts":["conv1.tavo.test"]})");
+         },
          UploadApi::kUnreadable},
-        {"not JSON", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); }, UploadApi::kUnreadable},
+        {"not JSON", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); },
+         UploadApi::kUnreadable},
         {"an HTML page",
-         [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, "<html><body>维护中</body></html>", true); },
+         [](auto& s) {
+             s.site().uploadApi().answerNextWith(Endpoint::Check, "<html><body>维护中</body></html>", true);
+         },
          UploadApi::kUnreadable},
-        {"a proxy's error page", [](auto& s) { s.faults().setForPath(UploadApiService::kCheckPath, Fault::htmlPage(502)); },
+        {"a proxy's error page",
+         [](auto& s) { s.faults().setForPath(UploadApiService::kCheckPath, Fault::htmlPage(502)); },
          UploadApi::kUnreadable},
-        {"an empty body", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, ""); }, UploadApi::kUnreadable},
-        {"a JSON list", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, "[1]"); }, UploadApi::kUnreadable},
-        {"a refusal", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":0,"errormsg":"忙"})"); },
+        {"an empty body", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, ""); },
+         UploadApi::kUnreadable},
+        {"a JSON list", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, "[1]"); },
+         UploadApi::kUnreadable},
+        {"a refusal",
+         [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":0,"errormsg":"忙"})"); },
          UploadApi::kNotAccepted},
-        {"a dropped connection", [](auto& s) { s.faults().setForPath(UploadApiService::kCheckPath, Fault::of(Fault::Kind::DropConnection)); },
+        {"a dropped connection",
+         [](auto& s) { s.faults().setForPath(UploadApiService::kCheckPath, Fault::of(Fault::Kind::DropConnection)); },
          UploadApi::kRequestFailed},
         {"-302 as text",
          [](auto& s) {
-             s.site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":"-302","conv_hosts":{"conv2.tavo.test":"1"},"trans_type":"3"})");
+             s.site().uploadApi().answerNextWith(
+                 Endpoint::Check, R"({"result":"-302","conv_hosts":{"conv2.tavo.test":"1"},"trans_type":"3"})");
          },
          0},
     };
@@ -263,11 +276,13 @@ TEST_F(UploadApiTest, EveryRefusalOfTheServerMapsToAnUploaderCode) {
              return vid ? answer : UploadApi::Answer(vid.error());
          },
          UploadApi::kNoVid},
-        {"a dropped save", [this](VQUploadVideo&) {
+        {"a dropped save",
+         [this](VQUploadVideo&) {
              server_->faults().setForPath(UploadApiService::kSavePath, Fault::of(Fault::Kind::DropConnection));
          },
          [this](const VQUploadVideo& r) { return save(r); }, UploadApi::kRequestFailed},
-        {"an update answered by an error page", [this](VQUploadVideo&) {
+        {"an update answered by an error page",
+         [this](VQUploadVideo&) {
              server_->faults().setForPath(UploadApiService::kUpdatePath, Fault::of(Fault::Kind::NotFound));
          },
          [this](const VQUploadVideo& r) { return update(r); }, UploadApi::kUnreadable},
@@ -307,7 +322,8 @@ TEST_F(UploadApiTest, SaveAndUpdateReachTheFirstConversionHostAndTheSiteKeepsThe
     EXPECT_EQ(video->get("tags1"), Value("日落"));
     EXPECT_EQ(video->get("public"), Value("y"));
     const auto updatePost = server_->requestLog().entriesForPath(UploadApiService::kUpdatePath).at(0);
-    for (const char* absent : {"channel", "tags2", "tags3", "tags4"}) EXPECT_FALSE(updatePost.params.contains(absent)) << absent;
+    for (const char* absent : {"channel", "tags2", "tags3", "tags4"})
+        EXPECT_FALSE(updatePost.params.contains(absent)) << absent;
 }
 
 TEST_F(UploadApiTest, AConversionHostOffTheListNeverHearsOfTheUser) {
@@ -335,7 +351,8 @@ TEST_F(UploadApiTest, TheClientAddressAndTheSaltAreTheConfigurations) {
 
 TEST_F(UploadApiTest, UserHexIsPercentEncodedInTheQuery) {
     StorageTools::saveValueWithKey("user_hex", "a&b=c d#e");
-    EXPECT_EQ(UploadApi::checkUrl(), UploadSettings::uploadApiUrl(UploadApiService::kCheckPath) + "?user_hex=a%26b%3Dc%20d%23e");
+    EXPECT_EQ(UploadApi::checkUrl(),
+              UploadSettings::uploadApiUrl(UploadApiService::kCheckPath) + "?user_hex=a%26b%3Dc%20d%23e");
     (void)check(*record());
     const auto posts = server_->requestLog().entriesForPath(UploadApiService::kCheckPath);
     ASSERT_EQ(posts.size(), 1u);
@@ -344,8 +361,8 @@ TEST_F(UploadApiTest, UserHexIsPercentEncodedInTheQuery) {
 }
 
 TEST_F(UploadApiTest, APublishedVideoIsUpdatedWithItsFirstFiveTagsAndOnlyTheTextsItHas) {
-    Dictionary fields{{"flvid", "880123"}, {"user_id", "demo"}, {"title", "标题"}, {"introduce", ""},
-                      {"tags", "a,b,c,d,e,f"}};
+    Dictionary fields{
+        {"flvid", "880123"}, {"user_id", "demo"}, {"title", "标题"}, {"introduce", ""}, {"tags", "a,b,c,d,e,f"}};
     auto video = Video::videoWithDictionary(fields);
     auto params = UploadManagerVideo::updateParams(*video);
     ASSERT_TRUE(params);
@@ -370,15 +387,17 @@ TEST_F(UploadApiTest, PublishedVideoAnswersCallExactlyOneCallback) {
         {"an update of a known video", [](auto&) {}, false, nullptr, 0},
         {"a deletion of a known video", [](auto&) {}, true, nullptr, 0},
         {"-302 is a failure here",
-         [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Update, R"({"result":-302,"errormsg":"已存在"})"); }, false,
-         "已存在", -302},
+         [](auto& s) {
+             s.site().uploadApi().answerNextWith(Endpoint::Update, R"({"result":-302,"errormsg":"已存在"})");
+         },
+         false, "已存在", -302},
         {"an empty answer", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Delete, ""); }, true,
          "Server can not response.", 0},
-        {"an HTML page", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Update, "<html></html>", true); }, false,
-         "Server have no response.", 0},
+        {"an HTML page", [](auto& s) { s.site().uploadApi().answerNextWith(Endpoint::Update, "<html></html>", true); },
+         false, "Server have no response.", 0},
         {"a dropped connection",
-         [](auto& s) { s.faults().setForPath(UploadApiService::kDeletePath, Fault::of(Fault::Kind::DropConnection)); }, true,
-         "HttpRequest", 1},
+         [](auto& s) { s.faults().setForPath(UploadApiService::kDeletePath, Fault::of(Fault::Kind::DropConnection)); },
+         true, "HttpRequest", 1},
     };
     for (const auto& c : cases) {
         server_->faults().clear();
@@ -400,8 +419,10 @@ TEST_F(UploadApiTest, PublishedVideoAnswersCallExactlyOneCallback) {
             EXPECT_EQ(v, video);
             errors.push_back(e);
         };
-        if (c.deleting) UploadManagerVideo::deleteWithVideo(video, onSuccess, onError);
-        else UploadManagerVideo::updateWithVideo(video, onSuccess, onError);
+        if (c.deleting)
+            UploadManagerVideo::deleteWithVideo(video, onSuccess, onError);
+        else
+            UploadManagerVideo::updateWithVideo(video, onSuccess, onError);
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return successes + errors.size() > 0; }, 20)) << c.name;
         EXPECT_EQ(successes + errors.size(), 1u) << c.name;
         if (!c.domain) {

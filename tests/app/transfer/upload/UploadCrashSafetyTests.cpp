@@ -60,8 +60,9 @@ protected:
 
     // The child's upload records: identity, status, step and remote name of each.
     std::vector<platform::Dictionary> storedRecords() const {
-        auto store = platform::SqliteDatabase::open(childHome() / "Documents" / "TavoVideoUploader.sqlite",
-                                                    platform::SqliteDatabase::Options{.create = false, .readOnly = true});
+        auto store =
+            platform::SqliteDatabase::open(childHome() / "Documents" / "TavoVideoUploader.sqlite",
+                                           platform::SqliteDatabase::Options{.create = false, .readOnly = true});
         if (!store) return {};
         return (*store)
             ->query("SELECT v_md5, status, upload_step, file_name FROM \"VQUploadVideo\"")

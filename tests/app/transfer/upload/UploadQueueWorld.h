@@ -39,7 +39,7 @@ public:
     int finished = 0;
     bool finishedWithRecord = false;
     std::vector<int> errors;
-    std::vector<std::int32_t> statusesAtError;  // the record's status as the uploader left it
+    std::vector<std::int32_t> statusesAtError;       // the record's status as the uploader left it
     std::map<const void*, std::string> remoteNames;  // by row
 };
 
@@ -126,7 +126,9 @@ protected:
             if (held->v_md5() == video->v_md5()) return true;
         return false;
     }
-    bool toasted(const std::string& text) const { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); }
+    bool toasted(const std::string& text) const {
+        return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
+    }
     // Broadcasts a network change to `status` as the monitor does.
     void changeNetwork(int status) {
         setReachability(status);

@@ -45,7 +45,8 @@ protected:
         StorageTools::removeValueForKey("userid");
     }
     // A saved record of the signed-in state, created `created` seconds after the clock's start.
-    Record add(const std::string& md5, int status, bool saved = true, const std::string& topic = "", double created = 0) {
+    Record add(const std::string& md5, int status, bool saved = true, const std::string& topic = "",
+               double created = 0) {
         auto record = platform::make<VQUploadVideo>();
         record->setV_md5(md5);
         record->setStatus(status);
@@ -217,12 +218,14 @@ TEST_F(UploadStoreTest, SweepsMoveOnlyTheUsersQueuedRecordsOfTheirStates) {
         const char* sweep;
         std::function<void()> run;
         std::vector<std::pair<int, int>> statuses;  // before → after, for the user's saved records
-        std::vector<int> restartsWait;               // `before` statuses whose waiting time becomes now
+        std::vector<int> restartsWait;              // `before` statuses whose waiting time becomes now
     } cases[] = {
-        {"pause by the user", [] { store()->suspendAllUploadVideoWithActivePause(true); },
+        {"pause by the user",
+         [] { store()->suspendAllUploadVideoWithActivePause(true); },
          {{0, 3}, {4, 3}, {7, 3}, {5, 5}, {2, 2}, {3, 3}},
          {}},
-        {"pause by the network", [] { store()->suspendLoginUsersUploadVideoWithActivePause(false); },
+        {"pause by the network",
+         [] { store()->suspendLoginUsersUploadVideoWithActivePause(false); },
          {{0, 5}, {4, 5}, {7, 5}, {5, 5}, {2, 2}, {3, 3}},
          {0, 7}},
         {"resume", [] { store()->resumeAllUploadVideo(); }, {{5, 4}, {0, 0}, {4, 4}, {3, 3}, {2, 2}, {7, 7}}, {}},
@@ -243,7 +246,8 @@ TEST_F(UploadStoreTest, SweepsMoveOnlyTheUsersQueuedRecordsOfTheirStates) {
             const auto [before, after] = c.statuses[i];
             EXPECT_EQ(mine[i]->status(), after) << c.sweep << " from " << before;
             const bool restarted = std::count(c.restartsWait.begin(), c.restartsWait.end(), before) > 0;
-            EXPECT_EQ(mine[i]->waitingCreateDate() == platform::Date::now(), restarted) << c.sweep << " from " << before;
+            EXPECT_EQ(mine[i]->waitingCreateDate() == platform::Date::now(), restarted)
+                << c.sweep << " from " << before;
         }
         EXPECT_EQ(unqueued->status(), Status::kWaiting) << c.sweep;
         EXPECT_EQ(others->status(), Status::kWaiting) << c.sweep;

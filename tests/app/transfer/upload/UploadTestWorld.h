@@ -41,7 +41,8 @@ public:
     }
     std::vector<int> types() const {
         std::vector<int> types;
-        for (const auto& report : all()) types.push_back(static_cast<int>(report.get(upload::kReportType).integerValue()));
+        for (const auto& report : all())
+            types.push_back(static_cast<int>(report.get(upload::kReportType).integerValue()));
         return types;
     }
     std::size_t count() const { return all().size(); }

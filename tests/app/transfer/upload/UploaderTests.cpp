@@ -87,7 +87,8 @@ TEST_F(UploaderTest, EachStoredStepResumesThereAndEndsWithTheFileOnTheServer) {
         const auto bindings = server_->requestLog().entriesOfType("add_topic_video");
         ASSERT_EQ(bindings.size(), row.bound ? 1u : 0u);
         if (row.bound) {
-            EXPECT_TRUE(server_->site().topicApi().isVideoBound(row.topic, bindings[0].params.get("flvid").stringValue()));
+            EXPECT_TRUE(
+                server_->site().topicApi().isVideoBound(row.topic, bindings[0].params.get("flvid").stringValue()));
         }
         EXPECT_TRUE(contents(remoteOf(video)) == localOf(name)) << "byte-identical on the server";
         if (row.onServer == kSize) {
@@ -117,10 +118,14 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, Uploader::kErrorNoPath,
          VQUploadVideo::kPausedByNetwork, ""},
         {"the check gets no answer",
-         [this](const Record&) { server_->faults().setForPath(Service::kCheckPath, Fault::of(Fault::Kind::DropConnection)); },
+         [this](const Record&) {
+             server_->faults().setForPath(Service::kCheckPath, Fault::of(Fault::Kind::DropConnection));
+         },
          Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
         {"the check answers an HTML page",
-         [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html>维护中</html>", true); },
+         [this](const Record&) {
+             server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html>维护中</html>", true);
+         },
          Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         {"the check answers text that is not JSON",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); },
@@ -140,8 +145,7 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
          },
          Uploader::kErrorBindTopic, VQUploadVideo::kPausedByUser, Uploader::kBindTopicToast},
         // Last: the cutting server stays the one the uploads go to.
-        {"the FTP connection is cut part way",
-         [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
+        {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
          VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
     };
     int n = 0;
@@ -160,7 +164,8 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
                 same(queue_->videoUploader()->uploadVideo(), video))
                 passSaveDelay();
             return !screen_->errors.empty();
-        })) << "step " << video->upload_step() << " status " << video->status();
+        })) << "step "
+            << video->upload_step() << " status " << video->status();
         EXPECT_EQ(screen_->errors.front(), row.code);
         EXPECT_EQ(screen_->statusesAtError.front(), row.status);
         if (*row.toast) {
@@ -206,7 +211,8 @@ TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoComplet
     startFtp(std::nullopt, 300'000);  // slow enough to speak while it runs
     auto video = record("late.mp4", 1'500'000);
     queue_->addToUploadQueueWithVideo(video);
-    ASSERT_TRUE(waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
     auto report = [&](int type, double bytes) {
         platform::NotificationCenter::defaultCenter().post(
             upload::kTransferProgressNotification, nullptr,

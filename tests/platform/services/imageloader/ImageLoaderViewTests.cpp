@@ -12,7 +12,8 @@ using ImageViewLoadingTest = ImageLoaderTest;
 TEST_F(ImageViewLoadingTest, ShowsThePlaceholderThenThePicture) {
     auto view = make<ImageView>(Rect{0, 0, 147, 96});
     std::vector<ImageLoadResult> answers;
-    ImageViewLoading::setImageWithURL(view, png(1), placeholder, [&](const ImageLoadResult& r) { answers.push_back(r); });
+    ImageViewLoading::setImageWithURL(view, png(1), placeholder,
+                                      [&](const ImageLoadResult& r) { answers.push_back(r); });
     EXPECT_EQ(view->image(), placeholder);
     EXPECT_EQ(ImageViewLoading::imageURL(*view), png(1));
     ASSERT_TRUE(waitFor([&] { return !answers.empty(); }));
@@ -22,7 +23,8 @@ TEST_F(ImageViewLoadingTest, ShowsThePlaceholderThenThePicture) {
     // Another view of the same address: straight from memory, no placeholder in between.
     auto other = make<ImageView>(Rect{0, 0, 147, 96});
     std::optional<ImageCacheType> from;
-    ImageViewLoading::setImageWithURL(other, png(1), placeholder, [&](const ImageLoadResult& r) { from = r.cacheType; });
+    ImageViewLoading::setImageWithURL(other, png(1), placeholder,
+                                      [&](const ImageLoadResult& r) { from = r.cacheType; });
     EXPECT_EQ(from, ImageCacheType::Memory);
     EXPECT_EQ(other->image(), view->image());
     EXPECT_EQ(answers.size(), 1u);
@@ -46,7 +48,8 @@ TEST_F(ImageViewLoadingTest, ALateAnswerNeverLandsOnAViewGivenAnotherAddress) {
     int lateAnswers = 0, steadyAnswers = 0;
     std::optional<ImageLoadResult> newAnswer;
     ImageViewLoading::setImageWithURL(reused, slowPng(1), placeholder, [&](const ImageLoadResult&) { ++lateAnswers; });
-    ImageViewLoading::setImageWithURL(steady, slowPng(1), placeholder, [&](const ImageLoadResult&) { ++steadyAnswers; });
+    ImageViewLoading::setImageWithURL(steady, slowPng(1), placeholder,
+                                      [&](const ImageLoadResult&) { ++steadyAnswers; });
     ASSERT_TRUE(waitFor([&] { return hits("/slow/png/1") == 1; }));
 
     // The first view is reused for another row before its picture came.
