@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ShellLaunchWorld.h"
-#include "app/kit/InterimScreen.h"
+#include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/player/PlayListManager.h"
@@ -78,7 +78,7 @@ protected:
     std::shared_ptr<platform::ViewController> topScreen() const { return navigation()->topViewController(); }
     // A screen presented over the main screen, to open items from.
     std::shared_ptr<platform::ViewController> presentAnotherScreen() {
-        auto other = platform::make<InterimScreen>("", "其他");
+        auto other = platform::make<VQBaseViewController>();
         delegate_->stack()->pushViewController(other);
         navigation()->presentViewController(other, false);
         return other;
