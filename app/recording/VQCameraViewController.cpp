@@ -14,6 +14,7 @@
 #include "app/recording/VideoEditHandOff.h"
 #include "app/recording/VideoEditViewController.h"
 #include "app/services/DateFormat.h"
+#include "app/services/StampedMovieFile.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -197,31 +198,19 @@ bool VQCameraViewController::isDiskSpaceEnough() const {
 }
 
 fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
-    const std::string stamp = DateFormat::stringForYyyymmddhhmmss(platform::Date::now());
-    const fs::path folder = recordingsFolder();
-    std::error_code error;
-    fs::path path = folder / (stamp + "." + extension);
-    for (int n = 2; fs::exists(fs::symlink_status(path, error)); ++n)
-        path = folder / (stamp + "_" + std::to_string(n) + "." + extension);
-    return path;
+    return StampedMovieFile::freePath(recordingsFolder(), DateFormat::stringForYyyymmddhhmmss(platform::Date::now()),
+                                      extension);
 }
 
-// The move never replaces a file: a name taken meanwhile is passed over for the next one.
 std::optional<fs::path> VQCameraViewController::moveRecording() {
     if (!movieURL()) return std::nullopt;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path target = videoPathWithExtension("mp4");
-        std::error_code error;
-        fs::create_hard_link(*movieURL(), target, error);
-        if (error == std::errc::file_exists) continue;
-        if (error) {
-            platform::logError(kLogArea, "could not keep the recording: " + error.message());
-            return std::nullopt;
-        }
-        fs::remove(*movieURL(), error);
-        return target;
+    auto kept = StampedMovieFile::keep(*movieURL(), recordingsFolder(),
+                                       DateFormat::stringForYyyymmddhhmmss(platform::Date::now()), "mp4");
+    if (!kept.ok()) {
+        platform::logError(kLogArea, "could not keep the recording: " + kept.error().message);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return *kept;
 }
 
 // MARK: - Capture modes
@@ -608,40 +597,27 @@ void VQCameraViewController::copyVideoToCache(const fs::path& source) {
         Tools::showToast(kNoSpace, view());
         return;
     }
-    std::string extension = source.extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
     const fs::path folder = recordingsFolder();
     fs::create_directories(folder, error);
-    const fs::path hidden = folder / ("." + source.filename().string() + ".part");
+    const std::string stamp = DateFormat::stringForYyyymmddhhmmss(platform::Date::now());
     auto weak = weakFromThis<VQCameraViewController>();
-    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Default)
-        .async([weak, source, hidden, extension] {
-            std::error_code copyError;
-            fs::copy_file(source, hidden, fs::copy_options::overwrite_existing, copyError);
-            platform::RunLoop::main().post([weak, hidden, extension, copyError] {
-                std::error_code error;
-                auto self = weak.lock();
-                std::optional<fs::path> kept;
-                if (!copyError && self) {
-                    for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
-                        const fs::path target = videoPathWithExtension(extension);
-                        fs::create_hard_link(hidden, target, error);
-                        if (!error)
-                            kept = target;
-                        else if (error != std::errc::file_exists)
-                            break;
-                    }
-                }
-                fs::remove(hidden, error);
-                if (!self) return;
-                if (!kept) {
-                    platform::logError(kLogArea, "copy file error!");
-                    Tools::showToast(kImportFailed, self->view());
-                    return;
-                }
-                self->goToVideoEditWith(*kept);
-            });
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Default).async([weak, source, folder, stamp] {
+        auto kept = StampedMovieFile::copyIn(source, folder, stamp);
+        platform::RunLoop::main().post([weak, kept = std::move(kept)] {
+            auto self = weak.lock();
+            if (!self) {  // nobody is left to open the form with it
+                std::error_code ignored;
+                if (kept.ok()) fs::remove(*kept, ignored);
+                return;
+            }
+            if (!kept.ok()) {
+                platform::logError(kLogArea, "copy file error!");
+                Tools::showToast(kImportFailed, self->view());
+                return;
+            }
+            self->goToVideoEditWith(*kept);
         });
+    });
 }
 
 // MARK: - Camera, torch, orientation

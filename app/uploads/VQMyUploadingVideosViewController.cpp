@@ -9,6 +9,7 @@
 #include "app/recording/VideoEditHandOff.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/DateFormat.h"
+#include "app/services/StampedMovieFile.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/transfer/UploadManager.h"
@@ -26,36 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name in `folder` not taken yet: the time stamp, then "_2", "_3" ... before the
-// extension, so two imports in one second keep both movies.
-fs::path freeName(const fs::path& folder, const std::string& stamp, const std::string& extension) {
-    fs::path candidate = folder / (stamp + "." + extension);
-    for (int n = 2; fs::exists(candidate); ++n)
-        candidate = folder / (stamp + "_" + std::to_string(n) + "." + extension);
-    return candidate;
-}
-
-Result<std::string> copyMovie(const fs::path& source, const fs::path& folder, const std::string& stamp) {
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return Error{"file", ENOENT, "no movie at " + source.string()};
-    std::string extension = source.extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
-    const fs::path target = freeName(folder, stamp, extension);
-    const fs::path hidden = folder / ("." + target.filename().string() + ".part");
-    if (!fs::copy_file(source, hidden, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(hidden, error);
-        return Error{"file", error.value(), error.message()};
-    }
-    fs::rename(hidden, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(hidden, ignored);
-        return Error{"file", error.value(), error.message()};
-    }
-    return target.string();
-}
-
-// One copy at a time: two imports of the same second must not pick the same free name.
+// Imports are copied one after another, off the main thread.
 DispatchQueue& copyQueue() {
     static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("uploads.import");
     return *queue;
@@ -176,7 +148,8 @@ void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileU
     const fs::path folder = Tools::localVideoPath();  // made here, on the main thread
     const std::string stamp = DateFormat::stringForYyyymmddhhmmss(Date::now());
     copyQueue().async([source, folder, stamp, done = std::move(done)] {
-        auto copy = copyMovie(source, folder, stamp);
+        auto kept = StampedMovieFile::copyIn(source, folder, stamp);
+        Result<std::string> copy = kept.ok() ? Result<std::string>(kept->string()) : Result<std::string>(kept.error());
         RunLoop::main().post([copy = std::move(copy), done] { done(copy); });
     });
 }
