@@ -9,10 +9,11 @@
 #include "app/accounts/SettingViewController.h"
 #include "app/accounts/UMViewController.h"
 #include "app/discovery/UserCenterFreshManager.h"
-#include "app/discovery/UserCenterPages.h"
 #include "app/discovery/UserCenterTexts.h"
 #include "app/discovery/UserCenterToast.h"
 #include "app/discovery/VQMySubscriptionViewController.h"
+#include "app/discovery/VQNearByThingsViewController.h"
+#include "app/discovery/VQVideoFavoriteViewController.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "app/services/AccountTools.h"
@@ -522,7 +523,11 @@ void UserCenterViewController::headerViewGotoNearByViewAction() {
         usercenter::toastNoNetwork();
         return;
     }
-    auto page = UserCenterPages::nearby(userCenterHeaderView_->userLocationLabel()->text());
+    // The nearby page starts from the region shown here, when one is shown.
+    const std::string region = userCenterHeaderView_->userLocationLabel()->text();
+    std::shared_ptr<ViewController> page = region.empty()
+                                               ? make<VQNearByThingsViewController>()
+                                               : VQNearByThingsViewController::initWithUserCenterLocate(region);
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
     else
@@ -559,7 +564,7 @@ void UserCenterViewController::userCenterItemAction(const View& sender) {
             break;
         }
         case UserCenterSectionView::kMyVideoItem: pushPage(make<VQMyUploadedVideosViewController>()); break;
-        default: pushPage(UserCenterPages::favourites()); break;
+        default: pushPage(make<VQVideoFavoriteViewController>()); break;
     }
 }
 
