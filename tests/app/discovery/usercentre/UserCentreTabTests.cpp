@@ -429,6 +429,7 @@ TEST_F(UserCentreTest, AFeedPictureFromTheNetworkFadesInOverThePlaceholder) {
     auto loader = platform::RemoteImageLoader::sharedInstance();
     loader->clearMemory();
     loader->diskCache().removeData(url);
+    loader->diskCache().waitUntilWritten();
     auto cell = UserSubCell::load();
     ASSERT_TRUE(cell);
     cell->setFrame({0, 100, 320, UserSubCell::kHeight});
