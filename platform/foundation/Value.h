@@ -35,6 +35,10 @@ public:
 
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
+    Dictionary(const Dictionary& other);
+    Dictionary(Dictionary&& other) noexcept = default;
+    Dictionary& operator=(const Dictionary& other);
+    Dictionary& operator=(Dictionary&& other) noexcept = default;
 
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -62,6 +66,8 @@ public:
 private:
     friend class DictionaryBuilder;
 
+    using Slots = std::vector<std::uint32_t>;
+
     std::ptrdiff_t positionOf(std::string_view key) const;
     Entry& appendUnindexed();
     void append(std::string key, Value value);
@@ -72,11 +78,18 @@ private:
     bool hasKeysOf(const Dictionary& other) const;
     void allocateIndex();
     void rebuildIndex();
+    // The index to change in place: a shared one is copied first.
+    Slots& ownSlots();
+    std::shared_ptr<Slots> slotsToShare() const;
 
     std::vector<Entry> entries_;
     // Open addressing over entry positions + 1 (0 is a free slot), at most half full;
-    // empty while the dictionary is small.
-    std::vector<std::uint32_t> slots_;
+    // null while the dictionary is small. A dictionary that built its index keeps it to
+    // itself and changes it in place; a finished one (read from a document) never changes
+    // it again, so copies and records of the same shape share it, and whichever of them
+    // changes first takes a copy.
+    std::shared_ptr<Slots> slots_;
+    bool ownsSlots_ = false;
 };
 
 class Value {
