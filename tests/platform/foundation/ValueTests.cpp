@@ -71,6 +71,12 @@ TEST(Value, DictionaryKeepsInsertionOrder) {
 }
 
 TEST(Text, Utf16LengthsAndSubstrings) {
+    using namespace std::string_view_literals;
+    // The length counts what toUtf16 makes, bytes that are not UTF-8 included.
+    for (std::string_view text : {"abc"sv, "视频"sv, "😀"sv, "更新至20130502期"sv, "é€😀x"sv, "\xE8\xA7"sv,
+                                  "a\xE8\xA7"sv, "\xE8\xA7x\x80"sv, "\xE8x\xA7"sv, "\xF0\x9F\x98"sv, "\x80\xBF"sv,
+                                  "\xFF\xFE"sv, "\xF0\x80\x80\x80"sv, "\xF7\xBF\xBF\xBF"sv, "\0\xC3\xA9"sv})
+        EXPECT_EQ(utf16Length(text), toUtf16(text).size()) << text;
     EXPECT_EQ(utf16Length("abc"), 3u);
     EXPECT_EQ(utf16Length("视频"), 2u);
     EXPECT_EQ(utf16Length("😀"), 2u);
