@@ -61,6 +61,12 @@ public:
 
     bool operator==(const Dictionary& other) const;  // same keys and values, any order
 
+    // Dictionaries of the same shape hold the same keys in the same order: the records of a
+    // list read from one document, and their copies while their keys stay. Null when the
+    // dictionary cannot tell (a small one, or one built or changed key by key). Compare
+    // shapes only of dictionaries alive together: a shape is the address of a shared index.
+    const void* shape() const { return ownsSlots_ ? nullptr : slots_.get(); }
+
     static constexpr std::size_t kIndexedFrom = 12;
 
 private:
