@@ -143,6 +143,7 @@ public:
         if (shape != shape_) {
             shape_ = shape;
             uses_.clear();
+            uses_.reserve(item.size());
             for (const auto& entry : item) uses_.push_back(useOfKey(entry.first));
         }
         return &uses_;
