@@ -57,7 +57,7 @@ TEST_F(RecordTest, VideosFromAnAnswerNormaliseEveryValue) {
 // Items of one shape share what each place fills; an item of other keys, of the same keys in
 // another order, or a copy whose keys changed, is read by its own keys.
 TEST_F(RecordTest, VideosOfAPageOfMixedShapesReadEachItemByItsOwnKeys) {
-    const std::string keys[] = {"flvid", "title", "web_url", "img", "mimg", "bimg", "update_info",
+    const std::string keys[] = {"flvid",   "title", "web_url",  "img",   "mimg",      "bimg",         "update_info",
                                 "comment", "times", "opera_id", "vtype", "totaltime", "video_status", "sub_content"};
     auto item = [&](int n, bool swapped) {
         std::string text = "{";
@@ -73,8 +73,8 @@ TEST_F(RecordTest, VideosOfAPageOfMixedShapesReadEachItemByItsOwnKeys) {
         }
         return text + "}";
     };
-    const std::string page =
-        "[" + item(1, false) + "," + item(2, false) + "," + item(3, true) + "," + item(4, false) + "," + item(5, false) + "]";
+    const std::string page = "[" + item(1, false) + "," + item(2, false) + "," + item(3, true) + "," + item(4, false) +
+                             "," + item(5, false) + "]";
     platform::Array items = platform::json::parse(page)->array();
     Dictionary renamed = items[1].dictionary();
     renamed.set("title", "renamed");

@@ -73,9 +73,9 @@ TEST(Value, DictionaryKeepsInsertionOrder) {
 TEST(Text, Utf16LengthsAndSubstrings) {
     using namespace std::string_view_literals;
     // The length counts what toUtf16 makes, bytes that are not UTF-8 included.
-    for (std::string_view text : {"abc"sv, "视频"sv, "😀"sv, "更新至20130502期"sv, "é€😀x"sv, "\xE8\xA7"sv,
-                                  "a\xE8\xA7"sv, "\xE8\xA7x\x80"sv, "\xE8x\xA7"sv, "\xF0\x9F\x98"sv, "\x80\xBF"sv,
-                                  "\xFF\xFE"sv, "\xF0\x80\x80\x80"sv, "\xF7\xBF\xBF\xBF"sv, "\0\xC3\xA9"sv})
+    for (std::string_view text : {"abc"sv, "视频"sv, "😀"sv, "更新至20130502期"sv, "é€😀x"sv, "\xE8\xA7"sv, "a\xE8\xA7"sv,
+                                  "\xE8\xA7x\x80"sv, "\xE8x\xA7"sv, "\xF0\x9F\x98"sv, "\x80\xBF"sv, "\xFF\xFE"sv,
+                                  "\xF0\x80\x80\x80"sv, "\xF7\xBF\xBF\xBF"sv, "\0\xC3\xA9"sv})
         EXPECT_EQ(utf16Length(text), toUtf16(text).size()) << text;
     EXPECT_EQ(utf16Length("abc"), 3u);
     EXPECT_EQ(utf16Length("视频"), 2u);
@@ -289,11 +289,11 @@ Dictionary builtRecord(DictionaryBuilder& builder, const Dictionary* sibling, in
 
 // Whether `d` holds exactly key0..key{keys-1} with their positions as values.
 ::testing::AssertionResult holdsTheRecord(const Dictionary& d, int keys = 20) {
-    if (d.size() != static_cast<std::size_t>(keys))
-        return ::testing::AssertionFailure() << "size " << d.size();
+    if (d.size() != static_cast<std::size_t>(keys)) return ::testing::AssertionFailure() << "size " << d.size();
     for (int i = 0; i < keys; ++i)
         if (d.get("key" + std::to_string(i)).integerValue() != i || !d.get("key" + std::to_string(i)).isInteger())
-            return ::testing::AssertionFailure() << "key" << i << " = " << d.get("key" + std::to_string(i)).stringValue();
+            return ::testing::AssertionFailure()
+                   << "key" << i << " = " << d.get("key" + std::to_string(i)).stringValue();
     for (const char* absent : {"new", "key20", "more0", "more40"})
         if (d.contains(absent)) return ::testing::AssertionFailure() << "holds " << absent;
     return ::testing::AssertionSuccess();
@@ -321,7 +321,10 @@ TEST(DictionaryBuilder, RecordsSharingAnIndexChangeApart) {
              for (int i = 0; i < 50; ++i) d["more" + std::to_string(i)] = i;
          },
          [](const Dictionary& d) { return d.size() == 70 && d.get("more40").intValue() == 40; }},
-        {"keys merged in", [](Dictionary& d) { d.merge(Dictionary{{"new", 2}, {"key5", 5}}); },
+        {"keys merged in",
+         [](Dictionary& d) {
+             d.merge(Dictionary{{"new", 2}, {"key5", 5}});
+         },
          [](const Dictionary& d) { return d.size() == 21 && d.get("new").intValue() == 2; }},
     };
     for (const Case& c : cases) {
