@@ -74,6 +74,7 @@ function(tavo_test name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   tavo_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
+  set_property(GLOBAL APPEND PROPERTY TAVO_TEST_TARGETS ${name})
   # No test may hand an address to the desktop's browser; main-thread classes check their thread.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0;TAVO_CHECK_MAIN_THREAD=1")
