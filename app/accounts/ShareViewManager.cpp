@@ -48,7 +48,7 @@ constexpr std::string_view kNoMoxtelTitle = "温馨提示";
 constexpr std::string_view kNoMoxtelMessage = "您尚未安装Moxtel客户端,是否去AppStore下载";
 constexpr std::string_view kMoxtelStoreSetting = "outside.moxtel.storeUrl";
 
-std::string localized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
+std::string shareLocalized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
 
 std::shared_ptr<ThirdSDKManager> bridge() { return ThirdSDKManager::sharedInstance(); }
 
@@ -235,7 +235,7 @@ bool ShareViewManager::withItem(OnVideo onVideo, OnTopic onTopic) {
 
 bool ShareViewManager::networkAvailableAtTarget() {
     if (Tools::isNetworkAvailable()) return true;
-    toast(localized(accounts::kNetworkWarningKey));
+    toast(shareLocalized(accounts::kNetworkWarningKey));
     return false;
 }
 
@@ -315,7 +315,7 @@ void ShareViewManager::shareContentViewShareButtonPressed(platform::View*) {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        toast(localized(keys::kNoNetworkKey));
+        toast(shareLocalized(keys::kNoNetworkKey));
         return;
     }
     if (shareContentView_->shareButton()) shareContentView_->shareButton()->setEnabled(false);
