@@ -169,9 +169,8 @@ TEST_F(CaptureSessionTest, TheCamerasSwitchInsideTheRunningSessionAndTheSoundGoe
     auto framesAtSwitch = received.frameCount();
     auto buffersAtSwitch = received.bufferCount();
     // The sound has a thread of its own: three pictures may come before its next buffer.
-    ASSERT_TRUE(waitFor([&] {
-        return received.frameCount() >= framesAtSwitch + 3 && received.bufferCount() > buffersAtSwitch;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return received.frameCount() >= framesAtSwitch + 3 && received.bufferCount() > buffersAtSwitch; }));
     EXPECT_TRUE(session->isRunning());
     // The front camera's first picture comes after the switch.
     auto frontFirst = SyntheticPattern::frame(640, 480, 0, true, 1);

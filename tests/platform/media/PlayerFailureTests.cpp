@@ -98,7 +98,8 @@ TEST_F(PlayerFailureTest, AStaleFailureDoesNotLandOnTheNextLoad) {
     player->removeItem(item);
     player->insertItem(item);
     ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::StatusUnknown; }));
-    EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay) << (item->error() ? item->error()->message : std::string());
+    EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay)
+        << (item->error() ? item->error()->message : std::string());
 }
 
 TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {
