@@ -495,25 +495,31 @@ TEST_F(VideoPlayerTest, TheStartVideoResumesAtItsOwnPositionOnly) {
 }
 
 TEST_F(VideoPlayerTest, AReloadNeverTakesThePositionSavedForAnotherVideo) {
-    StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
-    StorageTools::saveValueWithKey("currentPlaybackVideo", Value("some-other-video"));
     answerFor(kVideoId, answerWith({fileEntry("qvga", "8000", "m3")}));
     openVideo({{"flvid", kVideoId}});
-    engine_->play();
-    ASSERT_TRUE(waitForCall("loading", 10));
-    engine_->refreshPlay();  // position 0: only a position saved for this video would do
-    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    // Reloads while the video still loads (at position 0), the saved position then as stored.
+    auto reloadWhileLoading = [&] {
+        // Once ready to play, the item would have spent the saved position already.
+        server_->faults().setForPath("/media/m3/qvga.mp4", Fault::hold().times(1));
+        recorder_->calls.clear();
+        engine_->play();
+        ASSERT_TRUE(waitForCall("loading", 10));
+        engine_->refreshPlay();
+        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }));
+        server_->faults().releaseHeld();
+        ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    };
+
+    StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
+    StorageTools::saveValueWithKey("currentPlaybackVideo", Value("some-other-video"));
+    ASSERT_NO_FATAL_FAILURE(reloadWhileLoading());
     EXPECT_LT(engine_->currentPlaybackTime(), 2.0);
 
     // Its own saved position is taken.
     engine_->stop();
     StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
     StorageTools::saveValueWithKey("currentPlaybackVideo", Value(kVideoId));
-    recorder_->calls.clear();
-    engine_->play();
-    ASSERT_TRUE(waitForCall("loading", 10));
-    engine_->refreshPlay();
-    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    ASSERT_NO_FATAL_FAILURE(reloadWhileLoading());
     EXPECT_GE(engine_->currentPlaybackTime(), 5.5);
 }
 
