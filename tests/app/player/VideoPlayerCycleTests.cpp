@@ -125,24 +125,26 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         const bool stopped = std::string(c.name).find("stops") != std::string::npos;
         const std::string path = std::string("/media/m2/") + c.file;
         // The file's answer is held back: the report must not be sent alongside the opening.
-        server_->faults().setForPath(path, Fault::delay(stopped ? 3 : 0.5).times(1));
+        server_->faults().setForPath(path, Fault::hold().times(1));
         answerFor(kVideoId,
                   answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}" + path + "?vid=1&t=" + c.token}})}));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
+        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }, 10));
         pumpFor(0.3);
         EXPECT_EQ(viewCountReports(c.token), 0u);
         if (stopped) {
             engine_->stop();
         } else {
+            server_->faults().releaseHeld();
             ASSERT_TRUE(waitForCall("failed:3", 10));
         }
         EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, 10));
         engine_->stop();  // nothing more to report
         pumpFor(0.2);
         EXPECT_EQ(viewCountReports(c.token), 1u);
-        server_->faults().clear();
+        server_->faults().clear();  // lets the stopped cycle's held answer go
         recorder_->calls.clear();
     }
 }
