@@ -381,11 +381,16 @@ Result<void> MovieEncoder::drain(int stream, bool flush) {
     }
 }
 
-Result<void> MovieEncoder::finish() {
+Result<void> MovieEncoder::finish(std::optional<double> pictureEnd) {
     if (closed_) return failure_ ? *failure_ : fail("the movie was already closed");
     auto& s = *streams_;
     // Each step below keeps its failure in failure_, which the next steps and the answer read.
     if (!failure_ && (!begun_ || s.lastVideoPts == AV_NOPTS_VALUE)) fail("nothing was recorded");
+    if (!failure_ && pictureEnd && std::isfinite(*pictureEnd)) {
+        // The packets still in the encoder take this length; the muxer keeps it for the last.
+        auto end = static_cast<std::int64_t>(std::llround(*pictureEnd * kVideoTimescale));
+        if (end > s.lastVideoPts) s.videoFrameTicks = end - s.lastVideoPts;
+    }
     if (!failure_) (void)drain(0, true);
     if (!failure_ && s.audio) {
         trimSoundToPictures();

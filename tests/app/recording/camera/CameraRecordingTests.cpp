@@ -66,7 +66,6 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     pressDown();
     ASSERT_TRUE(recordUntil(3.2));
     lift();
-    const double recorded = camera->duration();
     EXPECT_TRUE(camera->topView()->finishBtn()->isEnabled());
     EXPECT_TRUE(std::filesystem::exists(recordings() / "video.mp4") == false)
         << "the writer's file is hidden until whole";
@@ -75,6 +74,8 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     EXPECT_TRUE(camera->isFinishing());
     EXPECT_FALSE(camera->handedOff()) << "nothing is handed on before the writer reports the file";
     ASSERT_TRUE(waitForHandOff());
+    const double recorded = camera->duration();
+    EXPECT_GE(recorded, 3.2);
     const auto file = *camera->handedOff();
     EXPECT_EQ(file.parent_path(), recordings());
     EXPECT_EQ(file.extension(), ".mp4");
