@@ -199,8 +199,9 @@ void VQMovieWriter::finish(std::optional<double> at, CompletionHandler handler) 
             },
             at);
     };
-    // On the processing queue, so that a frame being drawn now still reaches the file.
-    if (renderer_) {
+    // On the processing queue, so that a frame being drawn now still reaches the file. A timed
+    // finish waits for its frames itself, and its time must reach the writer at once.
+    if (renderer_ && !at) {
         renderer_->context()->sync(finish);
     } else {
         finish();

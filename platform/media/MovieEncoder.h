@@ -95,6 +95,7 @@ private:
     Result<void> encodeAudioFrames(bool flush);
     // Converts `count` frames of 16-bit sound into the encoder's format and queues them.
     Result<void> queueSound(const std::int16_t* data, int count);
+    Result<void> holdLastPicture(std::int64_t end);
     void trimSoundToPictures();
     std::int64_t pictureEndInSamples() const;
     Result<void> drain(int stream, bool flush);

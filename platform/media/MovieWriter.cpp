@@ -85,7 +85,8 @@ void MovieWriter::pauseRecording(std::optional<double> at) {
     if (paused_) return;
     paused_ = true;
     if (at) {
-        pausedAt_ = at;  // the gap is known at the resume
+        // Never before what was taken already (its thread may have been quicker than this one).
+        pausedAt_ = std::max(*at, writtenTimestamp_);  // the gap is known at the resume
     } else {
         interrupted_ = true;
     }
@@ -337,7 +338,8 @@ void MovieWriter::finishRecording(Completion completion, std::optional<double> a
     std::lock_guard lock(timelineMutex_);
     finishes_.push_back(std::move(completion));
     if (at && recording_ && status_ == Status::Writing) {
-        finishAt_ = finishAt_ ? std::min(*finishAt_, *at) : *at;
+        const double end = std::max(*at, writtenTimestamp_);  // never before what was taken
+        finishAt_ = finishAt_ ? std::min(*finishAt_, end) : end;
         finishIfDrainedLocked();
         return;
     }

@@ -83,8 +83,7 @@ protected:
     // captured before them.
     static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
         constexpr double kFrame = 1.0 / 30;
-        const double length = video.end() - video.start();
-        EXPECT_NEAR(length, shown, kFrame) << "from " << video.start() << " to " << video.end();
+        EXPECT_NEAR(video.duration, shown, kFrame) << "pictures from " << video.start() << " to " << video.end();
     }
 
     std::shared_ptr<VQCameraViewController> camera;
