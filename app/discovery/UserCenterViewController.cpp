@@ -113,6 +113,14 @@ void UserCenterViewController::initData() {
         if (auto me = weak.lock()) me->headerViewStartLocateAction();
     });
     tableView_->setTableHeaderView(userCenterHeaderView_);
+    // The featured-apps and settings buttons sit on the blue header: left floating over the
+    // table, their white titles would lie on the counters once these are pinned at the top.
+    for (const auto& button : {uMengButton_, settingButton_}) {
+        if (!button) continue;
+        const Rect onHeader = button->superview()->convertRectToView(button->frame(), userCenterHeaderView_.get());
+        userCenterHeaderView_->addSubview(button);
+        button->setFrame(onHeader);
+    }
     tableView_->setSectionHeaderHeight(UserCenterSectionView::kHeight);
     tableView_->setShowsVerticalScrollIndicator(false);
 

@@ -1,6 +1,8 @@
 #pragma once
 // A row of the subscription feed, 140 points high, from the interface file "UserSubCell":
-// two halves, each a picture under a tappable button and a title of up to two lines.
+// two halves, each a picture under a tappable button and a title of up to two lines. Each
+// picture lies on a still copy of the list placeholder, as the home feed's tiles do, so one
+// that fades in never shows the white row through it.
 
 #include <memory>
 #include <string>

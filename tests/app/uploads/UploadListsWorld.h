@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/app/uploads/PublishOnSite.h"
 
 namespace tavo::testing {
 
@@ -67,24 +68,9 @@ protected:
 
     // A video saved through the upload API by the signed-in account; its id.
     std::string publish(const std::string& title) {
-        auto record = platform::make<VQUploadVideo>();
-        record->setV_md5("md5-" + title + std::to_string(++published_));
-        record->setLocal_path(title + ".mp4");
-        record->setFilesize("1048576.000000");
-        record->setSuffix_name("mp4");
-        record->setSubject(title);
-        record->setTitle(title);
-        record->setAuthor(account_);
-        record->setConv_hosts("conv1.tavo.test");
-        record->setTrans_type("1");
-        record->setVideo_type("1");
-        record->setFile_name("file-" + record->v_md5().value_or(""));
-        auto api = platform::make<UploadApi>();
-        std::optional<UploadApi::Answer> answer;
-        api->save(*record, [&](UploadApi::Answer got) { answer.emplace(std::move(got)); });
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 20));
-        if (!answer || !*answer) return "";
-        return (**answer).get("vid").stringValue();
+        const std::string id = publishOnSite(title, account_, "md5-" + title + std::to_string(++published_));
+        EXPECT_FALSE(id.empty()) << title;
+        return id;
     }
 
     // An upload record of a small recording made at `created`, with `uploaded` of `size`

@@ -13,7 +13,11 @@
 #include "app/discovery/VQUserCenterErrorrStateManager.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Renderer.h"
 #include "tests/app/discovery/usercentre/UserCentreTest.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -373,6 +377,90 @@ TEST_F(UserCentreTest, FeedRowsHoldTwoVideosAndADeletedOneStillPlays) {
     second->firstPicButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     second->secondPicButton()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
     EXPECT_EQ(played->indexes, (std::vector<std::size_t>{2, 3}));
+}
+
+// How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
+// those of `before` in the rect moved down by `rise` points.
+int pixelsChanged(const platform::Image& before, const platform::Image& after, const platform::Rect& rect,
+                  double rise = 0, double tolerance = 0.02) {
+    const double scale = after.scale();
+    int count = 0;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
+            const platform::Color a = before.pixel(x, y + int(rise * scale)), b = after.pixel(x, y);
+            if (std::abs(a.red - b.red) > tolerance || std::abs(a.green - b.green) > tolerance ||
+                std::abs(a.blue - b.blue) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(UserCentreTest, CountersPinnedOverTheScrolledFeedDrawAsTheyDoUnderTheHeader) {
+    signInAs();
+    subscribeTags(1);
+    auto centre = open();
+    ASSERT_EQ(centre->userCenterUIType(), UI::kFeed);
+    centre->protocolFinishWithResult(feedPage(0, 30, Value(30)), named(usercenter::kFeedProtocol, "0"));
+    centre->userCenterSectionView()->favButton()->numberLabel()->setText("38");
+    centre->userCenterSectionView()->subscriptionButton()->numberLabel()->setText("18");
+    platform::Renderer renderer{platform::Size{320, 568}, 2};
+    const auto counters = centre->userCenterSectionView();
+    const auto shoot = [&](double offset) {
+        centre->tableView()->setContentOffset({0, offset});
+        renderer.render();
+        return std::make_pair(renderer.snapshot(), counters->convertRectToView(counters->bounds(), nullptr));
+    };
+    const auto [inPlace, placeRect] = shoot(0);
+    const auto [pinned, pinnedRect] = shoot(230);
+    ASSERT_EQ(pinnedRect.minY(), centre->tableView()->convertRectToView(centre->tableView()->bounds(), nullptr).minY())
+        << "pinned at the top of the table";
+    ASSERT_GT(placeRect.minY(), pinnedRect.minY());
+    // The settings and featured-apps titles went up with the header: nothing lies on the digits.
+    EXPECT_EQ(pixelsChanged(*inPlace, *pinned, pinnedRect, placeRect.minY() - pinnedRect.minY()), 0);
+    EXPECT_GT(pixelsUnlike(*pinned, pinnedRect, platform::Color::whiteColor()), 1000) << "the counters are drawn";
+}
+
+TEST_F(UserCentreTest, AFeedPictureFromTheNetworkFadesInOverThePlaceholder) {
+    const auto& catalogue = server_->site().catalogue();
+    const auto& ids = catalogue.videoIds();
+    std::string url = catalogue.record(ids.at(ids.size() - 1))["mimg"].stringValue();
+    url = platform::replacingAll(url, "{base}", server_->baseUrl());
+    ASSERT_FALSE(url.empty());
+    auto loader = platform::RemoteImageLoader::sharedInstance();
+    loader->clearMemory();
+    loader->diskCache().removeData(url);
+    loader->diskCache().waitUntilWritten();
+    auto cell = UserSubCell::load();
+    ASSERT_TRUE(cell);
+    cell->setFrame({0, 100, 320, UserSubCell::kHeight});
+    window_->addSubview(cell);
+    platform::Renderer renderer{platform::Size{320, 568}, 2};
+    const auto picture = cell->firstPicImage();
+    cell->setFirstImageWithURL(url);
+    const auto placeholder = picture->image();
+    ASSERT_TRUE(placeholder);
+    // A tile that came into view while the feed moved: its picture arrives before any frame
+    // showed the placeholder.
+    ASSERT_TRUE(waitFor([&] { return picture->image() && picture->image() != placeholder; }));
+    ASSERT_TRUE(picture->layer()->animationForKey("fade")) << "a picture from the network fades in";
+    renderer.render();
+    const auto fading = renderer.snapshot();
+    platform::RunLoop::main().advance(2);
+    renderer.render();
+    const auto shown = renderer.snapshot();
+    const auto rect = picture->convertRectToView(picture->bounds(), nullptr);
+    auto loading = UserSubCell::load();
+    ASSERT_TRUE(loading);
+    loading->setFirstImageWithURL("");  // refused at once: the placeholder stays
+    loading->setFrame(cell->frame());
+    window_->addSubview(loading);
+    cell->removeFromSuperview();
+    renderer.render();
+    const auto waiting = renderer.snapshot();
+
+    const int area = int(rect.width() * rect.height() * 4);
+    EXPECT_LT(pixelsChanged(*waiting, *fading, rect, 0, 0.05), area / 20) << "the placeholder, not white";
+    EXPECT_GT(pixelsChanged(*waiting, *shown, rect, 0, 0.05), area / 2) << "then the picture";
 }
 
 TEST_F(UserCentreTest, NoSubscriptionCellStartsAtZeroUntilTheListIsLongerThanSix) {
