@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/media/CaptureSample.h"
 #include "platform/media/CaptureSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -26,6 +27,9 @@ std::weak_ptr<VQBaseCameraViewController>& lastInstalled() {
     static std::weak_ptr<VQBaseCameraViewController> screen;
     return screen;
 }
+
+// The capture clock: the time the camera and the microphone stamp their samples with.
+platform::MediaTime now() { return platform::MediaTime::withSeconds(platform::hostTime()); }
 
 platform::CaptureDevicePosition positionOf(int position) {
     return position == VQBaseCameraViewController::kFront ? platform::CaptureDevicePosition::Front
@@ -141,6 +145,7 @@ void VQBaseCameraViewController::uninstallCamera() {
     videoCamera_->stopCameraCapture();
     videoCamera_->removeAllTargets();
     videoCamera_.reset();
+    if (movieWriter_) movieWriter_->captureStopped();
 }
 
 void VQBaseCameraViewController::setupOrientationOfCamera() {
@@ -195,13 +200,15 @@ void VQBaseCameraViewController::startRecording() {
     movieWriter_->startRecording();
 }
 
+// The writer goes by the capture clock: what the camera and the microphone took before this
+// moment is written, even when the chain hands it over after.
 void VQBaseCameraViewController::pauseRecording() {
-    if (movieWriter_) movieWriter_->pauseRecording();
+    if (movieWriter_) movieWriter_->pauseRecordingAtTime(now());
     beingRecorded_ = false;
 }
 
 void VQBaseCameraViewController::resumeRecording() {
-    if (movieWriter_) movieWriter_->resumeRecording();
+    if (movieWriter_) movieWriter_->resumeRecordingAtTime(now());
     beingRecorded_ = true;
 }
 
@@ -214,7 +221,7 @@ void VQBaseCameraViewController::cancelRecording() {
 
 void VQBaseCameraViewController::endRecording() {
     platform::Application::shared().setIdleTimerDisabled(false);
-    if (movieWriter_) movieWriter_->finishRecording();
+    if (movieWriter_) movieWriter_->finishRecordingAtTime(now());
     hasStartRecording_ = false;
     beingRecorded_ = false;
 }

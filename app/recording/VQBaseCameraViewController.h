@@ -11,7 +11,9 @@
 //   recording is prepared, so a recording keeps the orientation it started with, pauses
 //   included.
 // - Each recording gets a new VQMovieWriter (readyToStartRecording), attached to the camera
-//   as picture and sound target; start, pause, resume, end and cancel drive it. The base is
+//   as picture and sound target; start, pause, resume, end and cancel drive it, the pause,
+//   resume and end at the capture time they happen (what was captured before still reaches
+//   the file), and uninstalling the camera tells it no more is coming. The base is
 //   the writer's delegate: it keeps the recorded length the writer reports (duration, set on
 //   the main thread), and a subclass hears the outcome of each recording through the
 //   delegate's movieRecordingCompleted and movieRecordingFailedWithError, on the main thread,

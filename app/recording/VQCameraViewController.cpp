@@ -380,8 +380,9 @@ void VQCameraViewController::showTorchButton(bool hiddenWhileRecordingShort) {
 }
 
 void VQCameraViewController::setDuration(double seconds) {
-    // Reports still on their way from a clip that ended count for nothing.
-    if (!hasStartRecording() && seconds > 0) return;
+    // Reports still on their way from a clip that ended count for nothing; a finishing clip's
+    // count, up to the length of the whole file.
+    if (!hasStartRecording() && !finishing_ && seconds > 0) return;
     const int wholeBefore = static_cast<int>(duration());
     VQBaseCameraViewController::setDuration(seconds);
     const int whole = static_cast<int>(seconds);

@@ -152,6 +152,18 @@ void VQMovieWriter::resumeRecording() {
     if (assetWriter_) assetWriter_->resumeRecording();
 }
 
+void VQMovieWriter::pauseRecordingAtTime(platform::MediaTime time) {
+    if (assetWriter_ && time.isValid()) assetWriter_->pauseRecording(time.seconds());
+}
+
+void VQMovieWriter::resumeRecordingAtTime(platform::MediaTime time) {
+    if (assetWriter_ && time.isValid()) assetWriter_->resumeRecording(time.seconds());
+}
+
+void VQMovieWriter::captureStopped() {
+    if (assetWriter_) assetWriter_->inputStopped();
+}
+
 void VQMovieWriter::cancelRecording() { cancelRecordingWithCompletionHandler(nullptr); }
 
 void VQMovieWriter::cancelRecordingWithCompletionHandler(std::function<void()> handler) {
@@ -166,6 +178,14 @@ void VQMovieWriter::cancelRecordingWithCompletionHandler(std::function<void()> h
 void VQMovieWriter::finishRecording() { finishRecordingWithCompletionHandler(nullptr); }
 
 void VQMovieWriter::finishRecordingWithCompletionHandler(CompletionHandler handler) {
+    finish(std::nullopt, std::move(handler));
+}
+
+void VQMovieWriter::finishRecordingAtTime(platform::MediaTime time, CompletionHandler handler) {
+    finish(time.isValid() ? std::optional(time.seconds()) : std::nullopt, std::move(handler));
+}
+
+void VQMovieWriter::finish(std::optional<double> at, CompletionHandler handler) {
     auto self = sharedFromThis<VQMovieWriter>();
     if (!assetWriter_) {
         platform::RunLoop::main().post(
@@ -173,12 +193,15 @@ void VQMovieWriter::finishRecordingWithCompletionHandler(CompletionHandler handl
         return;
     }
     auto finish = [&] {
-        assetWriter_->finishRecording([self, handler = std::move(handler)](platform::Result<void> outcome) {
-            self->recordingEnded(outcome ? std::nullopt : std::optional(outcome.error()), handler);
-        });
+        assetWriter_->finishRecording(
+            [self, handler = std::move(handler)](platform::Result<void> outcome) {
+                self->recordingEnded(outcome ? std::nullopt : std::optional(outcome.error()), handler);
+            },
+            at);
     };
-    // On the processing queue, so that a frame being drawn now still reaches the file.
-    if (renderer_) {
+    // On the processing queue, so that a frame being drawn now still reaches the file. A timed
+    // finish waits for its frames itself, and its time must reach the writer at once.
+    if (renderer_ && !at) {
         renderer_->context()->sync(finish);
     } else {
         finish();
@@ -289,10 +312,6 @@ void VQMovieWriter::setTransform(const platform::AffineTransform& transform) {
 
 // --- the pipeline's side, on the processing queue
 
-bool VQMovieWriter::takesFrames() const {
-    return renderer_ && assetWriter_ && assetWriter_->isRecording() && !assetWriter_->isPaused();
-}
-
 void VQMovieWriter::setInputFramebuffer(std::shared_ptr<platform::Framebuffer> framebuffer, int) {
     if (renderer_) renderer_->setInputFramebuffer(std::move(framebuffer), 0);
 }
@@ -307,16 +326,14 @@ platform::GLSize VQMovieWriter::maximumOutputSize() const {
 
 void VQMovieWriter::newFrameReadyAtTime(platform::FrameTime time, int) {
     if (!renderer_) return;
-    if (!takesFrames()) {
-        renderer_->setInputFramebuffer(nullptr, 0);  // not drawn: the frame goes back at once
+    auto take = assetWriter_ ? assetWriter_->takesVideoAt(time) : platform::MovieWriter::Take::Outside;
+    if (take == platform::MovieWriter::Take::Yes) {
+        renderer_->newFrameReadyAtTime(time, 0);
         return;
     }
-    if (encodingLiveVideo_ && !assetWriter_->isReadyForMoreMediaData()) {
+    if (take == platform::MovieWriter::Take::Full)
         platform::logWarning(capture::kLogArea, filled(capture::kVideoFrameDroppedBeforeRender, std::to_string(time)));
-        renderer_->setInputFramebuffer(nullptr, 0);
-        return;
-    }
-    renderer_->newFrameReadyAtTime(time, 0);
+    renderer_->setInputFramebuffer(nullptr, 0);  // not drawn: the frame goes back at once
 }
 
 void VQMovieWriter::appendFrame(platform::PixelReader::Pixels pixels, platform::GLSize size, platform::FrameTime time) {

@@ -8,6 +8,11 @@
 //   time to the platform's writer (the asset writer), which lays it on the movie's timeline
 //   and encodes it on its own serial queue. A frame that comes while the writer is not
 //   recording, is paused, or cannot take more (live input) is dropped before it is drawn.
+// - The camera's pause, resume and finish go by capture time (the AtTime operations): what
+//   was captured before a pause or the finish is written even when the chain hands it over
+//   later, and the finish closes the file only once it has all come, so a loaded machine
+//   makes a movie exactly as long as an idle one. The camera's owner says when its capture
+//   stops (captureStopped), so that a finish does not wait for pictures that cannot come.
 // - Sound: the capture source's buffers go straight to the asset writer on the audio queue.
 // - The timeline starts at the first picture; sound before it is dropped. At the first
 //   sample after a resume the pause is measured, and from then on the sum of the pauses is
@@ -82,6 +87,12 @@ public:
     void startRecordingInOrientation(const platform::AffineTransform& transform);
     void pauseRecording();
     void resumeRecording();
+    // By the capture clock (host time) of live input: see above.
+    void pauseRecordingAtTime(platform::MediaTime time);
+    void resumeRecordingAtTime(platform::MediaTime time);
+    void finishRecordingAtTime(platform::MediaTime time, CompletionHandler handler = nullptr);
+    // The capture source stopped or was let go: nothing more comes until one is attached again.
+    void captureStopped();
     void cancelRecording();
     // `handler` runs on the main thread once what was written is gone.
     void cancelRecordingWithCompletionHandler(std::function<void()> handler);
@@ -173,7 +184,7 @@ private:
     void reportFailure(const platform::Error& error);
     void recordingEnded(std::optional<platform::Error> error, const CompletionHandler& handler);
     void appendFrame(platform::PixelReader::Pixels pixels, platform::GLSize size, platform::FrameTime time);
-    bool takesFrames() const;
+    void finish(std::optional<double> at, CompletionHandler handler);
 
     const std::filesystem::path movieURL_;
     const platform::Size videoSize_;

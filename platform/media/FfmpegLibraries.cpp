@@ -111,6 +111,7 @@ int av_find_best_stream(AVFormatContext* ic, enum AVMediaType type, int wanted_s
 AVFrame* av_frame_alloc(void) { TAVO_FFMPEG_FORWARD(av_frame_alloc); }
 void av_frame_free(AVFrame** frame) { TAVO_FFMPEG_FORWARD(av_frame_free, frame); }
 int av_frame_get_buffer(AVFrame* frame, int align) { TAVO_FFMPEG_FORWARD(av_frame_get_buffer, frame, align); }
+int av_frame_ref(AVFrame* dst, const AVFrame* src) { TAVO_FFMPEG_FORWARD(av_frame_ref, dst, src); }
 void av_frame_unref(AVFrame* frame) { TAVO_FFMPEG_FORWARD(av_frame_unref, frame); }
 int av_interleaved_write_frame(AVFormatContext* s, AVPacket* pkt) {
     TAVO_FFMPEG_FORWARD(av_interleaved_write_frame, s, pkt);

@@ -56,6 +56,7 @@ struct MovieEncoder::Streams {
     SwrContext* resampler = nullptr;
     AVAudioFifo* fifo = nullptr;
     AVFrame* picture = av_frame_alloc();
+    AVFrame* lastPicture = av_frame_alloc();  // shares the last picture's buffer
     AVFrame* sound = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     std::int64_t lastVideoPts = AV_NOPTS_VALUE;
@@ -67,6 +68,7 @@ struct MovieEncoder::Streams {
         av_packet_free(&packet);
         av_frame_free(&sound);
         av_frame_free(&picture);
+        av_frame_free(&lastPicture);
         if (fifo) av_audio_fifo_free(fifo);
         swr_free(&resampler);
         sws_freeContext(scaler);
@@ -262,6 +264,8 @@ Result<void> MovieEncoder::encodeVideo(const std::uint8_t* const planes[], const
     if (s.lastVideoPts != AV_NOPTS_VALUE) s.videoFrameTicks = pts - s.lastVideoPts;
     s.lastVideoPts = pts;
     s.picture->pts = pts;
+    av_frame_unref(s.lastPicture);
+    if (av_frame_ref(s.lastPicture, s.picture) < 0) return fail("out of memory for a picture");
     int status = avcodec_send_frame(s.video, s.picture);
     av_frame_unref(s.picture);
     if (status < 0) return fail("H.264 encoder: " + ffmpegErrorText(status));
@@ -381,11 +385,33 @@ Result<void> MovieEncoder::drain(int stream, bool flush) {
     }
 }
 
-Result<void> MovieEncoder::finish() {
+// Pictures dropped at the end of a recording (a loaded machine drops them on the way) would
+// leave the movie short of the time recorded: the last one is shown again a frame before the
+// end, so that the pictures run until then.
+Result<void> MovieEncoder::holdLastPicture(std::int64_t end) {
+    auto& s = *streams_;
+    const std::int64_t frame = kVideoTimescale / std::max(settings_.frameRate, 1);
+    if (end - frame <= s.lastVideoPts || !s.lastPicture->buf[0]) {
+        // A packet still in the encoder takes this length; the muxer keeps it for the last.
+        if (end > s.lastVideoPts) s.videoFrameTicks = end - s.lastVideoPts;
+        return {};
+    }
+    s.lastPicture->pts = end - frame;
+    int status = avcodec_send_frame(s.video, s.lastPicture);
+    av_frame_unref(s.lastPicture);
+    if (status < 0) return fail("H.264 encoder: " + ffmpegErrorText(status));
+    s.lastVideoPts = end - frame;
+    s.videoFrameTicks = frame;
+    return drain(0, false);
+}
+
+Result<void> MovieEncoder::finish(std::optional<double> pictureEnd) {
     if (closed_) return failure_ ? *failure_ : fail("the movie was already closed");
     auto& s = *streams_;
     // Each step below keeps its failure in failure_, which the next steps and the answer read.
     if (!failure_ && (!begun_ || s.lastVideoPts == AV_NOPTS_VALUE)) fail("nothing was recorded");
+    if (!failure_ && pictureEnd && std::isfinite(*pictureEnd))
+        (void)holdLastPicture(static_cast<std::int64_t>(std::llround(*pictureEnd * kVideoTimescale)));
     if (!failure_) (void)drain(0, true);
     if (!failure_ && s.audio) {
         trimSoundToPictures();

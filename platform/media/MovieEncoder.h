@@ -71,8 +71,10 @@ public:
     Result<void> appendVideo(const VideoFrame& bgra, double time);
     Result<void> appendVideo(const CameraFrame& nv12, double time);
     Result<void> appendAudio(const AudioSamples& sound, double time);
-    // Drains the encoders, closes the file and moves it to the target.
-    Result<void> finish();
+    // Drains the encoders, closes the file and moves it to the target. Given `pictureEnd` (a
+    // movie time past the last picture's), the last picture lasts until then: the recording
+    // ran that long, whatever pictures were dropped at its end.
+    Result<void> finish(std::optional<double> pictureEnd = std::nullopt);
     // Closes and removes the hidden file.
     void cancel();
 
@@ -93,6 +95,7 @@ private:
     Result<void> encodeAudioFrames(bool flush);
     // Converts `count` frames of 16-bit sound into the encoder's format and queues them.
     Result<void> queueSound(const std::int16_t* data, int count);
+    Result<void> holdLastPicture(std::int64_t end);
     void trimSoundToPictures();
     std::int64_t pictureEndInSamples() const;
     Result<void> drain(int stream, bool flush);

@@ -73,20 +73,35 @@ void MovieWriter::startRecording() {
         paused_ = interrupted_ = videoWritten_ = false;
         startTime_.reset();
         timeOffset_ = writtenTimestamp_ = writtenDuration_ = 0;
+        gaps_.clear();
+        pausedAt_.reset();
         status_ = Status::Writing;
     }
     queue_->async([self = shared_from_this()] { self->noteFailure(self->encoder_->begin()); });
 }
 
-void MovieWriter::pauseRecording() {
+void MovieWriter::pauseRecording(std::optional<double> at) {
     std::lock_guard lock(timelineMutex_);
+    if (paused_) return;
     paused_ = true;
-    interrupted_ = true;
+    if (at) {
+        // Never before what was taken already (its thread may have been quicker than this one).
+        pausedAt_ = std::max(*at, writtenTimestamp_);  // the gap is known at the resume
+    } else {
+        interrupted_ = true;
+    }
 }
 
-void MovieWriter::resumeRecording() {
+void MovieWriter::resumeRecording(std::optional<double> at) {
     std::lock_guard lock(timelineMutex_);
+    if (!paused_) return;
     paused_ = false;
+    if (pausedAt_ && at) {
+        gaps_.push_back({*pausedAt_, std::max(*at, *pausedAt_)});
+    } else if (pausedAt_) {
+        interrupted_ = true;  // measured at the next sample, as for an untimed pause
+    }
+    pausedAt_.reset();
 }
 
 bool MovieWriter::isRecording() const {
@@ -144,14 +159,12 @@ void MovieWriter::sampleDone() {
     room_.notify_all();
 }
 
-std::optional<double> MovieWriter::placeVideo(double time) {
-    bool ready = waitForRoom();
-    std::lock_guard lock(timelineMutex_);
+std::optional<double> MovieWriter::placeVideoLocked(double time, bool ready) {
     currentTimestamp_ = time;
-    if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
+    if (!coversLocked(time)) return std::nullopt;
     (void)measureGapLocked();  // due or not, the frame goes on
     noteTakenLocked(1.0 / std::max(settings_.frameRate, 1));
-    double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
+    double placed = time - offsetLocked(time);
     if (!std::isfinite(placed) || (previousFrameTime_ && placed <= *previousFrameTime_)) return std::nullopt;
     if (!ready) {
         logWarning("writer", "1: Had to drop a video frame: " + std::to_string(placed));
@@ -164,13 +177,11 @@ std::optional<double> MovieWriter::placeVideo(double time) {
     return placed - *startTime_;
 }
 
-std::optional<double> MovieWriter::placeAudio(double time, double duration) {
-    bool ready = waitForRoom();
-    std::lock_guard lock(timelineMutex_);
+std::optional<double> MovieWriter::placeAudioLocked(double time, double duration, bool ready) {
     currentTimestamp_ = time;
-    if (!recording_ || paused_ || status_ != Status::Writing) return std::nullopt;
+    if (!coversLocked(time)) return std::nullopt;
     (void)measureGapLocked();  // due or not, the buffer goes on
-    double placed = timeOffset_ > 0 ? time - timeOffset_ : time;
+    double placed = time - offsetLocked(time);
     // Sound before the first picture is lost: the movie starts with a picture.
     if (!videoWritten_ || audioSampleRate_ == 0 || !std::isfinite(placed)) return std::nullopt;
     if (!ready) {
@@ -181,6 +192,62 @@ std::optional<double> MovieWriter::placeAudio(double time, double duration) {
     noteTakenLocked(duration);
     ++queued_;
     return placed - *startTime_;
+}
+
+bool MovieWriter::coversLocked(double time) const {
+    if (!recording_ || status_ != Status::Writing) return false;
+    if (finishAt_ && time >= *finishAt_) return false;
+    if (paused_ && !(pausedAt_ && time < *pausedAt_)) return false;
+    for (const auto& gap : gaps_)
+        if (time >= gap.from && time < gap.to) return false;
+    return true;
+}
+
+double MovieWriter::offsetLocked(double time) const {
+    double offset = timeOffset_;
+    for (const auto& gap : gaps_)
+        if (gap.to <= time) offset += gap.to - gap.from;
+    return offset;
+}
+
+MovieWriter::Take MovieWriter::takesVideoAt(double time) {
+    std::lock_guard lock(timelineMutex_);
+    Take take = Take::Yes;
+    if (!coversLocked(time)) {
+        take = Take::Outside;
+    } else if (settings_.live && queued_ >= kMaxQueuedSamples) {
+        take = Take::Full;
+    }
+    // Every picture before this one has been placed: the chain hands them on in order.
+    noteSeenLocked(true, time);
+    return take;
+}
+
+void MovieWriter::noteSeenLocked(bool video, double time) {
+    (video ? videoSeen_ : audioSeen_) = std::max(video ? videoSeen_ : audioSeen_, time);
+    (video ? videoFlowing_ : audioFlowing_) = true;
+    finishIfDrainedLocked();
+}
+
+void MovieWriter::inputStopped() {
+    std::lock_guard lock(timelineMutex_);
+    videoFlowing_ = audioFlowing_ = false;
+    finishIfDrainedLocked();
+}
+
+void MovieWriter::finishIfDrainedLocked() {
+    if (!finishAt_) return;
+    const bool pictures = !videoFlowing_ || videoSeen_ >= *finishAt_;
+    const bool sound = !audioFlowing_ || audioSampleRate_ == 0 || audioSeen_ >= *finishAt_;
+    if (!pictures || !sound) return;
+    recording_ = false;
+    releaseFinishesLocked(pictureEndLocked(*finishAt_));
+}
+
+std::optional<double> MovieWriter::pictureEndLocked(double at) const {
+    if (!startTime_ || (paused_ && !pausedAt_)) return std::nullopt;
+    const double end = paused_ ? std::min(*pausedAt_, at) : at;
+    return end - offsetLocked(end) - *startTime_;
 }
 
 // On the queue.
@@ -199,9 +266,14 @@ void MovieWriter::appendPlaced(bool video, double time, Append append) {
     sampleDone();
 }
 
+// A sample is placed and queued under one hold of the timeline, so that a timed finish queued
+// meanwhile comes after it.
 template <typename Frame>
 void MovieWriter::enqueueVideo(Frame frame, double hostTime) {
-    auto movieTime = placeVideo(hostTime);
+    bool ready = waitForRoom();
+    std::lock_guard lock(timelineMutex_);
+    auto movieTime = placeVideoLocked(hostTime, ready);
+    noteSeenLocked(true, hostTime);
     if (!movieTime) return;
     queue_->async([self = shared_from_this(), frame = std::move(frame), time = *movieTime] {
         self->appendPlaced(true, time, [&] { return self->encoder_->appendVideo(frame, time); });
@@ -219,21 +291,27 @@ void MovieWriter::appendVideoFrame(const VideoFrame& bgra, double hostTime) { en
 void MovieWriter::appendCameraFrame(const CameraFrame& nv12) { enqueueVideo(nv12, nv12.presentationTime); }
 
 void MovieWriter::processAudioBuffer(const AudioSamples& sound) {
-    auto movieTime = placeAudio(sound.presentationTime, sound.duration());
-    if (!movieTime) return;
-    report(*movieTime);
-    queue_->async([self = shared_from_this(), sound, time = *movieTime] {
-        self->appendPlaced(false, time, [&] { return self->encoder_->appendAudio(sound, time); });
-    });
+    std::optional<double> movieTime;
+    {
+        bool ready = waitForRoom();
+        std::lock_guard lock(timelineMutex_);
+        movieTime = placeAudioLocked(sound.presentationTime, sound.duration(), ready);
+        if (movieTime)
+            queue_->async([self = shared_from_this(), sound, time = *movieTime] {
+                self->appendPlaced(false, time, [&] { return self->encoder_->appendAudio(sound, time); });
+            });
+        noteSeenLocked(false, sound.presentationTime);
+    }
+    if (movieTime) report(*movieTime);
 }
 
+// Under the lock, so that the lengths leave in the order they rise in, whichever thread hands
+// them on.
 void MovieWriter::report(double seconds) {
-    DurationHandler handler;
-    {
-        std::lock_guard lock(handlerMutex_);
-        handler = durationHandler_;
-    }
-    if (handler) handler(seconds);
+    std::lock_guard lock(handlerMutex_);
+    if (seconds < reported_) return;
+    reported_ = seconds;
+    if (durationHandler_) durationHandler_(seconds);
 }
 
 // On the queue. Half a movie is worth nothing and may be holding the last of the disk, so
@@ -250,27 +328,45 @@ void MovieWriter::noteFailure(const Result<void>& outcome) {
             handler = failureHandler_;
         }
         if (handler) RunLoop::main().post([handler, error = outcome.error()] { handler(error); });
+        std::lock_guard lock(timelineMutex_);
+        releaseFinishesLocked(std::nullopt);  // a finish waiting for samples answers the failure
     }
     room_.notify_all();
 }
 
-void MovieWriter::finishRecording(Completion completion) {
-    {
-        std::lock_guard lock(timelineMutex_);
-        recording_ = false;
+void MovieWriter::finishRecording(Completion completion, std::optional<double> at) {
+    std::lock_guard lock(timelineMutex_);
+    finishes_.push_back(std::move(completion));
+    if (at && recording_ && status_ == Status::Writing) {
+        const double end = std::max(*at, writtenTimestamp_);  // never before what was taken
+        finishAt_ = finishAt_ ? std::min(*finishAt_, end) : end;
+        finishIfDrainedLocked();
+        return;
     }
-    queue_->async([self = shared_from_this(), completion = std::move(completion)] {
-        Result<void> result;
-        switch (self->status_.load()) {
-            case Status::Completed: break;
-            case Status::Cancelled:
-                result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
-                break;
-            default: result = self->encoder_->finish(); self->status_ = result ? Status::Completed : Status::Failed;
-        }
-        if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
-        if (completion) RunLoop::main().post([completion, result] { completion(result); });
-    });
+    // Now: a timed finish still waiting ends here too, with what has come.
+    recording_ = false;
+    releaseFinishesLocked(finishAt_ ? pictureEndLocked(*finishAt_) : std::nullopt);
+}
+
+void MovieWriter::releaseFinishesLocked(std::optional<double> pictureEnd) {
+    finishAt_.reset();
+    for (auto& completion : finishes_)
+        queue_->async([self = shared_from_this(), completion = std::move(completion), pictureEnd] {
+            Result<void> result;
+            switch (self->status_.load()) {
+                case Status::Completed: break;
+                case Status::Cancelled:
+                    result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
+                    break;
+                default:
+                    result = self->encoder_->finish(pictureEnd);
+                    self->status_ = result ? Status::Completed : Status::Failed;
+                    if (result && pictureEnd) self->report(*pictureEnd);
+            }
+            if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
+            if (completion) RunLoop::main().post([completion, result] { completion(result); });
+        });
+    finishes_.clear();
 }
 
 void MovieWriter::cancelRecording(std::function<void()> done) {
@@ -283,7 +379,10 @@ void MovieWriter::cancelRecording(std::function<void()> done) {
         recording_ = paused_ = interrupted_ = videoWritten_ = false;
         startTime_.reset();
         timeOffset_ = writtenTimestamp_ = writtenDuration_ = 0;
+        gaps_.clear();
+        pausedAt_.reset();
         status_ = Status::Cancelled;
+        releaseFinishesLocked(std::nullopt);  // a finish waiting for samples answers the cancel
     }
     room_.notify_all();
     queue_->async([self = shared_from_this(), done = std::move(done)] {

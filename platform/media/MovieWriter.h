@@ -8,6 +8,14 @@
 // - A pause writes nothing. At the first sample after a resume the writer measures the
 //   gap (that sample's time, less the end of the latest sample taken for writing) and from
 //   then on takes the sum of all gaps off every time, so the movie plays straight through.
+// - Pause, resume and finish may instead be given the capture time they happen at (live
+//   capture, whose samples carry host times). Then what a sample's time says decides, not when
+//   it arrives: a sample captured before a pause or the finish is taken even when it comes
+//   after (the pictures lag behind the sound through the GPU chain, more so on a loaded
+//   machine), one captured during a pause is not, and the gap is exactly the pause's span. A
+//   timed finish closes the file only once each stream has delivered a sample from its time on
+//   (or its source stopped, inputStopped), and the last picture then lasts until the recording's
+//   end: the movie is as long as the time recorded, however the machine was loaded.
 // - A picture whose time is invalid or not after the previous picture's is dropped.
 // - No capture thread waits for the encoder: a picture or buffer that finds more than a
 //   few samples still queued is dropped ("not ready for more data"). Input that is not
@@ -17,7 +25,9 @@
 // - finish and cancel return at once. finish's completion runs on the main run loop after
 //   the file is closed and in place, with nothing or the error that ended the recording (a
 //   full disk, a folder that cannot be written, nothing recorded); on an error no file is
-//   left. cancel removes what was written, then runs its own completion there.
+//   left. A timed finish hands the recorded length to the duration handler once more just
+//   before. cancel removes what was written, then runs its own completion there.
+// - The duration handler hears lengths in rising order only.
 // - A recording that fails part way (a full disk, an encoder error) stops taking samples,
 //   removes what it wrote at once and tells the failure handler, once, on the main run loop;
 //   finish then answers the same error.
@@ -29,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/MovieEncoder.h"
@@ -58,16 +69,27 @@ public:
     void setMetadata(std::vector<std::pair<std::string, std::string>> metadata);
 
     void startRecording();
-    void pauseRecording();
-    void resumeRecording();
+    // `at`: the capture time of the pause or resume (see above); none: the moment of the call.
+    void pauseRecording(std::optional<double> at = std::nullopt);
+    void resumeRecording(std::optional<double> at = std::nullopt);
     // The gap measurement that the first sample after a resume runs before it is placed, with
     // `time` as that sample's: from then on the time from the end of the latest sample taken
     // before the pause to `time` comes off every later time. Answers whether a gap was measured
     // (false while paused, or when none is due). Any thread.
     bool measureGap(double time);
-    void finishRecording(Completion completion);
+    // `at`: the capture time the recording ends at; the file is closed once what was captured
+    // before it has come.
+    void finishRecording(Completion completion, std::optional<double> at = std::nullopt);
     // `done` runs on the main run loop once what was written is gone.
     void cancelRecording(std::function<void()> done = {});
+    // No more samples come until a source is attached again: a timed finish stops waiting for
+    // them. Any thread.
+    void inputStopped();
+
+    // Whether a picture captured at `time` would be taken now, asked before it is drawn. A
+    // picture refused here still counts as delivered for a timed finish.
+    enum class Take { Yes, Outside, Full };
+    Take takesVideoAt(double time);
 
     void appendVideoFrame(const VideoFrame& bgra, double hostTime);
     void appendCameraFrame(const CameraFrame& nv12);
@@ -88,9 +110,26 @@ public:
 private:
     MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder);
 
-    // The movie time of a sample, or none when it is to be dropped.
-    std::optional<double> placeVideo(double time);
-    std::optional<double> placeAudio(double time, double duration);
+    // A span of capture time left out by a timed pause.
+    struct Gap {
+        double from;
+        double to;
+    };
+
+    // The movie time of a sample, or none when it is to be dropped; `ready`: there is room.
+    std::optional<double> placeVideoLocked(double time, bool ready);
+    std::optional<double> placeAudioLocked(double time, double duration, bool ready);
+    // Whether a sample captured at `time` belongs to the recording.
+    bool coversLocked(double time) const;
+    // What comes off a sample captured at `time`: the measured gaps and the timed pauses before it.
+    double offsetLocked(double time) const;
+    // A sample of a stream reached the writer: a timed finish may be due.
+    void noteSeenLocked(bool video, double time);
+    void finishIfDrainedLocked();
+    // Queues the pending finishes, the movie's pictures lasting until `pictureEnd` when given.
+    void releaseFinishesLocked(std::optional<double> pictureEnd);
+    // The movie time at which a timed finish at `at` ends the pictures.
+    std::optional<double> pictureEndLocked(double at) const;
     bool measureGapLocked();
     void noteTakenLocked(double duration);
     template <typename Frame>
@@ -119,6 +158,15 @@ private:
     double writtenDuration_ = 0;   // and its length
     std::optional<double> previousFrameTime_;
     std::optional<double> previousAudioTime_;
+    std::vector<Gap> gaps_;             // the timed pauses that ended, in order
+    std::optional<double> pausedAt_;    // a timed pause: what was captured before still counts
+    std::optional<double> finishAt_;    // a timed finish waiting for what was captured before it
+    std::vector<Completion> finishes_;  // finishes not queued yet
+    // The latest capture time each stream delivered, and whether its source still delivers.
+    double videoSeen_ = 0;
+    double audioSeen_ = 0;
+    bool videoFlowing_ = false;
+    bool audioFlowing_ = false;
     int audioSampleRate_ = 0;
     int audioChannels_ = 1;
 
@@ -131,6 +179,7 @@ private:
     std::atomic<Status> status_{Status::Unknown};
     std::mutex handlerMutex_;  // the handlers: set on the main thread, read by the queues
     DurationHandler durationHandler_;
+    double reported_ = 0;  // the longest length reported
     FailureHandler failureHandler_;
 };
 

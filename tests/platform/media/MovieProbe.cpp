@@ -47,6 +47,7 @@ std::optional<ProbedMovie> probeMovie(const std::filesystem::path& movie) {
         stream.averageFrameRate = entry["avg_frame_rate"].text();
         stream.sampleRate = entry["sample_rate"].isNilOrNull() ? 0 : static_cast<int>(number(entry["sample_rate"]));
         stream.channels = entry["channels"].intValue();
+        stream.duration = entry["duration"].isNilOrNull() ? 0 : number(entry["duration"]);
         bool video = entry["codec_type"].text() == "video";
         kinds.push_back(video ? 0 : 1);
         (video ? probed.video : probed.audio) = stream;

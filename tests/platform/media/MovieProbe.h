@@ -24,6 +24,10 @@ struct ProbedStream {
     std::string averageFrameRate;  // "30/1"
     int sampleRate = 0;
     int channels = 0;
+    // The stream's length as its container states it, the last picture's own length included
+    // (a fragmented movie's packets carry no duration of their own, so end() stops at the last
+    // picture's start).
+    double duration = 0;
     std::vector<ProbedPacket> packets;  // in presentation order
     std::vector<bool> keyFramesInFileOrder;
 

@@ -293,5 +293,73 @@ TEST_F(MovieWriterTest, TwoPausesAddUp) {
     EXPECT_NEAR(movie->audio->end(), movie->video->end(), kFrame);
 }
 
+// Live capture: the pictures reach the writer late (the GPU chain lags behind the sound), and a
+// loaded machine drops some. Pauses and the finish given their capture times still take what
+// was captured before them, and the movie lasts exactly the time recorded.
+TEST_F(MovieWriterTest, TimedPausesAndFinishTakeWhatWasCapturedBeforeThemAndLastTheRecordedTime) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    std::mutex reportsMutex;
+    std::vector<double> reports;
+    writer->setDurationHandler([&](double seconds) {
+        std::lock_guard lock(reportsMutex);
+        reports.push_back(seconds);
+    });
+    writer->startRecording();
+    Feed feed{100.0, 100.0};
+    feed.run(*writer, 101.0);
+    writer->pauseRecording(101.5);  // half a second captured before the pause is still on its way
+    feed.run(*writer, 103.0);       // taken up to 101.5, then nothing
+    writer->resumeRecording(103.0);
+    feed.run(*writer, 104.0);
+    bool done = false;
+    writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, 104.5);
+    // The last pictures before the finish were dropped on the way; the sound comes whole, and
+    // goes on past it.
+    while (feed.audioTime < 104.6) {
+        writer->processAudioBuffer(toneBuffer(feed.samples, feed.audioTime));
+        feed.samples += kBuffer;
+        feed.audioTime += static_cast<double>(kBuffer) / kRate;
+    }
+    RunLoop::main().drain();
+    EXPECT_FALSE(done) << "a picture captured before the finish may still come";
+    writer->appendCameraFrame(patternFrame(feed.frames++, 104.6));
+    ASSERT_TRUE(waitFor([&] { return done; }, 60));
+
+    // 1.5 s before the pause and 1.5 s after it.
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video && movie->audio);
+    EXPECT_NEAR(movie->video->start(), 0, 1e-3);
+    EXPECT_NEAR(movie->video->duration, 3.0, 1e-3);
+    EXPECT_NEAR(movie->audio->end(), 3.0, kFrame);
+    // The pause's span is cut out exactly; the last picture comes again a frame before the end.
+    const auto& pictures = movie->video->packets;
+    for (std::size_t i = 1; i + 1 < pictures.size(); ++i)
+        EXPECT_LT(pictures[i].time - pictures[i - 1].time, kFrame * 1.5) << "a hole before picture " << i;
+    EXPECT_NEAR(pictures.back().time, 3.0 - kFrame, 1e-3);
+    std::lock_guard lock(reportsMutex);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_NEAR(reports.back(), 3.0, 1e-9) << "the finish reports the length of the whole file";
+}
+
+// A timed finish whose source stopped does not wait for samples that cannot come.
+TEST_F(MovieWriterTest, ATimedFinishEndsWhenTheInputStops) {
+    auto target = paths::documents() / "video.mp4";
+    auto writer = makeWriter(target);
+    writer->startRecording();
+    Feed feed{0.0, 0.0};
+    feed.run(*writer, 1.0);
+    bool done = false;
+    writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, 1.2);
+    RunLoop::main().drain();
+    EXPECT_FALSE(done);
+    writer->inputStopped();
+    ASSERT_TRUE(waitFor([&] { return done; }, 60));
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
+}
+
 }  // namespace
 }  // namespace platform::testing

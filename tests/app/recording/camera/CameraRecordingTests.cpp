@@ -3,6 +3,8 @@
 // that waits for the writer, a writer that fails, and a disk that fills up.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,56 @@
 
 namespace tavo::testing {
 namespace {
+
+namespace fs = std::filesystem;
+
+// A folder in which no new name can be made while this lives: read-only, and, when the tests
+// run as root (which writes anywhere), the calling thread alone acts as a user other than
+// the folder's owner. The other threads (the writer's) keep their rights.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(fs::path folder) : folder_(std::move(folder)) {
+        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        // The raw call changes this thread only (the C library's would change every thread).
+        if (::geteuid() == 0) switched_ = ::syscall(SYS_setresuid, -1, kNobody, -1) == 0;
+    }
+    ~UnwritableFolder() {
+        if (switched_) ::syscall(SYS_setresuid, -1, 0, -1);
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    fs::path folder_;
+    bool switched_ = false;
+};
+
+// Stands between the writer and the camera screen and takes the recordings folder's write
+// access away for the moment the screen keeps the finished file, so that its move fails for
+// real after the writer closed the file whole.
+class FolderLockedAtCompletion : public VQMovieWriterDelegate {
+public:
+    FolderLockedAtCompletion(std::shared_ptr<VQCameraViewController> screen, fs::path folder)
+        : screen_(std::move(screen)), folder_(std::move(folder)) {}
+    void movieRecordingCompleted() override {
+        shownAtCompletion = screen_->duration();
+        UnwritableFolder locked(folder_);
+        screen_->movieRecordingCompleted();
+    }
+    void movieRecordingFailedWithError(const platform::Error& error) override {
+        screen_->movieRecordingFailedWithError(error);
+    }
+    void didFinishedVideoDuration(double seconds) override { screen_->didFinishedVideoDuration(seconds); }
+
+    double shownAtCompletion = 0;
+
+private:
+    std::shared_ptr<VQCameraViewController> screen_;
+    fs::path folder_;
+};
 
 class CameraRecordingTest : public CameraTest {
 protected:
@@ -66,7 +118,6 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     pressDown();
     ASSERT_TRUE(recordUntil(3.2));
     lift();
-    const double recorded = camera->duration();
     EXPECT_TRUE(camera->topView()->finishBtn()->isEnabled());
     EXPECT_TRUE(std::filesystem::exists(recordings() / "video.mp4") == false)
         << "the writer's file is hidden until whole";
@@ -75,6 +126,8 @@ TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTh
     EXPECT_TRUE(camera->isFinishing());
     EXPECT_FALSE(camera->handedOff()) << "nothing is handed on before the writer reports the file";
     ASSERT_TRUE(waitForHandOff());
+    const double recorded = camera->duration();
+    EXPECT_GE(recorded, 3.2);
     const auto file = *camera->handedOff();
     EXPECT_EQ(file.parent_path(), recordings());
     EXPECT_EQ(file.extension(), ".mp4");
@@ -255,6 +308,31 @@ TEST_F(CameraRecordingTest, AFailingWriterEndsTheClipWithAMessageAndNoForm) {
     EXPECT_EQ(delegate_->stack()->topViewController(), camera);
     EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "ready for the next clip";
     EXPECT_EQ(filesIn(recordings()), 0);
+}
+
+TEST_F(CameraRecordingTest, ARecordingThatCannotBeMovedToItsNameIsReportedAndKeptWholeWithoutAForm) {
+    openCamera();
+    tapControl(*camera->bottomView()->startBtn());
+    ASSERT_TRUE(recordUntil(3.2));
+    auto between = std::make_shared<FolderLockedAtCompletion>(camera, recordings());
+    camera->movieWriter()->setDelegate(between);
+    camera->finished();
+    ASSERT_TRUE(camera->isFinishing());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->isFinishing(); }, 30));
+    driver_->advance(0.6);
+
+    EXPECT_TRUE(toasted(VQCameraViewController::kSaveFailed));
+    EXPECT_FALSE(camera->handedOff()) << "no form on a file that is not there";
+    EXPECT_EQ(delegate_->stack()->topViewController(), camera);
+    EXPECT_FALSE(camera->hasStartRecording());
+    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "ready for the next clip";
+    // The recording stays whole under the writer's name, the only file in the folder.
+    EXPECT_EQ(filesIn(recordings()), 1);
+    auto movie = platform::testing::probeMovie(recordings() / "video.mp4");
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(movie->video);
+    ASSERT_TRUE(movie->audio);
+    expectRecordedLength(*movie->video, between->shownAtCompletion);
 }
 
 TEST_F(CameraRecordingTest, ADiskThatFillsUpStopsTheClipAndKeepsItWhole) {

@@ -78,16 +78,12 @@ protected:
         driver_->advance(0);
     }
     static std::filesystem::path recordings() { return Tools::localVideoPath(); }
-    // The movie's pictures never last longer than the screen showed, plus a frame. On an idle
-    // machine they last as long, within a frame (the writer's last report may count sound up to
-    // one buffer past the last picture, which the finish trims to the pictures); a loaded one
-    // makes the live writer drop the last pictures of a segment while their sound was counted,
-    // so below that only a tenth is allowed.
+    // The movie's pictures last as long as the screen showed when it handed the file on, within
+    // a frame, however loaded the machine: the pauses and the finish take every picture
+    // captured before them.
     static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
         constexpr double kFrame = 1.0 / 30;
-        const double length = video.end() - video.start();
-        EXPECT_LE(length, shown + kFrame) << "from " << video.start() << " to " << video.end();
-        EXPECT_GE(length, shown * 0.9) << "from " << video.start() << " to " << video.end();
+        EXPECT_NEAR(video.duration, shown, kFrame) << "pictures from " << video.start() << " to " << video.end();
     }
 
     std::shared_ptr<VQCameraViewController> camera;
