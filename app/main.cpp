@@ -30,6 +30,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Font.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/Reachability.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     terminateOnSignals();
+    prepareTextContext();
 
     bool scripted = options.headless && !options.drive.empty();
     // The real date, so that what a run stores ages as it would on the device.

@@ -2,6 +2,10 @@
 # and templates; compiled together, a folder's sources pay for them once. tavo_unity(TARGET)
 # compiles TARGET's sources in batches: the sources of one folder, in name order, split into
 # even batches of at most TAVO_UNITY_BATCH_SIZE, so an edit rebuilds one batch, not a binary.
+# The shared part of a unit outweighs its own code up to a score of sources: two test batches
+# of 8 and 7 sources took 70 CPU-seconds apart and 41 as one. At 25, every test folder and
+# most of the app's are one unit and the largest folders two or three; an edit rebuilds
+# some 40 CPU-seconds (-DTAVO_UNITY_BUILD=OFF for a tighter edit-compile loop).
 # A batch is a unit generated in the build folder that includes its sources by their path
 # from the checkout's root ("tests/app/topics/TopicTests.cpp"), found through the include
 # path (the root, or the platform's own folder): nothing in it differs between clones, so a
@@ -9,7 +13,7 @@
 # writes absolute paths). A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION;
 # generated sources stay apart.
 option(TAVO_UNITY_BUILD "Compile sources in batches per folder (off: one unit per source)" ON)
-set(TAVO_UNITY_BATCH_SIZE 10 CACHE STRING "Most sources one batch unit compiles")
+set(TAVO_UNITY_BATCH_SIZE 25 CACHE STRING "Most sources one batch unit compiles")
 
 function(tavo_unity target)
   if(NOT TAVO_UNITY_BUILD)
@@ -74,6 +78,7 @@ function(tavo_test name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   tavo_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
+  set_property(GLOBAL APPEND PROPERTY TAVO_TEST_TARGETS ${name})
   # No test may hand an address to the desktop's browser; main-thread classes check their thread.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0;TAVO_CHECK_MAIN_THREAD=1")

@@ -12,6 +12,7 @@ std::string Fault::name(Kind kind) {
         case Kind::MissingCode: return "missing-code";
         case Kind::ErrorCode: return "error-code";
         case Kind::Delay: return "delay";
+        case Kind::Hold: return "hold";
         case Kind::DropConnection: return "drop-connection";
         case Kind::Throttle: return "throttle";
         case Kind::IgnoreRange: return "ignore-range";

@@ -15,6 +15,7 @@ struct Fault {
         MissingCode,     // the real answer without its "error"."code"
         ErrorCode,       // an answer with a non-zero "error"."code" (and "errorcode"/"ok" for plain peers)
         Delay,           // the real answer, after `seconds` (0: past the client's time-out)
+        Hold,            // the real answer once the test lets it go (FaultInjector::releaseHeld)
         DropConnection,  // the connection closes before any byte of the answer
         Throttle,        // the real answer at `bytesPerSecond`
         IgnoreRange,     // files are sent whole with 200, whatever Range asked
@@ -38,6 +39,7 @@ struct Fault {
     int remaining = -1;     // how many requests it answers; -1 for all until cleared
 
     static Fault of(Kind kind) { return Fault{kind}; }
+    static Fault hold() { return Fault{Kind::Hold}; }
     static Fault htmlPage(int status) {
         Fault f{Kind::HtmlPage};
         f.httpStatus = status;

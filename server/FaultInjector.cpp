@@ -1,5 +1,7 @@
 #include "server/FaultInjector.h"
 
+#include <chrono>
+
 namespace server {
 
 void FaultInjector::setForType(const std::string& type, Fault fault) {
@@ -13,10 +15,13 @@ void FaultInjector::setForPath(const std::string& path, Fault fault) {
 }
 
 void FaultInjector::clear() {
-    std::lock_guard lock(mutex_);
-    byType_.clear();
-    byPath_.clear();
-    down_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        byType_.clear();
+        byPath_.clear();
+        down_ = false;
+    }
+    releaseHeld();
 }
 
 void FaultInjector::setDown(bool down) {
@@ -47,6 +52,37 @@ std::optional<Fault> FaultInjector::take(const std::string& path, const std::str
 std::size_t FaultInjector::takenCount() const {
     std::lock_guard lock(mutex_);
     return taken_;
+}
+
+void FaultInjector::releaseHeld() {
+    {
+        std::lock_guard lock(mutex_);
+        ++releases_;
+    }
+    released_.notify_all();
+}
+
+std::size_t FaultInjector::heldCount() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+bool FaultInjector::waitForRelease(const StopSignal& stopping) {
+    // The stop signal has a lock of its own: it is looked at between short waits.
+    constexpr std::chrono::milliseconds kStopCheck{50};
+    std::unique_lock lock(mutex_);
+    const std::uint64_t heldAt = releases_;
+    ++held_;
+    bool released = true;
+    while (releases_ == heldAt) {
+        if (stopping.raised()) {
+            released = false;
+            break;
+        }
+        released_.wait_for(lock, kStopCheck);
+    }
+    --held_;
+    return released;
 }
 
 std::optional<Fault> FaultInjector::find(const std::string& path, const std::string& type) {

@@ -177,6 +177,12 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
             }
             return false;
         }
+        case Fault::Kind::Hold:
+            if (!faults_.waitForRelease(stopping_)) {
+                response.status = 503;
+                return true;
+            }
+            return false;
         case Fault::Kind::IgnoreRange: exchange.ignoreRange = true; return false;
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;

@@ -48,7 +48,7 @@ constexpr std::string_view kNoMoxtelTitle = "温馨提示";
 constexpr std::string_view kNoMoxtelMessage = "您尚未安装Moxtel客户端,是否去AppStore下载";
 constexpr std::string_view kMoxtelStoreSetting = "outside.moxtel.storeUrl";
 
-std::string localized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
+std::string shareLocalized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
 
 std::shared_ptr<ThirdSDKManager> bridge() { return ThirdSDKManager::sharedInstance(); }
 
@@ -74,9 +74,17 @@ void ShareViewManager::init() {
     actions_.bindAction("shareContentViewShareButtonPressed:",
                         [this](platform::View* s) { shareContentViewShareButtonPressed(s); });
     addNotificationObserver();
-    loadPanels();
     shareViewManagerUIType_ = kNoPanel;
     MoxtSSOShareManager::sharedInstance();  // registers the network's share component
+}
+
+// The panels are built the first time one is shown, not at launch: most runs never share,
+// and their pictures and texts cost the first frame tens of milliseconds.
+void ShareViewManager::loadPanelsOnce() {
+    if (panelsLoaded_) return;
+    panelsLoaded_ = true;
+    loadPanels();
+    if (panelFrame_) fitPanels();
 }
 
 void ShareViewManager::loadPanels() {
@@ -131,15 +139,20 @@ void ShareViewManager::initWithViewController(const std::shared_ptr<platform::Vi
         const double height = platform::Screen::bounds().height() == 568 ? 548 : 460;
         frame = {0, 0, 320, height + Tools::deltas()};
     }
-    for (platform::View* panel :
-         {static_cast<platform::View*>(shareView_.get()), static_cast<platform::View*>(shareContentView_.get())})
-        if (panel) panel->setFrame(frame);
-    if (shareView_) shareView_->freshUI();
-    if (shareContentView_) shareContentView_->freshUI();
+    panelFrame_ = frame;
+    if (panelsLoaded_) fitPanels();
     if (shareViewManagerUIType_ == kTextPanel)
         addShareContentView();
     else if (shareViewManagerUIType_ == kTargetPanel)
         addShareViewForExit();
+}
+
+void ShareViewManager::fitPanels() {
+    for (platform::View* panel :
+         {static_cast<platform::View*>(shareView_.get()), static_cast<platform::View*>(shareContentView_.get())})
+        if (panel) panel->setFrame(*panelFrame_);
+    if (shareView_) shareView_->freshUI();
+    if (shareContentView_) shareContentView_->freshUI();
 }
 
 void ShareViewManager::addShareView() {
@@ -147,9 +160,13 @@ void ShareViewManager::addShareView() {
     addShareViewForExit();
 }
 
-void ShareViewManager::addShareViewForExit() { showPanel(shareView_, kTargetPanel); }
+void ShareViewManager::addShareViewForExit() {
+    loadPanelsOnce();
+    showPanel(shareView_, kTargetPanel);
+}
 
 void ShareViewManager::addShareContentView() {
+    loadPanelsOnce();
     if (shareContentView_ && shareContentView_->shareButton()) shareContentView_->shareButton()->setEnabled(true);
     if (shareView_) shareView_->removeFromSuperview();
     showPanel(shareContentView_, kTextPanel);
@@ -218,7 +235,7 @@ bool ShareViewManager::withItem(OnVideo onVideo, OnTopic onTopic) {
 
 bool ShareViewManager::networkAvailableAtTarget() {
     if (Tools::isNetworkAvailable()) return true;
-    toast(localized(accounts::kNetworkWarningKey));
+    toast(shareLocalized(accounts::kNetworkWarningKey));
     return false;
 }
 
@@ -283,6 +300,7 @@ void ShareViewManager::moxtelBuddyShareButtonPressed(platform::View*) {
 // --- the text panel
 
 void ShareViewManager::fillTextPanel(int kind) {
+    loadPanelsOnce();
     if (!shareContentView_) return;
     withItem([&](const Video& video) { shareContentView_->freshPanelUI(kind, video); },
              [&](const VQTopicItem& topic) { shareContentView_->freshPanelUI(kind, topic); });
@@ -297,7 +315,7 @@ void ShareViewManager::shareContentViewShareButtonPressed(platform::View*) {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        toast(localized(keys::kNoNetworkKey));
+        toast(shareLocalized(keys::kNoNetworkKey));
         return;
     }
     if (shareContentView_->shareButton()) shareContentView_->shareButton()->setEnabled(false);

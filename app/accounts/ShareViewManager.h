@@ -9,6 +9,7 @@
 // screen to screen, so a screen that comes back gets the open panel back. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "app/accounts/ThirdSDKManagerDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/InterfaceOwner.h"
 
 namespace platform {
@@ -85,6 +87,7 @@ public:
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
     platform::InterfaceAction actionNamed(std::string_view name) override;
 
+    // Empty until a panel is first shown.
     const std::shared_ptr<ShareView>& shareView() const { return shareView_; }
     const std::shared_ptr<ShareContentView>& shareContentView() const { return shareContentView_; }
     std::shared_ptr<ShareViewManagerDelegate> delegate() const { return delegate_.lock(); }
@@ -98,7 +101,9 @@ public:
 
 private:
     void init();
+    void loadPanelsOnce();
     void loadPanels();
+    void fitPanels();
     void showPanel(const std::shared_ptr<platform::View>& panel, int uiType);
     void closeOpenPanel();
     void closed();
@@ -113,6 +118,8 @@ private:
     void toast(std::string_view text) const;
 
     bool initialised_ = false;
+    bool panelsLoaded_ = false;
+    std::optional<platform::Rect> panelFrame_;  // set by the screen bound last
     std::shared_ptr<ShareView> shareView_;
     std::shared_ptr<ShareContentView> shareContentView_;
     std::weak_ptr<ShareViewManagerDelegate> delegate_;

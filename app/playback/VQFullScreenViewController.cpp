@@ -42,7 +42,7 @@ namespace {
 using fullscreen::landscapeWidth;
 using platform::InterfaceOrientation;
 
-std::shared_ptr<VQFullScreenActionManager> board() { return VQFullScreenActionManager::sharedInstance(); }
+std::shared_ptr<VQFullScreenActionManager> actionBoard() { return VQFullScreenActionManager::sharedInstance(); }
 void report(const char* event) { platform::Analytics::sharedInstance()->event(event); }
 
 // The side-button column's x while no panel is open, and while one is.
@@ -230,7 +230,7 @@ void VQFullScreenViewController::viewAppearUI() {
     } else if (list->isOffline()) {
         bottomView_->qualityButton()->setEnabled(false);
     }
-    if (!board()->isFinishVideo()) {
+    if (!actionBoard()->isFinishVideo()) {
         keepAwake(true);
         player->queryState();
     } else {
@@ -267,8 +267,8 @@ void VQFullScreenViewController::refreshTopBars() {
 
 void VQFullScreenViewController::becomeActive() {
     dragView_->timeView()->setHidden(true);
-    board()->setIsDragPlayTimeSlider(false);
-    board()->setSliderTouch(false);
+    actionBoard()->setIsDragPlayTimeSlider(false);
+    actionBoard()->setSliderTouch(false);
     if (auto title = topView_->titleLabel()) title->setScrollDirection(1);
 }
 
@@ -301,7 +301,7 @@ bool VQFullScreenViewController::handleBack() {
 // ---- bars ----
 
 void VQFullScreenViewController::hiddenAllView() {
-    if (board()->isShowing())
+    if (actionBoard()->isShowing())
         autoHiddenView();
     else
         showAllView();
@@ -316,7 +316,7 @@ void VQFullScreenViewController::showAllView() {
         auto column = rightView_->frame();
         rightView_->setFrame({w - column.width(), column.y(), column.width(), column.height()});
     });
-    board()->setIsShowing(true);
+    actionBoard()->setIsShowing(true);
 }
 
 void VQFullScreenViewController::autoHiddenView() {
@@ -328,7 +328,7 @@ void VQFullScreenViewController::autoHiddenView() {
         auto column = rightView_->frame();
         rightView_->setFrame({w, column.y(), column.width(), column.height()});
     });
-    board()->setIsShowing(false);
+    actionBoard()->setIsShowing(false);
 }
 
 // ---- side panel ----
@@ -357,7 +357,7 @@ void VQFullScreenViewController::togglePanel(platform::Button& pressed, platform
     panelView_->showView(page);
     auto player = VideoPlayer::sharedInstance();
     if (other.tag() == VQFullScreenRightView::kClosed)
-        board()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
+        actionBoard()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
     player->pause();
 }
 
@@ -365,7 +365,7 @@ void VQFullScreenViewController::closePanel() {
     auto column = rightView_->frame();
     rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
     panelView_->removeFromPanel();
-    if (board()->isPlayState()) VideoPlayer::sharedInstance()->play();
+    if (actionBoard()->isPlayState()) VideoPlayer::sharedInstance()->play();
 }
 
 void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
@@ -393,7 +393,7 @@ void VQFullScreenViewController::showQualityView(platform::View*) {
     qualityView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
     view()->addSubview(qualityView_);
     qualityView_->showQualityView();
-    board()->setIsQualityViewShow(true);
+    actionBoard()->setIsQualityViewShow(true);
 }
 
 void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode) {
@@ -514,13 +514,13 @@ void VQFullScreenViewController::bottomViewSliderTouchEnd() { dragView_->timeVie
 
 void VQFullScreenViewController::onPlayerEnterIdleState() {
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
-    if (!board()->isWWANDialogShow()) VideoPlayer::sharedInstance()->play();
-    board()->setIsFinishVideo(false);
+    if (!actionBoard()->isWWANDialogShow()) VideoPlayer::sharedInstance()->play();
+    actionBoard()->setIsFinishVideo(false);
 }
 
 void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
-    board()->setIsPrase(false);
-    board()->setIsCollect(false);
+    actionBoard()->setIsPrase(false);
+    actionBoard()->setIsCollect(false);
     bottomView_->viewDidAppear();
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
 }
@@ -548,7 +548,7 @@ void VQFullScreenViewController::onPlayerEnterPauseState() {
 void VQFullScreenViewController::leaveAtEndOfList() {
     if (!isLocalRecording()) {
         keepAwake(false);
-        board()->setIsFinishVideo(true);
+        actionBoard()->setIsFinishVideo(true);
         loadStateView(VQFullScreenLoadingView::kEnd, VQFullScreenLoadingView::kNoError);
     }
     backToLastVC(nullptr);
@@ -600,7 +600,7 @@ void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
             loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kItemFailed);
             break;
         case VideoPlayer::kFailLeftAtPrompt:
-            board()->setIsExitPlayer(true);
+            actionBoard()->setIsExitPlayer(true);
             backToLastVC(nullptr);
             break;
         default: loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError); break;

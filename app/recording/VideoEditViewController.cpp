@@ -35,7 +35,7 @@ const Color kLineGrey = Color::rgb255(233, 233, 233);
 const Color kOverLimitRed = Color::rgb255(255, 0, 0);
 constexpr const char* kLineBreak = "\n";
 // Ending editing hides the keyboard first; the preview opens once it is down.
-constexpr double kPreviewDelay = 0.1;
+constexpr double kEditPreviewDelay = 0.1;
 
 std::size_t wholeCharacters(std::string_view text) { return WholeCharacters::count(text); }
 
@@ -299,7 +299,7 @@ void VideoEditViewController::play() {
     }
     endEditing();
     platform::RunLoop::main().after(
-        kPreviewDelay,
+        kEditPreviewDelay,
         [weak = weakFromThis<VideoEditViewController>()] {
             if (auto self = weak.lock()) self->openPreview();
         },

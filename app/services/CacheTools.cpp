@@ -105,7 +105,10 @@ bool CacheTools::storeToDocumentWithFile(const std::string& key, const Dictionar
     const std::string file = protocolCachePathWithFileName(key);
     const platform::Bytes data = dataFromDictionary(answer);
     if (data.empty()) return false;
-    return FileSystem::replaceAtomically(file, data, 0600).ok() && FileSystem::setModificationDate(file, modified).ok();
+    // Written on the main thread as answers come in, the launch's first among them: a cache's
+    // copy, which does not wait for the disk (an unreadable one is asked for again).
+    return FileSystem::replaceAtomically(file, data, 0600, FileSystem::Durability::Cache).ok() &&
+           FileSystem::setModificationDate(file, modified).ok();
 }
 
 std::optional<CacheTools::Dictionary> CacheTools::fileFromDocumentWithName(const std::string& key) {

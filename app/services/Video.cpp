@@ -116,18 +116,61 @@ private:
     std::array<Entry, kSlots> slots_{};
 };
 
-std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
-    // One pass over the item: lists are parsed a page of 30 items at a time.
+// What a key of an API item fills: a text field, the album's content, the review state, or
+// nothing.
+struct Video::KeyUse {
+    enum class Other : std::uint8_t { Nothing, SubContent, ReviewState };
+    ItemKeys::Field text = nullptr;
+    Other other = Other::Nothing;
+};
+
+Video::KeyUse Video::useOfKey(std::string_view key) {
     static const ItemKeys fieldsByKey;
-    auto video = platform::make<Video>();
-    for (const auto& [key, value] : item) {
-        if (const ItemKeys::Field field = fieldsByKey.find(key))
-            assignText((*video).*field, value);
-        else if (key == "sub_content")
-            video->subContent_ = value;
-        else if (key == "video_status")
-            video->videoStatus_ = reviewState(value);
+    if (const ItemKeys::Field field = fieldsByKey.find(key)) return {field};
+    if (key == "sub_content") return {nullptr, KeyUse::Other::SubContent};
+    if (key == "video_status") return {nullptr, KeyUse::Other::ReviewState};
+    return {};
+}
+
+// The items of a page share their keys, in the same order: what each place fills is found
+// for the first item of a shape and kept for the items after it.
+class Video::PageShape {
+public:
+    // The use of each of `item`'s keys by place, or null when the item's shape is unknown.
+    const std::vector<KeyUse>* usesOf(const Dictionary& item) {
+        const void* shape = item.shape();
+        if (!shape) return nullptr;
+        if (shape != shape_) {
+            shape_ = shape;
+            uses_.clear();
+            uses_.reserve(item.size());
+            for (const auto& entry : item) uses_.push_back(useOfKey(entry.first));
+        }
+        return &uses_;
     }
+
+private:
+    const void* shape_ = nullptr;  // an item of the page, alive for as long as this
+    std::vector<KeyUse> uses_;
+};
+
+void Video::take(const KeyUse& use, const Value& value) {
+    if (use.text)
+        assignText(this->*use.text, value);
+    else if (use.other == KeyUse::Other::SubContent)
+        subContent_ = value;
+    else if (use.other == KeyUse::Other::ReviewState)
+        videoStatus_ = reviewState(value);
+}
+
+std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) { return videoWithItem(item, nullptr); }
+
+std::shared_ptr<Video> Video::videoWithItem(const Dictionary& item, PageShape* page) {
+    // One pass over the item: lists are parsed a page of 30 items at a time.
+    auto video = platform::make<Video>();
+    const std::vector<KeyUse>* uses = page ? page->usesOf(item) : nullptr;
+    std::size_t place = 0;
+    for (const auto& [key, value] : item) video->take(uses ? (*uses)[place++] : useOfKey(key), value);
     applyDurationRule(video->duration_);
     applySeriesNoteRule(video->update_info_);
     for (MaybeText* count : {&video->comment_, &video->times_, &video->praise_times_})
@@ -136,7 +179,8 @@ std::shared_ptr<Video> Video::videoWithDictionary(const Dictionary& item) {
 }
 
 std::optional<std::vector<std::shared_ptr<Video>>> Video::videosWithDictionary(const Value& items) {
-    return recordsOfArray<Video>(items, [](const Dictionary& item) { return videoWithDictionary(item); });
+    PageShape page;
+    return recordsOfArray<Video>(items, [&page](const Dictionary& item) { return videoWithItem(item, &page); });
 }
 
 void Video::fillCommonPushFields(const Dictionary& aps) {

@@ -108,7 +108,13 @@ public:
 
 private:
     class ItemKeys;
+    struct KeyUse;
+    class PageShape;
 
+    static KeyUse useOfKey(std::string_view key);
+    // `page`, when given, remembers what each place of the items before this one filled.
+    static std::shared_ptr<Video> videoWithItem(const platform::Dictionary& item, PageShape* page);
+    void take(const KeyUse& use, const platform::Value& value);
     void fillCommonPushFields(const platform::Dictionary& aps);
 
     TAVO_VIDEO_TEXT_FIELDS(TAVO_RECORD_TEXT_MEMBER)  // main thread, as every field below

@@ -75,10 +75,9 @@ void StartPicManager::handleResultData(const platform::Value& data) {
 void StartPicManager::downloadImages() {
     auto loader = platform::RemoteImageLoader::sharedInstance();
     if (download_) loader->cancel(std::exchange(download_, 0));
-    if (cachedImage()) {
-        setFinished(true);
-        return;
-    }
+    // A picture kept from an earlier launch comes out of the loader's disk cache, decoded off
+    // the main thread (a full-screen picture costs the launch milliseconds there); otherwise
+    // it is downloaded. Either way the loader then holds it in memory for `getStartPic`.
     download_ = loader->loadImage(url_, [weak = weakFromThis<StartPicManager>()](const platform::ImageLoadResult&) {
         // Success or failure alike: the loader keeps a downloaded picture under its address.
         if (auto self = weak.lock()) {

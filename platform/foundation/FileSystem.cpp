@@ -113,7 +113,8 @@ Result<void> FileSystem::writeFile(const Path& path, std::string_view bytes) {
 
 Result<void> FileSystem::writeFile(const Path& path, const Bytes& bytes) { return writeFile(path, asText(bytes)); }
 
-Result<void> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode) {
+Result<void> FileSystem::replaceAtomically(const Path& path, std::string_view bytes, mode_t mode,
+                                           Durability durability) {
     fs::path folder = folderOf(path);
     std::string pattern = (folder / ("." + path.filename().string() + std::string(kTemporaryMark) + "XXXXXX")).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
@@ -124,15 +125,16 @@ Result<void> FileSystem::replaceAtomically(const Path& path, std::string_view by
     };
     if (::fchmod(fd.get(), mode) != 0) return fail(Error::posix("chmod " + pattern));
     if (auto written = writeAll(fd.get(), bytes, pattern); !written) return fail(written.error());
-    if (::fsync(fd.get()) != 0) return fail(Error::posix("fsync " + pattern));
+    const bool durable = durability == Durability::Disk;
+    if (durable && ::fsync(fd.get()) != 0) return fail(Error::posix("fsync " + pattern));
     if (::close(fd.release()) != 0) return fail(Error::posix("close " + pattern));
     if (::rename(pattern.c_str(), path.c_str()) != 0) return fail(Error::posix("rename to " + path.string()));
     // The rename is durable only once the folder's entry is on disk.
-    return syncFolder(folder);
+    return durable ? syncFolder(folder) : Result<void>{};
 }
 
-Result<void> FileSystem::replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode) {
-    return replaceAtomically(path, asText(bytes), mode);
+Result<void> FileSystem::replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode, Durability durability) {
+    return replaceAtomically(path, asText(bytes), mode, durability);
 }
 
 void FileSystem::removeStaleTemporaries(const Path& path) {

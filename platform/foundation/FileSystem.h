@@ -7,6 +7,10 @@
 // may leave the temporary behind (".<name>.tmp-XXXXXX"); removeStaleTemporaries() clears
 // those for an owner that knows no other writer is running.
 //
+// A cache's copy (`Durability::Cache`) skips both fsyncs: readers and a killed process
+// still see the old content or the new one, but a crash of the system may leave the file
+// torn or empty, which a cache reads as missing. It spares the writer waiting for the disk.
+//
 // Files and folders made here are private to the user (0600, 0700): everything under the
 // per-install home is the user's alone.
 //
@@ -42,9 +46,12 @@ public:
     // Plain write: creates or truncates the file, then writes.
     static Result<void> writeFile(const Path& path, std::string_view bytes);
     static Result<void> writeFile(const Path& path, const Bytes& bytes);
+    enum class Durability { Disk, Cache };
     // Atomic replace (see the header comment); the new file gets `mode`.
-    static Result<void> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = kPrivateFileMode);
-    static Result<void> replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode = kPrivateFileMode);
+    static Result<void> replaceAtomically(const Path& path, std::string_view bytes, mode_t mode = kPrivateFileMode,
+                                          Durability durability = Durability::Disk);
+    static Result<void> replaceAtomically(const Path& path, const Bytes& bytes, mode_t mode = kPrivateFileMode,
+                                          Durability durability = Durability::Disk);
     static void removeStaleTemporaries(const Path& path);
     // The same for every file of a folder whose owner alone writes there.
     static void removeStaleTemporariesIn(const Path& folder);

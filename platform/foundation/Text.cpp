@@ -75,9 +75,23 @@ std::string fromUtf16(std::u16string_view utf16) {
     return out;
 }
 
+// Titles and notes are ASCII and whole three-byte sequences (Chinese), one unit each and
+// counted without decoding; anything else is decoded as toUtf16 decodes it.
 std::size_t utf16Length(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) units += unitsOf(decodeUtf8(utf8, i));
+    for (std::size_t i = 0; i < size; ++units) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            ++i;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80 &&
+                   (bytes[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+        } else {
+            units += unitsOf(decodeUtf8(utf8, i)) - 1;
+        }
+    }
     return units;
 }
 

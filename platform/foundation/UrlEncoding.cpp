@@ -1,29 +1,42 @@
 #include "platform/foundation/UrlEncoding.h"
 
-#include <cstring>
+#include <array>
+#include <string_view>
 
 namespace platform {
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-bool isUnreserved(unsigned char c) {
+constexpr bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
 }
 
-bool isUrlLegal(unsigned char c) {
-    return isUnreserved(c) || (c != 0 && std::strchr("!#$&'()*+,/:;=?@[]", c) != nullptr);
+constexpr bool isUrlLegal(unsigned char c) {
+    return isUnreserved(c) ||
+           (c != 0 && std::string_view("!#$&'()*+,/:;=?@[]").find(static_cast<char>(c)) != std::string_view::npos);
 }
 
-// Written through a pointer into room for the longest result, then cut to length: a
-// request's JSON text passes through here whole on every call.
-template <typename Keep>
-std::string escape(std::string_view text, Keep keep) {
+// Whether each byte is kept as it is, looked up rather than worked out: a request's JSON
+// text passes through here whole on every call.
+using KeptBytes = std::array<bool, 256>;
+
+constexpr KeptBytes keptBy(bool (*keep)(unsigned char)) {
+    KeptBytes kept{};
+    for (unsigned c = 0; c < kept.size(); ++c) kept[c] = keep(static_cast<unsigned char>(c));
+    return kept;
+}
+
+constexpr KeptBytes kUnreserved = keptBy(isUnreserved);
+constexpr KeptBytes kUrlLegal = keptBy(isUrlLegal);
+
+// Written through a pointer into room for the longest result, then cut to length.
+std::string escape(std::string_view text, const KeptBytes& kept) {
     std::string out(text.size() * 3, '\0');
     char* at = out.data();
     for (unsigned char c : text) {
-        if (keep(c)) {
+        if (kept[c]) {
             *at++ = static_cast<char>(c);
         } else {
             *at++ = '%';
@@ -44,9 +57,9 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::string percentEncode(std::string_view text) { return escape(text, isUnreserved); }
+std::string percentEncode(std::string_view text) { return escape(text, kUnreserved); }
 
-std::string urlEscape(std::string_view text) { return escape(text, isUrlLegal); }
+std::string urlEscape(std::string_view text) { return escape(text, kUrlLegal); }
 
 std::string urlEscapeKeepingEscapes(std::string_view text) {
     std::string out;

@@ -45,6 +45,19 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     for (const auto& [key, value] : entries) set(key, value);
 }
 
+// An index that its dictionary still changes in place is copied; a frozen one is shared.
+std::shared_ptr<Dictionary::Slots> Dictionary::slotsToShare() const {
+    return ownsSlots_ && slots_ ? std::make_shared<Slots>(*slots_) : slots_;
+}
+
+Dictionary::Dictionary(const Dictionary& other)
+    : entries_(other.entries_), slots_(other.slotsToShare()), ownsSlots_(other.ownsSlots_) {}
+
+Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (this != &other) *this = Dictionary(other);
+    return *this;
+}
+
 void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
 
 namespace {
@@ -82,44 +95,58 @@ std::size_t probe(const std::vector<std::uint32_t>& slots, const std::vector<Dic
 }  // namespace
 
 std::ptrdiff_t Dictionary::positionOf(std::string_view key) const {
-    if (slots_.empty()) {
+    if (!slots_) {
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
-    const std::size_t slot = probe(slots_, entries_, key, hashOf(key));
-    return static_cast<std::ptrdiff_t>(slots_[2 * slot]) - 1;
+    const std::size_t slot = probe(*slots_, entries_, key, hashOf(key));
+    return static_cast<std::ptrdiff_t>((*slots_)[2 * slot]) - 1;
+}
+
+Dictionary::Slots& Dictionary::ownSlots() {
+    if (!ownsSlots_) {
+        slots_ = std::make_shared<Slots>(*slots_);
+        ownsSlots_ = true;
+    }
+    return *slots_;
 }
 
 std::size_t Dictionary::index(std::size_t position, std::uint32_t hash) {
-    const std::size_t slot = probe(slots_, entries_, entries_[position].first, hash);
-    if (slots_[2 * slot]) return slots_[2 * slot] - 1;
-    slots_[2 * slot] = static_cast<std::uint32_t>(position + 1);
-    slots_[2 * slot + 1] = hash;
+    Slots& slots = ownSlots();
+    const std::size_t slot = probe(slots, entries_, entries_[position].first, hash);
+    if (slots[2 * slot]) return slots[2 * slot] - 1;
+    slots[2 * slot] = static_cast<std::uint32_t>(position + 1);
+    slots[2 * slot + 1] = hash;
     return position;
 }
 
 // A power of two, so that masking a hash reaches every slot; at most half full.
 void Dictionary::allocateIndex() {
-    slots_.assign(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
+    slots_ = std::make_shared<Slots>(2 * std::bit_ceil(2 * std::max(entries_.size(), entries_.capacity())), 0);
+    ownsSlots_ = true;
 }
 
 // Growing keeps the indexed positions with their hashes: only the entries appended since
 // are hashed. After a removal (which clears the index) every entry is indexed anew. The
 // table is sized for the entries' capacity, so a reserved dictionary is indexed once.
 void Dictionary::rebuildIndex() {
-    std::vector<std::uint32_t> old = std::move(slots_);
-    slots_.clear();
+    const std::shared_ptr<const Slots> previous = std::move(slots_);
+    slots_.reset();
     if (entries_.size() < kIndexedFrom) return;
     allocateIndex();
-    std::size_t mask = slots_.size() / 2 - 1, indexed = 0;
-    for (std::size_t pair = 0; pair < old.size(); pair += 2) {
-        if (!old[pair]) continue;
-        std::size_t slot = old[pair + 1] & mask;
-        while (slots_[2 * slot]) slot = (slot + 1) & mask;
-        slots_[2 * slot] = old[pair];
-        slots_[2 * slot + 1] = old[pair + 1];
-        ++indexed;
+    Slots& slots = *slots_;
+    std::size_t mask = slots.size() / 2 - 1, indexed = 0;
+    if (previous) {
+        const Slots& old = *previous;
+        for (std::size_t pair = 0; pair < old.size(); pair += 2) {
+            if (!old[pair]) continue;
+            std::size_t slot = old[pair + 1] & mask;
+            while (slots[2 * slot]) slot = (slot + 1) & mask;
+            slots[2 * slot] = old[pair];
+            slots[2 * slot + 1] = old[pair + 1];
+            ++indexed;
+        }
     }
     for (std::size_t i = indexed; i < entries_.size(); ++i) index(i, hashOf(entries_[i].first));
 }
@@ -143,7 +170,7 @@ void Dictionary::append(std::string key, Value value) {
     checkRoomAfter(entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));
     if (entries_.size() < kIndexedFrom) return;
-    if (2 * entries_.size() > slots_.size() / 2)
+    if (!slots_ || 2 * entries_.size() > slots_->size() / 2)
         rebuildIndex();
     else
         index(entries_.size() - 1, hashOf(entries_.back().first));
@@ -153,7 +180,7 @@ void Dictionary::append(std::string key, Value value) {
 // its first entry and the later entries go. Repeats are rare (no writer makes them), so
 // the index is built once more after them rather than kept in step with the removals.
 void Dictionary::foldRepeatedKeys() {
-    slots_.clear();
+    slots_.reset();
     std::vector<std::size_t> repeats;
     auto fold = [&](std::size_t position, std::size_t first) {
         if (first == position) return;
@@ -168,11 +195,12 @@ void Dictionary::foldRepeatedKeys() {
         // Each key's slot is a likely cache miss in a large table: the slots of the next
         // keys are fetched while this one is indexed.
         constexpr std::size_t kAhead = 8;
-        const std::size_t mask = slots_.size() / 2 - 1;
+        const Slots& slots = *slots_;
+        const std::size_t mask = slots.size() / 2 - 1;
         std::uint32_t hashes[kAhead];
         auto fetch = [&](std::size_t position) {
             const std::uint32_t hash = hashOf(entries_[position].first);
-            __builtin_prefetch(&slots_[2 * (hash & mask)]);
+            __builtin_prefetch(&slots[2 * (hash & mask)]);
             hashes[position % kAhead] = hash;
         };
         for (std::size_t i = 0; i < kAhead && i < entries_.size(); ++i) fetch(i);
@@ -191,7 +219,7 @@ void Dictionary::foldRepeatedKeys() {
             entries_[kept++] = std::move(entries_[i]);
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
-    slots_.clear();
+    slots_.reset();
     rebuildIndex();
 }
 
@@ -227,18 +255,19 @@ void Dictionary::set(std::string_view key, Value value) {
 // A key that is new goes to the free slot the look-up ended on, hashed and walked once,
 // unless the table has to grow for it.
 Value& Dictionary::operator[](std::string_view key) {
-    if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size() / 2 ||
+    if (!slots_ || 2 * (entries_.size() + 1) > slots_->size() / 2 ||
         entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
         if (Value* existing = find(key)) return *existing;
         append(std::string(key), Value());
         return entries_.back().second;
     }
     const std::uint32_t hash = hashOf(key);
-    const std::size_t slot = probe(slots_, entries_, key, hash);
-    if (slots_[2 * slot]) return entries_[slots_[2 * slot] - 1].second;
+    const std::size_t slot = probe(*slots_, entries_, key, hash);
+    if (const std::uint32_t held = (*slots_)[2 * slot]) return entries_[held - 1].second;
     entries_.emplace_back(std::string(key), Value());
-    slots_[2 * slot] = static_cast<std::uint32_t>(entries_.size());
-    slots_[2 * slot + 1] = hash;
+    Slots& slots = ownSlots();
+    slots[2 * slot] = static_cast<std::uint32_t>(entries_.size());
+    slots[2 * slot + 1] = hash;
     return entries_.back().second;
 }
 
@@ -247,8 +276,8 @@ bool Dictionary::remove(std::string_view key) {
     if (position < 0) return false;
     entries_.erase(entries_.begin() + position);
     // Every later position shifts; removal is linear already, so the index is rebuilt.
-    if (!slots_.empty()) {
-        slots_.clear();
+    if (slots_) {
+        slots_.reset();
         rebuildIndex();
     }
     return true;
@@ -284,16 +313,19 @@ void DictionaryBuilder::add(std::string key, Value value) {
 
 Dictionary::Entry& DictionaryBuilder::add() { return dictionary_.appendUnindexed(); }
 
+// A finished dictionary's index is frozen: the records of a list share one.
 Dictionary DictionaryBuilder::finish() {
     dictionary_.foldRepeatedKeys();
+    dictionary_.ownsSlots_ = false;
     return std::exchange(dictionary_, Dictionary());
 }
 
 // A sibling holds no repeated key (it was folded), so neither does a dictionary with its
-// keys; positions and hashes being the same, so is the index.
+// keys; positions and hashes being the same, so is the index, which the sibling shares.
 Dictionary DictionaryBuilder::finish(const Dictionary& sibling) {
     if (!dictionary_.hasKeysOf(sibling)) return finish();
-    dictionary_.slots_ = sibling.slots_;
+    dictionary_.slots_ = sibling.slotsToShare();
+    dictionary_.ownsSlots_ = false;
     return std::exchange(dictionary_, Dictionary());
 }
 

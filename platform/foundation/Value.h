@@ -35,6 +35,10 @@ public:
 
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
+    Dictionary(const Dictionary& other);
+    Dictionary(Dictionary&& other) noexcept = default;
+    Dictionary& operator=(const Dictionary& other);
+    Dictionary& operator=(Dictionary&& other) noexcept = default;
 
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -57,10 +61,18 @@ public:
 
     bool operator==(const Dictionary& other) const;  // same keys and values, any order
 
+    // Dictionaries of the same shape hold the same keys in the same order: the records of a
+    // list read from one document, and their copies while their keys stay. Null when the
+    // dictionary cannot tell (a small one, or one built or changed key by key). Compare
+    // shapes only of dictionaries alive together: a shape is the address of a shared index.
+    const void* shape() const { return ownsSlots_ ? nullptr : slots_.get(); }
+
     static constexpr std::size_t kIndexedFrom = 12;
 
 private:
     friend class DictionaryBuilder;
+
+    using Slots = std::vector<std::uint32_t>;
 
     std::ptrdiff_t positionOf(std::string_view key) const;
     Entry& appendUnindexed();
@@ -72,11 +84,18 @@ private:
     bool hasKeysOf(const Dictionary& other) const;
     void allocateIndex();
     void rebuildIndex();
+    // The index to change in place: a shared one is copied first.
+    Slots& ownSlots();
+    std::shared_ptr<Slots> slotsToShare() const;
 
     std::vector<Entry> entries_;
     // Open addressing over entry positions + 1 (0 is a free slot), at most half full;
-    // empty while the dictionary is small.
-    std::vector<std::uint32_t> slots_;
+    // null while the dictionary is small. A dictionary that built its index keeps it to
+    // itself and changes it in place; a finished one (read from a document) never changes
+    // it again, so copies and records of the same shape share it, and whichever of them
+    // changes first takes a copy.
+    std::shared_ptr<Slots> slots_;
+    bool ownsSlots_ = false;
 };
 
 class Value {

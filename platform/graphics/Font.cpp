@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,10 +73,13 @@ bool loadPinnedFiles(FcConfig* config, const std::vector<std::string>& files) {
 }
 
 PangoFontMap* pinnedFontMap() {
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    // The files are looked up first: that loads the system's configuration, which the new
+    // map's own start-up thread then finds loaded. Created the other way round, both threads
+    // read the whole configuration at once and one of them throws its copy away.
     std::vector<std::string> files;
     for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
         if (std::string file = pinnedFile(weight); !file.empty()) files.push_back(file);
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     FcConfig* config = FcConfigCreate();
     bool any = !files.empty() && loadPinnedFiles(config, files);
     if (!any && !files.empty()) {
@@ -92,22 +97,37 @@ PangoFontMap* pinnedFontMap() {
     return map ? map : pango_cairo_font_map_get_default();
 }
 
+PangoContext* makeTextContext() {
+    PangoContext* ctx = pango_font_map_create_context(pinnedFontMap());
+    // Unhinted metrics: a text is as wide at scale 1 as at scale 2, and as measured.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(ctx, 72);
+    pango_context_set_round_glyph_positions(ctx, FALSE);
+    return ctx;
+}
+
+std::mutex loadingMutex;
+std::shared_future<PangoContext*> loading;  // under loadingMutex; started once per process
+
+std::shared_future<PangoContext*> loadOnce(std::launch how) {
+    std::lock_guard lock(loadingMutex);
+    if (!loading.valid()) loading = std::async(how, makeTextContext).share();
+    return loading;
+}
+
 }  // namespace
 
+void prepareTextContext() { loadOnce(std::launch::async); }
+
 PangoContext* textContext() {
-    static PangoContext* context = [] {
-        PangoContext* ctx = pango_font_map_create_context(pinnedFontMap());
-        // Unhinted metrics: a text is as wide at scale 1 as at scale 2, and as measured.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(ctx, options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(ctx, 72);
-        pango_context_set_round_glyph_positions(ctx, FALSE);
-        return ctx;
-    }();
+    // Built here when nothing prepared it; otherwise handed over by the thread that did,
+    // which touches it no more.
+    static PangoContext* context = loadOnce(std::launch::deferred).get();
     return context;
 }
 

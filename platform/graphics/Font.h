@@ -42,4 +42,9 @@ private:
 // The pango context of the pinned font set: main thread only.
 PangoContext* textContext();
 
+// Starts loading the pinned font set on a thread of its own (it reads the system's font
+// configuration: tens of milliseconds), so that a launch goes on meanwhile and its first
+// text waits only for what is left. Later calls, and calls after textContext(), do nothing.
+void prepareTextContext();
+
 }  // namespace platform

@@ -9,12 +9,16 @@ std::shared_ptr<IconBadge> IconBadge::sharedInstance() { return platform::shared
 
 IconBadge::IconBadge() {
     if (auto stored = StateFile::named("badge").read()) number_ = (*stored)["number"].integerValue();
+    kept_ = number_;  // a missing or unreadable file reads as 0 as well
 }
 
 void IconBadge::setNumber(long long number) {
     if (number < 0) number = 0;  // the icon shows no negative counts
     number_ = number;
-    StateFile::named("badge").write(Value(Dictionary{{"number", number}}));
+    // Every launch and every return to the front sets 0: a number the file already holds is
+    // not written again (a durable write waits for the disk, on the main thread).
+    if (kept_ == number) return;
+    if (StateFile::named("badge").write(Value(Dictionary{{"number", number}}))) kept_ = number;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // stay between runs, so it is kept in the services' state file "badge". Main thread only.
 
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/Object.h"
 
@@ -19,7 +20,8 @@ public:
     void setNumber(long long number);
 
 private:
-    long long number_ = 0;  // main thread
+    long long number_ = 0;           // main thread
+    std::optional<long long> kept_;  // what the state file holds, as far as known
 };
 
 }  // namespace platform

@@ -123,6 +123,13 @@ void ImageDownloader::cancel(ImageLoadId id) {
     downloads_.erase(found);
 }
 
+bool ImageDownloader::isUnderWay(ImageLoadId id) const {
+    auto owner = urlOfRequester_.find(id);
+    if (owner == urlOfRequester_.end()) return false;
+    auto found = downloads_.find(owner->second);
+    return found != downloads_.end() && found->second.request && found->second.request->isExecuting();
+}
+
 void ImageDownloader::cancelAll() {
     for (auto& [url, download] : downloads_)
         if (download.request) download.request->cancel();

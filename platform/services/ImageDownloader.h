@@ -53,6 +53,10 @@ public:
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     // Addresses being downloaded or decoded.
     std::size_t downloadCount() const { return downloads_.size(); }
+    // Requesters waiting for those, over all addresses.
+    std::size_t requesterCount() const { return urlOfRequester_.size(); }
+    // Whether the requester's download holds a slot of its queue (not waiting for one, not decoding).
+    bool isUnderWay(ImageLoadId id) const;
     const std::shared_ptr<RequestQueue>& queue(Priority priority) const;
 
 private:

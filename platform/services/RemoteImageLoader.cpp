@@ -129,6 +129,12 @@ void RemoteImageLoader::prefetch(const std::vector<std::string>& urls, PrefetchC
 }
 
 void RemoteImageLoader::cancelPrefetching() {
+    // A cancelled download that holds a slot hands it at once to the next one waiting: the
+    // waiting ones go first, so none of them starts only to be cancelled a moment later.
+    std::stable_partition(prefetchLoads_.begin(), prefetchLoads_.end(), [this](ImageLoadId id) {
+        auto found = loads_.find(id);
+        return found == loads_.end() || !downloader_->isUnderWay(found->second.downloadId);
+    });
     for (ImageLoadId id : prefetchLoads_) cancel(id);
     prefetchLoads_.clear();
 }

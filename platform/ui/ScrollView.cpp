@@ -17,7 +17,7 @@ constexpr double kPageFlickSpeed = 250;  // points per second that turn the page
 constexpr double kIndicatorWidth = 2.5;
 constexpr double kIndicatorInset = 2.5;
 
-double now() { return Clock::current().monotonic(); }
+double scrollClockNow() { return Clock::current().monotonic(); }
 
 // Offsets past an edge move at half the finger's rate; "free" space is where the finger
 // would be, so adding a finger delta there and mapping back gives the resisted offset.
@@ -269,14 +269,14 @@ void ScrollView::animateTo(Point target, Motion motion) {
     stopMotion();
     animationFrom_ = contentOffset();
     animationTo_ = target;
-    animationStart_ = now();
+    animationStart_ = scrollClockNow();
     flashIndicators(true);
     startMotion(motion);
 }
 
 void ScrollView::startMotion(Motion motion) {
     motion_ = motion;
-    lastTick_ = now();
+    lastTick_ = scrollClockNow();
     std::weak_ptr<ScrollView> weak = sharedFromThis<ScrollView>();
     timer_ = RunLoop::main().scheduleTimer(kFrame, true, [weak](Timer&) {
         if (auto self = weak.lock()) self->tick();
@@ -293,7 +293,7 @@ void ScrollView::stopMotion() {
 
 void ScrollView::tick() {
     auto self = sharedFromThis<ScrollView>();
-    double t = now();
+    double t = scrollClockNow();
     double dt = std::min(t - lastTick_, 0.05);
     lastTick_ = t;
     if (motion_ == Motion::Animating || motion_ == Motion::Paging) {

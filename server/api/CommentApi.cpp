@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <thread>
 
 #include "server/api/Envelope.h"
 #include "server/catalogue/SampleWords.h"
@@ -101,9 +100,19 @@ void CommentApi::refuseNextPosts(int count) {
     refusals_ = count;
 }
 
-void CommentApi::holdPostUntilAnother(std::string content) {
+void CommentApi::holdNextPost(std::string content) {
     std::lock_guard lock(mutex_);
     heldContent_ = std::move(content);
+    heldReleased_ = false;
+}
+
+void CommentApi::releaseHeldPost() {
+    {
+        std::lock_guard lock(mutex_);
+        heldContent_.clear();
+        heldReleased_ = true;
+    }
+    heldReleasedChanged_.notify_all();
 }
 
 std::vector<Dictionary> CommentApi::posts() const {
@@ -164,13 +173,7 @@ Value CommentApi::add(const ApiRequest& request) {
     std::unique_lock lock(mutex_);
     if (!heldContent_.empty() && content == heldContent_) {
         heldContent_.clear();
-        const std::size_t taken = posts_.size();
-        if (postTaken_.wait_for(lock, kHoldLimit, [&] { return posts_.size() > taken; })) {
-            // The other post's answer is on its way; give it a head start to the client too.
-            lock.unlock();
-            std::this_thread::sleep_for(kHeadStart);
-            lock.lock();
-        }
+        heldReleasedChanged_.wait_for(lock, kHoldLimit, [&] { return heldReleased_; });
     }
     if (refusals_ > 0) {
         --refusals_;
@@ -187,7 +190,6 @@ Value CommentApi::add(const ApiRequest& request) {
     const std::string id = record.get("id").stringValue();
     all.insert(all.begin(), Value(std::move(record)));
     posts_.push_back(request.params);
-    postTaken_.notify_all();
     return envelope::success(Dictionary{{"id", id}}, static_cast<std::int64_t>(all.size()));
 }
 

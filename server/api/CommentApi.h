@@ -7,8 +7,9 @@
 // grows with every post. Tests give a video a long thread with setThread and read what
 // was posted with posts(). refuseNextPosts makes posts fail as the site's do when it
 // cannot take a comment: an error answer, and nothing added (an "error-code" fault of the
-// FaultInjector changes only the answer, after the comment was added). holdPostUntilAnother
-// makes answers arrive out of order without leaning on timing. Shared by worker threads.
+// FaultInjector changes only the answer, after the comment was added). holdNextPost and
+// releaseHeldPost make answers arrive out of order without leaning on timing: the test lets
+// the held post go once the later one's answer has arrived. Shared by worker threads.
 
 #include <condition_variable>
 #include <cstdint>
@@ -40,12 +41,12 @@ public:
     static platform::Array sampleThread(const std::string& flvid, int count);
     // The next `count` posts are answered with an error and not added.
     void refuseNextPosts(int count);
-    // The next post of exactly `content` waits, before it is taken, until another post was
-    // taken (at most kHoldLimit) and kHeadStart more, so a post sent after it is answered
-    // first.
-    void holdPostUntilAnother(std::string content);
+    // The next post of exactly `content` waits, before it is taken, until releaseHeldPost()
+    // (at most kHoldLimit, so a test that never lets it go does not keep a worker forever).
+    void holdNextPost(std::string content);
+    // Lets the held post go; one not yet arrived is no longer held.
+    void releaseHeldPost();
     static constexpr std::chrono::seconds kHoldLimit{10};
-    static constexpr std::chrono::milliseconds kHeadStart{1000};
     // The parameters of every accepted post, oldest first.
     std::vector<platform::Dictionary> posts() const;
 
@@ -63,7 +64,8 @@ private:
     std::int64_t nextId_ = 1;
     int refusals_ = 0;
     std::string heldContent_;
-    std::condition_variable postTaken_;
+    bool heldReleased_ = false;
+    std::condition_variable heldReleasedChanged_;
 };
 
 }  // namespace server

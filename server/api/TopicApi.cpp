@@ -23,7 +23,7 @@ constexpr int kAlreadyPosted = -1;
 const char* const kNoSuchTopic = "话题不存在";
 
 // Characters as a reader counts them (code points): an emoji is one, as a Chinese character is.
-std::size_t characterCount(const std::string& utf8) {
+std::size_t codePointCount(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(
         utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
@@ -212,7 +212,7 @@ Value TopicApi::addPoint(const ApiRequest& request) {
     const Dictionary* found = topic(request);
     if (!found) return envelope::failure(envelope::kNotFound, kNoSuchTopic);
     const std::string title = request.text("point_title");
-    if (title.empty() || characterCount(title) > kMaxPointTitleLength)
+    if (title.empty() || codePointCount(title) > kMaxPointTitleLength)
         return envelope::failure(envelope::kBadParameter, "point_title");
     if (board_.post(found->get("topic_id").text(), title, author) == TopicBoard::PostResult::AlreadyPosted)
         return envelope::failure(kAlreadyPosted, "你已经发表过观点了");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -243,28 +244,62 @@ TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {
     EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size()));
 }
 
-TEST_F(FaultTest, ADelayedAnswerHoldsUpNoOtherRequest) {
-    server().faults().setForType("get_channels", Fault::delay(0.6).times(1));
-    auto delayed = std::async(std::launch::async, [this] { return fetch(channelsUrl()); });
-    Fetched other = fetch(url("/mobile/100001/?src=3gapi"));
-    EXPECT_LT(other.seconds, 0.3);
-    EXPECT_EQ(classifySigned(delayed.get()), 0);
+// Waits (a net of five seconds) until `count` holds; the server's threads count.
+bool eventually(const std::function<bool()>& count) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!count() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return count();
+}
+
+TEST_F(FaultTest, ADelayedOrHeldAnswerHoldsUpNoOtherRequest) {
+    for (const Fault& fault : {Fault::delay(60), Fault::hold()}) {
+        SCOPED_TRACE(Fault::name(fault.kind));
+        StandInServer second(ServerOptions::forTests());  // its stop ends the wait
+        ASSERT_TRUE(second.start());
+        second.faults().setForPath("/stat.gif", fault.times(1));
+        auto waiting = std::async(std::launch::async,
+                                  [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
+        ASSERT_TRUE(eventually([&] { return second.faults().takenCount() == 1; }));
+        Fetched other = fetch(second.baseUrl() + "/mobile/100001/?src=3gapi");
+        EXPECT_EQ(other.status, 200);
+        EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        second.stop();
+        waiting.get();
+    }
+}
+
+TEST_F(FaultTest, AHeldAnswerGoesOnceReleased) {
+    server().faults().setForType("get_channels", Fault::hold().times(2));
+    auto first = std::async(std::launch::async, [this] { return fetch(channelsUrl()); });
+    ASSERT_TRUE(eventually([this] { return server().faults().heldCount() == 1; }));
+    server().faults().releaseHeld();
+    EXPECT_EQ(classifySigned(first.get()), 0) << "the real answer";
+    EXPECT_EQ(server().faults().heldCount(), 0u);
+
+    // A release lets go what is held at that moment only: the next one waits for its own.
+    auto second = std::async(std::launch::async, [this] { return fetch(channelsUrl()); });
+    ASSERT_TRUE(eventually([this] { return server().faults().heldCount() == 1; }));
+    EXPECT_EQ(second.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    server().faults().clear();  // as every test's start does
+    EXPECT_EQ(classifySigned(second.get()), 0);
 }
 
 TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
-    StandInServer second(ServerOptions::forTests());
-    ASSERT_TRUE(second.start());
-    second.faults().setForPath("/stat.gif", Fault::delay(60));
-    auto waiting = std::async(std::launch::async,
-                              [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (second.faults().takenCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    ASSERT_EQ(second.faults().takenCount(), 1u) << "the request is waiting in the server";
-    auto begin = std::chrono::steady_clock::now();
-    second.stop();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_LT(seconds, 5.0) << "a 60-second delay must not hold stop()";
-    EXPECT_NE(waiting.get().status, 200);
+    for (const Fault& fault : {Fault::delay(60), Fault::hold()}) {
+        SCOPED_TRACE(Fault::name(fault.kind));
+        StandInServer second(ServerOptions::forTests());
+        ASSERT_TRUE(second.start());
+        second.faults().setForPath("/stat.gif", fault);
+        auto waiting = std::async(std::launch::async,
+                                  [&] { return fetch(second.baseUrl() + "/stat.gif", FetchOptions::withTimeout(30)); });
+        ASSERT_TRUE(eventually([&] { return second.faults().takenCount() == 1; }))
+            << "the request is waiting in the server";
+        auto begin = std::chrono::steady_clock::now();
+        second.stop();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EXPECT_LT(seconds, 5.0) << "a deliberate wait must not hold stop()";
+        EXPECT_NE(waiting.get().status, 200);
+    }
 }
 
 }  // namespace

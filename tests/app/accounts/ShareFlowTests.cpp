@@ -55,7 +55,7 @@ protected:
         ToastPresenter::setSink([this](const Toast& toast) { toasts_.push_back(toast.text); });
         AlertPresenter::setSink([this](const AlertPrompt& prompt) { alerts_.push_back(prompt); });
         flow_ = ShareViewManager::sharedInstance();
-        bindAndOpen();
+        if (openAtSetUp_) bindAndOpen();
     }
     void TearDown() override {
         AlertPresenter::setSink(nullptr);
@@ -96,6 +96,7 @@ protected:
         flow_->shareContentViewShareButtonPressed(textPanel().shareButton().get());
     }
 
+    bool openAtSetUp_ = true;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<SharingScreen> screen_;
     std::shared_ptr<ShareViewManager> flow_;
@@ -114,6 +115,37 @@ TEST_F(ShareFlowTest, TheTargetPanelCoversTheScreenAndClosesWithItsButton) {
     EXPECT_EQ(flow_->shareViewManagerUIType(), ShareViewManager::kNoPanel);
     EXPECT_EQ(screen_->dismissed, 1);
     EXPECT_EQ(bridge()->delegate(), nullptr);
+}
+
+// The launch asks for the flow; its panels wait for the first share button.
+class ShareFlowFirstShowTest : public ShareFlowTest {
+protected:
+    ShareFlowFirstShowTest() { openAtSetUp_ = false; }
+};
+
+TEST_F(ShareFlowFirstShowTest, ThePanelsAreBuiltWhenFirstShownInTheBoundScreensFrame) {
+    EXPECT_FALSE(flow_->shareView());
+    EXPECT_FALSE(flow_->shareContentView());
+    flow_->initWithViewController(screen_, ShareViewManager::kTypeVideo);
+    flow_->setDelegate(screen_);
+    EXPECT_FALSE(flow_->shareView()) << "a screen that can share builds no panel by appearing";
+
+    flow_->addShareView();
+    ASSERT_TRUE(onScreen(flow_->shareView()));
+    EXPECT_EQ(flow_->shareView()->frame(), (platform::Rect{0, 0, 320, 568}));
+    ASSERT_TRUE(flow_->shareContentView());
+    EXPECT_EQ(flow_->shareContentView()->frame(), (platform::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(flow_->shareViewManagerUIType(), ShareViewManager::kTargetPanel);
+}
+
+TEST_F(ShareFlowFirstShowTest, ATextPanelAskedForFirstIsBuiltAndFilled) {
+    flow_->initWithViewController(screen_, ShareViewManager::kTypeVideo);
+    flow_->setDelegate(screen_);
+    flow_->sinaWeiboAuthWithWebFinish(false);
+    ASSERT_TRUE(onScreen(flow_->shareContentView()));
+    EXPECT_EQ(flow_->shareViewManagerUIType(), ShareViewManager::kTextPanel);
+    EXPECT_EQ(textPanel().titleLabel()->text(), "分享至新浪微博");
+    EXPECT_EQ(textPanel().contentTextView()->text(), "好看的视频");
 }
 
 TEST_F(ShareFlowTest, QQAndTheChatAppReportTheirLabels) {

@@ -33,6 +33,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         manager_ = ShareViewManager::sharedInstance();
+        manager_->addShareViewForExit();  // the panels are built when one is first shown
         ASSERT_TRUE(manager_->shareView());
         ASSERT_TRUE(manager_->shareContentView());
     }

@@ -2,6 +2,8 @@
 // pages of 30 with load-more, and the send rules with the server accepting and refusing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ protected:
         area_ = VideoDetailView::sharedVideoDetailView();
         videoPage->addSubview(area_);
         area_->layoutSubviewsWithFrame({0, 244, 320, 324});
+        // The server outlives the test: what earlier tests posted stays in its log.
+        postedBefore_ = server_->site().commentApi().posts().size();
     }
     void TearDown() override {
         area_.reset();
@@ -65,14 +69,16 @@ protected:
         page.headerView()->hp_textView()->setText(text);
     }
     static std::string composerText(const VideoCommentView& page) { return page.headerView()->hp_textView()->text(); }
+    // Posts of this test with exactly `content`.
     std::size_t postsWith(const std::string& content) const {
-        std::size_t count = 0;
-        for (const auto& post : server_->site().commentApi().posts())
-            count += post.get("content").stringValue() == content;
-        return count;
+        const auto posts = server_->site().commentApi().posts();
+        return static_cast<std::size_t>(
+            std::count_if(posts.begin() + static_cast<std::ptrdiff_t>(postedBefore_), posts.end(),
+                          [&](const Dictionary& post) { return post.get("content").stringValue() == content; }));
     }
 
     std::shared_ptr<VideoDetailView> area_;
+    std::size_t postedBefore_ = 0;
 };
 
 TEST_F(CommentPageTest, PagesOfThirtyLoadMoreUntilAPageBringsNothing) {
@@ -243,15 +249,16 @@ TEST_F(CommentPageTest, ASignedOutUserCommentsAnonymously) {
 TEST_F(CommentPageTest, PostsAnsweredOutOfOrderEachGetTheirOwnVerdict) {
     auto page = open(5);
     signIn();
-    const std::size_t taken = server_->faults().takenCount();
-    // The first post waits at the server; the second is answered first, and refused.
-    server_->faults().setForType("add_comment", server::Fault::delay(0.3).times(1));
+    // The first post waits at the server until the second was answered, and refused.
+    server_->faults().setForType("add_comment", server::Fault::hold().times(1));
     write(*page, "先发的这条会被收下");
     page->sendButtonPressed();
-    ASSERT_TRUE(faultsTaken(taken + 1));
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; }));
     server_->site().commentApi().refuseNextPosts(1);
     write(*page, "后发的这条被拒绝");
     page->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return toasts_.size() == 1; }));
+    server_->faults().releaseHeld();
     ASSERT_TRUE(waitFor([&] { return toasts_.size() == 2; }));
     EXPECT_EQ(toasts_, (std::vector<std::string>{"评论发布失败，再试一次吧", "评论发布成功"}));
     EXPECT_EQ(contentAt(*page, 0), "先发的这条会被收下");

@@ -125,24 +125,26 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         const bool stopped = std::string(c.name).find("stops") != std::string::npos;
         const std::string path = std::string("/media/m2/") + c.file;
         // The file's answer is held back: the report must not be sent alongside the opening.
-        server_->faults().setForPath(path, Fault::delay(stopped ? 3 : 0.5).times(1));
+        server_->faults().setForPath(path, Fault::hold().times(1));
         answerFor(kVideoId,
                   answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}" + path + "?vid=1&t=" + c.token}})}));
         openVideo({{"flvid", kVideoId}});
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
+        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }, 10));
         pumpFor(0.3);
         EXPECT_EQ(viewCountReports(c.token), 0u);
         if (stopped) {
             engine_->stop();
         } else {
+            server_->faults().releaseHeld();
             ASSERT_TRUE(waitForCall("failed:3", 10));
         }
         EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, 10));
         engine_->stop();  // nothing more to report
         pumpFor(0.2);
         EXPECT_EQ(viewCountReports(c.token), 1u);
-        server_->faults().clear();
+        server_->faults().clear();  // lets the stopped cycle's held answer go
         recorder_->calls.clear();
     }
 }
@@ -495,25 +497,31 @@ TEST_F(VideoPlayerTest, TheStartVideoResumesAtItsOwnPositionOnly) {
 }
 
 TEST_F(VideoPlayerTest, AReloadNeverTakesThePositionSavedForAnotherVideo) {
-    StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
-    StorageTools::saveValueWithKey("currentPlaybackVideo", Value("some-other-video"));
     answerFor(kVideoId, answerWith({fileEntry("qvga", "8000", "m3")}));
     openVideo({{"flvid", kVideoId}});
-    engine_->play();
-    ASSERT_TRUE(waitForCall("loading", 10));
-    engine_->refreshPlay();  // position 0: only a position saved for this video would do
-    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    // Reloads while the video still loads (at position 0), the saved position then as stored.
+    auto reloadWhileLoading = [&] {
+        // Once ready to play, the item would have spent the saved position already.
+        server_->faults().setForPath("/media/m3/qvga.mp4", Fault::hold().times(1));
+        recorder_->calls.clear();
+        engine_->play();
+        ASSERT_TRUE(waitForCall("loading", 10));
+        engine_->refreshPlay();
+        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }));
+        server_->faults().releaseHeld();
+        ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    };
+
+    StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
+    StorageTools::saveValueWithKey("currentPlaybackVideo", Value("some-other-video"));
+    ASSERT_NO_FATAL_FAILURE(reloadWhileLoading());
     EXPECT_LT(engine_->currentPlaybackTime(), 2.0);
 
     // Its own saved position is taken.
     engine_->stop();
     StorageTools::saveValueWithKey("currentPlaybackTime", Value(6.0));
     StorageTools::saveValueWithKey("currentPlaybackVideo", Value(kVideoId));
-    recorder_->calls.clear();
-    engine_->play();
-    ASSERT_TRUE(waitForCall("loading", 10));
-    engine_->refreshPlay();
-    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    ASSERT_NO_FATAL_FAILURE(reloadWhileLoading());
     EXPECT_GE(engine_->currentPlaybackTime(), 5.5);
 }
 

@@ -71,6 +71,26 @@ TEST_F(CacheToolsTest, AfterARestartTheFileAnswers) {
     EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
 }
 
+// Kept answers are a cache's copies, not waited onto the disk: one a crash of the system
+// left torn or empty reads as no answer, and the next answer replaces it.
+TEST_F(CacheToolsTest, AKeptAnswerTornByACrashReadsAsNoneAndIsReplaced) {
+    const std::string file =
+        CacheTools::sharedCacheTools()->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
+    const platform::Bytes whole = CacheTools::dataFromDictionary(answer_);
+    for (const platform::Bytes& torn : {platform::Bytes{}, platform::Bytes(whole.begin(), whole.begin() + 40)}) {
+        SCOPED_TRACE(torn.size());
+        CacheTools::sharedCacheTools()->storeWithProtocolParams(params_, answer_, 3600);
+        ASSERT_TRUE(platform::FileSystem::writeFile(file, torn).ok());
+        ASSERT_TRUE(platform::FileSystem::setModificationDate(file, platform::Date::now().addingSeconds(3600)).ok());
+        platform::testing::resetWorld();  // the next launch
+        auto cache = CacheTools::sharedCacheTools();
+        EXPECT_FALSE(cache->getResultFromProtocolPramas(params_, 3600));
+        cache->storeWithProtocolParams(params_, answer_, 3600);
+        platform::testing::resetWorld();
+        EXPECT_EQ(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(params_, 3600), answer_);
+    }
+}
+
 // A banner answer of 100,000 items took the main thread half a minute and gigabytes to
 // archive, at every refresh: an answer larger than any screen shows is delivered but not
 // kept, and the answer kept before stays.

@@ -7,6 +7,7 @@
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/services/VideoCache.h"
+#include "platform/foundation/Json.h"
 
 namespace tavo {
 namespace {
@@ -51,6 +52,58 @@ TEST_F(RecordTest, VideosFromAnAnswerNormaliseEveryValue) {
     EXPECT_EQ(third.play_time(), "2.5");
     EXPECT_EQ(third.video_status(), 0);
     EXPECT_TRUE(Video::checkVideoisDelete(third));
+}
+
+// Items of one shape share what each place fills; an item of other keys, of the same keys in
+// another order, or a copy whose keys changed, is read by its own keys.
+TEST_F(RecordTest, VideosOfAPageOfMixedShapesReadEachItemByItsOwnKeys) {
+    const std::string keys[] = {"flvid",   "title", "web_url",  "img",   "mimg",      "bimg",         "update_info",
+                                "comment", "times", "opera_id", "vtype", "totaltime", "video_status", "sub_content"};
+    auto item = [&](int n, bool swapped) {
+        std::string text = "{";
+        for (const std::string& key : keys) {
+            const std::string& written = !swapped ? key : key == "flvid" ? keys[1] : key == "title" ? keys[0] : key;
+            text += (text.size() > 1 ? ",\"" : "\"") + written + "\":";
+            if (written == "video_status")
+                text += std::to_string(n);
+            else if (written == "sub_content")
+                text += "{\"aid\":\"" + std::to_string(n) + "\"}";
+            else
+                text += "\"" + written + "-" + std::to_string(n) + "\"";
+        }
+        return text + "}";
+    };
+    const std::string page = "[" + item(1, false) + "," + item(2, false) + "," + item(3, true) + "," + item(4, false) +
+                             "," + item(5, false) + "]";
+    platform::Array items = platform::json::parse(page)->array();
+    Dictionary renamed = items[1].dictionary();
+    renamed.set("title", "renamed");
+    Dictionary shorter = items[1].dictionary();
+    shorter.remove("flvid");
+    Dictionary longer = items[1].dictionary();
+    longer.set("user_id", "u");
+    items.insert(items.begin() + 2, {Value(renamed), Value(shorter), Value(longer)});
+    items.push_back(items[0]);
+    const auto videos = Video::videosWithDictionary(Value(items));
+    ASSERT_TRUE(videos);
+    ASSERT_EQ(videos->size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Video& onPage = *videos->at(i);
+        const auto alone = Video::videoWithDictionary(items[i].dictionary());
+#define TAVO_SAME_FIELD(name, Name, key) EXPECT_EQ(onPage.name(), alone->name()) << #name << " of item " << i;
+        TAVO_VIDEO_TEXT_FIELDS(TAVO_SAME_FIELD)
+#undef TAVO_SAME_FIELD
+        EXPECT_EQ(onPage.video_status(), alone->video_status()) << i;
+        EXPECT_EQ(onPage.sub_content(), alone->sub_content()) << i;
+    }
+    EXPECT_EQ(videos->at(1)->flvid(), "flvid-2");
+    EXPECT_EQ(videos->at(2)->title(), "renamed");
+    EXPECT_FALSE(videos->at(3)->flvid());
+    EXPECT_EQ(videos->at(3)->title(), "title-2");
+    EXPECT_EQ(videos->at(4)->user_id(), "u");
+    EXPECT_EQ(videos->at(5)->flvid(), "flvid-3");  // swapped with the title in the text itself
+    EXPECT_EQ(videos->at(5)->video_status(), 3);
+    EXPECT_EQ(Video::getAlbumID(*videos->at(7)), "5");
 }
 
 TEST_F(RecordTest, DurationRule) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -69,6 +71,12 @@ TEST(Value, DictionaryKeepsInsertionOrder) {
 }
 
 TEST(Text, Utf16LengthsAndSubstrings) {
+    using namespace std::string_view_literals;
+    // The length counts what toUtf16 makes, bytes that are not UTF-8 included.
+    for (std::string_view text : {"abc"sv, "视频"sv, "😀"sv, "更新至20130502期"sv, "é€😀x"sv, "\xE8\xA7"sv, "a\xE8\xA7"sv,
+                                  "\xE8\xA7x\x80"sv, "\xE8x\xA7"sv, "\xF0\x9F\x98"sv, "\x80\xBF"sv, "\xFF\xFE"sv,
+                                  "\xF0\x80\x80\x80"sv, "\xF7\xBF\xBF\xBF"sv, "\0\xC3\xA9"sv})
+        EXPECT_EQ(utf16Length(text), toUtf16(text).size()) << text;
     EXPECT_EQ(utf16Length("abc"), 3u);
     EXPECT_EQ(utf16Length("视频"), 2u);
     EXPECT_EQ(utf16Length("😀"), 2u);
@@ -269,4 +277,120 @@ TEST(Value, UnsignedIntegersAboveTheSignedRangeStayExact) {
     EXPECT_NE(big, Value(static_cast<long long>(std::numeric_limits<std::int64_t>::max())));
     EXPECT_EQ(big, Value(18446744073709551615ULL));
     EXPECT_EQ(small, Value(42));
+}
+
+namespace {
+
+// A record of `keys` keys (enough to be indexed), each key's value its position.
+Dictionary builtRecord(DictionaryBuilder& builder, const Dictionary* sibling, int keys = 20) {
+    for (int i = 0; i < keys; ++i) builder.add("key" + std::to_string(i), i);
+    return sibling ? builder.finish(*sibling) : builder.finish();
+}
+
+// Whether `d` holds exactly key0..key{keys-1} with their positions as values.
+::testing::AssertionResult holdsTheRecord(const Dictionary& d, int keys = 20) {
+    if (d.size() != static_cast<std::size_t>(keys)) return ::testing::AssertionFailure() << "size " << d.size();
+    for (int i = 0; i < keys; ++i)
+        if (d.get("key" + std::to_string(i)).integerValue() != i || !d.get("key" + std::to_string(i)).isInteger())
+            return ::testing::AssertionFailure()
+                   << "key" << i << " = " << d.get("key" + std::to_string(i)).stringValue();
+    for (const char* absent : {"new", "key20", "more0", "more40"})
+        if (d.contains(absent)) return ::testing::AssertionFailure() << "holds " << absent;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Records of one shape share one index, and so do copies of a read record: whichever is
+// changed, in whatever way, the others still find exactly their own keys.
+TEST(DictionaryBuilder, RecordsSharingAnIndexChangeApart) {
+    struct Case {
+        const char* change;
+        std::function<void(Dictionary&)> apply;
+        std::function<bool(const Dictionary&)> applied;
+    };
+    const Case cases[] = {
+        {"a new key", [](Dictionary& d) { d.set("new", 1); },
+         [](const Dictionary& d) { return d.size() == 21 && d.get("new").intValue() == 1; }},
+        {"a key set again", [](Dictionary& d) { d.set("key3", -3); },
+         [](const Dictionary& d) { return d.size() == 20 && d.get("key3").intValue() == -3; }},
+        {"a key removed", [](Dictionary& d) { d.remove("key0"); },
+         [](const Dictionary& d) { return d.size() == 19 && !d.contains("key0") && d.get("key19").intValue() == 19; }},
+        {"grown past its index",
+         [](Dictionary& d) {
+             for (int i = 0; i < 50; ++i) d["more" + std::to_string(i)] = i;
+         },
+         [](const Dictionary& d) { return d.size() == 70 && d.get("more40").intValue() == 40; }},
+        {"keys merged in",
+         [](Dictionary& d) {
+             d.merge(Dictionary{{"new", 2}, {"key5", 5}});
+         },
+         [](const Dictionary& d) { return d.size() == 21 && d.get("new").intValue() == 2; }},
+    };
+    for (const Case& c : cases) {
+        for (int changed = 0; changed < 4; ++changed) {
+            DictionaryBuilder builder;
+            Dictionary records[4];
+            records[0] = builtRecord(builder, nullptr);
+            records[1] = builtRecord(builder, &records[0]);
+            records[2] = builtRecord(builder, &records[1]);
+            records[3] = records[1];  // a copy
+            c.apply(records[changed]);
+            EXPECT_TRUE(c.applied(records[changed])) << c.change << ", record " << changed;
+            for (int other = 0; other < 4; ++other) {
+                if (other == changed) continue;
+                EXPECT_TRUE(holdsTheRecord(records[other])) << c.change << ", record " << changed;
+            }
+            // A record built after the change, from the changed one or from its sibling.
+            const Dictionary later = builtRecord(builder, &records[changed]);
+            EXPECT_TRUE(holdsTheRecord(later)) << c.change << ", record " << changed;
+        }
+    }
+}
+
+// A dictionary keeps changing its own index in place: a copy taken before must not see
+// the changes made to the original after it.
+TEST(Value, ChangesToADictionaryAfterItWasCopiedStayOutOfTheCopy) {
+    Dictionary original;
+    for (int i = 0; i < 20; ++i) original.set("key" + std::to_string(i), i);
+    const Dictionary copy = original;
+    original.set("new", 1);
+    for (int i = 0; i < 50; ++i) original["more" + std::to_string(i)] = i;
+    original.remove("key0");
+    EXPECT_TRUE(holdsTheRecord(copy));
+    EXPECT_EQ(original.get("more40").intValue(), 40);
+    EXPECT_FALSE(original.contains("key0"));
+    DictionaryBuilder builder;
+    const Dictionary sibling = builtRecord(builder, &copy);
+    Dictionary assigned;
+    assigned = copy;
+    assigned.set("new", 1);
+    EXPECT_TRUE(holdsTheRecord(sibling));
+    EXPECT_TRUE(holdsTheRecord(copy));
+}
+
+// Threads that each change their own copy of records sharing one index, while reading
+// the others: no thread writes what another reads (run under the thread sanitizer).
+TEST(DictionaryBuilder, ThreadsChangeTheirOwnCopiesOfRecordsSharingAnIndex) {
+    DictionaryBuilder builder;
+    const Dictionary first = builtRecord(builder, nullptr);
+    std::vector<Value> records;
+    for (int i = 0; i < 4; ++i) records.emplace_back(builtRecord(builder, &first));
+    std::vector<std::thread> threads;
+    std::vector<int> held(records.size(), 0);
+    for (std::size_t t = 0; t < records.size(); ++t) {
+        threads.emplace_back([&records, &held, &first, t] {
+            Value mine = records[t];
+            Dictionary& changed = mine.mutableDictionary();
+            for (int i = 0; i < 30; ++i) {
+                changed["thread" + std::to_string(i)] = i;
+                if (holdsTheRecord(records[(t + 1) % records.size()].dictionary()) && holdsTheRecord(first)) ++held[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < records.size(); ++t) {
+        EXPECT_EQ(held[t], 30) << t;
+        EXPECT_TRUE(holdsTheRecord(records[t].dictionary())) << t;
+    }
 }

@@ -33,7 +33,7 @@ protected:
         if (!image) return picture;
         for (int y = 0; y < expectedSize.height; ++y)
             for (int x = 0; x < expectedSize.width; ++x) {
-                Color c = image->pixel(x, y);
+                platform::Color c = image->pixel(x, y);
                 for (double channel : {c.red, c.green, c.blue, c.alpha})
                     picture.rgba.push_back(std::uint8_t(std::lround(channel * 255)));
             }

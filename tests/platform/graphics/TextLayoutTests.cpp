@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Text.h"
@@ -156,6 +158,23 @@ TEST(TextLayoutTests, AOneLineWidthIsExactUpToItsLimitAndAboveItPastIt) {
     const std::string huge(10'000'000, 'x');
     EXPECT_GT(TextLayout::oneLineWidth(huge, font, 150), 150);
     EXPECT_GT(TextLayout::oneLineWidth("一段放不下的很长很长很长很长很长的标题", font, 150), 150);
+}
+
+// A launch loads the pinned font set on a thread of its own; the first text then measures
+// with that set exactly as without the early start. The child is a fresh process, where
+// nothing has loaded the set yet.
+TEST(TextLayoutDeathTest, AFontSetPreparedEarlyIsTheOneTheFirstTextMeasuresWith) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string text = "视频推荐 download";
+    const Size unprepared = TextLayout::measure(text, Font::boldSystemFont(15));
+    EXPECT_EXIT(
+        {
+            prepareTextContext();
+            prepareTextContext();
+            const bool same = TextLayout::measure(text, Font::boldSystemFont(15)) == unprepared;
+            std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TextLayoutTests, EmptyTextHasNoSize) { EXPECT_EQ(TextLayout::measure("", Font::systemFont(14)), (Size{0, 0})); }

@@ -168,9 +168,10 @@ TEST_F(CaptureSessionTest, TheCamerasSwitchInsideTheRunningSessionAndTheSoundGoe
     session->commitConfiguration();
     auto framesAtSwitch = received.frameCount();
     auto buffersAtSwitch = received.bufferCount();
-    ASSERT_TRUE(waitFor([&] { return received.frameCount() >= framesAtSwitch + 3; }));
+    // The sound has a thread of its own: three pictures may come before its next buffer.
+    ASSERT_TRUE(waitFor(
+        [&] { return received.frameCount() >= framesAtSwitch + 3 && received.bufferCount() > buffersAtSwitch; }));
     EXPECT_TRUE(session->isRunning());
-    EXPECT_GT(received.bufferCount(), buffersAtSwitch);
     // The front camera's first picture comes after the switch.
     auto frontFirst = SyntheticPattern::frame(640, 480, 0, true, 1);
     std::lock_guard lock(received.mutex);

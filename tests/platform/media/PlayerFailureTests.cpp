@@ -81,28 +81,25 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
 // The old load's failure, posted but not yet delivered when the item is taken out and put
 // back in the same turn, must not land on the new load.
 TEST_F(PlayerFailureTest, AStaleFailureDoesNotLandOnTheNextLoad) {
-    // A fast failure may be delivered before the test gets hold of it: try again then.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string path = "/late-" + std::to_string(attempt) + ".mp4";
-        auto item = PlayerItem::playerItemWithURL(server.url(path));  // 404 at first
-        player = QueuePlayer::queuePlayerWithItems({item});
-        RunLoop::main().drain();
-        if (item->status() != PlayerItem::StatusUnknown) continue;
-        // Wait, without turning the loop, until the failure has been posted.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        ASSERT_EQ(RunLoop::main().secondsUntilNextWork(), 0.0);
+    const std::string path = "/late.mp4";
+    server.holdAnswers(path);  // so the first load cannot fail before the test holds the loop
+    auto item = PlayerItem::playerItemWithURL(server.url(path));
+    player = QueuePlayer::queuePlayerWithItems({item});
+    RunLoop::main().drain();
+    ASSERT_EQ(item->status(), PlayerItem::StatusUnknown);
+    server.releaseAnswers(path);  // 404: nothing is served there yet
+    // Wait, without turning the loop, until the failure has been posted.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(RunLoop::main().secondsUntilNextWork(), 0.0);
 
-        server.serve(path, readFile(clipFile()));
-        player->removeItem(item);
-        player->insertItem(item);
-        ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::StatusUnknown; }));
-        EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay)
-            << (item->error() ? item->error()->message : std::string());
-        return;
-    }
-    FAIL() << "the first load's failure was always delivered before the item could be put back";
+    server.serve(path, readFile(clipFile()));
+    player->removeItem(item);
+    player->insertItem(item);
+    ASSERT_TRUE(waitFor([&] { return item->status() != PlayerItem::StatusUnknown; }));
+    EXPECT_EQ(item->status(), PlayerItem::StatusReadyToPlay)
+        << (item->error() ? item->error()->message : std::string());
 }
 
 TEST_F(PlayerFailureTest, APlaylistCannotReachLocalFiles) {

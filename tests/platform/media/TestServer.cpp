@@ -9,7 +9,8 @@ TestServer::TestServer() {
     loopback_.server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Body body;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, kHoldLimit, [&] { return !held_.contains(request.path); });
             auto found = bodies_.find(request.path);
             if (found == bodies_.end()) {
                 response.status = 404;
@@ -38,6 +39,15 @@ TestServer::TestServer() {
                 return sink.write(reinterpret_cast<const char*>(body.bytes->data()) + offset, count);
             });
     });
+}
+
+TestServer::~TestServer() {
+    // A held answer would keep the server's stop waiting.
+    {
+        std::lock_guard lock(mutex_);
+        held_.clear();
+    }
+    released_.notify_all();
 }
 
 void TestServer::serve(const std::string& path, Bytes body, std::string contentType) {
@@ -69,6 +79,19 @@ bool TestServer::wasCut(const std::string& path) const {
     std::lock_guard lock(mutex_);
     auto found = bodies_.find(path);
     return found != bodies_.end() && found->second.cut->load();
+}
+
+void TestServer::holdAnswers(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_.insert(path);
+}
+
+void TestServer::releaseAnswers(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        held_.erase(path);
+    }
+    released_.notify_all();
 }
 
 std::string TestServer::url(const std::string& path) const { return loopback_.url(path); }

@@ -1,11 +1,14 @@
 #pragma once
 // An in-process HTTP server on loopback for media tests: serves registered bodies with
-// range requests, answers 404 for anything else, and can hold a body back once, part way
-// through, to starve a player.
+// range requests, answers 404 for anything else, can hold a body back once, part way
+// through, to starve a player, and can hold the answers of a path until the test lets them go.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -16,6 +19,7 @@ namespace platform::testing {
 class TestServer {
 public:
     TestServer();
+    ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
@@ -26,6 +30,12 @@ public:
     // Responses of `path` break off at byte `atByte`: the first only, or every one.
     void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
     bool wasCut(const std::string& path) const;
+    // Requests of `path` wait, before anything is answered, until releaseAnswers(path) (at
+    // most kHoldLimit, a net against a test that never lets them go); then they are answered
+    // as the path stands at that moment.
+    void holdAnswers(const std::string& path);
+    void releaseAnswers(const std::string& path);
+    static constexpr std::chrono::seconds kHoldLimit{10};
     std::string url(const std::string& path) const;
 
 private:
@@ -42,6 +52,8 @@ private:
 
     mutable std::mutex mutex_;  // test thread registers, server threads read
     std::map<std::string, Body> bodies_;
+    std::set<std::string> held_;
+    std::condition_variable released_;
     // Last, so it stops serving before the bodies go. Players keep their connections open.
     tavo::testing::LoopbackServer loopback_{true};
 };

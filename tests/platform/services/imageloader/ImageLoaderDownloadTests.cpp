@@ -71,7 +71,8 @@ TEST_F(ImageLoaderTest, RequestersOfOneAddressShareOneDownloadAndCancelAlone) {
             EXPECT_EQ(type, ImageCacheType::None);
         },
         [&](const Error&) { ++failures; });
-    ASSERT_TRUE(waitFor([&] { return hits("/slow/png/1") == 1; }));
+    // Each load reads the disk cache first: both must have joined before one of them goes.
+    ASSERT_TRUE(waitFor([&] { return loader()->downloader().requesterCount() == 2 && hits("/slow/png/1") == 1; }));
     EXPECT_EQ(loader()->downloader().downloadCount(), 1u);
     loader()->cancel(cancelled);
 
@@ -89,7 +90,7 @@ TEST_F(ImageLoaderTest, CancellingEveryRequesterStopsTheDownloadAndDeliversNothi
     int heard = 0;
     ImageLoadId a = loader()->loadImage(url, [&](const ImageLoadResult&) { ++heard; });
     ImageLoadId b = loader()->loadImage(url, [&](const ImageLoadResult&) { ++heard; });
-    ASSERT_TRUE(waitFor([&] { return hits("/slow/png/2") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return loader()->downloader().requesterCount() == 2 && hits("/slow/png/2") == 1; }));
     loader()->cancel(a);
     loader()->cancel(b);
     EXPECT_EQ(loader()->downloader().downloadCount(), 0u);

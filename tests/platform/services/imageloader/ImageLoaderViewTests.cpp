@@ -50,7 +50,8 @@ TEST_F(ImageViewLoadingTest, ALateAnswerNeverLandsOnAViewGivenAnotherAddress) {
     ImageViewLoading::setImageWithURL(reused, slowPng(1), placeholder, [&](const ImageLoadResult&) { ++lateAnswers; });
     ImageViewLoading::setImageWithURL(steady, slowPng(1), placeholder,
                                       [&](const ImageLoadResult&) { ++steadyAnswers; });
-    ASSERT_TRUE(waitFor([&] { return hits("/slow/png/1") == 1; }));
+    // Each load reads the disk cache first: both must have joined before one of them goes.
+    ASSERT_TRUE(waitFor([&] { return loader()->downloader().requesterCount() == 2 && hits("/slow/png/1") == 1; }));
 
     // The first view is reused for another row before its picture came.
     ImageViewLoading::setImageWithURL(reused, png(2), placeholder, [&](const ImageLoadResult& r) { newAnswer = r; });
