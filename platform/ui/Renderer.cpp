@@ -15,10 +15,10 @@ Renderer::Renderer(Size points, double scale) { resize(points, scale); }
 
 namespace {
 const Renderer* newest = nullptr;  // the renderer that drew the newest frame; main thread
-std::uint64_t frames = 0;          // frames begun by any renderer; main thread
+std::uint64_t framesBegun = 0;     // by any renderer; main thread
 }  // namespace
 
-std::uint64_t Renderer::frameNumber() { return frames; }
+std::uint64_t Renderer::frameNumber() { return framesBegun; }
 
 Renderer::~Renderer() {
     if (newest == this) newest = nullptr;
@@ -62,7 +62,7 @@ void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
     // Layout may have changed layers; the frame shows everything up to here.
     renderedChange_ = Layer::changeCount();
     animating_ = false;
-    ++frames;
+    ++framesBegun;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -76,7 +76,7 @@ void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
 void Renderer::renderLayer(Layer& layer) {
     renderedChange_ = Layer::changeCount();
     animating_ = false;
-    ++frames;
+    ++framesBegun;
     cairo_t* cr = cairo_create(surface_);
     cairo_scale(cr, scale_, scale_);
     drawLayer(cr, layer, Clock::current().monotonic());
