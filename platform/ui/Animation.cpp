@@ -40,4 +40,12 @@ void BasicAnimation::apply(LayerState& state, double progress) const {
     state.setValue(keyPath, interpolate(*start, *target, progress));
 }
 
+Rect Transition::oldLookRectAt(const Rect& place) const {
+    if (oldPlace_.isEmpty()) return oldLookRect_;
+    // A layer that grew or shrank stretches its old look along with it.
+    double sx = place.width() / oldPlace_.width(), sy = place.height() / oldPlace_.height();
+    return {place.x() + (oldLookRect_.x() - oldPlace_.x()) * sx, place.y() + (oldLookRect_.y() - oldPlace_.y()) * sy,
+            oldLookRect_.width() * sx, oldLookRect_.height() * sy};
+}
+
 }  // namespace platform

@@ -82,21 +82,29 @@ enum class TransitionDirection { FromRight, FromLeft, FromTop, FromBottom };
 // A change of a layer's whole look, from what the last frame showed of it to what it shows
 // now: fade crosses over; move in slides the new look over the old from `direction`;
 // push slides both; reveal slides the old look away from over the new. The old look is
-// the last frame's pixels where the layer was (whatever covered it included).
+// the last frame's pixels of the part of the layer its clip let show (whatever covered it
+// included), and it goes where the layer goes: a row that scrolls mid-fade takes its old
+// picture along. A layer the last frame did not draw (a reused cell put back in the list)
+// has no old look and fades in from nothing.
 class Transition : public Animation {
     TAVO_OBJECT(Transition, Animation)
 public:
     TransitionType type = TransitionType::Fade;
     TransitionDirection direction = TransitionDirection::FromLeft;
 
-    // Set when added: the old look and where it was, in frame pixels.
+    // Set when added, in frame pixels: the old look, where it was, and where the whole
+    // layer was then.
     const std::shared_ptr<Image>& oldLook() const { return oldLook_; }
     const Rect& oldLookRect() const { return oldLookRect_; }
+    const Rect& oldPlace() const { return oldPlace_; }
+    // Where the old look shows while the whole layer is at `place`.
+    Rect oldLookRectAt(const Rect& place) const;
 
 private:
     friend class Layer;
     std::shared_ptr<Image> oldLook_;
     Rect oldLookRect_;
+    Rect oldPlace_;
 };
 
 }  // namespace platform

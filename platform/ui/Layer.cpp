@@ -254,9 +254,12 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
     // anything under its key.
     if (auto* basic = dynamic_cast<BasicAnimation*>(animation.get()); basic && !basic->from)
         basic->capturedFrom_ = presentation().value(basic->keyPath);
-    if (auto* transition = dynamic_cast<Transition*>(animation.get()); transition && wasRendered_) {
-        transition->oldLook_ = Renderer::lastFramePixels(renderedPixels_);
-        transition->oldLookRect_ = renderedPixels_;
+    // Pixels from an older frame than the newest show whatever is there now, not this layer.
+    if (auto* transition = dynamic_cast<Transition*>(animation.get());
+        transition && wasRendered_ && renderedFrame_ == Renderer::frameNumber()) {
+        transition->oldLook_ = Renderer::lastFramePixels(shownPixels_);
+        transition->oldLookRect_ = shownPixels_;
+        transition->oldPlace_ = renderedPixels_;
     }
     std::vector<std::shared_ptr<Animation>> replaced;
     if (!key.empty()) {
@@ -371,6 +374,13 @@ std::pair<const Transition*, double> Layer::transitionAt(double time) const {
         if (auto progress = transition->progressAt(time)) return {transition, *progress};
     }
     return {nullptr, 1};
+}
+
+void Layer::setRendered(const Rect& framePixels, const Rect& shownPixels) {
+    wasRendered_ = true;
+    renderedPixels_ = framePixels;
+    shownPixels_ = shownPixels;
+    renderedFrame_ = Renderer::frameNumber();
 }
 
 void Layer::drawInContext(GraphicsContext& context) {

@@ -150,12 +150,10 @@ public:
     void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
     void setNeedsDisplay() { markChanged(); }
     void drawInContext(GraphicsContext& context);
-    // Set by the renderer: implicit animations start only once a layer has been seen, and
-    // a transition starts from the pixels where the layer was last drawn.
-    void setRendered(const Rect& framePixels) {
-        wasRendered_ = true;
-        renderedPixels_ = framePixels;
-    }
+    // Set by the renderer for each frame that draws it: implicit animations start only
+    // once a layer has been seen, and a transition starts from the pixels the newest frame
+    // showed of it (`shownPixels`, the part of `framePixels` inside its clip).
+    void setRendered(const Rect& framePixels, const Rect& shownPixels);
     const Rect& renderedPixels() const { return renderedPixels_; }
 
     static std::uint64_t changeCount();
@@ -179,7 +177,9 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations_;  // in adding order
     LayerDelegate* delegate_ = nullptr;  // the owning view; cleared by its destructor
     bool wasRendered_ = false;
-    Rect renderedPixels_;  // where the last frame drew it
+    Rect renderedPixels_;              // where the last frame that drew it put it
+    Rect shownPixels_;                 // the part of that inside its clip
+    std::uint64_t renderedFrame_ = 0;  // which frame that was (Renderer::frameNumber())
 };
 
 }  // namespace platform

@@ -15,7 +15,10 @@ Renderer::Renderer(Size points, double scale) { resize(points, scale); }
 
 namespace {
 const Renderer* newest = nullptr;  // the renderer that drew the newest frame; main thread
+std::uint64_t framesBegun = 0;     // by any renderer; main thread
 }  // namespace
+
+std::uint64_t Renderer::frameNumber() { return framesBegun; }
 
 Renderer::~Renderer() {
     if (newest == this) newest = nullptr;
@@ -59,6 +62,7 @@ void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
     // Layout may have changed layers; the frame shows everything up to here.
     renderedChange_ = Layer::changeCount();
     animating_ = false;
+    ++framesBegun;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -72,6 +76,7 @@ void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
 void Renderer::renderLayer(Layer& layer) {
     renderedChange_ = Layer::changeCount();
     animating_ = false;
+    ++framesBegun;
     cairo_t* cr = cairo_create(surface_);
     cairo_scale(cr, scale_, scale_);
     drawLayer(cr, layer, Clock::current().monotonic());
@@ -91,22 +96,35 @@ Point leaving(TransitionDirection direction) {
     return {};
 }
 
-Rect devicePixels(cairo_t* cr, const Rect& r) {
-    Point corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
-    for (auto& c : corners) cairo_user_to_device(cr, &c.x, &c.y);
-    // Whole pixels, so a copy of them lines up with where they were.
-    Rect box = Rect::bounding(corners);
+// Whole pixels, so a copy of them lines up with where they were.
+Rect wholePixels(const Rect& box) {
     double x0 = std::floor(box.minX()), y0 = std::floor(box.minY());
     return {x0, y0, std::ceil(box.maxX()) - x0, std::ceil(box.maxY()) - y0};
 }
+
+Rect devicePixels(cairo_t* cr, const Rect& r) {
+    Point corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    for (auto& c : corners) cairo_user_to_device(cr, &c.x, &c.y);
+    return wholePixels(Rect::bounding(corners));
+}
+
+// The clip's box in frame pixels.
+Rect deviceClip(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    return wholePixels({x1, y1, x2 - x1, y2 - y1});
+}
 }  // namespace
 
-void Renderer::drawOldLook(cairo_t* cr, const Transition& t, double progress, bool before) {
+void Renderer::drawOldLook(cairo_t* cr, const Transition& t, const Rect& place, double progress, bool before) {
     bool leaves = t.type == TransitionType::Push || t.type == TransitionType::Reveal;
     if (!t.oldLook() || (t.type == TransitionType::Reveal) == before) return;
-    Rect r = t.oldLookRect();
+    Rect r = t.oldLookRectAt(place);
     Point step = leaving(t.direction);
-    if (leaves) r = r.offsetBy(step.x * r.width() * progress, step.y * r.height() * progress);
+    if (leaves) r = r.offsetBy(step.x * place.width() * progress, step.y * place.height() * progress);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     t.oldLook()->draw(cr, r);
@@ -122,7 +140,7 @@ void Renderer::drawLayer(cairo_t* cr, Layer& layer, double now) {
     double opacity = s.opacity;
     if (transition && transition->type == TransitionType::Fade) opacity *= progress;
     if (opacity < 0.004 && !oldLook) {
-        layer.setRendered({});
+        layer.setRendered({}, {});
         return;
     }
 
@@ -134,8 +152,9 @@ void Renderer::drawLayer(cairo_t* cr, Layer& layer, double now) {
         cairo_transform(cr, &m);
     }
     cairo_translate(cr, -b.width() * s.anchorPoint.x, -b.height() * s.anchorPoint.y);
-    layer.setRendered(devicePixels(cr, Rect{0, 0, b.width(), b.height()}));
-    if (oldLook) drawOldLook(cr, *transition, progress, true);
+    Rect place = devicePixels(cr, Rect{0, 0, b.width(), b.height()});
+    layer.setRendered(place, place.intersection(deviceClip(cr)));
+    if (oldLook) drawOldLook(cr, *transition, place, progress, true);
     if (transition && (transition->type == TransitionType::MoveIn || transition->type == TransitionType::Push)) {
         Point step = leaving(transition->direction);
         double rest = 1 - progress;
@@ -151,7 +170,7 @@ void Renderer::drawLayer(cairo_t* cr, Layer& layer, double now) {
         culled = !b.intersects(Rect{x1, y1, x2 - x1, y2 - y1});
     }
     if (!culled && opacity >= 0.004) drawContents(cr, layer, s, opacity, now);
-    if (oldLook) drawOldLook(cr, *transition, progress, false);
+    if (oldLook) drawOldLook(cr, *transition, place, progress, false);
     cairo_restore(cr);
 }
 

@@ -45,11 +45,13 @@ public:
 
     // A copy of a part of the newest frame of any renderer (null when none has drawn).
     static std::shared_ptr<Image> lastFramePixels(const Rect& pixels);
+    // The number of the frame being drawn, or of the newest one; counts over all renderers.
+    static std::uint64_t frameNumber();
 
 private:
     void drawLayer(cairo_t* cr, Layer& layer, double now);
     void drawContents(cairo_t* cr, Layer& layer, const LayerState& state, double opacity, double now);
-    void drawOldLook(cairo_t* cr, const Transition& transition, double progress, bool before);
+    void drawOldLook(cairo_t* cr, const Transition& transition, const Rect& place, double progress, bool before);
     void finishFrame();
 
     Size points_;

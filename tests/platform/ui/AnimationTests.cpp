@@ -242,5 +242,103 @@ TEST_F(AnimationTests, TransitionsGoFromTheLastFramesLook) {
     }
 }
 
+// A row of a clipped list under a green bar, drawn red, turns blue with a fade. The fade's
+// old look is the red that the last frame showed of the row.
+class FadeInAListTests : public AnimationTests {
+protected:
+    void SetUp() override {
+        AnimationTests::SetUp();
+        auto bar = make<View>(Rect{0, 0, 320, 100});
+        bar->setBackgroundColor(Color::rgb(0, 1, 0));
+        window->addSubview(bar);
+        list = make<View>(Rect{0, 100, 320, 300});
+        list->setBackgroundColor(Color::whiteColor());
+        list->setClipsToBounds(true);
+        window->addSubview(list);
+        row = make<View>(Rect{0, 0, 100, 100});
+        row->setBackgroundColor(Color::rgb(1, 0, 0));
+        list->addSubview(row);
+    }
+    // Turns the row blue with a linear fade of 1.3 s.
+    void fadeToBlue() {
+        row->setBackgroundColor(Color::rgb(0, 0, 1));
+        auto fade = make<Transition>();
+        fade->type = TransitionType::Fade;
+        fade->duration = 1.3;
+        fade->curve = TimingCurve::linear();
+        row->layer()->addAnimation(fade, "fade");
+    }
+    std::shared_ptr<View> list, row;
+};
+
+const Color kHalfway = Color::rgb(0.5, 0, 0.5);       // half blue over the old red
+const Color kFreshHalfway = Color::rgb(0.5, 0.5, 1);  // half blue over the list's white
+
+TEST_F(FadeInAListTests, OldLookMovesWithTheLayer) {
+    struct Spot {
+        Point at;  // in screen points
+        Color color;
+    };
+    const Rect unscrolled{0, 0, 320, 300};
+    struct Case {
+        const char* name;
+        Rect start;              // the row's frame in the list when last drawn
+        Rect moved, listBounds;  // the row's frame and the list's bounds from 0.2 s in
+        std::vector<Spot> halfway;
+    } cases[] = {
+        {"moved",
+         {0, 0, 100, 100},
+         {0, 150, 100, 100},
+         unscrolled,
+         {{{50, 300}, kHalfway}, {{50, 150}, Color::whiteColor()}}},
+        {"list scrolled",
+         {0, 0, 100, 100},
+         {0, 0, 100, 100},
+         {0, -150, 320, 300},
+         {{{50, 300}, kHalfway}, {{50, 150}, Color::whiteColor()}}},
+        // Half the row was under the bar, outside the list's clip: the bar is no part of its look.
+        {"partly clipped",
+         {0, -50, 100, 100},
+         {0, 150, 100, 100},
+         unscrolled,
+         {{{50, 270}, kFreshHalfway}, {{50, 330}, kHalfway}, {{50, 130}, Color::whiteColor()}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setBounds(unscrolled);
+        row->setFrame(c.start);
+        row->setBackgroundColor(Color::rgb(1, 0, 0));
+        renderer.render();
+        fadeToBlue();
+        clock->advance(0.2);
+        row->setFrame(c.moved);
+        list->setBounds(c.listBounds);
+        clock->advance(0.45);
+        auto image = frame();
+        for (auto& spot : c.halfway) {
+            Color shown = image->pixel(int(spot.at.x * 2), int(spot.at.y * 2));
+            EXPECT_TRUE(near(shown, spot.color, 0.03)) << spot.at.x << "," << spot.at.y;
+        }
+        RunLoop::main().advance(0.7);
+    }
+}
+
+TEST_F(FadeInAListTests, ReusedRowFadesFromNothingNotFromItsLastPlace) {
+    // The row leaves the list and another row takes its place; before any frame shows it
+    // again, it is put back lower down and its picture arrives.
+    renderer.render();
+    row->removeFromSuperview();
+    auto other = make<View>(Rect{0, 0, 100, 100});
+    other->setBackgroundColor(Color::rgb(0, 1, 0));
+    list->addSubview(other);
+    renderer.render();
+    row->setFrame({0, 150, 100, 100});
+    list->addSubview(row);
+    fadeToBlue();
+    clock->advance(0.65);
+    EXPECT_TRUE(near(pixelAt(50, 300), kFreshHalfway, 0.03));  // no ghost of the green row
+    EXPECT_TRUE(near(pixelAt(50, 150), Color::rgb(0, 1, 0)));
+}
+
 }  // namespace
 }  // namespace platform::testing
