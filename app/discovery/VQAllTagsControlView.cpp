@@ -172,6 +172,11 @@ void VQAllTagsControlView::setNoSearchResultViewHidden(bool hidden) {
     if (!hidden) reloadHotWords();
 }
 
+void VQAllTagsControlView::setHotwords(Array words) {
+    hotwords_ = std::move(words);
+    if (hotWordMode_ && !isHidden()) reloadHotWords();
+}
+
 void VQAllTagsControlView::reloadHotWords() {
     for (const auto& button : std::vector<std::shared_ptr<View>>(contentBtnsView_->subviews()))
         button->removeFromSuperview();

@@ -45,6 +45,8 @@ public:
     void addSearchTarget(std::weak_ptr<void> target, std::function<void(const std::string&)> selector);
     void setNoSearchResultViewHidden(bool hidden);
     void reloadHotWords();
+    // The hot words may come in after "nothing found" is already on screen; they show then.
+    void setHotwords(platform::Array words);
     void searchText(platform::Button& button);
     void changePageCount(int count, int index);
     void layoutPageControlWithPageCount(int count, int index);
@@ -58,7 +60,7 @@ public:
     void initStausView();
     void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
 
-    platform::Array& hotwords() { return hotwords_; }
+    const platform::Array& hotwords() const { return hotwords_; }
     std::int64_t myTagCount() const { return myTagCount_; }
     int pageCount() const { return pageCount_; }
     bool isHotWordMode() const { return hotWordMode_; }

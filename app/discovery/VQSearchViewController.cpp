@@ -238,7 +238,7 @@ void VQSearchViewController::reportDataResult(bool ok) {
         statusView_->setNoNetworkViewHidden(false);
 }
 
-void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->hotwords() = words; }
+void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->setHotwords(words); }
 
 void VQSearchViewController::addTableHeaderView() {
     const double height = showTV_->bounds().height();

@@ -152,7 +152,9 @@ TEST_F(SearchScreenTest, NothingFoundShowsTheHotWords) {
     EXPECT_TRUE(screen->normalShowArray().empty());
     EXPECT_TRUE(screen->allTagsV()->isHotWordMode());
     EXPECT_FALSE(screen->allTagsV()->isHidden());
-    EXPECT_FALSE(screen->allTagsV()->hotwords().empty()) << "the hot words the screen asked for at start";
+    // The hot words the screen asked for at start may answer before or after the search.
+    ASSERT_TRUE(waitFor([&] { return !screen->allTagsV()->hotwords().empty(); }));
+    EXPECT_EQ(screen->allTagsV()->contentBtnsView()->subviews().size(), screen->allTagsV()->hotwords().size());
     ASSERT_TRUE(searched("美食"));
     EXPECT_TRUE(screen->allTagsV()->isHidden());
 }

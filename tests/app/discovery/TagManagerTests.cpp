@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,11 @@ protected:
         for (std::size_t i = 0; i < count; ++i)
             server_->site().userLists().subscribeTag(demo(), all[i]["tag_id"].stringValue());
     }
+    static platform::Array hotWords(std::initializer_list<const char*> words) {
+        platform::Array list;
+        for (const char* word : words) list.emplace_back(Dictionary{{"keyword", word}});
+        return list;
+    }
     bool loaded() {
         panel->refreshNetworkData();
         return waitFor([&] { return panel->myTagsArray() && panel->recommandTagsArray(); });
@@ -273,7 +279,7 @@ TEST_F(SearchTagPanelTest, HotWordsBecomeButtonsInTwoColumnsAndATapSearches) {
     std::vector<std::string> searched;
     auto target = std::make_shared<int>(0);
     panel->addSearchTarget(target, [&](const std::string& word) { searched.push_back(word); });
-    for (const char* word : {"美食", "猫咪", "Tavo"}) panel->hotwords().emplace_back(Dictionary{{"keyword", word}});
+    panel->setHotwords(hotWords({"美食", "猫咪", "Tavo"}));
     panel->setNoSearchResultViewHidden(false);
     EXPECT_TRUE(panel->isHotWordMode());
     EXPECT_TRUE(panel->tagContentView()->isHidden());
@@ -287,6 +293,13 @@ TEST_F(SearchTagPanelTest, HotWordsBecomeButtonsInTwoColumnsAndATapSearches) {
     target.reset();  // not kept by the panel: a gone target hears nothing
     panel->searchText(static_cast<platform::Button&>(*buttons[0]));
     EXPECT_EQ(searched.size(), 1u);
+}
+
+TEST_F(SearchTagPanelTest, HotWordsThatComeAfterNothingFoundIsShownAppearThen) {
+    panel->setNoSearchResultViewHidden(false);
+    EXPECT_TRUE(panel->contentBtnsView()->subviews().empty());
+    panel->setHotwords(hotWords({"美食", "猫咪"}));
+    EXPECT_EQ(panel->contentBtnsView()->subviews().size(), 2u);
 }
 
 }  // namespace
