@@ -520,13 +520,25 @@ TEST_F(UserCentreTest, AnswersAndTimersAfterTheTabWentAwayReachNobody) {
     auto centre = open();
     std::weak_ptr<UserCenterViewController> gone = centre;
     UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true);
+    // The server holds what the tab asks before it goes, so that those requests are in its
+    // log before the count below starts, however late a loaded machine would serve them.
+    const std::size_t feedBefore = requests("get_subscribe_feed");
+    const std::size_t videosBefore = requests("get_user_videos");
+    for (const char* type : {"get_subscribe_feed", "get_user_videos"})
+        server_->faults().setForType(type, server::Fault::hold());
     centre->getData();
     centre->loadMoreData();
     centre->startGetLocation();
+    // The feed refreshed and a page more, and the counters' own videos.
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 3; }));
     window_->setRootViewController(nullptr);
     centre.reset();
     centre_.reset();
     EXPECT_TRUE(gone.expired());
+    server_->faults().clear();
+    ASSERT_TRUE(waitFor([&] {
+        return requests("get_subscribe_feed") == feedBefore + 2 && requests("get_user_videos") == videosBefore + 1;
+    }));
     settle();
     server_->requestLog().clear();
     platform::RunLoop::main().advance(UI::kLocationDelay + 2 * UI::kTimerInterval + UI::kVideoRecheckDelay);
