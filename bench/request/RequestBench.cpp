@@ -1,6 +1,6 @@
 // The cost of one API round on the client's side, per call: building and signing a
 // 30-parameter request, and turning a 30-video answer into records; against a plain
-// RapidJSON DOM parse of the same answer, measured in the same run.
+// RapidJSON DOM parse of the same answer, measured in the same run, in alternating rounds.
 
 #include <rapidjson/document.h>
 
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/services/RequestSigner.h"
 #include "app/services/Tools.h"
@@ -56,15 +57,30 @@ Dictionary parameters30() {
     return params;
 }
 
+using Clock = std::chrono::steady_clock;
+
+template <typename Body>
+double nanosecondsPerRound(Body body, int calls) {
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i) body();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+}
+
 template <typename Body>
 double nanosecondsPerCall(Body body) {
-    using Clock = std::chrono::steady_clock;
     double best = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        constexpr int kCalls = 2000;
-        const auto start = Clock::now();
-        for (int i = 0; i < kCalls; ++i) body();
-        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kCalls);
+    for (int round = 0; round < 7; ++round) best = std::min(best, nanosecondsPerRound(body, 2000));
+    return best;
+}
+
+// Ours and the baseline in alternating rounds, the best round of each: a machine shared with
+// others slows whole stretches of time, and alternating puts both sides in the same ones.
+template <typename Ours, typename Baseline>
+std::pair<double, double> bestOfAlternatingRounds(Ours ours, Baseline baseline) {
+    std::pair<double, double> best{1e300, 1e300};
+    for (int round = 0; round < 15; ++round) {
+        best.first = std::min(best.first, nanosecondsPerRound(ours, 1000));
+        best.second = std::min(best.second, nanosecondsPerRound(baseline, 1000));
     }
     return best;
 }
@@ -78,17 +94,18 @@ int main() {
     const Dictionary params = parameters30();
     const std::string salt = "bench-salt1";
 
-    const double ours = nanosecondsPerCall([&] {
-        const std::string json = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt));
-        const auto parsed = platform::json::parse(answer);
-        const auto videos = tavo::Video::videosWithDictionary((*parsed)["data"]);
-        sink = json.size() + videos->size();
-    });
-    const double baseline = nanosecondsPerCall([&] {
-        rapidjson::Document document;
-        document.Parse(answer.data(), answer.size());
-        sink = document["data"].Size();
-    });
+    const auto [ours, baseline] = bestOfAlternatingRounds(
+        [&] {
+            const std::string json = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt));
+            const auto parsed = platform::json::parse(answer);
+            const auto videos = tavo::Video::videosWithDictionary((*parsed)["data"]);
+            sink = json.size() + videos->size();
+        },
+        [&] {
+            rapidjson::Document document;
+            document.Parse(answer.data(), answer.size());
+            sink = document["data"].Size();
+        });
     const double signing = nanosecondsPerCall(
         [&] { sink = tavo::Tools::urlEncode(tavo::RequestSigner::signedJson(params, salt)).size(); });
     const double parsing = nanosecondsPerCall([&] { sink = platform::json::parse(answer)->count(); });
