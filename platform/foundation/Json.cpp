@@ -160,15 +160,21 @@ private:
         DictionaryBuilder dictionary;
         const auto level = static_cast<std::size_t>(depth);
         if (lastObjects_.size() <= level) lastObjects_.resize(level + 1);
+        const Dictionary* siblingKeys =
+            lastObjects_[level].isDictionary() ? &lastObjects_[level].dictionary() : nullptr;
         skipBlanks();
         if (!take('}')) {
             dictionary.reserve(lastObjects_[level].count());
-            for (;;) {
+            for (std::size_t place = 0;; ++place) {
                 skipBlanks();
                 // Read in place; a repeated key keeps the last value in the first place, as
                 // the platform's reader did.
                 auto& [key, value] = dictionary.add();
-                if (at_ == end_ || *at_ != '"' || !readString(key)) return false;
+                if (at_ == end_ || *at_ != '"') return false;
+                const bool known =
+                    siblingKeys && place < siblingKeys->size() &&
+                    takeSiblingKey((siblingKeys->begin() + static_cast<std::ptrdiff_t>(place))->first, key);
+                if (!known && !readString(key)) return false;
                 skipBlanks();
                 if (!take(':')) return false;
                 skipBlanks();
@@ -181,6 +187,21 @@ private:
         const Value& sibling = lastObjects_[level];
         out = Value(sibling.isDictionary() ? dictionary.finish(sibling.dictionary()) : dictionary.finish());
         lastObjects_[level] = out;
+        return true;
+    }
+
+    // The records of a list repeat their keys in the same order: a key written exactly as
+    // the sibling record's key at its place, short, plain ASCII and unescaped, is copied
+    // from it without the general string scan.
+    bool takeSiblingKey(const std::string& known, std::string& key) {
+        const auto length = static_cast<std::ptrdiff_t>(known.size());
+        if (length >= kPlainBlock || end_ - at_ <= kPlainBlock) return false;
+        const char* text = at_ + 1;
+        if (text[length] != '"' || static_cast<std::ptrdiff_t>(plainAsciiLength(text)) != length ||
+            std::memcmp(text, known.data(), known.size()) != 0)
+            return false;
+        key = known;
+        at_ = text + length + 1;
         return true;
     }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -230,6 +232,41 @@ TEST(Json, RecordsOfAListFindTheirKeysWhateverTheirSiblingsBecame) {
     }
     EXPECT_EQ(v->at(2)["x"].dictionary().keys(), (std::vector<std::string>{"key1", "key0"}));
     EXPECT_EQ(v->at(2)["x"]["key0"].integerValue(), 0);
+}
+
+// A record's key is copied from its sibling's when the text writes it the same way; a key
+// that only looks the same byte for byte (an escape, a quote, a control character, a longer
+// or shorter key, the end of the text) must read exactly as it reads on its own.
+TEST(Json, ARecordsKeyReadsTheSameWithOrWithoutASiblingBeforeIt) {
+    const std::string padding = R"(,"padding":"0123456789abcdef"})";
+    struct Case {
+        const char* name;
+        std::string sibling;  // the record before, setting the keys to compare with
+        std::string record;   // read after it and alone
+        bool json;
+    };
+    const std::vector<Case> cases = {
+        {"the same key", R"({"title":1)" + padding, R"({"title":2)" + padding, true},
+        {"an escaped letter", R"({"title":1)" + padding, R"({"titl\u0065":2)" + padding, true},
+        {"a sibling key holding a quote", R"({"a\"b":1)" + padding, R"({"a"b":2)" + padding, false},
+        {"a sibling key holding a backslash", R"({"a\\b":1)" + padding, R"({"a\b":2)" + padding, true},
+        {"a sibling key holding a control character", R"({"a\tb":1)" + padding, "{\"a\tb\":2" + padding, false},
+        {"a longer key", R"({"title":1)" + padding, R"({"titles":2)" + padding, true},
+        {"a shorter key", R"({"title":1)" + padding, R"({"titl":2)" + padding, true},
+        {"a key of sixteen letters", R"({"abcdefghijklmnop":1)" + padding, R"({"abcdefghijklmnop":2)" + padding, true},
+        {"a Chinese key", R"({"标题":1)" + padding, R"({"标题":2)" + padding, true},
+        {"a key at the end of the text", R"({"padding":1,"title":1})", R"({"padding":2,"title":2})", true},
+        {"a key cut by the end", R"({"title":1})", R"({"title)", false},
+    };
+    for (const Case& c : cases) {
+        const auto alone = json::parse(c.record);
+        const auto both = json::parse("[" + c.sibling + "," + c.record + "]");
+        EXPECT_EQ(alone.has_value(), c.json) << c.name;
+        ASSERT_EQ(both.has_value(), c.json) << c.name;
+        if (c.json) {
+            EXPECT_EQ(json::write(both->at(1)), json::write(*alone)) << c.name;
+        }
+    }
 }
 
 TEST(Json, ObjectsOfManyKeysKeepOrderAndLastValues) {
