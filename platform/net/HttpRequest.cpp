@@ -1,5 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
+#include <functional>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
@@ -23,6 +25,21 @@ std::string formBody(const std::vector<std::pair<std::string, Value>>& fields) {
     for (const auto& [name, value] : fields) pairs.emplace_back(name, value.stringValue());
     return buildQuery(pairs);
 }
+
+// Runs its action when the answer task that holds it goes without having run.
+class AnswerWatch {
+public:
+    explicit AnswerWatch(std::function<void()> onDropped) : onDropped_(std::move(onDropped)) {}
+    AnswerWatch(const AnswerWatch&) = delete;
+    AnswerWatch& operator=(const AnswerWatch&) = delete;
+    ~AnswerWatch() {
+        if (onDropped_) onDropped_();
+    }
+    void heard() { onDropped_ = nullptr; }
+
+private:
+    std::function<void()> onDropped_;
+};
 
 }  // namespace
 
@@ -106,7 +123,13 @@ void HttpRequest::begin() {
         }
     }
     transfer_ = std::make_shared<Transfer>(std::move(spec), makeSink(), [weak](TransferResult result) {
-        RunLoop::main().post([weak, result = std::move(result)]() mutable {
+        // A running request keeps itself alive until its answer is delivered; an answer the
+        // main loop drops unrun (a test resetting the loop) lets it go instead.
+        auto unheard = std::make_shared<AnswerWatch>([weak] {
+            if (auto self = weak.lock()) self->keepAlive_.reset();
+        });
+        RunLoop::main().post([weak, unheard, result = std::move(result)]() mutable {
+            unheard->heard();
             if (auto self = weak.lock()) self->end(std::move(result));
         });
     });

@@ -1,6 +1,8 @@
 #include "platform/net/HttpRequest.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/NetworkThread.h"
 #include "tests/platform/net/NetTestSupport.h"
 
 using namespace platform;
@@ -51,6 +53,23 @@ TEST_F(HttpRequestTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
     EXPECT_EQ(request->userInfo()["protocol"].text(), "hello");
     EXPECT_EQ(seenHeader, "tavo");
     EXPECT_FALSE(request->error().has_value());
+}
+
+// A test ends by resetting the main loop, which may drop an answer that came in: the request
+// that kept itself alive for that answer must go then, not stay behind unreachable.
+TEST_F(HttpRequestTest, ARequestWhoseAnswerTheLoopDropsGoesAway) {
+    http.server.Get("/dropped",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("answer", "text/plain"); });
+    std::weak_ptr<HttpRequest> weak;
+    {
+        auto request = HttpRequest::withUrl(http.url("/dropped"));
+        request->startAsynchronous();
+        weak = request;
+    }
+    ASSERT_FALSE(weak.expired()) << "a running request keeps itself";
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkThread::shared().idle(); }, 5));
+    RunLoop::main().reset();
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(HttpRequestTest, FormPostSendsPercentEncodedFieldsAsWritten) {
