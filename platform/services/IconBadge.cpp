@@ -9,7 +9,7 @@ std::shared_ptr<IconBadge> IconBadge::sharedInstance() { return platform::shared
 
 IconBadge::IconBadge() {
     if (auto stored = StateFile::named("badge").read()) number_ = (*stored)["number"].integerValue();
-    kept_ = number_;  // a missing or unreadable file reads as 0 as well
+    kept_ = number_;
 }
 
 void IconBadge::setNumber(long long number) {

@@ -4,7 +4,6 @@
 // stay between runs, so it is kept in the services' state file "badge". Main thread only.
 
 #include <memory>
-#include <optional>
 
 #include "platform/foundation/Object.h"
 
@@ -20,8 +19,8 @@ public:
     void setNumber(long long number);
 
 private:
-    long long number_ = 0;           // main thread
-    std::optional<long long> kept_;  // what the state file holds, as far as known
+    long long number_ = 0;  // main thread
+    long long kept_ = 0;    // what the state file holds (0 when missing or unreadable)
 };
 
 }  // namespace platform

@@ -63,6 +63,25 @@ struct Feed {
     }
 };
 
+// The lengths a writer reports, collected from its queue's thread.
+class DurationReports {
+public:
+    explicit DurationReports(MovieWriter& writer) {
+        writer.setDurationHandler([this](double seconds) {
+            std::lock_guard lock(mutex_);
+            values_.push_back(seconds);
+        });
+    }
+    std::vector<double> values() const {
+        std::lock_guard lock(mutex_);
+        return values_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<double> values_;
+};
+
 class MovieWriterTest : public MediaTestCase {
 protected:
     std::shared_ptr<MovieWriter> makeWriter(const std::filesystem::path& target, int width = 480, int height = 480) {
@@ -99,12 +118,7 @@ protected:
 TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
-    std::mutex reportsMutex;
-    std::vector<double> reports;
-    writer->setDurationHandler([&](double seconds) {
-        std::lock_guard lock(reportsMutex);
-        reports.push_back(seconds);
-    });
+    DurationReports reports(*writer);
     writer->startRecording();
     // Sound starts before the first picture: that part is dropped.
     Feed feed{1000.0, 999.7};
@@ -155,10 +169,10 @@ TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     EXPECT_GE(boxCount(target, "moof"), 5);
 
     // The reported length stood still during the pause and carried on after it.
-    std::lock_guard lock(reportsMutex);
-    ASSERT_FALSE(reports.empty());
+    const std::vector<double> reported = reports.values();
+    ASSERT_FALSE(reported.empty());
     EXPECT_NEAR(reportedAtPause, 2.5, 0.05);
-    EXPECT_NEAR(*std::max_element(reports.begin(), reports.end()), 5.0, 0.1);
+    EXPECT_NEAR(*std::max_element(reported.begin(), reported.end()), 5.0, 0.1);
 }
 
 TEST_F(MovieWriterTest, UprightAndSidewaysSizes) {
@@ -299,12 +313,7 @@ TEST_F(MovieWriterTest, TwoPausesAddUp) {
 TEST_F(MovieWriterTest, TimedPausesAndFinishTakeWhatWasCapturedBeforeThemAndLastTheRecordedTime) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
-    std::mutex reportsMutex;
-    std::vector<double> reports;
-    writer->setDurationHandler([&](double seconds) {
-        std::lock_guard lock(reportsMutex);
-        reports.push_back(seconds);
-    });
+    DurationReports reports(*writer);
     writer->startRecording();
     Feed feed{100.0, 100.0};
     feed.run(*writer, 101.0);
@@ -337,10 +346,10 @@ TEST_F(MovieWriterTest, TimedPausesAndFinishTakeWhatWasCapturedBeforeThemAndLast
     for (std::size_t i = 1; i + 1 < pictures.size(); ++i)
         EXPECT_LT(pictures[i].time - pictures[i - 1].time, kFrame * 1.5) << "a hole before picture " << i;
     EXPECT_NEAR(pictures.back().time, 3.0 - kFrame, 1e-3);
-    std::lock_guard lock(reportsMutex);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-    EXPECT_NEAR(reports.back(), 3.0, 1e-9) << "the finish reports the length of the whole file";
+    const std::vector<double> reported = reports.values();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_NEAR(reported.back(), 3.0, 1e-9) << "the finish reports the length of the whole file";
 }
 
 // A timed finish whose source stopped does not wait for samples that cannot come.
