@@ -8,11 +8,18 @@
 
 namespace tavo::testing {
 
+// What the answers run may send again: it settles too, until a drain starts nothing more.
 inline bool settleTransfers(double seconds = 10) {
     auto& loop = platform::RunLoop::main();
-    bool idle = loop.runUntil([] { return platform::NetworkThread::shared().idle(); }, seconds);
-    loop.drain();
-    return idle;
+    const auto idle = [] { return platform::NetworkThread::shared().idle(); };
+    constexpr int kRounds = 20;  // answers that ask again, and again: a loop would never end
+    for (int round = 0; round < kRounds; ++round) {
+        const bool settled = loop.runUntil(idle, seconds);
+        loop.drain();
+        if (!settled) return false;
+        if (idle()) return true;
+    }
+    return false;
 }
 
 }  // namespace tavo::testing

@@ -11,7 +11,6 @@
 #include "app/services/StorageTools.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/NetworkThread.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/DiscoveryTest.h"
 #include "tests/support/TransfersSettled.h"
@@ -42,12 +41,7 @@ protected:
         return centre_;
     }
     // Lets every answer on its way arrive, and those the answers ask for (the clock stands still).
-    static void settle() {
-        for (int round = 0; round < 20; ++round) {
-            settleTransfers();
-            if (platform::NetworkThread::shared().idle()) return;
-        }
-    }
+    static void settle() { settleTransfers(); }
     bool waitFor(const std::function<bool()>& done, double seconds = 10) {
         return platform::RunLoop::main().runUntil(done, seconds);
     }
