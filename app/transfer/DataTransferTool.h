@@ -28,11 +28,13 @@
 // gone, the upload ends gracefully: the read callback says the file ends there, libcurl
 // closes the data connection and waits for the server's final reply, which comes once the
 // server has written everything it got. Only a link dead for the response time-out, counted
-// from the cancel, cuts that wait short. Before the first byte (connecting, the probes) and
-// after the final reply, libcurl's progress callback stops a cancelled transfer within a
-// second. No report follows a cancel; the transfer that follows (TransferPool) starts only
-// after this one has ended. Offsets and counts are 64-bit, so files over 2 GiB resume at
-// the right place. The FTP password reaches only libcurl.
+// from the cancel, cuts that wait short, and the cancelled request's sockets are shut down
+// so that libcurl's cleanup does not wait on that link again. Before the first byte
+// (connecting, the probes) and after the final reply, libcurl's progress callback stops a
+// cancelled transfer within a second. No report follows a cancel; the transfer that
+// follows (TransferPool) starts only after this one has ended. Offsets and counts are
+// 64-bit, so files over 2 GiB resume at the right place. The FTP password reaches only
+// libcurl.
 
 #include <atomic>
 #include <cstdint>
