@@ -43,6 +43,7 @@ bool FtpServerProcess::start() {
                                        "0"};
     if (options_.cutAfter) arguments.insert(arguments.end(), {"--cut-after", std::to_string(*options_.cutAfter)});
     if (options_.readLimit) arguments.insert(arguments.end(), {"--read-limit", std::to_string(options_.readLimit)});
+    if (options_.writeAfterHangup) arguments.push_back("--write-after-hangup");
     std::vector<std::string> environment{"TAVO_UPLOAD_FTPUSER=" + options_.user,
                                          "TAVO_UPLOAD_FTPPASSWORD=" + options_.password, "PYTHONUNBUFFERED=1",
                                          "PATH=/usr/bin:/bin"};
@@ -95,10 +96,19 @@ bool FtpServerProcess::start() {
 void FtpServerProcess::stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a suspended server hears the SIGTERM only once it runs
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
     port_ = 0;
+}
+
+void FtpServerProcess::suspend() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void FtpServerProcess::resume() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 }  // namespace server

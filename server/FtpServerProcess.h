@@ -21,6 +21,8 @@ public:
         std::string password;
         std::optional<std::size_t> cutAfter;  // the first upload past this many bytes is cut there
         std::size_t readLimit = 0;            // bytes per second received, 0: no limit
+        // An upload whose client hangs up mid-way is still read and written to its end.
+        bool writeAfterHangup = false;
         std::filesystem::path script = defaultScript();
     };
 
@@ -32,6 +34,9 @@ public:
     // Starts the child and waits (at most 30 s) until it says where it listens.
     bool start();
     void stop();
+    // The server stops answering (its process is stopped, its sockets stay open) and goes on.
+    void suspend();
+    void resume();
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -1,7 +1,9 @@
 #include "app/transfer/DataTransferTool.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "app/transfer/UploadApi.h"
 #include "app/transfer/UploadKeys.h"
 #include "app/transfer/UploadSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -31,6 +34,18 @@ bool isPlainFileName(std::string_view name) {
     for (unsigned char c : name)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+// libcurl's own opening and closing of a socket, keeping the list of the open ones.
+curl_socket_t openListedSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD) static_cast<std::vector<int>*>(sockets)->push_back(socket);
+    return socket;
+}
+
+int closeListedSocket(void* sockets, curl_socket_t socket) {
+    std::erase(*static_cast<std::vector<int>*>(sockets), socket);
+    return ::close(socket);
 }
 
 }  // namespace
@@ -63,7 +78,11 @@ void DataTransferTool::transferWithVideo(const Values& values) {
     ftpTransfer();
 }
 
-void DataTransferTool::cancel() { isCancel_.store(true); }
+void DataTransferTool::cancel() {
+    if (isCancelled()) return;  // a second cancel does not lengthen the graceful end
+    cancelledAt_.store(platform::Clock::current().monotonic());
+    isCancel_.store(true);
+}
 
 void DataTransferTool::ftpTransfer() {
     if (isCancelled()) return;
@@ -96,6 +115,7 @@ std::optional<double> DataTransferTool::probeRemoteSize(int& curlCode) {
     // libcurl hands an FTP probe's facts ("Content-Length: ...") to the body's writer too.
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discardfunc);
     curlCode = curl_easy_perform(handle);
+    cutConnectionsIfCancelled();
     std::optional<double> size;
     if (curlCode == CURLE_REMOTE_FILE_NOT_FOUND) {
         curlCode = CURLE_OK;  // a file not there yet is a size like any other: none
@@ -133,7 +153,9 @@ void DataTransferTool::main(double remoteSize) {
         setProtocolSpecificOptions(curlhandle_);
         setFileTransferSpecificOptions(curlhandle_, base);
         curlCode = isCancelled() ? CURLE_GOT_NOTHING : curl_easy_perform(curlhandle_);
+        cutConnectionsIfCancelled();
     }
+    isSending_ = false;
     std::fclose(file_);
     file_ = nullptr;
     endUpload(curlCode);
@@ -165,9 +187,21 @@ void DataTransferTool::setProtocolSpecificOptions(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // A dead server would hold the probe as long as the upload; a cancel can stop both.
     curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(kResponseTimeOutSeconds));
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openListedSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &openSockets_);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &closeListedSocket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &openSockets_);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &progressfunc);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+}
+
+void DataTransferTool::cutConnectionsIfCancelled() const {
+    if (!isCancelled()) return;
+    // libcurl may keep the connection of a request the progress callback stopped and close
+    // it in the cleanup with a goodbye (QUIT) that, on a dead link, waits out the whole
+    // response time-out beyond the callback's reach. Nothing more is asked on it: cut it.
+    for (const curl_socket_t socket : openSockets_) ::shutdown(socket, SHUT_RDWR);
 }
 
 void DataTransferTool::setFileTransferSpecificOptions(CURL* handle, double uploadedLength) {
@@ -201,9 +235,14 @@ bool DataTransferTool::isProgressPoint(std::int64_t count) { return count % kPro
 
 std::size_t DataTransferTool::readfunc(char* buffer, std::size_t size, std::size_t count, void* self) {
     auto* tool = static_cast<DataTransferTool*>(self);
-    if (tool->isCancelled() || !tool->file_ || std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
+    // The file ends here for libcurl: it sends what it holds, closes the data connection and
+    // waits for the server to say it has written it all. An abort would hang up instead,
+    // leaving those bytes to land after the next transfer has asked the server's size.
+    if (tool->isCancelled()) return 0;
+    if (!tool->file_ || std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
     const std::size_t read = std::fread(buffer, 1, size * count, tool->file_);
     if (read == 0 && std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
+    tool->isSending_ = tool->isSending_ || read > 0;
     tool->bytesRead_ += static_cast<std::int64_t>(read);
     tool->video_uploaded_size_ = static_cast<double>(tool->bytesRead_);
     if (isProgressPoint(tool->bytesRead_)) tool->notifyWithStatus(kReportProgress);
@@ -219,7 +258,15 @@ std::size_t DataTransferTool::getcontentlengthfunc(char*, std::size_t size, std:
 std::size_t DataTransferTool::discardfunc(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 int DataTransferTool::progressfunc(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    return static_cast<DataTransferTool*>(self)->isCancelled() ? 1 : 0;
+    return static_cast<const DataTransferTool*>(self)->shouldStopNow() ? 1 : 0;
+}
+
+bool DataTransferTool::shouldStopNow() const {
+    if (!isCancelled()) return false;
+    // Nothing sent that the server could still be writing: stop at once.
+    if (!isSending_) return true;
+    // The graceful end is under way; a link that stays silent that long is dead.
+    return platform::Clock::current().monotonic() - cancelledAt_.load() > kResponseTimeOutSeconds;
 }
 
 std::optional<std::string> DataTransferTool::urlOf(std::string_view endpoint, std::string_view fileName) {

@@ -22,11 +22,19 @@
 // unknown): a transfer is complete only when libcurl said so and the server's size is the
 // local size, and the uploader decides on these, never on bytes read alone.
 //
-// A cancel is final and may come from any thread: it only sets a flag. The transfer's own
-// thread answers it within a second: the read callback aborts, and libcurl's progress
-// callback aborts a transfer that is waiting on the network (connecting, a stalled data
-// connection, the probe). No report follows a cancel. Offsets and counts are 64-bit, so
-// files over 2 GiB resume at the right place. The FTP password reaches only libcurl.
+// A cancel is final and may come from any thread: it only sets a flag (the first one also
+// notes when). Bytes the upload already sent may still sit in the sockets, and a server
+// writes them whenever it reads them, even after the client has gone; so once a byte has
+// gone, the upload ends gracefully: the read callback says the file ends there, libcurl
+// closes the data connection and waits for the server's final reply, which comes once the
+// server has written everything it got. Only a link dead for the response time-out, counted
+// from the cancel, cuts that wait short, and the cancelled request's sockets are shut down
+// so that libcurl's cleanup does not wait on that link again. Before the first byte
+// (connecting, the probes) and after the final reply, libcurl's progress callback stops a
+// cancelled transfer within a second. No report follows a cancel; the transfer that
+// follows (TransferPool) starts only after this one has ended. Offsets and counts are
+// 64-bit, so files over 2 GiB resume at the right place. The FTP password reaches only
+// libcurl.
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/records/VQUploadVideo.h"
 #include "platform/foundation/Object.h"
@@ -121,6 +130,9 @@ private:
     void setProtocolSpecificOptions(CURL* handle);
     void setFileTransferSpecificOptions(CURL* handle, double uploadedLength);
     void endUpload(int curlCode);
+    // Whether the progress callback stops the transfer now (see the life above).
+    bool shouldStopNow() const;
+    void cutConnectionsIfCancelled() const;
 
     static std::size_t readfunc(char* buffer, std::size_t size, std::size_t count, void* self);
     static std::size_t throw_away(char* buffer, std::size_t size, std::size_t count, void* self);
@@ -140,10 +152,15 @@ private:
 
     std::atomic<double> video_uploaded_size_{0};  // written on the transfer's thread
     std::atomic<bool> isCancel_{false};           // written by any thread, read on the transfer's
+    std::atomic<double> cancelledAt_{0};          // monotonic seconds; written before isCancel_
     // The transfer's thread only.
     CURL* curlhandle_ = nullptr;
     std::FILE* file_ = nullptr;
     std::int64_t bytesRead_ = 0;
+    // From the upload's first byte until libcurl has ended it: what was sent may not be
+    // written yet.
+    bool isSending_ = false;
+    std::vector<int> openSockets_;  // libcurl's, for this transfer's requests
 };
 
 }  // namespace tavo

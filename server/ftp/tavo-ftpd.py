@@ -7,7 +7,7 @@ configuration file, each overridden by TAVO_UPLOAD_FTPUSER / TAVO_UPLOAD_FTPPASS
 the client reads them. The password is never printed.
 
   tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
-               [--cut-after BYTES] [--read-limit BYTES_PER_SECOND]
+               [--cut-after BYTES] [--read-limit BYTES_PER_SECOND] [--write-after-hangup]
 
 --port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
 --cut-after: the first upload that brings its file past BYTES received in this run is
@@ -15,6 +15,10 @@ the client reads them. The password is never printed.
   file, then the data and the control connections close without a reply. Later uploads
   go through whole.
 --read-limit: uploads are received at most this fast (a slow link).
+--write-after-hangup: an upload whose client closes the control connection before the
+  data connection's end is still read to that end and written, with no reply, the way a
+  server that does not watch the control connection during a transfer does. With
+  --read-limit, what the client's sockets still held lands after the client has gone.
 Stops on SIGINT or SIGTERM.
 """
 
@@ -75,6 +79,27 @@ class CuttingDTPHandler(ThrottledDTPHandler):
     handle_read_event = handle_read  # the base class binds its own handle_read here
 
 
+def write_after_hangup(handler_class):
+    """Makes a control channel that closes leave a receiving data channel to its end."""
+
+    class Handler(handler_class):
+        def close(self):
+            channel = self.data_channel
+            if not self._closed and channel is not None and channel.receive:
+                channel.cmd_channel = _Gone()
+                self.data_channel = None
+            super().close()
+
+    return Handler
+
+
+class _Gone:
+    """The control channel of an orphaned data channel: what it is told goes nowhere."""
+
+    def __getattr__(self, _name):
+        return lambda *_args, **_kwargs: None
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -84,6 +109,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--cut-after", type=int, default=None)
     parser.add_argument("--read-limit", type=int, default=0)
+    parser.add_argument("--write-after-hangup", action="store_true")
     options = parser.parse_args()
 
     user, password = account(options.config)
@@ -101,6 +127,8 @@ def main():
     class Handler(FTPHandler):
         pass
 
+    if options.write_after_hangup:
+        Handler = write_after_hangup(Handler)
     Handler.authorizer = authorizer
     Handler.dtp_handler = CuttingDTPHandler
     Handler.banner = "tavo-ftpd ready."

@@ -232,6 +232,99 @@ TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
     EXPECT_LT(std::filesystem::file_size(remote("cancel.mp4")), size);
 }
 
+TEST_F(FtpTransferTest, ACancelledTransferEndsOnlyOnceTheServerHasWrittenAllItSent) {
+    // A slow server that writes what it received even after a client has hung up: a
+    // transfer that merely hung up would end with its last bytes still to land.
+    startLateWritingFtp();
+    auto pool = TransferPool::sharedInstance();
+    struct Case {
+        const char* name;
+        int cancels;
+    } cases[] = {{"one cancel", 1}, {"a cancel, then a second", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        const std::string name = "drained" + std::to_string(c.cancels) + ".mp4";
+        auto tool = platform::make<Tool>();
+        pool->startTransfer(tool, valuesFor(name, 4'000'000));
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
+        for (int i = 0; i < c.cancels; ++i) tool->cancel();
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
+        const auto sent = static_cast<std::size_t>(tool->video_uploaded_size());
+        const std::string held = contents(remote(name));
+        EXPECT_TRUE(held == local(name).substr(0, sent)) << "the server holds " << held.size() << " of " << sent;
+        for (int type : reports_.types()) EXPECT_TRUE(type == Tool::kReportResumeBase || type == Tool::kReportProgress);
+    }
+}
+
+TEST_F(FtpTransferTest, TheNextTransferOfAFileStartsOnceTheCancelledOneHasEnded) {
+    startLateWritingFtp();
+    auto pool = TransferPool::sharedInstance();
+    const auto values = valuesFor("next.mp4", 3'000'000);
+    auto cancelled = platform::make<Tool>();
+    pool->startTransfer(cancelled, values);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cancelled->video_uploaded_size() > 0; }, 30));
+    cancelled->cancel();
+    reports_.clear();
+    auto next = platform::make<Tool>();
+    pool->startTransfer(next, values);  // at once, while the first still waits for the server
+    auto other = platform::make<Tool>();
+    pool->startTransfer(other, valuesFor("other.mp4", 1000));
+    auto inPool = [&](const std::shared_ptr<Tool>& tool) {
+        const auto held = pool->array();
+        return std::find(held.begin(), held.end(), tool) != held.end();
+    };
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !inPool(other); }, 30));
+    EXPECT_TRUE(inPool(next)) << "a transfer of another file does not wait for them";
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
+
+    std::vector<platform::Dictionary> ofNext;
+    for (const auto& report : reports_.all())
+        if (report.get("vmd5") == Value("md5-next.mp4")) ofNext.push_back(report);
+    ASSERT_FALSE(ofNext.empty());
+    // Its probe found all the cancelled one sent: a resume base, or the whole file when
+    // libcurl had already read it all.
+    const auto first = ofNext.front().get("type").integerValue(), last = ofNext.back().get("type").integerValue();
+    EXPECT_TRUE(first == Tool::kReportResumeBase || first == Tool::kReportAlreadyOnServer) << first;
+    EXPECT_EQ(number(ofNext.front(), "video_uploaded_size"), cancelled->video_uploaded_size());
+    EXPECT_TRUE(last == Tool::kReportFinished || last == Tool::kReportAlreadyOnServer) << last;
+    EXPECT_TRUE(contents(remote("next.mp4")) == local("next.mp4"));
+}
+
+TEST_F(FtpTransferTest, ACancelledTransferOnALinkThatFellSilentEndsByTheResponseTimeOut) {
+    auto& ftp = startFtp(std::nullopt, 400'000);
+    auto pool = TransferPool::sharedInstance();
+    struct Case {
+        const char* name;
+        std::function<void(Tool&)> cancelAndWait;
+    } cases[] = {
+        {"one cancel",
+         [](Tool& tool) {
+             tool.cancel();
+             platform::RunLoop::main().advance(Tool::kResponseTimeOutSeconds + 1);
+         }},
+        {"a second cancel does not put the time-out back",
+         [](Tool& tool) {
+             tool.cancel();
+             platform::RunLoop::main().advance(Tool::kResponseTimeOutSeconds - 5);
+             tool.cancel();
+             platform::RunLoop::main().advance(6);
+         }},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tool = platform::make<Tool>();
+        pool->startTransfer(tool, valuesFor("silent" + std::to_string(row++) + ".mp4", 6'000'000));
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
+        ftp.suspend();
+        c.cancelAndWait(*tool);
+        // libcurl asks the progress callback at least once a second.
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+        ftp.resume();
+    }
+}
+
 TEST_F(FtpTransferTest, ACancelBeforeTheStartSendsNothingAndReportsNothing) {
     startFtp();
     auto tool = platform::make<Tool>();

@@ -5,8 +5,11 @@
 //   upload_child HOME SERVER FTP USER_HEX USER_ID RECORDING
 //
 // The first run makes the record for RECORDING (a file in HOME's recordings folder) and
-// queues it; a later run finds it and the launch steps resume it. Exit status: 0 finished,
-// 2 the record ended failed or paused, 3 time ran out, 4 no store.
+// queues it; a later run finds it and the launch steps resume it. SIGUSR1 takes the network
+// away, which pauses the upload; the child then stays until it is killed. Exit status:
+// 0 finished, 2 the record ended failed or paused, 3 time ran out, 4 no store.
+
+#include <csignal>
 
 #include <cstdio>
 #include <string>
@@ -15,15 +18,21 @@
 #include "app/transfer/UploadCoreDataStorage.h"
 #include "app/transfer/UploadManager.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
+
+namespace {
+volatile std::sig_atomic_t networkLost = 0;
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 7) {
         std::fprintf(stderr, "usage: %s HOME SERVER FTP USER_HEX USER_ID RECORDING\n", argv[0]);
         return 64;
     }
+    std::signal(SIGUSR1, [](int) { networkLost = 1; });
     using namespace tavo;
     platform::paths::setHome(argv[1]);
     platform::Config::shared().set("server", std::string(argv[2]));
@@ -49,7 +58,14 @@ int main(int argc, char** argv) {
         auto records = store->findAllUnfinishedUploadVideos();
         return records.empty() ? -1 : records.front()->status();
     };
+    bool paused = false;
     auto ended = [&] {
+        if (networkLost && !paused) {
+            paused = true;
+            platform::Reachability::setForcedStatus(0);
+            platform::NotificationCenter::defaultCenter().post(platform::kReachabilityChangedNotification);
+        }
+        if (paused) return false;  // waits for the kill
         const int status = statusOfRecord();
         return status == -1 || status == VQUploadVideo::kFailed || status == VQUploadVideo::kPausedByUser ||
                status == VQUploadVideo::kPausedByNetwork;

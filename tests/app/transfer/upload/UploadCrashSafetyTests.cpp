@@ -68,9 +68,10 @@ protected:
             ->query("SELECT v_md5, status, upload_step, file_name FROM \"VQUploadVideo\"")
             .valueOr(std::vector<platform::Dictionary>{});
     }
-    std::int64_t storedStep() const {
+    // A number of the first stored record ("upload_step", "status"); -1 without a record.
+    std::int64_t stored(const char* column) const {
         auto records = storedRecords();
-        return records.empty() ? -1 : records[0].get("upload_step").integerValue();
+        return records.empty() ? -1 : records[0].get(column).integerValue();
     }
     std::uintmax_t remoteSize() const {
         std::error_code ec;
@@ -79,6 +80,8 @@ protected:
             largest = std::max<std::uintmax_t>(largest, entry.file_size(ec));
         return largest;
     }
+
+    std::uintmax_t remoteAtStart_ = 0;  // the server's file as the last child started
 };
 
 TEST_F(UploadCrashSafetyTest, AKilledUploadResumesTheSameRecordToAByteIdenticalServerFile) {
@@ -94,21 +97,30 @@ TEST_F(UploadCrashSafetyTest, AKilledUploadResumesTheSameRecordToAByteIdenticalS
         const char* name;
         std::function<bool()> reached;
         double linger = 0;  // real seconds between reaching the moment and the kill
+        // The network goes first: the kill lands while the paused transfer still waits for
+        // the server to write what it had sent.
+        bool pausedFirst = false;
     };
     const Moment moments[] = {
         {"before the check", [this] { return !storedRecords().empty(); }},
         {"mid transfer", [this] { return remoteSize() >= kSize / 3; }},
+        {"while a paused transfer ends", [this] { return remoteSize() >= remoteAtStart_ + kSize / 10; }, 0, true},
         {"mid transfer, later", [this] { return remoteSize() >= kSize * 2 / 3; }},
-        {"between the transfer and the save", [this] { return storedStep() == VQUploadVideo::kStepSave; }},
-        {"during the save", [this] { return storedStep() == VQUploadVideo::kStepSave; }, 2.2},
+        {"between the transfer and the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }},
+        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, 2.2},
     };
     server_->faults().setForPath(Service::kSavePath, server::Fault::delay(3.0));
     std::string vmd5;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.name);
+        remoteAtStart_ = remoteSize();
         pid_t child = startChild(ftp.address());
         ASSERT_GT(child, 0);
-        const bool reached = waitFor(moment.reached, 60);
+        bool reached = waitFor(moment.reached, 60);
+        if (reached && moment.pausedFirst) {
+            ::kill(child, SIGUSR1);
+            reached = waitFor([this] { return stored("status") == VQUploadVideo::kPausedByNetwork; }, 10);
+        }
         if (moment.linger > 0) std::this_thread::sleep_for(std::chrono::duration<double>(moment.linger));
         ::kill(child, SIGKILL);
         int status = 0;

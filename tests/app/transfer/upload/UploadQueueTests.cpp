@@ -78,14 +78,72 @@ TEST_F(QueueTest, ANetworkChangeMidUploadPausesItAndWiFiResumesItToAWholeFile) {
     changeNetwork(1);
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
     EXPECT_FALSE(queue_->isVideoUploadingNow());
-    EXPECT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); }, 5)) << "the transfer stopped";
-    EXPECT_LT(sizeOn(remoteOf(video)), 1'500'000u);
+    // The stopped transfer ends once the server has written what it had sent, however much
+    // of the file that was: the server holds a beginning of the recording, never more.
+    EXPECT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); })) << "the transfer stopped";
+    EXPECT_TRUE(localOf("network.mp4").starts_with(contents(remoteOf(video))));
 
     changeNetwork(2);
     EXPECT_TRUE(same(queue_->uploadingVideo(), video));
     ASSERT_TRUE(uploadToTheEnd(video));
     EXPECT_TRUE(contents(remoteOf(video)) == localOf("network.mp4"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ftpRoot_), {}), 1) << "one remote file";
+}
+
+TEST_F(QueueTest, AnUploadStoppedWhileTheServerStillWritesResumesFromWhatItFinallyHolds) {
+    // The server goes on writing what an interrupted transfer already sent after the
+    // client let go; each way of stopping is followed at once by a way of going on, so the
+    // next transfer would ask the server's size while those bytes are still landing.
+    startLateWritingFtp();
+    struct Case {
+        const char* name;
+        std::function<void(const Record&)> stop;
+        std::function<void(const Record&)> goOn;
+    } cases[] = {
+        {"the network goes, Wi-Fi comes back", [this](const Record&) { changeNetwork(1); },
+         [this](const Record&) { changeNetwork(2); }},
+        {"a tap pauses, a tap resumes",
+         [this](const Record& video) {
+             queue_->changeVideoStatus(video);
+             EXPECT_EQ(video->status(), VQUploadVideo::kPausedByUser);
+         },
+         [this](const Record& video) { queue_->changeVideoStatus(video); }},
+        {"a tap pauses, the network goes too, Wi-Fi and a tap",
+         [this](const Record& video) {
+             queue_->changeVideoStatus(video);
+             changeNetwork(0);
+         },
+         [this](const Record& video) {
+             changeNetwork(2);
+             queue_->changeVideoStatus(video);
+         }},
+        {"the queue stops for the exit with its list screen gone, then launches again",
+         [this](const Record&) {
+             screen_ = std::make_shared<ListScreen>();  // the old screen is gone
+             queue_->stopAllForExit();
+         },
+         [this](const Record&) {
+             queue_->setDelegate(screen_);
+             queue_->initializer();
+             queue_->resumeAllUploadVideo();
+         }},
+    };
+    std::size_t remoteFiles = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "late" + std::to_string(remoteFiles) + ".mp4";
+        auto video = record(name, 2'000'000);
+        queue_->addToUploadQueueWithVideo(video);
+        ASSERT_TRUE(midTransfer(video));
+        c.stop(video);
+        EXPECT_FALSE(queue_->isVideoUploadingNow());
+        c.goOn(video);
+        EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+        ASSERT_TRUE(uploadToTheEnd(video));
+        EXPECT_TRUE(contents(remoteOf(video)) == localOf(name)) << sizeOn(remoteOf(video));
+        EXPECT_TRUE(screen_->errors.empty());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ftpRoot_), {}), ++remoteFiles) << "one remote file";
+    }
 }
 
 TEST_F(QueueTest, ASignOutMidUploadStopsItAndTheNextSignInResumesIt) {

@@ -85,13 +85,15 @@ protected:
 
     // A real FTP server on a free loopback port, keeping its files in `ftpRoot_`, and the
     // client's conversion hosts pointed at it.
-    server::FtpServerProcess& startFtp(std::optional<std::size_t> cutAfter = std::nullopt, std::size_t readLimit = 0) {
+    server::FtpServerProcess& startFtp(std::optional<std::size_t> cutAfter = std::nullopt, std::size_t readLimit = 0,
+                                       bool writeAfterHangup = false) {
         server::FtpServerProcess::Options options;
         options.root = ftpRoot_;
         options.user = platform::Config::shared().text("upload.ftpUser");
         options.password = platform::Config::shared().text("upload.ftpPassword");
         options.cutAfter = cutAfter;
         options.readLimit = readLimit;
+        options.writeAfterHangup = writeAfterHangup;
         options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         ftpServers_.push_back(std::make_unique<server::FtpServerProcess>(options));
         auto& ftp = *ftpServers_.back();
@@ -120,6 +122,10 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+
+    // A slow server that writes what its sockets hold even after the client has hung up:
+    // bytes an interrupted upload already sent land seconds after it ended.
+    server::FtpServerProcess& startLateWritingFtp() { return startFtp(std::nullopt, 400'000, true); }
 
     std::filesystem::path ftpRoot_;
     std::vector<std::unique_ptr<server::FtpServerProcess>> ftpServers_;
