@@ -16,6 +16,7 @@
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "server/FtpServerProcess.h"
 #include "server/Site.h"
@@ -65,6 +66,11 @@ protected:
     void pushOnRoot(const std::shared_ptr<platform::ViewController>& screen) {
         AppContext::shared()->rootNavigationController()->pushViewController(screen, true);
     }
+    std::size_t publishedOnServer() const {
+        std::size_t published = 0;
+        for (const auto& video : serverVideos()) published += video.get("video_status").intValue() == 20;
+        return published;
+    }
     std::vector<platform::Dictionary> serverVideos() const {
         std::vector<platform::Dictionary> videos;
         for (const auto& video : server_->site().uploadApi().videosOf(userHex_)) videos.push_back(video.dictionary());
@@ -80,17 +86,23 @@ TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDel
     startFtp();
     const std::string demo = server::StandInServer::demoAccount();
     userHex_ = server_->site().accounts().userHexOf(demo);
-    const std::size_t before = serverVideos().size();
+    const std::size_t before = serverVideos().size(), publishedBefore = publishedOnServer();
     ToastPresenter::setSink(nullptr);  // toasts show on screen
     launchToHome();
     ASSERT_TRUE(home);
     StorageTools::saveValueWithKey("user_hex", userHex_);
     StorageTools::saveValueWithKey("userid", demo);
     const platform::Date today = platform::startOfDay(platform::Date::now()).addingSeconds(9 * 3600);
-    addRecord("20261215090000.mp4", "海边的傍晚", VQUploadVideo::kPausedByUser, 0.4 * kRecordingBytes, today);
-    addRecord("20261214180000.mp4", "山里的清晨", VQUploadVideo::kPausedByUser, 0.1 * kRecordingBytes,
+    // The stand-in server lives as long as the test program and answers a second save of a
+    // file name with the video it already has: each run records under names of its own.
+    static int run = 0;
+    const std::string second = platform::format("%02d", run++ % 60);
+    addRecord("202612150900" + second + ".mp4", "海边的傍晚", VQUploadVideo::kPausedByUser, 0.4 * kRecordingBytes,
+              today);
+    addRecord("202612141800" + second + ".mp4", "山里的清晨", VQUploadVideo::kPausedByUser, 0.1 * kRecordingBytes,
               today.addingSeconds(-kOneDay));
-    addRecord("20261214080000.mp4", "不要了", VQUploadVideo::kUnqueued, 0, today.addingSeconds(-kOneDay - 3600));
+    addRecord("202612140800" + second + ".mp4", "不要了", VQUploadVideo::kUnqueued, 0,
+              today.addingSeconds(-kOneDay - 3600));
     driver_->setServerHandler([this](bool up) {
         server_->faults().setDown(!up);
         return true;
@@ -104,6 +116,8 @@ TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDel
         [&](const std::string& line) -> std::function<void()> {
             if (line == "# open unpublished")
                 return [&] { pushOnRoot(platform::make<VQMyUploadingVideosViewController>()); };
+            if (line == "# hold the FTP server") return [&] { ftp_->suspend(); };
+            if (line == "# release the FTP server") return [&] { ftp_->resume(); };
             if (line == "# sent")
                 return [&] {
                     EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
@@ -138,12 +152,9 @@ TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDel
         },
         "lists-run-failed.png");
     if (HasFatalFailure()) return;
-    const auto videos = serverVideos();
-    std::size_t shown = 0;
-    for (const auto& video : videos) shown += video.get("video_status").intValue() == 20;
-    EXPECT_EQ(shown, 1u) << "one of the two deleted on the site";
+    EXPECT_EQ(publishedOnServer(), publishedBefore + 1) << "one of the two deleted on the site";
     EXPECT_EQ(UserCenterFreshManager::sharedInstance()->userCenterPublishNumber(),
-              static_cast<std::int64_t>(videos.size()));
+              static_cast<std::int64_t>(serverVideos().size()));
 }
 
 }  // namespace
