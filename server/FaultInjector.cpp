@@ -20,8 +20,19 @@ void FaultInjector::clear() {
         byType_.clear();
         byPath_.clear();
         down_ = false;
+        bodiesStalled_ = false;
     }
     releaseHeld();
+}
+
+void FaultInjector::stallThrottledBodies(bool stalled) {
+    std::lock_guard lock(mutex_);
+    bodiesStalled_ = stalled;
+}
+
+bool FaultInjector::throttledBodiesStalled() const {
+    std::lock_guard lock(mutex_);
+    return bodiesStalled_;
 }
 
 void FaultInjector::setDown(bool down) {

@@ -36,6 +36,11 @@ public:
     // For a request a hold fault took: waits for the next release; false when `stopping`
     // was raised first.
     bool waitForRelease(const StopSignal& stopping);
+    // While set, throttled answers send nothing more (a link that stalls mid-answer) and go
+    // on where they stopped once it is unset: a download stays part way exactly as long as
+    // a test needs. clear() unsets it too.
+    void stallThrottledBodies(bool stalled);
+    bool throttledBodiesStalled() const;
 
 private:
     static std::optional<Fault> use(std::map<std::string, Fault>& faults, const std::string& key);
@@ -47,6 +52,7 @@ private:
     std::map<std::string, Fault> byPath_;
     std::size_t taken_ = 0;
     bool down_ = false;
+    bool bodiesStalled_ = false;
     std::uint64_t releases_ = 0;
     std::size_t held_ = 0;
     std::condition_variable released_;

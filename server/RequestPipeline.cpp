@@ -234,8 +234,11 @@ void RequestPipeline::throttleBody(httplib::Response& response, std::size_t byte
     response.headers.erase("Content-Type");
     std::size_t piece = std::max<std::size_t>(1, bytesPerSecond / 10);
     const StopSignal& stopping = stopping_;
+    const FaultInjector& faults = faults_;
     response.set_content_provider(
-        body->size(), type, [body, piece, &stopping](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        body->size(), type,
+        [body, piece, &stopping, &faults](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (faults.throttledBodiesStalled()) return stopping.waitFor(0.1);  // asked again at the same offset
             std::size_t count = std::min(piece, length);
             if (!sink.write(body->data() + offset, count)) return false;
             return stopping.waitFor(0.1);

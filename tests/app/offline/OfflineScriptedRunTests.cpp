@@ -29,7 +29,13 @@ TEST_F(OfflineScriptedRunTest,
         return true;
     });
     runDriverScript(
-        readScript("offline", "offline-run.txt"), [](const std::string&) { return nullptr; }, "offline-run-failed.png");
+        readScript("offline", "offline-run.txt"),
+        [this](const std::string& line) -> std::function<void()> {
+            if (line == "# stall the media") return [this] { server_->faults().stallThrottledBodies(true); };
+            if (line == "# let the media go") return [this] { server_->faults().stallThrottledBodies(false); };
+            return nullptr;
+        },
+        "offline-run-failed.png");
     if (HasFatalFailure()) return;
 
     // All three finished; the one deleted went with its file, the other two keep theirs.
