@@ -20,20 +20,14 @@ void FaultInjector::clear() {
         byType_.clear();
         byPath_.clear();
         down_ = false;
-        bodiesStalled_ = false;
     }
+    bodiesStalled_.store(false);
     releaseHeld();
 }
 
-void FaultInjector::stallThrottledBodies(bool stalled) {
-    std::lock_guard lock(mutex_);
-    bodiesStalled_ = stalled;
-}
+void FaultInjector::stallThrottledBodies(bool stalled) { bodiesStalled_.store(stalled); }
 
-bool FaultInjector::throttledBodiesStalled() const {
-    std::lock_guard lock(mutex_);
-    return bodiesStalled_;
-}
+bool FaultInjector::throttledBodiesStalled() const { return bodiesStalled_.load(); }
 
 void FaultInjector::setDown(bool down) {
     std::lock_guard lock(mutex_);

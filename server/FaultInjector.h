@@ -6,6 +6,7 @@
 // Answers a "hold" fault took wait for the test's releaseHeld() (or clear()): a hand-off
 // that holds an answer exactly as long as the test needs, however loaded the machine.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -52,7 +53,7 @@ private:
     std::map<std::string, Fault> byPath_;
     std::size_t taken_ = 0;
     bool down_ = false;
-    bool bodiesStalled_ = false;
+    std::atomic<bool> bodiesStalled_{false};  // read by every throttled answer's every piece
     std::uint64_t releases_ = 0;
     std::size_t held_ = 0;
     std::condition_variable released_;
