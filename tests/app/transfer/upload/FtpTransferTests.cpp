@@ -278,9 +278,14 @@ TEST_F(FtpTransferTest, TheNextTransferOfAFileStartsOnceTheCancelledOneHasEnded)
     EXPECT_TRUE(inPool(next)) << "a transfer of another file does not wait for them";
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
 
+    // Both transfers report under the file's md5. A progress report the cancelled one
+    // posted just before it saw the cancel may still arrive after the clear above; the
+    // next one's own reports begin with its probe's.
     std::vector<platform::Dictionary> ofNext;
     for (const auto& report : reports_.all())
-        if (report.get("vmd5") == Value("md5-next.mp4")) ofNext.push_back(report);
+        if (report.get("vmd5") == Value("md5-next.mp4") &&
+            (!ofNext.empty() || report.get("type").integerValue() != Tool::kReportProgress))
+            ofNext.push_back(report);
     ASSERT_FALSE(ofNext.empty());
     // Its probe found all the cancelled one sent: a resume base, or the whole file when
     // libcurl had already read it all.
