@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Crypto.h"
 
 namespace server {
 
@@ -30,6 +31,9 @@ int ServerOptions::defaultPort() {
 ServerOptions ServerOptions::forTests() {
     ServerOptions options;
     options.dataFolder = defaultDataFolder().parent_path() / "server-test-data";
+    options.stateFolder =
+        std::filesystem::temp_directory_path() / ("tavo-server-state-" + platform::hexText(platform::randomBytes(8)));
+    options.stateIsScratch = true;
     return options;
 }
 

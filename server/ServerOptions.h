@@ -12,6 +12,10 @@ struct ServerOptions {
     // When `port` is taken: true listens on a free port instead, false fails.
     bool anyPortWhenTaken = false;
     std::filesystem::path dataFolder = defaultDataFolder();
+    // Accounts and users' lists; empty: the data folder's state/, kept from run to run.
+    std::filesystem::path stateFolder;
+    // The state folder belongs to this server alone and goes with it.
+    bool stateIsScratch = false;
     // Videos that get real media files (the others play one of these).
     int mediaSetCount = 4;
 
@@ -24,6 +28,8 @@ struct ServerOptions {
     // Options of an in-process server for tests: a free loopback port and the data folder
     // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
     // so the media is made once per machine and never mixes with a person's own runs.
+    // Its state is a scratch folder of its own: an account name a test makes up is never
+    // one that an earlier run (under a reused process number) left behind.
     static ServerOptions forTests();
 };
 

@@ -22,7 +22,13 @@ constexpr std::size_t kWorkerThreads = 64;
 
 StandInServer::StandInServer(ServerOptions options) : options_(std::move(options)) {}
 
-StandInServer::~StandInServer() { stop(); }
+StandInServer::~StandInServer() {
+    stop();
+    if (options_.stateIsScratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(options_.stateFolder, ignored);
+    }
+}
 
 std::string StandInServer::demoAccount() { return platform::Config::shared().text("standIn.demoAccount", "demo"); }
 
@@ -32,6 +38,10 @@ std::string StandInServer::downPath() { return platform::Config::shared().text("
 
 std::string StandInServer::upPath() { return platform::Config::shared().text("standIn.upPath", "/stand-in/up"); }
 
+std::filesystem::path StandInServer::stateFolder() const {
+    return DataFolder(options_.dataFolder, options_.stateFolder).state();
+}
+
 std::string StandInServer::baseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }
 
 bool StandInServer::start() {
@@ -40,7 +50,7 @@ bool StandInServer::start() {
         platform::logError("server", "salts.api must be 11 printable ASCII characters, as the client's");
         return false;
     }
-    DataFolder folder(options_.dataFolder);
+    DataFolder folder(options_.dataFolder, options_.stateFolder);
     if (!folder.prepare(options_.mediaSetCount, demoAccount())) {
         platform::logError("server", "cannot prepare the data folder " + options_.dataFolder.string());
         return false;

@@ -12,6 +12,7 @@
 // is quick when the folder is reused. Requests are answered on a pool of worker threads;
 // the log, counters and faults are safe to use from any thread.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,6 +55,8 @@ public:
     FaultInjector& faults() { return faults_; }
     Counters& counters() { return counters_; }
     Site& site() { return *site_; }  // valid after a successful start()
+    // Where the accounts and users' lists are kept.
+    std::filesystem::path stateFolder() const;
 
     // The demo account of the configuration ("standIn.demoAccount", "standIn.demoPassword").
     static std::string demoAccount();

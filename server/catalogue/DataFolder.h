@@ -17,7 +17,9 @@ namespace server {
 
 class DataFolder {
 public:
-    explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+    // `stateFolder` empty: the root's state/.
+    explicit DataFolder(std::filesystem::path root, std::filesystem::path stateFolder = {})
+        : root_(std::move(root)), state_(stateFolder.empty() ? root_ / "state" : std::move(stateFolder)) {}
 
     // Generates what is missing or stale; false when the folder cannot be used at all.
     bool prepare(int mediaSetCount, const std::string& reviewOwner);
@@ -25,7 +27,7 @@ public:
     std::filesystem::path catalogue() const { return root_ / "catalogue"; }
     std::filesystem::path pictures() const { return root_ / "pictures"; }
     std::filesystem::path media() const { return root_ / "media"; }
-    std::filesystem::path state() const { return root_ / "state"; }
+    std::filesystem::path state() const { return state_; }
 
 private:
     std::string stampText(int mediaSetCount, const std::string& reviewOwner) const;
@@ -35,6 +37,7 @@ private:
     void refreshPictures(int mediaSetCount, const std::string& reviewOwner);
 
     std::filesystem::path root_;
+    std::filesystem::path state_;
 };
 
 }  // namespace server

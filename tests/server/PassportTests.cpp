@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/foundation/Crypto.h"
@@ -110,10 +113,30 @@ TEST_F(PassportTest, RegistrationChecksItsFieldsAndSignsTheUserIn) {
 TEST_F(PassportTest, PasswordsAreStoredOnlyAsSaltedHashes) {
     std::string name = "hash" + platform::hexText(platform::randomBytes(4));
     ASSERT_EQ(registerAccount(name, "plain12345", "散列", newCaptcha())["code"], Value(1));
-    std::ifstream in(testDataFolder() / "state" / "accounts.json");
+    std::ifstream in(server().stateFolder() / "accounts.json");
     std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(stored.find(name), std::string::npos);
     EXPECT_EQ(stored.find("plain12345"), std::string::npos);
+}
+
+// A test's made-up account name (its process number in it, say) must be free in every run:
+// each test server starts from the demo account alone and takes its accounts away with it.
+TEST(TestServerStateTest, EachTestServerHasAccountsOfItsOwnThatGoWithIt) {
+    const std::string name = "scratch" + std::to_string(::getpid());
+    std::filesystem::path firstState;
+    {
+        StandInServer first(ServerOptions::forTests());
+        ASSERT_TRUE(first.start());
+        ASSERT_TRUE(first.site().accounts().create(name, "secret88", "甲"));
+        firstState = first.stateFolder();
+        EXPECT_TRUE(std::filesystem::exists(firstState / "accounts.json"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(firstState));
+    StandInServer second(ServerOptions::forTests());
+    ASSERT_TRUE(second.start());
+    EXPECT_FALSE(second.site().accounts().exists(name));
+    EXPECT_TRUE(second.site().accounts().create(name, "secret88", "乙"));
+    EXPECT_TRUE(second.site().accounts().exists(StandInServer::demoAccount()));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "tests/server/TestServer.h"
 
+#include <memory>
+
+#include "tests/support/SharedServerStop.h"
+
 namespace server::testing {
 
 std::filesystem::path testDataFolder() { return ServerOptions::forTests().dataFolder; }
 
 StandInServer& testServer() {
-    static StandInServer* server = [] {
-        auto* started = new StandInServer(ServerOptions::forTests());  // lives to the end of the process
+    static const std::unique_ptr<StandInServer> server = [] {
+        auto started = std::make_unique<StandInServer>(ServerOptions::forTests());
         if (!started->start()) ADD_FAILURE() << "the stand-in server did not start";
+        ::testing::AddGlobalTestEnvironment(new tavo::testing::SharedServerStop(*started));  // GoogleTest owns it
         return started;
     }();
     return *server;

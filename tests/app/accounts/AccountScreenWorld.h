@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -85,11 +83,16 @@ protected:
     bool onScreen(const platform::ViewController& screen) const {
         return delegate_->stack()->topViewController().get() == &screen && screen.presentingViewController();
     }
+    // A name no account of this process's server has had, in any round of --gtest_repeat
+    // (the server keeps its accounts while the process runs).
+    static std::string freshName(const std::string& stem) {
+        static int serial = 0;
+        return stem + "_" + std::to_string(++serial);
+    }
     // A fresh account of the stand-in passport, so that no other test's failed sign-ins count.
     std::string newAccount(const std::string& stem, const std::string& password = "right123") {
-        static int serial = 0;
-        const std::string name = stem + std::to_string(++serial) + "_" + std::to_string(::getpid());
-        EXPECT_TRUE(server_->site().accounts().create(name, password, "昵称" + std::to_string(serial)));
+        const std::string name = freshName(stem);
+        EXPECT_TRUE(server_->site().accounts().create(name, password, "昵称" + name));
         return name;
     }
 

@@ -83,7 +83,7 @@ TEST_F(LoginScreenTest, AnUnknownAccountIsNamedAndChecksNoCaptchaState) {
     screen_ = openLogin();
     const std::size_t checks = requestsOfType("captcha_needed");
     const std::size_t pictures = requestsOfType("captcha_picture");
-    signIn("nobody_here_" + std::to_string(::getpid()), "whatever1");
+    signIn(freshName("nobody_here"), "whatever1");
     EXPECT_EQ(toasts_.back(), "用户不存在");
     ASSERT_TRUE(waitFor([&] { return requestsOfType("captcha_picture") > pictures; }));
     EXPECT_EQ(requestsOfType("captcha_needed"), checks);

@@ -156,7 +156,7 @@ TEST_F(RegisterScreenTest, TheNameCheckWarnsOfATakenName) {
 }
 
 TEST_F(RegisterScreenTest, ANewAccountIsStoredSignedInAndTheScreenCloses) {
-    const std::string name = "reg" + std::to_string(::getpid());
+    const std::string name = freshName("reg");
     fill({name, "新用户", "secret88", "secret88", server_->site().captchas().lastCode(), true});
     // The return key of any field sends the form.
     screen_->textFieldShouldReturn(*screen_->icodeInputView());
@@ -176,7 +176,7 @@ TEST_F(RegisterScreenTest, ANewAccountIsStoredSignedInAndTheScreenCloses) {
 }
 
 TEST_F(RegisterScreenTest, AWrongCaptchaLoadsANewPictureAndTheFormStays) {
-    fill({"other" + std::to_string(::getpid()), "新用户", "secret88", "secret88", "zzzz", true});
+    fill({freshName("other"), "新用户", "secret88", "secret88", "zzzz", true});
     ASSERT_TRUE(waitFor([&] { return requestsOfType("captcha_picture") > 0; }));
     const std::size_t pictures = requestsOfType("captcha_picture");
     screen_->registerAccount();
@@ -208,7 +208,7 @@ TEST_F(RegisterScreenTest, AServerFaultKeepsTheFormAsTypedAndSaysSo) {
 
 TEST_F(RegisterScreenTest, AnErrorPageFromThePassportKeepsTheForm) {
     server_->faults().setForPath("/sb/comTavo-reg", server::Fault::htmlPage(502));
-    fill({"paged" + std::to_string(::getpid()), "新用户", "secret88", "secret88", "ab12", true});
+    fill({freshName("paged"), "新用户", "secret88", "secret88", "ab12", true});
     screen_->registerAccount();
     ASSERT_TRUE(waitForToast("服务器异常"));
     advance(1);
@@ -218,7 +218,7 @@ TEST_F(RegisterScreenTest, AnErrorPageFromThePassportKeepsTheForm) {
 
 TEST_F(RegisterScreenTest, AFailedRequestShowsTheNetworkMessage) {
     server_->faults().setForPath("/sb/comTavo-reg", server::Fault::of(server::Fault::Kind::DropConnection));
-    fill({"dropped" + std::to_string(::getpid()), "新用户", "secret88", "secret88", "ab12", true});
+    fill({freshName("dropped"), "新用户", "secret88", "secret88", "ab12", true});
     screen_->registerAccount();
     ASSERT_TRUE(waitForToast("网络异常"));
     EXPECT_TRUE(onScreen(*screen_));
