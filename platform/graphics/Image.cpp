@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/graphics/PngEncoder.h"
 
 namespace platform {
 
@@ -185,11 +186,6 @@ std::shared_ptr<Image> Image::scaledTo(Size size) const {
 }
 
 namespace {
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
 void appendStb(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     auto* p = static_cast<std::uint8_t*>(data);
@@ -197,11 +193,7 @@ void appendStb(void* context, void* data, int size) {
 }
 }  // namespace
 
-Bytes Image::pngData() const {
-    Bytes out;
-    if (cairo_surface_t* pixels = surface()) cairo_surface_write_to_png_stream(pixels, appendBytes, &out);
-    return out;
-}
+Bytes Image::pngData() const { return PngEncoder::encode(surface()); }
 
 bool Image::writePng(const std::filesystem::path& path) const {
     if (!surface()) return false;

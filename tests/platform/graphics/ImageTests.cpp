@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -78,6 +80,73 @@ TEST(ImageTests, PngRoundTripKeepsPixelsAndAlpha) {
     EXPECT_TRUE(near(back->pixel(6, 1), Color::rgb(0, 0, 1)));
     auto clear = Image::filled({2, 2}, 1, Color::rgb(0, 1, 0, 0.5));
     EXPECT_TRUE(near(Image::decode(clear->pngData())->pixel(0, 0), Color::rgb(0, 1, 0, 0.5)));
+}
+
+cairo_status_t readFrom(void* closure, unsigned char* data, unsigned int length) {
+    auto* in = static_cast<std::pair<const Bytes*, std::size_t>*>(closure);
+    if (in->second + length > in->first->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, in->first->data() + in->second, length);
+    in->second += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+// The pixels of a PNG file as cairo's own reader gives them.
+Bytes pixelsOf(const Bytes& png) {
+    std::pair<const Bytes*, std::size_t> in{&png, 0};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readFrom, &in);
+    Bytes out;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const auto* data = cairo_image_surface_get_data(s);
+        const int rowBytes = cairo_image_surface_get_width(s) * 4, stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+            out.insert(out.end(), data + y * stride, data + y * stride + rowBytes);
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+// Our fast writer must read back exactly as cairo's own writer does, premultiplied edges,
+// clear pixels and all, and keep the colour type: RGB for a surface without alpha.
+TEST(ImageTests, PngFilesReadBackAsCairosOwnWriterGivesThem) {
+    struct Case {
+        cairo_format_t format;
+        bool opaqueGround;  // an opaque screen under the drawing, as a screenshot has
+    } cases[] = {{CAIRO_FORMAT_RGB24, false},
+                 {CAIRO_FORMAT_ARGB32, false},
+                 {CAIRO_FORMAT_ARGB32, true},
+                 {CAIRO_FORMAT_A8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.format)) + (c.opaqueGround ? " on an opaque ground" : ""));
+        cairo_surface_t* s = cairo_image_surface_create(c.format, 37, 23);
+        cairo_t* cr = cairo_create(s);
+        if (c.opaqueGround) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 37, 23);
+        cairo_pattern_add_color_stop_rgba(gradient, 0, 1, 0.2, 0, 0);
+        cairo_pattern_add_color_stop_rgba(gradient, 0.5, 0.1, 0.7, 0.3, 0.6);
+        cairo_pattern_add_color_stop_rgba(gradient, 1, 0, 0.4, 1, 1);
+        cairo_set_source(cr, gradient);
+        cairo_arc(cr, 18, 11, 14, 0, 6.283);
+        cairo_fill(cr);
+        cairo_pattern_destroy(gradient);
+        cairo_destroy(cr);
+        auto image = Image::fromSurface(s, 1);
+        Bytes theirs;
+        cairo_surface_write_to_png_stream(s, appendTo, &theirs);
+        cairo_surface_destroy(s);
+
+        const Bytes ours = image->pngData();
+        ASSERT_GT(ours.size(), 26u);
+        EXPECT_EQ(ours[25], theirs[25]) << "the colour type";
+        const Bytes expected = pixelsOf(theirs);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(pixelsOf(ours), expected);
+    }
 }
 
 TEST(ImageTests, JpegQualityChangesSizeAndStaysReadable) {
