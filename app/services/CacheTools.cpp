@@ -70,6 +70,18 @@ CacheTools::CacheTools() {
             center.addObserver(this, relief, nullptr, [this](const platform::Notification&) { clearMemory(); });
 }
 
+// What an instance stored is on the disk before it goes: the next one reads the files.
+CacheTools::~CacheTools() { waitForStoredAnswers(); }
+
+platform::DispatchQueue& CacheTools::answerWrites() {
+    // Archiving an answer took the launch's main thread as long as reading both home answers
+    // back; the files are a cache, so nothing waits for them but their readers.
+    // Never destroyed: the single instances, which wait on it as they go, may outlive the
+    // program's other statics at exit.
+    static auto* queue = new platform::DispatchQueue("response-cache.write", 1);
+    return *queue;
+}
+
 std::string CacheTools::imageCachePath() const { return diskCachePath(); }
 
 std::string CacheTools::getKeyWithParams(const Dictionary& params) {
@@ -86,9 +98,14 @@ std::string CacheTools::protocolCachePath() {
     return (platform::paths::documentation() / keys::kProtocolCacheFolder).string();
 }
 
-std::string CacheTools::protocolCachePathWithFileName(const std::string& key) {
+std::string CacheTools::answerFilePath(const std::string& key) {
     if (!cacheFolderReady_) cacheFolderReady_ = FileSystem::createDirectory(protocolCachePath()).ok();
     return protocolCachePath() + "/" + Tools::md5(key);
+}
+
+std::string CacheTools::protocolCachePathWithFileName(const std::string& key) {
+    waitForStoredAnswers();
+    return answerFilePath(key);
 }
 
 platform::Bytes CacheTools::dataFromDictionary(const Dictionary& answer) {
@@ -101,14 +118,16 @@ std::optional<CacheTools::Dictionary> CacheTools::dictionaryFromData(const platf
     return value->dictionary();
 }
 
-bool CacheTools::storeToDocumentWithFile(const std::string& key, const Dictionary& answer, Date modified) {
-    const std::string file = protocolCachePathWithFileName(key);
+bool CacheTools::writeAnswerFile(const std::string& file, const Dictionary& answer, Date modified) {
     const platform::Bytes data = dataFromDictionary(answer);
     if (data.empty()) return false;
-    // Written on the main thread as answers come in, the launch's first among them: a cache's
-    // copy, which does not wait for the disk (an unreadable one is asked for again).
+    // A cache's copy, which does not wait for the disk (an unreadable one is asked for again).
     return FileSystem::replaceAtomically(file, data, 0600, FileSystem::Durability::Cache).ok() &&
            FileSystem::setModificationDate(file, modified).ok();
+}
+
+bool CacheTools::storeToDocumentWithFile(const std::string& key, const Dictionary& answer, Date modified) {
+    return writeAnswerFile(protocolCachePathWithFileName(key), answer, modified);
 }
 
 std::optional<CacheTools::Dictionary> CacheTools::fileFromDocumentWithName(const std::string& key) {
@@ -134,11 +153,16 @@ void CacheTools::storeWithProtocolParams(const Dictionary& params, const Diction
         return;
     }
     const std::string key = getKeyWithParams(params);
+    Value kept(result);  // the file's writer shares it with the memory map; neither changes it
     {
         std::lock_guard lock(memoryMutex_);
-        memCache_[key] = Value(result);
+        memCache_[key] = kept;
     }
-    storeToDocumentWithFile(key, result, Date::now().addingSeconds(static_cast<double>(cacheInterval)));
+    answerWrites().async([file = answerFilePath(key), kept = std::move(kept),
+                          modified = Date::now().addingSeconds(static_cast<double>(cacheInterval))] {
+        if (!writeAnswerFile(file, kept.dictionary(), modified))
+            platform::logWarning(kLogArea, "cannot write a stored answer");
+    });
 }
 
 std::optional<CacheTools::Dictionary> CacheTools::getResultFromProtocolPramas(const Dictionary& params,
@@ -159,6 +183,7 @@ void CacheTools::clearMemory() {
 }
 
 void CacheTools::cleanDisk() {
+    waitForStoredAnswers();
     const Date limit = Date::now().addingSeconds(-static_cast<double>(cacheMaxAge.load()));
     for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
         std::error_code ec;
@@ -175,6 +200,7 @@ void CacheTools::cleanDisk() {
 }
 
 std::uint64_t CacheTools::getSize() {
+    waitForStoredAnswers();
     std::uint64_t total = 0;
     for (const std::string& folder : {imageCachePath(), protocolCachePath()})
         total += FileSystem::folderSize(folder).valueOr(0);
@@ -182,6 +208,7 @@ std::uint64_t CacheTools::getSize() {
 }
 
 std::size_t CacheTools::getDiskCount() {
+    waitForStoredAnswers();
     std::size_t count = 0;
     for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
         std::error_code ec;

@@ -8,9 +8,12 @@
 // holds its expiry: the time of storing plus the interval. A look-up that tests expiry
 // deletes a due file. Answers also stay in a memory map (shared with the image cache); at
 // termination, files whose date is more than `cacheMaxCacheAge` (7 days) in the past are
-// deleted. Responses are stored and looked up on the main thread. An answer larger than any
-// screen shows (past 100,000 values or 4 MB of text) is not kept, and the one kept before
-// for its request stays.
+// deleted. Responses are stored and looked up on the main thread; the archiving and writing
+// of a stored answer's file happen on a serial queue of the cache, in the order stored, and
+// whatever looks at the files (a look-up, the expiry test, the folder's size, the clean-up
+// at termination) waits for the writes stored before it. An answer larger than any screen
+// shows (past 100,000 values or 4 MB of text) is not kept, and the one kept before for its
+// request stays.
 
 #include <cstdint>
 #include <map>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
@@ -45,6 +49,7 @@ public:
     static std::int64_t maxCacheAge();
 
     CacheTools();
+    ~CacheTools() override;
 
     void storeWithProtocolParams(const Dictionary& params, const Dictionary& result, std::int64_t cacheInterval = 0);
     // The stored answer; with a non-zero interval, nothing once its expiry has passed (and
@@ -53,7 +58,9 @@ public:
 
     static std::string getKeyWithParams(const Dictionary& params);
     std::string protocolCachePath();
+    // The request's file, once the answers stored before have been written.
     std::string protocolCachePathWithFileName(const std::string& key);
+    // Archives and writes at once, after the answers stored before.
     bool storeToDocumentWithFile(const std::string& key, const Dictionary& answer, platform::Date modified);
     std::optional<Dictionary> fileFromDocumentWithName(const std::string& key);
     bool isFileExpirateWithInterval(double interval, const std::string& key);
@@ -121,6 +128,13 @@ protected:
     platform::ImageDiskCache& imageDisk();
 
 private:
+    // The request's file without waiting for the writes (creates the folder once).
+    std::string answerFilePath(const std::string& key);
+    static bool writeAnswerFile(const std::string& file, const Dictionary& answer, platform::Date modified);
+    // Every instance's writes (the home feed's reader is an instance of its own).
+    static platform::DispatchQueue& answerWrites();
+    static void waitForStoredAnswers() { answerWrites().waitUntilIdle(); }
+
     void addImageToMemory(const std::string& key, const ImagePtr& image);
     ImagePtr imageInMemory(const std::string& key);
 

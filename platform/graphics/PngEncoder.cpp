@@ -63,8 +63,7 @@ void convertRow(const std::uint32_t* pixels, int width, bool alpha, png_byte* ou
 
 // libpng reports errors by a long jump back here: nothing with a destructor is made between
 // the jump's mark and its end, and what the caller owns is only read after it.
-bool writeRows(const unsigned char* data, int width, int height, int stride, bool alpha, png_byte* row,
-               Bytes& out) {
+bool writeRows(const unsigned char* data, int width, int height, int stride, bool alpha, png_byte* row, Bytes& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);

@@ -74,12 +74,13 @@ TEST_F(CacheToolsTest, AfterARestartTheFileAnswers) {
 // Kept answers are a cache's copies, not waited onto the disk: one a crash of the system
 // left torn or empty reads as no answer, and the next answer replaces it.
 TEST_F(CacheToolsTest, AKeptAnswerTornByACrashReadsAsNoneAndIsReplaced) {
-    const std::string file =
-        CacheTools::sharedCacheTools()->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
     const platform::Bytes whole = CacheTools::dataFromDictionary(answer_);
     for (const platform::Bytes& torn : {platform::Bytes{}, platform::Bytes(whole.begin(), whole.begin() + 40)}) {
         SCOPED_TRACE(torn.size());
         CacheTools::sharedCacheTools()->storeWithProtocolParams(params_, answer_, 3600);
+        // The path is given once the stored answer is on the disk, which the crash then tears.
+        const std::string file =
+            CacheTools::sharedCacheTools()->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
         ASSERT_TRUE(platform::FileSystem::writeFile(file, torn).ok());
         ASSERT_TRUE(platform::FileSystem::setModificationDate(file, platform::Date::now().addingSeconds(3600)).ok());
         platform::testing::resetWorld();  // the next launch
