@@ -96,6 +96,9 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder_->count("loading") > 0; }, 10));
     ASSERT_TRUE(engine_->avPlayer() && engine_->avPlayer()->currentItem());
     ASSERT_EQ(engine_->avPlayer()->currentItem()->status(), platform::PlayerItem::StatusUnknown);
+    // The picture the report waits for is this player's: on a loaded machine playback may
+    // run dry right after it, and the engine reloads the file on a player of its own.
+    const auto pictures = engine_->avPlayer()->videoOutput();
     // The item is ready before its first picture is decoded: nothing is sent yet.
     std::optional<bool> sentWhenReady;
     auto watch = engine_->avPlayer()->currentItem()->observeStatus(
@@ -107,7 +110,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
     ASSERT_TRUE(sentWhenReady.has_value());
     EXPECT_FALSE(*sentWhenReady);
-    EXPECT_GT(engine_->avPlayer()->videoOutput()->presentedCount(), 0u);
+    EXPECT_GT(pictures->presentedCount(), 0u);
     engine_->stop();
     pumpFor(0.2);
     EXPECT_EQ(viewCountReports(token), 1u);
