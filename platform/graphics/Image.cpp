@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -37,15 +38,18 @@ public:
             if (auto image = decode(data_, 1)) surface_ = cairo_surface_reference(image->surface_);
             if (!surface_) logWarning("graphics", "unreadable picture \"" + name_ + "\"");
             Bytes().swap(data_);
+            done_.store(true, std::memory_order_release);
         });
         return surface_;
     }
+    bool awaitsDecoding() const { return !done_.load(std::memory_order_acquire); }
 
 private:
     Bytes data_;  // until decoded
     const int width_, height_;
     const std::string name_;
     std::once_flag decoded_;
+    std::atomic<bool> done_{false};       // set once decoded_ has run
     cairo_surface_t* surface_ = nullptr;  // owned reference, written once under decoded_
 };
 
@@ -54,6 +58,8 @@ Image::~Image() {
 }
 
 cairo_surface_t* Image::surface() const { return encoded_ ? encoded_->surface() : surface_; }
+
+bool Image::awaitsDecoding() const { return encoded_ && encoded_->awaitsDecoding(); }
 
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
     auto image = make<Image>();

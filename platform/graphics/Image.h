@@ -78,6 +78,8 @@ public:
 
     // Null for an empty picture. Decodes a picture read with `fromFileDecodedOnUse`.
     cairo_surface_t* surface() const;
+    // True for a picture read with `fromFileDecodedOnUse` whose pixels nobody asked for yet.
+    bool awaitsDecoding() const;
 
 private:
     friend class BundleImages;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/FramePictures.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ void Renderer::render() { render(Window::visibleWindows()); }
 
 void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
     for (auto& w : windows) w->layoutIfNeeded();
+    FramePictures::decodeShown(windows);
     // Layout may have changed layers; the frame shows everything up to here.
     renderedChange_ = Layer::changeCount();
     animating_ = false;

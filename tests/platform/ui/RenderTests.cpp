@@ -1,6 +1,11 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
@@ -40,6 +45,71 @@ TEST_F(RenderTests, DrawsBackgroundsClipsAndFades) {
     };
     for (auto& c : cases)
         EXPECT_TRUE(near(image->pixel(int(c.x * 2), int(c.y * 2)), c.expected, 0.03)) << c.x << "," << c.y;
+}
+
+// Undecoded pictures (bundle files shown for the first time) are decoded before the frame
+// is drawn, side by side with the global queue's workers; a hidden view's stays undecoded.
+class FramePicturesTests : public UiTestWorld {
+protected:
+    void SetUp() override {
+        UiTestWorld::SetUp();
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        UiTestWorld::TearDown();
+    }
+    // Image views of lazily decoded pictures in a column, each a colour of its own.
+    std::vector<std::shared_ptr<ImageView>> pictures(int count) {
+        std::vector<std::shared_ptr<ImageView>> views;
+        for (int i = 0; i < count; ++i) {
+            const auto file = folder / ("p" + std::to_string(i) + ".png");
+            const Bytes png = Image::filled({8, 8}, 1, Color::rgb(0, 0.1 * i, 1))->pngData();
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            auto view = make<ImageView>(Rect{0, 10.0 * i, 8, 8});
+            view->setImage(Image::fromFileDecodedOnUse(file));
+            window->addSubview(view);
+            views.push_back(view);
+        }
+        return views;
+    }
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavo-frame-pictures-" + std::to_string(::getpid()));
+};
+
+TEST_F(FramePicturesTests, TheShownPicturesAreDecodedForTheFrameAndAHiddenOneIsNot) {
+    auto views = pictures(6);
+    views.back()->setHidden(true);
+    for (auto& view : views) ASSERT_TRUE(view->image()->awaitsDecoding());
+    auto image = frame();
+    for (std::size_t i = 0; i + 1 < views.size(); ++i) {
+        EXPECT_FALSE(views[i]->image()->awaitsDecoding()) << i;
+        EXPECT_TRUE(near(image->pixel(4, int(20 * i) + 4), Color::rgb(0, 0.1 * double(i), 1), 0.01)) << i;
+    }
+    EXPECT_TRUE(views.back()->image()->awaitsDecoding());
+}
+
+// The frame never waits for a worker that has not started: with every worker of the queue
+// held, the main thread decodes them all itself.
+TEST_F(FramePicturesTests, AFrameIsDrawnWhileEveryWorkerOfTheQueueIsBusy) {
+    auto views = pictures(5);
+    auto& queue = DispatchQueue::global(DispatchQueue::Priority::High);
+    auto started = std::make_shared<Semaphore>();
+    auto release = std::make_shared<Semaphore>();
+    constexpr int kHolds = 16;  // more than the queue has workers, so some stay waiting
+    for (int i = 0; i < kHolds; ++i) {
+        queue.async([started, release] {
+            started->signal();
+            release->wait();
+        });
+    }
+    ASSERT_TRUE(started->tryWait(10));
+    ASSERT_GT(queue.pendingCount(), 0u) << "every worker is held";
+    frame();
+    for (auto& view : views) EXPECT_FALSE(view->image()->awaitsDecoding());
+    for (int i = 0; i < kHolds; ++i) release->signal();
+    queue.waitUntilIdle();
 }
 
 TEST_F(RenderTests, TransformTurnsAboutTheCentre) {

@@ -1,0 +1,24 @@
+#pragma once
+// The pictures a frame is about to draw whose pixels are still undecoded (bundle files shown
+// for the first time), decoded side by side before the frame is drawn. One after another on
+// the main thread, in the middle of drawing, they were the largest piece of the launch's
+// first frame.
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Layer;
+class Window;
+
+class FramePictures {
+public:
+    // Decodes the undecoded contents of the shown layers of these windows, on the main
+    // thread and on the global queue's workers together. Returns once all are decoded;
+    // it never waits for a worker that has not started, so a busy queue only makes the
+    // main thread do more of them.
+    static void decodeShown(const std::vector<std::shared_ptr<Window>>& windows);
+};
+
+}  // namespace platform
