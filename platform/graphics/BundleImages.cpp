@@ -1,5 +1,6 @@
 #include "platform/graphics/BundleImages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -55,10 +56,21 @@ std::shared_ptr<Image> BundleImages::find(std::string_view name) {
     return image;
 }
 
+namespace {
+// A name never reaches outside the pictures folder: it is relative and has no "..". Checked
+// on the name itself: resolving every candidate file's path cost the launch some 700 system
+// calls on the main thread.
+bool staysInTheFolder(const fs::path& name) {
+    if (name.has_root_path()) return false;
+    return std::none_of(name.begin(), name.end(), [](const fs::path& part) { return part == ".."; });
+}
+}  // namespace
+
 std::shared_ptr<Image> BundleImages::load(std::string_view name) {
     if (name.empty()) return nullptr;
     const fs::path folder = paths::resources() / "images";
     fs::path given(name);
+    if (!staysInTheFolder(given)) return nullptr;
     std::string stem = given.stem().string(), ext = given.extension().string();
     if (stem.ends_with("@2x")) stem.resize(stem.size() - 3);
     std::vector<std::string> extensions =
@@ -67,8 +79,6 @@ std::shared_ptr<Image> BundleImages::load(std::string_view name) {
     for (const auto& e : extensions) {
         for (const char* suffix : {"@2x", ""}) {
             fs::path candidate = folder / dir / (stem + suffix + e);
-            // A name never reaches outside the pictures folder.
-            if (!paths::isInside(candidate, folder)) return nullptr;
             std::error_code ec;
             if (!fs::is_regular_file(candidate, ec)) continue;
             // Decoded when first drawn: many are loaded for states and panels a run never shows.

@@ -43,9 +43,8 @@ void FramePictures::decodeShown(const std::vector<std::shared_ptr<Window>>& wind
     auto batch = std::make_shared<Batch>();
     for (const auto& window : windows) collect(*window->layer(), batch->pictures);
     if (batch->pictures.empty()) return;
-    const unsigned helpers =
-        std::min({unsigned(batch->pictures.size() - 1), std::max(1u, std::thread::hardware_concurrency()) - 1,
-                  kMaxHelpers});
+    const unsigned helpers = std::min(
+        {unsigned(batch->pictures.size() - 1), std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers});
     for (unsigned i = 0; i < helpers; ++i) {
         DispatchQueue::global(DispatchQueue::Priority::High).async([batch] {
             {

@@ -326,5 +326,17 @@ TEST_F(BundleImagesTests, MissingPictureGivesAVisiblePlaceholder) {
     EXPECT_FALSE(BundleImages::shared()->find("../images/escape"));
 }
 
+// A picture beside the pictures folder is there to find, but no name reaches it.
+TEST_F(BundleImagesTests, NoNameReachesAPictureOutsideTheFolder) {
+    const Bytes png = Image::filled({4, 4}, 1, Color::rgb(1, 0, 0))->pngData();
+    std::ofstream(folder / "outside.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    for (const std::string& name : std::vector<std::string>{"../outside", "../outside.png", "sub/../../outside.png",
+                                                            (folder / "outside.png").string()})
+        EXPECT_FALSE(BundleImages::shared()->find(name)) << name;
+    write("inside.png", Image::filled({4, 4}, 1, Color::rgb(0, 1, 0)));
+    EXPECT_TRUE(BundleImages::shared()->find("inside"));
+}
+
 }  // namespace
 }  // namespace platform
