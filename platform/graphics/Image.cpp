@@ -92,34 +92,35 @@ std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
     }
     stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
     if (!rgba) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        stbi_image_free(rgba);
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_flush(s);
-    unsigned char* dst = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(dst + y * stride);
-        const stbi_uc* src = rgba + std::size_t(y) * w * 4;
-        for (int x = 0; x < w; ++x, src += 4) {
-            // Most pixels of the app's pictures are opaque or clear, which premultiplying
-            // leaves as they are or makes zero.
-            std::uint32_t a = src[3];
-            if (a == 255) {
-                row[x] = 0xFF000000u | (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
-            } else if (a == 0) {
-                row[x] = 0;
-            } else {
-                std::uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
-                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
+    // The decoder's own buffer becomes the surface's pixels, converted where they lie: a
+    // second buffer doubled the fresh pages every picture touched, and page faults were a
+    // third of a launch's.
+    static_assert(sizeof(std::uint32_t) == 4);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(rgba);
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* src = reinterpret_cast<const stbi_uc*>(pixels + i);
+        // Most pixels of the app's pictures are opaque or clear, which premultiplying
+        // leaves as they are or makes zero.
+        const std::uint32_t r = src[0], g = src[1], b = src[2], a = src[3];
+        if (a == 255) {
+            pixels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        } else if (a == 0) {
+            pixels[i] = 0;
+        } else {
+            pixels[i] =
+                (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
         }
     }
-    cairo_surface_mark_dirty(s);
-    stbi_image_free(rgba);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    static const cairo_user_data_key_t kDecodedPixels{};
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kDecodedPixels, rgba, [](void* p) { stbi_image_free(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        stbi_image_free(rgba);
+        return nullptr;
+    }
     auto image = fromSurface(s, scale);
     cairo_surface_destroy(s);
     return image;
