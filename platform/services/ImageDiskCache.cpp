@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/FileSystem.h"
@@ -36,8 +38,18 @@ std::shared_ptr<ImageDiskCache::Folder> ImageDiskCache::folderState(const std::f
 
 std::filesystem::path ImageDiskCache::defaultFolder() { return paths::caches() / "ImageCache"; }
 
+// The answers owed for each file being read, by file and scale. Main thread and read queue.
+struct ImageDiskCache::Reads {
+    using Done = std::function<void(std::shared_ptr<Image>)>;
+    std::mutex mutex;
+    std::map<std::pair<std::filesystem::path, double>, std::vector<Done>> waiting;
+};
+
 ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
-    : folder_(std::move(folder)), readQueue_(DispatchQueue::serial("image-cache.read")), shared_(folderState(folder_)) {
+    : folder_(std::move(folder)),
+      readQueue_(DispatchQueue::serial("image-cache.read")),
+      shared_(folderState(folder_)),
+      reads_(std::make_shared<Reads>()) {
     logIfFailed(kLogArea, "cannot create the folder", FileSystem::createDirectory(folder_));
 }
 
@@ -45,10 +57,26 @@ std::filesystem::path ImageDiskCache::pathForKey(const std::string& key) const {
 
 void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done,
                                 double scale) {
-    readQueue_->async([path = pathForKey(key), done = std::move(done), scale] {
+    auto path = pathForKey(key);
+    {
+        std::lock_guard lock(reads_->mutex);
+        auto& waiting = reads_->waiting[{path, scale}];
+        waiting.push_back(std::move(done));
+        if (waiting.size() > 1) return;  // the read under way answers this one too
+    }
+    readQueue_->async([reads = reads_, path = std::move(path), scale] {
         std::shared_ptr<Image> image;
         if (auto data = FileSystem::readFile(path)) image = Image::decode(*data, scale);
-        RunLoop::main().post([done, image] { done(image); });
+        std::vector<Reads::Done> owed;
+        {
+            std::lock_guard lock(reads->mutex);
+            auto found = reads->waiting.find({path, scale});
+            owed = std::move(found->second);
+            reads->waiting.erase(found);
+        }
+        RunLoop::main().post([owed = std::move(owed), image] {
+            for (const auto& done : owed) done(image);
+        });
     });
 }
 

@@ -41,7 +41,10 @@ public:
     std::filesystem::path pathForKey(const std::string& key) const;
 
     // Reads and decodes the key's file on the read queue; `done` gets the picture, or null
-    // when there is no file or it holds no whole picture.
+    // when there is no file or it holds no whole picture. A query for a key whose reading is
+    // already waiting or running (at the same scale) shares its picture: a screen asks for a
+    // tile's picture once for the banner and once for its row, and again when a refreshed
+    // list fills the same rows, and each asking decoded the file anew.
     void queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, double scale = 1);
     void storeData(Bytes data, const std::string& key);
     // Writes `data`, or when there is none the image encoded on the write queue.
@@ -67,10 +70,12 @@ public:
 private:
     struct Folder;
     static std::shared_ptr<Folder> folderState(const std::filesystem::path& folder);
+    struct Reads;
 
     std::filesystem::path folder_;              // fixed at creation; read by every queue
     std::shared_ptr<DispatchQueue> readQueue_;  // owned; reads and decoding
     std::shared_ptr<Folder> shared_;            // the folder's write queue and pending images
+    std::shared_ptr<Reads> reads_;              // the queries waiting for each read under way
 };
 
 }  // namespace platform

@@ -1,7 +1,19 @@
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/ImageDiskCache.h"
 #include "platform/services/MemoryMonitor.h"
 #include "tests/platform/services/imageloader/ImageLoaderTestSupport.h"
 
@@ -40,6 +52,50 @@ TEST(ImageMemoryCacheTest, EvictsTheLeastRecentlyUsedPastTheCostLimit) {
     EXPECT_TRUE(cache.imageForKey("c"));
     cache.removeAll();
     EXPECT_EQ(cache.totalCost(), 0u);
+}
+
+// Queries for a file already being read share that reading. The file is a pipe, so the
+// first reading is held in its open() until the test writes the picture into it.
+TEST(ImageDiskCacheTest, QueriesForAFileBeingReadShareOnePicture) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tavo-disk-reads-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::vector<std::shared_ptr<Image>> answers;
+    auto cache = std::make_unique<ImageDiskCache>(folder);
+    const auto path = cache->pathForKey("tile");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    for (int i = 0; i < 3; ++i)
+        cache->queryImage("tile", [&](std::shared_ptr<Image> image) { answers.push_back(image); });
+    const Bytes png = pngOf(1);
+    // Feeds every reading that opens the pipe until the cache is gone, so a reading of its
+    // own per query would still end (and fail the checks below) rather than wait for ever.
+    std::atomic<bool> cacheGone{false};
+    std::thread writer([&] {
+        // A reading that closes early makes a write fail, not end the test's process.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        while (!cacheGone) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            ::fcntl(fd, F_SETFL, 0);
+            (void)!::write(fd, png.data(), png.size());
+            ::close(fd);
+        }
+    });
+    RunLoop::main().runUntil([&] { return answers.size() == 3; });
+    cache.reset();  // waits for its readings
+    cacheGone = true;
+    writer.join();
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_TRUE(shows(answers[0], 1));
+    EXPECT_EQ(answers[1], answers[0]);
+    EXPECT_EQ(answers[2], answers[0]);
 }
 
 TEST_F(ImageLoaderTest, AnswersFromMemoryThenDiskThenNetwork) {
