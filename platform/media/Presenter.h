@@ -7,8 +7,8 @@
 // the wait for the read-ahead the first picture holds back is never taken for a stall.
 // It stops while paused, while a seek is landing, and while the buffer has run dry: a
 // stall is when the clock has reached the end of what was presented, nothing decoded is
-// left, and the demuxer is reading from its source with nothing queued (see
-// MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead (or
+// left, and the demuxer is reading from its source while the decoder waits for packets
+// (see MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead (or
 // the source is read to its end, or the buffers are full).
 //
 // The thread hands each picture to the frame sink when the clock reaches it, drops audio
