@@ -101,7 +101,7 @@ void MediaPipeline::waitUntilOpen(double seconds) const {
 
 bool MediaPipeline::waitingOnSource() const {
     if (!readingSource_) return false;
-    return hasVideo_ ? !videoPackets_.hasPackets() : !audioPackets_.hasPackets();
+    return hasVideo_ ? videoPackets_.starved() : audioPackets_.starved();
 }
 
 bool MediaPipeline::packetQueuesFull() const {

@@ -74,11 +74,11 @@ public:
     double bufferedEnd() const { return bufferedEnd_.load(); }
     // The demuxer has read everything from the position of `serial` on.
     bool readToEnd(int serial) const { return endedSerial_.load() == serial; }
-    // The demuxer is reading from the source and nothing waits to be decoded in the stream
-    // that paces playback (video when there is one): playback at the end of what is
-    // decoded waits on the source. Not while the demuxer is busy with anything else
-    // (opening, the first picture, a seek, full buffers), which the source is not to
-    // blame for.
+    // The demuxer is reading from the source and the decoder of the stream that paces
+    // playback (video when there is one) waits for packets, done with all it was given:
+    // playback at the end of what is decoded waits on the source. Not while the demuxer is
+    // busy with anything else (opening, the first picture, a seek, full buffers), nor while
+    // that decoder still works on a packet, which the source is not to blame for.
     bool waitingOnSource() const;
     bool packetQueuesFull() const;
     // Any thread: the first picture reached whoever shows it (the main thread), so the

@@ -13,7 +13,6 @@ void PacketQueue::dropAllLocked() {
         if (entry.packet) av_packet_free(&entry.packet);
     entries_.clear();
     bytes_ = 0;
-    packets_ = 0;
 }
 
 void PacketQueue::push(AVPacket* packet, int serial) {
@@ -24,7 +23,6 @@ void PacketQueue::push(AVPacket* packet, int serial) {
             return;
         }
         bytes_ += static_cast<std::size_t>(packet->size);
-        ++packets_;
         entries_.push_back({Entry::Kind::Packet, packet, serial, 0});
     }
     changed_.notify_all();
@@ -49,14 +47,14 @@ void PacketQueue::flush(int serial, double seekTarget) {
 
 std::optional<PacketQueue::Entry> PacketQueue::pop() {
     std::unique_lock lock(mutex_);
+    // Seen by others only while the wait has let the lock go.
+    popWaiting_ = true;
     changed_.wait(lock, [this] { return aborted_ || !entries_.empty(); });
+    popWaiting_ = false;
     if (aborted_) return std::nullopt;
     Entry entry = entries_.front();
     entries_.pop_front();
-    if (entry.packet) {
-        bytes_ -= static_cast<std::size_t>(entry.packet->size);
-        --packets_;
-    }
+    if (entry.packet) bytes_ -= static_cast<std::size_t>(entry.packet->size);
     return entry;
 }
 
@@ -73,9 +71,9 @@ std::size_t PacketQueue::bytes() const {
     return bytes_;
 }
 
-bool PacketQueue::hasPackets() const {
+bool PacketQueue::starved() const {
     std::lock_guard lock(mutex_);
-    return packets_ > 0;
+    return popWaiting_ && entries_.empty();
 }
 
 }  // namespace platform

@@ -38,7 +38,9 @@ public:
     void abort();
 
     std::size_t bytes() const;
-    bool hasPackets() const;
+    // The decoder waits in pop() with nothing queued: it is done with everything pushed. An
+    // empty queue alone may only mean the decoder still works on the packet it took.
+    bool starved() const;
 
 private:
     void dropAllLocked();
@@ -47,8 +49,8 @@ private:
     std::condition_variable changed_;
     std::deque<Entry> entries_;
     std::size_t bytes_ = 0;
-    std::size_t packets_ = 0;
     bool aborted_ = false;
+    bool popWaiting_ = false;  // pop() is inside its wait
 };
 
 }  // namespace platform

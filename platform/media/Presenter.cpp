@@ -52,7 +52,7 @@ void Presenter::setPipeline(std::shared_ptr<MediaPipeline> pipeline, std::uint64
         serial_ = 0;
         anchorMedia_ = 0;
         anchorWall_ = wallSeconds();
-        started_ = stalled_ = ended_ = seekPending_ = false;
+        firstShown_ = started_ = stalled_ = ended_ = seekPending_ = false;
         lastPictureTime_ = -1;
         mediaEnd_ = 0;
         playing_.reset();
@@ -79,7 +79,7 @@ int Presenter::seek(double seconds) {
         anchorMedia_ = std::max(0.0, seconds);
         anchorWall_ = wallSeconds();
         if (stalled_) events_.stallChanged(generation_, false);
-        started_ = stalled_ = ended_ = false;
+        firstShown_ = started_ = stalled_ = ended_ = false;
         seekPending_ = true;
         lastPictureTime_ = -1;
         mediaEnd_ = anchorMedia_;
@@ -137,17 +137,21 @@ double Presenter::step() {
         sink_->present(frame, std::move(shown));
     };
 
-    if (!started_) {
-        const bool arrived =
-            video ? pictures.front(serial) || pictures.drained(serial) : sound.front(serial) || sound.drained(serial);
-        if (!arrived) {
-            lock.unlock();
-            if (video)
-                pictures.waitForEntry(serial, kMaxWait);
-            else
-                sound.waitForEntry(serial, kMaxWait);
-            return 0;
-        }
+    // A frame of the stream that paces playback is at hand (or none will come).
+    auto pacingFrameReady = [&] {
+        return video ? pictures.front(serial) || pictures.drained(serial)
+                     : sound.front(serial) || sound.drained(serial);
+    };
+    auto waitForPacingFrame = [&] {
+        lock.unlock();
+        if (video)
+            pictures.waitForEntry(serial, kMaxWait);
+        else
+            sound.waitForEntry(serial, kMaxWait);
+        return 0.0;
+    };
+    if (!firstShown_) {
+        if (!pacingFrameReady()) return waitForPacingFrame();
         // The first picture shows at once, paused or not, as a still of where playback is.
         if (video)
             if (auto first = pictures.pop(serial)) {
@@ -156,10 +160,18 @@ double Presenter::step() {
                     if (auto shownPipeline = weak.lock()) shownPipeline->firstPictureShown();
                 });
             }
-        started_ = true;
-        anchorWall_ = wallSeconds();
+        firstShown_ = true;
         if (std::exchange(seekPending_, false)) events_.seekLanded(generation_, serial);
         events_.tick();
+    }
+    if (!started_) {
+        // The clock waits for the frame after the first. Reading on only starts once the
+        // first picture is on screen, and on a busy machine the next picture comes more
+        // than an interval later: a clock already running would find it late through no
+        // fault of the source's, and call that a stall.
+        if (!pacingFrameReady()) return waitForPacingFrame();
+        started_ = true;
+        anchorWall_ = wallSeconds();
     }
 
     const double now = nowLocked();

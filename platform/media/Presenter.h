@@ -2,12 +2,14 @@
 // The clock and presenting thread of a QueuePlayer.
 //
 // The clock is wall time anchored to a media time: while running, media time advances by
-// the elapsed wall time times the rate. It starts when the first frame of the current
-// item (or of the latest seek) is decoded, and it stops while paused, while a seek is
-// landing, and while the buffer has run dry: a stall is when the clock has reached the
-// end of what was presented, nothing decoded is left, and the demuxer is reading from its
-// source with nothing queued (see MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead
-// (or the source is read to its end, or the buffers are full).
+// the elapsed wall time times the rate. It starts when the frame after the first of the
+// current item (or of the latest seek) is decoded, or the stream holds no more, so that
+// the wait for the read-ahead the first picture holds back is never taken for a stall.
+// It stops while paused, while a seek is landing, and while the buffer has run dry: a
+// stall is when the clock has reached the end of what was presented, nothing decoded is
+// left, and the demuxer is reading from its source while the decoder waits for packets
+// (see MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead (or
+// the source is read to its end, or the buffers are full).
 //
 // The thread hands each picture to the frame sink when the clock reaches it, drops audio
 // that fell due when there is no audio device (with one, the device pulls it through
@@ -77,9 +79,10 @@ private:
     std::uint64_t generation_ = 0;
     int serial_ = 0;
     float rate_ = 0;
-    double anchorMedia_ = 0;  // media seconds at anchorWall_
-    double anchorWall_ = 0;   // steady seconds
-    bool started_ = false;    // the first frame of this serial arrived
+    double anchorMedia_ = 0;   // media seconds at anchorWall_
+    double anchorWall_ = 0;    // steady seconds
+    bool firstShown_ = false;  // the first frame of this serial arrived
+    bool started_ = false;     // the clock runs: the frame after the first arrived too
     bool stalled_ = false;
     bool ended_ = false;
     bool seekPending_ = false;

@@ -151,6 +151,37 @@ TEST_F(PlayerTest, ARunDryBufferDropsTheRateToZeroUntilDataComes) {
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
 }
 
+// Reading on waits until the first picture is on screen, so on a busy machine the next
+// picture comes more than an interval after it. The clock waits for that picture: here its
+// bytes come late, playback waits for them where it is, and no stall is told.
+TEST_F(PlayerTest, BytesLateAfterTheFirstPictureAreNoStall) {
+    Bytes clip = readFile(clipFile());
+    server.serve("/late.mp4", clip);
+    // The first picture's packet ends before this byte, the next picture's starts after it.
+    server.pauseOnce("/late.mp4", 9600, 0.5);
+    auto item = PlayerItem::playerItemWithURL(server.url("/late.mp4"));
+    auto player = QueuePlayer::queuePlayerWithItems({item});
+    std::vector<std::shared_ptr<Object>> ended;
+    auto endSubscription = recordEnds(ended);
+    std::vector<float> ratesSeen;  // a stall is told to the observers as a change of the rate
+    player->addPeriodicTimeObserver(MediaTime::withSeconds(1), [&](MediaTime) { ratesSeen.push_back(player->rate()); });
+    player->play();
+
+    ASSERT_TRUE(waitFor([&] { return player->videoOutput()->presentedCount() > 0; }));
+    EXPECT_EQ(player->videoOutput()->latestFrame().presentationTime, 0);
+    // The next picture (at 0.04 s, 25 a second) is not in yet: the pause lies between them.
+    ASSERT_TRUE(waitForStatus(item, PlayerItem::StatusReadyToPlay));
+    auto loaded = item->loadedTimeRanges();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_LT(loaded[0].duration.seconds(), 0.08);
+    ASSERT_TRUE(waitFor([&] { return player->videoOutput()->presentedCount() > 1 || player->rate() == 0; }));
+    ASSERT_EQ(player->rate(), 1) << "ran dry waiting for the second picture";
+    ASSERT_TRUE(waitFor([&] { return !ended.empty() || player->rate() == 0; }));
+    EXPECT_FALSE(ended.empty());
+    EXPECT_EQ(std::count(ratesSeen.begin(), ratesSeen.end(), 0.0f), 0);
+    EXPECT_GT(player->videoOutput()->presentedCount(), 40u);  // 50 pictures in the clip
+}
+
 TEST_F(PlayerTest, PauseStopsTheClockAndPlayGoesOnFromThere) {
     auto item = PlayerItem::playerItemWithURL("file://" + inHome(clipFile()).string());
     auto player = QueuePlayer::queuePlayerWithItems({item});
