@@ -18,10 +18,25 @@ std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label) {
 }
 
 DispatchQueue& DispatchQueue::global(Priority priority) {
-    // Process-wide and never destroyed: work may still be running at exit.
-    static DispatchQueue* queues[] = {new DispatchQueue("global.high", 2), new DispatchQueue("global.default", 4),
-                                      new DispatchQueue("global.low", 2), new DispatchQueue("global.background", 2)};
-    return *queues[static_cast<int>(priority)];
+    // Process-wide and never destroyed: work may still be running at exit. Each is made on
+    // its first use, so a launch starts the threads only of the priorities it asks for.
+    switch (priority) {
+        case Priority::High: {
+            static auto* queue = new DispatchQueue("global.high", 2);
+            return *queue;
+        }
+        case Priority::Default: break;
+        case Priority::Low: {
+            static auto* queue = new DispatchQueue("global.low", 2);
+            return *queue;
+        }
+        case Priority::Background: {
+            static auto* queue = new DispatchQueue("global.background", 2);
+            return *queue;
+        }
+    }
+    static auto* queue = new DispatchQueue("global.default", 4);
+    return *queue;
 }
 
 DispatchQueue::DispatchQueue(std::string label, int workers)
