@@ -161,6 +161,21 @@ TEST(ImageTests, JpegQualityChangesSizeAndStaysReadable) {
     EXPECT_TRUE(near(back->pixel(56, 8), Color::rgb(0, 0, 1), 0.06));
 }
 
+// JPEG has no alpha: a half-clear colour comes out over black, a clear one black.
+TEST(ImageTests, JpegShowsTransparencyOverBlack) {
+    auto image = Image::filled({16, 16}, 1, Color::rgb(0, 1, 0, 0.5));
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 8, 0, 8, 16);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(image->surface());
+    auto back = Image::decode(image->jpegData(1.0));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(near(back->pixel(3, 8), Color::rgb(0, 0.5, 0), 0.04));
+    EXPECT_TRUE(near(back->pixel(13, 8), Color::rgb(0, 0, 0), 0.04));
+}
+
 TEST(ImageTests, GifGivesItsFirstFrame) {
     auto gif = Image::decode(fromHex("47494638396102000100800000ff00000000ff2c0000000002000100000202440a003b"));
     ASSERT_TRUE(gif);
