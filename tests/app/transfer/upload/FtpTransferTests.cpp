@@ -224,7 +224,9 @@ TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
         },
         30));
     tool->cancel();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+    // The cancelled upload ends once the server has written what the sockets still held:
+    // at this link's speed that can take as long as it does in the drain test below.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
     for (int type : reports_.types()) {
         EXPECT_NE(type, Tool::kReportFinished);
         EXPECT_NE(type, Tool::kReportFailed);
