@@ -212,29 +212,12 @@ bool Image::writePng(const std::filesystem::path& path) const {
 
 Bytes Image::jpegData(double quality) const {
     Bytes out;
-    cairo_surface_t* pixels = surface();
-    if (!pixels) return out;
-    int w = pixelWidth(), h = pixelHeight();
-    // Read row by row from the surface (a pixel() call each flushed the surface).
-    cairo_surface_flush(pixels);
-    const unsigned char* data = cairo_image_surface_get_data(pixels);
-    const int stride = cairo_image_surface_get_stride(pixels);
-    std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
-        std::uint8_t* p = &rgb[std::size_t(y) * w * 3];
-        for (int x = 0; x < w; ++x, p += 3) {
-            // JPEG has no alpha: the colour over black, which is the premultiplied colour,
-            // so transparent areas come out black, as on the phone.
-            const std::uint32_t v = row[x];
-            const bool clear = (v >> 24) == 0;
-            p[0] = clear ? 0 : std::uint8_t(v >> 16);
-            p[1] = clear ? 0 : std::uint8_t(v >> 8);
-            p[2] = clear ? 0 : std::uint8_t(v);
-        }
-    }
+    // JPEG has no alpha: the writer drops it and keeps the premultiplied colour, which is the
+    // colour over black, so transparent areas come out black, as on the phone.
+    const std::vector<std::uint8_t> rgba = premultipliedRGBA();
+    if (rgba.empty()) return out;
     int q = std::clamp(int(std::lround(quality * 100)), 1, 100);
-    stbi_write_jpg_to_func(appendStb, &out, w, h, 3, rgb.data(), q);
+    stbi_write_jpg_to_func(appendStb, &out, pixelWidth(), pixelHeight(), 4, rgba.data(), q);
     return out;
 }
 
