@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/graphics/Image.h"
@@ -40,9 +42,11 @@ struct Batch {
 }  // namespace
 
 void FramePictures::decodeShown(const std::vector<std::shared_ptr<Window>>& windows) {
+    std::vector<std::shared_ptr<Image>> pictures;
+    for (const auto& window : windows) collect(*window->layer(), pictures);
+    if (pictures.empty()) return;  // every frame after the first few
     auto batch = std::make_shared<Batch>();
-    for (const auto& window : windows) collect(*window->layer(), batch->pictures);
-    if (batch->pictures.empty()) return;
+    batch->pictures = std::move(pictures);
     const unsigned helpers = std::min(
         {unsigned(batch->pictures.size() - 1), std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers});
     for (unsigned i = 0; i < helpers; ++i) {
