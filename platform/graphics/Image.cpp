@@ -43,6 +43,7 @@ public:
         return surface_;
     }
     bool awaitsDecoding() const { return !done_.load(std::memory_order_acquire); }
+    bool claim() { return !claimed_.exchange(true, std::memory_order_acq_rel) && awaitsDecoding(); }
 
 private:
     Bytes data_;  // until decoded
@@ -50,6 +51,7 @@ private:
     const std::string name_;
     std::once_flag decoded_;
     std::atomic<bool> done_{false};       // set once decoded_ has run
+    std::atomic<bool> claimed_{false};    // someone has taken on decoding it
     cairo_surface_t* surface_ = nullptr;  // owned reference, written once under decoded_
 };
 
@@ -60,6 +62,8 @@ Image::~Image() {
 cairo_surface_t* Image::surface() const { return encoded_ ? encoded_->surface() : surface_; }
 
 bool Image::awaitsDecoding() const { return encoded_ && encoded_->awaitsDecoding(); }
+
+bool Image::claimDecoding() const { return encoded_ && encoded_->claim(); }
 
 std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
     auto image = make<Image>();

@@ -80,6 +80,10 @@ public:
     cairo_surface_t* surface() const;
     // True for a picture read with `fromFileDecodedOnUse` whose pixels nobody asked for yet.
     bool awaitsDecoding() const;
+    // True once, to the first caller, for a picture that awaits decoding: that caller takes
+    // on asking for its pixels, so the picture is queued for decoding only once. Copies
+    // made with `resizable` share the claim.
+    bool claimDecoding() const;
 
 private:
     friend class BundleImages;

@@ -208,6 +208,10 @@ void AlertView::layoutSubviews() {
     if (titleLabel_ && buttonViews_.size() == buttons_.size()) layoutContent(true);
 }
 
+void AlertView::addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const {
+    if (const auto& picture = appearance().backgroundImage) out.push_back(picture);
+}
+
 void AlertView::draw(GraphicsContext& context, const Rect& rect) {
     const auto& look = appearance();
     if (look.backgroundImage) {

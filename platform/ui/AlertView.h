@@ -64,6 +64,7 @@ public:
 
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    void addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const override;
 
 protected:
     void assembleSubviews() override;

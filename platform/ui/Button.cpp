@@ -199,6 +199,10 @@ void Button::layoutSubviews() {
     titleLabel_->setFrame(place(titleInsets_, title, image.width));
 }
 
+void Button::addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const {
+    if (auto bg = currentBackgroundImage()) out.push_back(std::move(bg));
+}
+
 void Button::draw(GraphicsContext& context, const Rect&) {
     if (auto bg = currentBackgroundImage()) {
         bool darkenBg = isHighlighted() && adjustsImage_ && !backgrounds_.contains(state());

@@ -62,6 +62,7 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    void addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const override;
 
 protected:
     void stateDidChange() override;

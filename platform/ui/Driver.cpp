@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayRotation.h"
+#include "platform/ui/FramePictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -87,9 +88,12 @@ void Driver::step(double seconds) {
 // A device lays its windows out before each frame it shows, and a user sees and taps only
 // what a frame showed. A headless run draws no frame between steps, so the driver lays out
 // itself before it looks for a text or sends a touch: otherwise a list that reloaded in the
-// last turn is found and hit where its rows were before.
+// last turn is found and hit where its rows were before. The pictures those frames would
+// have decoded are queued too, so a screenshot does not decode them all at once.
 void Driver::layOutWindows() {
-    for (auto& window : Window::visibleWindows()) window->layoutIfNeeded();
+    const auto windows = Window::visibleWindows();
+    for (auto& window : windows) window->layoutIfNeeded();
+    FramePictures::decodeAhead(windows);
 }
 
 bool Driver::waitForText(const std::string& text, double timeoutSeconds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -23,8 +24,30 @@ constexpr unsigned kMaxHelpers = 7;
 void collect(const Layer& layer, std::vector<std::shared_ptr<Image>>& out) {
     if (layer.isHidden() || layer.opacity() < kInvisibleOpacity) return;
     if (const auto& contents = layer.contents(); contents && contents->awaitsDecoding()) out.push_back(contents);
+    if (const auto* drawer = layer.delegate()) {
+        std::vector<std::shared_ptr<Image>> drawn;
+        drawer->addPicturesToDraw(drawn);
+        for (auto& picture : drawn)
+            if (picture->awaitsDecoding()) out.push_back(std::move(picture));
+    }
     for (const auto& sub : layer.sublayers()) collect(*sub, out);
 }
+
+std::vector<std::shared_ptr<Image>> undecodedShown(const std::vector<std::shared_ptr<Window>>& windows) {
+    std::vector<std::shared_ptr<Image>> pictures;
+    for (const auto& window : windows) collect(*window->layer(), pictures);
+    return pictures;
+}
+
+// The frame waits for the last picture to end, and a big one taken last would be decoded
+// alone while every other thread sits idle.
+void largestFirst(std::vector<std::shared_ptr<Image>>& pictures) {
+    std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+        return std::int64_t(a->pixelWidth()) * a->pixelHeight() > std::int64_t(b->pixelWidth()) * b->pixelHeight();
+    });
+}
+
+DispatchQueue& decodingQueue() { return DispatchQueue::global(DispatchQueue::Priority::High); }
 
 // Shared by the main thread and the helpers; each takes the next picture until none is left.
 struct Batch {
@@ -41,16 +64,29 @@ struct Batch {
 
 }  // namespace
 
+void FramePictures::decodeAhead(const std::vector<std::shared_ptr<Window>>& windows) {
+    auto shown = undecodedShown(windows);
+    largestFirst(shown);
+    for (auto& picture : shown)
+        if (picture->claimDecoding()) decodingQueue().async([picture] { picture->surface(); });
+}
+
 void FramePictures::decodeShown(const std::vector<std::shared_ptr<Window>>& windows) {
-    std::vector<std::shared_ptr<Image>> pictures;
-    for (const auto& window : windows) collect(*window->layer(), pictures);
-    if (pictures.empty()) return;  // every frame after the first few
+    auto shown = undecodedShown(windows);
+    if (shown.empty()) return;  // every frame after the first few
+    // A picture shown in many places (a list's placeholder), or already queued ahead, is
+    // decoded by whoever claimed it; the frame only waits for it at the end.
+    std::vector<std::shared_ptr<Image>> ours, claimedElsewhere;
+    for (auto& picture : shown) (picture->claimDecoding() ? ours : claimedElsewhere).push_back(std::move(picture));
+    largestFirst(ours);
     auto batch = std::make_shared<Batch>();
-    batch->pictures = std::move(pictures);
-    const unsigned helpers = std::min(
-        {unsigned(batch->pictures.size() - 1), std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers});
+    batch->pictures = std::move(ours);
+    const unsigned helpers = batch->pictures.empty()
+                                 ? 0
+                                 : std::min({unsigned(batch->pictures.size() - 1),
+                                             std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers});
     for (unsigned i = 0; i < helpers; ++i) {
-        DispatchQueue::global(DispatchQueue::Priority::High).async([batch] {
+        decodingQueue().async([batch] {
             {
                 std::lock_guard lock(batch->mutex);
                 ++batch->working;
@@ -62,8 +98,12 @@ void FramePictures::decodeShown(const std::vector<std::shared_ptr<Window>>& wind
     }
     batch->decodeWhatIsLeft();
     // Every picture is taken; wait only for those a helper is still decoding.
-    std::unique_lock lock(batch->mutex);
-    batch->idle.wait(lock, [&] { return batch->working == 0; });
+    {
+        std::unique_lock lock(batch->mutex);
+        batch->idle.wait(lock, [&] { return batch->working == 0; });
+    }
+    // Decoded by their claimant by now, or still queued behind a busy worker: then here.
+    for (const auto& picture : claimedElsewhere) picture->surface();
 }
 
 }  // namespace platform

@@ -14,11 +14,15 @@ class Window;
 
 class FramePictures {
 public:
-    // Decodes the undecoded contents of the shown layers of these windows, on the main
-    // thread and on the global queue's workers together. Returns once all are decoded;
-    // it never waits for a worker that has not started, so a busy queue only makes the
-    // main thread do more of them.
+    // Decodes the undecoded pictures of the shown layers of these windows (their contents,
+    // and what their views draw themselves), on the main thread and on the global queue's
+    // workers together. Returns once all are decoded; it never waits for a worker that has
+    // not started, so a busy queue only makes the main thread do more of them.
     static void decodeShown(const std::vector<std::shared_ptr<Window>>& windows);
+    // Queues the same pictures for decoding on the global queue and returns at once: for a
+    // headless run, which draws no frame until it takes a screenshot, where a device's
+    // frames would have decoded them long before.
+    static void decodeAhead(const std::vector<std::shared_ptr<Window>>& windows);
 };
 
 }  // namespace platform

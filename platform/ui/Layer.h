@@ -73,6 +73,8 @@ class LayerDelegate {
 public:
     virtual ~LayerDelegate() = default;
     virtual void drawLayer(Layer& layer, GraphicsContext& context) {}
+    // The pictures drawLayer will draw, so a frame can decode them before it draws.
+    virtual void addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const {}
     virtual std::optional<LayerAction> actionForLayer(Layer& layer, std::string_view key) { return std::nullopt; }
 };
 

@@ -178,6 +178,10 @@ void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
     becomeFirstResponder();
 }
 
+void TextField::addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const {
+    if (background_) out.push_back(background_);
+}
+
 void TextField::draw(GraphicsContext& context, const Rect&) {
     Rect b = bounds();
     auto cr = context.cairo();

@@ -88,6 +88,7 @@ public:
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     std::string displayedText() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    void addPicturesToDraw(std::vector<std::shared_ptr<Image>>& out) const override;
 
 protected:
     void didBecomeFirstResponder() override;

@@ -274,6 +274,23 @@ TEST_F(DecodedOnUseTests, ManyThreadsAskingAtOnceGetOneDecoding) {
     EXPECT_TRUE(near(lazy->pixel(63, 0), Color::rgb(0, 0, 1)));
 }
 
+// Whoever claims a picture first decodes it; the rest, resizable copies included, leave it
+// to them, and a picture with nothing left to decode is never claimed.
+TEST_F(DecodedOnUseTests, OnlyTheFirstClaimOfAnUndecodedPictureIsGranted) {
+    auto lazy = Image::fromFileDecodedOnUse(write("a.png", halves(8, 8, 1)->pngData()));
+    ASSERT_TRUE(lazy);
+    auto copy = lazy->resizable({1, 1, 1, 1});
+    EXPECT_TRUE(lazy->claimDecoding());
+    EXPECT_FALSE(lazy->claimDecoding());
+    EXPECT_FALSE(copy->claimDecoding());
+    EXPECT_TRUE(lazy->awaitsDecoding()) << "a claim decodes nothing by itself";
+
+    auto decodedFirst = Image::fromFileDecodedOnUse(write("b.png", halves(8, 8, 1)->pngData()));
+    ASSERT_TRUE(decodedFirst->surface());
+    EXPECT_FALSE(decodedFirst->claimDecoding());
+    EXPECT_FALSE(halves(8, 8, 1)->claimDecoding());
+}
+
 TEST_F(DecodedOnUseTests, WhatCannotBeDecoded) {
     const Bytes png = halves(32, 32, 1)->pngData();
     // A readable header over pixels that are not there: the size is known, the picture is

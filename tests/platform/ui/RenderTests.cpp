@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FramePictures.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
@@ -110,6 +112,44 @@ TEST_F(FramePicturesTests, AFrameIsDrawnWhileEveryWorkerOfTheQueueIsBusy) {
     for (auto& view : views) EXPECT_FALSE(view->image()->awaitsDecoding());
     for (int i = 0; i < kHolds; ++i) release->signal();
     queue.waitUntilIdle();
+}
+
+// A button draws its background itself rather than through its layer's contents; the frame
+// still decodes it before anything is drawn.
+TEST_F(FramePicturesTests, TheBackgroundAButtonDrawsIsDecodedBeforeTheFrameIsDrawn) {
+    auto views = pictures(1);
+    auto button = make<Button>(Rect{20, 0, 8, 8});
+    button->setBackgroundImage(views.front()->image(), ControlStateNormal);
+    views.front()->removeFromSuperview();
+    window->addSubview(button);
+    ASSERT_TRUE(button->currentBackgroundImage()->awaitsDecoding());
+    FramePictures::decodeShown({window});
+    EXPECT_FALSE(button->currentBackgroundImage()->awaitsDecoding());
+}
+
+// A headless run queues the shown pictures while it waits, and a frame drawn then waits
+// for them; a hidden view's picture is left alone.
+TEST_F(FramePicturesTests, PicturesQueuedAheadAreDecodedOnTheQueueAndTheFrameHasThem) {
+    auto views = pictures(4);
+    views.back()->setHidden(true);
+    FramePictures::decodeAhead({window});
+    DispatchQueue::global(DispatchQueue::Priority::High).waitUntilIdle();
+    for (std::size_t i = 0; i + 1 < views.size(); ++i) {
+        EXPECT_FALSE(views[i]->image()->awaitsDecoding()) << i;
+        EXPECT_FALSE(views[i]->image()->claimDecoding()) << i;
+    }
+    EXPECT_TRUE(views.back()->image()->claimDecoding()) << "the hidden one was not queued";
+    auto image = frame();
+    EXPECT_TRUE(near(image->pixel(4, 44), Color::rgb(0, 0.2, 1), 0.01));
+}
+
+// A picture someone claimed but has not decoded yet (its task still queued) is decoded for
+// the frame all the same.
+TEST_F(FramePicturesTests, APictureClaimedElsewhereIsDecodedForTheFrameAllTheSame) {
+    auto views = pictures(3);
+    ASSERT_TRUE(views[1]->image()->claimDecoding());
+    FramePictures::decodeShown({window});
+    for (auto& view : views) EXPECT_FALSE(view->image()->awaitsDecoding());
 }
 
 TEST_F(RenderTests, TransformTurnsAboutTheCentre) {
