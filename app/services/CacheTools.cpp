@@ -157,6 +157,7 @@ void CacheTools::storeWithProtocolParams(const Dictionary& params, const Diction
     {
         std::lock_guard lock(memoryMutex_);
         memCache_[key] = kept;
+        preloading_.erase(key);
     }
     answerWrites().async([file = answerFilePath(key), kept = std::move(kept),
                           modified = Date::now().addingSeconds(static_cast<double>(cacheInterval))] {
@@ -169,12 +170,34 @@ std::optional<CacheTools::Dictionary> CacheTools::getResultFromProtocolPramas(co
                                                                               double expirateInterval) {
     const std::string key = getKeyWithParams(params);
     if (expirateInterval != 0 && isFileExpirateWithFileName(key)) return std::nullopt;
+    if (auto kept = answerInMemory(key)) return kept;
+    // A preload of this very file may be on the queue: let it land rather than read twice.
+    waitForStoredAnswers();
+    if (auto kept = answerInMemory(key)) return kept;
+    return fileFromDocumentWithName(key);
+}
+
+std::optional<CacheTools::Dictionary> CacheTools::answerInMemory(const std::string& key) const {
+    std::lock_guard lock(memoryMutex_);
+    if (auto found = memCache_.find(key); found != memCache_.end() && found->second.isDictionary())
+        return found->second.dictionary();
+    return std::nullopt;
+}
+
+void CacheTools::preloadResultFromProtocolParams(const Dictionary& params) {
+    const std::string key = getKeyWithParams(params);
     {
         std::lock_guard lock(memoryMutex_);
-        if (auto found = memCache_.find(key); found != memCache_.end() && found->second.isDictionary())
-            return found->second.dictionary();
+        if (memCache_.contains(key) || !preloading_.insert(key).second) return;
     }
-    return fileFromDocumentWithName(key);
+    // `this` outlives the task: an instance waits for the queue as it goes.
+    answerWrites().async([this, key, file = answerFilePath(key)] {
+        auto data = FileSystem::readFile(file);
+        auto answer = data.ok() ? dictionaryFromData(*data) : std::nullopt;
+        std::lock_guard lock(memoryMutex_);
+        // A store since the preload began took the key out: its answer is the newer one.
+        if (preloading_.erase(key) && answer) memCache_.try_emplace(key, Value(std::move(*answer)));
+    });
 }
 
 void CacheTools::clearMemory() {
@@ -302,17 +325,30 @@ std::shared_ptr<ProtocolCacheTools> ProtocolCacheTools::sharedProtocolCacheTools
     return platform::sharedInstance<ProtocolCacheTools>();
 }
 
-std::optional<CacheTools::Dictionary> ProtocolCacheTools::getTopRecommendFromCache() {
-    return getResultFromProtocolPramas(Dictionary{{std::string(keys::kType), "get_top_recommend"},
-                                                  {std::string(keys::kProductType), keys::kProductTavo}});
+CacheTools::Dictionary ProtocolCacheTools::topRecommendParams() {
+    return Dictionary{{std::string(keys::kType), "get_top_recommend"},
+                      {std::string(keys::kProductType), keys::kProductTavo}};
 }
 
-std::optional<CacheTools::Dictionary> ProtocolCacheTools::getRecommendVideosFromCache() {
+CacheTools::Dictionary ProtocolCacheTools::recommendVideosParams() {
     const Value hex = StorageTools::valueForKey(keys::kUserHex);
-    return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(
-        Dictionary{{std::string(keys::kType), "get_recommend_videos"},
-                   {std::string(keys::kProductType), keys::kProductTavo},
-                   {"user_hex", hex.isNil() ? Value("") : hex}});
+    return Dictionary{{std::string(keys::kType), "get_recommend_videos"},
+                      {std::string(keys::kProductType), keys::kProductTavo},
+                      {"user_hex", hex.isNil() ? Value("") : hex}};
+}
+
+std::optional<CacheTools::Dictionary> ProtocolCacheTools::getTopRecommendFromCache() {
+    return getResultFromProtocolPramas(topRecommendParams());
+}
+
+// The videos' answer is the shared instance's, where the requests store it.
+std::optional<CacheTools::Dictionary> ProtocolCacheTools::getRecommendVideosFromCache() {
+    return CacheTools::sharedCacheTools()->getResultFromProtocolPramas(recommendVideosParams());
+}
+
+void ProtocolCacheTools::preloadRecommendFeed() {
+    preloadResultFromProtocolParams(topRecommendParams());
+    CacheTools::sharedCacheTools()->preloadResultFromProtocolParams(recommendVideosParams());
 }
 
 }  // namespace tavo

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     // The stored answer; with a non-zero interval, nothing once its expiry has passed (and
     // the due file is deleted).
     std::optional<Dictionary> getResultFromProtocolPramas(const Dictionary& params, double expirateInterval = 0);
+    // Reads the request's stored answer into the memory map on the cache's queue, for a
+    // look-up to come: the look-up waits for it instead of reading the file itself. An
+    // answer stored for the request meanwhile is kept over what was read.
+    void preloadResultFromProtocolParams(const Dictionary& params);
 
     static std::string getKeyWithParams(const Dictionary& params);
     std::string protocolCachePath();
@@ -128,6 +133,7 @@ protected:
     platform::ImageDiskCache& imageDisk();
 
 private:
+    std::optional<Dictionary> answerInMemory(const std::string& key) const;
     // The request's file without waiting for the writes (creates the folder once).
     std::string answerFilePath(const std::string& key);
     static bool writeAnswerFile(const std::string& file, const Dictionary& answer, platform::Date modified);
@@ -143,7 +149,8 @@ private:
 
     mutable std::mutex memoryMutex_;  // the map is read from the image write queue too
     std::map<std::string, platform::Value> memCache_;
-    bool cacheFolderReady_ = false;  // main thread
+    std::set<std::string> preloading_;  // keys whose preload has not landed and no store has overtaken
+    bool cacheFolderReady_ = false;     // main thread
     platform::Subscriptions subscriptions_;
 };
 
@@ -154,6 +161,12 @@ public:
     static std::shared_ptr<ProtocolCacheTools> sharedProtocolCacheTools();
     std::optional<Dictionary> getTopRecommendFromCache();
     std::optional<Dictionary> getRecommendVideosFromCache();
+    // Starts reading both off the main thread, so the feed's first fill finds them read.
+    void preloadRecommendFeed();
+
+private:
+    static Dictionary topRecommendParams();
+    static Dictionary recommendVideosParams();
 };
 
 }  // namespace tavo

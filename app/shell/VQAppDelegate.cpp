@@ -11,6 +11,7 @@
 #include "app/services/ActiveClientTool.h"
 #include "app/services/AppCommentTools.h"
 #include "app/services/AppUpdateTools.h"
+#include "app/services/CacheTools.h"
 #include "app/services/DeviceTokenTools.h"
 #include "app/services/StorageTools.h"
 #include "app/services/SwitchManager.h"
@@ -108,6 +109,10 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     migrations->dataMigration();
     migrations->loginMigration();
     migrations->wwanMigration();
+    // The feed's first fill reads its stored answers; reading them here, off the main thread,
+    // overlaps with the rest of the launch. After the migrations: they may change the user
+    // the answers are stored for.
+    ProtocolCacheTools::sharedProtocolCacheTools()->preloadRecommendFeed();
 
     DownloadNetTools::sharedInstance()->networkChange();
     DataManager::sharedInstance()->startDownloadAtLaunch();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,46 @@ TEST_F(CacheToolsTest, AKeptAnswerTornByACrashReadsAsNoneAndIsReplaced) {
         cache->storeWithProtocolParams(params_, answer_, 3600);
         platform::testing::resetWorld();
         EXPECT_EQ(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(params_, 3600), answer_);
+    }
+}
+
+// The feed's stored answers are read off the main thread at launch; the look-up then finds
+// them in memory, without reading the file.
+TEST_F(CacheToolsTest, APreloadedAnswerIsFoundWithoutItsFile) {
+    CacheTools::sharedCacheTools()->storeWithProtocolParams(params_, answer_, 3600);
+    platform::testing::resetWorld();  // the next launch
+    auto cache = CacheTools::sharedCacheTools();
+    cache->preloadResultFromProtocolParams(params_);
+    // The path is given once the cache's queue has done what was queued before: the preload.
+    const std::string file = cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
+    ASSERT_TRUE(platform::FileSystem::removeItem(file).ok());
+    EXPECT_EQ(cache->getResultFromProtocolPramas(params_), answer_);
+}
+
+// A preload still reading the older file when a newer answer is stored (and the memory map
+// emptied, in the second round) never brings the older answer back. The file is a pipe,
+// so the preload's reading is held until the test feeds it.
+TEST_F(CacheToolsTest, APreloadLandingAfterAStoreKeepsTheNewerAnswer) {
+    const Dictionary older{{"num", 1}}, newer{{"num", 2}};
+    const platform::Bytes olderFile = CacheTools::dataFromDictionary(older);
+    for (bool memoryEmptiedMeanwhile : {false, true}) {
+        SCOPED_TRACE(memoryEmptiedMeanwhile);
+        platform::testing::resetWorld();
+        auto cache = CacheTools::sharedCacheTools();
+        const std::string file = cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
+        (void)platform::FileSystem::removeItem(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        cache->preloadResultFromProtocolParams(params_);
+        cache->storeWithProtocolParams(params_, newer, 3600);
+        if (memoryEmptiedMeanwhile) cache->clearMemory();
+        {
+            std::ofstream pipe(file, std::ios::binary);  // opens once the preload reads
+            pipe.write(reinterpret_cast<const char*>(olderFile.data()), std::streamsize(olderFile.size()));
+        }
+        EXPECT_EQ(cache->getResultFromProtocolPramas(params_), newer);
+        // The path is given once the store's write has replaced the pipe.
+        const std::string written = cache->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params_));
+        EXPECT_EQ(CacheTools::dictionaryFromData(platform::FileSystem::readFile(written).valueOr({})), newer);
     }
 }
 
@@ -219,6 +262,26 @@ TEST_F(HomeCacheTest, TheRecommendFeedReadsItsTwoStoredAnswers) {
     EXPECT_EQ(home->getRecommendVideosFromCache(), answer);
     StorageTools::saveValueWithKey("user_hex", "hex42");
     EXPECT_FALSE(home->getRecommendVideosFromCache());
+}
+
+// The launch's preload reads both answers from the instances the feed asks.
+TEST_F(HomeCacheTest, ThePreloadedFeedAnswersAreFoundWithoutTheirFiles) {
+    const platform::Dictionary answer{{"error", platform::Dictionary{{"code", 0}}}, {"num", 1}};
+    const platform::Dictionary top{{"type", "get_top_recommend"}, {"product_type", "Davuroviz_ovivuv"}};
+    const platform::Dictionary videos{
+        {"type", "get_recommend_videos"}, {"product_type", "Davuroviz_ovivuv"}, {"user_hex", ""}};
+    CacheTools::sharedCacheTools()->storeWithProtocolParams(top, answer);
+    CacheTools::sharedCacheTools()->storeWithProtocolParams(videos, answer);
+    platform::testing::resetWorld();
+    auto home = ProtocolCacheTools::sharedProtocolCacheTools();
+    home->preloadRecommendFeed();
+    auto shared = CacheTools::sharedCacheTools();
+    for (const auto& params : {top, videos})
+        ASSERT_TRUE(platform::FileSystem::removeItem(
+                        shared->protocolCachePathWithFileName(CacheTools::getKeyWithParams(params)))
+                        .ok());
+    EXPECT_EQ(home->getTopRecommendFromCache(), answer);
+    EXPECT_EQ(home->getRecommendVideosFromCache(), answer);
 }
 
 }  // namespace
