@@ -111,12 +111,37 @@ PangoContext* makeTextContext() {
     return ctx;
 }
 
+// Lays out a text in each weight, which opens both files' faces and reads their shaping
+// tables into the map's caches: the first texts a launch measures took the main thread
+// about as long again as loading the font set.
+void openFaces(PangoContext* ctx) {
+    for (bool bold : {false, true}) {
+        PangoLayout* layout = pango_layout_new(ctx);
+        const Font font = bold ? Font::boldSystemFont(15) : Font::systemFont(15);
+        pango_layout_set_font_description(layout, font.description());
+        pango_layout_set_text(layout, "Tavo 视频 12", -1);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        g_object_unref(layout);
+    }
+}
+
 std::mutex loadingMutex;
 std::shared_future<PangoContext*> loading;  // under loadingMutex; started once per process
 
 std::shared_future<PangoContext*> loadOnce(std::launch how) {
     std::lock_guard lock(loadingMutex);
-    if (!loading.valid()) loading = std::async(how, makeTextContext).share();
+    if (loading.valid()) return loading;
+    // Prepared ahead, the faces are opened too, while the launch goes on; made on demand,
+    // each is opened by its first text as before.
+    if (how == std::launch::async)
+        loading = std::async(how, [] {
+                      PangoContext* ctx = makeTextContext();
+                      openFaces(ctx);
+                      return ctx;
+                  }).share();
+    else
+        loading = std::async(how, makeTextContext).share();
     return loading;
 }
 
