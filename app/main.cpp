@@ -28,6 +28,7 @@
 #include "platform/backend/SdlBackend.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     }
     terminateOnSignals();
     prepareTextContext();
+    prepareDigests();
 
     bool scripted = options.headless && !options.drive.empty();
     // The real date, so that what a run stores ages as it would on the device.

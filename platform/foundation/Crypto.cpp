@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "platform/foundation/DispatchQueue.h"
+
 namespace platform {
 
 namespace {
@@ -36,6 +38,10 @@ std::string digestHex(Digest kind, std::string_view bytes) {
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, digestAlgorithm(kind), nullptr);
     return hexText(Bytes(digest, digest + length));
+}
+
+void prepareDigests() {
+    DispatchQueue::global().async([] { (void)digestAlgorithm(Digest::Md5); });
 }
 
 std::string md5Hex(std::string_view bytes) { return digestHex(Digest::Md5, bytes); }

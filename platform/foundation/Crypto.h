@@ -16,6 +16,10 @@ std::string md5Hex(const Bytes& bytes);
 enum class Digest { Md5, Sha1, Sha256, Sha512 };
 // Lowercase hexadecimal digest of the bytes.
 std::string digestHex(Digest digest, std::string_view bytes);
+// Loads the digest algorithms on a worker of the global queue. OpenSSL's first use reads
+// its configuration and starts its providers, which took a launch's main thread 2-3 ms
+// at its first signed request; a digest asked for meanwhile waits for the same loading.
+void prepareDigests();
 
 std::string base64Encode(const Bytes& bytes);
 std::string base64Encode(std::string_view bytes);
