@@ -85,7 +85,11 @@ void writeFile(const std::filesystem::path& folder, const std::filesystem::path&
     // Someone may have removed the folder since; the write below reports what follows from a
     // folder that cannot be made.
     (void)FileSystem::createDirectory(folder);
-    if (auto written = FileSystem::replaceAtomically(path, data); !written)
+    // A cache's copy: not waited onto the disk. A file a system crash tears reads as no
+    // picture, and the picture is fetched again.
+    if (auto written =
+            FileSystem::replaceAtomically(path, data, FileSystem::kPrivateFileMode, FileSystem::Durability::Cache);
+        !written)
         logWarning(kLogArea, "write failed: " + written.error().description());
 }
 }  // namespace

@@ -165,14 +165,23 @@ TEST_F(ImageLoaderTest, FindsWhatTheAppCacheStoredUnderTheSameKey) {
     EXPECT_EQ(hits("/png/7"), 0);
 }
 
+// An error page kept by mistake, or a file a system crash emptied or cut short (the files
+// are not waited onto the disk): each is a miss, fetched again and replaced.
 TEST_F(ImageLoaderTest, AFileThatHoldsNoPictureIsAMissAndIsReplaced) {
-    std::string url = png(4);
-    auto file = loader()->diskCache().pathForKey(url);
-    ASSERT_TRUE(FileSystem::writeFile(file, std::string_view("<html>gateway error</html>")));
-    auto answer = loadNow(url);
-    EXPECT_EQ(answer.cacheType, ImageCacheType::None);
-    EXPECT_TRUE(shows(answer.image, 4));
-    ASSERT_TRUE(waitFor([&] { return FileSystem::readFile(file).valueOr({}) == pngOf(4); }));
+    const Bytes whole = pngOf(4);
+    const std::vector<Bytes> kept{Bytes{'<', 'h', 't', 'm', 'l', '>'}, Bytes{},
+                                  Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2))};
+    for (const Bytes& bad : kept) {
+        SCOPED_TRACE(bad.size());
+        loader()->clearMemory();
+        std::string url = png(4);
+        auto file = loader()->diskCache().pathForKey(url);
+        ASSERT_TRUE(FileSystem::writeFile(file, bad));
+        auto answer = loadNow(url);
+        EXPECT_EQ(answer.cacheType, ImageCacheType::None);
+        EXPECT_TRUE(shows(answer.image, 4));
+        ASSERT_TRUE(waitFor([&] { return FileSystem::readFile(file).valueOr({}) == whole; }));
+    }
 }
 
 TEST_F(ImageLoaderTest, AMemoryWarningEmptiesTheMemoryCache) {
