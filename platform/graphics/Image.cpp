@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/PngEncoder.h"
 
@@ -132,10 +132,12 @@ std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
 
 namespace {
 
+// Sized from the file and read in large pieces: a stream iterated a byte at a time grew
+// its vector over and over, and a launch reads some sixty pictures this way.
 std::optional<Bytes> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = FileSystem::readFile(path);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 double scaleOfFile(const std::filesystem::path& path) {
