@@ -9,8 +9,8 @@
 // in the process shares that write queue, so a clear through one also orders the writes of
 // the others. A write replaces the file whole (a reader sees the old file or the new one,
 // never a torn one), without waiting for the disk: a file that a system crash tore reads
-// as no picture, which is fetched again. Answers come back on the main run loop. Tasks hold copies of what
-// they need, never `this`.
+// as no picture, which is fetched again. Answers come back on the main run loop. Tasks
+// hold copies of what they need, never `this`.
 //
 // A stored image stays pending, found by pendingImage(), until its file is written, so no
 // stored image is lost between the store and its file; removing its key or clearing the
