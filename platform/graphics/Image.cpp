@@ -10,7 +10,6 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "platform/foundation/FileSystem.h"
@@ -132,14 +131,6 @@ std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
 
 namespace {
 
-// Sized from the file and read in large pieces: a stream iterated a byte at a time grew
-// its vector over and over, and a launch reads some sixty pictures this way.
-std::optional<Bytes> readFile(const std::filesystem::path& path) {
-    auto bytes = FileSystem::readFile(path);
-    if (!bytes) return std::nullopt;
-    return std::move(*bytes);
-}
-
 double scaleOfFile(const std::filesystem::path& path) {
     std::string stem = path.stem().string();
     return stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
@@ -147,13 +138,15 @@ double scaleOfFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Files are read with FileSystem::readFile, sized from the file: a stream iterated a byte
+// at a time grew its vector over and over, and a launch reads some sixty pictures.
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
-    auto data = readFile(path);
+    auto data = FileSystem::readFile(path);
     return data ? decode(*data, scaleOfFile(path)) : nullptr;
 }
 
 std::shared_ptr<Image> Image::fromFileDecodedOnUse(const std::filesystem::path& path) {
-    auto data = readFile(path);
+    auto data = FileSystem::readFile(path);
     if (!data || data->empty() || data->size() > std::size_t(std::numeric_limits<int>::max())) return nullptr;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data->data(), int(data->size()), &w, &h, &channels)) return nullptr;
