@@ -134,14 +134,12 @@ std::shared_future<PangoContext*> loadOnce(std::launch how) {
     if (loading.valid()) return loading;
     // Prepared ahead, the faces are opened too, while the launch goes on; made on demand,
     // each is opened by its first text as before.
-    if (how == std::launch::async)
-        loading = std::async(how, [] {
-                      PangoContext* ctx = makeTextContext();
-                      openFaces(ctx);
-                      return ctx;
-                  }).share();
-    else
-        loading = std::async(how, makeTextContext).share();
+    const bool ahead = how == std::launch::async;
+    loading = std::async(how, [ahead] {
+                  PangoContext* ctx = makeTextContext();
+                  if (ahead) openFaces(ctx);
+                  return ctx;
+              }).share();
     return loading;
 }
 
