@@ -23,11 +23,10 @@ std::uint64_t Renderer::frameNumber() { return framesBegun; }
 
 Renderer::~Renderer() {
     if (newest == this) newest = nullptr;
-    if (surface_) cairo_surface_destroy(surface_);
 }
 
 void Renderer::finishFrame() {
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(surface());
     newest = this;
 }
 
@@ -36,7 +35,7 @@ std::shared_ptr<Image> Renderer::lastFramePixels(const Rect& pixels) {
     // Pixels outside the frame come out clear.
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pixels.width()), int(pixels.height()));
     cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, newest->surface_, -pixels.x(), -pixels.y());
+    cairo_set_source_surface(cr, newest->surface(), -pixels.x(), -pixels.y());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -46,11 +45,11 @@ std::shared_ptr<Image> Renderer::lastFramePixels(const Rect& pixels) {
 }
 
 void Renderer::resize(Size points, double scale) {
-    if (surface_) cairo_surface_destroy(surface_);
     points_ = points;
     scale_ = scale;
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::lround(points.width * scale)),
-                                          int(std::lround(points.height * scale)));
+    frame_.reset();  // before its successor is made: a resized window's old frame goes first
+    frame_ =
+        std::make_unique<FrameSurface>(int(std::lround(points.width * scale)), int(std::lround(points.height * scale)));
     renderedChange_ = 0;
 }
 
@@ -65,7 +64,7 @@ void Renderer::render(const std::vector<std::shared_ptr<Window>>& windows) {
     renderedChange_ = Layer::changeCount();
     animating_ = false;
     ++framesBegun;
-    cairo_t* cr = cairo_create(surface_);
+    cairo_t* cr = cairo_create(surface());
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_scale(cr, scale_, scale_);
@@ -79,7 +78,7 @@ void Renderer::renderLayer(Layer& layer) {
     renderedChange_ = Layer::changeCount();
     animating_ = false;
     ++framesBegun;
-    cairo_t* cr = cairo_create(surface_);
+    cairo_t* cr = cairo_create(surface());
     cairo_scale(cr, scale_, scale_);
     drawLayer(cr, layer, Clock::current().monotonic());
     cairo_destroy(cr);
@@ -215,10 +214,11 @@ void Renderer::drawContents(cairo_t* cr, Layer& layer, const LayerState& s, doub
 }
 
 std::shared_ptr<Image> Renderer::snapshot() const {
-    int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    cairo_surface_t* frame = surface();
+    int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_set_source_surface(cr, frame, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);

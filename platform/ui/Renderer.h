@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/FrameSurface.h"
 #include "platform/ui/Layer.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ public:
 
     // A copy of the last frame.
     std::shared_ptr<Image> snapshot() const;
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const { return frame_->surface(); }
     double scale() const { return scale_; }
     Size pointSize() const { return points_; }
     void resize(Size points, double scale);
@@ -56,9 +57,9 @@ private:
 
     Size points_;
     double scale_;
-    cairo_surface_t* surface_ = nullptr;  // owned frame
-    std::uint64_t renderedChange_ = 0;    // Layer::changeCount() at the last frame
-    bool animating_ = false;              // an animation showed in the last frame
+    std::unique_ptr<FrameSurface> frame_;
+    std::uint64_t renderedChange_ = 0;  // Layer::changeCount() at the last frame
+    bool animating_ = false;            // an animation showed in the last frame
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FramePictures.h"
+#include "platform/ui/FrameSurface.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
@@ -16,6 +17,36 @@ namespace platform::testing {
 namespace {
 
 using RenderTests = UiTestWorld;
+
+// Every worker of a global queue kept busy until the end of the test, with more tasks
+// than workers so that some stay waiting behind them.
+class HeldQueue {
+public:
+    explicit HeldQueue(DispatchQueue& queue) : queue_(queue) {
+        for (int i = 0; i < kHolds; ++i) {
+            queue_.async([started = started_, release = release_] {
+                started->signal();
+                release->wait();
+            });
+        }
+    }
+    ~HeldQueue() {
+        letGo();
+        queue_.waitUntilIdle();
+    }
+    // True once a worker runs a hold and some holds are still waiting for a worker.
+    bool isHeld() { return started_->tryWait(10) && queue_.pendingCount() > 0; }
+    void letGo() {
+        for (; holding_ > 0; --holding_) release_->signal();
+    }
+
+private:
+    static constexpr int kHolds = 16;  // more than any global queue has workers
+    DispatchQueue& queue_;
+    std::shared_ptr<Semaphore> started_ = std::make_shared<Semaphore>();
+    std::shared_ptr<Semaphore> release_ = std::make_shared<Semaphore>();
+    int holding_ = kHolds;
+};
 
 TEST_F(RenderTests, DrawsBackgroundsClipsAndFades) {
     auto red = make<View>(Rect{10, 10, 100, 100});
@@ -96,22 +127,10 @@ TEST_F(FramePicturesTests, TheShownPicturesAreDecodedForTheFrameAndAHiddenOneIsN
 // held, the main thread decodes them all itself.
 TEST_F(FramePicturesTests, AFrameIsDrawnWhileEveryWorkerOfTheQueueIsBusy) {
     auto views = pictures(5);
-    auto& queue = DispatchQueue::global(DispatchQueue::Priority::High);
-    auto started = std::make_shared<Semaphore>();
-    auto release = std::make_shared<Semaphore>();
-    constexpr int kHolds = 16;  // more than the queue has workers, so some stay waiting
-    for (int i = 0; i < kHolds; ++i) {
-        queue.async([started, release] {
-            started->signal();
-            release->wait();
-        });
-    }
-    ASSERT_TRUE(started->tryWait(10));
-    ASSERT_GT(queue.pendingCount(), 0u) << "every worker is held";
+    HeldQueue held(DispatchQueue::global(DispatchQueue::Priority::High));
+    ASSERT_TRUE(held.isHeld());
     frame();
     for (auto& view : views) EXPECT_FALSE(view->image()->awaitsDecoding());
-    for (int i = 0; i < kHolds; ++i) release->signal();
-    queue.waitUntilIdle();
 }
 
 // A button draws its background itself rather than through its layer's contents; the frame
@@ -150,6 +169,47 @@ TEST_F(FramePicturesTests, APictureClaimedElsewhereIsDecodedForTheFrameAllTheSam
     ASSERT_TRUE(views[1]->image()->claimDecoding());
     FramePictures::decodeShown({window});
     for (auto& view : views) EXPECT_FALSE(view->image()->awaitsDecoding());
+}
+
+// A new frame's pages are touched on the default queue. Whoever needs the surface first
+// waits for a worker that has started, and takes the work back from one that has not.
+TEST(FrameSurfaceTests, AFrameIsDrawnAtOnceWhileEveryWorkerOfTheQueueIsBusy) {
+    HeldQueue held(DispatchQueue::global());
+    ASSERT_TRUE(held.isHeld());
+    FrameSurface frame(64, 32);
+    cairo_t* cr = cairo_create(frame.surface());  // waits for no worker
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    // The touching task runs now, after the frame was drawn, and must leave it alone.
+    held.letGo();
+    DispatchQueue::global().waitUntilIdle();
+    auto image = Image::fromSurface(frame.surface(), 1);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 31}, {32, 16}})
+        EXPECT_TRUE(near(image->pixel(x, y), Color::rgb(1, 0, 0))) << x << "," << y;
+}
+
+// Made and used at once, made and let go at once, or used once the worker is done: each
+// time the frame starts clear and holds what was drawn. Under the thread checker this also
+// shows the worker's writes end before the owner's begin.
+TEST(FrameSurfaceTests, AFrameUsedOrLetGoWhileItsPagesAreTouchedIsWhole) {
+    enum class Use { AtOnce, LetGo, AfterTheWorker };
+    for (Use use : {Use::AtOnce, Use::LetGo, Use::AfterTheWorker}) {
+        for (int round = 0; round < 20; ++round) {
+            auto frame = std::make_unique<FrameSurface>(320, 240);
+            if (use == Use::LetGo) continue;
+            if (use == Use::AfterTheWorker) DispatchQueue::global().waitUntilIdle();
+            auto before = Image::fromSurface(frame->surface(), 1);
+            ASSERT_EQ(before->pixel(319, 239).alpha, 0) << int(use) << " round " << round;
+            cairo_t* cr = cairo_create(frame->surface());
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            auto after = Image::fromSurface(frame->surface(), 1);
+            ASSERT_TRUE(near(after->pixel(319, 239), Color::rgb(0, 0, 1))) << int(use) << " round " << round;
+        }
+    }
+    DispatchQueue::global().waitUntilIdle();
 }
 
 TEST_F(RenderTests, TransformTurnsAboutTheCentre) {
