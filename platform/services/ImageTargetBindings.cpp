@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/FramePictures.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ void ImageTargetBindings::bind(const std::shared_ptr<Object>& target, unsigned s
     if (slots_.size() >= pruneAt_) pruneGoneTargets();
     std::uint64_t generation = nextGeneration_++;
     slots_[{target.get(), slot}] = Slot{target, url, generation, 0};
+    // Shown from the next frame until the picture comes, and shared by every row of a list:
+    // decoded on a worker while the rest of the screen is built, not by the frame.
+    FramePictures::decodeAhead(placeholder);
     setter(placeholder);
 
     const Object* key = target.get();

@@ -67,8 +67,11 @@ struct Batch {
 void FramePictures::decodeAhead(const std::vector<std::shared_ptr<Window>>& windows) {
     auto shown = undecodedShown(windows);
     largestFirst(shown);
-    for (auto& picture : shown)
-        if (picture->claimDecoding()) decodingQueue().async([picture] { picture->surface(); });
+    for (const auto& picture : shown) decodeAhead(picture);
+}
+
+void FramePictures::decodeAhead(const std::shared_ptr<Image>& picture) {
+    if (picture && picture->claimDecoding()) decodingQueue().async([picture] { picture->surface(); });
 }
 
 void FramePictures::decodeShown(const std::vector<std::shared_ptr<Window>>& windows) {

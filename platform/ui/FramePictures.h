@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Image;
 class Layer;
 class Window;
 
@@ -23,6 +24,10 @@ public:
     // headless run, which draws no frame until it takes a screenshot, where a device's
     // frames would have decoded them long before.
     static void decodeAhead(const std::vector<std::shared_ptr<Window>>& windows);
+    // Queues one picture that is about to be shown, such as a placeholder set while its
+    // own picture loads: decoded while the rest of the screen is built, it is ready by the
+    // frame. Does nothing for a decoded picture or one another thread has taken on.
+    static void decodeAhead(const std::shared_ptr<Image>& picture);
 };
 
 }  // namespace platform

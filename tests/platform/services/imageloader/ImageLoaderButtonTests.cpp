@@ -1,8 +1,12 @@
+#include <fstream>
+
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/services/ButtonImageLoading.h"
 #include "tests/platform/services/imageloader/ImageLoaderTestSupport.h"
 
 using namespace platform;
 using tavo::testing::ImageLoaderTest;
+using tavo::testing::pngOf;
 using tavo::testing::shows;
 
 namespace {
@@ -46,6 +50,24 @@ TEST_F(ButtonImageLoadingTest, APageWithoutAPictureKeepsItsPlaceholder) {
         EXPECT_TRUE(answer->error);
         EXPECT_EQ(button->currentBackgroundImage(), placeholder);
     }
+}
+
+// A placeholder stands in until the picture comes, in every row of a list at once. One read
+// from the bundle is decoded on a worker as it is bound, while the screen is still being
+// built, rather than by the frame that first shows it.
+TEST_F(ButtonImageLoadingTest, AnUndecodedPlaceholderIsDecodedOnAWorkerAsItIsBound) {
+    const auto file = folder / "placeholder.png";
+    const Bytes png = pngOf(9);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    auto undecoded = Image::fromFileDecodedOnUse(file);
+    ASSERT_TRUE(undecoded->awaitsDecoding());
+    auto button = make<Button>(Rect{0, 0, 320, 150});
+    ButtonImageLoading::setBackgroundImageWithURL(button, slowPng(1), ControlStateNormal, undecoded);
+    EXPECT_EQ(button->currentBackgroundImage(), undecoded);
+    EXPECT_FALSE(undecoded->claimDecoding()) << "taken on as it was bound";
+    DispatchQueue::global(DispatchQueue::Priority::High).waitUntilIdle();
+    EXPECT_FALSE(undecoded->awaitsDecoding());
+    gate.release();
 }
 
 }  // namespace
