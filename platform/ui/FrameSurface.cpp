@@ -22,23 +22,18 @@ FrameSurface::FrameSurface(int pixelWidth, int pixelHeight)
     if (!pixels) return;  // an empty or failed surface has nothing to touch
     const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(surface_)) * std::size_t(pixelHeight);
     warming_ = std::make_shared<Warming>();
-    // The task holds a reference of its own, so a frame let go (a window resized again
-    // before it drew) need not wait for the touching of pages nobody will draw on.
-    cairo_surface_t* held = cairo_surface_reference(surface_);
-    DispatchQueue::global(DispatchQueue::Priority::Default).async([warming = warming_, held, pixels, bytes] {
-        if (!warming->claimed.exchange(true)) {
-            // Zeros over zeros: the surface reads the same, its pages are now mapped.
-            std::memset(pixels, 0, bytes);
-            std::lock_guard lock(warming->mutex);
-            warming->done = true;
-            warming->finished.notify_all();
-        }
-        cairo_surface_destroy(held);
+    DispatchQueue::global(DispatchQueue::Priority::Default).async([warming = warming_, pixels, bytes] {
+        if (warming->claimed.exchange(true)) return;  // the owner took it back
+        // Zeros over zeros: the surface reads the same, its pages are now mapped.
+        std::memset(pixels, 0, bytes);
+        std::lock_guard lock(warming->mutex);
+        warming->done = true;
+        warming->finished.notify_all();
     });
 }
 
 FrameSurface::~FrameSurface() {
-    if (warming_) warming_->claimed.store(true);  // a task yet to start touches nothing
+    settle();
     cairo_surface_destroy(surface_);
 }
 

@@ -47,7 +47,7 @@ std::shared_ptr<Image> Renderer::lastFramePixels(const Rect& pixels) {
 void Renderer::resize(Size points, double scale) {
     points_ = points;
     scale_ = scale;
-    frame_.reset();  // let go before its successor is made, so a resize rarely holds two frames
+    frame_.reset();  // before its successor is made: a resized window's old frame goes first
     frame_ =
         std::make_unique<FrameSurface>(int(std::lround(points.width * scale)), int(std::lround(points.height * scale)));
     renderedChange_ = 0;
