@@ -12,7 +12,8 @@
 //   was captured before a pause or the finish is written even when the chain hands it over
 //   later, and the finish closes the file only once it has all come, so a loaded machine
 //   makes a movie exactly as long as an idle one. The camera's owner says when its capture
-//   stops (captureStopped), so that a finish does not wait for pictures that cannot come.
+//   stops (captureStopped), so that a finish does not wait for pictures that cannot come, and
+//   a stream that has been silent for a second no longer holds the finish either.
 // - Sound: the capture source's buffers go straight to the asset writer on the audio queue.
 // - The timeline starts at the first picture; sound before it is dropped. At the first
 //   sample after a resume the pause is measured, and from then on the sum of the pauses is

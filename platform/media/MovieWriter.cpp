@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -225,6 +226,7 @@ MovieWriter::Take MovieWriter::takesVideoAt(double time) {
 
 void MovieWriter::noteSeenLocked(bool video, double time) {
     (video ? videoSeen_ : audioSeen_) = std::max(video ? videoSeen_ : audioSeen_, time);
+    (video ? videoHeardAt_ : audioHeardAt_) = Clock::current().monotonic();
     (video ? videoFlowing_ : audioFlowing_) = true;
     finishIfDrainedLocked();
 }
@@ -233,6 +235,31 @@ void MovieWriter::inputStopped() {
     std::lock_guard lock(timelineMutex_);
     videoFlowing_ = audioFlowing_ = false;
     finishIfDrainedLocked();
+}
+
+void MovieWriter::dropSilentStreamsLocked(double now) {
+    if (videoFlowing_ && now - videoHeardAt_ >= kSilentStreamSeconds) videoFlowing_ = false;
+    if (audioFlowing_ && now - audioHeardAt_ >= kSilentStreamSeconds) audioFlowing_ = false;
+    finishIfDrainedLocked();
+}
+
+void MovieWriter::watchSilenceLocked(double now) {
+    if (!finishAt_ || silenceWatched_) return;
+    // The first moment a stream still waited for has been silent long enough.
+    double due = now + kSilentStreamSeconds;
+    if (videoFlowing_ && videoSeen_ < *finishAt_) due = std::min(due, videoHeardAt_ + kSilentStreamSeconds);
+    if (audioFlowing_ && audioSampleRate_ > 0 && audioSeen_ < *finishAt_)
+        due = std::min(due, audioHeardAt_ + kSilentStreamSeconds);
+    silenceWatched_ = true;
+    RunLoop::main().after(std::max(due - now, 0.0), [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->timelineMutex_);
+        self->silenceWatched_ = false;
+        const double at = Clock::current().monotonic();
+        self->dropSilentStreamsLocked(at);
+        self->watchSilenceLocked(at);
+    });
 }
 
 void MovieWriter::finishIfDrainedLocked() {
@@ -340,7 +367,9 @@ void MovieWriter::finishRecording(Completion completion, std::optional<double> a
     if (at && recording_ && status_ == Status::Writing) {
         const double end = std::max(*at, writtenTimestamp_);  // never before what was taken
         finishAt_ = finishAt_ ? std::min(*finishAt_, end) : end;
-        finishIfDrainedLocked();
+        const double now = Clock::current().monotonic();
+        dropSilentStreamsLocked(now);
+        watchSilenceLocked(now);
         return;
     }
     // Now: a timed finish still waiting ends here too, with what has come.

@@ -370,5 +370,42 @@ TEST_F(MovieWriterTest, ATimedFinishEndsWhenTheInputStops) {
     EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
 }
 
+// A timed finish is not held for good by a stream that stopped delivering while its source
+// still runs (a camera that hung, with or without the microphone): a second of silence on the
+// app's clock and the file is closed with what came.
+TEST_F(MovieWriterTest, ATimedFinishStopsWaitingForAStreamSilentForASecond) {
+    struct Row {
+        const char* name;
+        bool soundGoesOn;
+    };
+    for (const Row& row : {Row{"the camera fell silent", true}, Row{"both fell silent", false}}) {
+        SCOPED_TRACE(row.name);
+        auto clock = std::make_shared<ManualClock>();
+        Clock::install(clock);
+        auto target = paths::documents() / "silent.mp4";
+        std::filesystem::remove(target);
+        auto writer = makeWriter(target);
+        writer->startRecording();
+        Feed feed{0.0, 0.0};
+        feed.run(*writer, 1.0);
+        bool done = false;
+        writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, 1.2);
+        while (row.soundGoesOn && feed.audioTime < 1.3) {
+            writer->processAudioBuffer(toneBuffer(feed.samples, feed.audioTime));
+            feed.samples += kBuffer;
+            feed.audioTime += static_cast<double>(kBuffer) / kRate;
+        }
+        RunLoop::main().advance(0.9);
+        RunLoop::main().drain();
+        EXPECT_FALSE(done) << "a picture captured before the finish may still come";
+        RunLoop::main().advance(0.2);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30)) << "the finish waited for the silent camera";
+        auto movie = probeMovie(target);
+        ASSERT_TRUE(movie && movie->video);
+        EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
+        Clock::installSystem();
+    }
+}
+
 }  // namespace
 }  // namespace platform::testing
