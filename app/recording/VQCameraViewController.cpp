@@ -20,6 +20,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
@@ -85,6 +86,10 @@ void VQCameraViewController::viewDidLoad() {
     minSeconds_ = 3.0f;
     maxSeconds_ = 15.0f;
     setMovieURL(recordingsFolder() / kMovieName);
+    // What a recording or an import killed part way left in the folder will never be finished.
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background).async([folder = recordingsFolder()] {
+        platform::PartFile::removeAbandoned(folder);
+    });
     gestureView_ = platform::make<platform::View>(view()->bounds());
     view()->addSubview(gestureView_);
     initTopAndBottom();

@@ -30,6 +30,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
@@ -116,6 +117,11 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
 
     DownloadNetTools::sharedInstance()->networkChange();
     DataManager::sharedInstance()->startDownloadAtLaunch();
+
+    // What a recording or an import killed part way left in the recordings folder will never
+    // be finished; the sweep spares what a live writer holds.
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background)
+        .async([folder = Tools::localVideoPath()] { platform::PartFile::removeAbandoned(folder); });
 
     // The queue opens the login screen when an upload needs a user; the screen is a feature's.
     UploadManager::setLoginPresenter([] { LoginViewController::presentLogin(); });

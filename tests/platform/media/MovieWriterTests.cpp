@@ -8,10 +8,12 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/foundation/PartFile.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/media/SyntheticPattern.h"
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/ForkedLoop.h"
 
 namespace platform::testing {
 namespace {
@@ -405,6 +407,34 @@ TEST_F(MovieWriterTest, ATimedFinishStopsWaitingForAStreamSilentForASecond) {
         EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
         Clock::installSystem();
     }
+}
+
+// A recording killed part way (kill -9) leaves its hidden part file, which no process holds
+// any more: the sweep takes it, but never while the recording lives.
+TEST_F(MovieWriterTest, APartFileLeftByAKilledRecordingIsSweptOnlyOnceItsProcessIsGone) {
+    const auto folder = paths::library() / "localViode";
+    std::filesystem::create_directories(folder);
+    tavo::testing::ForkedLoop recording(0, [&](int step) {
+        static std::unique_ptr<MovieEncoder> encoder;
+        if (step == 0) {
+            auto made = MovieEncoder::create(folder / "video.mp4", MovieSettings::fromConfig(480, 480));
+            if (!made) return false;
+            encoder = std::move(made).value();
+            if (!encoder->begin()) return false;
+        }
+        if (step == 30) ::pause();  // part way, until the kill
+        return encoder->appendVideo(patternFrame(step, step * kFrame), step * kFrame).ok();
+    });
+    ASSERT_TRUE(recording.started());
+    ASSERT_TRUE(recording.awaitSteps(30));
+    auto names = filesIn(folder);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(PartFile::isPartFileName(names.front())) << names.front();
+    EXPECT_EQ(PartFile::removeAbandoned(folder), 0) << "the recording still runs";
+    ASSERT_TRUE(recording.kill());
+    EXPECT_EQ(filesIn(folder), names) << "the killed recording's part file stays behind";
+    EXPECT_EQ(PartFile::removeAbandoned(folder), 1);
+    EXPECT_TRUE(filesIn(folder).empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CameraWorld.h"
 #include "app/services/DateFormat.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
 
@@ -106,6 +107,18 @@ TEST_F(CameraRulesTest, FreeSpaceCoversTheReserveAndTheClipsExpectedSize) {
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_TRUE(toasted(VQCameraViewController::kNoSpace));
     EXPECT_FALSE(std::filesystem::exists(recordings() / "video.mp4"));
+}
+
+// The camera's folder may gain leftovers while the app runs (a child process of the app's own
+// tests, another copy of the app): the camera sweeps again when it loads.
+TEST_F(CameraRulesTest, TheCameraSweepsAwayWhatAKilledRecordingLeftButNotALiveWritersFile) {
+    std::ofstream(recordings() / ".video.mp4.424242.part") << "half a movie";
+    auto running = platform::PartFile::create(recordings() / ".video.mp4.171717.part");
+    ASSERT_TRUE(running.ok());
+    openCamera();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [] { return !std::filesystem::exists(recordings() / ".video.mp4.424242.part"); }, 10));
+    EXPECT_TRUE(std::filesystem::exists(recordings() / ".video.mp4.171717.part")) << "its writer still runs";
 }
 
 TEST_F(CameraRulesTest, NamesOfTheSameSecondNeverReplaceAnEarlierFile) {
