@@ -72,6 +72,9 @@ VQCameraViewController::VQCameraViewController() {
                                                   [this](const platform::Notification&) { becomeActive(); });
     resignActiveObservation_ = center.addObserver(this, platform::kApplicationWillResignActiveNotification, nullptr,
                                                   [this](const platform::Notification&) { resignActive(); });
+    cameraFailureObservation_ =
+        center.addObserver(this, platform::kCaptureSessionRuntimeErrorNotification, nullptr,
+                           [this](const platform::Notification& notification) { cameraFailed(notification); });
 }
 
 VQCameraViewController::~VQCameraViewController() {
@@ -540,6 +543,22 @@ void VQCameraViewController::becomeActive() {
     const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
     const bool writing = writer && writer->status() == platform::MovieWriter::Status::Writing;
     if (captureMode_ == kShort && writing) return;
+    showInterruptionAlert();
+}
+
+// Nothing comes from the camera until it is installed again (the next appearance, the return
+// to the app); the frozen picture goes with it.
+void VQCameraViewController::cameraFailed(const platform::Notification& notification) {
+    const auto& camera = videoCamera();
+    if (!camera || notification.object != camera->captureSession()) return;
+    uninstallCamera();
+    previewView()->setHidden(true);
+    if (finishing_) return;  // the finish closes the file with what came
+    if (!hasStartRecording()) {
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
+    if (beingRecorded()) pauseRecording();
     showInterruptionAlert();
 }
 

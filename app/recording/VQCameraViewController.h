@@ -13,7 +13,9 @@
 //
 // The screen acts on a recording only on the writer's report: the file is moved and handed
 // on once the writer says it is complete and closed, and a writer's failure (a full disk,
-// an encoder that broke) ends the clip with a message. Main thread only, except
+// an encoder that broke) ends the clip with a message. A camera that stops on its own
+// (unplugged, broken) is let go: a clip in progress is paused and the interruption alert
+// offers to keep it or shoot again; while idle a message says the camera failed. Main thread only, except
 // setOrientation, which the accelerometer's queue calls too.
 
 #include <functional>
@@ -172,6 +174,8 @@ public:
     // Application state.
     void resignActive();
     void becomeActive();
+    // The camera's session stopped on its own (the camera was unplugged or broke down).
+    void cameraFailed(const platform::Notification& notification);
 
     // The parts, for the scripted runs and the tests.
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
@@ -272,6 +276,7 @@ private:
 
     platform::Subscription becomeActiveObservation_;
     platform::Subscription resignActiveObservation_;
+    platform::Subscription cameraFailureObservation_;
 };
 
 }  // namespace tavo

@@ -54,9 +54,14 @@ TEST_F(PartFileTest, PartFileNamesAreHiddenAndEndInPart) {
         const char* name;
         bool part;
     };
-    const Row rows[] = {{".video.mp4.123456.part", true}, {".20140521143005-3.part", true}, {".x.part", true},
-                        {"video.mp4", false},             {"clip.part", false},             {".part", false},
-                        {".hidden", false},               {".video.mp4.part.tmp", false}};
+    const Row rows[] = {{".video.mp4.123456.part", true},
+                        {".20140521143005-3.part", true},
+                        {".x.part", true},
+                        {"video.mp4", false},
+                        {"clip.part", false},
+                        {".part", false},
+                        {".hidden", false},
+                        {".video.mp4.part.tmp", false}};
     for (const auto& row : rows) EXPECT_EQ(PartFile::isPartFileName(row.name), row.part) << row.name;
 }
 

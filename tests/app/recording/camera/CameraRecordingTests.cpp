@@ -275,6 +275,45 @@ TEST_F(CameraRecordingTest, ALongClipInterruptedShowsOneAlertHoweverOftenTheAppC
     EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
 }
 
+// What the session posts when its camera is unplugged or breaks down while it runs.
+void cameraBreaksDown(VQCameraViewController& screen) {
+    platform::Dictionary info;
+    info[platform::kCaptureSessionErrorKey] = platform::Value("/dev/video0 stopped delivering frames");
+    platform::NotificationCenter::defaultCenter().post(platform::kCaptureSessionRuntimeErrorNotification,
+                                                       screen.videoCamera()->captureSession(), std::move(info));
+}
+
+TEST_F(CameraRecordingTest, ACameraThatBreaksDownWhileIdleIsLetGoWithAMessage) {
+    openCamera();
+    ASSERT_TRUE(camera->videoCamera());
+    cameraBreaksDown(*camera);
+    driver_->advance(0.1);
+    EXPECT_FALSE(camera->videoCamera());
+    EXPECT_TRUE(camera->previewView()->isHidden()) << "no frozen picture";
+    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    tapControl(*camera->bottomView()->startBtn());
+    EXPECT_FALSE(camera->hasStartRecording()) << "nothing to record from";
+}
+
+TEST_F(CameraRecordingTest, ACameraThatBreaksDownMidClipPausesItAndTheClipCanBeKept) {
+    openCamera();
+    tapControl(*camera->bottomView()->startBtn());
+    ASSERT_TRUE(recordUntil(3.1));
+    cameraBreaksDown(*camera);
+    driver_->advance(0.1);
+    EXPECT_FALSE(camera->videoCamera());
+    EXPECT_FALSE(camera->beingRecorded());
+    EXPECT_TRUE(camera->hasStartRecording());
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message(), VQCameraViewController::kInterrupted);
+    EXPECT_EQ(alert()->numberOfButtons(), 2);
+    answer(VQCameraViewController::kEditAndUpload);
+    ASSERT_TRUE(waitForHandOff());
+    auto movie = platform::testing::probeMovie(*camera->handedOff());
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_GE(movie->video->duration, 3.0);
+}
+
 TEST_F(CameraRecordingTest, AShortClipPausedByAnInterruptionGoesOnWithTheNextPress) {
     openCamera();
     camera->setCaptureMode(0);
