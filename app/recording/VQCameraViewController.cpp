@@ -297,6 +297,9 @@ void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& rec
 void VQCameraViewController::startAction() { startRecording(); }
 
 void VQCameraViewController::startRecording() {
+    // Until the finished clip's file is handed on, a press or the start button would begin a
+    // second clip on the same "video.mp4" under the form that opens for the first.
+    if (finishing_) return;
     filterUsed_ = false;
     stickerUsed_ = false;
     dismissGuide();

@@ -211,6 +211,25 @@ TEST_F(CameraRecordingTest, TheStickerIsBurnedIntoTheFilteredFramesOnlyWhileThey
     }
 }
 
+// The automatic finish at 15 s leaves the finger down and the next press needs only 0.05 s:
+// between the finish and the writer's report nothing may start a second clip on the same file.
+TEST_F(CameraRecordingTest, NothingStartsASecondClipBeforeTheFinishedOneIsHandedOn) {
+    openCamera();
+    camera->setCaptureMode(0);
+    pressDown();
+    ASSERT_TRUE(recordUntil(3.1));
+    lift();
+    camera->finished();
+    ASSERT_TRUE(camera->isFinishing());
+    camera->startRecording();  // what a press does
+    EXPECT_FALSE(camera->hasStartRecording());
+    EXPECT_FALSE(camera->beingRecorded());
+    ASSERT_TRUE(waitForHandOff());
+    EXPECT_TRUE(driver_->settle());
+    EXPECT_EQ(filesIn(recordings()), 1) << "the finished clip alone";
+    EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
+}
+
 TEST_F(CameraRecordingTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBelowThreeSeconds) {
     openCamera();
     ASSERT_EQ(camera->captureMode(), 1);
