@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/recording/VQBaseCameraViewController.h"
 #include "platform/services/MotionManager.h"
@@ -154,6 +156,40 @@ TEST_F(RecordingBaseTest, APhoneTurnedWhileRecordingOrPausedKeepsTheHoldTheRecor
     EXPECT_EQ(screen_->orientation(), 3);
     EXPECT_EQ(screen_->movieWriter()->videoSize(), (platform::Size{640, 480}));
     screen_->cancelRecording();
+}
+
+// A reading on its way to the main thread when the recording is prepared (still queued, or
+// judged with its store still queued) must not change the hold afterwards: a later rebuild of
+// the chain (a pause, a resume) would crop and place the sticker for another hold than the
+// camera and the writer use.
+TEST_F(RecordingBaseTest, AReadingOnItsWayWhenTheRecordingIsPreparedChangesNothing) {
+    struct Row {
+        const char* name;
+        int turnsBeforePreparing;  // main-thread turns the reading gets before the recording is prepared
+    };
+    for (const Row& row : {Row{"reading queued", 0}, Row{"reading judged, its store queued", 1}}) {
+        SCOPED_TRACE(row.name);
+        screen_ = platform::make<TestCameraScreen>();
+        screen_->setMovieURL(platform::paths::documents() / "video.mp4");
+        screen_->view();
+        hold(0, -1);
+        appear();
+        nextReading();
+        ASSERT_EQ(screen_->orientation(), 1);
+        hold(0.9, 0);
+        platform::RunLoop::main().advance(1.0);  // the accelerometer's queue takes the reading
+        // ... and hands it to the main thread (another thread: real time passes meanwhile).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (platform::RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(platform::RunLoop::main().secondsUntilNextWork(), 0.0);
+        for (int turn = 0; turn < row.turnsBeforePreparing; ++turn) platform::RunLoop::main().runOnce();
+        screen_->readyToStartRecording();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(screen_->orientation(), 1);
+        EXPECT_EQ(screen_->movieWriter()->videoSize(), (platform::Size{480, 640}));
+        EXPECT_EQ(screen_->videoCamera()->outputImageOrientation(), VexoVideoCamera::kPortrait);
+    }
 }
 
 TEST_F(RecordingBaseTest, ARecordingEndsWithTheFileTheSubclassTakesOnlyWhenTheWriterSaysItIsComplete) {
