@@ -200,10 +200,7 @@ void VQCameraViewController::viewDidDisappear(bool animated) {
 
 // MARK: - Files and space
 
-bool VQCameraViewController::isDiskSpaceEnough() const {
-    const double clipSeconds = captureMode_ == kShort ? maxSeconds_ : kExpectedLongClipSeconds;
-    return Tools::availableDiskSpaceSize() > kReservedBytes + clipSeconds * kMovieBytesPerSecond;
-}
+bool VQCameraViewController::isDiskSpaceEnough() const { return Tools::availableDiskSpaceSize() > kReservedBytes; }
 
 fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
     return StampedMovieFile::freePath(recordingsFolder(), DateFormat::stringForYyyymmddhhmmss(platform::Date::now()),
@@ -308,7 +305,15 @@ void VQCameraViewController::startRecording() {
         Tools::showToast(kNoSpace, view());
         return;
     }
-    fs::create_directories(recordingsFolder());
+    // A folder that cannot be made (a file in its place, a read-only library) is a start
+    // that failed, not a crash of the touch that asked for it.
+    std::error_code folderError;
+    fs::create_directories(recordingsFolder(), folderError);
+    if (folderError) {
+        platform::logError(kLogArea, "no recordings folder: " + folderError.message());
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
     readyToStartRecording();
     if (!movieWriter() || !videoCamera()) {
         Tools::showToast(kRecordingFailed, view());

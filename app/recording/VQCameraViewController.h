@@ -79,13 +79,10 @@ public:
         "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
     static constexpr const char* kLibraryRefusedOk = "知道了";
     static constexpr int kFocusBoxTag = 2000;
-    // What must stay free besides the clip, and below what a running clip stops.
+    // What must be free for a clip or an import to begin, and below what a running clip stops
+    // (while its file can still be closed whole).
     static constexpr double kReservedBytes = 52428800;
     static constexpr double kStopBelowBytes = 4 * 1024 * 1024;
-    // A movie's bytes per second (960,000 bit/s of pictures, 64,000 of sound).
-    static constexpr double kMovieBytesPerSecond = (960000 + 64000) / 8.0;
-    // The length a long clip is expected to reach, for the free-space check.
-    static constexpr double kExpectedLongClipSeconds = 180;
 
     VQCameraViewController();
     ~VQCameraViewController() override;
@@ -103,7 +100,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // The free space is above the reserve and the size the next clip is expected to reach.
+    // The free space is above the reserve.
     bool isDiskSpaceEnough() const;
     // A free name in the local recordings folder: the local time to the second, and "_2",
     // "_3" ... before the extension when a recording of the same second has it.

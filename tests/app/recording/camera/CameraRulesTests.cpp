@@ -85,28 +85,43 @@ TEST_F(CameraRulesTest, AFirstOpenIsALongClipAndTheModeUsedLastIsKept) {
     EXPECT_EQ(camera->captureMode(), 0);
 }
 
-TEST_F(CameraRulesTest, FreeSpaceCoversTheReserveAndTheClipsExpectedSize) {
+// A clip or an import begins with more than 50 MB free, whatever the mode: a disk that fills
+// while recording stops the clip whole, so no clip's expected size is asked on top.
+TEST_F(CameraRulesTest, FreeSpaceAboveTheReserveIsEnoughInEitherMode) {
     openCamera();
     struct Case {
         int mode;
-        double freeMegabytes;
+        std::uint64_t freeBytes;
         bool enough;
     };
-    // 50 MB stays free; a short clip needs 15 s of movie (1.9 MB), a long one 3 minutes (23 MB).
-    const Case cases[] = {{0, 50, false},   {0, 51.5, false}, {0, 52.5, true},
-                          {1, 52.5, false}, {1, 71.5, false}, {1, 72.5, true}};
+    const Case cases[] = {
+        {0, 52428800, false}, {0, 52428801, true}, {1, 52428800, false}, {1, 52428801, true}, {1, 0, false}};
     for (const auto& c : cases) {
         camera->setCaptureMode(c.mode);
-        platform::Device::current()->setFreeDiskSpace(static_cast<std::uint64_t>(c.freeMegabytes * 1024 * 1024));
-        EXPECT_EQ(camera->isDiskSpaceEnough(), c.enough) << "mode " << c.mode << " with " << c.freeMegabytes << " MB";
+        platform::Device::current()->setFreeDiskSpace(c.freeBytes);
+        EXPECT_EQ(camera->isDiskSpaceEnough(), c.enough) << "mode " << c.mode << " with " << c.freeBytes << " bytes";
     }
     // Not enough: the start says so and nothing records.
-    platform::Device::current()->setFreeDiskSpace(51 * 1024 * 1024);
+    platform::Device::current()->setFreeDiskSpace(50 * 1024 * 1024);
     camera->setCaptureMode(1);
     tapControl(*camera->bottomView()->startBtn());
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_TRUE(toasted(VQCameraViewController::kNoSpace));
     EXPECT_FALSE(std::filesystem::exists(recordings() / "video.mp4"));
+}
+
+// Where the recordings folder should be there is a file: the start fails with the app's
+// message (it used to throw out of the touch handler).
+TEST_F(CameraRulesTest, ARecordingsFolderThatCannotBeMadeFailsTheStartWithAMessage) {
+    openCamera();
+    const auto folder = recordings();  // which makes the folder when it can
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    tapControl(*camera->bottomView()->startBtn());
+    EXPECT_FALSE(camera->hasStartRecording());
+    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "idle, ready to try again";
+    std::filesystem::remove(folder);
 }
 
 // The camera's folder may gain leftovers while the app runs (a child process of the app's own
