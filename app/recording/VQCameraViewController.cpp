@@ -441,7 +441,9 @@ void VQCameraViewController::finished() {
 }
 
 void VQCameraViewController::movieRecordingCompleted() {
-    if (!finishing_) return;
+    // The end of the chain's frames is told here too, whatever the file's state.
+    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
+    if (!finishing_ || !writer || writer->status() != platform::MovieWriter::Status::Completed) return;
     finishing_ = false;
     auto moved = moveRecording();
     if (!moved) {

@@ -352,9 +352,13 @@ void VQMovieWriter::endProcessing() {
         if (!alreadyFinished_.exchange(true)) block();
         return;
     }
-    // The chain has no more frames: the recording ends, and the delegate hears of it when
-    // the file is complete, not before.
-    if (assetWriter_ && assetWriter_->isRecording()) finishRecording();
+    // Told as it comes, on the main thread like the writer's other reports; the recording
+    // goes on until its owner finishes or cancels it.
+    platform::RunLoop::main().post([weak = weakFromThis<VQMovieWriter>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate()) delegate->movieRecordingCompleted();
+    });
 }
 
 void VQMovieWriter::setCompletionBlock(CompletionBlock block) {

@@ -28,7 +28,9 @@
 // file is left, neither under its name nor half-written beside it. finish and cancel return
 // at once; a handler given to either runs on the main thread once the work is done, and a
 // finish handler hears the outcome in place of the delegate. Owners act on these reports,
-// never on the return of finish.
+// never on the return of finish. The end of the chain's frames (endProcessing) runs the
+// completion block once, or else tells the delegate's movieRecordingCompleted each time it
+// comes, without finishing anything: the recording ends only by finish or cancel.
 
 #include <atomic>
 #include <filesystem>
@@ -166,7 +168,7 @@ public:
     bool shouldInvalidateAudioSampleWhenDone() const { return shouldInvalidateAudioSampleWhenDone_; }
     void setShouldInvalidateAudioSampleWhenDone(bool invalidate) { shouldInvalidateAudioSampleWhenDone_ = invalidate; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    // Run by the end of the chain's processing (once), in place of finishing the recording.
+    // Run by the end of the chain's processing (once), in place of telling the delegate.
     void setCompletionBlock(CompletionBlock block);
     // Run with the failure in place of the delegate's movieRecordingFailedWithError.
     void setFailureBlock(FailureBlock block);

@@ -363,7 +363,7 @@ TEST_F(MovieWriterTest, TheCompletionIsHeardOnTheMainThreadOnlyOnceTheFileIsWhol
     EXPECT_NEAR(atReport->video->end() - atReport->video->start(), 1.0, kFrameInterval);
 }
 
-TEST_F(MovieWriterTest, TheEndOfTheChainsFramesRunsTheCompletionBlockOnceOrFinishesTheMovie) {
+TEST_F(MovieWriterTest, TheEndOfTheChainsFramesRunsTheCompletionBlockOnceOrTellsTheDelegateEachTime) {
     auto target = platform::paths::documents() / "video.mp4";
     record({480, 480}, target);
     if (HasFatalFailure()) return;
@@ -372,14 +372,21 @@ TEST_F(MovieWriterTest, TheEndOfTheChainsFramesRunsTheCompletionBlockOnceOrFinis
     // The chain signals the end once for each stage the writer is detached from.
     writer_->endProcessing();
     writer_->endProcessing();
+    platform::RunLoop::main().drain();
     EXPECT_EQ(blockRuns, 1);
-    EXPECT_TRUE(writer_->assetWriter()->isRecording()) << "the block decides what the end means";
+    EXPECT_EQ(heard_->completedCount(), 0) << "the block stands in for the delegate";
 
     writer_->setCompletionBlock(nullptr);
     Feed(*this, *camera_, *writer_, 0.0, kSampleRate).run(0.5);
     writer_->endProcessing();
-    ASSERT_TRUE(waitFor([&] { return heard_->completedCount() == 1; }, 60));
-    EXPECT_TRUE(std::filesystem::exists(target));
+    writer_->endProcessing();
+    EXPECT_EQ(heard_->completedCount(), 0) << "on the main thread";
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(heard_->completedCount(), 2) << "each time, as it comes";
+    EXPECT_TRUE(heard_->completedOnMainThread);
+    EXPECT_TRUE(writer_->assetWriter()->isRecording()) << "nothing is finished: the owner finishes or cancels";
+    EXPECT_FALSE(std::filesystem::exists(target));
+    writer_->cancelRecording();
 }
 
 TEST_F(MovieWriterTest, AnOffsetCopyOfSoundMovesItsTimeAndKeepsItsSamples) {

@@ -230,6 +230,24 @@ TEST_F(CameraRecordingTest, NothingStartsASecondClipBeforeTheFinishedOneIsHanded
     EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
 }
 
+// The end of the chain's frames reaches the screen as the writer's completion report, but
+// the file is not complete then: the screen waits for the writer's own report.
+TEST_F(CameraRecordingTest, TheEndOfTheChainsFramesDuringAFinishHandsNothingOnEarly) {
+    openCamera();
+    tapControl(*camera->bottomView()->startBtn());
+    ASSERT_TRUE(recordUntil(3.1));
+    camera->finished();
+    camera->movieWriter()->endProcessing();
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(camera->isFinishing());
+    EXPECT_FALSE(camera->handedOff());
+    EXPECT_FALSE(toasted(VQCameraViewController::kSaveFailed));
+    ASSERT_TRUE(waitForHandOff());
+    auto movie = platform::testing::probeMovie(*camera->handedOff());
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_GE(movie->video->duration, 3.0);
+}
+
 TEST_F(CameraRecordingTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBelowThreeSeconds) {
     openCamera();
     ASSERT_EQ(camera->captureMode(), 1);
