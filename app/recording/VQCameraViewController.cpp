@@ -47,7 +47,8 @@ constexpr double kFirstPress = 0.5;   // the first press of a clip
 constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
 constexpr double kPressMovement = 10;
 constexpr double kModeSwitchSeconds = 0.4;
-constexpr double kTallScreen = 500;  // points between the 480- and 568-point screens
+constexpr double kModeSwitchBlurAlpha = 0.6;  // a black translucent bar's darkness
+constexpr double kTallScreen = 500;           // points between the 480- and 568-point screens
 constexpr double kMinZoom = 0.3;
 constexpr const char* kLogArea = "camera";
 
@@ -88,7 +89,7 @@ void VQCameraViewController::viewDidLoad() {
     VQBaseCameraViewController::viewDidLoad();
     minSeconds_ = 3.0f;
     maxSeconds_ = 15.0f;
-    setMovieURL(recordingsFolder() / kMovieName);
+    setMovieURL();
     // What a recording or an import killed part way left in the folder will never be finished.
     platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background).async([folder = recordingsFolder()] {
         platform::PartFile::removeAbandoned(folder);
@@ -200,6 +201,8 @@ void VQCameraViewController::viewDidDisappear(bool animated) {
 
 // MARK: - Files and space
 
+void VQCameraViewController::setMovieURL() { VQBaseCameraViewController::setMovieURL(recordingsFolder() / kMovieName); }
+
 bool VQCameraViewController::isDiskSpaceEnough() const { return Tools::availableDiskSpaceSize() > kReservedBytes; }
 
 fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
@@ -258,11 +261,15 @@ void VQCameraViewController::applyPreviewFrame(bool animated) {
         previewView()->setFrame(frame);
         return;
     }
-    // A dark veil hides the picture's jump while the preview takes its new shape.
+    // A clear cover holding a translucent black bar (a blur) hides the picture's jump while
+    // the preview takes its new shape.
     auto cover = platform::make<platform::View>(view()->bounds());
     cover->setClipsToBounds(true);
     cover->setUserInteractionEnabled(false);
-    cover->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.6));
+    cover->setBackgroundColor(platform::Color::clear());
+    auto blur = platform::make<platform::View>(cover->bounds());
+    blur->setBackgroundColor(platform::Color::rgb(0, 0, 0, kModeSwitchBlurAlpha));
+    cover->addSubview(blur);
     view()->insertSubviewBelow(cover, gestureView_.get());
     auto preview = previewView();
     platform::View::animate(
@@ -322,7 +329,7 @@ void VQCameraViewController::startRecording() {
     handedOff_.reset();
     topView_->start();
     bottomView_->start();
-    topView_->finishBtn()->setEnabled(false);
+    setTopViewFinishBtnEnabled(false);
     showTorchButton(true);
     topView_->cameraToggleBtn()->setHidden(true);
     bottomView_->effectBtn()->setEnabled(captureMode_ == kLong);
@@ -336,7 +343,7 @@ void VQCameraViewController::pauseRecording() {
         VQBaseCameraViewController::pauseRecording();
         setupFilterNeedsPasterFilter(false);
     }
-    setTopViewFinishBtnEnabled();
+    setTopViewFinishBtnEnabled(clipCanBeFinished());
     showTorchButton(false);
     topView_->cameraToggleBtn()->setHidden(false);
     bottomView_->effectBtn()->setEnabled(true);
@@ -345,7 +352,7 @@ void VQCameraViewController::pauseRecording() {
 
 void VQCameraViewController::resumeRecording() {
     VQBaseCameraViewController::resumeRecording();
-    topView_->finishBtn()->setEnabled(false);
+    setTopViewFinishBtnEnabled(false);
     showTorchButton(true);
     topView_->cameraToggleBtn()->setHidden(true);
     bottomView_->effectBtn()->setEnabled(false);
@@ -355,7 +362,7 @@ void VQCameraViewController::resumeRecording() {
 
 void VQCameraViewController::endRecording() {
     VQBaseCameraViewController::endRecording();
-    setTopViewFinishBtnEnabled();
+    setTopViewFinishBtnEnabled(clipCanBeFinished());
     showTorchButton(false);
     topView_->cameraToggleBtn()->setHidden(false);
     bottomView_->effectBtn()->setEnabled(true);
@@ -386,8 +393,10 @@ void VQCameraViewController::resetAfterClip() {
     startMotion();
 }
 
-void VQCameraViewController::setTopViewFinishBtnEnabled() {
-    topView_->finishBtn()->setEnabled(hasStartRecording() && !beingRecorded() && duration() >= minSeconds_);
+void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
+
+bool VQCameraViewController::clipCanBeFinished() const {
+    return hasStartRecording() && !beingRecorded() && duration() >= minSeconds_;
 }
 
 void VQCameraViewController::showTorchButton(bool hiddenWhileRecordingShort) {
@@ -407,7 +416,7 @@ void VQCameraViewController::setDuration(double seconds) {
         std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
         topView_->timeLabel()->setText(text);
     } else {
-        topView_->finishBtn()->setEnabled(seconds >= minSeconds_ && !beingRecorded() && hasStartRecording());
+        setTopViewFinishBtnEnabled(clipCanBeFinished());
         topView_->setProgress(static_cast<float>(seconds / maxSeconds_));
         if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
         if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
@@ -450,9 +459,8 @@ void VQCameraViewController::movieRecordingCompleted() {
         recordingFailed(kSaveFailed);
         return;
     }
-    auto library = platform::PhotoLibrary::sharedInstance();
-    if (library->authorizationStatus() == platform::PhotoAuthorization::Authorized)
-        library->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
+    // The library itself refuses it when the user did not allow it; either way the form opens.
+    platform::PhotoLibrary::sharedInstance()->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
     goToVideoEditWith(*moved);
 }
 

@@ -100,6 +100,9 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
+    // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
+    void setMovieURL();
+    using VQBaseCameraViewController::setMovieURL;
     // The free space is above the reserve.
     bool isDiskSpaceEnough() const;
     // A free name in the local recordings folder: the local time to the second, and "_2",
@@ -208,7 +211,9 @@ private:
     void addPinchGesture();
     void addSwipeGesture();
     void initCaptureMode();
-    void setTopViewFinishBtnEnabled();
+    void setTopViewFinishBtnEnabled(bool enabled);
+    // A clip exists, is paused and is long enough.
+    bool clipCanBeFinished() const;
     void showTorchButton(bool hiddenWhileRecordingShort);
     void applyPreviewFrame(bool animated);
     void ensureEffectOptionsView();

@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "app/recording/CaptureTexts.h"
+#include "app/recording/ProgramBuildLog.h"
 #include "app/recording/RecordedMovieFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/gl/Filter.h"
-#include "platform/gl/GLProgram.h"
 #include "platform/media/AudioSession.h"
 
 namespace tavo {
@@ -46,10 +46,7 @@ VQMovieWriter::VQMovieWriter(Passkey, std::filesystem::path movieURL, platform::
     if (!context) return;  // no GPU: the pictures cannot be drawn, the failure shows at the finish
     auto renderer = platform::Filter::make<platform::PixelReader>(context, true);
     if (!renderer) {
-        auto logs = platform::GLProgram::buildLogs(renderer.error());
-        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, logs.program));
-        platform::logError(capture::kLogArea, filled(capture::kFragmentShaderCompileLog, logs.fragmentShader));
-        platform::logError(capture::kLogArea, filled(capture::kVertexShaderCompileLog, logs.vertexShader));
+        logProgramBuildFailure(renderer.error());
         return;
     }
     renderer_ = std::move(*renderer);

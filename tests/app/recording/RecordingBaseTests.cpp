@@ -177,8 +177,10 @@ TEST_F(RecordingBaseTest, AReadingOnItsWayWhenTheRecordingIsPreparedChangesNothi
         nextReading();
         ASSERT_EQ(screen_->orientation(), 1);
         hold(0.9, 0);
-        platform::RunLoop::main().advance(1.0);  // the accelerometer's queue takes the reading
-        // ... and hands it to the main thread (another thread: real time passes meanwhile).
+        // The accelerometer's timer fires, its queue takes the reading and hands it to the main
+        // thread, which runs nothing meanwhile (another thread: real time passes).
+        clock_->advance(1.0);
+        platform::RunLoop::main().runOnce();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (platform::RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();

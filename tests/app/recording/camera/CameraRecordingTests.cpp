@@ -248,6 +248,42 @@ TEST_F(CameraRecordingTest, TheEndOfTheChainsFramesDuringAFinishHandsNothingOnEa
     EXPECT_GE(movie->video->duration, 3.0);
 }
 
+// The finished clip is always offered to the album: a library the user has not been asked
+// about yet takes it, one the user refused does not, and either way the form opens.
+TEST_F(CameraRecordingTest, TheAlbumIsOfferedEveryClipAndTakesItOnlyWhereAllowed) {
+    struct Row {
+        platform::PhotoAuthorization status;
+        bool copied;
+    };
+    openCamera();
+    auto library = platform::PhotoLibrary::sharedInstance();
+    for (const Row& row : {Row{platform::PhotoAuthorization::NotDetermined, true},
+                           Row{platform::PhotoAuthorization::Denied, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.status));
+        library->setAuthorizationStatus(row.status);
+        const auto before = library->assets(platform::PhotoAsset::Kind::Movie).size();
+        tapControl(*camera->bottomView()->startBtn());
+        ASSERT_TRUE(recordUntil(3.1));
+        camera->finished();
+        ASSERT_TRUE(waitForHandOff());
+        EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
+        EXPECT_TRUE(driver_->settle());
+        // A copy is made on the album's own queue; a refusal is answered before anything is copied.
+        const auto expected = before + (row.copied ? 1 : 0);
+        EXPECT_TRUE(platform::RunLoop::main().runUntil(
+            [&] { return library->assets(platform::PhotoAsset::Kind::Movie).size() == expected; }, 10));
+        auto navigation =
+            std::dynamic_pointer_cast<platform::NavigationController>(delegate_->stack()->topViewController());
+        ASSERT_TRUE(navigation);
+        auto form = std::dynamic_pointer_cast<VideoEditViewController>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        form->backBlock()(form->videoInfo());
+        driver_->advance(0.6);
+        ASSERT_TRUE(driver_->settle());
+    }
+    library->setAuthorizationStatus(platform::PhotoAuthorization::Authorized);
+}
+
 TEST_F(CameraRecordingTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBelowThreeSeconds) {
     openCamera();
     ASSERT_EQ(camera->captureMode(), 1);
