@@ -109,6 +109,7 @@ Result<void> MovieFileCamera::startCapture(int width, int height, CapturePixelFo
         frame.presentationTime = due;
         frame.duration = 1.0 / rate;
         frame.planes = std::move(planes);
+        frame.work = ClockedWork::begin();
         handler(std::move(frame));
     });
     return {};

@@ -27,6 +27,7 @@ Result<void> SyntheticCamera::startCapture(int width, int height, CapturePixelFo
         frame.duration = 1.0 / rate;
         frame.planes = std::make_shared<const std::vector<std::uint8_t>>(
             SyntheticPattern::frame(width, height, (*index)++, format == CapturePixelFormat::FullRangeNV12, variant));
+        frame.work = ClockedWork::begin();
         handler(std::move(frame));
     });
     return {};

@@ -2,7 +2,7 @@
 // the accelerometer), what that makes of the camera, the preview and the movie's size, the
 // torch and the sides, the screen's appearance, and a whole recording whose file the
 // subclass takes only once the writer says it is complete. The app's clock is manual, so
-// the accelerometer's second and the preview's 0.1 s are stepped; capture runs in real time.
+// the accelerometer's second, the preview's 0.1 s and the stand-in camera's frames are stepped.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,14 @@ protected:
         screen_->viewWillAppear(false);
         screen_->viewDidAppear(false);
         platform::RunLoop::main().drain();
+    }
+
+    // The app's clock moves on a frame at a time until `done` (the camera records on it), for
+    // at most `seconds` of that clock.
+    bool advanceUntil(const std::function<bool()>& done, double seconds = 30) {
+        for (double moved = 0; !done() && moved < seconds; moved += kFrameInterval)
+            platform::RunLoop::main().advance(kFrameInterval);
+        return done();
     }
 
     // One reading of the accelerometer, judged, and its orientation stored if it is kept.
@@ -201,23 +209,26 @@ TEST_F(RecordingBaseTest, ARecordingEndsWithTheFileTheSubclassTakesOnlyWhenTheWr
     EXPECT_TRUE(screen_->hasStartRecording());
     EXPECT_TRUE(screen_->beingRecorded());
     EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());
-    ASSERT_TRUE(waitFor([&] { return screen_->duration() >= 0.5; })) << "the length arrives on the main thread";
+    ASSERT_TRUE(advanceUntil([&] { return screen_->duration() >= 0.5; })) << "the length arrives on the main thread";
     screen_->pauseRecording();
     EXPECT_FALSE(screen_->beingRecorded());
     EXPECT_TRUE(screen_->hasStartRecording());
+    platform::RunLoop::main().advance(2.0);
     screen_->resumeRecording();
-    ASSERT_TRUE(waitFor([&] { return screen_->duration() >= 1.0; }));
+    ASSERT_TRUE(advanceUntil([&] { return screen_->duration() >= 1.0; }));
     screen_->endRecording();
     EXPECT_FALSE(screen_->hasStartRecording());
     EXPECT_FALSE(screen_->beingRecorded());
     EXPECT_FALSE(platform::Application::shared().isIdleTimerDisabled());
-    ASSERT_TRUE(waitFor([&] { return screen_->completed == 1 || !screen_->failures.empty(); }, 60));
+    ASSERT_TRUE(advanceUntil([&] { return screen_->completed == 1 || !screen_->failures.empty(); }));
     EXPECT_TRUE(screen_->failures.empty());
     EXPECT_TRUE(screen_->fileAtCompletion);
     auto movie = platform::testing::probeMovie(*screen_->movieURL());
     ASSERT_TRUE(movie && movie->video && movie->audio);
     EXPECT_EQ(movie->video->width, 480);
     EXPECT_EQ(movie->video->height, 640);
+    // The clock's time, the pause left out, to the frame.
+    EXPECT_NEAR(movie->video->duration, screen_->duration(), kFrameInterval / 2);
 }
 
 TEST_F(RecordingBaseTest, AStaleFileIsRemovedFirstAndOneThatCannotBeLeavesNothingToStart) {

@@ -437,5 +437,37 @@ TEST_F(MovieWriterTest, APartFileLeftByAKilledRecordingIsSweptOnlyOnceItsProcess
     EXPECT_TRUE(filesIn(folder).empty());
 }
 
+// On the app's clock a pause or the finish may come at the very time a picture was captured
+// and taken: that picture is part of the recording, which lasts to its end. Measured from its
+// start instead, the first picture after the resume landed on its time and was dropped as a
+// repeat, and the finished movie ran a picture longer than the recording.
+TEST_F(MovieWriterTest, APauseOrFinishAtThePictureJustTakenKeepsItWholeAndLosesNoneAfter) {
+    auto target = paths::documents() / "video.mp4";
+    auto settings = MovieSettings::fromConfig(480, 480);
+    settings.live = false;
+    auto writer = MovieWriter::create(target, settings).value();  // pictures only
+    DurationReports reports(*writer);
+    writer->startRecording();
+    int frame = 0;
+    auto picturesUntil = [&](double end) {
+        for (; frame * kFrame < end - 1e-9; ++frame) writer->appendCameraFrame(patternFrame(frame, frame * kFrame));
+    };
+    picturesUntil(1.0);
+    writer->pauseRecording((frame - 1) * kFrame);  // the time of the picture just taken
+    picturesUntil(2.0);
+    writer->resumeRecording(2.0);
+    picturesUntil(3.0);
+    bool done = false;
+    writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, (frame - 1) * kFrame);
+    picturesUntil(3.1);
+    ASSERT_TRUE(waitFor([&] { return done; }, 60));
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->packets.size(), 60u) << "every picture taken, none dropped as a repeat";
+    EXPECT_NEAR(movie->video->duration, 2.0, 1e-3);
+    ASSERT_FALSE(reports.values().empty());
+    EXPECT_NEAR(reports.values().back(), 2.0, 1e-9) << "the length the screen is told";
+}
+
 }  // namespace
 }  // namespace platform::testing

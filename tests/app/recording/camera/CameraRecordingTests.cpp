@@ -257,8 +257,8 @@ TEST_F(CameraRecordingTest, TheAlbumIsOfferedEveryClipAndTakesItOnlyWhereAllowed
     };
     openCamera();
     auto library = platform::PhotoLibrary::sharedInstance();
-    for (const Row& row : {Row{platform::PhotoAuthorization::NotDetermined, true},
-                           Row{platform::PhotoAuthorization::Denied, false}}) {
+    for (const Row& row :
+         {Row{platform::PhotoAuthorization::NotDetermined, true}, Row{platform::PhotoAuthorization::Denied, false}}) {
         SCOPED_TRACE(static_cast<int>(row.status));
         library->setAuthorizationStatus(row.status);
         const auto before = library->assets(platform::PhotoAsset::Kind::Movie).size();
@@ -412,7 +412,7 @@ TEST_F(CameraRecordingTest, AFailingWriterEndsTheClipWithAMessageAndNoForm) {
     {
         // Every write past 64 KB fails, as on a disk that is full.
         platform::testing::FileSizeLimit fullDisk(64 * 1024);
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->hasStartRecording(); }, 20));
+        ASSERT_TRUE(advanceUntil([&] { return !camera->hasStartRecording(); }));
     }
     driver_->advance(0.1);
     EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
@@ -430,7 +430,7 @@ TEST_F(CameraRecordingTest, ARecordingThatCannotBeMovedToItsNameIsReportedAndKep
     camera->movieWriter()->setDelegate(between);
     camera->finished();
     ASSERT_TRUE(camera->isFinishing());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->isFinishing(); }, 30));
+    ASSERT_TRUE(advanceUntil([&] { return !camera->isFinishing(); }));
     driver_->advance(0.6);
 
     EXPECT_TRUE(toasted(VQCameraViewController::kSaveFailed));
@@ -467,7 +467,7 @@ TEST_F(CameraRecordingTest, ADiskThatFillsUpBeforeThreeSecondsDiscardsTheClip) {
     tapControl(*camera->bottomView()->startBtn());
     ASSERT_TRUE(recordUntil(0.2));
     platform::Device::current()->setFreeDiskSpace(1024 * 1024);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->hasStartRecording(); }, 10));
+    ASSERT_TRUE(advanceUntil([&] { return !camera->hasStartRecording(); }));
     EXPECT_TRUE(toasted(VQCameraViewController::kDiskFilled));
     EXPECT_FALSE(camera->handedOff());
 }

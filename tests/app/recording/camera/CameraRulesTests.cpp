@@ -325,9 +325,8 @@ TEST_F(CameraRulesTest, AMovieThatCannotBeCopiedOpensNoForm) {
     auto picker = platform::make<platform::ImagePickerController>();
     camera->imagePickerDidFinishPickingMediaWithInfo(*picker,
                                                      {{platform::kImagePickerMediaURL, "file://" + broken.string()}});
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(VQCameraViewController::kImportFailed); }, 10));
     driver_->advance(0.6);
-    EXPECT_TRUE(toasted(VQCameraViewController::kImportFailed));
     EXPECT_FALSE(camera->handedOff());
     EXPECT_FALSE(camera->presentedViewController()) << "no form";
     std::error_code error;
