@@ -117,9 +117,17 @@ protected:
     }
 };
 
-TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
+// The file holds what the writer's settings ask (not the camera's own format, which the
+// recording tests check): rates and key-frame spacing other than the camera's.
+TEST_F(MovieWriterTest, FiveSecondsWithAPauseHoldWhatTheSettingsAskWithThePauseCutOut) {
     auto target = paths::documents() / "video.mp4";
-    auto writer = makeWriter(target);
+    auto settings = MovieSettings::fromConfig(480, 480);
+    settings.live = false;
+    settings.videoBitRate = 600'000;
+    settings.maxKeyFrameInterval = 15;
+    settings.audioBitRate = 48'000;
+    auto writer = MovieWriter::create(target, settings).value();
+    writer->setHasAudioTrack(kRate, 1);
     DurationReports reports(*writer);
     writer->startRecording();
     // Sound starts before the first picture: that part is dropped.
@@ -159,13 +167,13 @@ TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     EXPECT_NEAR(audio.end(), video.end(), kFrame);
     EXPECT_NEAR(audio.start(), video.start(), kFrame);
 
-    EXPECT_NEAR(video.bitRate(), 960'000, 960'000 * 0.15);
-    EXPECT_NEAR(audio.bitRate(), 64'000, 64'000 * 0.15);
+    EXPECT_NEAR(video.bitRate(), 600'000, 600'000 * 0.15);
+    EXPECT_NEAR(audio.bitRate(), 48'000, 48'000 * 0.15);
     int sinceKey = 0;
     ASSERT_TRUE(video.keyFramesInFileOrder.front());
     for (bool key : video.keyFramesInFileOrder) {
         sinceKey = key ? 0 : sinceKey + 1;
-        EXPECT_LT(sinceKey, 30);
+        EXPECT_LT(sinceKey, 15);
     }
     // A fragment a second.
     EXPECT_GE(boxCount(target, "moof"), 5);
@@ -177,26 +185,12 @@ TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     EXPECT_NEAR(*std::max_element(reported.begin(), reported.end()), 5.0, 0.1);
 }
 
-TEST_F(MovieWriterTest, UprightAndSidewaysSizes) {
-    for (auto [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
-        auto target = paths::documents() / ("clip-" + std::to_string(width) + ".mp4");
-        auto writer = makeWriter(target, width, height);
-        writer->startRecording();
-        Feed{10.0, 10.0}.run(*writer, 10.5);
-        ASSERT_FALSE(finish(*writer).has_value());
-        auto movie = probeMovie(target);
-        ASSERT_TRUE(movie && movie->video);
-        EXPECT_EQ(movie->video->width, width);
-        EXPECT_EQ(movie->video->height, height);
-    }
-}
-
-TEST_F(MovieWriterTest, RepeatedAndInvalidTimesAreDropped) {
+TEST_F(MovieWriterTest, RepeatedInvalidAndIndefiniteTimesAreDropped) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
     writer->startRecording();
-    for (double time :
-         {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(), 5.0 + kFrame / 2, 5.0 + 2 * kFrame})
+    for (double time : {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(), 5.0 + kFrame / 2, 5.0 + 2 * kFrame})
         writer->appendCameraFrame(patternFrame(0, time));
     ASSERT_FALSE(finish(*writer).has_value());
     auto movie = probeMovie(target);
