@@ -85,6 +85,14 @@ protected:
         driver_->advance(0);
     }
     static std::filesystem::path recordings() { return Tools::localVideoPath(); }
+    static int filesIn(const std::filesystem::path& folder) {
+        int count = 0;
+        std::error_code error;
+        for (auto entry = std::filesystem::directory_iterator(folder, error);
+             !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+            ++count;
+        return count;
+    }
     // The movie's pictures last as long as the screen showed when it handed the file on, within
     // a frame: the pauses and the finish take every picture captured before them.
     static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
