@@ -54,7 +54,7 @@ TEST_F(PlayerTest, EveryPictureOfTheClipComesOnceInOrder) {
     auto pipeline = MediaPipeline::start(server.url("/clip.mp4"), nullptr);
     auto& pictures = pipeline->videoFrames();
     std::vector<double> times;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hung test's end
     while (!pictures.drained(0) && std::chrono::steady_clock::now() < deadline) {
         pictures.waitForEntry(0, 0.05);
         while (auto picture = pictures.pop(0)) times.push_back(picture->presentationTime);

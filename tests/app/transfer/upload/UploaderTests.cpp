@@ -208,11 +208,15 @@ TEST_F(UploaderTest, ATransferIsCompleteOnlyWhenTheServerHoldsExactlyTheLocalSiz
 }
 
 TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoCompletion) {
-    startFtp(std::nullopt, 300'000);  // slow enough to speak while it runs
+    auto& ftp = startFtp(std::nullopt, 300'000);  // slow, so that it is under way when held
     auto video = record("late.mp4", 1'500'000);
     queue_->addToUploadQueueWithVideo(video);
     ASSERT_TRUE(
         waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
+    // Held: the server reads nothing more, so however slow the machine, no report of the real
+    // transfer lands among the test's own; what it reported before lands now.
+    ftp.suspend();
+    platform::RunLoop::main().drain();
     auto report = [&](int type, double bytes) {
         platform::NotificationCenter::defaultCenter().post(
             upload::kTransferProgressNotification, nullptr,
