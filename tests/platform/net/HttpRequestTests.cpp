@@ -211,14 +211,16 @@ TEST_F(HttpRequestTest, AnAnswerThatDripsEndsAtItsDeadline) {
 
 TEST_F(HttpRequestTest, AnAnswerBelowItsMinimumRateEndsAfterTheWindowAndAFasterOneArrives) {
     serveDrip(http, "/slow", 200, 1);    // 20 bytes a second
-    serveDrip(http, "/fast", 20, 1000);  // 20,000 bytes a second, 1 s in all
+    serveDrip(http, "/fast", 1, 20000);  // 20,000 bytes at once
     for (const char* path : {"/slow", "/fast"}) {
         SCOPED_TRACE(path);
         auto request = HttpRequest::withUrl(http.url(path));
-        // Silence never ends either: what ends the slow one is its pace over the window.
+        // Silence never ends either: what ends the slow one is its pace over the window. The
+        // floor is libcurl's, on real time: the fast answer would have to wait three seconds
+        // for its first byte to fall under it.
         request->setTimeOutSeconds(5);
         request->setDeadlineSeconds(0);
-        request->setMinimumRate(1000, 1);
+        request->setMinimumRate(1000, 3);
         ASSERT_TRUE(run(request));
         if (std::string(path) == "/fast") {
             ASSERT_EQ(request->state(), HttpRequest::State::Finished);
