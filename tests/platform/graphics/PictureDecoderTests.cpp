@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -147,19 +148,31 @@ TEST(PictureDecoderTests, GreyAndCmykJpegsGiveTheirColours) {
     struct Case {
         const char* name;
         J_COLOR_SPACE space;
+        bool adobeMarker;
         std::vector<int> left, right;  // the file's samples of each half
         std::uint32_t expected[2];
     } cases[] = {
-        {"grey", JCS_GRAYSCALE, {30}, {220}, {0xFF1E1E1E, 0xFFDCDCDC}},
+        {"grey", JCS_GRAYSCALE, false, {30}, {220}, {0xFF1E1E1E, 0xFFDCDCDC}},
         // Adobe's inverted CMYK: 255 is no ink. No ink but full magenta and yellow is red;
         // half black over no colour is grey.
-        {"CMYK", JCS_CMYK, {255, 0, 0, 255}, {255, 255, 255, 128}, {0xFFFF0000, 0xFF808080}},
+        {"CMYK", JCS_CMYK, true, {255, 0, 0, 255}, {255, 255, 255, 128}, {0xFFFF0000, 0xFF808080}},
+        // Four channels without the marker are CMYK too, read the same way, as browsers do.
+        {"CMYK without Adobe's marker",
+         JCS_CMYK,
+         false,
+         {255, 0, 0, 255},
+         {255, 255, 255, 128},
+         {0xFFFF0000, 0xFF808080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pictures::JpegSpec spec{.width = 32, .height = 16, .colourSpace = c.space, .quality = 95};
+        pictures::JpegSpec spec{
+            .width = 32, .height = 16, .colourSpace = c.space, .adobeMarker = c.adobeMarker, .quality = 95};
         spec.samples = [&c](int x, int) { return x < 16 ? c.left : c.right; };
-        auto image = Image::decode(pictures::jpeg(spec));
+        const Bytes file = pictures::jpeg(spec);
+        const std::string_view adobe = "Adobe";
+        EXPECT_EQ(std::search(file.begin(), file.end(), adobe.begin(), adobe.end()) != file.end(), c.adobeMarker);
+        auto image = Image::decode(file);
         ASSERT_TRUE(image);
         EXPECT_TRUE(near(argb(*image, 4, 8), c.expected[0], 3)) << hex(argb(*image, 4, 8));
         EXPECT_TRUE(near(argb(*image, 28, 8), c.expected[1], 3)) << hex(argb(*image, 28, 8));
@@ -173,7 +186,8 @@ TEST(PictureDecoderTests, AJpegsExifOrientationIsNotApplied) {
     auto plain = Image::decode(pictures::jpeg(spec));
     spec.exif = pictures::exifOrientation(6);
     const Bytes turned = pictures::jpeg(spec);
-    ASSERT_NE(std::search(turned.begin(), turned.end(), std::begin("Exif"), std::end("Exif") - 1), turned.end());
+    const std::string_view exif = "Exif";
+    ASSERT_NE(std::search(turned.begin(), turned.end(), exif.begin(), exif.end()), turned.end());
     auto image = Image::decode(turned);
     ASSERT_TRUE(plain && image);
     EXPECT_EQ(image->pixelWidth(), 32);

@@ -82,7 +82,8 @@ inline Bytes png(const PngSpec& spec) {
 
 struct JpegSpec {
     int width = 1, height = 1;
-    J_COLOR_SPACE colourSpace = JCS_RGB;  // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK (written with Adobe's marker)
+    J_COLOR_SPACE colourSpace = JCS_RGB;  // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    bool adobeMarker = true;              // CMYK: say so in Adobe's marker, as Adobe's programs do
     int quality = 90;
     bool progressive = false;
     std::vector<jpeg_scan_info> scans{};  // a progression of its own (grey pictures)
@@ -105,6 +106,7 @@ inline Bytes jpeg(const JpegSpec& spec) {
     info.in_color_space = spec.colourSpace;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, spec.quality, TRUE);
+    info.write_Adobe_marker = info.write_Adobe_marker && spec.adobeMarker;
     if (spec.progressive) jpeg_simple_progression(&info);
     if (!spec.scans.empty()) {
         info.scan_info = spec.scans.data();
