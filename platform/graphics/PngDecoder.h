@@ -1,8 +1,9 @@
 #pragma once
 // PNG files read by libpng: every colour type and bit depth (palette, grey, 16-bit,
 // interlaced, transparency by tRNS), to premultiplied ARGB32. Sixteen-bit samples keep
-// their high byte; gamma, colour profiles and text are not read. A file whose chunks are
-// damaged (a wrong checksum) or that ends before its last chunk gives nothing.
+// their high byte; gamma, colour profiles and text are not read. A file whose header,
+// palette or pixel data is damaged (a wrong checksum), or that ends before its last
+// chunk, gives nothing.
 
 #include <cairo.h>
 
