@@ -60,8 +60,6 @@ public:
     // Every record made while signed out goes to the signed-in user, and is mirrored;
     // nothing while signed out.
     void bindUploadVideoFromAnonymousToLoginUser();
-    // Some record made while signed out is waiting to be given to a user.
-    bool hasAnonymousUploadVideo();
     // -1 signed out; else the user's queued records of the topic that are neither failed
     // nor unqueued.
     std::int64_t numberOfVideosWithTopicID(const std::string& topicId);

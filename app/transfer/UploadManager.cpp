@@ -56,6 +56,9 @@ void UploadManager::initializer() {
 }
 
 void UploadManager::resumeAllUploadVideo() {
+    // Without a network the records paused by it stay so: the network's return resumes
+    // them, and nobody asked to see the no-network toast (the lists resume on appearing).
+    if (!Tools::isNetworkAvailable()) return;
     if (storage_) storage_->resumeAllUploadVideo();
     if (isLogin()) uploadNextVideoFromQueue();
 }
@@ -118,7 +121,7 @@ void UploadManager::addToUploadQueueWithVideo(const Record& video) {
     Tools::showToastInWindow(kQueuedToast);
     StorageTools::saveValueWithKey(kFromTopicTableView, platform::Value(kFromTopicTableView));
     if (video->topic_id()) postRecordNotification(kCreateNotification, video->v_md5(), video->topic_id());
-    startAskingCellular(video);
+    startUploadingWithVideo(video);
 }
 
 void UploadManager::changeVideoStatus(const Record& video) {
@@ -232,14 +235,6 @@ bool UploadManager::isCellularQuestionDue() { return WWANManager::sharedInstance
 void UploadManager::uploadNextVideoFromQueue() {
     TAVO_ASSERT_MAIN_THREAD();
     if (isUploading()) return;
-    if (isCellularQuestionDue()) {
-        // Nobody said yes to mobile data today: the records wait for Wi-Fi, as after a
-        // change to the cellular network.
-        suspendLoginUsersUploadVideoWithActivePause(false);
-        auto target = delegate();
-        if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
-        return;
-    }
     std::vector<Record> waiting = findAllUnfinishedUploadVideos();
     std::erase_if(waiting, [](const Record& video) {
         return video->status() != VQUploadVideo::kWaiting && video->status() != VQUploadVideo::kSaving;
@@ -255,11 +250,6 @@ void UploadManager::startUploadingWithVideo(const Record& video) {
     if (!video) return;
     if (!isUploadPreconditionOK()) return setWaitingFromNow(video);
     if (isUploading()) return;
-    if (isCellularQuestionDue()) {
-        video->setStatus(VQUploadVideo::kPausedByNetwork);
-        video->setWaitingCreateDate(platform::Date::now());
-        return saveThroughQueue(video);
-    }
     closeCurrentUploading();
     uploadingVideo_ = video;
     gotGoodURLAndUpload();
@@ -380,24 +370,8 @@ void UploadManager::notifyNetworkChange(int status) {
 
 void UploadManager::loginSuccess() {
     if (!isLogin()) return;
+    bindUploadVideoFromAnonymousToLoginUser();
     uploadNextVideoFromQueue();
-    if (!storage_ || !storage_->hasAnonymousUploadVideo() || bindQuestionShown_) return;
-    // Records made while signed out may be someone else's: they go to this user only with
-    // a yes, and otherwise stay with the signed-out state.
-    bindQuestionShown_ = true;
-    std::weak_ptr<UploadManager> weak = weakFromThis<UploadManager>();
-    AlertPresenter::present(AlertPrompt{kBindTitle, kBindMessage, kBindYes, kBindNo,
-                                        [weak] {
-                                            auto self = weak.lock();
-                                            if (!self) return;
-                                            self->bindQuestionShown_ = false;
-                                            if (!isLogin()) return;
-                                            self->bindUploadVideoFromAnonymousToLoginUser();
-                                            self->uploadNextVideoFromQueue();
-                                        },
-                                        [weak] {
-                                            if (auto self = weak.lock()) self->bindQuestionShown_ = false;
-                                        }});
 }
 
 void UploadManager::loginCancel() { closeCurrentUploading(); }

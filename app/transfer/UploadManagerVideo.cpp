@@ -58,7 +58,7 @@ void UploadManagerVideo::deleteWithVideo(const VideoPtr& video, SuccessBlock suc
 
 platform::Result<Dictionary> UploadManagerVideo::updateParams(const Video& video) {
     SignedFields fields;
-    fields.required(upload::kVid, video.flvid()).required("author", video.user_id());
+    fields.required(upload::kVid, video.flvid()).whenPresent("author", video.user_id());
     fields.optional("content", video.introduce()).optional("subject", video.title());
     if (const MaybeText& tags = video.tags(); tags && !tags->empty()) {
         const auto parts = platform::split(*tags, ",");

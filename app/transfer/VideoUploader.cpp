@@ -214,7 +214,7 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
         }
         case VQUploadVideo::kStepSave: {
             auto vid = UploadApi::parseSaveAnswer(answer);
-            if (!vid) return handleEngineErrorCode(kErrorNoVid, vid.error().message);
+            if (!vid) return handleEngineErrorCode(static_cast<int>(vid.error().code), vid.error().message);
             video.setVid(*vid);
             video.setUpload_step(VQUploadVideo::kStepUpdate);
             saveVideoWithRefreshUI(false);
@@ -335,7 +335,7 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
         case DataTransferTool::kReportFailed:
             // Whatever was read, the server does not hold the file whole.
             cancelTransferTool();
-            return handleEngineErrorCode(kErrorNetwork, "the transfer ended with an error");
+            return failTransfer(report, "the transfer ended with an error");
         case DataTransferTool::kReportProgress: {
             const double sent = uploaded + video_remote_file_size_;
             const double fraction = fileSize > 0 ? sent / fileSize : 0;
@@ -350,24 +350,17 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             return saveVideoWithRefreshUI(true);
         }
         case DataTransferTool::kReportFinished:
+        case DataTransferTool::kReportAlreadyOnServer: {
             cancelTransferTool();
-            if (report.get(upload::kReportCurlCode).integerValue() == 0 && serverSize == fileSize)
-                return transferComplete();
-            return handleEngineErrorCode(kErrorNetwork, "the server does not hold the whole file");
-        case DataTransferTool::kReportAlreadyOnServer:
-            cancelTransferTool();
-            if (serverSize == fileSize) return transferComplete();
-            if (serverSize > fileSize) {
-                // Appending can never make it right: the next start sends a new file.
-                video.setFile_name(std::nullopt);
-                video.setUploaded_size(sizeText(0));
-                video.setProgress(sizeText(0));
-                return handleEngineErrorCode(kErrorUnreadable, "the server holds a larger file");
-            }
-            return handleEngineErrorCode(kErrorNetwork, "the server does not hold the whole file");
+            // Done only as the transfer found it: libcurl's success and the server holding
+            // the local size (a server that tells no size: its word for a whole file from 0).
+            const bool whole = serverSize == fileSize || (serverSize < 0 && uploaded == fileSize);
+            if (report.get(upload::kReportCurlCode).integerValue() == 0 && whole) return transferComplete();
+            return failTransfer(report, "the server does not hold the whole file");
+        }
         case DataTransferTool::kReportProbeFailed:
             cancelTransferTool();
-            return handleEngineErrorCode(kErrorNetwork, "the size probe failed");
+            return failTransfer(report, "the size probe failed");
         case 5:
         case 6: cancelTransferTool(); return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
         case DataTransferTool::kReportResumeBase:
@@ -378,6 +371,16 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             return saveVideoWithRefreshUI(true);
         default: return;
     }
+}
+
+void VideoUploader::failTransfer(const Dictionary& report, const std::string& message) {
+    // The code stays 2 either way; only a network that failed is told so. A server that
+    // answered with a refusal (no room, no permission, a name it will not take) did not
+    // time out.
+    const std::int64_t ftpCode = report.get(upload::kReportFtpCode).integerValue();
+    const bool refused = ftpCode >= 400 && ftpCode < 600;
+    handleEngineErrorCode(kErrorNetwork, message + (refused ? " (server reply " + std::to_string(ftpCode) + ")" : ""),
+                          refused ? kServerRefusedToast : nullptr);
 }
 
 void VideoUploader::transferComplete() {
@@ -392,11 +395,11 @@ void VideoUploader::transferComplete() {
 
 // MARK: - Failures
 
-void VideoUploader::handleEngineErrorCode(int code, const std::string& message) {
+void VideoUploader::handleEngineErrorCode(int code, const std::string& message, const char* toastInstead) {
     removeProgressNotification();
     if (!uploadVideo_) return;
     if (const auto status = statusForErrorCode(code)) {
-        if (const std::string toast = toastForErrorCode(code); !toast.empty())
+        if (const std::string toast = toastInstead ? toastInstead : toastForErrorCode(code); !toast.empty())
             Tools::showToastInWindow(toast, kToastSeconds);
         uploadVideo_->setStatus(*status);
     }

@@ -11,9 +11,9 @@
 //
 // A transfer is complete only when libcurl ended it without an error and the server held
 // exactly the local size (report 2 with that size, or report 3 with exactly that size);
-// bytes read alone never complete it. A remote file larger than the local one cannot be
-// appended to: the record forgets its remote name (the next start sends a new file) and
-// fails (11). An answer that is not a JSON object fails (11). A check accepted without
+// bytes read alone never complete it. The transfer writes by offset, so a remote file is
+// never longer than the local one for long: one that is (an older client's) is sent again
+// from 0. An answer that is not a JSON object fails (11). A check accepted without
 // conversion hosts is sent again after 2, 4 and 8 s, then fails (6).
 //
 // Main thread; the transfer runs on a thread of its own (TransferPool) and its reports are
@@ -54,6 +54,8 @@ public:
     static constexpr const char* kFileMissingToast = "视频源错误，请删除后尝试重新发布";
     static constexpr const char* kNetworkToast = "网络链接超时，请查看网络状况";
     static constexpr const char* kBindTopicToast = "绑定话题失败.";
+    // Failure 2 when the FTP server refused (a full disk, no permission), not the network.
+    static constexpr const char* kServerRefusedToast = "服务器暂时无法接收视频，请稍后重试";
     static constexpr double kToastSeconds = 3.0;
     static constexpr double kSaveStepDelay = 1.6;
     // The delays before each new check when an accepted check names no conversion host.
@@ -126,7 +128,11 @@ private:
     void parseRequestResponseWithDictionary(std::int32_t step, const platform::Dictionary& answer);
     void checkWithoutHosts();
     void transferComplete();
-    void handleEngineErrorCode(int code, const std::string& message = std::string());
+    // `toastInstead`: the toast to show in place of the code's own.
+    void handleEngineErrorCode(int code, const std::string& message = std::string(),
+                               const char* toastInstead = nullptr);
+    // A transfer that ended without the whole file on the server (failure 2).
+    void failTransfer(const platform::Dictionary& report, const std::string& message);
 
     void addProgressNotification();
     void removeProgressNotification();

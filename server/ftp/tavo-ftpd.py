@@ -8,6 +8,7 @@ the client reads them. The password is never printed.
 
   tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
                [--cut-after BYTES] [--read-limit BYTES_PER_SECOND] [--write-after-hangup]
+               [--refuse-size] [--refuse-store CODE]
 
 --port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
 --cut-after: the first upload that brings its file past BYTES received in this run is
@@ -19,6 +20,10 @@ the client reads them. The password is never printed.
   data connection's end is still read to that end and written, with no reply, the way a
   server that does not watch the control connection during a transfer does. With
   --read-limit, what the client's sockets still held lands after the client has gone.
+--refuse-size: SIZE is answered "550" whether or not the file is there (a server that
+  does not tell sizes).
+--refuse-store CODE: every STOR and APPE is refused with that reply (550 no permission,
+  553 a name it will not take, 451 a full disk).
 Stops on SIGINT or SIGTERM.
 """
 
@@ -110,6 +115,8 @@ def main():
     parser.add_argument("--cut-after", type=int, default=None)
     parser.add_argument("--read-limit", type=int, default=0)
     parser.add_argument("--write-after-hangup", action="store_true")
+    parser.add_argument("--refuse-size", action="store_true")
+    parser.add_argument("--refuse-store", type=int, default=0)
     options = parser.parse_args()
 
     user, password = account(options.config)
@@ -126,6 +133,19 @@ def main():
 
     class Handler(FTPHandler):
         pass
+
+    if options.refuse_size:
+
+        class Handler(Handler):
+            def ftp_SIZE(self, path):
+                self.respond("550 Could not get file size.")
+
+    if options.refuse_store:
+        code = options.refuse_store
+
+        class Handler(Handler):
+            def ftp_STOR(self, file, mode="w"):
+                self.respond("%d Requested action not taken." % code)
 
     if options.write_after_hangup:
         Handler = write_after_hangup(Handler)

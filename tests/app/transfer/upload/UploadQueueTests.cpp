@@ -1,7 +1,7 @@
 // The upload queue against the stand-in upload API and a real FTP server: the order of
 // the waiting records, taps, a network change and a sign-out in the middle of an upload,
-// the cellular question, a refused record that frees the queue, and the records made
-// while signed out.
+// the network rules on cellular with the tap's question, a refused record that frees the
+// queue, and the records made while signed out.
 
 #include <filesystem>
 
@@ -166,13 +166,20 @@ TEST_F(QueueTest, ASignOutMidUploadStopsItAndTheNextSignInResumesIt) {
     EXPECT_TRUE(contents(remoteOf(video)) == localOf("signout.mp4"));
 }
 
-TEST_F(QueueTest, NothingUploadsOnCellularWithoutTheUsersYes) {
-    auto video = waiting("cellular.mp4", 300'000);
+TEST_F(QueueTest, OnCellularTheQueueFollowsTheNetworkRulesAndOnlyATapAsks) {
+    slowFtp();
+    auto video = waiting("cellular.mp4", 1'200'000);
     setReachability(1);
-    queue_->resumeAllUploadVideo();  // the launch's step
+    // The launch's step: signed in with a network, the waiting record starts.
+    queue_->resumeAllUploadVideo();
+    EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+    EXPECT_TRUE(alerts_.empty());
+    ASSERT_TRUE(midTransfer(video));
+
+    // The network changes to cellular: the record pauses by the network.
+    platform::NotificationCenter::defaultCenter().post(platform::kReachabilityChangedNotification);
     EXPECT_FALSE(queue_->isVideoUploadingNow());
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
-    EXPECT_EQ(postsTo(Service::kCheckPath), 0u);
 
     // The user taps it: the question; "稍后再说" leaves it, "继续上传" starts it.
     queue_->changeVideoStatus(video);
@@ -187,6 +194,14 @@ TEST_F(QueueTest, NothingUploadsOnCellularWithoutTheUsersYes) {
     EXPECT_TRUE(same(queue_->uploadingVideo(), video));
     EXPECT_FALSE(WWANManager::sharedInstance()->isUploadShouldShowDialog()) << "not asked again today";
     ASSERT_TRUE(uploadToTheEnd(video));
+
+    // A new record on cellular is queued and started without a question.
+    auto added = record("added.mp4", 200'000);
+    WWANManager::sharedInstance()->saveUploadState(true);
+    queue_->addToUploadQueueWithVideo(added);
+    EXPECT_EQ(alerts_.size(), 2u);
+    EXPECT_TRUE(same(queue_->uploadingVideo(), added));
+    ASSERT_TRUE(uploadToTheEnd(added));
 }
 
 TEST_F(QueueTest, ARefusedRecordFreesTheQueueForTheNext) {
@@ -200,7 +215,7 @@ TEST_F(QueueTest, ARefusedRecordFreesTheQueueForTheNext) {
     ASSERT_TRUE(uploadToTheEnd(next));
 }
 
-TEST_F(QueueTest, RecordsMadeSignedOutGoToTheNextUserOnlyWithTheirYes) {
+TEST_F(QueueTest, RecordsMadeSignedOutGoToTheUserWhoSignsIn) {
     signOut();
     auto made = record("anonymous.mp4", 200'000);
     EXPECT_TRUE(made->anonymous());
@@ -209,23 +224,13 @@ TEST_F(QueueTest, RecordsMadeSignedOutGoToTheNextUserOnlyWithTheirYes) {
     EXPECT_EQ(loginScreens_, 1);
     EXPECT_TRUE(toasted(UploadManager::kLoginFirstToast));
 
-    // Someone signs in: nothing of the signed-out records moves before they say so.
+    // Someone signs in: the record is theirs, without a question, and can be queued.
     signIn("demo");
     platform::NotificationCenter::defaultCenter().post("LoginSuccess");
-    ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0].title, UploadManager::kBindTitle);
-    EXPECT_TRUE(made->anonymous());
-    EXPECT_FALSE(queue_->isVideoUploadingNow());
-    alerts_[0].onOtherButton();
-    EXPECT_TRUE(made->anonymous());
-    EXPECT_TRUE(queue_->getUnfinishedUploadVideoList().empty()) << "the user does not see them";
-
-    // Signed in again later, the user says yes: the record is theirs and can be queued.
-    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
-    ASSERT_EQ(alerts_.size(), 2u);
-    alerts_[1].onCancelButton();
+    EXPECT_TRUE(alerts_.empty());
     EXPECT_FALSE(made->anonymous());
     EXPECT_EQ(made->username(), "demo");
+    ASSERT_EQ(queue_->getUnfinishedUploadVideoList().size(), 1u);
     queue_->changeVideoStatus(made);
     ASSERT_TRUE(uploadToTheEnd(made));
 }
