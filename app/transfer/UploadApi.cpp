@@ -73,15 +73,16 @@ Error UploadApi::failure(int code, std::string message) {
 }
 
 void UploadApi::check(const VQUploadVideo& record, Handler handler) {
-    post(checkUrl(), checkParams(record), false, std::move(handler));
+    requestWithUrl(checkUrl(), checkParams(record), false, std::move(handler));
 }
 
 void UploadApi::save(const VQUploadVideo& record, Handler handler) {
-    post(saveUrl(record.conv_hosts().value_or(std::string())), saveParams(record), true, std::move(handler));
+    requestWithUrl(saveUrl(record.conv_hosts().value_or(std::string())), saveParams(record), true, std::move(handler));
 }
 
 void UploadApi::update(const VQUploadVideo& record, Handler handler) {
-    post(updateUrl(record.conv_hosts().value_or(std::string())), updateParams(record), false, std::move(handler));
+    requestWithUrl(updateUrl(record.conv_hosts().value_or(std::string())), updateParams(record), false,
+                   std::move(handler));
 }
 
 void UploadApi::cancel() {
@@ -91,7 +92,8 @@ void UploadApi::cancel() {
         if (auto request = weak.lock()) request->cancel();
 }
 
-void UploadApi::post(Result<std::string> url, const Result<Dictionary>& params, bool withProductType, Handler handler) {
+void UploadApi::requestWithUrl(Result<std::string> url, const Result<Dictionary>& params, bool withProductType,
+                               Handler handler) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!params) return handler(params.error());
     if (!url) return handler(url.error());

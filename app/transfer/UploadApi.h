@@ -68,6 +68,10 @@ public:
     void check(const VQUploadVideo& record, Handler handler);
     void save(const VQUploadVideo& record, Handler handler);
     void update(const VQUploadVideo& record, Handler handler);
+    // One form post of the signed `params` to `url` (with "product_type" when asked); a
+    // missing url or params answers their Error at once, without a post.
+    void requestWithUrl(platform::Result<std::string> url, const platform::Result<platform::Dictionary>& params,
+                        bool withProductType, Handler handler);
     void cancel();
 
     // The signed fields of each request, in order; a missing required value is an Error.
@@ -100,9 +104,6 @@ public:
                                                            bool withProductType, double timeOutSeconds);
 
 private:
-    void post(platform::Result<std::string> url, const platform::Result<platform::Dictionary>& params,
-              bool withProductType, Handler handler);
-
     std::vector<std::weak_ptr<platform::HttpRequest>> posts_;  // in flight; main thread
 };
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
 
 namespace tavo {
 
@@ -27,6 +28,8 @@ constexpr const char* kLoginCancel = "LoginCancel";
 constexpr int kNoNetwork = 0;
 constexpr int kCellular = 1;
 constexpr int kWifi = 2;
+// The target of delayed topic counts (RunLoop::after), which a count asked now cancels.
+constexpr char kTopicCountCalls = 0;
 
 std::function<void()>& loginPresenter() {
     static std::function<void()> presenter;
@@ -37,7 +40,14 @@ std::function<void()>& loginPresenter() {
 
 std::shared_ptr<UploadManager> UploadManager::sharedUploadManager() {
     auto queue = platform::sharedInstance<UploadManager>();
-    if (queue->observers_.empty()) queue->addNotificationObserver();
+    if (queue->observers_.empty()) {
+        queue->addNotificationObserver();
+        if (queue->storage_)
+            queue->storage_->setWhenDataChangeBlock(
+                [weak = queue->weakFromThis<UploadManager>()](int type, const Record& video, platform::IndexPath path) {
+                    if (auto self = weak.lock()) self->whenStorageDataChangeWithType(type, video, path);
+                });
+    }
     return queue;
 }
 
@@ -349,6 +359,10 @@ void UploadManager::addNotificationObserver() {
     observers_.push_back(center.addObserver(this, kLoginCancel, nullptr, on(&UploadManager::loginCancel)));
     observers_.push_back(
         center.addObserver(this, std::string(keys::kLoginOutNotification), nullptr, on(&UploadManager::logout)));
+    observers_.push_back(center.addObserver(this, platform::kApplicationDidEnterBackgroundNotification, nullptr,
+                                            on(&UploadManager::notifyEnterBackground)));
+    observers_.push_back(center.addObserver(this, platform::kApplicationDidBecomeActiveNotification, nullptr,
+                                            on(&UploadManager::notifyBecomeActive)));
 }
 
 void UploadManager::removeNotificationObserver() { observers_.clear(); }
@@ -372,6 +386,25 @@ void UploadManager::loginSuccess() {
     if (!isLogin()) return;
     bindUploadVideoFromAnonymousToLoginUser();
     uploadNextVideoFromQueue();
+}
+
+void UploadManager::notifyEnterBackground() {}
+
+void UploadManager::notifyBecomeActive() {}
+
+void UploadManager::refreshData() {
+    auto target = delegate();
+    if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
+}
+
+void UploadManager::whenStorageDataChangeWithType(int, const Record& video, platform::IndexPath) {
+    uploadVideoHasChangeWithVideo(video);
+}
+
+void UploadManager::uploadVideoHasChangeWithVideo(const Record& video) {
+    auto target = delegate();
+    if (video && target && target->respondsToUploadVideosHasChangeWithVideo())
+        target->uploadVideosHasChangeWithVideo(video);
 }
 
 void UploadManager::loginCancel() { closeCurrentUploading(); }
@@ -402,6 +435,8 @@ void UploadManager::suspendLoginUsersUploadVideoWithActivePause(bool activePause
 bool UploadManager::hasPassivePauseUploadVideo() { return storage_ && storage_->hasPassivePauseUploadVideo(); }
 
 std::int64_t UploadManager::numberOfVideosWithTopicID(const std::string& topicId) {
+    // A count asked for later (a topic screen waiting for a save) is stale now: it goes.
+    platform::RunLoop::main().cancelDelayedCalls(&kTopicCountCalls);
     return storage_ ? storage_->numberOfVideosWithTopicID(topicId) : -1;
 }
 

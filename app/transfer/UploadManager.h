@@ -34,7 +34,7 @@
 
 namespace tavo {
 
-class UploadManager : public platform::Object, public VideoUploaderDelegate {
+class UploadManager : public platform::Object, public VideoUploaderDelegate, public UploadStorageDelegate {
     TAVO_OBJECT(UploadManager, platform::Object)
 public:
     using Record = std::shared_ptr<VQUploadVideo>;
@@ -107,6 +107,14 @@ public:
     void loginCancel();
     void logout();
     void notifyNetworkChange(int status);
+    // The application went to the background or became active: uploads simply go on.
+    void notifyEnterBackground();
+    void notifyBecomeActive();
+    // The list shown asks for the records again.
+    void refreshData();
+    // A record changed in the store: the list shown hears of it.
+    void whenStorageDataChangeWithType(int type, const Record& video, platform::IndexPath indexPath) override;
+    void uploadVideoHasChangeWithVideo(const Record& video);
 
     // --- pass-throughs to the store
     std::vector<Record> findAllUnfinishedUploadVideos();

@@ -37,9 +37,9 @@ void send(const char* path, const UploadManagerVideo::VideoPtr& video, const pla
         }
     });
     request->setFailedBlock([video, error](const std::shared_ptr<platform::HttpRequest>& failed) {
-        if (!error) return;
         const auto& cause = failed->error();
-        error(video, Error{"HttpRequest", cause ? cause->code() : 0, cause ? cause->description() : "no answer"});
+        UploadManagerVideo::handleRequestErrorWithUserInfo(
+            video, error, Error{"HttpRequest", cause ? cause->code() : 0, cause ? cause->description() : "no answer"});
     });
     request->startAsynchronous();
 }
@@ -54,6 +54,11 @@ void UploadManagerVideo::updateWithVideo(const VideoPtr& video, SuccessBlock suc
 void UploadManagerVideo::deleteWithVideo(const VideoPtr& video, SuccessBlock success, ErrorBlock error) {
     if (!video) return;
     send(upload::kDeletePath, video, deleteParams(*video), std::move(success), std::move(error));
+}
+
+void UploadManagerVideo::handleRequestErrorWithUserInfo(const VideoPtr& video, const ErrorBlock& error,
+                                                        const Error& cause) {
+    if (error) error(video, cause);
 }
 
 platform::Result<Dictionary> UploadManagerVideo::updateParams(const Video& video) {

@@ -110,7 +110,7 @@ void VideoUploader::cancelPendingWork() {
     if (checkRetryTimer_) checkRetryTimer_->invalidate();
     saveStepTimer_.reset();
     checkRetryTimer_.reset();
-    if (api_) api_->cancel();
+    if (requestQueue_) requestQueue_->cancel();
     if (protocolTools_) protocolTools_->cancelProtocolRequest(kBindTopicProtocol);
 }
 
@@ -141,9 +141,20 @@ void VideoUploader::finish() {
     saveVideoWithRefreshUI(false);
     removeProgressNotification();
     // The delegate closes the uploader from here: hand it copies, not the members.
-    auto video = uploadVideo_;
-    const Dictionary userInfo = requestUserInfo_;
+    uploadEngineFinishWithVideo(uploadVideo_, requestUserInfo_);
+}
+
+void VideoUploader::uploadEngineFinishWithVideo(std::shared_ptr<VQUploadVideo> video, Dictionary userInfo) {
     if (auto target = delegate()) target->finishedUploadWithVideo(video, userInfo);
+}
+
+void VideoUploader::uploadEngineFailWithVideo(std::shared_ptr<VQUploadVideo> video, const platform::Error& error,
+                                              Dictionary userInfo) {
+    if (auto target = delegate()) target->failUploadWithVideo(video, error, userInfo);
+}
+
+void VideoUploader::deleteVideo() {
+    if (auto target = delegate(); target && uploadVideo_) target->deleteInUploaderWithUploadVideo(uploadVideo_);
 }
 
 void VideoUploader::saveVideoWithRefreshUI(bool refreshUI) {
@@ -153,16 +164,58 @@ void VideoUploader::saveVideoWithRefreshUI(bool refreshUI) {
 
 // MARK: - The posts
 
-UploadApi& VideoUploader::api() {
-    if (!api_) api_ = platform::make<UploadApi>();
-    return *api_;
+// MARK: - The request path
+
+void VideoUploader::initRequestQueue() {
+    if (!requestQueue_) requestQueue_ = platform::make<UploadApi>();
+}
+
+UploadApi& VideoUploader::requestQueue() {
+    initRequestQueue();
+    return *requestQueue_;
+}
+
+void VideoUploader::requestWithUrl(const platform::Result<std::string>& url, const platform::Result<Dictionary>& json,
+                                   bool productType) {
+    // The answer belongs to the step stored when the post went, and to this run only.
+    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
+    requestQueue().requestWithUrl(
+        url, json, productType,
+        [weak, work = currentWork(), step = uploadVideo_->upload_step()](UploadApi::Answer answer) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (answer)
+                self->requestFinished(work, step, *answer);
+            else
+                self->requestFailed(work, step, answer.error());
+        });
+}
+
+void VideoUploader::requestOlderWithUrl(const platform::Result<std::string>& url,
+                                        const platform::Result<Dictionary>& json, bool productType) {
+    requestWithUrl(url, json, productType);
+}
+
+void VideoUploader::requestFinished(const Work& work, std::int32_t step, const Dictionary& answer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    // A late answer: the run it was sent for is over, or the record has moved on.
+    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
+    responseDictionary_ = answer;
+    parseRequestResponseWithDictionary(step, answer);
+}
+
+void VideoUploader::requestFailed(const Work& work, std::int32_t step, const platform::Error& error) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
+    handleRequestFailedWithError(error);
+}
+
+void VideoUploader::handleRequestFailedWithError(const platform::Error& error) {
+    handleEngineErrorCode(static_cast<int>(error.code), error.message);
 }
 
 void VideoUploader::stepGetFtpAddress() {
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().check(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepCheck, answer);
-    });
+    requestWithUrl(UploadApi::checkUrl(), UploadApi::checkParams(*uploadVideo_));
 }
 
 bool VideoUploader::backToCheckWithoutHosts() {
@@ -175,26 +228,14 @@ bool VideoUploader::backToCheckWithoutHosts() {
 
 void VideoUploader::stepSaveVideo() {
     if (backToCheckWithoutHosts()) return;
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().save(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepSave, answer);
-    });
+    const std::string hosts = uploadVideo_->conv_hosts().value_or(std::string());
+    requestWithUrl(UploadApi::saveUrl(hosts), UploadApi::saveParams(*uploadVideo_), true);
 }
 
 void VideoUploader::stepUpdateVideo() {
     if (backToCheckWithoutHosts()) return;
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().update(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepUpdate, answer);
-    });
-}
-
-void VideoUploader::handleRequestResponse(const Work& work, std::int32_t step, const UploadApi::Answer& answer) {
-    TAVO_ASSERT_MAIN_THREAD();
-    // A late answer: the run it was sent for is over, or the record has moved on.
-    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
-    if (!answer) return handleEngineErrorCode(static_cast<int>(answer.error().code), answer.error().message);
-    parseRequestResponseWithDictionary(step, *answer);
+    const std::string hosts = uploadVideo_->conv_hosts().value_or(std::string());
+    requestWithUrl(UploadApi::updateUrl(hosts), UploadApi::updateParams(*uploadVideo_));
 }
 
 void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const Dictionary& answer) {
@@ -404,10 +445,8 @@ void VideoUploader::handleEngineErrorCode(int code, const std::string& message, 
         uploadVideo_->setStatus(*status);
     }
     saveVideoWithRefreshUI(true);
-    // The delegate may close the uploader from here: keep what it is handed.
-    auto video = uploadVideo_;
-    const Dictionary userInfo = requestUserInfo_;
-    if (auto target = delegate()) target->failUploadWithVideo(video, UploadApi::failure(code, message), userInfo);
+    // The delegate may close the uploader from here: it is handed copies.
+    uploadEngineFailWithVideo(uploadVideo_, UploadApi::failure(code, message), requestUserInfo_);
 }
 
 }  // namespace tavo

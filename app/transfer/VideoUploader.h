@@ -87,6 +87,11 @@ public:
     // How many checks were sent again for want of conversion hosts in this run.
     int checkRetries() const { return checkRetries_; }
 
+    // The last accepted answer of a check, save or update.
+    const platform::Dictionary& responseDictionary() const { return responseDictionary_; }
+    // Tells the delegate the record is to be deleted (the queue deletes on finishing).
+    void deleteVideo();
+
     // The size the server held when the current transfer started (the resume base).
     double video_remote_file_size() const { return video_remote_file_size_; }
 
@@ -123,8 +128,16 @@ private:
     // Without conversion hosts, the save and the update go back to the check.
     bool backToCheckWithoutHosts();
 
-    // The answer of the step's post, for the work it was sent for.
-    void handleRequestResponse(const Work& work, std::int32_t step, const UploadApi::Answer& answer);
+    // The step's form post on the request queue; the answer comes back to requestFinished
+    // or requestFailed with the run and the step it was sent for.
+    void requestWithUrl(const platform::Result<std::string>& url, const platform::Result<platform::Dictionary>& json,
+                        bool productType = false);
+    // The older name of the same post.
+    void requestOlderWithUrl(const platform::Result<std::string>& url,
+                             const platform::Result<platform::Dictionary>& json, bool productType = false);
+    void requestFinished(const Work& work, std::int32_t step, const platform::Dictionary& answer);
+    void requestFailed(const Work& work, std::int32_t step, const platform::Error& error);
+    void handleRequestFailedWithError(const platform::Error& error);
     void parseRequestResponseWithDictionary(std::int32_t step, const platform::Dictionary& answer);
     void checkWithoutHosts();
     void transferComplete();
@@ -140,14 +153,20 @@ private:
     void cancelPendingWork();
     void saveVideoWithRefreshUI(bool refreshUI);
     void initProtocolTools();
-    UploadApi& api();  // made on first use
+    void initRequestQueue();
+    UploadApi& requestQueue();  // made on first use
+    // What the delegate is told; copies, since it may close the uploader meanwhile.
+    void uploadEngineFinishWithVideo(std::shared_ptr<VQUploadVideo> video, platform::Dictionary userInfo);
+    void uploadEngineFailWithVideo(std::shared_ptr<VQUploadVideo> video, const platform::Error& error,
+                                   platform::Dictionary userInfo);
 
     std::weak_ptr<VideoUploaderDelegate> delegate_;
     std::shared_ptr<VQUploadVideo> uploadVideo_;
     platform::Dictionary requestUserInfo_;
     std::shared_ptr<DataTransferTool> dataTransferUtil_;
     std::shared_ptr<ProtocolTools> protocolTools_;
-    std::shared_ptr<UploadApi> api_;
+    std::shared_ptr<UploadApi> requestQueue_;  // the posts of the steps
+    platform::Dictionary responseDictionary_;  // the last accepted answer
     platform::Subscription progressObservation_;
     std::shared_ptr<platform::Timer> saveStepTimer_;
     std::shared_ptr<platform::Timer> checkRetryTimer_;

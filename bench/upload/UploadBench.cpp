@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFileBytes = 200u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // Made once and kept: 200 MB of bytes that do not compress.
 fs::path sourceFile() { return bench::incompressibleFile("upload-200MB.bin", kFileBytes, 88172645u); }

@@ -19,6 +19,7 @@
 #include "app/transfer/UploadSettings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Application.h"
 
 namespace tavo::testing {
 namespace {
@@ -263,11 +264,15 @@ TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
         auto tool = platform::make<Tool>();
         pool->startTransfer(tool, valuesFor(name, size));
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
+        platform::RunLoop::main().drain();
+        EXPECT_TRUE(platform::Application::shared().isNetworkActivityIndicatorVisible()) << "the status bar shows it";
         if (c.silentLink) ftp.suspend();
         tool->cancel();
         // libcurl asks the read or the progress callback at least once a second; nothing
         // waits for the server, whose late writes land where they belong.
         EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+        platform::RunLoop::main().drain();
+        EXPECT_FALSE(platform::Application::shared().isNetworkActivityIndicatorVisible());
         ftp.resume();
         for (int type : reports_.types()) EXPECT_TRUE(type == Tool::kReportResumeBase || type == Tool::kReportProgress);
         EXPECT_LT(std::filesystem::file_size(remote(name)), size);

@@ -10,6 +10,7 @@
 #include "app/services/WWANManager.h"
 #include "app/transfer/TransferPool.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/Analytics.h"
 
 namespace tavo::testing {
 namespace {
@@ -233,6 +234,51 @@ TEST_F(QueueTest, RecordsMadeSignedOutGoToTheUserWhoSignsIn) {
     ASSERT_EQ(queue_->getUnfinishedUploadVideoList().size(), 1u);
     queue_->changeVideoStatus(made);
     ASSERT_TRUE(uploadToTheEnd(made));
+}
+
+TEST_F(QueueTest, ARecordWithATopicIsAnnouncedWhenQueuedFinishedFailedAndDeleted) {
+    std::vector<std::pair<std::string, platform::Dictionary>> heard;
+    std::vector<platform::Subscription> listening;
+    for (const char* name : {UploadManager::kCreateNotification, UploadManager::kSuccessNotification,
+                             UploadManager::kErrorNotification, UploadManager::kDeleteNotification})
+        listening.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            &heard, name, nullptr,
+            [&heard, name](const platform::Notification& note) { heard.emplace_back(name, note.userInfo); }));
+    auto names = [&] {
+        std::vector<std::string> order;
+        for (const auto& [name, info] : heard) order.push_back(name);
+        return order;
+    };
+    auto expectAbout = [&](const Record& video) {
+        for (const auto& [name, info] : heard) {
+            EXPECT_EQ(info.get("vmd5"), platform::Value(*video->v_md5())) << name;
+            EXPECT_EQ(info.get("topic_id"), platform::Value("701")) << name;
+        }
+    };
+
+    // Queued, then finished: created; success, then the deleted record.
+    auto done = record("topic-done.mp4", 200'000, "701");
+    queue_->addToUploadQueueWithVideo(done);
+    EXPECT_EQ(StorageTools::valueForKey("FromTopicTableView"), platform::Value("FromTopicTableView"));
+    const auto events = platform::Analytics::sharedInstance()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (platform::AnalyticsEvent{0, "uploadVideo", std::nullopt}));
+    ASSERT_TRUE(uploadToTheEnd(done));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{UploadManager::kCreateNotification, UploadManager::kSuccessNotification,
+                                        UploadManager::kDeleteNotification}));
+    expectAbout(done);
+
+    // Failed for good (status 2), then deleted by the user.
+    heard.clear();
+    server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html></html>", true);
+    auto failed = record("topic-failed.mp4", 200'000, "701");
+    queue_->addToUploadQueueWithVideo(failed);
+    ASSERT_TRUE(waitFor([&] { return failed->status() == VQUploadVideo::kFailed; }));
+    queue_->deleteUploadVideo(failed);
+    EXPECT_EQ(names(), (std::vector<std::string>{UploadManager::kCreateNotification, UploadManager::kErrorNotification,
+                                                 UploadManager::kDeleteNotification}));
+    expectAbout(failed);
 }
 
 TEST_F(QueueTest, DeletingTheRunningRecordStopsItAndRemovesItsFile) {
