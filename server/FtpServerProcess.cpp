@@ -51,6 +51,8 @@ std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
     if (options_.refuseSize) arguments.push_back("--refuse-size");
     if (options_.refuseStore)
         arguments.insert(arguments.end(), {"--refuse-store", std::to_string(options_.refuseStore)});
+    if (options_.receiveBuffer)
+        arguments.insert(arguments.end(), {"--receive-buffer", std::to_string(options_.receiveBuffer)});
     return arguments;
 }
 

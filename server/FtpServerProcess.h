@@ -38,6 +38,8 @@ public:
         bool refuseSize = false;
         // pyftpdlib only: every STOR is refused with this reply (550, 553, 451), 0 none.
         int refuseStore = 0;
+        // pyftpdlib only: the data connections' receive buffer, fixed (bytes); 0 the system's.
+        int receiveBuffer = 0;
         std::filesystem::path script = defaultScript();
     };
 

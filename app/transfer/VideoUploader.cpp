@@ -404,12 +404,16 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             return failTransfer(report, "the size probe failed");
         case 5:
         case 6: cancelTransferTool(); return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
-        case DataTransferTool::kReportResumeBase:
+        case DataTransferTool::kReportResumeBase: {
             lastProgressSave_.reset();
             video_remote_file_size_ = uploaded;
-            video.setUploaded_size(sizeText(uploaded));
+            const std::string size = sizeText(uploaded);
+            // The probe's report and the upload's name the same base: one store write.
+            if (video.uploaded_size() == MaybeText(size)) return;
+            video.setUploaded_size(size);
             video.setProgress(sizeText(fileSize > 0 && uploaded > 0 ? uploaded / fileSize : 0));
             return saveVideoWithRefreshUI(true);
+        }
         default: return;
     }
 }

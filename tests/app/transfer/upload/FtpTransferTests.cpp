@@ -311,8 +311,12 @@ TEST_F(FtpTransferTest, LateBytesOfACancelledUploadLandWhereTheyBelong) {
 }
 
 TEST_F(FtpTransferTest, ProgressRunsAheadOfWhatTheServerHoldsByLittle) {
-    // A slow server: what the client's sockets may hold is what the bar shows too early.
-    startFtp(std::nullopt, 300'000);
+    // A slow server whose receive buffer stays small (64 KiB): what the client's own socket
+    // may hold is what the bar shows too early.
+    server::FtpServerProcess::Options options;
+    options.readLimit = 300'000;
+    options.receiveBuffer = 64 * 1024;
+    startFtp(options);
     const auto values = valuesFor("ahead.mp4", 3'000'000);
     const auto file = remote("ahead.mp4");
     std::mutex mutex;
@@ -331,9 +335,9 @@ TEST_F(FtpTransferTest, ProgressRunsAheadOfWhatTheServerHoldsByLittle) {
     transfer(values);
     std::lock_guard lock(mutex);
     EXPECT_GT(reports, 3);
-    // The client's send buffer is bounded; the server's receive buffer, a few hundred KiB,
-    // is the server's. Unbounded, loopback let the client run megabytes ahead.
-    EXPECT_LT(mostAhead, 768 * 1024) << "the bar ran ahead of the server by " << mostAhead << " bytes";
+    // The client's send buffer is bounded (the kernel doubles what is asked); unbounded,
+    // loopback let the client run megabytes ahead.
+    EXPECT_LT(mostAhead, 512 * 1024) << "the bar ran ahead of the server by " << mostAhead << " bytes";
     EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
 }
 
