@@ -140,6 +140,7 @@ void VideoPlayer::end() {
     adManager_->cancelAllRequest();
     stopTimer();
     playList().clear();
+    invalidRun_.clear();
     removePlayerTimeObserver();
     releasePlayer();
     dropQueue();
@@ -171,6 +172,7 @@ void VideoPlayer::enterIdleState() {
 }
 
 void VideoPlayer::enterPlayState() {
+    invalidRun_.clear();
     state_ = kPlaying;
     announce(&VideoPlayerDelegate::onPlayerEnterPlayState);
 }
@@ -264,7 +266,7 @@ void VideoPlayer::enterGettingUrlState() {
     announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
     // A request of an earlier start (an activation while asking) must not decide this one.
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video) {
+    if (!video || !isRequestableId(video->flvid().value_or(""))) {
         state_ = kIdle;
         fail(kFailNoPlayableFile);
         return;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/playback/PlayInvalidException.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -196,6 +200,54 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(player_->invalidExcV());
     EXPECT_FALSE(notice->superview());
+}
+
+// Play information that names no file for any video once sent the player round its
+// related lists for ever, 18 requests a second: each skipped video's related list names
+// the videos skipped before. Now the run stops at the first video it comes round to
+// again, on the load-failure overlay, having asked for each video once; the overlay's
+// retry asks again, and plays once the server answers.
+TEST_F(VideoPageTest, SkippingVideosWithoutFilesStopsOnTheOverlayWhenTheListComesRound) {
+    const auto& catalogue = server_->site().catalogue();
+    const std::string cid = catalogue.channels().front().dictionary().get("cid").stringValue();
+    const std::string first = catalogue.channelVideos(cid, "n").front();
+    openVideo({{"flvid", first}, {"title", "第一个视频"}});
+    auto list = PlayListManager::sharedInstance();
+    list->refresh();  // its related videos, as the page under the player asks
+    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, 10));
+    server_->requestLog().clear();
+    server_->faults().setForPath("/mobile/", server::Fault::setField("info", "null"));
+    auto playInfoAsked = [&] {
+        std::vector<std::string> paths;
+        for (const auto& entry : server_->requestLog().entries())
+            if (entry.path.starts_with("/mobile/")) paths.push_back(entry.path);
+        return paths;
+    };
+
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    auto asked = playInfoAsked();
+    EXPECT_GE(asked.size(), 2u) << "the first video was skipped";
+    EXPECT_LE(asked.size(), catalogue.videoIds().size());
+    std::set<std::string> distinct(asked.begin(), asked.end());
+    EXPECT_EQ(distinct.size(), asked.size()) << "no video was asked for twice";
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+    EXPECT_EQ(player_->loadingExcV()->superview().get(), player_.get());
+    ASSERT_TRUE(pumpFor(1));
+    EXPECT_EQ(playInfoAsked().size(), asked.size()) << "nothing more is asked by itself";
+
+    // The retry asks once more and comes back to the overlay.
+    player_->loadingExcV()->clickReloadBtn();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 10));
+    EXPECT_EQ(playInfoAsked().size(), asked.size() + 1);
+
+    // With the server well again the retry plays the video.
+    server_->faults().clear();
+    player_->loadingExcV()->clickReloadBtn();
+    EXPECT_FALSE(player_->loadingExcV());
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    EXPECT_TRUE(engine_->invalidRun().empty()) << "a video that plays ends the run";
 }
 
 }  // namespace

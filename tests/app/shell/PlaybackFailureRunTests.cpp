@@ -4,10 +4,15 @@
 // TAVO_SCREENSHOT_DIR=docs/screenshots/playback refreshes the committed screenshots.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/Video.h"
 #include "platform/ui/Application.h"
+#include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/shell/ShellLaunchWorld.h"
 
@@ -38,6 +43,37 @@ TEST_F(PlaybackFailureRunTest, TheOverlayItsRetryAndTheVideoPlaying) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(platform::Application::shared().statusBarStyle(), platform::StatusBarStyle::Default)
         << "the feed's own style is back";
+}
+
+// The scripted run of a server whose play information is null for every video
+// (docs/screenshots/playback/null-play-info-run.txt): the page once skipped round its
+// related lists for ever; now it ends on the load-failure overlay, having asked each video
+// at most once.
+TEST_F(PlaybackFailureRunTest, NullPlayInformationForEveryVideoEndsOnTheOverlay) {
+    launch();
+    server_->faults().setForPath("/mobile/", server::Fault::setField("info", "null"));
+    auto playInfoAsked = [this] {
+        std::vector<std::string> paths;
+        for (const auto& entry : server_->requestLog().entries())
+            if (entry.path.starts_with("/mobile/")) paths.push_back(entry.path);
+        return paths;
+    };
+    auto step = [&](const std::string& line) -> std::function<void()> {
+        if (line != "# the run has ended") return nullptr;
+        return [&] {
+            EXPECT_EQ(VideoPlayer::sharedInstance()->state(), VideoPlayer::kIdle);
+            const auto asked = playInfoAsked();
+            EXPECT_GE(asked.size(), 1u);
+            EXPECT_LE(asked.size(), server_->site().catalogue().videoIds().size());
+            EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size())
+                << "no video was asked for twice";
+            EXPECT_TRUE(driver_->findText("重新加载"));
+            driver_->advance(10);
+            EXPECT_EQ(playInfoAsked().size(), asked.size()) << "nothing more is asked by itself";
+        };
+    };
+    runDriverScript(readScript("playback", "null-play-info-run.txt"), step, "null-play-info-failed.png");
+    server_->faults().clear();
 }
 
 }  // namespace
