@@ -297,16 +297,20 @@ TEST_F(HomeFeedTest, AnAnswerThatLeavesNothingToShowOffersTheRetry) {
         {"a dictionary", R"({"a":1})", "加载失败，请重试"},
         {"a text", R"("sections")", "加载失败，请重试"},
         {"null", "null", "加载失败，请重试"},
+        {"no sections", "[]", nullptr},
         {"sections that are not dictionaries", "[1,2]", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         toasts.clear();
-        feeds::store(feeds::answer({}, 1), feeds::answer({}, 1));  // the last case's retry stored nothing to show
+        feeds::store(feeds::answer({}, 1), feeds::answer({}, 1));  // over the feed the last case's retry stored
         server_->faults().setForType("get_recommend_videos", Fault::setField("data", c.data));
         server_->faults().setForType("get_top_recommend", Fault::setField("data", c.data));
         showFeed();
+        // Both answers, in either order: a banner answer still on its way when the faults
+        // go would bring the server's videos into the retry below, or into the next case.
         ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
+        ASSERT_TRUE(testing::settleTransfers());
         EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
         EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
         EXPECT_TRUE(feed->topRecommend().empty());
@@ -316,6 +320,7 @@ TEST_F(HomeFeedTest, AnAnswerThatLeavesNothingToShowOffersTheRetry) {
         platform::Window::sendScreenTouch(1, platform::TouchPhase::Began, {160, 300});
         platform::Window::sendScreenTouch(1, platform::TouchPhase::Ended, {160, 300});
         ASSERT_TRUE(waitFor([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
+        ASSERT_TRUE(testing::settleTransfers());
         EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));
         feed->view()->removeFromSuperview();
     }
