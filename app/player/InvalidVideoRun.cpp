@@ -13,8 +13,10 @@ std::string idOf(const Video& video) { return video.flvid().value_or(""); }
 
 bool InvalidVideoRun::skip(const PlayListManager& list) {
     if (auto playing = list.playingVideo()) skipped_.insert(idOf(*playing));
+    if (stopped_) return false;
     auto next = list.nextPlayItem();
-    return next && !skipped_.contains(idOf(*next));
+    stopped_ = !next || skipped_.contains(idOf(*next));
+    return !stopped_;
 }
 
 }  // namespace tavo

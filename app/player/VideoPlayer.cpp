@@ -73,9 +73,11 @@ void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
 }
 
 void VideoPlayer::fail(std::int32_t code) {
-    // A cycle that could not load (no network, no play information) stays failed until the
-    // next one; every view that asks for the state from now on is told.
-    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo)) loadFailure_ = code;
+    // A cycle that could not load (no network, no play information, no playable file) stays
+    // failed until the next one; every view that asks for the state from now on is told. A
+    // view that moves on from a video without a file plays the next, which forgets it.
+    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo || code == kFailNoPlayableFile))
+        loadFailure_ = code;
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
 }
 
@@ -85,7 +87,10 @@ void VideoPlayer::play() {
     TAVO_ASSERT_MAIN_THREAD();
     loadFailure_.reset();
     switch (state_) {
-        case kIdle: enterGettingUrlState(); break;
+        case kIdle:
+            invalidRun_.cycleStarted();
+            enterGettingUrlState();
+            break;
         case kLoading:
         case kPlaying:
         case kPaused:

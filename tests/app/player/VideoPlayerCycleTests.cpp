@@ -298,6 +298,14 @@ TEST_F(VideoPlayerTest, AViewThatComesAfterALoadFailureIsToldOfIt) {
     engine_->queryState();
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:0"}));
     setReachability(2);
+    // And so is one whose video has no playable file, which nobody moved on from.
+    server_->faults().setForPath("/mobile/", Fault::setField("info", "null"));
+    engine_->stop();
+    engine_->play();
+    ASSERT_TRUE(settleTransfers());
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:2"}));
 }
 
 TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream) {

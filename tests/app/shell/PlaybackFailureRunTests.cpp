@@ -48,7 +48,8 @@ TEST_F(PlaybackFailureRunTest, TheOverlayItsRetryAndTheVideoPlaying) {
 // The scripted run of a server whose play information is null for every video
 // (docs/screenshots/playback/null-play-info-run.txt): the page once skipped round its
 // related lists for ever; now it ends on the load-failure overlay, having asked each video
-// at most once, and so does the overlay's retry.
+// at most once, and so does the overlay's retry; after a trip to full screen the page shows
+// the overlay again.
 TEST_F(PlaybackFailureRunTest, NullPlayInformationForEveryVideoEndsOnTheOverlay) {
     launch();
     server_->faults().setForPath("/mobile/", server::Fault::setField("info", "null"));
@@ -86,6 +87,14 @@ TEST_F(PlaybackFailureRunTest, NullPlayInformationForEveryVideoEndsOnTheOverlay)
                 askedOnce(retried);
                 EXPECT_EQ(VideoPlayer::sharedInstance()->state(), VideoPlayer::kIdle);
                 EXPECT_TRUE(driver_->findText("重新加载"));
+                driver_->advance(10);
+                EXPECT_EQ(playInfoAsked().size(), all.size()) << "nothing more is asked by itself";
+            };
+        if (line == "# back on the page")
+            return [&] {
+                EXPECT_EQ(VideoPlayer::sharedInstance()->state(), VideoPlayer::kIdle);
+                EXPECT_TRUE(driver_->findText("重新加载")) << "the overlay, not a bare poster";
+                const auto all = playInfoAsked();
                 driver_->advance(10);
                 EXPECT_EQ(playInfoAsked().size(), all.size()) << "nothing more is asked by itself";
             };
