@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/services/StandInPeer.h"
 #include "tests/support/TestPaths.h"
 
 extern char** environ;
@@ -156,13 +157,26 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
 }
 
 // The libraries under the app once wrote beside the user's own files: without a session's
-// runtime folder the sound library made ~/.config/pulse and a link into /tmp as the launch
-// opened the sound output. A launch writes nothing outside the app's home.
-TEST(ClientCommandLineTest, ALaunchWritesNothingOutsideTheAppsHome) {
+// runtime folder the sound library made ~/.config/pulse and a link into /tmp as a video's
+// sound output opened. A launch that plays a video writes nothing outside the app's home.
+TEST(ClientCommandLineTest, ALaunchThatPlaysAVideoWritesNothingOutsideTheAppsHome) {
+    auto* server = standInServer();
+    ASSERT_TRUE(server);
+    server->faults().clear();
+    server->requestLog().clear();
     char userPattern[] = "/tmp/tavo-user-XXXXXX";
     const std::filesystem::path user = mkdtemp(userPattern);
     const std::filesystem::path script = user.string() + ".txt";
-    std::ofstream(script) << "advance 1\n";
+    // The guide's start button, the feed, a tile: its video loads and its sound opens.
+    std::ofstream(script) << "tap 261.5 548\n"
+                             "wait \"Tavo样片二\" 600\n"
+                             "settle\n"
+                             "advance 1.5\n"
+                             "tap 57 370\n"
+                             "advance 0.5\n"
+                             "settle 5\n"
+                             "advance 2\n"
+                             "settle 5\n";
     const std::vector<std::string> unset{"HOME",
                                          "TAVO_HOME",
                                          "XDG_CONFIG_HOME",
@@ -172,9 +186,13 @@ TEST(ClientCommandLineTest, ALaunchWritesNothingOutsideTheAppsHome) {
                                          "PULSE_RUNTIME_PATH",
                                          "SDL_AUDIODRIVER",
                                          "MESA_SHADER_CACHE_DIR"};
-    Ran ran = runClient({"--headless", "--drive", script.string()}, unset, {"HOME=" + user.string()});
+    Ran ran = runClient({"--headless", "--drive", script.string()}, unset,
+                        {"HOME=" + user.string(), "TAVO_SERVER=" + server->baseUrl()});
     EXPECT_TRUE(ran.exited) << ran.err;
     EXPECT_EQ(ran.status, 0) << ran.err;
+    std::size_t media = 0;
+    for (const auto& entry : server->requestLog().entries()) media += entry.path.starts_with("/media/");
+    EXPECT_GT(media, 0u) << "the video was not loaded";
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
         written.push_back(entry.path().string());
