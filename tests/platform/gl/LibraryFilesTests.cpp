@@ -36,7 +36,9 @@ TEST(LibraryFilesTest, TheShaderCacheStaysInTheAppsHome) {
     char userPattern[] = "/tmp/tavo-gl-user-XXXXXX";
     char homePattern[] = "/tmp/tavo-gl-home-XXXXXX";
     const fs::path user = mkdtemp(userPattern), home = mkdtemp(homePattern);
-    std::vector<std::string> variables{"HOME=" + user.string()};
+    // The driver's own choice is the user's cache folder: XDG_CACHE_HOME, or else the home
+    // the password database names (not HOME), so the test names one inside `user`.
+    std::vector<std::string> variables{"HOME=" + user.string(), "XDG_CACHE_HOME=" + (user / ".cache").string()};
     for (char** e = environ; *e; ++e) {
         const std::string variable = *e;
         const std::string name = variable.substr(0, variable.find('='));
