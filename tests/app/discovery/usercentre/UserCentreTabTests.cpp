@@ -379,22 +379,6 @@ TEST_F(UserCentreTest, FeedRowsHoldTwoVideosAndADeletedOneStillPlays) {
     EXPECT_EQ(played->indexes, (std::vector<std::size_t>{2, 3}));
 }
 
-// How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
-// those of `before` in the rect moved down by `rise` points.
-int pixelsChanged(const platform::Image& before, const platform::Image& after, const platform::Rect& rect,
-                  double rise = 0, double tolerance = 0.02) {
-    const double scale = after.scale();
-    int count = 0;
-    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
-        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
-            const platform::Color a = before.pixel(x, y + int(rise * scale)), b = after.pixel(x, y);
-            if (std::abs(a.red - b.red) > tolerance || std::abs(a.green - b.green) > tolerance ||
-                std::abs(a.blue - b.blue) > tolerance)
-                ++count;
-        }
-    return count;
-}
-
 TEST_F(UserCentreTest, CountersPinnedOverTheScrolledFeedDrawAsTheyDoUnderTheHeader) {
     signInAs();
     subscribeTags(1);
@@ -421,15 +405,8 @@ TEST_F(UserCentreTest, CountersPinnedOverTheScrolledFeedDrawAsTheyDoUnderTheHead
 }
 
 TEST_F(UserCentreTest, AFeedPictureFromTheNetworkFadesInOverThePlaceholder) {
-    const auto& catalogue = server_->site().catalogue();
-    const auto& ids = catalogue.videoIds();
-    std::string url = catalogue.record(ids.at(ids.size() - 1))["mimg"].stringValue();
-    url = platform::replacingAll(url, "{base}", server_->baseUrl());
+    const std::string url = uncachedPictureUrl(1);
     ASSERT_FALSE(url.empty());
-    auto loader = platform::RemoteImageLoader::sharedInstance();
-    loader->clearMemory();
-    loader->diskCache().removeData(url);
-    loader->diskCache().waitUntilWritten();
     auto cell = UserSubCell::load();
     ASSERT_TRUE(cell);
     cell->setFrame({0, 100, 320, UserSubCell::kHeight});
