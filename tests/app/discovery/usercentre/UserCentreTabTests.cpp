@@ -13,6 +13,7 @@
 #include "app/discovery/VQUserCenterErrorrStateManager.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Renderer.h"
@@ -489,6 +490,44 @@ TEST_F(UserCentreTest, RecommendedTagFailureShowsTheErrorCellOnlyWhenNoTagIsHeld
     EXPECT_EQ(centre->unsubscriptionView()->tagList().size(), 6u);
     EXPECT_TRUE(toasted(noNetworkText()));
     EXPECT_FALSE(centre->refreshReloading());
+}
+
+TEST_F(UserCentreTest, SignedInFromThePanelTheCentreReloadsWhenTheLoginScreenCloses) {
+    struct Case {
+        const char* name;
+        void (UserCenterViewController::*button)();
+    };
+    for (const Case& c :
+         {Case{"登录", &UserCenterViewController::loginIn}, Case{"注册", &UserCenterViewController::registerAction}}) {
+        StorageTools::removeValueForKey("user_hex");
+        auto centre = open();
+        ASSERT_EQ(centre->userCenterUIType(), UI::kSignedOut) << c.name;
+        (centre.get()->*c.button)();
+        signInAs();
+        platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+        // The tab container passes on only the did-appear of its tab when a screen it
+        // presented goes away.
+        centre->viewDidAppear(false);
+        settle();
+        EXPECT_NE(centre->userCenterUIType(), UI::kSignedOut) << c.name;
+        EXPECT_EQ(centre->userCenterHeaderView()->userNameLabel()->text(), "演示用户") << c.name;
+        EXPECT_TRUE(centre->unloginView()->isHidden()) << c.name;
+    }
+}
+
+TEST_F(UserCentreTest, EveryRegionAskSendsItsOwnRequest) {
+    signInAs();
+    auto centre = open();
+    platform::RunLoop::main().advance(UI::kLocationDelay);
+    settle();
+    server_->requestLog().clear();
+    centre->startGetLocation();
+    platform::RunLoop::main().advance(UI::kLocationDelay / 2);
+    centre->startGetLocation();  // a pull-down while the first ask waits
+    platform::RunLoop::main().advance(UI::kLocationDelay);
+    settle();
+    EXPECT_EQ(requests("get_location"), 2u);
+    EXPECT_FALSE(centre->userCenterHeaderView()->userLocationLabel()->text().empty());
 }
 
 TEST_F(UserCentreTest, AnswersAndTimersAfterTheTabWentAwayReachNobody) {
