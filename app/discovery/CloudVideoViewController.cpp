@@ -179,7 +179,9 @@ void CloudVideoViewController::videoItemViewLongPressBegan() {
 }
 
 void CloudVideoViewController::canEditChanged(bool canEdit) {
+    // Dimmed as well as deaf, as the favourites' edit button: an empty history offers no edit.
     rightButton_->setUserInteractionEnabled(canEdit);
+    rightButton_->setEnabled(canEdit);
     if (!canEdit && recordsVCEditing_) setRecordsVCEditing(false);
 }
 

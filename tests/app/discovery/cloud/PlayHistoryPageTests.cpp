@@ -140,6 +140,7 @@ TEST_F(PlayHistoryPageTest, SignedOutWithoutRecordsSaysSoAndCannotEdit) {
         EXPECT_FALSE(history()->canEdit()) << c.name;
         EXPECT_FALSE(screen_->recordsVCEditing()) << c.name << ": editing off";
         EXPECT_FALSE(screen_->rightButton()->isUserInteractionEnabled()) << c.name;
+        EXPECT_FALSE(screen_->rightButton()->isEnabled()) << c.name << ": the edit button dims";
 
         // So it says on the way in too.
         open();
