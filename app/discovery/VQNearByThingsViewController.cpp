@@ -212,7 +212,7 @@ void VQNearByThingsViewController::emptyList() {
 void VQNearByThingsViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
     std::int64_t start = userInfo.get("start").integerValue();
-    if (isOvertakenPage(protocol, start)) return;
+    if (dropsOvertakenPage(protocol, start)) return;
     if (firstLoad_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         contentView_->updateHeaderViewState(false);
@@ -225,7 +225,7 @@ void VQNearByThingsViewController::protocolFinishWithResult(const Dictionary& re
         videosAnswered(result, start);
 }
 
-bool VQNearByThingsViewController::isOvertakenPage(const std::string& protocol, std::int64_t start) {
+bool VQNearByThingsViewController::dropsOvertakenPage(const std::string& protocol, std::int64_t start) {
     if (protocol != cloud::kLocationVideosProtocol || start == 0 || start == awaitedMoreStart_) return false;
     // The list's load-more still ends with it, or its footer would stay busy for good and
     // no later pull could ask again; a newer load-more awaited keeps its own load running.
@@ -328,7 +328,7 @@ void VQNearByThingsViewController::finishLoadMoreData(const std::optional<Videos
 void VQNearByThingsViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
     std::int64_t start = userInfo.get("start").integerValue();
-    if (isOvertakenPage(protocol, start)) return;
+    if (dropsOvertakenPage(protocol, start)) return;
     if (firstLoad_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         contentView_->updateHeaderViewState(false);

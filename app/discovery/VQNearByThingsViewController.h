@@ -92,7 +92,7 @@ private:
     void finishRefreshData(const std::optional<Videos>& videos);
     void finishLoadMoreData(const std::optional<Videos>& videos);
     // A later page a refresh overtook (or a newer load-more replaced): dropped.
-    bool isOvertakenPage(const std::string& protocol, std::int64_t start);
+    bool dropsOvertakenPage(const std::string& protocol, std::int64_t start);
     void locationAnswered(const platform::Dictionary& result);
     void videosAnswered(const platform::Dictionary& result, std::int64_t start);
 
