@@ -77,6 +77,8 @@ public:
     void restoreMedia(const std::string& relative) { files_.restore(folder_.media() / relative); }
 
 private:
+    std::optional<PlayInfoService::Upload> publishedUpload(const std::string& flvid);
+
     DataFolder folder_;
     Catalogue catalogue_;
     AccountStore accounts_;

@@ -13,7 +13,7 @@ void UserVideosApi::addTo(ApiRouter& router) {
     router.add("get_user_videos", ApiRouter::Endpoint::Public, [this](const ApiRequest& r) { return userVideos(r); });
 }
 
-Value UserVideosApi::userVideos(const ApiRequest& request) const {
+Value UserVideosApi::userVideos(const ApiRequest& request) {
     if (!accounts_.byUserHex(request.userHex)) return envelope::failure(envelope::kNotSignedIn, "not signed in");
     const platform::Array all = uploads_.videosOf(request.userHex);
     const auto now =
