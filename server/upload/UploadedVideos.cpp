@@ -57,7 +57,8 @@ bool UploadedVideos::keep(Book changed) {
     for (const std::string& vmd5 : changed.checked) checked.emplace_back(vmd5);
     Array videos;
     for (const auto& [vid, video] : changed.videos) videos.emplace_back(video);
-    const Dictionary stored{{"next_vid", changed.nextVid}, {"checked", std::move(checked)}, {"videos", std::move(videos)}};
+    const Dictionary stored{
+        {"next_vid", changed.nextVid}, {"checked", std::move(checked)}, {"videos", std::move(videos)}};
     if (!json_file::write(file_, Value(stored))) {
         platform::logError("server", "the uploaded videos' file could not be written: " + file_.string());
         return false;

@@ -71,15 +71,21 @@ protected:
     }
     // The save of the movie, after its check, as the uploader sends them: the new video's id.
     std::string upload() {
-        const Dictionary recording{{"version", "1.0"},       {"v_md5", "0123456789abcdef"},
-                                   {"machine_id", "rig"},    {"machine_info", "TestRig"},
-                                   {"src_filesize", std::to_string(movie_.size())}, {"ext_name", "mp4"}};
+        const Dictionary recording{{"version", "1.0"},
+                                   {"v_md5", "0123456789abcdef"},
+                                   {"machine_id", "rig"},
+                                   {"machine_info", "TestRig"},
+                                   {"src_filesize", std::to_string(movie_.size())},
+                                   {"ext_name", "mp4"}};
         Dictionary check = recording;
         check.set("machine_attr", R"({"cpu_cores":"2","cpu_hz":"750"})");
         EXPECT_EQ(jsonOf(post(UploadApiService::kCheckPath, check))["result"].integerValue(), 1);
         Dictionary save = recording;
-        for (const auto& [key, value] : Dictionary{{"subject", "海边的傍晚"}, {"v_file", kFile}, {"trans_type", "1"},
-                                                   {"video_type", "1"}, {"product_type", "Tavo_iph"}})
+        for (const auto& [key, value] : Dictionary{{"subject", "海边的傍晚"},
+                                                   {"v_file", kFile},
+                                                   {"trans_type", "1"},
+                                                   {"video_type", "1"},
+                                                   {"product_type", "Tavo_iph"}})
             save.set(key, value);
         const auto answer = jsonOf(post(UploadApiService::kSavePath, save, "&product_type=Tavo_iph"));
         EXPECT_EQ(answer["result"].integerValue(), 1) << platform::json::write(answer);
@@ -160,9 +166,9 @@ TEST(ReviewOptionTest, ReadsSecondsOrPending) {
         std::optional<double> delay;
     };
     const std::vector<Case> cases{
-        {"5", true, 5},         {"0", true, 0},        {"2.5", true, 2.5},    {"pending", true, std::nullopt},
-        {"", false, {}},        {"-1", false, {}},     {"soon", false, {}},   {"5s", false, {}},
-        {"nan", false, {}},     {"inf", false, {}},    {"Pending", false, {}},
+        {"5", true, 5},     {"0", true, 0},     {"2.5", true, 2.5},     {"pending", true, std::nullopt},
+        {"", false, {}},    {"-1", false, {}},  {"soon", false, {}},    {"5s", false, {}},
+        {"nan", false, {}}, {"inf", false, {}}, {"Pending", false, {}},
     };
     for (const auto& c : cases) {
         std::optional<double> delay = 99;

@@ -191,8 +191,9 @@ TEST_F(UploadedVideosTest, AServerKilledAtAnyMomentLosesNoAnsweredSave) {
         std::unique_ptr<UploadedVideos> store;
         tavo::testing::ForkedLoop saver(acknowledged, [&](int n) {
             if (!store) store = std::make_unique<UploadedVideos>(file(), [] { return 1'800'000'000.0; });
-            return store->save("alice", "new-" + std::to_string(n) + ".mp4", fields("第" + std::to_string(n) + "个"),
-                               "2027-01-15 10:00:00")
+            return store
+                ->save("alice", "new-" + std::to_string(n) + ".mp4", fields("第" + std::to_string(n) + "个"),
+                       "2027-01-15 10:00:00")
                 .has_value();
         });
         ASSERT_TRUE(saver.started());
