@@ -42,6 +42,12 @@ public:
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
     // Whether nothing the app waits for from other threads (transfers) is on its way.
     void setQuietCheck(std::function<bool()> quiet) { quiet_ = std::move(quiet); }
+    // Where a script's screenshots go: each `screenshot PATH` line writes the file named
+    // like PATH's last part in `folder`, wherever PATH points (a script names the committed
+    // pictures, which a run by hand must not write over). Unset: PATH as written.
+    void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+    // The screenshots a script's lines wrote.
+    int scriptScreenshotCount() const { return scriptScreenshots_; }
 
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
@@ -87,6 +93,8 @@ private:
     std::function<bool(bool)> server_;
     std::function<void()> pump_;
     std::function<bool()> quiet_;
+    std::filesystem::path screenshotFolder_;
+    int scriptScreenshots_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The tavo program's command line, run as a child process: --help and an unknown option
-// print the usage and leave, and without a display a windowed start says so and leaves
-// at once instead of running with nothing to show.
+// print the usage and leave, without a display a windowed start says so and leaves at once
+// instead of running with nothing to show, and a script's screenshots land in the home
+// folder (or the folder named), never where the script's own paths point.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +58,9 @@ void collect(int out, int err, Ran& ran) {
 }
 
 // Runs tavo with `arguments` in this environment less the variables named in `unset`,
-// its files in a fresh folder.
-Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {}) {
+// its files in a fresh folder, which `inspect` sees before it goes.
+Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {},
+              const std::function<void(const std::filesystem::path& home)>& inspect = nullptr) {
     char pattern[] = "/tmp/tavo-cli-XXXXXX";
     const std::filesystem::path home = mkdtemp(pattern);
     arguments.insert(arguments.begin(), paths::kClientBinary);
@@ -108,6 +112,7 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
     }
     close(out[0]);
     close(err[0]);
+    if (inspect) inspect(home);
     std::filesystem::remove_all(home);
     return ran;
 }
@@ -150,6 +155,32 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("no display"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
+}
+
+TEST(ClientCommandLineTest, AScriptsScreenshotsGoToTheHomeFolderOrTheOneNamed) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavo-cli-shots-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "named");
+    const fs::path script = folder / "run.txt";
+    // What a committed script says: a path under docs/screenshots, from the checkout's root.
+    const fs::path committed = folder / "docs" / "screenshots" / "never" / "shot.png";
+    std::ofstream(script) << "screenshot " << committed.string() << "\n";
+
+    bool inHome = false;
+    Ran byDefault = runClient({"--headless", "--drive", script.string()}, {},
+                              [&](const fs::path& home) { inHome = fs::exists(home / "screenshots" / "shot.png"); });
+    ASSERT_TRUE(byDefault.exited) << byDefault.err;
+    EXPECT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_TRUE(inHome) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("1 screenshots in "), std::string::npos) << byDefault.err;
+
+    Ran named = runClient({"--headless", "--drive", script.string(), "--screenshots", (folder / "named").string()});
+    ASSERT_TRUE(named.exited) << named.err;
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::exists(folder / "named" / "shot.png"));
+    EXPECT_FALSE(fs::exists(committed)) << "written where the script points";
+    fs::remove_all(folder);
 }
 
 }  // namespace
