@@ -78,6 +78,8 @@ public:
 
 private:
     std::optional<PlayInfoService::Upload> publishedUpload(const std::string& flvid);
+    // The file, or 404 when there is none.
+    void sendFile(Exchange& exchange, const std::optional<std::filesystem::path>& file) const;
 
     DataFolder folder_;
     Catalogue catalogue_;

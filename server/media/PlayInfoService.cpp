@@ -25,10 +25,15 @@ Dictionary PlayInfoService::uploadAnswer(const std::string& flvid) const {
     // The movie as its owner sent it: the recording's own size, not one of the site's four.
     Array files{Value(Dictionary{{"type", "vga"},
                                  {"url", "{base}" + upload->path + "?vid=" + flvid + "&t=" + playToken(flvid, "vga")},
-                                 {"totaltime", ""},
+                                 {"totaltime", upload->totaltime},
                                  {"filesize", static_cast<long long>(upload->size)}})};
-    Dictionary info{{"rfiles", std::move(files)}, {"duration", ""}, {"textid", ""}, {"user_id", upload->author},
-                    {"m_download", "y"},          {"cid", ""},      {"img", ""}};
+    Dictionary info{{"rfiles", std::move(files)},
+                    {"duration", upload->totaltime},
+                    {"textid", ""},
+                    {"user_id", upload->author},
+                    {"m_download", "y"},
+                    {"cid", ""},
+                    {"img", ""}};
     return Dictionary{{"info", std::move(info)}};
 }
 

@@ -28,6 +28,7 @@ public:
         std::string path;  // "/uploads/<id><extension>"
         std::uintmax_t size = 0;
         std::string author;
+        std::string totaltime;  // milliseconds, "" when unknown
     };
     // The published upload of an id that is not the catalogue's; nothing for any other.
     using UploadLookup = std::function<std::optional<Upload>(const std::string& flvid)>;

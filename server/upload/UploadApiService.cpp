@@ -50,8 +50,13 @@ void answerNotKept(Exchange& exchange) { answer(exchange, UploadApiService::kNot
 
 }  // namespace
 
-UploadApiService::UploadApiService(const AccountStore& accounts, std::string salt, std::filesystem::path stateFile)
-    : accounts_(accounts), salt_(std::move(salt)), hosts_(configuredHosts()), videos_(std::move(stateFile)) {}
+UploadApiService::UploadApiService(const AccountStore& accounts, std::string salt,
+                                   const std::filesystem::path& stateFolder)
+    : accounts_(accounts),
+      salt_(std::move(salt)),
+      hosts_(configuredHosts()),
+      videos_(stateFolder / "uploads.json"),
+      movies_(stateFolder / "upload-pictures") {}
 
 void UploadApiService::answerChange(Exchange& exchange, UploadedVideos::Change change) {
     switch (change) {
@@ -189,19 +194,22 @@ platform::Array UploadApiService::videosOf(const std::string& userHex) {
     platform::Array listed;
     if (!account) return listed;
     for (const Dictionary& fields : videos_.videosOf(account->name)) {
+        const std::string vid = fields.get("vid").stringValue();
+        const auto media = mediaOf(vid);
+        const std::string totaltime = media ? lengthText(*media) : "";
         std::string tags;
         for (const char* key : {"tags0", "tags1", "tags2", "tags3", "tags4"}) {
             const std::string tag = fields.get(key).stringValue();
             if (tag.empty()) continue;
             tags += (tags.empty() ? "" : ",") + tag;
         }
-        listed.push_back(Dictionary{{"flvid", fields.get("vid").stringValue()},
+        listed.push_back(Dictionary{{"flvid", vid},
                                     {"title", fields.get("subject").stringValue()},
                                     {"introduce", fields.get("content").stringValue()},
                                     {"tags", tags},
-                                    {"img", ""},
+                                    {"img", media ? "{base}" + std::string(kPicturePath) + vid + ".jpg" : ""},
                                     {"times", "0"},
-                                    {"totaltime", fields.get("duration").stringValue()},
+                                    {"totaltime", totaltime},
                                     {"video_status", fields.get("video_status").integerValue()},
                                     {"savetime", fields.get("savetime").stringValue()},
                                     {"user_id", fields.get("author").stringValue()},
@@ -211,6 +219,10 @@ platform::Array UploadApiService::videosOf(const std::string& userHex) {
 }
 
 std::optional<Dictionary> UploadApiService::video(const std::string& vid) { return videos_.video(vid); }
+
+std::string UploadApiService::lengthText(const Media& media) {
+    return media.milliseconds ? std::to_string(*media.milliseconds) : std::string();
+}
 
 std::optional<std::filesystem::path> UploadApiService::ftpFolder() const {
     std::lock_guard lock(mutex_);
@@ -226,7 +238,13 @@ std::optional<UploadApiService::Media> UploadApiService::mediaOf(const std::stri
     const std::filesystem::path file = *folder / fields->get("v_file").stringValue();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    return Media{file, *fields};
+    return Media{file, *fields, movies_.millisecondsOf(vid, file)};
+}
+
+std::optional<std::filesystem::path> UploadApiService::pictureOf(const std::string& vid) {
+    const auto media = mediaOf(vid);
+    if (!media) return std::nullopt;
+    return movies_.pictureOf(vid, media->file);
 }
 
 }  // namespace server

@@ -20,7 +20,8 @@
 // delay, or `setReviewState`), and keeps the time of its save, which the user's video list
 // shows. The videos are kept across restarts (UploadedVideos); a save, update or delete
 // the server could not keep is answered -7, and nothing changes. A published video plays
-// from its file on the FTP server (`mediaOf`).
+// from its file on the FTP server (`mediaOf`), and the list shows its first frame and its
+// length.
 
 #include <filesystem>
 #include <map>
@@ -32,6 +33,7 @@
 #include "platform/foundation/Value.h"
 #include "server/Exchange.h"
 #include "server/passport/AccountStore.h"
+#include "server/upload/UploadedMovies.h"
 #include "server/upload/UploadedVideos.h"
 
 namespace server {
@@ -55,8 +57,8 @@ public:
     static constexpr const char* kUpdatePath = "/vup/api/mobile_Tavo_update_videoinfo.php";
     static constexpr const char* kDeletePath = "/vup/api/mobile_Tavo_delete_video.php";
 
-    // `stateFile`: where the saved videos are kept.
-    UploadApiService(const AccountStore& accounts, std::string salt, std::filesystem::path stateFile);
+    // `stateFolder`: where the saved videos ("uploads.json") and their pictures are kept.
+    UploadApiService(const AccountStore& accounts, std::string salt, const std::filesystem::path& stateFolder);
 
     void check(Exchange& exchange);
     void save(Exchange& exchange);
@@ -89,10 +91,16 @@ public:
     // The file a published video plays from: the one its save named on the FTP server.
     struct Media {
         std::filesystem::path file;
-        platform::Dictionary video;  // its fields, as video() gives them
+        platform::Dictionary video;                // its fields, as video() gives them
+        std::optional<std::int64_t> milliseconds;  // its length, when the movie reads
     };
     // Nothing for a video not published, or without its file (or without an FTP folder).
     std::optional<Media> mediaOf(const std::string& vid);
+    // Its length as the site writes it ("totaltime"): milliseconds, "" when unknown.
+    static std::string lengthText(const Media& media);
+    // A published video's picture (its movie's first frame), drawn on first use.
+    std::optional<std::filesystem::path> pictureOf(const std::string& vid);
+    static constexpr const char* kPicturePath = "/upload-pictures/";
 
 private:
     struct Answer {
@@ -116,6 +124,7 @@ private:
     std::optional<std::filesystem::path> ftpFolder_;
     std::map<Endpoint, Answer> nextAnswers_;
     UploadedVideos videos_;  // guards itself
+    UploadedMovies movies_;  // guards itself
 };
 
 }  // namespace server

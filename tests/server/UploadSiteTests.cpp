@@ -1,7 +1,8 @@
 // A user's upload on the stand-in site, over HTTP: saved through the upload API, it is still
 // listed after the server restarts, the review publishes it once its delay has passed on
-// the test's clock, and then it plays from the very file its owner sent. The review's
-// option, as written on the command line or in the configuration.
+// the test's clock, and then it plays from the very file its owner sent, with its first
+// frame as its picture and its own length. The review's option, as written on the command line or in the
+// configuration.
 
 #include <gtest/gtest.h>
 
@@ -126,12 +127,24 @@ TEST_F(UploadSiteTest, AnUploadOutlivesARestartIsPublishedByTheReviewAndPlaysIts
     EXPECT_EQ(kept["data"].at(0)["title"].stringValue(), "海边的傍晚");
     EXPECT_EQ(kept["data"].at(0)["video_status"].integerValue(), 10) << "4 s after its save";
 
+    EXPECT_EQ(kept["data"].at(0)["img"].stringValue(), "") << "no picture before the review";
+
     clock_->advance(1);
-    EXPECT_EQ(myVideos()["data"].at(0)["video_status"].integerValue(), 20) << "5 s after its save";
+    const auto published = myVideos()["data"].at(0);
+    EXPECT_EQ(published["video_status"].integerValue(), 20) << "5 s after its save";
+    // Its length, as the movie says it (the test media's 8 s), in milliseconds.
+    const auto length = platform::integerValueOfText(published["totaltime"].stringValue());
+    EXPECT_GE(length, 7900) << published["totaltime"].stringValue();
+    EXPECT_LE(length, 8100) << published["totaltime"].stringValue();
+    // Its picture: the movie's first frame, as a JPEG.
+    const Fetched picture = fetch(published["img"].stringValue());
+    EXPECT_EQ(picture.status, 200) << published["img"].stringValue();
+    EXPECT_TRUE(picture.body.starts_with("\xFF\xD8\xFF")) << "a JPEG";
     const auto info = playInfo(vid)["info"];
     ASSERT_TRUE(info["rfiles"].isArray()) << platform::json::write(playInfo(vid));
     ASSERT_EQ(info["rfiles"].array().size(), 1u);
     EXPECT_EQ(info["rfiles"].at(0)["type"].stringValue(), "vga");
+    EXPECT_EQ(info["rfiles"].at(0)["totaltime"].stringValue(), published["totaltime"].stringValue());
     const std::string address = info["rfiles"].at(0)["url"].stringValue();
     ASSERT_TRUE(address.starts_with(server_->baseUrl() + "/uploads/" + vid + ".mp4")) << address;
     EXPECT_EQ(info["rfiles"].at(0)["filesize"].integerValue(), static_cast<std::int64_t>(movie_.size()));
