@@ -1,7 +1,6 @@
 #include "server/upload/UploadApiService.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include <httplib.h>
 
@@ -34,15 +33,6 @@ std::vector<std::string> configuredHosts() {
             if (name.isText()) hosts.push_back(name.text());
     if (hosts.empty()) hosts.push_back("conv1.tavo.test");
     return hosts;
-}
-
-std::string localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 // What a change the server could not keep is answered.
@@ -153,7 +143,7 @@ void UploadApiService::save(Exchange& exchange) {
     }
     Dictionary kept = fields;
     kept.remove("signature");
-    const auto vid = videos_.save(params->account, file, std::move(kept), localTimeNow());
+    const auto vid = videos_.save(params->account, file, std::move(kept));
     if (!vid) return answerNotKept(exchange);
     replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", *vid}});
 }

@@ -30,10 +30,9 @@ std::optional<fs::path> UploadedMovies::pictureOf(const std::string& vid, const 
     fs::create_directories(folder_, error);
     const std::string scratch = "making_" + vid + ".jpg";
     const std::string log = "ffmpeg_" + vid + ".log";
-    const bool drawn =
-        ProcessRunner::run({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", input(movie),
-                            "-frames:v", "1", "-vf", "scale=320:-2", "-q:v", "4", scratch},
-                           folder_, log);
+    const bool drawn = ProcessRunner::run({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i",
+                                           input(movie), "-frames:v", "1", "-vf", "scale=320:-2", "-q:v", "4", scratch},
+                                          folder_, log);
     if (!drawn) {
         platform::logWarning("server", "ffmpeg could not draw the picture of upload " + vid);
         fs::remove(folder_ / scratch, error);

@@ -1,6 +1,7 @@
 #include "server/upload/UploadedVideos.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -18,6 +19,15 @@ constexpr const char* kSavedAt = "saved_at";
 
 bool ownedBy(const Dictionary& video, const std::string& owner) {
     return !owner.empty() && video.get("owner").stringValue() == owner;
+}
+
+std::string localTimeText(double wallTime) {
+    const auto time = static_cast<std::time_t>(wallTime);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 }  // namespace
@@ -103,8 +113,7 @@ std::optional<std::string> UploadedVideos::vidOfFile(const std::string& file) co
     return std::nullopt;
 }
 
-std::optional<std::string> UploadedVideos::save(const std::string& owner, const std::string& file, Dictionary fields,
-                                                const std::string& savetime) {
+std::optional<std::string> UploadedVideos::save(const std::string& owner, const std::string& file, Dictionary fields) {
     std::lock_guard lock(mutex_);
     // A save sent again for the same file (the client lost the first answer, or was killed
     // before keeping it) names the same video: one file, one video.
@@ -115,8 +124,9 @@ std::optional<std::string> UploadedVideos::save(const std::string& owner, const 
     fields.set("v_file", file);
     fields.set("owner", owner);
     fields.set("video_status", kProcessing);
-    fields.set("savetime", savetime);
-    fields.set(kSavedAt, now_());
+    const double now = now_();
+    fields.set("savetime", localTimeText(now));
+    fields.set(kSavedAt, now);
     changed.videos[vid] = std::move(fields);
     if (!keep(std::move(changed))) return std::nullopt;
     return vid;

@@ -48,9 +48,9 @@ public:
     bool checkedBefore(const std::string& vmd5);
     // The video saved for `file` (a new one, or the one an earlier save of the same file
     // made), owned by `owner`, in review state 10, with `fields`, the file as "v_file" and
-    // the save time as "savetime" (local time text). Nothing when it could not be kept.
-    std::optional<std::string> save(const std::string& owner, const std::string& file, platform::Dictionary fields,
-                                    const std::string& savetime);
+    // the save time as "savetime" ("yyyy-MM-dd HH:mm:ss", local time). Nothing when it
+    // could not be kept.
+    std::optional<std::string> save(const std::string& owner, const std::string& file, platform::Dictionary fields);
     // Sets `fields` on the owner's video (another account's video is no such video).
     Change update(const std::string& vid, const std::string& owner, const platform::Dictionary& fields);
     Change remove(const std::string& vid, const std::string& owner);

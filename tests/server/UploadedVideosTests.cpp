@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <fstream>
 
 #include "server/upload/UploadedVideos.h"
@@ -16,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Dictionary;
+
+std::string localTimeOf(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
 
 class UploadedVideosTest : public ::testing::Test {
 protected:
@@ -47,10 +56,10 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
     std::string kept, updated, removed, refused;
     {
         UploadedVideos videos = open();
-        kept = *videos.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
-        updated = *videos.save("alice", "b.mp4", fields("山顶"), "2027-01-15 10:01:00");
-        removed = *videos.save("alice", "c.mp4", fields("河边"), "2027-01-15 10:02:00");
-        refused = *videos.save("bob", "d.mp4", fields("街角", "other"), "2027-01-15 10:03:00");
+        kept = *videos.save("alice", "a.mp4", fields("海边"));
+        updated = *videos.save("alice", "b.mp4", fields("山顶"));
+        removed = *videos.save("alice", "c.mp4", fields("河边"));
+        refused = *videos.save("bob", "d.mp4", fields("街角", "other"));
         EXPECT_EQ(videos.update(updated, "alice", Dictionary{{"subject", "山顶的云"}, {"tags0", "云"}}),
                   UploadedVideos::Change::Done);
         EXPECT_EQ(videos.remove(removed, "alice"), UploadedVideos::Change::Done);
@@ -64,27 +73,27 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
     EXPECT_EQ(alices[0].get("subject").stringValue(), "山顶的云");
     EXPECT_EQ(alices[0].get("tags0").stringValue(), "云");
     EXPECT_EQ(alices[1].get("vid").stringValue(), kept);
-    EXPECT_EQ(alices[1].get("savetime").stringValue(), "2027-01-15 10:00:00");
+    EXPECT_EQ(alices[1].get("savetime").stringValue(), localTimeOf(1'800'000'000)) << "the clock's time";
     EXPECT_EQ(alices[1].get("video_status").integerValue(), UploadedVideos::kProcessing);
     EXPECT_FALSE(again.video(removed));
     EXPECT_EQ(again.video(refused)->get("video_status").integerValue(), 31);
     EXPECT_TRUE(again.checkedBefore("md5"));
     EXPECT_EQ(again.countOf("md5"), 2u);
     // Ids go on from where they were: a deleted video's id is never given again.
-    const std::string next = *again.save("alice", "e.mp4", fields("新的"), "2027-01-15 11:00:00");
+    const std::string next = *again.save("alice", "e.mp4", fields("新的"));
     EXPECT_GT(next, refused);
 }
 
 TEST_F(UploadedVideosTest, ASaveOfTheSameFileNamesTheSameVideoAfterARestartToo) {
-    const std::string first = *open().save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
+    const std::string first = *open().save("alice", "a.mp4", fields("海边"));
     UploadedVideos again = open();
-    EXPECT_EQ(again.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:05:00"), first);
+    EXPECT_EQ(again.save("alice", "a.mp4", fields("海边")), first);
     EXPECT_EQ(again.videosOf("alice").size(), 1u);
 }
 
 TEST_F(UploadedVideosTest, OnlyTheOwnerChangesAVideo) {
     UploadedVideos videos = open();
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
+    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
     EXPECT_EQ(videos.update(vid, "bob", Dictionary{{"subject", "我的"}}), UploadedVideos::Change::NoSuchVideo);
     EXPECT_EQ(videos.remove(vid, "bob"), UploadedVideos::Change::NoSuchVideo);
     EXPECT_EQ(videos.update("880999", "alice", Dictionary{{"subject", "我的"}}), UploadedVideos::Change::NoSuchVideo);
@@ -95,14 +104,14 @@ TEST_F(UploadedVideosTest, OnlyTheOwnerChangesAVideo) {
 
 TEST_F(UploadedVideosTest, AChangeThatCannotBeWrittenIsNotMade) {
     UploadedVideos videos = open();
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
+    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
     breakTheFile();
     struct Case {
         const char* name;
         std::function<bool()> refused;
     };
     const std::vector<Case> cases{
-        {"save", [&] { return !videos.save("alice", "b.mp4", fields("山顶"), "2027-01-15 10:01:00"); }},
+        {"save", [&] { return !videos.save("alice", "b.mp4", fields("山顶")); }},
         {"update",
          [&] {
              return videos.update(vid, "alice", Dictionary{{"subject", "改"}}) == UploadedVideos::Change::NotKept;
@@ -128,7 +137,7 @@ TEST_F(UploadedVideosTest, AFileThatDoesNotReadIsSetAsideNotOverwritten) {
     std::ofstream(file()) << R"({"videos": [{"vid": "880001")";
     UploadedVideos videos = open();
     EXPECT_TRUE(videos.videosOf("alice").empty());
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
+    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
     std::ifstream aside(fs::path(file()) += ".unreadable");
     std::string kept((std::istreambuf_iterator<char>(aside)), {});
     EXPECT_EQ(kept, R"({"videos": [{"vid": "880001")");
@@ -160,7 +169,7 @@ TEST_F(UploadedVideosTest, TheReviewPublishesAVideoOnceItsDelayHasPassed) {
         std::string vid;
         {
             UploadedVideos videos = open();
-            vid = *videos.save("alice", "a.mp4", fields("海边"), "2027-01-15 10:00:00");
+            vid = *videos.save("alice", "a.mp4", fields("海边"));
             if (c.stateBefore != UploadedVideos::kProcessing) videos.setReviewState(vid, c.stateBefore);
         }
         now_ += c.readAfter;
@@ -176,8 +185,7 @@ TEST_F(UploadedVideosTest, TheReviewPublishesAVideoOnceItsDelayHasPassed) {
 void fillWithVideos(UploadedVideos& videos) {
     for (int i = 0; i < 400; ++i)
         videos.save("alice", "old-" + std::to_string(i) + ".mp4",
-                    Dictionary{{"subject", std::string(60, 'x')}, {"content", std::string(200, 'y')}},
-                    "2027-01-15 10:00:00");
+                    Dictionary{{"subject", std::string(60, 'x')}, {"content", std::string(200, 'y')}});
 }
 
 TEST_F(UploadedVideosTest, AServerKilledAtAnyMomentLosesNoAnsweredSave) {
@@ -191,9 +199,7 @@ TEST_F(UploadedVideosTest, AServerKilledAtAnyMomentLosesNoAnsweredSave) {
         std::unique_ptr<UploadedVideos> store;
         tavo::testing::ForkedLoop saver(acknowledged, [&](int n) {
             if (!store) store = std::make_unique<UploadedVideos>(file(), [] { return 1'800'000'000.0; });
-            return store
-                ->save("alice", "new-" + std::to_string(n) + ".mp4", fields("第" + std::to_string(n) + "个"),
-                       "2027-01-15 10:00:00")
+            return store->save("alice", "new-" + std::to_string(n) + ".mp4", fields("第" + std::to_string(n) + "个"))
                 .has_value();
         });
         ASSERT_TRUE(saver.started());
