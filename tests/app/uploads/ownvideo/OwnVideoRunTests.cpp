@@ -11,10 +11,8 @@
 #include "app/services/ToastPresenter.h"
 #include "app/transfer/UploadManager.h"
 #include "platform/media/QueuePlayer.h"
-#include "server/FtpServerProcess.h"
 #include "server/Site.h"
 #include "tests/app/recording/camera/CameraWorld.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
@@ -24,22 +22,12 @@ constexpr double kReviewSeconds = 300;
 class OwnVideoRunTest : public CameraTest {
 protected:
     void SetUp() override {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SettingsTest::SetUp();
-        auto& config = platform::Config::shared();
-        config.set("capture.camera", "synthetic");
-        config.set("capture.microphone", "synthetic");
-        ASSERT_TRUE(platform::ProcessingContext::shared()) << "no GL context";
-        server::FtpServerProcess::Options ftp;
-        ftp.root = home_ / "ftp-root";
-        ftp.user = config.text("upload.ftpUser");
-        ftp.password = config.text("upload.ftpPassword");
-        ftp.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
-        ftp_ = std::make_unique<server::FtpServerProcess>(ftp);
-        ASSERT_TRUE(ftp_->start()) << "the FTP server (python3-pyftpdlib)";
-        config.set("upload.conversionFtp", ftp_->address());
+        setUpCapture();
+        if (HasFatalFailure()) return;
+        ftp_ = startFtpServer();
+        if (HasFailure()) return;
         startSite(0);
-        config.set("server", site_->baseUrl());
+        platform::Config::shared().set("server", site_->baseUrl());
     }
     void TearDown() override {
         if (ftp_) ftp_->stop();
@@ -109,8 +97,7 @@ TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlay
                     auto player = VideoPlayer::sharedInstance();
                     ASSERT_TRUE(player->avPlayer() && player->avPlayer()->currentItem());
                     EXPECT_NE(player->avPlayer()->currentItem()->url().find("/uploads/" + vid), std::string::npos)
-                        << "the upload's own file, past the pre-roll ad: "
-                        << player->avPlayer()->currentItem()->url();
+                        << "the upload's own file, past the pre-roll ad: " << player->avPlayer()->currentItem()->url();
                 };
             return nullptr;
         },
