@@ -125,7 +125,7 @@ void VQMyUploadingVideosViewController::imagePickerControllerDidCancel(ImagePick
 }
 
 void VQMyUploadingVideosViewController::imagePickerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
-                                                                                const Dictionary& info) {
+                                                                                 const Dictionary& info) {
     closePicker(picker, false);
     if (picker.sourceType() != ImagePickerSourceType::PhotoLibrary) return;
     const std::string address = info.get(kImagePickerMediaURL).stringValue();
