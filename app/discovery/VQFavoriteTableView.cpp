@@ -299,10 +299,11 @@ void VQFavoriteTableView::cellItemClickWithButton(Button& button) {
     }
     if (button.tag() != VQFavoriteCellItemView::kDeleteTag) return;
     auto alert = make<AlertView>("", cloud::kRemoveFavouriteQuestion);
-    alert->addButtonWithTitle(cloud::kConfirm, [weak = weakFromThis<VQFavoriteTableView>(), video] {
+    // "确定" on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle(cloud::kConfirm, [weak = weakFromThis<VQFavoriteTableView>(), video] {
         if (auto list = weak.lock()) list->deleteWithFavoriteVideo(video);
     });
-    alert->setCancelButtonTitle(cloud::kCancel);
+    alert->addButtonWithTitle(cloud::kCancel);
     alert->show();
 }
 

@@ -354,7 +354,11 @@ DriverResult Driver::runLine(const std::string& line) {
     }
     if (command == "screenshot") {
         if (t.size() < 2) return fail("needs a path");
-        return screenshot(t[1]) ? DriverResult{} : fail("cannot write " + t[1]);
+        const std::filesystem::path written(t[1]);
+        const auto path = screenshotFolder_.empty() ? written : screenshotFolder_ / written.filename();
+        if (!screenshot(path)) return fail("cannot write " + path.string());
+        ++scriptScreenshots_;
+        return {};
     }
     return fail("unknown command");
 }

@@ -48,6 +48,12 @@ public:
     // nothing; the tests set one so that a loaded machine's slower answers are waited for
     // rather than taken for a hang.
     void setLeastRealWait(double seconds) { leastRealWait_ = seconds; }
+    // Where a script's screenshots go: each `screenshot PATH` line writes the file named
+    // like PATH's last part in `folder`, wherever PATH points (a script names the committed
+    // pictures, which a run by hand must not write over). Unset: PATH as written.
+    void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+    // The screenshots a script's lines wrote.
+    int scriptScreenshotCount() const { return scriptScreenshots_; }
 
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
@@ -94,6 +100,8 @@ private:
     std::function<void()> pump_;
     std::function<bool()> quiet_;
     double leastRealWait_ = 0;
+    std::filesystem::path screenshotFolder_;
+    int scriptScreenshots_ = 0;
 };
 
 }  // namespace platform

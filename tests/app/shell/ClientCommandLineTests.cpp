@@ -1,6 +1,7 @@
 // The tavo program's command line, run as a child process: --help and an unknown option
-// print the usage and leave, and without a display a windowed start says so and leaves
-// at once instead of running with nothing to show.
+// print the usage and leave, without a display a windowed start says so and leaves at once
+// instead of running with nothing to show, and a script's screenshots land in the home
+// folder (or the folder named), never where the script's own paths point.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,11 @@ void collect(int out, int err, Ran& ran) {
 }
 
 // Runs tavo with `arguments` in this environment less the variables named in `unset` and
-// with those of `set` ("NAME=VALUE"), its files in a fresh folder.
+// with those of `set` ("NAME=VALUE"), its files in a fresh folder, which `inspect` sees
+// before it goes.
 Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {},
-              const std::vector<std::string>& set = {}) {
+              const std::vector<std::string>& set = {},
+              const std::function<void(const std::filesystem::path& home)>& inspect = nullptr) {
     char pattern[] = "/tmp/tavo-cli-XXXXXX";
     const std::filesystem::path home = mkdtemp(pattern);
     arguments.insert(arguments.begin(), paths::kClientBinary);
@@ -112,6 +116,7 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
     }
     close(out[0]);
     close(err[0]);
+    if (inspect) inspect(home);
     std::filesystem::remove_all(home);
     return ran;
 }
@@ -199,6 +204,32 @@ TEST(ClientCommandLineTest, ALaunchThatPlaysAVideoWritesNothingOutsideTheAppsHom
     EXPECT_TRUE(written.empty()) << written.front();
     std::filesystem::remove_all(user);
     std::filesystem::remove(script);
+}
+
+TEST(ClientCommandLineTest, AScriptsScreenshotsGoToTheHomeFolderOrTheOneNamed) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavo-cli-shots-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "named");
+    const fs::path script = folder / "run.txt";
+    // What a committed script says: a path under docs/screenshots, from the checkout's root.
+    const fs::path committed = folder / "docs" / "screenshots" / "never" / "shot.png";
+    std::ofstream(script) << "screenshot " << committed.string() << "\n";
+
+    bool inHome = false;
+    Ran byDefault = runClient({"--headless", "--drive", script.string()}, {}, {},
+                              [&](const fs::path& home) { inHome = fs::exists(home / "screenshots" / "shot.png"); });
+    ASSERT_TRUE(byDefault.exited) << byDefault.err;
+    EXPECT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_TRUE(inHome) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("1 screenshots in "), std::string::npos) << byDefault.err;
+
+    Ran named = runClient({"--headless", "--drive", script.string(), "--screenshots", (folder / "named").string()});
+    ASSERT_TRUE(named.exited) << named.err;
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::exists(folder / "named" / "shot.png"));
+    EXPECT_FALSE(fs::exists(committed)) << "written where the script points";
+    fs::remove_all(folder);
 }
 
 }  // namespace

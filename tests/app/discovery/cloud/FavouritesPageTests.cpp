@@ -203,6 +203,10 @@ TEST_F(FavouritesPageTest, RemovingTheOnlyFavouriteLeavesEditModeAndDisablesTheB
     EXPECT_FALSE(tile->vPlayBtn()->isUserInteractionEnabled()) << "a tap on the picture does nothing in edit mode";
 
     list()->cellItemClickWithButton(*tile->vDeleteBtn());
+    const auto shown = platform::AlertView::activeAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->buttonTitleAtIndex(shown[0]->cancelButtonIndex()), "确定")
+        << "the confirming answer on the left, as in every confirming dialog";
     ASSERT_TRUE(answerDialog("确定"));
     ASSERT_TRUE(waitFor([&] { return list()->videoList().empty(); }));
     EXPECT_TRUE(toasted("删除成功"));

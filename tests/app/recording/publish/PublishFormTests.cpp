@@ -112,6 +112,37 @@ TEST_F(PublishFormRulesTest, TheDescriptionTakesAHundredAndFortyAndHidesItsPlace
     EXPECT_EQ(form->descriptionCounter()->text(), "139/140");
 }
 
+// The bounds, in points, of what is drawn darker than the form's white inside `rect`.
+platform::Rect inkIn(const platform::Image& image, const platform::Rect& rect) {
+    const double scale = image.scale();
+    int left = image.pixelWidth(), top = image.pixelHeight(), right = -1, bottom = -1;
+    for (int y = int(rect.y() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.x() * scale); x < int(rect.maxX() * scale); ++x) {
+            if (image.pixel(x, y).red > 0.9) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) return {};
+    return {left / scale, top / scale, (right + 1 - left) / scale, (bottom + 1 - top) / scale};
+}
+
+// Typing starts the description where its placeholder showed: the same words, in the same
+// font, land on the same spot, so nothing jumps when the first character replaces it.
+TEST_F(PublishFormRulesTest, TheDescriptionIsTypedWhereItsPlaceholderStood) {
+    openBareForm({{"url", "/nowhere.mp4"}});
+    const auto& description = form->descriptionView();
+    const platform::Rect area = description->convertRectToView(description->bounds(), nullptr);
+    const platform::Rect placeholder = inkIn(*backend_->frame(), area);
+    ASSERT_GT(placeholder.width(), 0) << "the placeholder shows";
+    typeDescription(form->descriptionPlaceholder()->text());
+    description->resignFirstResponder();  // no caret in the picture
+    driver_->advance(0);
+    const platform::Rect typed = inkIn(*backend_->frame(), area);
+    EXPECT_NEAR(typed.x(), placeholder.x(), 0.5) << "left edge";
+    EXPECT_NEAR(typed.y(), placeholder.y(), 0.5) << "top edge";
+    EXPECT_NEAR(typed.width(), placeholder.width(), 0.5);
+}
+
 TEST_F(PublishFormRulesTest, PublishChecksComeInOrderAndAFailedOneKeepsTheForm) {
     struct Case {
         const char* name;
@@ -166,6 +197,39 @@ TEST_F(PublishFormRulesTest, PublishChecksComeInOrderAndAFailedOneKeepsTheForm) 
             ASSERT_EQ(finished.size(), 1u);
             EXPECT_EQ(finished[0].get("title").stringValue(), "周末聚会");
         }
+    }
+}
+
+// The form's questions put their confirming answer on the left, as every confirming dialog
+// of the app does.
+TEST_F(PublishFormRulesTest, TheConfirmingAnswerIsOnTheLeft) {
+    signIn();
+    struct Case {
+        const char* question;
+        Dictionary info;
+        bool cellular;  // publishing on the cellular network, else leaving
+        const char* left;
+    };
+    const std::vector<Case> cases{
+        {"放弃发布？", Dictionary{{"url", "/nowhere.mp4"}}, false, "确定"},
+        {"放弃编辑？", Dictionary{{"url", "/nowhere.mp4"}, {"video", platform::make<Video>()}}, false, "确定"},
+        {"您确定要在2G/3G网络下上传吗？", Dictionary{{"url", "/nowhere.mp4"}}, true, "继续上传"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        WWANManager::sharedInstance()->setWWANState(true);
+        platform::Reachability::setForcedStatus(c.cellular ? 1 : 2);
+        openBareForm(c.info);
+        form->titleField()->setText("标题");
+        if (c.cellular)
+            form->releaseVideo();
+        else
+            form->goBack();
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message(), c.question);
+        EXPECT_EQ(leftButtonTitle(*alert()), c.left);
+        alert()->dismiss(false);
+        driver_->advance(0.5);
     }
 }
 
