@@ -1,18 +1,21 @@
 // tavo: the client.
-//   tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]
-//        [--open-url URL] [--push JSON] [--local JSON]
+//   tavo [--headless] [--drive FILE] [--screenshots DIR] [--home DIR] [--screen 480|568]
+//        [--scale 1|2] [--open-url URL] [--push JSON] [--local JSON]
 // The window fits the display unless --scale names its pixels a point. --help prints the
 // usage; an option it does not know prints it too and exits with 2, and without a display
 // (and without --headless) the client says so and exits with 1 before it starts anything.
 // A second tavo started while one runs hands its address, push or local notification to
 // the running one and leaves. Headless runs with a script use a manual clock, so waits and
 // launch timers take no real time (the clock starts at the real date; a script's "date"
-// line moves it); the script's end terminates the app as a user would.
+// line moves it); the script's end terminates the app as a user would. A script's
+// screenshots go to DIR/screenshots of the home folder, or to --screenshots DIR, by their
+// file names: a run by hand never writes over the pictures committed under docs/.
 // SIGINT and SIGTERM terminate it too (the download database is written out first).
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +32,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/LibraryFolders.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
@@ -51,6 +55,7 @@ namespace {
 struct Options {
     bool headless = false;
     std::string drive;
+    std::string screenshots;  // empty: the home folder's "screenshots"
     std::string home;
     double screenHeight = 0;        // 0: the setting's
     double windowScale = 0;         // 0: fit the display
@@ -58,10 +63,13 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: tavo [--headless] [--drive FILE] [--home DIR] [--screen 480|568] [--scale 1|2]\n"
-    "            [--open-url URL] [--push JSON] [--local JSON]\n"
+    "usage: tavo [--headless] [--drive FILE] [--screenshots DIR] [--home DIR] [--screen 480|568]\n"
+    "            [--scale 1|2] [--open-url URL] [--push JSON] [--local JSON]\n"
     "  --headless      no window: the app runs on its own renderer (scripts, servers without a display)\n"
     "  --drive FILE    walks the app through the script FILE (see docs/ui.md), then quits\n"
+    "  --screenshots DIR\n"
+    "                  where the script's screenshots go, by file name (default: the home folder's\n"
+    "                  screenshots/; docs/screenshots/NAME refreshes a script's committed ones)\n"
     "  --home DIR      keeps the app's files under DIR instead of the user's home\n"
     "  --screen N      the phone's screen height in points: 480 or 568\n"
     "  --scale N       window pixels a point (the window fits the display without it)\n"
@@ -99,6 +107,8 @@ Parsed parse(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (a == "--drive") {
             if (!value(options.drive)) return Parsed::Wrong;
+        } else if (a == "--screenshots") {
+            if (!value(options.screenshots)) return Parsed::Wrong;
         } else if (a == "--home") {
             if (!value(options.home)) return Parsed::Wrong;
         } else if (a == "--screen") {
@@ -175,6 +185,8 @@ int main(int argc, char** argv) {
         case Parsed::Run: break;
     }
     if (!options.home.empty()) paths::setHome(options.home);
+    // Before any thread starts and before the GL driver or the sound library loads.
+    keepLibraryFilesInHome();
     if (options.screenHeight > 0) Screen::setHeight(options.screenHeight);
 
     auto launch = LaunchOptions::parse(options.rest);
@@ -246,6 +258,9 @@ int main(int argc, char** argv) {
         if (shown) driver.setPump([&] { shown->pumpOnce(0); });
         driver.setNetworkHandler([](int kind) { Reachability::setForcedStatus(kind); });
         driver.setServerHandler(switchServer);
+        const std::filesystem::path shots =
+            options.screenshots.empty() ? paths::home() / "screenshots" : std::filesystem::path(options.screenshots);
+        driver.setScreenshotFolder(shots);
         driver.setQuietCheck([] {
             return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
                    !tavo::VideoPlayer::isOpening() && !tavo::VQBaseCameraViewController::isOpening();
@@ -255,6 +270,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavo: %s line %d: %s\n", options.drive.c_str(), result.line, result.message.c_str());
             scriptStatus = 1;
         }
+        if (driver.scriptScreenshotCount() > 0)
+            std::fprintf(stderr, "tavo: %d screenshots in %s\n", driver.scriptScreenshotCount(), shots.c_str());
         if (quiet) {
             application.terminate();
             return scriptStatus;

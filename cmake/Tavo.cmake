@@ -11,7 +11,9 @@
 # path (the root, or the platform's own folder): nothing in it differs between clones, so a
 # fresh clone in another folder finds it in the compiler cache (CMake's own unity build
 # writes absolute paths). A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION;
-# generated sources stay apart.
+# generated sources stay apart. Batches are written when CMake configures, and only when
+# their text changes: as file(GENERATE) outputs, the platform layers' batches (made from the
+# top folder) each became a build step without a command, an empty "[n/m] " line.
 option(TAVO_UNITY_BUILD "Compile sources in batches per folder (off: one unit per source)" ON)
 set(TAVO_UNITY_BATCH_SIZE 25 CACHE STRING "Most sources one batch unit compiles")
 
@@ -61,7 +63,7 @@ function(tavo_unity target)
       endforeach()
       math(EXPR index "${index} + 1")
       set(batch "${target_build_dir}/unity/${folder_key}_${index}.cpp")
-      file(GENERATE OUTPUT "${batch}" CONTENT "${body}")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${body}" @ONLY)
       list(APPEND kept "${batch}")
     endwhile()
   endforeach()

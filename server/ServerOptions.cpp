@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/foundation/Config.h"
@@ -28,12 +29,33 @@ int ServerOptions::defaultPort() {
     return port > 0 && port < 65536 ? port : kFallback;
 }
 
+bool ServerOptions::readReview(std::string_view text, std::optional<double>& delay) {
+    if (text == "pending") {
+        delay.reset();
+        return true;
+    }
+    const std::string digits(text);
+    char* end = nullptr;
+    const double seconds = digits.empty() ? -1 : std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(seconds) || seconds < 0) return false;
+    delay = seconds;
+    return true;
+}
+
+std::optional<double> ServerOptions::configuredReview() {
+    constexpr double kFallbackSeconds = 5;
+    std::optional<double> delay;
+    if (!readReview(platform::Config::shared().text("standIn.review"), delay)) return kFallbackSeconds;
+    return delay;
+}
+
 ServerOptions ServerOptions::forTests() {
     ServerOptions options;
     options.dataFolder = defaultDataFolder().parent_path() / "server-test-data";
     options.stateFolder =
         std::filesystem::temp_directory_path() / ("tavo-server-state-" + platform::hexText(platform::randomBytes(8)));
     options.stateIsScratch = true;
+    options.reviewDelay.reset();
     return options;
 }
 

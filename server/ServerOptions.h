@@ -2,7 +2,9 @@
 // How a stand-in server is started: where it listens and where its data folder lies.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace server {
 
@@ -18,6 +20,10 @@ struct ServerOptions {
     bool stateIsScratch = false;
     // Videos that get real media files (the others play one of these).
     int mediaSetCount = 4;
+    // Seconds from an upload's save to its publication by the stand-in's review; nothing
+    // keeps uploads processing until a test publishes them. The configuration's
+    // "standIn.review" (seconds, or "pending") unless set.
+    std::optional<double> reviewDelay = configuredReview();
 
     // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-data: shared by runs and scripts.
     static std::filesystem::path defaultDataFolder();
@@ -25,11 +31,16 @@ struct ServerOptions {
     // that the addresses the server writes into its answers (pictures above all) stay the
     // same from one run to the next and the client's caches keep hitting.
     static int defaultPort();
+    // The review of "standIn.review" (5 s when it does not read).
+    static std::optional<double> configuredReview();
+    // A review as written: seconds (0 or more) or "pending"; false for anything else.
+    static bool readReview(std::string_view text, std::optional<double>& delay);
     // Options of an in-process server for tests: a free loopback port and the data folder
     // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
     // so the media is made once per machine and never mixes with a person's own runs.
     // Its state is a scratch folder of its own: an account name a test makes up is never
-    // one that an earlier run (under a reused process number) left behind.
+    // one that an earlier run (under a reused process number) left behind. Uploads stay
+    // processing until the test publishes them.
     static ServerOptions forTests();
 };
 

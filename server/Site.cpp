@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <filesystem>
+
 #include "platform/foundation/Config.h"
 #include "server/Replies.h"
 
@@ -23,8 +25,9 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       topicApi_(catalogue_, accounts_),
       searchApi_(catalogue_, platform::Config::shared().text("site.domain")),
       clientApi_(counters),
-      playInfo_(catalogue_, folder.media(),
-                [this](const std::string& account) { return accounts_.userHexOf(account); }),
+      playInfo_(
+          catalogue_, folder.media(), [this](const std::string& account) { return accounts_.userHexOf(account); },
+          [this](const std::string& flvid) { return publishedUpload(flvid); }),
       files_(stopping),
       passport_(accounts_, captchas_),
       beacon_(counters),
@@ -32,7 +35,7 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       ads_(counters),
       promotion_(folder.pictures()),
       outerLoginBind_(accounts_),
-      uploadApi_(accounts_, platform::Config::shared().text("salts.upload")),
+      uploadApi_(accounts_, platform::Config::shared().text("salts.upload"), folder.state()),
       userVideosApi_(accounts_, uploadApi_) {
     homeApi_.addTo(router_);
     videoApi_.addTo(router_);
@@ -45,6 +48,20 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
     userVideosApi_.addTo(router_);
 }
 
+std::optional<PlayInfoService::Upload> Site::publishedUpload(const std::string& flvid) {
+    const auto media = uploadApi_.mediaOf(flvid);
+    if (!media) return std::nullopt;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(media->file, error);
+    return PlayInfoService::Upload{"/uploads/" + flvid + media->file.extension().string(), error ? 0 : size,
+                                   media->video.get("author").stringValue(), UploadApiService::lengthText(*media)};
+}
+
+void Site::sendFile(Exchange& exchange, const std::optional<std::filesystem::path>& file) const {
+    if (!file) return replies::html(exchange.response, "404", "Not Found", 404);
+    files_.send(exchange, file->parent_path(), file->filename().string());
+}
+
 void Site::mount(const Mount& mount) {
     for (Endpoint endpoint : {Endpoint::Cached, Endpoint::Public, Endpoint::App}) {
         mount("GET", ApiRouter::path(endpoint), [this, endpoint](Exchange& e) { router_.handle(e, endpoint); });
@@ -53,6 +70,13 @@ void Site::mount(const Mount& mount) {
     mount("GET", R"(/mobile/([^/]+)/?)", [this](Exchange& e) { playInfo_.handle(e, e.request.matches[1]); });
     mount("GET", R"(/media/(.+))", [this](Exchange& e) { files_.send(e, folder_.media(), e.request.matches[1]); });
     mount("GET", R"(/pic/(.+))", [this](Exchange& e) { files_.send(e, folder_.pictures(), e.request.matches[1]); });
+    // A published upload's movie, by its id (the play information names it), and its picture.
+    mount("GET", R"(/uploads/(\d+)(\.[A-Za-z0-9]+)?)", [this](Exchange& e) {
+        const auto media = uploadApi_.mediaOf(e.request.matches[1]);
+        sendFile(e, media ? std::optional(media->file) : std::nullopt);
+    });
+    mount("GET", std::string(UploadApiService::kPicturePath) + R"((\d+)\.jpg)",
+          [this](Exchange& e) { sendFile(e, uploadApi_.pictureOf(e.request.matches[1])); });
 
     mount("POST", "/t-signin2", [this](Exchange& e) { passport_.signIn(e); });
     mount("POST", "/sb/comTavo-reg", [this](Exchange& e) { passport_.registerAccount(e); });

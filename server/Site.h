@@ -77,6 +77,10 @@ public:
     void restoreMedia(const std::string& relative) { files_.restore(folder_.media() / relative); }
 
 private:
+    std::optional<PlayInfoService::Upload> publishedUpload(const std::string& flvid);
+    // The file, or 404 when there is none.
+    void sendFile(Exchange& exchange, const std::optional<std::filesystem::path>& file) const;
+
     DataFolder folder_;
     Catalogue catalogue_;
     AccountStore accounts_;

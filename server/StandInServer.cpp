@@ -61,6 +61,7 @@ bool StandInServer::start() {
         return false;
     }
     site_ = std::make_unique<Site>(folder, std::move(*catalogue), counters_, stopping_);
+    site_->uploadApi().setReviewDelay(options_.reviewDelay);
     if (std::string password = demoPassword(); !password.empty()) {
         site_->accounts().ensure(demoAccount(), password, "演示用户");
     }

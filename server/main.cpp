@@ -1,11 +1,13 @@
 // tavo-server: the stand-in of the Tavo site on loopback.
 //   tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]
-//               [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...
+//               [--review SECONDS|pending] [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...
 // Without --port it listens on the port of the configured server address (8765) when that
 // is free, else on a free one; --port 0 takes a free port. The chosen one is printed as
 // "listening on <host>:<port>". --fault makes every request of an API type misbehave,
 // --fault-path every request of a path (one ending in "/" covers what lies below it);
-// FAULT is written as Fault::parse reads it, e.g. "html-page:502", "delay:3*2".
+// FAULT is written as Fault::parse reads it, e.g. "html-page:502", "delay:3*2". --review
+// sets how long after its save an upload is published ("pending": never by itself); the
+// configuration's "standIn.review" (5 s) otherwise.
 // Stops on SIGINT or SIGTERM.
 
 #include <csignal>
@@ -26,10 +28,11 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: tavo-server [--port N] [--host ADDRESS] [--data FOLDER] [--ftp-folder FOLDER]\n"
-                 "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
+                 "                   [--review SECONDS|pending] [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
                  "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | missing-code | delay[:SECONDS]\n"
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
-                 "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON,\n"
+                 "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON\n"
+                 "       | remove-field:KEY[,KEY]...,\n"
                  "       with *COUNT to answer only that many requests so\n");
 }
 
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
             options.dataFolder = argv[++i];
         } else if (argument == "--ftp-folder") {
             ftpFolder = argv[++i];
+        } else if (argument == "--review") {
+            if (!server::ServerOptions::readReview(argv[++i], options.reviewDelay)) {
+                std::fprintf(stderr, "tavo-server: --review %s: not SECONDS or pending\n", argv[i]);
+                usage();
+                return 2;
+            }
         } else if (argument == "--fault" || argument == "--fault-path") {
             auto flag = faultFlag(argument == "--fault-path", argv[++i]);
             if (!flag) {

@@ -192,7 +192,9 @@ void VQFavoriteTableView::collectAnswered(const Dictionary& result, std::int64_t
         TableViewAdditional::setDataTotalCount(*videoTableView_,
                                                static_cast<std::int32_t>(result.get("num").integerValue()));
     bool firstPage = start == 0;
-    if (!result.contains("data") || !NetworkTools::isSuccessAnswer(Value(result))) {
+    // A page with "data" is merged whatever its code says; one without (or with null) is not
+    // held.
+    if (!result.contains("data") || result.get("data").isNull()) {
         if (!firstPage) {
             toastFavouritesNoNetwork();
             forgetFailedPage();
@@ -297,10 +299,11 @@ void VQFavoriteTableView::cellItemClickWithButton(Button& button) {
     }
     if (button.tag() != VQFavoriteCellItemView::kDeleteTag) return;
     auto alert = make<AlertView>("", cloud::kRemoveFavouriteQuestion);
-    alert->addButtonWithTitle(cloud::kConfirm, [weak = weakFromThis<VQFavoriteTableView>(), video] {
+    // "确定" on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle(cloud::kConfirm, [weak = weakFromThis<VQFavoriteTableView>(), video] {
         if (auto list = weak.lock()) list->deleteWithFavoriteVideo(video);
     });
-    alert->setCancelButtonTitle(cloud::kCancel);
+    alert->addButtonWithTitle(cloud::kCancel);
     alert->show();
 }
 
@@ -341,9 +344,12 @@ void VQFavoriteTableView::refreshLocalData() {
     placeRefreshViews();
 }
 
-void VQFavoriteTableView::showHUD(const std::string& text) { TextHud::show(sharedFromThis<View>(), text); }
+void VQFavoriteTableView::showHUD(const std::string& text) { hud_ = TextHud::show(sharedFromThis<View>(), text); }
 
-void VQFavoriteTableView::hideHUD() { TextHud::hide(sharedFromThis<View>()); }
+void VQFavoriteTableView::hideHUD() {
+    TextHud::hide(sharedFromThis<View>());
+    hud_.reset();
+}
 
 void VQFavoriteTableView::viewWillAppear() {
     initProtocols();

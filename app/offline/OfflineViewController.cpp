@@ -420,7 +420,8 @@ void OfflineViewController::confirmDelete(platform::IndexPath path) {
     if (!row) return;
     auto alert = platform::make<platform::AlertView>("", kDeleteQuestion);
     std::weak_ptr<OfflineViewController> weak = self();
-    alert->addButtonWithTitle("确定", [weak, row] {
+    // "确定" on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle("确定", [weak, row] {
         auto screen = weak.lock();
         if (!screen || !screen->dataManager_ || row->isDeleted()) return;
         Tools::showToastInWindow(kDeletedToast);
@@ -428,7 +429,7 @@ void OfflineViewController::confirmDelete(platform::IndexPath path) {
         screen->indexPath_.reset();
         screen->updateAvailableDiskSpace({});
     });
-    alert->setCancelButtonTitle("取消");
+    alert->addButtonWithTitle("取消");
     alert->show();
 }
 

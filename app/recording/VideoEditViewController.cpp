@@ -141,6 +141,8 @@ void VideoEditViewController::buildControls() {
         formLabel({17, o + 92, 100, 13}, kDescriptionPlaceholder, kCounterGrey, platform::Font::boldSystemFont(12));
     descriptionView_ = platform::make<platform::TextView>(Rect{8, o + 84, w - 16, 64});
     descriptionView_->setFont(platform::Font::boldSystemFont(12));
+    // The first line starts where the placeholder's words stand, so typing does not move them.
+    descriptionView_->setTextContainerInset({5.5, 9, 8, 9});
     descriptionView_->setTextColor(kFormTextGrey);
     descriptionView_->setBackgroundColor(Color::clear());
     descriptionView_->setReturnKeyType(platform::ReturnKeyType::Done);
@@ -342,13 +344,14 @@ Dictionary VideoEditViewController::result(bool cutToLimits) {
 void VideoEditViewController::goBack() {
     endEditing();
     auto alert = platform::make<platform::AlertView>(std::string{}, video_ ? kGiveUpEditing : kGiveUpPublishing);
-    alert->addButtonWithTitle(kConfirm, [weak = weakFromThis<VideoEditViewController>()] {
+    // "确定" on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle(kConfirm, [weak = weakFromThis<VideoEditViewController>()] {
         auto self = weak.lock();
         if (!self) return;
         const Dictionary answer = self->result(true);
         if (auto block = self->backBlock_) block(answer);
     });
-    alert->setCancelButtonTitle(kCancel);
+    alert->addButtonWithTitle(kCancel);
     alert->show();
 }
 
@@ -375,13 +378,14 @@ void VideoEditViewController::releaseVideo() {
     auto manager = WWANManager::sharedInstance();
     if (manager->isUploadShouldShowDialog()) {
         auto alert = platform::make<platform::AlertView>(std::string{}, kCellularQuestion);
-        alert->addButtonWithTitle(kCellularGoOn, [weak = weakFromThis<VideoEditViewController>(), answer, manager] {
+        // "继续上传" on the left, as the upload queue asks the same question.
+        alert->setCancelButtonTitle(kCellularGoOn, [weak = weakFromThis<VideoEditViewController>(), answer, manager] {
             manager->saveUploadState(false);
             auto self = weak.lock();
             if (!self) return;
             if (auto block = self->finishBlock_) block(answer);
         });
-        alert->setCancelButtonTitle(kCellularLater);
+        alert->addButtonWithTitle(kCellularLater);
         alert->show();
         return;
     }

@@ -262,7 +262,8 @@ void VideoTagsEditViewController::deleteTag(const platform::Control& deleteButto
     // The dialog names the view, not its place: the grid may have closed up by the answer.
     std::weak_ptr<TagView> weakTag = tagView;
     auto weak = weakFromThis<VideoTagsEditViewController>();
-    alert->addButtonWithTitle(kConfirm, [weak, weakTag] {
+    // The confirming choice on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle(kConfirm, [weak, weakTag] {
         auto self = weak.lock();
         auto target = weakTag.lock();
         if (!self || !target) return;
@@ -270,7 +271,7 @@ void VideoTagsEditViewController::deleteTag(const platform::Control& deleteButto
         self->removeTagView(target);
         --self->chosenCount_;
     });
-    alert->setCancelButtonTitle(kCancel);
+    alert->addButtonWithTitle(kCancel);
     alert->show();
 }
 

@@ -102,7 +102,10 @@ void VQMyUploadingVideosViewController::libraryMedia() {
         return;
     }
     Analytics::sharedInstance()->event(kLibraryEvent);
-    auto picker = make<VQMoviePickerViewController>();
+    auto picker = make<ImagePickerController>();
+    picker->setSourceType(ImagePickerSourceType::PhotoLibrary);
+    picker->setMediaTypes(kImagePickerMediaTypeMovie);
+    picker->setVideoQuality(ImagePickerQuality::Size640x480);
     picker->setDelegate(weakFromThis<VQMyUploadingVideosViewController>());
     if (auto app = AppContext::shared(); app && app->stack())
         app->presentOnStack(picker, sharedFromThis<ViewController>());
@@ -110,24 +113,22 @@ void VQMyUploadingVideosViewController::libraryMedia() {
         presentViewController(picker, true);
 }
 
-void VQMyUploadingVideosViewController::closePicker(VQMoviePickerViewController& picker, bool animated) {
+void VQMyUploadingVideosViewController::closePicker(ImagePickerController& picker, bool animated) {
     auto shown = picker.sharedFromThis<ViewController>();
     if (auto app = AppContext::shared(); app && app->stack() && app->stack()->topViewController() == shown)
         app->stack()->popViewController();
     shown->dismissViewController(animated);
 }
 
-void VQMyUploadingVideosViewController::imagePickerControllerDidCancel(VQMoviePickerViewController& picker) {
+void VQMyUploadingVideosViewController::imagePickerControllerDidCancel(ImagePickerController& picker) {
     closePicker(picker, true);
 }
 
-void VQMyUploadingVideosViewController::imagePickerControllerDidFinishPickingMediaWithInfo(
-    VQMoviePickerViewController& picker, const Dictionary& info) {
+void VQMyUploadingVideosViewController::imagePickerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                                 const Dictionary& info) {
     closePicker(picker, false);
-    if (info.get(VQMoviePickerViewController::kSourceTypeKey).intValue() !=
-        VQMoviePickerViewController::kSourcePhotoLibrary)
-        return;
-    const std::string address = info.get(VQMoviePickerViewController::kMediaUrlKey).stringValue();
+    if (picker.sourceType() != ImagePickerSourceType::PhotoLibrary) return;
+    const std::string address = info.get(kImagePickerMediaURL).stringValue();
     if (address.empty()) return Tools::showToast(kCannotUpload, view());
     copyFileToCache(address, [weak = weakFromThis<VQMyUploadingVideosViewController>()](Result<std::string> copy) {
         auto self = weak.lock();
@@ -154,8 +155,9 @@ void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileU
     });
 }
 
-void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double) {
-    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>());
+void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double duration) {
+    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>(), nullptr,
+                                        duration);
 }
 
 }  // namespace tavo

@@ -11,14 +11,15 @@
 #include <optional>
 #include <string>
 
-#include "app/uploads/VQMoviePickerViewController.h"
 #include "app/uploads/VQMyUploadVideosViewController.h"
 #include "app/uploads/VQUploadingTableView.h"
 #include "platform/foundation/Error.h"
+#include "platform/services/ImagePickerController.h"
 
 namespace tavo {
 
-class VQMyUploadingVideosViewController : public VQMyUploadVideosViewController, public VQMoviePickerDelegate {
+class VQMyUploadingVideosViewController : public VQMyUploadVideosViewController,
+                                          public platform::ImagePickerControllerDelegate {
     TAVO_OBJECT(VQMyUploadingVideosViewController, VQMyUploadVideosViewController)
 public:
     static constexpr const char* kTitle = "未发布";
@@ -50,9 +51,10 @@ public:
     // The import.
     void libraryMedia();
     static bool isDiskSpaceEnough();
-    void imagePickerControllerDidFinishPickingMediaWithInfo(VQMoviePickerViewController& picker,
-                                                            const platform::Dictionary& info) override;
-    void imagePickerControllerDidCancel(VQMoviePickerViewController& picker) override;
+    // The photo library's picker, the one the camera's library button opens too.
+    void imagePickerDidFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                                  const platform::Dictionary& info) override;
+    void imagePickerControllerDidCancel(platform::ImagePickerController& picker) override;
     // Copies the movie into the recordings folder off the main thread, under the time of
     // day ("yyyyMMddHHmmss.<extension>", a free name), through a hidden file renamed into
     // place, so the folder never holds half a movie. `done` gets the copy's path or the
@@ -66,7 +68,7 @@ protected:
     std::shared_ptr<VQUploadBaseTableView> listView() const override { return uploadTableView_; }
 
 private:
-    void closePicker(VQMoviePickerViewController& picker, bool animated);
+    void closePicker(platform::ImagePickerController& picker, bool animated);
 
     std::shared_ptr<VQUploadingTableView> uploadTableView_;  // owned; made once
 };

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/SoundLibraryLog.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,7 @@ AudioOutput& AudioOutput::shared() {
 void AudioOutput::start() {
     if (started_) return;
     started_ = true;
+    routeSoundLibraryLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logInfo("media", std::string("no audio output: ") + SDL_GetError());
         return;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/media/SoundLibraryLog.h"
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,7 @@ SDL_AudioSpec wanted(void* self, SDL_AudioCallback callback) {
 }  // namespace
 
 std::shared_ptr<SdlMicrophone> SdlMicrophone::open() {
+    routeSoundLibraryLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     if (SDL_GetNumAudioDevices(1) <= 0) return nullptr;
     return std::make_shared<SdlMicrophone>(kRate);

@@ -109,7 +109,7 @@ bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     // arrive, the clock standing still, and look once more.
     if (!quiet_ || quiet_()) return false;
     constexpr double kTransferGrace = 20;
-    settle(kTransferGrace);
+    settle(std::max(kTransferGrace, leastRealWait_));
     layOutWindows();
     return findText(text) != nullptr;
 }
@@ -196,6 +196,7 @@ void Driver::advance(double seconds) { step(seconds); }
 bool Driver::settle(double timeoutSeconds) {
     constexpr double kQuietFor = 0.25;
     constexpr double kSlice = 0.01;
+    timeoutSeconds = std::max(timeoutSeconds, leastRealWait_);
     auto& loop = RunLoop::main();
     for (double waited = 0, quietFor = 0; waited < timeoutSeconds; waited += kSlice) {
         loop.runUntil([] { return false; }, kSlice);
@@ -211,6 +212,7 @@ bool Driver::settle(double timeoutSeconds) {
 
 bool Driver::awaitText(const std::string& text, double timeoutSeconds) {
     constexpr double kSlice = 0.01;
+    timeoutSeconds = std::max(timeoutSeconds, leastRealWait_);
     auto& loop = RunLoop::main();
     for (double waited = 0;; waited += kSlice) {
         loop.drain();
@@ -348,7 +350,11 @@ DriverResult Driver::runLine(const std::string& line) {
     }
     if (command == "screenshot") {
         if (t.size() < 2) return fail("needs a path");
-        return screenshot(t[1]) ? DriverResult{} : fail("cannot write " + t[1]);
+        const std::filesystem::path written(t[1]);
+        const auto path = screenshotFolder_.empty() ? written : screenshotFolder_ / written.filename();
+        if (!screenshot(path)) return fail("cannot write " + path.string());
+        ++scriptScreenshots_;
+        return {};
     }
     return fail("unknown command");
 }

@@ -12,15 +12,14 @@ namespace server {
 
 class UserVideosApi {
 public:
-    UserVideosApi(const AccountStore& accounts, const UploadApiService& uploads)
-        : accounts_(accounts), uploads_(uploads) {}
+    UserVideosApi(const AccountStore& accounts, UploadApiService& uploads) : accounts_(accounts), uploads_(uploads) {}
     void addTo(ApiRouter& router);
 
 private:
-    platform::Value userVideos(const ApiRequest& request) const;
+    platform::Value userVideos(const ApiRequest& request);
 
     const AccountStore& accounts_;
-    const UploadApiService& uploads_;
+    UploadApiService& uploads_;  // reading its videos lets the review publish the due ones
 };
 
 }  // namespace server

@@ -13,9 +13,33 @@ std::string PlayInfoService::playToken(const std::string& flvid, const std::stri
     return platform::md5Hex("play:" + flvid + ":" + tag).substr(0, 12);
 }
 
+namespace {
+
+Dictionary noSuchVideo() { return Dictionary{{"error", Dictionary{{"code", 404}, {"msg", "视频不存在"}}}}; }
+
+}  // namespace
+
+Dictionary PlayInfoService::uploadAnswer(const std::string& flvid) const {
+    const auto upload = uploads_ ? uploads_(flvid) : std::nullopt;
+    if (!upload) return noSuchVideo();
+    // The movie as its owner sent it: the recording's own size, not one of the site's four.
+    Array files{Value(Dictionary{{"type", "vga"},
+                                 {"url", "{base}" + upload->path + "?vid=" + flvid + "&t=" + playToken(flvid, "vga")},
+                                 {"totaltime", upload->totaltime},
+                                 {"filesize", static_cast<long long>(upload->size)}})};
+    Dictionary info{{"rfiles", std::move(files)},
+                    {"duration", upload->totaltime},
+                    {"textid", ""},
+                    {"user_id", upload->author},
+                    {"m_download", "y"},
+                    {"cid", ""},
+                    {"img", ""}};
+    return Dictionary{{"info", std::move(info)}};
+}
+
 Dictionary PlayInfoService::answer(const std::string& flvid, const std::string& token) const {
     const Dictionary* video = catalogue_.video(flvid);
-    if (!video) return Dictionary{{"error", Dictionary{{"code", 404}, {"msg", "视频不存在"}}}};
+    if (!video) return uploadAnswer(flvid);
     std::int64_t status = video->get("video_status").integerValue();
     if (status == 21 || status == 22) {
         std::string expected = ownerToken_(video->get("_owner").stringValue());

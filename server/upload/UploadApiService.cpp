@@ -1,7 +1,6 @@
 #include "server/upload/UploadApiService.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include <httplib.h>
 
@@ -36,25 +35,26 @@ std::vector<std::string> configuredHosts() {
     return hosts;
 }
 
-std::string localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-// Only the account that saved a video changes it: another signed-in account must not
-// rename or delete a stranger's upload by guessing its id.
-bool ownedBy(const Dictionary& video, Exchange& exchange) {
-    return video.get("user_hex").stringValue() == exchange.param("user_hex");
-}
+// What a change the server could not keep is answered.
+void answerNotKept(Exchange& exchange) { answer(exchange, UploadApiService::kNotKept, "server busy, try again"); }
 
 }  // namespace
 
-UploadApiService::UploadApiService(const AccountStore& accounts, std::string salt)
-    : accounts_(accounts), salt_(std::move(salt)), hosts_(configuredHosts()) {}
+UploadApiService::UploadApiService(const AccountStore& accounts, std::string salt,
+                                   const std::filesystem::path& stateFolder)
+    : accounts_(accounts),
+      salt_(std::move(salt)),
+      hosts_(configuredHosts()),
+      videos_(stateFolder / "uploads.json"),
+      movies_(stateFolder / "upload-pictures") {}
+
+void UploadApiService::answerChange(Exchange& exchange, UploadedVideos::Change change) {
+    switch (change) {
+        case UploadedVideos::Change::Done: return answer(exchange, kAccepted);
+        case UploadedVideos::Change::NoSuchVideo: return answer(exchange, kUnknownVideo, "video not found");
+        case UploadedVideos::Change::NotKept: return answerNotKept(exchange);
+    }
+}
 
 bool UploadApiService::answeredInstead(Exchange& exchange, Endpoint endpoint) {
     std::optional<Answer> given;
@@ -70,7 +70,8 @@ bool UploadApiService::answeredInstead(Exchange& exchange, Endpoint endpoint) {
     return true;
 }
 
-std::optional<Dictionary> UploadApiService::validPost(Exchange& exchange, const std::vector<const char*>& required) {
+std::optional<UploadApiService::Post> UploadApiService::validPost(Exchange& exchange,
+                                                                  const std::vector<const char*>& required) {
     auto parsed = platform::json::parse(exchange.param("json"));
     if (!parsed || !parsed->isDictionary()) {
         answer(exchange, kMissingField, "json is not an object");
@@ -98,11 +99,12 @@ std::optional<Dictionary> UploadApiService::validPost(Exchange& exchange, const 
         answer(exchange, kWrongCaller, "unknown collaborator");
         return std::nullopt;
     }
-    if (!accounts_.byUserHex(exchange.param("user_hex"))) {
+    const auto account = accounts_.byUserHex(exchange.param("user_hex"));
+    if (!account) {
         answer(exchange, kNotSignedIn, "please sign in");
         return std::nullopt;
     }
-    return params;
+    return Post{params, account->name};
 }
 
 void UploadApiService::check(Exchange& exchange) {
@@ -111,12 +113,11 @@ void UploadApiService::check(Exchange& exchange) {
         exchange, {"version", "v_md5", "machine_id", "machine_info", "src_filesize", "ext_name", "machine_attr"});
     if (!params) return;
     Dictionary hosts;
-    bool again = false;
     {
         std::lock_guard lock(mutex_);
         for (const std::string& host : hosts_) hosts.set(host, "1");
-        again = !checked_.insert(params->get("v_md5").stringValue()).second;
     }
+    const bool again = videos_.checkedBefore(params->params.get("v_md5").stringValue());
     replies::json(exchange.response, Dictionary{{"result", again ? kAlreadyChecked : kAccepted},
                                                 {"conv_hosts", hosts},
                                                 {"trans_type", 1},
@@ -125,61 +126,45 @@ void UploadApiService::check(Exchange& exchange) {
 
 void UploadApiService::save(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Save)) return;
-    auto params = validPost(exchange, {"version", "v_md5", "src_filesize", "ext_name", "subject", "v_file",
-                                       "trans_type", "video_type", "product_type"});
+    // "video_type" is the check answer's, which may have had none: the site takes a save
+    // without it.
+    auto params = validPost(
+        exchange, {"version", "v_md5", "src_filesize", "ext_name", "subject", "v_file", "trans_type", "product_type"});
     if (!params) return;
-    if (exchange.param("product_type") != kProductType || params->get("product_type").stringValue() != kProductType)
+    const Dictionary& fields = params->params;
+    if (exchange.param("product_type") != kProductType || fields.get("product_type").stringValue() != kProductType)
         return answer(exchange, kWrongCaller, "unknown product");
-    const std::string file = params->get("v_file").stringValue();
-    std::lock_guard lock(mutex_);
-    if (ftpFolder_) {
+    const std::string file = fields.get("v_file").stringValue();
+    if (auto folder = ftpFolder()) {
         // The name is the client's: it may only name a file in the folder itself.
         std::error_code ec;
         const bool plain = !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..";
-        const auto size = plain ? std::filesystem::file_size(*ftpFolder_ / file, ec) : 0;
-        if (!plain || ec || std::to_string(size) != params->get("src_filesize").stringValue())
+        const auto size = plain ? std::filesystem::file_size(*folder / file, ec) : 0;
+        if (!plain || ec || std::to_string(size) != fields.get("src_filesize").stringValue())
             return answer(exchange, kFileIncomplete, "file not complete");
     }
-    // A save sent again for the same file (the client lost the first answer, or was killed
-    // before keeping it) names the same video: one file, one video.
-    if (auto again = savedFiles_.find(file);
-        !file.empty() && again != savedFiles_.end() && videos_.contains(again->second))
-        return replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", again->second}});
-    const std::string vid = std::to_string(nextVid_++);
-    savedFiles_[file] = vid;
-    Dictionary video = *params;
-    video.remove("signature");
-    video.set("vid", vid);
-    video.set("user_hex", exchange.param("user_hex"));
-    video.set("video_status", kProcessing);
-    video.set("savetime", localTimeNow());
-    videos_[vid] = std::move(video);
-    replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", vid}});
+    Dictionary kept = fields;
+    kept.remove("signature");
+    const auto vid = videos_.save(params->account, file, std::move(kept));
+    if (!vid) return answerNotKept(exchange);
+    replies::json(exchange.response, Dictionary{{"result", kAccepted}, {"vid", *vid}});
 }
 
 void UploadApiService::update(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Update)) return;
-    auto params = validPost(exchange, {"vid", "author"});
+    // The owner is the signed-in account of "user_hex"; "author" may be missing.
+    auto params = validPost(exchange, {"vid"});
     if (!params) return;
-    std::lock_guard lock(mutex_);
-    auto found = videos_.find(params->get("vid").stringValue());
-    if (found == videos_.end() || !ownedBy(found->second, exchange))
-        return answer(exchange, kUnknownVideo, "video not found");
-    for (const auto& [key, value] : *params)
-        if (key != "signature") found->second.set(key, value);
-    answer(exchange, kAccepted);
+    Dictionary fields = params->params;
+    fields.remove("signature");
+    answerChange(exchange, videos_.update(fields.get("vid").stringValue(), params->account, fields));
 }
 
 void UploadApiService::remove(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Delete)) return;
     auto params = validPost(exchange, {"ids"});
     if (!params) return;
-    std::lock_guard lock(mutex_);
-    auto found = videos_.find(params->get("ids").stringValue());
-    if (found == videos_.end() || !ownedBy(found->second, exchange))
-        return answer(exchange, kUnknownVideo, "video not found");
-    videos_.erase(found);
-    answer(exchange, kAccepted);
+    answerChange(exchange, videos_.remove(params->params.get("ids").stringValue(), params->account));
 }
 
 void UploadApiService::setConversionHosts(std::vector<std::string> hosts) {
@@ -197,58 +182,62 @@ void UploadApiService::answerNextWith(Endpoint endpoint, std::string body, bool 
     nextAnswers_[endpoint] = Answer{std::move(body), html};
 }
 
-bool UploadApiService::setReviewState(const std::string& vid, int state) {
-    std::lock_guard lock(mutex_);
-    auto found = videos_.find(vid);
-    if (found == videos_.end()) return false;
-    found->second.set("video_status", state);
-    return true;
-}
-
-platform::Array UploadApiService::videosOf(const std::string& userHex) const {
-    std::lock_guard lock(mutex_);
-    std::vector<const Dictionary*> owned;
-    for (const auto& [vid, fields] : videos_)
-        if (!userHex.empty() && fields.get("user_hex").stringValue() == userHex) owned.push_back(&fields);
-    // Ids are given in order of saves and all have the same number of digits.
-    std::sort(owned.begin(), owned.end(), [](const Dictionary* a, const Dictionary* b) {
-        return a->get("vid").stringValue() > b->get("vid").stringValue();
-    });
+platform::Array UploadApiService::videosOf(const std::string& userHex) {
+    const auto account = userHex.empty() ? std::nullopt : accounts_.byUserHex(userHex);
     platform::Array listed;
-    for (const Dictionary* fields : owned) {
+    if (!account) return listed;
+    for (const Dictionary& fields : videos_.videosOf(account->name)) {
+        const std::string vid = fields.get("vid").stringValue();
+        const auto media = mediaOf(vid);
+        const std::string totaltime = media ? lengthText(*media) : "";
         std::string tags;
         for (const char* key : {"tags0", "tags1", "tags2", "tags3", "tags4"}) {
-            const std::string tag = fields->get(key).stringValue();
+            const std::string tag = fields.get(key).stringValue();
             if (tag.empty()) continue;
             tags += (tags.empty() ? "" : ",") + tag;
         }
-        listed.push_back(Dictionary{{"flvid", fields->get("vid").stringValue()},
-                                    {"title", fields->get("subject").stringValue()},
-                                    {"introduce", fields->get("content").stringValue()},
+        listed.push_back(Dictionary{{"flvid", vid},
+                                    {"title", fields.get("subject").stringValue()},
+                                    {"introduce", fields.get("content").stringValue()},
                                     {"tags", tags},
-                                    {"img", ""},
+                                    {"img", media ? "{base}" + std::string(kPicturePath) + vid + ".jpg" : ""},
                                     {"times", "0"},
-                                    {"totaltime", fields->get("duration").stringValue()},
-                                    {"video_status", fields->get("video_status").integerValue()},
-                                    {"savetime", fields->get("savetime").stringValue()},
-                                    {"user_id", fields->get("author").stringValue()},
+                                    {"totaltime", totaltime},
+                                    {"video_status", fields.get("video_status").integerValue()},
+                                    {"savetime", fields.get("savetime").stringValue()},
+                                    {"user_id", fields.get("author").stringValue()},
                                     {"vtype", "0"}});
     }
     return listed;
 }
 
-std::size_t UploadApiService::videoCountOf(const std::string& vmd5) const {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(videos_.begin(), videos_.end(), [&](const auto& entry) {
-        return entry.second.get("v_md5").stringValue() == vmd5;
-    }));
+std::optional<Dictionary> UploadApiService::video(const std::string& vid) { return videos_.video(vid); }
+
+std::string UploadApiService::lengthText(const Media& media) {
+    return media.milliseconds ? std::to_string(*media.milliseconds) : std::string();
 }
 
-std::optional<Dictionary> UploadApiService::video(const std::string& vid) const {
+std::optional<std::filesystem::path> UploadApiService::ftpFolder() const {
     std::lock_guard lock(mutex_);
-    auto found = videos_.find(vid);
-    if (found == videos_.end()) return std::nullopt;
-    return found->second;
+    return ftpFolder_;
+}
+
+std::optional<UploadApiService::Media> UploadApiService::mediaOf(const std::string& vid) {
+    const auto fields = videos_.video(vid);
+    const auto folder = ftpFolder();
+    if (!fields || !folder || fields->get("video_status").integerValue() != UploadedVideos::kPublished)
+        return std::nullopt;
+    // The name was checked to lie in the folder when the video was saved.
+    const std::filesystem::path file = *folder / fields->get("v_file").stringValue();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    return Media{file, *fields, movies_.millisecondsOf(vid, file)};
+}
+
+std::optional<std::filesystem::path> UploadApiService::pictureOf(const std::string& vid) {
+    const auto media = mediaOf(vid);
+    if (!media) return std::nullopt;
+    return movies_.pictureOf(vid, media->file);
 }
 
 }  // namespace server

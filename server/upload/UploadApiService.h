@@ -10,25 +10,31 @@
 //   -1 "user_hex" of no account        -4 the file on the FTP server is not whole
 //   -2 the signature does not hold     -5 no such video (update, delete)
 //   -3 a field is missing              -6 a wrong "collaborator" or "product_type"
+//   -7 the server could not keep the change
 // Tests replace the next answer of an endpoint with a body of their own (`answerNextWith`),
 // and the server's fault pipeline (by path) drops, delays or replaces answers.
 //
 // A saved video belongs to the account that saved it: only that account updates or
 // deletes it (another one is told -5, as for an unknown video). It starts in the site's
-// review state 10 (processing) until the stand-in's review sets another
-// (`setReviewState`), and keeps the time of its save, which the user's video list shows.
+// review state 10 (processing) until the stand-in's review publishes it (after the review
+// delay, or `setReviewState`), and keeps the time of its save, which the user's video list
+// shows. The videos are kept across restarts (UploadedVideos); a save, update or delete
+// the server could not keep is answered -7, and nothing changes. A published video plays
+// from its file on the FTP server (`mediaOf`), and the list shows its first frame and its
+// length.
 
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Value.h"
 #include "server/Exchange.h"
 #include "server/passport/AccountStore.h"
+#include "server/upload/UploadedMovies.h"
+#include "server/upload/UploadedVideos.h"
 
 namespace server {
 
@@ -44,13 +50,15 @@ public:
         kFileIncomplete = -4,
         kUnknownVideo = -5,
         kWrongCaller = -6,
+        kNotKept = -7,
     };
     static constexpr const char* kCheckPath = "/vup/api/mobile_Tavo_check_video.php";
     static constexpr const char* kSavePath = "/vup/api/mobile_Tavo_save_videoinfo.php";
     static constexpr const char* kUpdatePath = "/vup/api/mobile_Tavo_update_videoinfo.php";
     static constexpr const char* kDeletePath = "/vup/api/mobile_Tavo_delete_video.php";
 
-    UploadApiService(const AccountStore& accounts, std::string salt);
+    // `stateFolder`: where the saved videos ("uploads.json") and their pictures are kept.
+    UploadApiService(const AccountStore& accounts, std::string salt, const std::filesystem::path& stateFolder);
 
     void check(Exchange& exchange);
     void save(Exchange& exchange);
@@ -64,29 +72,50 @@ public:
     void setFtpFolder(std::optional<std::filesystem::path> folder);
     // The next post to `endpoint` is answered with `body` (as text/html when `html`).
     void answerNextWith(Endpoint endpoint, std::string body, bool html = false);
+    // Seconds from a save to the review's publication; nothing leaves videos processing
+    // until `setReviewState`.
+    void setReviewDelay(std::optional<double> seconds) { videos_.setReviewDelay(seconds); }
     // The fields of a saved video, as its save and later updates left them; nothing for an
     // unknown or deleted id.
-    std::optional<platform::Dictionary> video(const std::string& vid) const;
+    std::optional<platform::Dictionary> video(const std::string& vid);
     // The saved videos of a recording (by its "v_md5").
-    std::size_t videoCountOf(const std::string& vmd5) const;
+    std::size_t videoCountOf(const std::string& vmd5) { return videos_.countOf(vmd5); }
     // The review state the site gives a saved video: 10 processing, 20 published, 30 and up
     // refused. False for an unknown video.
-    bool setReviewState(const std::string& vid, int state);
+    bool setReviewState(const std::string& vid, int state) { return videos_.setReviewState(vid, state); }
     // Every video the account saved, newest save first, as the API lists a user's videos:
     // "flvid", "title", "introduce", "tags" (comma-separated), "img", "times", "totaltime",
     // "video_status", "savetime" ("yyyy-MM-dd HH:mm:ss", local time), "user_id", "vtype".
-    platform::Array videosOf(const std::string& userHex) const;
+    platform::Array videosOf(const std::string& userHex);
 
-    static constexpr int kProcessing = 10;
+    // The file a published video plays from: the one its save named on the FTP server.
+    struct Media {
+        std::filesystem::path file;
+        platform::Dictionary video;                // its fields, as video() gives them
+        std::optional<std::int64_t> milliseconds;  // its length, when the movie reads
+    };
+    // Nothing for a video not published, or without its file (or without an FTP folder).
+    std::optional<Media> mediaOf(const std::string& vid);
+    // Its length as the site writes it ("totaltime"): milliseconds, "" when unknown.
+    static std::string lengthText(const Media& media);
+    // A published video's picture (its movie's first frame), drawn on first use.
+    std::optional<std::filesystem::path> pictureOf(const std::string& vid);
+    static constexpr const char* kPicturePath = "/upload-pictures/";
 
 private:
     struct Answer {
         std::string body;
         bool html = false;
     };
-    // The signed parameters of a valid post of the account, or the failure already answered.
-    std::optional<platform::Dictionary> validPost(Exchange& exchange, const std::vector<const char*>& required);
+    struct Post {
+        platform::Dictionary params;  // signed
+        std::string account;          // the name of the account whose user_hex it carries
+    };
+    // The signed parameters of a valid post of an account, or the failure already answered.
+    std::optional<Post> validPost(Exchange& exchange, const std::vector<const char*>& required);
+    std::optional<std::filesystem::path> ftpFolder() const;
     bool answeredInstead(Exchange& exchange, Endpoint endpoint);
+    static void answerChange(Exchange& exchange, UploadedVideos::Change change);
 
     const AccountStore& accounts_;
     std::string salt_;
@@ -94,10 +123,8 @@ private:
     std::vector<std::string> hosts_;
     std::optional<std::filesystem::path> ftpFolder_;
     std::map<Endpoint, Answer> nextAnswers_;
-    std::set<std::string> checked_;  // v_md5 of the checks answered
-    std::map<std::string, platform::Dictionary> videos_;
-    std::map<std::string, std::string> savedFiles_;  // "v_file" → the video saved for it
-    int nextVid_ = 880001;                           // rises with every save, so a larger id is a later save
+    UploadedVideos videos_;  // guards itself
+    UploadedMovies movies_;  // guards itself
 };
 
 }  // namespace server

@@ -120,6 +120,20 @@ TEST(CommandLineTest, WithoutAPortItListensOnTheConfiguredOneOrAFreeOneWhenTaken
     holder.stop();
 }
 
+TEST(CommandLineTest, AReviewThatDoesNotReadStopsTheProgramAtOnce) {
+    for (const char* review : {"soon", "-3", ""}) {
+        Started wrong = startServer({"--port", std::to_string(freePort()), "--review", review}, "");
+        EXPECT_EQ(wrong.line, "") << review;
+        int status = 0;
+        waitpid(wrong.pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << review;
+    }
+    const std::string port = std::to_string(freePort());
+    Started pending = startServer({"--port", port, "--review", "pending"}, "");
+    EXPECT_EQ(pending.line, "listening on 127.0.0.1:" + port + "\n");
+    pending.stop();
+}
+
 TEST(CommandLineTest, FaultFlagsArmTheServerFromItsFirstRequest) {
     Started broken = startServer({"--port", std::to_string(freePort()), "--fault", "get_channels=error-code:7*1",
                                   "--fault-path", "/api/api.mainTavo.php=", "--fault", "get_version=html-page:502"},

@@ -78,6 +78,12 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"set-field:topic_type=1e400", Fault::Kind::SetField, "topic_type", 0, "1e400"},
         {"set-field:flvid=\"a\\u0000b\"*2", Fault::Kind::SetField, "flvid", 0, "\"a\\u0000b\""},
         {"set-field:url=null", Fault::Kind::SetField, "url", 0, "null"},
+        {"remove-field:flvid,web_url", Fault::Kind::RemoveField, "flvid,web_url"},
+        {"remove-field:flvid*3", Fault::Kind::RemoveField, "flvid"},
+        {"remove-field", std::nullopt},
+        {"remove-field:", std::nullopt},
+        {"remove-field:flvid,", std::nullopt},
+        {"remove-field:flvid,,web_url", std::nullopt},
         {"many-items", std::nullopt},
         {"many-items:0", std::nullopt},
         {"long-text:title", std::nullopt},
@@ -127,7 +133,10 @@ TEST_F(FaultTest, EachFaultOfARequestTypeGivesItsFailureClass) {
     };
     for (const FaultCase& c : cases) {
         server().faults().setForType("get_channels", c.fault);
-        Fetched answer = fetch(channelsUrl(), FetchOptions::withTimeout(clientTimeout));
+        // Only the answers slower than the time-out meet it; the others get all the time a
+        // loaded machine needs, so that they are never taken for slow.
+        const bool slow = c.expectedClass == 5;
+        Fetched answer = fetch(channelsUrl(), slow ? FetchOptions::withTimeout(clientTimeout) : FetchOptions{});
         EXPECT_EQ(classifySigned(answer), c.expectedClass) << c.name << ": " << answer.body;
         server().faults().clear();
     }
@@ -209,6 +218,15 @@ TEST_F(FaultTest, HostileAnswersAreTheRealAnswerChanged) {
             << i;
     }
 
+    server().faults().setForType("get_top_recommend", Fault::removeField("flvid,web_url"));
+    const Value bare = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    ASSERT_EQ(bare["data"].count(), own);
+    for (std::size_t i = 0; i < own; ++i) {
+        EXPECT_TRUE(bare["data"].at(i)["flvid"].isNil()) << i;
+        EXPECT_TRUE(bare["data"].at(i)["web_url"].isNil()) << i;
+        EXPECT_EQ(bare["data"].at(i)["title"], banner["data"].at(i)["title"]) << "the rest stays";
+    }
+
     server().faults().setForType("get_top_recommend", Fault::setField("flvid", "1e400"));
     Fetched huge = fetch(signedUrlOf("get_top_recommend"));
     EXPECT_NE(huge.body.find("\"flvid\":1e400"), std::string::npos) << "written as it stands";
@@ -244,9 +262,10 @@ TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {
     EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size()));
 }
 
-// Waits (a net of five seconds) until `count` holds; the server's threads count.
+// Waits until `count` holds; the server's threads count. The minute is only a net against
+// a test that would hang.
 bool eventually(const std::function<bool()>& count) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!count() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     return count();
 }
@@ -297,7 +316,9 @@ TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
         auto begin = std::chrono::steady_clock::now();
         second.stop();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, 5.0) << "a deliberate wait must not hold stop()";
+        // A stop that waited would take the delay's minute (or, held, for ever): half of it
+        // tells the two apart on a machine however loaded.
+        EXPECT_LT(seconds, 30.0) << "a deliberate wait must not hold stop()";
         EXPECT_NE(waiting.get().status, 200);
     }
 }

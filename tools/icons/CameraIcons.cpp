@@ -102,9 +102,9 @@ void nextGlyph(cairo_t* cr, double w, double h, Rgb c) {
     cairo_stroke(cr);
 }
 
-void modeWord(cairo_t* cr, double w, double h, Rgb c, const char* word) {
-    text(cr, word, 13, true, w / 2, h / 2 + 5, c);
-}
+// The mode words lie on the camera's picture, bright or dark: a halo keeps the grey one of
+// the mode not in use legible over a bright sky.
+void modeWord(cairo_t* cr, double w, double h, Rgb c, const char* word) { haloText(cr, word, 13, w / 2, h / 2 + 5, c); }
 
 void libraryGlyph(cairo_t* cr, double w, double h, Rgb c) {
     shadowed(cr, c, [&](cairo_t* cr) {

@@ -69,6 +69,21 @@ void text(cairo_t* cr, const char* words, double size, bool bold, double cx, dou
     cairo_show_text(cr, words);
 }
 
+void haloText(cairo_t* cr, const char* words, double size, double cx, double baseline, Rgb color) {
+    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, words, &e);
+    cairo_move_to(cr, cx - e.x_advance / 2, baseline);
+    cairo_text_path(cr, words);
+    set(cr, {0, 0, 0}, 0.6);
+    cairo_set_line_width(cr, size * 0.22);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    set(cr, color);
+    cairo_fill(cr);
+}
+
 void playMark(cairo_t* cr, double cx, double cy, double r, Rgb ring, Rgb triangle) {
     set(cr, ring);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);

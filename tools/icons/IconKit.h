@@ -39,6 +39,8 @@ void picture(const std::string& name, double w, double h, const Draw& draw);
 void camera(cairo_t* cr, double cx, double cy, double size, Rgb color);
 void verticalGradient(cairo_t* cr, double w, double h, Rgb top, Rgb bottom);
 void text(cairo_t* cr, const char* words, double size, bool bold, double cx, double baseline, Rgb color);
+// Bold words centred on `cx` inside a dark halo, so they read over any picture.
+void haloText(cairo_t* cr, const char* words, double size, double cx, double baseline, Rgb color);
 void playMark(cairo_t* cr, double cx, double cy, double r, Rgb ring, Rgb triangle);
 // The large play symbol laid over a paused picture: a dark disc with a white ring and triangle.
 void ringedPlay(cairo_t* cr, double w, double h);

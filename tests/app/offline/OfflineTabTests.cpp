@@ -389,6 +389,10 @@ TEST_F(OfflineTabTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     auto tab = openTab();
     ASSERT_EQ(tab->tableView()->numberOfRowsInSection(0), 1u);
     tab->commitEditingStyle(*tab->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 0});
+    const auto shown = platform::AlertView::activeAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->buttonTitleAtIndex(shown[0]->cancelButtonIndex()), "确定")
+        << "the confirming answer on the left, as in every confirming dialog";
     ASSERT_TRUE(answer("取消"));
     EXPECT_TRUE(rowOf("d1"));
     tab->commitEditingStyle(*tab->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 0});

@@ -1,6 +1,7 @@
 // The tavo program's command line, run as a child process: --help and an unknown option
-// print the usage and leave, and without a display a windowed start says so and leaves
-// at once instead of running with nothing to show.
+// print the usage and leave, without a display a windowed start says so and leaves at once
+// instead of running with nothing to show, and a script's screenshots land in the home
+// folder (or the folder named), never where the script's own paths point.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/app/services/StandInPeer.h"
 #include "tests/support/TestPaths.h"
 
 extern char** environ;
@@ -54,9 +58,12 @@ void collect(int out, int err, Ran& ran) {
     }
 }
 
-// Runs tavo with `arguments` in this environment less the variables named in `unset`,
-// its files in a fresh folder.
-Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {}) {
+// Runs tavo with `arguments` in this environment less the variables named in `unset` and
+// with those of `set` ("NAME=VALUE"), its files in a fresh folder, which `inspect` sees
+// before it goes.
+Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {},
+              const std::vector<std::string>& set = {},
+              const std::function<void(const std::filesystem::path& home)>& inspect = nullptr) {
     char pattern[] = "/tmp/tavo-cli-XXXXXX";
     const std::filesystem::path home = mkdtemp(pattern);
     arguments.insert(arguments.begin(), paths::kClientBinary);
@@ -72,6 +79,7 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
         for (const auto& u : unset) dropped = dropped || u == name;
         if (!dropped) variables.push_back(variable);
     }
+    variables.insert(variables.end(), set.begin(), set.end());
     std::vector<char*> envp;
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -108,6 +116,7 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
     }
     close(out[0]);
     close(err[0]);
+    if (inspect) inspect(home);
     std::filesystem::remove_all(home);
     return ran;
 }
@@ -150,6 +159,77 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("no display"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
+}
+
+// The libraries under the app once wrote beside the user's own files: without a session's
+// runtime folder the sound library made ~/.config/pulse and a link into /tmp as a video's
+// sound output opened. A launch that plays a video writes nothing outside the app's home.
+TEST(ClientCommandLineTest, ALaunchThatPlaysAVideoWritesNothingOutsideTheAppsHome) {
+    auto* server = standInServer();
+    ASSERT_TRUE(server);
+    server->faults().clear();
+    server->requestLog().clear();
+    char userPattern[] = "/tmp/tavo-user-XXXXXX";
+    const std::filesystem::path user = mkdtemp(userPattern);
+    const std::filesystem::path script = user.string() + ".txt";
+    // The guide's start button, the feed, a tile: its video loads and its sound opens.
+    std::ofstream(script) << "tap 261.5 548\n"
+                             "wait \"Tavo样片二\" 600\n"
+                             "settle\n"
+                             "advance 1.5\n"
+                             "tap 57 370\n"
+                             "advance 0.5\n"
+                             "settle 5\n"
+                             "advance 2\n"
+                             "settle 5\n";
+    const std::vector<std::string> unset{"HOME",
+                                         "TAVO_HOME",
+                                         "XDG_CONFIG_HOME",
+                                         "XDG_CACHE_HOME",
+                                         "XDG_DATA_HOME",
+                                         "XDG_RUNTIME_DIR",
+                                         "PULSE_RUNTIME_PATH",
+                                         "SDL_AUDIODRIVER",
+                                         "MESA_SHADER_CACHE_DIR"};
+    Ran ran = runClient({"--headless", "--drive", script.string()}, unset,
+                        {"HOME=" + user.string(), "TAVO_SERVER=" + server->baseUrl()});
+    EXPECT_TRUE(ran.exited) << ran.err;
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    std::size_t media = 0;
+    for (const auto& entry : server->requestLog().entries()) media += entry.path.starts_with("/media/");
+    EXPECT_GT(media, 0u) << "the video was not loaded";
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
+        written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << written.front();
+    std::filesystem::remove_all(user);
+    std::filesystem::remove(script);
+}
+
+TEST(ClientCommandLineTest, AScriptsScreenshotsGoToTheHomeFolderOrTheOneNamed) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tavo-cli-shots-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "named");
+    const fs::path script = folder / "run.txt";
+    // What a committed script says: a path under docs/screenshots, from the checkout's root.
+    const fs::path committed = folder / "docs" / "screenshots" / "never" / "shot.png";
+    std::ofstream(script) << "screenshot " << committed.string() << "\n";
+
+    bool inHome = false;
+    Ran byDefault = runClient({"--headless", "--drive", script.string()}, {}, {},
+                              [&](const fs::path& home) { inHome = fs::exists(home / "screenshots" / "shot.png"); });
+    ASSERT_TRUE(byDefault.exited) << byDefault.err;
+    EXPECT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_TRUE(inHome) << byDefault.err;
+    EXPECT_NE(byDefault.err.find("1 screenshots in "), std::string::npos) << byDefault.err;
+
+    Ran named = runClient({"--headless", "--drive", script.string(), "--screenshots", (folder / "named").string()});
+    ASSERT_TRUE(named.exited) << named.err;
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::exists(folder / "named" / "shot.png"));
+    EXPECT_FALSE(fs::exists(committed)) << "written where the script points";
+    fs::remove_all(folder);
 }
 
 }  // namespace

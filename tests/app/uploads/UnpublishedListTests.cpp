@@ -39,8 +39,9 @@ protected:
         return presented ? std::dynamic_pointer_cast<VideoEditViewController>(presented->viewControllers().front())
                          : nullptr;
     }
-    std::shared_ptr<VQMoviePickerViewController> openPicker() const {
-        return std::dynamic_pointer_cast<VQMoviePickerViewController>(screen->presentedViewController());
+    // The photo library's picker, the one the camera opens too.
+    std::shared_ptr<platform::ImagePickerController> openPicker() const {
+        return std::dynamic_pointer_cast<platform::ImagePickerController>(screen->presentedViewController());
     }
 
     platform::Date today;
@@ -95,12 +96,12 @@ TEST_F(UnpublishedListTest, AppearingWithoutANetworkLeavesNetworkPausesAlone) {
     EXPECT_EQ(record->status(), VQUploadVideo::kPausedByNetwork);
 }
 
-TEST_F(UnpublishedListTest, AppearingOnTheCellularNetworkStartsNothingWithoutTheUsersYes) {
+TEST_F(UnpublishedListTest, AppearingWithANetworkResumesTheNetworkPausesByTheQueuesRules) {
     auto record = addRecord("蜂窝", VQUploadVideo::kPausedByNetwork, 0, 1024, today);
-    setReachability(1);
+    setReachability(1);  // cellular: the queue asks only when the user taps a record
     show();
-    EXPECT_EQ(record->status(), VQUploadVideo::kPausedByNetwork);
-    EXPECT_FALSE(UploadManager::sharedUploadManager()->isUploading());
+    EXPECT_EQ(record->status(), VQUploadVideo::kUploading);
+    EXPECT_TRUE(UploadManager::sharedUploadManager()->isUploading());
 }
 
 TEST_F(UnpublishedListTest, EditModePausesPassivelyAndTheButtonFollows) {
@@ -154,10 +155,13 @@ TEST_F(UnpublishedListTest, AnImportedMovieIsCopiedAndOpensTheFormWhoseBackKeeps
     settle();
     auto picker = openPicker();
     ASSERT_TRUE(picker);
-    ASSERT_EQ(picker->movies().size(), 1u);
-    picker->pickMovieAt(0);
+    const auto movies = platform::PhotoLibrary::sharedInstance()->assets(platform::PhotoAsset::Kind::Movie);
+    ASSERT_EQ(movies.size(), 1u);
+    picker->pick(movies[0]);
     ASSERT_TRUE(waitFor([&] { return openForm() != nullptr; }));
     const std::string url = openForm()->videoInfo().get("url").stringValue();
+    EXPECT_TRUE(openForm()->videoInfo().get("duration").isNumber()) << "the form is told the duration";
+    EXPECT_EQ(openForm()->videoInfo().get("duration").doubleValue(), 0);
     const auto copy = VideoEditViewController::filePathOfUrl(url).value_or("");
     EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(Tools::localVideoPath()));
     EXPECT_EQ(std::filesystem::path(copy).stem().string().size(), 14u) << "yyyyMMddHHmmss";
@@ -173,17 +177,14 @@ TEST_F(UnpublishedListTest, AnImportedMovieIsCopiedAndOpensTheFormWhoseBackKeeps
 
 TEST_F(UnpublishedListTest, AMovieThatCannotBeCopiedIsReportedAndOpensNoForm) {
     show();
-    screen->imagePickerControllerDidFinishPickingMediaWithInfo(
-        *platform::make<VQMoviePickerViewController>(),
-        {{VQMoviePickerViewController::kSourceTypeKey, 0},
-         {VQMoviePickerViewController::kMediaUrlKey, "file:///nowhere/gone.mp4"}});
+    screen->imagePickerDidFinishPickingMediaWithInfo(*platform::make<platform::ImagePickerController>(),
+                                                     {{platform::kImagePickerMediaURL, "file:///nowhere/gone.mp4"}});
     ASSERT_TRUE(waitFor([&] { return toasted("该视频无法上传"); }));
     settle();
     EXPECT_FALSE(openForm());
     EXPECT_TRUE(std::filesystem::is_empty(Tools::localVideoPath()));
 
-    screen->imagePickerControllerDidFinishPickingMediaWithInfo(*platform::make<VQMoviePickerViewController>(),
-                                                               {{VQMoviePickerViewController::kSourceTypeKey, 0}});
+    screen->imagePickerDidFinishPickingMediaWithInfo(*platform::make<platform::ImagePickerController>(), {});
     EXPECT_EQ(std::count(toasts_.begin(), toasts_.end(), "该视频无法上传"), 2) << "a pick without a file";
 }
 

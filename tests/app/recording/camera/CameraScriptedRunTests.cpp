@@ -26,20 +26,10 @@ std::string contents(const std::filesystem::path& file) {
 class CameraScriptedRunTest : public CameraTest {
 protected:
     void SetUp() override {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SettingsTest::SetUp();
-        auto& config = platform::Config::shared();
-        config.set("capture.camera", "synthetic");
-        config.set("capture.microphone", "synthetic");
-        ASSERT_TRUE(platform::ProcessingContext::shared()) << "no GL context";
-        server::FtpServerProcess::Options options;
-        options.root = home_ / "ftp-root";
-        options.user = config.text("upload.ftpUser");
-        options.password = config.text("upload.ftpPassword");
-        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
-        ftp_ = std::make_unique<server::FtpServerProcess>(options);
-        ASSERT_TRUE(ftp_->start()) << "the FTP server (python3-pyftpdlib)";
-        config.set("upload.conversionFtp", ftp_->address());
+        setUpCapture();
+        if (HasFatalFailure()) return;
+        ftp_ = startFtpServer();
+        if (HasFailure()) return;
         server_->site().uploadApi().setFtpFolder(ftp_->root());
     }
     void TearDown() override {

@@ -17,7 +17,9 @@
 #include "platform/foundation/Device.h"
 #include "platform/gl/ProcessingContext.h"
 #include "platform/ui/Window.h"
+#include "server/FtpServerProcess.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 
@@ -27,6 +29,12 @@ protected:
     static constexpr double kFrame = 1.0 / 30;
 
     void SetUp() override {
+        setUpCapture();
+        if (HasFatalFailure()) return;
+        launchToMain();
+    }
+    // The stand-in camera and microphone and a GL context, the client not launched yet.
+    void setUpCapture() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         SettingsTest::SetUp();
         auto& config = platform::Config::shared();
@@ -35,7 +43,19 @@ protected:
         config.set("capture.backTorch", 1);
         config.set("capture.frontTorch", 0);
         ASSERT_TRUE(platform::ProcessingContext::shared()) << "no GL context";
-        launchToMain();
+    }
+    // A real FTP server in the test's home, which the uploads of the client reach.
+    std::unique_ptr<server::FtpServerProcess> startFtpServer() {
+        auto& config = platform::Config::shared();
+        server::FtpServerProcess::Options options;
+        options.root = home_ / "ftp-root";
+        options.user = config.text("upload.ftpUser");
+        options.password = config.text("upload.ftpPassword");
+        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
+        auto ftp = std::make_unique<server::FtpServerProcess>(options);
+        EXPECT_TRUE(ftp->start()) << "the FTP server (python3-pyftpdlib)";
+        config.set("upload.conversionFtp", ftp->address());
+        return ftp;
     }
 
     void TearDown() override {

@@ -14,6 +14,11 @@ inline std::shared_ptr<platform::AlertView> newestAlert() {
     return alerts.empty() ? nullptr : alerts.back();
 }
 
+// The title of the button on the left of a two-button dialog: its cancel button's.
+inline std::string leftButtonTitle(const platform::AlertView& alert) {
+    return alert.numberOfButtons() == 2 ? alert.buttonTitleAtIndex(alert.cancelButtonIndex()) : std::string();
+}
+
 // False when no dialog shows or it has no such button.
 inline bool answerAlert(const std::string& title) {
     auto shown = newestAlert();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +39,27 @@ protected:
         return {view.center().x - w / 2, view.center().y - h / 2, w, h};
     }
 };
+
+// The short and long words lie on the camera's picture: each look of each reads over a
+// white sky (something dark rings the letters) and over a night (the letters are bright).
+TEST_F(CamBarsTest, TheModeWordsReadOverABrightPictureAndADarkOne) {
+    for (const char* name : {"shooting_btn_short_normal", "shooting_btn_short_press", "shooting_btn_long_normal",
+                             "shooting_btn_long_press"}) {
+        SCOPED_TRACE(name);
+        auto picture = platform::imageNamed(name);
+        ASSERT_TRUE(picture && !picture->isEmpty());
+        double darkestOnWhite = 1, brightestOnBlack = 0;
+        for (int y = 0; y < picture->pixelHeight(); ++y)
+            for (int x = 0; x < picture->pixelWidth(); ++x) {
+                const platform::Color c = picture->pixel(x, y);
+                const double light = 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;
+                darkestOnWhite = std::min(darkestOnWhite, c.alpha * light + (1 - c.alpha));
+                brightestOnBlack = std::max(brightestOnBlack, c.alpha * light);
+            }
+        EXPECT_LT(darkestOnWhite, 0.45) << "lost on a bright picture";
+        EXPECT_GT(brightestOnBlack, 0.4) << "lost on a dark picture";
+    }
+}
 
 TEST_F(CamBarsTest, TopBarShowsTheProgressOfAShortClipAndTheTimeOfALongOne) {
     auto top = platform::make<CamTopView>();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "PublishFormWorld.h"
+#include "app/services/ToastPresenter.h"
 #include "app/accounts/LoginViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -111,6 +112,37 @@ TEST_F(PublishFormRulesTest, TheDescriptionTakesAHundredAndFortyAndHidesItsPlace
     EXPECT_EQ(form->descriptionCounter()->text(), "139/140");
 }
 
+// The bounds, in points, of what is drawn darker than the form's white inside `rect`.
+platform::Rect inkIn(const platform::Image& image, const platform::Rect& rect) {
+    const double scale = image.scale();
+    int left = image.pixelWidth(), top = image.pixelHeight(), right = -1, bottom = -1;
+    for (int y = int(rect.y() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.x() * scale); x < int(rect.maxX() * scale); ++x) {
+            if (image.pixel(x, y).red > 0.9) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) return {};
+    return {left / scale, top / scale, (right + 1 - left) / scale, (bottom + 1 - top) / scale};
+}
+
+// Typing starts the description where its placeholder showed: the same words, in the same
+// font, land on the same spot, so nothing jumps when the first character replaces it.
+TEST_F(PublishFormRulesTest, TheDescriptionIsTypedWhereItsPlaceholderStood) {
+    openBareForm({{"url", "/nowhere.mp4"}});
+    const auto& description = form->descriptionView();
+    const platform::Rect area = description->convertRectToView(description->bounds(), nullptr);
+    const platform::Rect placeholder = inkIn(*backend_->frame(), area);
+    ASSERT_GT(placeholder.width(), 0) << "the placeholder shows";
+    typeDescription(form->descriptionPlaceholder()->text());
+    description->resignFirstResponder();  // no caret in the picture
+    driver_->advance(0);
+    const platform::Rect typed = inkIn(*backend_->frame(), area);
+    EXPECT_NEAR(typed.x(), placeholder.x(), 0.5) << "left edge";
+    EXPECT_NEAR(typed.y(), placeholder.y(), 0.5) << "top edge";
+    EXPECT_NEAR(typed.width(), placeholder.width(), 0.5);
+}
+
 TEST_F(PublishFormRulesTest, PublishChecksComeInOrderAndAFailedOneKeepsTheForm) {
     struct Case {
         const char* name;
@@ -165,6 +197,39 @@ TEST_F(PublishFormRulesTest, PublishChecksComeInOrderAndAFailedOneKeepsTheForm) 
             ASSERT_EQ(finished.size(), 1u);
             EXPECT_EQ(finished[0].get("title").stringValue(), "周末聚会");
         }
+    }
+}
+
+// The form's questions put their confirming answer on the left, as every confirming dialog
+// of the app does.
+TEST_F(PublishFormRulesTest, TheConfirmingAnswerIsOnTheLeft) {
+    signIn();
+    struct Case {
+        const char* question;
+        Dictionary info;
+        bool cellular;  // publishing on the cellular network, else leaving
+        const char* left;
+    };
+    const std::vector<Case> cases{
+        {"放弃发布？", Dictionary{{"url", "/nowhere.mp4"}}, false, "确定"},
+        {"放弃编辑？", Dictionary{{"url", "/nowhere.mp4"}, {"video", platform::make<Video>()}}, false, "确定"},
+        {"您确定要在2G/3G网络下上传吗？", Dictionary{{"url", "/nowhere.mp4"}}, true, "继续上传"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        WWANManager::sharedInstance()->setWWANState(true);
+        platform::Reachability::setForcedStatus(c.cellular ? 1 : 2);
+        openBareForm(c.info);
+        form->titleField()->setText("标题");
+        if (c.cellular)
+            form->releaseVideo();
+        else
+            form->goBack();
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message(), c.question);
+        EXPECT_EQ(leftButtonTitle(*alert()), c.left);
+        alert()->dismiss(false);
+        driver_->advance(0.5);
     }
 }
 
@@ -330,6 +395,30 @@ TEST_F(PublishFormRulesTest, TheRecordTakesTheFirstFiveTagsAndABlankTitleFallsBa
     EXPECT_EQ(record->tags0().value_or(""), "拍客");
     EXPECT_EQ(record->tags4().value_or(""), "d");
     EXPECT_FALSE(record->content());
+}
+
+TEST_F(PublishFormRulesTest, AnAddressThatNamesNoRecordingClosesTheFormWithItsToastAndNoRecord) {
+    signIn();
+    platform::Reachability::setForcedStatus(2);
+    std::vector<std::string> toasts;
+    ToastPresenter::setSink([&](const Toast& toast) { toasts.push_back(toast.text); });
+    const std::string addresses[] = {"file:///", "file://" + Tools::localVideoPath() + "/.."};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        toasts.clear();
+        EXPECT_FALSE(VideoEditHandOff::videoWithInfo(address, Dictionary{{"title", "x"}}));
+        closed = 0;
+        form = VideoEditHandOff::goToVideoEditWith(address, std::nullopt, delegate_->rootNavigationController(),
+                                                   [this] { ++closed; });
+        driver_->advance(0.6);
+        form->goBack();
+        answer("确定");
+        driver_->advance(1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_NE(std::find(toasts.begin(), toasts.end(), "该视频无法上传"), toasts.end());
+    }
+    ToastPresenter::setSink(nullptr);
+    EXPECT_TRUE(storedUploads().empty());
 }
 
 TEST(VideoEditFormTextTest, TagsLabelAndMovieAddresses) {

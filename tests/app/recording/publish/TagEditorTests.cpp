@@ -205,6 +205,7 @@ TEST_F(TagEditorTest, DeletingClosesUpTheGridAndItsButtonsKeepActingOnTheRightTa
     press(*sixth->deleteBtn());
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->message(), "此标签已被使用，是否确认删除？");
+    EXPECT_EQ(leftButtonTitle(*alert()), "确认") << "the confirming answer on the left";
     answer("取消");
     EXPECT_EQ(grid().back(), "毕业季");
     press(*sixth->deleteBtn());

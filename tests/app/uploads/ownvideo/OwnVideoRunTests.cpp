@@ -1,0 +1,108 @@
+// A user's own video from the camera to "我的视频" (docs/screenshots/own-video/own-video-run.txt)
+// through the driver: the whole client, from a fresh home, on the stand-in camera and
+// microphone, against a stand-in server of its own (its review publishes an upload five
+// minutes after its save, on the test's clock) and a real FTP server. The server is
+// restarted over the same state between the upload and "我的视频", and the video is still
+// there. TAVO_SCREENSHOT_DIR=docs/screenshots/own-video refreshes the screenshots.
+
+#include <gtest/gtest.h>
+
+#include "app/player/VideoPlayer.h"
+#include "app/services/ToastPresenter.h"
+#include "app/transfer/UploadManager.h"
+#include "platform/media/QueuePlayer.h"
+#include "server/Site.h"
+#include "tests/app/recording/camera/CameraWorld.h"
+
+namespace tavo::testing {
+namespace {
+
+constexpr double kReviewSeconds = 300;
+
+class OwnVideoRunTest : public CameraTest {
+protected:
+    void SetUp() override {
+        setUpCapture();
+        if (HasFatalFailure()) return;
+        ftp_ = startFtpServer();
+        if (HasFailure()) return;
+        startSite(0);
+        platform::Config::shared().set("server", site_->baseUrl());
+    }
+    void TearDown() override {
+        if (ftp_) ftp_->stop();
+        CameraTest::TearDown();
+        site_.reset();
+    }
+
+    // A stand-in server of this test's own, its state in the test's home, as tavo-server
+    // starts with --ftp-folder; on `port` (0: a free one).
+    void startSite(int port) {
+        server::ServerOptions options = server::ServerOptions::forTests();
+        options.port = port;
+        options.stateFolder = home_ / "site-state";
+        options.stateIsScratch = false;  // the home goes with the test
+        options.reviewDelay = kReviewSeconds;
+        site_ = std::make_unique<server::StandInServer>(options);
+        ASSERT_TRUE(site_->start());
+        site_->site().uploadApi().setFtpFolder(ftp_->root());
+        server_ = site_.get();
+    }
+    void restartSite() {
+        const int port = site_->port();
+        site_->stop();
+        site_.reset();
+        startSite(port);  // the client keeps its address
+    }
+    platform::Array ownVideos() {
+        const std::string demo = server::StandInServer::demoAccount();
+        return server_->site().uploadApi().videosOf(server_->site().accounts().userHexOf(demo));
+    }
+
+    std::unique_ptr<server::FtpServerProcess> ftp_;
+    std::unique_ptr<server::StandInServer> site_;
+};
+
+TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlayed) {
+    ToastPresenter::setSink(nullptr);  // toasts show on screen
+    launch();
+    std::string vid;
+    runDriverScript(
+        readScript("own-video", "own-video-run.txt"),
+        [&](const std::string& line) -> std::function<void()> {
+            if (line == "# hold the FTP server") return [&] { ftp_->suspend(); };
+            if (line == "# release the FTP server") return [&] { ftp_->resume(); };
+            if (line == "# restart the stand-in")
+                return [&] {
+                    EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
+                    const auto saved = ownVideos();
+                    ASSERT_EQ(saved.size(), 1u);
+                    vid = saved.at(0)["flvid"].stringValue();
+                    EXPECT_EQ(saved.at(0)["title"].stringValue(), "我的第一个视频");
+                    EXPECT_EQ(saved.at(0)["video_status"].integerValue(), 10) << "still processing";
+                    restartSite();
+                    const auto kept = ownVideos();
+                    ASSERT_EQ(kept.size(), 1u) << "kept by the restarted site";
+                    EXPECT_EQ(kept.at(0)["flvid"].stringValue(), vid);
+                };
+            if (line == "# published")
+                return [&] {
+                    const auto videos = ownVideos();
+                    ASSERT_EQ(videos.size(), 1u);
+                    EXPECT_EQ(videos.at(0)["video_status"].integerValue(), 20);
+                    EXPECT_FALSE(driver_->findText("处理中")) << "the list shows it published";
+                };
+            if (line == "# playing")
+                return [&] {
+                    auto player = VideoPlayer::sharedInstance();
+                    ASSERT_TRUE(player->avPlayer() && player->avPlayer()->currentItem());
+                    EXPECT_NE(player->avPlayer()->currentItem()->url().find("/uploads/" + vid), std::string::npos)
+                        << "the upload's own file, past the pre-roll ad: " << player->avPlayer()->currentItem()->url();
+                };
+            return nullptr;
+        },
+        "own-video-run-failed.png");
+}
+
+}  // namespace
+}  // namespace tavo::testing
