@@ -1,14 +1,18 @@
 #include "server/FtpServerProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace server {
@@ -16,6 +20,7 @@ namespace server {
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";  // Debian's, which has pyftpdlib
+constexpr const char* kVsftpd = "/usr/sbin/vsftpd";  // Debian's package
 constexpr int kStartSeconds = 30;
 
 }  // namespace
@@ -35,18 +40,84 @@ std::filesystem::path FtpServerProcess::defaultScript() {
     return "server/ftp/tavo-ftpd.py";
 }
 
-bool FtpServerProcess::start() {
-    if (running()) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(options_.root, ec);
+bool FtpServerProcess::isAvailable(Kind kind) { return access(kind == Kind::Vsftpd ? kVsftpd : kPython, X_OK) == 0; }
+
+std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
     std::vector<std::string> arguments{kPython, options_.script.string(), "--root", options_.root.string(), "--port",
                                        "0"};
     if (options_.cutAfter) arguments.insert(arguments.end(), {"--cut-after", std::to_string(*options_.cutAfter)});
     if (options_.readLimit) arguments.insert(arguments.end(), {"--read-limit", std::to_string(options_.readLimit)});
     if (options_.writeAfterHangup) arguments.push_back("--write-after-hangup");
-    std::vector<std::string> environment{"TAVO_UPLOAD_FTPUSER=" + options_.user,
-                                         "TAVO_UPLOAD_FTPPASSWORD=" + options_.password, "PYTHONUNBUFFERED=1",
-                                         "PATH=/usr/bin:/bin"};
+    if (options_.refuseSize) arguments.push_back("--refuse-size");
+    if (options_.refuseStore)
+        arguments.insert(arguments.end(), {"--refuse-store", std::to_string(options_.refuseStore)});
+    if (options_.receiveBuffer)
+        arguments.insert(arguments.end(), {"--receive-buffer", std::to_string(options_.receiveBuffer)});
+    return arguments;
+}
+
+std::vector<std::string> FtpServerProcess::vsftpdArguments(int port) const {
+    // Loopback only, in the foreground, as the user who started it (no chroot, no change of
+    // user: nothing of the system is needed), anonymous uploads that may replace and resume
+    // files in the folder, passive data connections on loopback.
+    const std::filesystem::path config = options_.root.parent_path() / ("vsftpd-" + std::to_string(port) + ".conf");
+    std::ofstream out(config, std::ios::trunc);
+    out << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port
+        << "\nbackground=NO\nrun_as_launching_user=YES\nanonymous_enable=YES\nno_anon_password=YES\n"
+        << "anon_root=" << options_.root.string()
+        << "\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+        << "anon_other_write_enable=YES\nanon_umask=022\nlocal_enable=NO\npasv_enable=YES\n"
+        << "pasv_address=127.0.0.1\nconnect_from_port_20=NO\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
+        << "vsftpd_log_file=/dev/null\ndual_log_enable=NO\nsecure_chroot_dir=" << options_.root.parent_path().string()
+        << "\nanon_max_rate=" << options_.readLimit << "\n";
+    return {kVsftpd, config.string()};
+}
+
+bool FtpServerProcess::waitUntilListening(int port) const {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool reached = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        if (reached) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) return false;  // it gave up
+        poll(nullptr, 0, 20);
+    }
+    return false;
+}
+
+namespace {
+// A loopback port nobody listens on a moment ago, for a server that cannot take port 0.
+int freeLoopbackPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+}  // namespace
+
+bool FtpServerProcess::start() {
+    if (running()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(options_.root, ec);
+    const bool vsftpd = options_.kind == Kind::Vsftpd;
+    const int chosenPort = vsftpd ? freeLoopbackPort() : 0;
+    if (vsftpd && chosenPort == 0) return false;
+    std::vector<std::string> arguments = vsftpd ? vsftpdArguments(chosenPort) : pyftpdlibArguments();
+    std::vector<std::string> environment{"PYTHONUNBUFFERED=1", "PATH=/usr/bin:/bin"};
+    if (!vsftpd)
+        environment.insert(environment.end(),
+                           {"TAVO_UPLOAD_FTPUSER=" + options_.user, "TAVO_UPLOAD_FTPPASSWORD=" + options_.password});
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -66,14 +137,22 @@ bool FtpServerProcess::start() {
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
+        setpgid(0, 0);  // its sessions too go with a stop
         dup2(out[1], STDOUT_FILENO);
         // Nothing of the parent's (its listening sockets, its connections) lives on in the server.
         if (close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd) close(fd);
-        execve(kPython, argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    setpgid(pid_, pid_);
     close(out[1]);
+    if (vsftpd) {
+        close(out[0]);
+        if (waitUntilListening(chosenPort)) port_ = chosenPort;
+        if (port_ == 0) stop();
+        return port_ != 0;
+    }
     std::string said;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
     while (port_ == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -95,8 +174,13 @@ bool FtpServerProcess::start() {
 
 void FtpServerProcess::stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    kill(pid_, SIGCONT);  // a suspended server hears the SIGTERM only once it runs
+    if (options_.kind == Kind::Vsftpd) {
+        // The listener and every session it forked: vsftpd's sessions outlive their listener.
+        kill(-pid_, SIGKILL);
+    } else {
+        kill(pid_, SIGTERM);
+        kill(pid_, SIGCONT);  // a suspended server hears the SIGTERM only once it runs
+    }
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -104,11 +188,11 @@ void FtpServerProcess::stop() {
 }
 
 void FtpServerProcess::suspend() {
-    if (pid_ > 0) kill(pid_, SIGSTOP);
+    if (pid_ > 0) kill(-pid_, SIGSTOP);
 }
 
 void FtpServerProcess::resume() {
-    if (pid_ > 0) kill(pid_, SIGCONT);
+    if (pid_ > 0) kill(-pid_, SIGCONT);
 }
 
 }  // namespace server

@@ -1,8 +1,14 @@
 #pragma once
-// The conversion hosts' FTP service for tests, benchmarks and scripts: Debian's pyftpdlib
-// run by server/ftp/tavo-ftpd.py as a child process on a free loopback port, keeping the
-// uploaded files in a folder the caller reads. The account is handed to the child in its
-// environment, never on its command line. The child ends with its parent.
+// The conversion hosts' FTP service for tests, benchmarks and scripts: a real FTP server
+// from Debian as a child process on a free loopback port, keeping the uploaded files in a
+// folder the caller reads. Two servers:
+// - pyftpdlib, run by server/ftp/tavo-ftpd.py, with the client's account (handed to the
+//   child in its environment, never on its command line) and the faults of that script;
+// - vsftpd, run from a configuration written beside the folder: it listens on loopback only
+//   and takes anonymous uploads into the folder (vsftpd logs its own users in through the
+//   system's accounts, which a test does not touch), so the client logs in as `loginUser()`.
+//   Its sessions are processes of their own, in the server's process group, and go with it.
+// The child ends with its parent.
 
 #include <sys/types.h>
 
@@ -10,19 +16,30 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
 class FtpServerProcess {
 public:
+    enum class Kind { Pyftpdlib, Vsftpd };
+
     struct Options {
+        Kind kind = Kind::Pyftpdlib;
         std::filesystem::path root;  // the folder of the uploaded files (made when missing)
         std::string user;
         std::string password;
         std::optional<std::size_t> cutAfter;  // the first upload past this many bytes is cut there
         std::size_t readLimit = 0;            // bytes per second received, 0: no limit
-        // An upload whose client hangs up mid-way is still read and written to its end.
+        // An upload whose client hangs up mid-way is still read and written to its end
+        // (vsftpd always does).
         bool writeAfterHangup = false;
+        // pyftpdlib only: SIZE is refused with a 550 whether or not the file is there.
+        bool refuseSize = false;
+        // pyftpdlib only: every STOR is refused with this reply (550, 553, 451), 0 none.
+        int refuseStore = 0;
+        // pyftpdlib only: the data connections' receive buffer, fixed (bytes); 0 the system's.
+        int receiveBuffer = 0;
         std::filesystem::path script = defaultScript();
     };
 
@@ -40,6 +57,10 @@ public:
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // The user name the client logs in with (vsftpd: "anonymous", the password unused).
+    std::string loginUser() const { return options_.kind == Kind::Vsftpd ? "anonymous" : options_.user; }
+    // The server's executable is installed (scripts/install-deps installs both).
+    static bool isAvailable(Kind kind);
     const std::filesystem::path& root() const { return options_.root; }
 
     // TAVO_FTPD_SCRIPT, else server/ftp/tavo-ftpd.py of the source tree that holds the
@@ -47,6 +68,10 @@ public:
     static std::filesystem::path defaultScript();
 
 private:
+    std::vector<std::string> pyftpdlibArguments() const;
+    std::vector<std::string> vsftpdArguments(int port) const;
+    bool waitUntilListening(int port) const;
+
     Options options_;
     pid_t pid_ = -1;
     int port_ = 0;

@@ -5,6 +5,7 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/services/DateFormat.h"
+#include "app/services/Tools.h"
 #include "app/transfer/UploadCoreDataStorage.h"
 #include "app/transfer/UploadManager.h"
 #include "platform/foundation/Date.h"
@@ -16,6 +17,8 @@ namespace tavo {
 namespace {
 
 constexpr std::size_t kMostTags = 5;
+constexpr const char* kCannotUpload = "该视频无法上传";
+constexpr const char* kDurationKey = "duration";
 
 void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigation,
                const std::function<void()>& closed) {
@@ -34,6 +37,7 @@ std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string
         std::filesystem::path(VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl)).filename().string();
     auto video = VQUploadVideo::uploadVideoWithLocalPath(
         name, UploadCoreDataStorage::sharedUploadStorage()->managedObjectContext());
+    if (!video) return nullptr;  // no name, or one that leaves the recordings folder
     std::string subject = platform::trimmed(info.get(VideoEditViewController::kTitleKey).stringValue());
     if (subject.empty()) {
         const std::string extension = std::filesystem::path(name).extension().string();  // with its dot
@@ -53,15 +57,22 @@ std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string
 
 std::shared_ptr<VideoEditViewController> VideoEditHandOff::goToVideoEditWith(
     const std::string& fileUrl, std::optional<std::string> topicId,
-    const std::shared_ptr<platform::ViewController>& host, std::function<void()> closed) {
+    const std::shared_ptr<platform::ViewController>& host, std::function<void()> closed,
+    std::optional<double> duration) {
     auto form = platform::make<VideoEditViewController>();
-    form->setVideoInfo({{VideoEditViewController::kUrlKey, fileUrl}});
+    platform::Dictionary info{{VideoEditViewController::kUrlKey, fileUrl}};
+    if (duration) info.set(kDurationKey, *duration);
+    form->setVideoInfo(std::move(info));
     auto navigation = platform::make<platform::NavigationController>(form);
     navigation->setNavigationBarHidden(true);
     std::weak_ptr<platform::NavigationController> weakNavigation = navigation;
     auto answer = [fileUrl, topicId, weakNavigation, closed](bool queue) {
         return [fileUrl, topicId, weakNavigation, closed, queue](const platform::Dictionary& result) {
             auto video = videoWithInfo(fileUrl, result);
+            if (!video) {
+                Tools::showToastInWindow(kCannotUpload);
+                return closeForm(weakNavigation, closed);
+            }
             video->setTopic_id(topicId);
             auto manager = UploadManager::sharedUploadManager();
             if (queue)

@@ -1,4 +1,7 @@
 #include "app/records/VQUploadVideo.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/DispatchQueue.h"
 
 #include "app/services/AccountTools.h"
 #include "app/services/ImageCacheTools.h"
@@ -105,11 +108,19 @@ MaybeText VQUploadVideo::absolutePathWithName(const std::string& name) {
 void VQUploadVideo::saveLocalImageWithPath(const std::string& name) {
     const MaybeText path = absolutePathWithName(name);
     if (!path) return;
-    auto data = platform::MovieThumbnail::firstFrameData(*path, platform::MovieThumbnail::Format::Png);
-    if (!data) return;
-    auto image = platform::Image::decode(*data);
-    if (!image || image->isEmpty()) return;
-    ImageCacheTools::sharedImageCacheTools()->storeImage(ImageCompress::compressedImage(image), name);
+    // Decoding a movie's first frame takes a while: a worker makes the picture, so that
+    // neither the record nor the upload it starts waits for it.
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background).async([path = *path, name] {
+        std::shared_ptr<platform::Image> thumbnail;
+        if (auto data = platform::MovieThumbnail::firstFrameData(path, platform::MovieThumbnail::Format::Png))
+            if (auto image = platform::Image::decode(*data); image && !image->isEmpty())
+                thumbnail = ImageCompress::compressedImage(image);
+        platform::RunLoop::main().post([thumbnail, name] {
+            if (thumbnail) ImageCacheTools::sharedImageCacheTools()->storeImage(thumbnail, name);
+            platform::NotificationCenter::defaultCenter().post(kThumbnailStoredNotification, nullptr,
+                                                               platform::Dictionary{{"image_url", name}});
+        });
+    });
 }
 
 bool VQUploadVideo::anonymous() const { return row_->boolean(kAnonymous); }

@@ -107,8 +107,11 @@ public:
     // "<local recordings folder>/<name>"; nothing for a name that would leave that folder.
     static MaybeText absolutePathWithName(const std::string& name);
     // The movie's first frame, reduced to at most 200 × 200 points, stored in the image
-    // cache under `name`. A movie without a frame leaves no cache entry.
+    // cache under `name`: made on a worker, stored on the main thread a moment later, then
+    // `kThumbnailStoredNotification` (user-info "image_url": the key) tells the lists that
+    // the work is over. A movie without a frame leaves no cache entry.
     static void saveLocalImageWithPath(const std::string& name);
+    static constexpr const char* kThumbnailStoredNotification = "UploadVideoThumbnailStoredNotification";
 
 #define TAVO_UPLOAD_TEXT_ACCESSORS(name, Name, key) \
     MaybeText name() const { return text(key); }    \

@@ -11,17 +11,15 @@
 #include "app/transfer/UploadApi.h"
 #include "app/transfer/UploadKeys.h"
 #include "app/transfer/UploadSettings.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UrlEncoding.h"
+#include "platform/ui/Application.h"
 
 namespace tavo {
 
 namespace {
-
-constexpr const char* kLogArea = "uploads";
 
 // libcurl's global state, made once before the first handle (any thread).
 void initialiseCurl() {
@@ -36,16 +34,32 @@ bool isPlainFileName(std::string_view name) {
     return true;
 }
 
-// libcurl's own opening and closing of a socket, keeping the list of the open ones.
+// libcurl's own opening and closing of a socket, keeping the list of the open ones. The
+// send buffer is set before the connection, so the kernel never grows it: what the progress
+// counts as sent is then at most that much ahead of the server.
 curl_socket_t openListedSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (socket != CURL_SOCKET_BAD) static_cast<std::vector<int>*>(sockets)->push_back(socket);
+    if (socket == CURL_SOCKET_BAD) return socket;
+    const int sendBuffer = DataTransferTool::kSendBufferBytes;
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    static_cast<std::vector<int>*>(sockets)->push_back(socket);
     return socket;
 }
 
 int closeListedSocket(void* sockets, curl_socket_t socket) {
     std::erase(*static_cast<std::vector<int>*>(sockets), socket);
     return ::close(socket);
+}
+
+// Transfers under way in the process: the status bar's indicator shows while there is one.
+std::atomic<int> runningTransfers{0};
+
+void showNetworkActivity(bool shown) {
+    platform::RunLoop::main().post([shown] {
+        // A later transfer may have started (or ended) since this was posted.
+        if (shown != DataTransferTool::isAnyTransferRunning()) return;
+        platform::Application::shared().setNetworkActivityIndicatorVisible(shown);
+    });
 }
 
 }  // namespace
@@ -75,14 +89,21 @@ void DataTransferTool::transferWithVideo(const Values& values) {
     user_ = values.user;
     password_ = values.password;
     video_uploaded_size_ = 0;
+    if (runningTransfers.fetch_add(1) == 0) showNetworkActivity(true);
     ftpTransfer();
+    if (curlhandle_) {
+        cutConnectionsIfCancelled();
+        curl_easy_cleanup(curlhandle_);
+        curlhandle_ = nullptr;
+    }
+    if (runningTransfers.fetch_sub(1) == 1) finishUploadingStatus();
 }
 
-void DataTransferTool::cancel() {
-    if (isCancelled()) return;  // a second cancel does not lengthen the graceful end
-    cancelledAt_.store(platform::Clock::current().monotonic());
-    isCancel_.store(true);
-}
+void DataTransferTool::cancel() { isCancel_.store(true); }
+
+bool DataTransferTool::isAnyTransferRunning() { return runningTransfers.load() > 0; }
+
+void DataTransferTool::finishUploadingStatus() { showNetworkActivity(false); }
 
 void DataTransferTool::ftpTransfer() {
     if (isCancelled()) return;
@@ -90,93 +111,116 @@ void DataTransferTool::ftpTransfer() {
         // Neither the probe nor the upload may go to a host that is missing or off the
         // allow-list, nor under a name that is not one plain file name.
         bytesRead_ = 0;
-        return notifyWithStatus(kReportFailed, Outcome{CURLE_URL_MALFORMAT, -1});
-    }
-    int curlCode = CURLE_OK;
-    const std::optional<double> remote = probeRemoteSize(curlCode);
-    if (isCancelled()) return;
-    video_uploaded_size_ = remote.value_or(0);
-    if (!remote) return notifyWithStatus(kReportProbeFailed, Outcome{curlCode, -1});
-    if (*remote >= uploadedVideo_fileSize_) return notifyWithStatus(kReportAlreadyOnServer, Outcome{CURLE_OK, *remote});
-    main(*remote);
-}
-
-std::optional<double> DataTransferTool::probeRemoteSize(int& curlCode) {
-    initialiseCurl();
-    CURL* handle = curl_easy_init();
-    if (!handle) {
-        curlCode = CURLE_FAILED_INIT;
-        return std::nullopt;
-    }
-    setProtocolSpecificOptions(handle);
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &throw_away);
-    curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
-    // libcurl hands an FTP probe's facts ("Content-Length: ...") to the body's writer too.
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discardfunc);
-    curlCode = curl_easy_perform(handle);
-    cutConnectionsIfCancelled();
-    std::optional<double> size;
-    if (curlCode == CURLE_REMOTE_FILE_NOT_FOUND) {
-        curlCode = CURLE_OK;  // a file not there yet is a size like any other: none
-        size = -1;
-    } else if (curlCode == CURLE_OK) {
-        curl_off_t length = -1;
-        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        size = static_cast<double>(length);
-    } else {
-        platform::logError(
-            kLogArea, "FTP size probe failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
-    }
-    curl_easy_cleanup(handle);
-    return size;
-}
-
-void DataTransferTool::main(double remoteSize) {
-    const double base = remoteSize < 0 ? 0 : remoteSize;
-    video_uploaded_size_ = base;
-    notifyWithStatus(kReportResumeBase);
-    if (isCancelled()) return;
-    bytesRead_ = 0;
-    video_uploaded_size_ = 0;
-    file_ = std::fopen(localFilePath_.c_str(), "rb");
-    if (!file_ || fseeko(file_, static_cast<off_t>(base), SEEK_SET) != 0) {
-        platform::logError(kLogArea, "FTP upload: the recording cannot be read: " + std::string(std::strerror(errno)));
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-        return notifyWithStatus(kReportFailed, Outcome{CURLE_READ_ERROR, remoteSize});
+        return notifyWithStatus(kReportFailed, Outcome{CURLE_URL_MALFORMAT, -1, 0});
     }
     initialiseCurl();
     curlhandle_ = curl_easy_init();
-    int curlCode = CURLE_FAILED_INIT;
-    if (curlhandle_) {
-        setProtocolSpecificOptions(curlhandle_);
-        setFileTransferSpecificOptions(curlhandle_, base);
-        curlCode = isCancelled() ? CURLE_GOT_NOTHING : curl_easy_perform(curlhandle_);
-        cutConnectionsIfCancelled();
-    }
-    isSending_ = false;
-    std::fclose(file_);
-    file_ = nullptr;
-    endUpload(curlCode);
-    if (curlhandle_) curl_easy_cleanup(curlhandle_);
-    curlhandle_ = nullptr;
+    if (!curlhandle_) return notifyWithStatus(kReportProbeFailed, Outcome{CURLE_FAILED_INIT, -1, 0});
+    const Probe probe = getFTPFileInfo();
+    if (isCancelled()) return;
+    if (!probe.size) return notifyWithStatus(kReportProbeFailed, Outcome{probe.curlCode, -1, lastFtpCode()});
+    const double remote = *probe.size;
+    video_uploaded_size_ = remote < 0 ? 0 : remote;
+    if (remote == uploadedVideo_fileSize_)
+        return notifyWithStatus(kReportAlreadyOnServer, Outcome{CURLE_OK, remote, lastFtpCode()});
+    // The size found, as the probe's own report; the upload reports its base again.
+    if (remote >= 0 && remote < uploadedVideo_fileSize_) notifyWithStatus(kReportResumeBase);
+    // A size unknown, or past the local one (a foreign or an older client's file): nothing
+    // of it can be trusted, so the whole file goes again over it.
+    main(remote < 0 || remote > uploadedVideo_fileSize_ ? 0 : remote);
 }
 
-void DataTransferTool::endUpload(int curlCode) {
-    if (isCancelled()) return;
-    if (curlCode != CURLE_OK)
-        platform::logError(kLogArea,
-                           "FTP upload failed: " + std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
-    // Whatever libcurl said, the server's size tells what the next attempt appends to.
-    int probeCode = CURLE_OK;
-    const double serverSize = probeRemoteSize(probeCode).value_or(-1);
-    if (isCancelled()) return;
-    if (curlCode == CURLE_OK && serverSize == uploadedVideo_fileSize_) {
-        video_uploaded_size_ = uploadedVideo_fileSize_;
-        return notifyWithStatus(kReportFinished, Outcome{CURLE_OK, serverSize});
+DataTransferTool::Probe DataTransferTool::getFTPFileInfo() {
+    curl_easy_reset(curlhandle_);  // keeps the connection: the probe needs no new login
+    setProtocolSpecificOptions(curlhandle_);
+    curl_easy_setopt(curlhandle_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curlhandle_, CURLOPT_HEADERFUNCTION, &throw_away);
+    curl_easy_setopt(curlhandle_, CURLOPT_HEADER, 0L);
+    // libcurl hands an FTP probe's facts ("Content-Length: ...") to the body's writer too.
+    curl_easy_setopt(curlhandle_, CURLOPT_WRITEFUNCTION, &discardfunc);
+    Probe probe;
+    probe.curlCode = curl_easy_perform(curlhandle_);
+    if (probe.curlCode == CURLE_REMOTE_FILE_NOT_FOUND) {
+        // A 550 to SIZE: no such file, or a server that will not tell; either way the size
+        // is unknown and the upload starts from 0.
+        probe.curlCode = CURLE_OK;
+        probe.size = -1;
+    } else if (probe.curlCode == CURLE_OK) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curlhandle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        probe.size = static_cast<double>(length);
+        if (length > 0) std::fprintf(stdout, "filesize %s: %0.0f bytes\n", "", *probe.size);
+    } else {
+        std::fprintf(stderr, "curl told us %d\n", probe.curlCode);
     }
-    notifyWithStatus(kReportFailed, Outcome{curlCode, serverSize});
+    return probe;
+}
+
+void DataTransferTool::main(double base) {
+    video_uploaded_size_ = base;
+    notifyWithStatus(kReportResumeBase);
+    if (isCancelled()) return;
+    int curlCode = uploadFrom(base);
+    if (curlCode == CURLE_QUOTE_ERROR && base > 0 && !isCancelled()) {
+        // The server will not start a STOR at an offset: the whole file from 0 instead.
+        video_uploaded_size_ = 0;
+        notifyWithStatus(kReportResumeBase);
+        curlCode = uploadFrom(0);
+        base = 0;
+    }
+    endUpload(curlCode, base);
+}
+
+int DataTransferTool::uploadFrom(double offset) {
+    bytesRead_ = 0;
+    uploadReply_ = 0;
+    video_uploaded_size_ = 0;
+    file_ = std::fopen(localFilePath_.c_str(), "rb");
+    if (!file_ || fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        std::fprintf(stderr, "%s\n", std::strerror(errno));
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return CURLE_READ_ERROR;
+    }
+    curl_easy_reset(curlhandle_);
+    setProtocolSpecificOptions(curlhandle_);
+    setFileTransferSpecificOptions(curlhandle_, offset);
+    // "REST n" right before the STOR: the server writes from offset n and keeps what lies
+    // before it. Without it, STOR truncates and writes from 0.
+    curl_slist* restart = nullptr;
+    if (offset > 0) {
+        restart = curl_slist_append(nullptr, ("REST " + std::to_string(static_cast<std::int64_t>(offset))).c_str());
+        curl_easy_setopt(curlhandle_, CURLOPT_PREQUOTE, restart);
+    }
+    const int curlCode = isCancelled() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curlhandle_);
+    uploadReply_ = lastFtpCode();
+    curl_easy_setopt(curlhandle_, CURLOPT_PREQUOTE, nullptr);
+    curl_slist_free_all(restart);
+    std::fclose(file_);
+    file_ = nullptr;
+    return curlCode;
+}
+
+void DataTransferTool::endUpload(int curlCode, double base) {
+    if (isCancelled()) return;
+    const long ftpCode = uploadReply_;
+    if (curlCode != CURLE_OK) std::fprintf(stderr, "%s\n", curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    // Whatever libcurl said, the server's size tells what the next attempt starts from.
+    const double serverSize = getFTPFileInfo().size.value_or(-1);
+    if (isCancelled()) return;
+    // A server that will not tell sizes said it wrote the whole file from its first byte.
+    const bool whole = serverSize == uploadedVideo_fileSize_ || (serverSize < 0 && base == 0);
+    if (curlCode == CURLE_OK && whole) {
+        video_uploaded_size_ = uploadedVideo_fileSize_;
+        return notifyWithStatus(kReportFinished, Outcome{CURLE_OK, serverSize, ftpCode});
+    }
+    notifyWithStatus(kReportFailed, Outcome{curlCode, serverSize, ftpCode});
+}
+
+long DataTransferTool::lastFtpCode() const {
+    long code = 0;
+    if (curlhandle_) curl_easy_getinfo(curlhandle_, CURLINFO_RESPONSE_CODE, &code);
+    return code;
 }
 
 void DataTransferTool::setProtocolSpecificOptions(CURL* handle) {
@@ -198,16 +242,15 @@ void DataTransferTool::setProtocolSpecificOptions(CURL* handle) {
 
 void DataTransferTool::cutConnectionsIfCancelled() const {
     if (!isCancelled()) return;
-    // libcurl may keep the connection of a request the progress callback stopped and close
-    // it in the cleanup with a goodbye (QUIT) that, on a dead link, waits out the whole
-    // response time-out beyond the callback's reach. Nothing more is asked on it: cut it.
+    // libcurl may keep the connection of a request the callbacks stopped and close it in
+    // the cleanup with a goodbye (QUIT) that, on a dead link, waits out the whole response
+    // time-out. Nothing more is asked on it: cut it.
     for (const curl_socket_t socket : openSockets_) ::shutdown(socket, SHUT_RDWR);
 }
 
 void DataTransferTool::setFileTransferSpecificOptions(CURL* handle, double uploadedLength) {
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, 1L);
-    curl_easy_setopt(handle, CURLOPT_APPEND, 1L);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &getcontentlengthfunc);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discardfunc);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &readfunc);
@@ -227,6 +270,7 @@ void DataTransferTool::notifyWithStatus(int type, std::optional<Outcome> outcome
     if (outcome) {
         info.set(upload::kReportCurlCode, outcome->curlCode);
         info.set(upload::kReportServerSize, outcome->serverSize);
+        info.set(upload::kReportFtpCode, static_cast<std::int64_t>(outcome->ftpCode));
     }
     platform::NotificationCenter::defaultCenter().post(upload::kTransferProgressNotification, nullptr, std::move(info));
 }
@@ -235,14 +279,11 @@ bool DataTransferTool::isProgressPoint(std::int64_t count) { return count % kPro
 
 std::size_t DataTransferTool::readfunc(char* buffer, std::size_t size, std::size_t count, void* self) {
     auto* tool = static_cast<DataTransferTool*>(self);
-    // The file ends here for libcurl: it sends what it holds, closes the data connection and
-    // waits for the server to say it has written it all. An abort would hang up instead,
-    // leaving those bytes to land after the next transfer has asked the server's size.
-    if (tool->isCancelled()) return 0;
-    if (!tool->file_ || std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
+    // Stopping at once is safe: whatever the server still writes of this upload lands at its
+    // own offset with the file's own bytes.
+    if (tool->isCancelled() || !tool->file_ || std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
     const std::size_t read = std::fread(buffer, 1, size * count, tool->file_);
     if (read == 0 && std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
-    tool->isSending_ = tool->isSending_ || read > 0;
     tool->bytesRead_ += static_cast<std::int64_t>(read);
     tool->video_uploaded_size_ = static_cast<double>(tool->bytesRead_);
     if (isProgressPoint(tool->bytesRead_)) tool->notifyWithStatus(kReportProgress);
@@ -258,15 +299,7 @@ std::size_t DataTransferTool::getcontentlengthfunc(char*, std::size_t size, std:
 std::size_t DataTransferTool::discardfunc(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 int DataTransferTool::progressfunc(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    return static_cast<const DataTransferTool*>(self)->shouldStopNow() ? 1 : 0;
-}
-
-bool DataTransferTool::shouldStopNow() const {
-    if (!isCancelled()) return false;
-    // Nothing sent that the server could still be writing: stop at once.
-    if (!isSending_) return true;
-    // The graceful end is under way; a link that stays silent that long is dead.
-    return platform::Clock::current().monotonic() - cancelledAt_.load() > kResponseTimeOutSeconds;
+    return static_cast<const DataTransferTool*>(self)->isCancelled() ? 1 : 0;
 }
 
 std::optional<std::string> DataTransferTool::urlOf(std::string_view endpoint, std::string_view fileName) {

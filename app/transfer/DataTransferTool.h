@@ -1,40 +1,44 @@
 #pragma once
 // One attempt at sending an upload record's file to its conversion host by FTP (libcurl's
 // easy interface), resuming where an earlier attempt stopped: ask the server the size of
-// the remote file, then append the rest of the local file from that offset.
+// the remote file, then write the rest of the local file at that offset.
 //
 // Life: made on the main thread with copies of the record's values (`valuesWithVideo`),
-// registered in the TransferPool, then `transferWithVideo` runs the probe and the upload on
-// the calling thread, a background queue; the object is never reused. Every step reports
-// through the broadcast "Engine_Upload_Transfer_FTP_Progress_Notification" (no object;
-// "type", "video_uploaded_size", "vmd5"), posted on the transfer's thread:
-//   7  resume base: the remote size (0 for no such file); always before an upload
+// registered in the TransferPool, then `transferWithVideo` runs the probe, the upload and
+// a second probe on the calling thread, a background queue, over one FTP connection (one
+// login); the object is never reused. Every step reports through the broadcast
+// "Engine_Upload_Transfer_FTP_Progress_Notification" (no object; "type",
+// "video_uploaded_size", "vmd5"), posted on the transfer's thread:
+//   7  resume base: the server's size, after a probe that found a usable one; and always
+//      before an upload, the offset it starts at
 //   1  progress: bytes read in this upload, about once per 600 KiB
-//   2  done: libcurl reported success AND the server then held exactly F bytes; count F
-//   3  the server already holds at least F bytes; count = its size; nothing is sent
+//   2  done: libcurl reported success AND the server then held exactly F bytes (or, for a
+//      server that will not tell sizes, the whole file went from its first byte); count F
+//   3  the server already holds exactly F bytes; count F; nothing is sent
 //   4  the size probe failed
 //   0  the upload did not end whole: libcurl failed, or it succeeded but the server then
 //      held another size, or the upload could not start (no host, a host off the
 //      allow-list, a remote name that is not one plain file name, a local file that
 //      cannot be opened); count = bytes read in this upload
 // Types 0, 2, 3 and 4 end the transfer and also carry "curl_code" (libcurl's result of the
-// step that ended it; 0 success) and "server_size" (the server's size as last asked, -1
-// unknown): a transfer is complete only when libcurl said so and the server's size is the
-// local size, and the uploader decides on these, never on bytes read alone.
+// step that ended it; 0 success), "server_size" (the server's size as last asked, -1
+// unknown) and "ftp_code" (the server's last reply, 0 none): a transfer is complete only
+// when libcurl said so and the server's size is the local size, and the uploader decides on
+// these, never on bytes read alone.
 //
-// A cancel is final and may come from any thread: it only sets a flag (the first one also
-// notes when). Bytes the upload already sent may still sit in the sockets, and a server
-// writes them whenever it reads them, even after the client has gone; so once a byte has
-// gone, the upload ends gracefully: the read callback says the file ends there, libcurl
-// closes the data connection and waits for the server's final reply, which comes once the
-// server has written everything it got. Only a link dead for the response time-out, counted
-// from the cancel, cuts that wait short, and the cancelled request's sockets are shut down
-// so that libcurl's cleanup does not wait on that link again. Before the first byte
-// (connecting, the probes) and after the final reply, libcurl's progress callback stops a
-// cancelled transfer within a second. No report follows a cancel; the transfer that
-// follows (TransferPool) starts only after this one has ended. Offsets and counts are
-// 64-bit, so files over 2 GiB resume at the right place. The FTP password reaches only
-// libcurl.
+// Writing by offset: the upload is `REST n` then `STOR` (a plain, truncating `STOR` from 0
+// when the server's size is unknown, or larger than the local file), never an append. Bytes
+// of an earlier connection that a server writes late (a killed process, a cancel) are the
+// same bytes at the same offsets, so they can neither grow the file past the local size nor
+// be written twice; a server that refuses `REST` gets the whole file from 0.
+//
+// A cancel is final, may come from any thread and only sets a flag: the read and progress
+// callbacks stop the transfer at their next call (within a second), and the cancelled
+// request's sockets are shut down so that libcurl's cleanup does not wait on a dead link.
+// No report follows a cancel; the transfer that follows (TransferPool) starts only after
+// this one has ended. The data connection's send buffer is kept small, so the bytes read
+// (the progress) stay close to what the server has. Offsets and counts are 64-bit, so
+// files over 2 GiB resume at the right place. The FTP password reaches only libcurl.
 
 #include <atomic>
 #include <cstdint>
@@ -63,6 +67,9 @@ public:
         kReportResumeBase = 7,
     };
     static constexpr double kResponseTimeOutSeconds = 25;
+    // What the data connection may hold unsent: the progress follows the server within
+    // about this much (the kernel doubles it), and a loopback link still runs at full speed.
+    static constexpr int kSendBufferBytes = 64 * 1024;
     // libcurl hands the read callback at most this much at a time; the progress rule below
     // counts on it.
     static constexpr long kReadSize = 16384;
@@ -114,25 +121,37 @@ public:
     static bool isStringNil(const MaybeText& text) { return !text || text->empty(); }
     // Whether a read that brought the count to `count` is followed by a progress report.
     static bool isProgressPoint(std::int64_t count);
+    // Hides the status bar's network activity indicator (on the main thread).
+    static void finishUploadingStatus();
+    // Whether some transfer is under way in the process (the indicator shows meanwhile).
+    static bool isAnyTransferRunning();
 
 private:
     struct Outcome {
         int curlCode = 0;
         double serverSize = -1;
+        long ftpCode = 0;
+    };
+    // What a probe learnt: the size (-1 when the server gives none: no such file, or it
+    // refuses to say), or nothing when the probe failed.
+    struct Probe {
+        std::optional<double> size;
+        int curlCode = 0;
     };
 
     void ftpTransfer();
     void main(double remoteSize);
-    // The size of the remote file: -1 when the server gives none (no such file); nothing
-    // when the probe failed, with libcurl's result in `curlCode`.
-    std::optional<double> probeRemoteSize(int& curlCode);
+    // The size of the remote file, asked on the transfer's connection.
+    Probe getFTPFileInfo();
+    // One upload from `offset` (0: a truncating STOR); libcurl's result.
+    int uploadFrom(double offset);
     void notifyWithStatus(int type, std::optional<Outcome> outcome = std::nullopt);
     void setProtocolSpecificOptions(CURL* handle);
     void setFileTransferSpecificOptions(CURL* handle, double uploadedLength);
-    void endUpload(int curlCode);
-    // Whether the progress callback stops the transfer now (see the life above).
-    bool shouldStopNow() const;
+    // The upload from `base` ended with libcurl's `curlCode`: the final report.
+    void endUpload(int curlCode, double base);
     void cutConnectionsIfCancelled() const;
+    long lastFtpCode() const;
 
     static std::size_t readfunc(char* buffer, std::size_t size, std::size_t count, void* self);
     static std::size_t throw_away(char* buffer, std::size_t size, std::size_t count, void* self);
@@ -152,14 +171,11 @@ private:
 
     std::atomic<double> video_uploaded_size_{0};  // written on the transfer's thread
     std::atomic<bool> isCancel_{false};           // written by any thread, read on the transfer's
-    std::atomic<double> cancelledAt_{0};          // monotonic seconds; written before isCancel_
     // The transfer's thread only.
-    CURL* curlhandle_ = nullptr;
+    CURL* curlhandle_ = nullptr;  // the one handle (and so connection) of the whole attempt
     std::FILE* file_ = nullptr;
     std::int64_t bytesRead_ = 0;
-    // From the upload's first byte until libcurl has ended it: what was sent may not be
-    // written yet.
-    bool isSending_ = false;
+    long uploadReply_ = 0;          // the server's last reply to the upload; 0: none came
     std::vector<int> openSockets_;  // libcurl's, for this transfer's requests
 };
 

@@ -26,6 +26,11 @@ SignedFields& SignedFields::optional(const char* key, const MaybeText& value) {
     return *this;
 }
 
+SignedFields& SignedFields::whenPresent(const char* key, const MaybeText& value) {
+    if (!missing_ && value) fields_.set(key, *value);
+    return *this;
+}
+
 platform::Result<platform::Dictionary> SignedFields::result() const {
     if (missing_) return UploadApi::failure(UploadApi::kUnreadable, "no value for \"" + *missing_ + "\"");
     return fields_;

@@ -2,10 +2,10 @@
 // Every FTP transfer that is running or waiting its turn: the pool holds each one from its
 // start until its thread has left it, so a transfer still working (or winding down after a
 // cancel) never outlives its object, and a finished one leaves the pool. Transfers to one
-// remote file run one after the other on that file's own thread: a cancelled transfer may
-// still be waiting for the server to write what it sent, and the next one must not ask the
-// server's size (nor append) before that is done. Transfers to other files never wait for
-// it, so a long upload never holds a shared background queue. The lists are read on the
+// remote file run one after the other on that file's own thread, so two connections of
+// this process never write one file at once (a cancelled transfer ends within a second).
+// Transfers to other files never wait for it, so a long upload never holds a shared
+// background queue. The lists are read on the
 // main thread and changed from the transfers' threads, under one lock.
 
 #include <map>

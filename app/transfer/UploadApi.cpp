@@ -1,5 +1,7 @@
 #include "app/transfer/UploadApi.h"
 
+#include <algorithm>
+
 #include "app/services/StorageTools.h"
 #include "app/transfer/SignedFields.h"
 #include "app/transfer/StringParser.h"
@@ -71,15 +73,16 @@ Error UploadApi::failure(int code, std::string message) {
 }
 
 void UploadApi::check(const VQUploadVideo& record, Handler handler) {
-    post(checkUrl(), checkParams(record), false, std::move(handler));
+    requestWithUrl(checkUrl(), checkParams(record), false, std::move(handler));
 }
 
 void UploadApi::save(const VQUploadVideo& record, Handler handler) {
-    post(saveUrl(record.conv_hosts().value_or(std::string())), saveParams(record), true, std::move(handler));
+    requestWithUrl(saveUrl(record.conv_hosts().value_or(std::string())), saveParams(record), true, std::move(handler));
 }
 
 void UploadApi::update(const VQUploadVideo& record, Handler handler) {
-    post(updateUrl(record.conv_hosts().value_or(std::string())), updateParams(record), false, std::move(handler));
+    requestWithUrl(updateUrl(record.conv_hosts().value_or(std::string())), updateParams(record), false,
+                   std::move(handler));
 }
 
 void UploadApi::cancel() {
@@ -89,7 +92,8 @@ void UploadApi::cancel() {
         if (auto request = weak.lock()) request->cancel();
 }
 
-void UploadApi::post(Result<std::string> url, const Result<Dictionary>& params, bool withProductType, Handler handler) {
+void UploadApi::requestWithUrl(Result<std::string> url, const Result<Dictionary>& params, bool withProductType,
+                               Handler handler) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!params) return handler(params.error());
     if (!url) return handler(url.error());
@@ -126,7 +130,7 @@ Result<Dictionary> UploadApi::saveParams(const VQUploadVideo& record) {
         .required("subject", orWhenEmpty(record.title(), nameBeforeDot(record.local_path())))
         .required("v_file", orWhenEmpty(record.file_name(), nameBeforeDot(record.local_path())))
         .required(upload::kTransType, record.trans_type())
-        .required(upload::kVideoType, record.video_type())
+        .whenPresent(upload::kVideoType, record.video_type())
         .required(upload::kProductTypeField, std::string(upload::kProductType))
         .result();
 }
@@ -134,7 +138,7 @@ Result<Dictionary> UploadApi::saveParams(const VQUploadVideo& record) {
 Result<Dictionary> UploadApi::updateParams(const VQUploadVideo& record) {
     return SignedFields()
         .required(upload::kVid, record.vid())
-        .required("author", record.author())
+        .whenPresent("author", record.author())
         .optional("channel", record.channel())
         .optional("content", record.content())
         .optional("public", record.is_public())
@@ -197,6 +201,13 @@ Result<UploadApi::CheckAnswer> UploadApi::parseCheckAnswer(const Dictionary& ans
 Result<std::string> UploadApi::parseSaveAnswer(const Dictionary& answer) {
     const MaybeText vid = stringWithObject(answer.get(upload::kVid));
     if (!vid || vid->empty()) return failure(kNoVid, "no vid");
+    // The id goes back to the site in the update and names the video from then on: only a
+    // plain decimal id can. Anything else (a NUL, a path) is an unreadable answer, and the
+    // record stays at the save, which the site answers with the same video when asked again.
+    constexpr std::size_t kMostDigits = 19;  // a 64-bit id
+    if (vid->size() > kMostDigits ||
+        !std::all_of(vid->begin(), vid->end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return failure(kUnreadable, "vid is not a decimal id");
     return *vid;
 }
 

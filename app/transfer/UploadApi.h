@@ -12,7 +12,8 @@
 //   5  a save answer without "vid"
 //   6  "result" missing or neither 1 nor -302; a check answer without "conv_hosts"
 //   11 an empty answer, a text that is not a JSON object (an HTML page among them), an
-//      answer whose fields have the wrong kind, or a conversion host off the allow-list
+//      answer whose fields have the wrong kind, a "vid" that is not a plain decimal id, or
+//      a conversion host off the allow-list
 // A request that cannot be made (a signed value missing, a conversion host off the
 // allow-list) also answers 11, at once and without a post: a post with fields left out
 // would be refused by the site or mean something else, and a host off the list must not
@@ -67,6 +68,10 @@ public:
     void check(const VQUploadVideo& record, Handler handler);
     void save(const VQUploadVideo& record, Handler handler);
     void update(const VQUploadVideo& record, Handler handler);
+    // One form post of the signed `params` to `url` (with "product_type" when asked); a
+    // missing url or params answers their Error at once, without a post.
+    void requestWithUrl(platform::Result<std::string> url, const platform::Result<platform::Dictionary>& params,
+                        bool withProductType, Handler handler);
     void cancel();
 
     // The signed fields of each request, in order; a missing required value is an Error.
@@ -85,7 +90,7 @@ public:
     static Answer handleRequestResponseWithString(const std::optional<std::string>& body);
     // The values of an accepted check answer; every host must be on the allow-list.
     static platform::Result<CheckAnswer> parseCheckAnswer(const platform::Dictionary& answer);
-    // The "vid" of an accepted save answer.
+    // The "vid" of an accepted save answer: a plain decimal id.
     static platform::Result<std::string> parseSaveAnswer(const platform::Dictionary& answer);
     // "result" read as an integer: a number, or a text of digits with an optional sign.
     static std::optional<std::int64_t> resultCodeOf(const platform::Value& result);
@@ -99,9 +104,6 @@ public:
                                                            bool withProductType, double timeOutSeconds);
 
 private:
-    void post(platform::Result<std::string> url, const platform::Result<platform::Dictionary>& params,
-              bool withProductType, Handler handler);
-
     std::vector<std::weak_ptr<platform::HttpRequest>> posts_;  // in flight; main thread
 };
 

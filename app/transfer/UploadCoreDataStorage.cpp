@@ -118,11 +118,6 @@ void UploadCoreDataStorage::bindUploadVideoFromAnonymousToLoginUser() {
     saveContext();
 }
 
-bool UploadCoreDataStorage::hasAnonymousUploadVideo() {
-    const auto records = unfinishedRecords();
-    return std::any_of(records.begin(), records.end(), [](const Record& record) { return record->anonymous(); });
-}
-
 std::int64_t UploadCoreDataStorage::numberOfVideosWithTopicID(const std::string& topicId) {
     const auto user = signedInUser();
     if (!user) return -1;

@@ -31,18 +31,30 @@
 #include "app/records/VQUploadVideo.h"
 #include "app/records/VideoSectionInfo.h"
 #include "app/services/SortedStore.h"
+#include "platform/foundation/IndexPath.h"
 #include "platform/foundation/Object.h"
 #include "platform/store/FetchedResultsController.h"
 
 namespace tavo {
+
+// Who hears of a change to one record of the store: the kind of change (the fetched-results
+// controller's: 1 insert, 2 delete, 3 move, 4 update), the record and its place. The queue
+// is one; the store hands changes on through its change block.
+class UploadStorageDelegate {
+public:
+    virtual ~UploadStorageDelegate() = default;
+    virtual void whenStorageDataChangeWithType(int type, const std::shared_ptr<VQUploadVideo>& video,
+                                               platform::IndexPath indexPath) = 0;
+};
 
 class UploadCoreDataStorage : public platform::Object {
     TAVO_OBJECT(UploadCoreDataStorage, platform::Object)
 public:
     using Record = std::shared_ptr<VQUploadVideo>;
     using Sections = std::vector<std::shared_ptr<VideoSectionInfo>>;
-    // Kept for the lists; the store never calls it.
-    using ChangeBlock = std::function<void()>;
+    // Kept for the queue, which hands its change handler here; the store never calls it
+    // (every write goes through the queue, which tells the list itself).
+    using ChangeBlock = std::function<void(int type, const Record& video, platform::IndexPath indexPath)>;
 
     static std::shared_ptr<UploadCoreDataStorage> sharedUploadStorage();
     UploadCoreDataStorage();
@@ -60,8 +72,6 @@ public:
     // Every record made while signed out goes to the signed-in user, and is mirrored;
     // nothing while signed out.
     void bindUploadVideoFromAnonymousToLoginUser();
-    // Some record made while signed out is waiting to be given to a user.
-    bool hasAnonymousUploadVideo();
     // -1 signed out; else the user's queued records of the topic that are neither failed
     // nor unqueued.
     std::int64_t numberOfVideosWithTopicID(const std::string& topicId);

@@ -52,5 +52,8 @@ inline constexpr const char* kReportVmd5 = "vmd5";
 // size the server held when last asked (-1: unknown).
 inline constexpr const char* kReportCurlCode = "curl_code";
 inline constexpr const char* kReportServerSize = "server_size";
+// The server's last FTP reply on the transfer's connection (0: none came): a refusal
+// (4xx, 5xx) is told apart from a network that failed.
+inline constexpr const char* kReportFtpCode = "ftp_code";
 
 }  // namespace tavo::upload

@@ -15,6 +15,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
 
 namespace tavo {
 
@@ -27,6 +28,8 @@ constexpr const char* kLoginCancel = "LoginCancel";
 constexpr int kNoNetwork = 0;
 constexpr int kCellular = 1;
 constexpr int kWifi = 2;
+// The target of delayed topic counts (RunLoop::after), which a count asked now cancels.
+constexpr char kTopicCountCalls = 0;
 
 std::function<void()>& loginPresenter() {
     static std::function<void()> presenter;
@@ -37,7 +40,14 @@ std::function<void()>& loginPresenter() {
 
 std::shared_ptr<UploadManager> UploadManager::sharedUploadManager() {
     auto queue = platform::sharedInstance<UploadManager>();
-    if (queue->observers_.empty()) queue->addNotificationObserver();
+    if (queue->observers_.empty()) {
+        queue->addNotificationObserver();
+        if (queue->storage_)
+            queue->storage_->setWhenDataChangeBlock(
+                [weak = queue->weakFromThis<UploadManager>()](int type, const Record& video, platform::IndexPath path) {
+                    if (auto self = weak.lock()) self->whenStorageDataChangeWithType(type, video, path);
+                });
+    }
     return queue;
 }
 
@@ -56,6 +66,9 @@ void UploadManager::initializer() {
 }
 
 void UploadManager::resumeAllUploadVideo() {
+    // Without a network the records paused by it stay so: the network's return resumes
+    // them, and nobody asked to see the no-network toast (the lists resume on appearing).
+    if (!Tools::isNetworkAvailable()) return;
     if (storage_) storage_->resumeAllUploadVideo();
     if (isLogin()) uploadNextVideoFromQueue();
 }
@@ -118,7 +131,7 @@ void UploadManager::addToUploadQueueWithVideo(const Record& video) {
     Tools::showToastInWindow(kQueuedToast);
     StorageTools::saveValueWithKey(kFromTopicTableView, platform::Value(kFromTopicTableView));
     if (video->topic_id()) postRecordNotification(kCreateNotification, video->v_md5(), video->topic_id());
-    startAskingCellular(video);
+    startUploadingWithVideo(video);
 }
 
 void UploadManager::changeVideoStatus(const Record& video) {
@@ -232,14 +245,6 @@ bool UploadManager::isCellularQuestionDue() { return WWANManager::sharedInstance
 void UploadManager::uploadNextVideoFromQueue() {
     TAVO_ASSERT_MAIN_THREAD();
     if (isUploading()) return;
-    if (isCellularQuestionDue()) {
-        // Nobody said yes to mobile data today: the records wait for Wi-Fi, as after a
-        // change to the cellular network.
-        suspendLoginUsersUploadVideoWithActivePause(false);
-        auto target = delegate();
-        if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
-        return;
-    }
     std::vector<Record> waiting = findAllUnfinishedUploadVideos();
     std::erase_if(waiting, [](const Record& video) {
         return video->status() != VQUploadVideo::kWaiting && video->status() != VQUploadVideo::kSaving;
@@ -255,11 +260,6 @@ void UploadManager::startUploadingWithVideo(const Record& video) {
     if (!video) return;
     if (!isUploadPreconditionOK()) return setWaitingFromNow(video);
     if (isUploading()) return;
-    if (isCellularQuestionDue()) {
-        video->setStatus(VQUploadVideo::kPausedByNetwork);
-        video->setWaitingCreateDate(platform::Date::now());
-        return saveThroughQueue(video);
-    }
     closeCurrentUploading();
     uploadingVideo_ = video;
     gotGoodURLAndUpload();
@@ -359,6 +359,10 @@ void UploadManager::addNotificationObserver() {
     observers_.push_back(center.addObserver(this, kLoginCancel, nullptr, on(&UploadManager::loginCancel)));
     observers_.push_back(
         center.addObserver(this, std::string(keys::kLoginOutNotification), nullptr, on(&UploadManager::logout)));
+    observers_.push_back(center.addObserver(this, platform::kApplicationDidEnterBackgroundNotification, nullptr,
+                                            on(&UploadManager::notifyEnterBackground)));
+    observers_.push_back(center.addObserver(this, platform::kApplicationDidBecomeActiveNotification, nullptr,
+                                            on(&UploadManager::notifyBecomeActive)));
 }
 
 void UploadManager::removeNotificationObserver() { observers_.clear(); }
@@ -380,24 +384,27 @@ void UploadManager::notifyNetworkChange(int status) {
 
 void UploadManager::loginSuccess() {
     if (!isLogin()) return;
+    bindUploadVideoFromAnonymousToLoginUser();
     uploadNextVideoFromQueue();
-    if (!storage_ || !storage_->hasAnonymousUploadVideo() || bindQuestionShown_) return;
-    // Records made while signed out may be someone else's: they go to this user only with
-    // a yes, and otherwise stay with the signed-out state.
-    bindQuestionShown_ = true;
-    std::weak_ptr<UploadManager> weak = weakFromThis<UploadManager>();
-    AlertPresenter::present(AlertPrompt{kBindTitle, kBindMessage, kBindYes, kBindNo,
-                                        [weak] {
-                                            auto self = weak.lock();
-                                            if (!self) return;
-                                            self->bindQuestionShown_ = false;
-                                            if (!isLogin()) return;
-                                            self->bindUploadVideoFromAnonymousToLoginUser();
-                                            self->uploadNextVideoFromQueue();
-                                        },
-                                        [weak] {
-                                            if (auto self = weak.lock()) self->bindQuestionShown_ = false;
-                                        }});
+}
+
+void UploadManager::notifyEnterBackground() {}
+
+void UploadManager::notifyBecomeActive() {}
+
+void UploadManager::refreshData() {
+    auto target = delegate();
+    if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
+}
+
+void UploadManager::whenStorageDataChangeWithType(int, const Record& video, platform::IndexPath) {
+    uploadVideoHasChangeWithVideo(video);
+}
+
+void UploadManager::uploadVideoHasChangeWithVideo(const Record& video) {
+    auto target = delegate();
+    if (video && target && target->respondsToUploadVideosHasChangeWithVideo())
+        target->uploadVideosHasChangeWithVideo(video);
 }
 
 void UploadManager::loginCancel() { closeCurrentUploading(); }
@@ -428,6 +435,8 @@ void UploadManager::suspendLoginUsersUploadVideoWithActivePause(bool activePause
 bool UploadManager::hasPassivePauseUploadVideo() { return storage_ && storage_->hasPassivePauseUploadVideo(); }
 
 std::int64_t UploadManager::numberOfVideosWithTopicID(const std::string& topicId) {
+    // A count asked for later (a topic screen waiting for a save) is stale now: it goes.
+    platform::RunLoop::main().cancelDelayedCalls(&kTopicCountCalls);
     return storage_ ? storage_->numberOfVideosWithTopicID(topicId) : -1;
 }
 

@@ -8,11 +8,11 @@
 // - Busy means the uploader holds a record. A failure that leaves the record uploading or
 //   saving (0 or 7, a refused answer) marks it failed (2) and frees the queue for the next
 //   one, instead of holding every other upload behind it.
-// - No upload starts on the cellular network without the user's yes of the day: an
-//   automatic start (launch, Wi-Fi lost and found, sign-in, the end of another upload)
-//   pauses the records by the network instead; a tap or a new record asks first.
-// - Records made while signed out go to the user who signs in only when that user says
-//   yes; otherwise they stay with the signed-out state.
+// - The cellular question ("您确定要在2G/3G网络下上传吗？") is asked when the user taps a
+//   record to start it on the cellular network and has not said yes today; the queue's own
+//   starts (launch, Wi-Fi found, sign-in, a new record, the end of another upload) follow
+//   the network rules alone: a change to cellular or none pauses the records by the network.
+// - Records made while signed out go to the user who signs in ("LoginSuccess").
 // - A kill at any moment loses nothing: the record's step, remote name and sizes are saved
 //   before the work that needs them, and the launch sets a record left running waiting
 //   again, so it resumes from what the server holds.
@@ -34,7 +34,7 @@
 
 namespace tavo {
 
-class UploadManager : public platform::Object, public VideoUploaderDelegate {
+class UploadManager : public platform::Object, public VideoUploaderDelegate, public UploadStorageDelegate {
     TAVO_OBJECT(UploadManager, platform::Object)
 public:
     using Record = std::shared_ptr<VQUploadVideo>;
@@ -47,10 +47,6 @@ public:
     static constexpr const char* kCellularTitle = "您确定要在2G/3G网络下上传吗？";
     static constexpr const char* kCellularGoOn = "继续上传";
     static constexpr const char* kCellularLater = "稍后再说";
-    static constexpr const char* kBindTitle = "上传未登录时添加的视频";
-    static constexpr const char* kBindMessage = "未登录时添加的视频将以当前账号上传，是否继续？";
-    static constexpr const char* kBindYes = "以当前账号上传";
-    static constexpr const char* kBindNo = "暂不上传";
     // Notifications and their user-info keys.
     static constexpr const char* kCreateNotification = "VideoUploadCreateNotification";
     static constexpr const char* kSuccessNotification = "VideoUploadSuccessNotification";
@@ -73,7 +69,8 @@ public:
     // --- launch
     // Takes the uploader and repairs a record left uploading by an earlier run.
     void initializer();
-    // Records paused by the network wait again, then the next one starts (signed in).
+    // Records paused by the network wait again, then the next one starts (signed in);
+    // nothing without a network.
     void resumeAllUploadVideo();
     // Stops the running transfer and writes the store before the process leaves.
     void stopAllForExit();
@@ -110,6 +107,14 @@ public:
     void loginCancel();
     void logout();
     void notifyNetworkChange(int status);
+    // The application went to the background or became active: uploads simply go on.
+    void notifyEnterBackground();
+    void notifyBecomeActive();
+    // The list shown asks for the records again.
+    void refreshData();
+    // A record changed in the store: the list shown hears of it.
+    void whenStorageDataChangeWithType(int type, const Record& video, platform::IndexPath indexPath) override;
+    void uploadVideoHasChangeWithVideo(const Record& video);
 
     // --- pass-throughs to the store
     std::vector<Record> findAllUnfinishedUploadVideos();
@@ -153,7 +158,6 @@ private:
     std::shared_ptr<VideoUploader> videoUploader_;
     Record uploadingVideo_;
     std::vector<platform::Subscription> observers_;
-    bool bindQuestionShown_ = false;  // one question at a time
 };
 
 }  // namespace tavo

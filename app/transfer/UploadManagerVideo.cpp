@@ -37,9 +37,9 @@ void send(const char* path, const UploadManagerVideo::VideoPtr& video, const pla
         }
     });
     request->setFailedBlock([video, error](const std::shared_ptr<platform::HttpRequest>& failed) {
-        if (!error) return;
         const auto& cause = failed->error();
-        error(video, Error{"HttpRequest", cause ? cause->code() : 0, cause ? cause->description() : "no answer"});
+        UploadManagerVideo::handleRequestErrorWithUserInfo(
+            video, error, Error{"HttpRequest", cause ? cause->code() : 0, cause ? cause->description() : "no answer"});
     });
     request->startAsynchronous();
 }
@@ -56,9 +56,14 @@ void UploadManagerVideo::deleteWithVideo(const VideoPtr& video, SuccessBlock suc
     send(upload::kDeletePath, video, deleteParams(*video), std::move(success), std::move(error));
 }
 
+void UploadManagerVideo::handleRequestErrorWithUserInfo(const VideoPtr& video, const ErrorBlock& error,
+                                                        const Error& cause) {
+    if (error) error(video, cause);
+}
+
 platform::Result<Dictionary> UploadManagerVideo::updateParams(const Video& video) {
     SignedFields fields;
-    fields.required(upload::kVid, video.flvid()).required("author", video.user_id());
+    fields.required(upload::kVid, video.flvid()).whenPresent("author", video.user_id());
     fields.optional("content", video.introduce()).optional("subject", video.title());
     if (const MaybeText& tags = video.tags(); tags && !tags->empty()) {
         const auto parts = platform::split(*tags, ",");

@@ -35,6 +35,10 @@ public:
     static platform::Result<platform::Dictionary> deleteParams(const Video& video);
     // What an answer's body means: nothing on success, else the error.
     static std::optional<platform::Error> handleRequestResponseWithString(const std::optional<std::string>& body);
+    // A post that failed without an answer: the error callback, when there is one, with
+    // the post's own error.
+    static void handleRequestErrorWithUserInfo(const VideoPtr& video, const ErrorBlock& error,
+                                               const platform::Error& cause);
 };
 
 }  // namespace tavo

@@ -110,7 +110,7 @@ void VideoUploader::cancelPendingWork() {
     if (checkRetryTimer_) checkRetryTimer_->invalidate();
     saveStepTimer_.reset();
     checkRetryTimer_.reset();
-    if (api_) api_->cancel();
+    if (requestQueue_) requestQueue_->cancel();
     if (protocolTools_) protocolTools_->cancelProtocolRequest(kBindTopicProtocol);
 }
 
@@ -141,9 +141,20 @@ void VideoUploader::finish() {
     saveVideoWithRefreshUI(false);
     removeProgressNotification();
     // The delegate closes the uploader from here: hand it copies, not the members.
-    auto video = uploadVideo_;
-    const Dictionary userInfo = requestUserInfo_;
+    uploadEngineFinishWithVideo(uploadVideo_, requestUserInfo_);
+}
+
+void VideoUploader::uploadEngineFinishWithVideo(std::shared_ptr<VQUploadVideo> video, Dictionary userInfo) {
     if (auto target = delegate()) target->finishedUploadWithVideo(video, userInfo);
+}
+
+void VideoUploader::uploadEngineFailWithVideo(std::shared_ptr<VQUploadVideo> video, const platform::Error& error,
+                                              Dictionary userInfo) {
+    if (auto target = delegate()) target->failUploadWithVideo(video, error, userInfo);
+}
+
+void VideoUploader::deleteVideo() {
+    if (auto target = delegate(); target && uploadVideo_) target->deleteInUploaderWithUploadVideo(uploadVideo_);
 }
 
 void VideoUploader::saveVideoWithRefreshUI(bool refreshUI) {
@@ -153,16 +164,58 @@ void VideoUploader::saveVideoWithRefreshUI(bool refreshUI) {
 
 // MARK: - The posts
 
-UploadApi& VideoUploader::api() {
-    if (!api_) api_ = platform::make<UploadApi>();
-    return *api_;
+// MARK: - The request path
+
+void VideoUploader::initRequestQueue() {
+    if (!requestQueue_) requestQueue_ = platform::make<UploadApi>();
+}
+
+UploadApi& VideoUploader::requestQueue() {
+    initRequestQueue();
+    return *requestQueue_;
+}
+
+void VideoUploader::requestWithUrl(const platform::Result<std::string>& url, const platform::Result<Dictionary>& json,
+                                   bool productType) {
+    // The answer belongs to the step stored when the post went, and to this run only.
+    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
+    requestQueue().requestWithUrl(
+        url, json, productType,
+        [weak, work = currentWork(), step = uploadVideo_->upload_step()](UploadApi::Answer answer) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (answer)
+                self->requestFinished(work, step, *answer);
+            else
+                self->requestFailed(work, step, answer.error());
+        });
+}
+
+void VideoUploader::requestOlderWithUrl(const platform::Result<std::string>& url,
+                                        const platform::Result<Dictionary>& json, bool productType) {
+    requestWithUrl(url, json, productType);
+}
+
+void VideoUploader::requestFinished(const Work& work, std::int32_t step, const Dictionary& answer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    // A late answer: the run it was sent for is over, or the record has moved on.
+    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
+    responseDictionary_ = answer;
+    parseRequestResponseWithDictionary(step, answer);
+}
+
+void VideoUploader::requestFailed(const Work& work, std::int32_t step, const platform::Error& error) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
+    handleRequestFailedWithError(error);
+}
+
+void VideoUploader::handleRequestFailedWithError(const platform::Error& error) {
+    handleEngineErrorCode(static_cast<int>(error.code), error.message);
 }
 
 void VideoUploader::stepGetFtpAddress() {
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().check(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepCheck, answer);
-    });
+    requestWithUrl(UploadApi::checkUrl(), UploadApi::checkParams(*uploadVideo_));
 }
 
 bool VideoUploader::backToCheckWithoutHosts() {
@@ -175,26 +228,14 @@ bool VideoUploader::backToCheckWithoutHosts() {
 
 void VideoUploader::stepSaveVideo() {
     if (backToCheckWithoutHosts()) return;
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().save(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepSave, answer);
-    });
+    const std::string hosts = uploadVideo_->conv_hosts().value_or(std::string());
+    requestWithUrl(UploadApi::saveUrl(hosts), UploadApi::saveParams(*uploadVideo_), true);
 }
 
 void VideoUploader::stepUpdateVideo() {
     if (backToCheckWithoutHosts()) return;
-    std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    api().update(*uploadVideo_, [weak, work = currentWork()](UploadApi::Answer answer) {
-        if (auto self = weak.lock()) self->handleRequestResponse(work, VQUploadVideo::kStepUpdate, answer);
-    });
-}
-
-void VideoUploader::handleRequestResponse(const Work& work, std::int32_t step, const UploadApi::Answer& answer) {
-    TAVO_ASSERT_MAIN_THREAD();
-    // A late answer: the run it was sent for is over, or the record has moved on.
-    if (!isCurrent(work) || uploadVideo_->upload_step() != step) return;
-    if (!answer) return handleEngineErrorCode(static_cast<int>(answer.error().code), answer.error().message);
-    parseRequestResponseWithDictionary(step, *answer);
+    const std::string hosts = uploadVideo_->conv_hosts().value_or(std::string());
+    requestWithUrl(UploadApi::updateUrl(hosts), UploadApi::updateParams(*uploadVideo_));
 }
 
 void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const Dictionary& answer) {
@@ -214,7 +255,7 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
         }
         case VQUploadVideo::kStepSave: {
             auto vid = UploadApi::parseSaveAnswer(answer);
-            if (!vid) return handleEngineErrorCode(kErrorNoVid, vid.error().message);
+            if (!vid) return handleEngineErrorCode(static_cast<int>(vid.error().code), vid.error().message);
             video.setVid(*vid);
             video.setUpload_step(VQUploadVideo::kStepUpdate);
             saveVideoWithRefreshUI(false);
@@ -335,7 +376,7 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
         case DataTransferTool::kReportFailed:
             // Whatever was read, the server does not hold the file whole.
             cancelTransferTool();
-            return handleEngineErrorCode(kErrorNetwork, "the transfer ended with an error");
+            return failTransfer(report, "the transfer ended with an error");
         case DataTransferTool::kReportProgress: {
             const double sent = uploaded + video_remote_file_size_;
             const double fraction = fileSize > 0 ? sent / fileSize : 0;
@@ -350,34 +391,41 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             return saveVideoWithRefreshUI(true);
         }
         case DataTransferTool::kReportFinished:
+        case DataTransferTool::kReportAlreadyOnServer: {
             cancelTransferTool();
-            if (report.get(upload::kReportCurlCode).integerValue() == 0 && serverSize == fileSize)
-                return transferComplete();
-            return handleEngineErrorCode(kErrorNetwork, "the server does not hold the whole file");
-        case DataTransferTool::kReportAlreadyOnServer:
-            cancelTransferTool();
-            if (serverSize == fileSize) return transferComplete();
-            if (serverSize > fileSize) {
-                // Appending can never make it right: the next start sends a new file.
-                video.setFile_name(std::nullopt);
-                video.setUploaded_size(sizeText(0));
-                video.setProgress(sizeText(0));
-                return handleEngineErrorCode(kErrorUnreadable, "the server holds a larger file");
-            }
-            return handleEngineErrorCode(kErrorNetwork, "the server does not hold the whole file");
+            // Done only as the transfer found it: libcurl's success and the server holding
+            // the local size (a server that tells no size: its word for a whole file from 0).
+            const bool whole = serverSize == fileSize || (serverSize < 0 && uploaded == fileSize);
+            if (report.get(upload::kReportCurlCode).integerValue() == 0 && whole) return transferComplete();
+            return failTransfer(report, "the server does not hold the whole file");
+        }
         case DataTransferTool::kReportProbeFailed:
             cancelTransferTool();
-            return handleEngineErrorCode(kErrorNetwork, "the size probe failed");
+            return failTransfer(report, "the size probe failed");
         case 5:
         case 6: cancelTransferTool(); return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
-        case DataTransferTool::kReportResumeBase:
+        case DataTransferTool::kReportResumeBase: {
             lastProgressSave_.reset();
             video_remote_file_size_ = uploaded;
-            video.setUploaded_size(sizeText(uploaded));
+            const std::string size = sizeText(uploaded);
+            // The probe's report and the upload's name the same base: one store write.
+            if (video.uploaded_size() == MaybeText(size)) return;
+            video.setUploaded_size(size);
             video.setProgress(sizeText(fileSize > 0 && uploaded > 0 ? uploaded / fileSize : 0));
             return saveVideoWithRefreshUI(true);
+        }
         default: return;
     }
+}
+
+void VideoUploader::failTransfer(const Dictionary& report, const std::string& message) {
+    // The code stays 2 either way; only a network that failed is told so. A server that
+    // answered with a refusal (no room, no permission, a name it will not take) did not
+    // time out.
+    const std::int64_t ftpCode = report.get(upload::kReportFtpCode).integerValue();
+    const bool refused = ftpCode >= 400 && ftpCode < 600;
+    handleEngineErrorCode(kErrorNetwork, message + (refused ? " (server reply " + std::to_string(ftpCode) + ")" : ""),
+                          refused ? kServerRefusedToast : nullptr);
 }
 
 void VideoUploader::transferComplete() {
@@ -392,19 +440,17 @@ void VideoUploader::transferComplete() {
 
 // MARK: - Failures
 
-void VideoUploader::handleEngineErrorCode(int code, const std::string& message) {
+void VideoUploader::handleEngineErrorCode(int code, const std::string& message, const char* toastInstead) {
     removeProgressNotification();
     if (!uploadVideo_) return;
     if (const auto status = statusForErrorCode(code)) {
-        if (const std::string toast = toastForErrorCode(code); !toast.empty())
+        if (const std::string toast = toastInstead ? toastInstead : toastForErrorCode(code); !toast.empty())
             Tools::showToastInWindow(toast, kToastSeconds);
         uploadVideo_->setStatus(*status);
     }
     saveVideoWithRefreshUI(true);
-    // The delegate may close the uploader from here: keep what it is handed.
-    auto video = uploadVideo_;
-    const Dictionary userInfo = requestUserInfo_;
-    if (auto target = delegate()) target->failUploadWithVideo(video, UploadApi::failure(code, message), userInfo);
+    // The delegate may close the uploader from here: it is handed copies.
+    uploadEngineFailWithVideo(uploadVideo_, UploadApi::failure(code, message), requestUserInfo_);
 }
 
 }  // namespace tavo

@@ -11,9 +11,9 @@
 //
 // A transfer is complete only when libcurl ended it without an error and the server held
 // exactly the local size (report 2 with that size, or report 3 with exactly that size);
-// bytes read alone never complete it. A remote file larger than the local one cannot be
-// appended to: the record forgets its remote name (the next start sends a new file) and
-// fails (11). An answer that is not a JSON object fails (11). A check accepted without
+// bytes read alone never complete it. The transfer writes by offset, so a remote file is
+// never longer than the local one for long: one that is (an older client's) is sent again
+// from 0. An answer that is not a JSON object fails (11). A check accepted without
 // conversion hosts is sent again after 2, 4 and 8 s, then fails (6).
 //
 // Main thread; the transfer runs on a thread of its own (TransferPool) and its reports are
@@ -54,6 +54,8 @@ public:
     static constexpr const char* kFileMissingToast = "视频源错误，请删除后尝试重新发布";
     static constexpr const char* kNetworkToast = "网络链接超时，请查看网络状况";
     static constexpr const char* kBindTopicToast = "绑定话题失败.";
+    // Failure 2 when the FTP server refused (a full disk, no permission), not the network.
+    static constexpr const char* kServerRefusedToast = "服务器暂时无法接收视频，请稍后重试";
     static constexpr double kToastSeconds = 3.0;
     static constexpr double kSaveStepDelay = 1.6;
     // The delays before each new check when an accepted check names no conversion host.
@@ -84,6 +86,11 @@ public:
     std::uint64_t generation() const { return generation_; }
     // How many checks were sent again for want of conversion hosts in this run.
     int checkRetries() const { return checkRetries_; }
+
+    // The last accepted answer of a check, save or update.
+    const platform::Dictionary& responseDictionary() const { return responseDictionary_; }
+    // Tells the delegate the record is to be deleted (the queue deletes on finishing).
+    void deleteVideo();
 
     // The size the server held when the current transfer started (the resume base).
     double video_remote_file_size() const { return video_remote_file_size_; }
@@ -121,12 +128,24 @@ private:
     // Without conversion hosts, the save and the update go back to the check.
     bool backToCheckWithoutHosts();
 
-    // The answer of the step's post, for the work it was sent for.
-    void handleRequestResponse(const Work& work, std::int32_t step, const UploadApi::Answer& answer);
+    // The step's form post on the request queue; the answer comes back to requestFinished
+    // or requestFailed with the run and the step it was sent for.
+    void requestWithUrl(const platform::Result<std::string>& url, const platform::Result<platform::Dictionary>& json,
+                        bool productType = false);
+    // The older name of the same post.
+    void requestOlderWithUrl(const platform::Result<std::string>& url,
+                             const platform::Result<platform::Dictionary>& json, bool productType = false);
+    void requestFinished(const Work& work, std::int32_t step, const platform::Dictionary& answer);
+    void requestFailed(const Work& work, std::int32_t step, const platform::Error& error);
+    void handleRequestFailedWithError(const platform::Error& error);
     void parseRequestResponseWithDictionary(std::int32_t step, const platform::Dictionary& answer);
     void checkWithoutHosts();
     void transferComplete();
-    void handleEngineErrorCode(int code, const std::string& message = std::string());
+    // `toastInstead`: the toast to show in place of the code's own.
+    void handleEngineErrorCode(int code, const std::string& message = std::string(),
+                               const char* toastInstead = nullptr);
+    // A transfer that ended without the whole file on the server (failure 2).
+    void failTransfer(const platform::Dictionary& report, const std::string& message);
 
     void addProgressNotification();
     void removeProgressNotification();
@@ -134,14 +153,20 @@ private:
     void cancelPendingWork();
     void saveVideoWithRefreshUI(bool refreshUI);
     void initProtocolTools();
-    UploadApi& api();  // made on first use
+    void initRequestQueue();
+    UploadApi& requestQueue();  // made on first use
+    // What the delegate is told; copies, since it may close the uploader meanwhile.
+    void uploadEngineFinishWithVideo(std::shared_ptr<VQUploadVideo> video, platform::Dictionary userInfo);
+    void uploadEngineFailWithVideo(std::shared_ptr<VQUploadVideo> video, const platform::Error& error,
+                                   platform::Dictionary userInfo);
 
     std::weak_ptr<VideoUploaderDelegate> delegate_;
     std::shared_ptr<VQUploadVideo> uploadVideo_;
     platform::Dictionary requestUserInfo_;
     std::shared_ptr<DataTransferTool> dataTransferUtil_;
     std::shared_ptr<ProtocolTools> protocolTools_;
-    std::shared_ptr<UploadApi> api_;
+    std::shared_ptr<UploadApi> requestQueue_;  // the posts of the steps
+    platform::Dictionary responseDictionary_;  // the last accepted answer
     platform::Subscription progressObservation_;
     std::shared_ptr<platform::Timer> saveStepTimer_;
     std::shared_ptr<platform::Timer> checkRetryTimer_;

@@ -16,18 +16,22 @@ const Color kDateColour = Color::rgb255(252, 178, 178);
 
 std::shared_ptr<VQDateTableSectionView> VQDateTableSectionView::sectionViewWithFrame(const Rect& frame) {
     auto header = make<VQDateTableSectionView>(frame);
-    header->setBackgroundColor(Color::whiteColor());
-    header->dateDescriptionLabel_ = make<Label>(Rect{275, 5, 30, 30});
-    header->dateDescriptionLabel_->setFont(Font::named("Helvetica-Bold", 15));
-    header->dateLabel_ = make<Label>(Rect{15, 4, frame.width() - 45, 30});
-    header->dateLabel_->setFont(Font::named("Helvetica", 18));
-    for (const auto& label : {header->dateDescriptionLabel_, header->dateLabel_}) {
+    header->initWithFrame(frame);
+    return header;
+}
+
+void VQDateTableSectionView::initWithFrame(const Rect& frame) {
+    setBackgroundColor(Color::whiteColor());
+    dateDescriptionLabel_ = make<Label>(Rect{275, 5, 30, 30});
+    dateDescriptionLabel_->setFont(Font::named("Helvetica-Bold", 15));
+    dateLabel_ = make<Label>(Rect{15, 4, frame.width() - 45, 30});
+    dateLabel_->setFont(Font::named("Helvetica", 18));
+    for (const auto& label : {dateDescriptionLabel_, dateLabel_}) {
         label->setTextAlignment(TextAlignment::Left);
         label->setTextColor(kDateColour);
         label->setBackgroundColor(Color::clear());
-        header->addSubview(label);
+        addSubview(label);
     }
-    return header;
 }
 
 void VQDateTableSectionView::changeSectionDate(Date date, const std::optional<std::string>& serverTime,

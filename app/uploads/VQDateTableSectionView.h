@@ -26,6 +26,8 @@ public:
     explicit VQDateTableSectionView(const platform::Rect& frame) : View(frame) {}
     // A new header with its two labels.
     static std::shared_ptr<VQDateTableSectionView> sectionViewWithFrame(const platform::Rect& frame);
+    // The header's own views (white, the two labels) on a header of `frame`.
+    void initWithFrame(const platform::Rect& frame);
     static double getDefaultHeight() { return 32; }
 
     // `serverTime` is seconds since 1970 as text; it counts only for the published list.

@@ -154,8 +154,9 @@ void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileU
     });
 }
 
-void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double) {
-    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>());
+void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double duration) {
+    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>(), nullptr,
+                                        duration);
 }
 
 }  // namespace tavo

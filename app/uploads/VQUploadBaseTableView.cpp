@@ -45,10 +45,13 @@ void VQUploadBaseTableView::initProtocols() {
 }
 
 void VQUploadBaseTableView::viewWillAppear() {
-    if (!videoTableView_) return;
+    if (videoTableView_) setExtraCellLineHidden(*videoTableView_);
+}
+
+void VQUploadBaseTableView::setExtraCellLineHidden(TableView& table) {
     auto footer = make<View>();
     footer->setBackgroundColor(Color::clear());
-    videoTableView_->setTableFooterView(footer);
+    table.setTableFooterView(footer);
 }
 
 void VQUploadBaseTableView::viewWillDisappear() {

@@ -58,6 +58,8 @@ public:
     virtual void setEdit(bool editing) {}
     // No separators below the last row.
     virtual void viewWillAppear();
+    // An empty, clear footer: no separators drawn below the last row.
+    static void setExtraCellLineHidden(platform::TableView& table);
     // Stops the overlay's spinner.
     virtual void viewWillDisappear();
 

@@ -85,4 +85,10 @@ std::shared_ptr<VQUploadBaseTableView> VQUploadListCell::enclosingList() const {
     return nullptr;
 }
 
+void VQUploadListCell::layoutSubviews() {
+    platform::TableViewCell::layoutSubviews();
+    if (const auto& button = deleteConfirmationButton())
+        if (auto parent = button->superview()) parent->bringSubviewToFront(button.get());
+}
+
 }  // namespace tavo

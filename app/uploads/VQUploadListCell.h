@@ -40,6 +40,8 @@ public:
     // Builds the row's views; subclasses add theirs after calling it. A view's subviews
     // can only be added once the view is owned, hence not in the constructor.
     virtual void buildViews();
+    // After the standard layout, the swipe's delete button goes in front of the row's views.
+    void layoutSubviews() override;
 
 protected:
     template <typename T>

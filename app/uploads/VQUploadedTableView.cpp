@@ -1,4 +1,5 @@
 #include "app/uploads/VQUploadedTableView.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 #include <set>
@@ -480,6 +481,10 @@ void VQUploadedTableView::hideHUD() {
     hud_.reset();
     setUserInteractionEnabled(true);
     ProgressOverlay::hideAllFor(*this, true);
+}
+
+void VQUploadedTableView::setNetActivityhide() {
+    platform::Application::shared().setNetworkActivityIndicatorVisible(false);
 }
 
 }  // namespace tavo

@@ -85,6 +85,8 @@ public:
     void showHUD(const std::string& text);
     void showHUD(const std::string& text, double duration);
     void hideHUD();
+    // Hides the status bar's network activity indicator.
+    static void setNetActivityhide();
 
     // Table.
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,

@@ -7,6 +7,7 @@
 #include "app/transfer/UploadManager.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
@@ -23,14 +24,6 @@ constexpr const char* kWaitingText = "等待上传";
 constexpr const char* kPausedWord = "暂停中";
 
 std::shared_ptr<UploadManager> queue() { return UploadManager::sharedUploadManager(); }
-
-// Resuming from the lists starts uploads only where the network allows it: without a
-// network the records stay paused by the network (the queue resumes them when one comes
-// back), and on the cellular network the queue itself keeps them paused until the user
-// has said yes today.
-void resumeWhereTheNetworkAllows() {
-    if (Tools::isNetworkAvailable()) queue()->resumeAllUploadVideo();
-}
 
 }  // namespace
 
@@ -51,6 +44,12 @@ void VQUploadingTableView::pausePassively() {
 
 void VQUploadingTableView::refreshData() {
     becomeQueueDelegate();
+    if (!thumbnailObservation_.active())
+        thumbnailObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+            this, VQUploadVideo::kThumbnailStoredNotification, nullptr,
+            [weak = weakFromThis<VQUploadingTableView>()](const platform::Notification&) {
+                if (auto self = weak.lock()) self->reloadOnNextTurn(true);
+            });
     sectionList_ = queue()->getUnfinishedUploadSectionList();
     sectionDateList_.clear();
     for (const auto& section : sectionList_)
@@ -101,7 +100,7 @@ void VQUploadingTableView::setEdit(bool editing) {
         if (editing)
             pausePassively();
         else
-            resumeWhereTheNetworkAllows();
+            queue()->resumeAllUploadVideo();
     }
     videoTableView()->setEditing(editing, true);
     RunLoop::main().after(
@@ -133,7 +132,7 @@ void VQUploadingTableView::willBeginEditingRowAtIndexPath(TableView& table, Inde
 }
 
 void VQUploadingTableView::didEndEditingRowAtIndexPath(TableView& table, IndexPath path) {
-    resumeWhereTheNetworkAllows();
+    queue()->resumeAllUploadVideo();
     if (auto screen = delegate()) screen->statusChangeToEdit(false);
     if (auto cell = std::dynamic_pointer_cast<VQUploadingVideoCell>(table.cellForRowAtIndexPath(path)))
         cell->vPlayBtn()->setHidden(false);
@@ -195,12 +194,12 @@ void VQUploadingTableView::deleteVideoAtIndexPath(IndexPath path) {
             Tools::showToastInWindow(kDeleted, 1.0);
             auto self = weak.lock();
             if (self && !VQBaseViewController::isSevenOrLater() && !self->videoTableView()->isEditing())
-                resumeWhereTheNetworkAllows();
+                queue()->resumeAllUploadVideo();
         },
         [weak, path] {
             auto self = weak.lock();
             if (!self || VQBaseViewController::isSevenOrLater() || self->videoTableView()->isEditing()) return;
-            resumeWhereTheNetworkAllows();
+            queue()->resumeAllUploadVideo();
             if (auto cell = std::dynamic_pointer_cast<VQUploadingVideoCell>(
                     self->videoTableView()->cellForRowAtIndexPath(path)))
                 cell->vPlayBtn()->setHidden(false);

@@ -17,6 +17,7 @@
 #include "app/records/VideoSectionInfo.h"
 #include "app/uploads/VQUploadBaseTableView.h"
 #include "app/uploads/VQUploadingVideoCell.h"
+#include "platform/foundation/Subscription.h"
 
 namespace tavo {
 
@@ -64,6 +65,9 @@ private:
     void becomeQueueDelegate();
     // Passive pause of the signed-in user's uploads and the running transfer closed.
     static void pausePassively();
+
+    // A record's thumbnail, made after the record, redraws the rows.
+    platform::Subscription thumbnailObservation_;
 };
 
 }  // namespace tavo

@@ -1,7 +1,8 @@
 // A 200 MB recording sent to a real FTP server on loopback (Debian's pyftpdlib, the one the
-// tests and scripts/run start) through the whole upload queue (the record queued, the check
-// against the stand-in upload API, the transfer with its progress saved to the store and
-// reported to the list, until the file is whole on the server), against the curl command
+// tests and scripts/run start) through the whole upload queue (the record made and queued,
+// the check against the stand-in upload API, the transfer with its progress saved to the
+// store and reported to the list, and the size check that finds the file whole on the
+// server), against the curl command
 // line uploading the same file to the same server, in the same run. The bare transfer
 // (`DataTransferTool` alone) is printed beside them. Each side runs a few rounds,
 // alternating, each to a fresh remote file; the best round of each counts (the least
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFileBytes = 200u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // Made once and kept: 200 MB of bytes that do not compress.
 fs::path sourceFile() { return bench::incompressibleFile("upload-200MB.bin", kFileBytes, 88172645u); }
@@ -58,8 +59,8 @@ double ours(const tavo::DataTransferTool::Values& values, const fs::path& remote
     return elapsed;
 }
 
-// The recording queued through the upload queue, until its transfer is complete (status 7);
-// nothing when it did not end so.
+// The record made for the recording and queued, until its transfer is complete and checked
+// (status 7); nothing when it did not end so.
 double throughQueue(const fs::path& file, int round, const fs::path& root) {
     const std::string name = "bench-" + std::to_string(round) + ".mp4";
     const fs::path recording = fs::path(tavo::Tools::localVideoPath()) / name;
@@ -67,9 +68,9 @@ double throughQueue(const fs::path& file, int round, const fs::path& root) {
     fs::create_hard_link(file, recording, ec);
     if (ec) fs::copy_file(file, recording, fs::copy_options::overwrite_existing);
     auto store = tavo::UploadCoreDataStorage::sharedUploadStorage();
-    auto record = tavo::VQUploadVideo::uploadVideoWithLocalPath(name, store->managedObjectContext());
     auto queue = tavo::UploadManager::sharedUploadManager();
     const auto start = std::chrono::steady_clock::now();
+    auto record = tavo::VQUploadVideo::uploadVideoWithLocalPath(name, store->managedObjectContext());
     queue->addToUploadQueueWithVideo(record);
     platform::RunLoop::main().runUntil(
         [&] {

@@ -1,22 +1,24 @@
 #include "platform/graphics/Image.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <mutex>
 #include <string>
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/JpegEncoder.h"
+#include "platform/graphics/PictureDecoder.h"
 #include "platform/graphics/PngEncoder.h"
 
 namespace platform {
+
+namespace {
+constexpr PictureLimits kLimits{Image::kMaxPixelSide, Image::kMaxPixels};
+}  // namespace
 
 // A file's bytes and the size its header gives, decoded once on the first call for pixels.
 class Image::Encoded {
@@ -86,44 +88,8 @@ std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
 }
 
 std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
-    if (data.empty() || data.size() > std::size_t(std::numeric_limits<int>::max())) return nullptr;
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data.data(), int(data.size()), &w, &h, &channels)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxPixelSide || h > kMaxPixelSide || std::int64_t(w) * h > kMaxPixels) {
-        logWarning("graphics", "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused");
-        return nullptr;
-    }
-    stbi_uc* rgba = stbi_load_from_memory(data.data(), int(data.size()), &w, &h, &channels, 4);
-    if (!rgba) return nullptr;
-    // The decoder's own buffer becomes the surface's pixels, converted where they lie: a
-    // second buffer doubled the fresh pages every picture touched, and page faults were a
-    // third of a launch's.
-    static_assert(sizeof(std::uint32_t) == 4);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(rgba);
-    const std::size_t count = std::size_t(w) * std::size_t(h);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* src = reinterpret_cast<const stbi_uc*>(pixels + i);
-        // Most pixels of the app's pictures are opaque or clear, which premultiplying
-        // leaves as they are or makes zero.
-        const std::uint32_t r = src[0], g = src[1], b = src[2], a = src[3];
-        if (a == 255) {
-            pixels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        } else if (a == 0) {
-            pixels[i] = 0;
-        } else {
-            pixels[i] =
-                (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
-        }
-    }
-    cairo_surface_t* s = cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, w, h, w * 4);
-    static const cairo_user_data_key_t kDecodedPixels{};
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &kDecodedPixels, rgba, [](void* p) { stbi_image_free(p); }) !=
-            CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        stbi_image_free(rgba);
-        return nullptr;
-    }
+    cairo_surface_t* s = PictureDecoder::decode(data, kLimits);
+    if (!s) return nullptr;
     auto image = fromSurface(s, scale);
     cairo_surface_destroy(s);
     return image;
@@ -147,12 +113,11 @@ std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
 
 std::shared_ptr<Image> Image::fromFileDecodedOnUse(const std::filesystem::path& path) {
     auto data = FileSystem::readFile(path);
-    if (!data || data->empty() || data->size() > std::size_t(std::numeric_limits<int>::max())) return nullptr;
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data->data(), int(data->size()), &w, &h, &channels)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxPixelSide || h > kMaxPixelSide || std::int64_t(w) * h > kMaxPixels) return nullptr;
+    if (!data) return nullptr;
+    const auto size = PictureDecoder::sizeOf(*data);
+    if (!size || !kLimits.admit(*size)) return nullptr;
     auto image = make<Image>();
-    image->encoded_ = std::make_shared<Encoded>(std::move(*data), w, h, path.filename().string());
+    image->encoded_ = std::make_shared<Encoded>(std::move(*data), size->width, size->height, path.filename().string());
     image->scale_ = scaleOfFile(path);
     return image;
 }
@@ -191,14 +156,6 @@ std::shared_ptr<Image> Image::scaledTo(Size size) const {
     return image;
 }
 
-namespace {
-void appendStb(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    auto* p = static_cast<std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-}  // namespace
-
 Bytes Image::pngData() const { return PngEncoder::encode(surface()); }
 
 bool Image::writePng(const std::filesystem::path& path) const {
@@ -210,14 +167,7 @@ bool Image::writePng(const std::filesystem::path& path) const {
 }
 
 Bytes Image::jpegData(double quality) const {
-    Bytes out;
-    // JPEG has no alpha: the writer drops it and keeps the premultiplied colour, which is the
-    // colour over black, so transparent areas come out black, as on the phone.
-    const std::vector<std::uint8_t> rgba = premultipliedRGBA();
-    if (rgba.empty()) return out;
-    int q = std::clamp(int(std::lround(quality * 100)), 1, 100);
-    stbi_write_jpg_to_func(appendStb, &out, pixelWidth(), pixelHeight(), 4, rgba.data(), q);
-    return out;
+    return JpegEncoder::encode(surface(), std::clamp(int(std::lround(quality * 100)), 1, 100));
 }
 
 Color Image::pixel(int x, int y) const {

@@ -38,8 +38,8 @@ public:
     static constexpr int kMaxPixelSide = 8192;
     static constexpr std::int64_t kMaxPixels = 4096 * 4096;
 
-    // PNG, JPEG or GIF (first frame). Null for data that is none of those, is truncated, or
-    // is larger than the limits above.
+    // PNG, JPEG or GIF (first frame), by the reference decoders (PictureDecoder). Null for
+    // data that is none of those, is damaged or cut short, or is larger than the limits above.
     static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);

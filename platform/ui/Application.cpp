@@ -28,6 +28,7 @@ bool Application::launch(const Dictionary& launchOptions) {
     statusBar_ = make<StatusBar>();
     statusBar_->setStyle(statusBarStyle_);
     statusBar_->setShown(!statusBarHidden_, false);
+    statusBar_->setNetworkActivityShown(networkActivityIndicatorVisible_);
     bool ok = true;
     if (auto d = delegate()) ok = d->didFinishLaunchingWithOptions(launchOptions);
     post(kApplicationDidFinishLaunchingNotification, launchOptions);
@@ -105,6 +106,11 @@ void Application::receiveMemoryWarning() {
 void Application::setStatusBarHidden(bool hidden, bool animated) {
     statusBarHidden_ = hidden;
     if (statusBar_) statusBar_->setShown(!hidden, animated);
+}
+
+void Application::setNetworkActivityIndicatorVisible(bool visible) {
+    networkActivityIndicatorVisible_ = visible;
+    if (statusBar_) statusBar_->setNetworkActivityShown(visible);
 }
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool animated) {

@@ -116,6 +116,9 @@ public:
     void setViewControllerBasedStatusBarAppearance(bool on) { controllerBasedStatusBar_ = on; }
     // Applies the top screen's preferences when screens decide the status bar.
     void updateStatusBarAppearance();
+    // The status bar's small spinner that tells network work is under way (an upload).
+    bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+    void setNetworkActivityIndicatorVisible(bool visible);
 
     // Whether the screen may dim and lock while the user does not touch it: a playing
     // video keeps it lit. Screens set it; the desktop backends have no dimming to stop.
@@ -153,6 +156,7 @@ private:
     DeviceOrientation deviceOrientation_ = DeviceOrientation::Portrait;
     InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
     bool statusBarHidden_ = false;
+    bool networkActivityIndicatorVisible_ = false;
     bool idleTimerDisabled_ = false;
     bool controllerBasedStatusBar_ = false;
     bool launched_ = false;

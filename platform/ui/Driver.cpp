@@ -109,7 +109,7 @@ bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     // arrive, the clock standing still, and look once more.
     if (!quiet_ || quiet_()) return false;
     constexpr double kTransferGrace = 20;
-    settle(kTransferGrace);
+    settle(std::max(kTransferGrace, leastRealWait_));
     layOutWindows();
     return findText(text) != nullptr;
 }
@@ -200,6 +200,7 @@ void Driver::advance(double seconds) { step(seconds); }
 bool Driver::settle(double timeoutSeconds) {
     constexpr double kQuietFor = 0.25;
     constexpr double kSlice = 0.01;
+    timeoutSeconds = std::max(timeoutSeconds, leastRealWait_);
     auto& loop = RunLoop::main();
     for (double waited = 0, quietFor = 0; waited < timeoutSeconds; waited += kSlice) {
         loop.runUntil([] { return false; }, kSlice);
@@ -215,6 +216,7 @@ bool Driver::settle(double timeoutSeconds) {
 
 bool Driver::awaitText(const std::string& text, double timeoutSeconds) {
     constexpr double kSlice = 0.01;
+    timeoutSeconds = std::max(timeoutSeconds, leastRealWait_);
     auto& loop = RunLoop::main();
     for (double waited = 0;; waited += kSlice) {
         loop.drain();

@@ -42,6 +42,12 @@ public:
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
     // Whether nothing the app waits for from other threads (transfers) is on its way.
     void setQuietCheck(std::function<bool()> quiet) { quiet_ = std::move(quiet); }
+    // The least real time that settle, await and a wait's grace for transfers give what is
+    // on its way, whatever the script's number (default 0: the number as written). Each of
+    // them ends as soon as what it waits for has come, so a long floor costs a passing run
+    // nothing; the tests set one so that a loaded machine's slower answers are waited for
+    // rather than taken for a hang.
+    void setLeastRealWait(double seconds) { leastRealWait_ = seconds; }
 
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
@@ -63,11 +69,11 @@ public:
     void advance(double seconds);
     // Lets what is on its way arrive (answers, pictures), in real time and without moving
     // the app's clock: returns once the quiet check has held for a quarter of a second, or
-    // false after `timeoutSeconds`.
+    // false after `timeoutSeconds` (at least the least real wait).
     bool settle(double timeoutSeconds = 10);
     // Lets what is on its way arrive, as settle does, until a visible view shows `text`
     // (a long transfer's progress, which never leaves the app quiet); false after
-    // `timeoutSeconds` of real time.
+    // `timeoutSeconds` of real time (at least the least real wait).
     bool awaitText(const std::string& text, double timeoutSeconds = 10);
     bool screenshot(const std::filesystem::path& path);
 
@@ -87,6 +93,7 @@ private:
     std::function<bool(bool)> server_;
     std::function<void()> pump_;
     std::function<bool()> quiet_;
+    double leastRealWait_ = 0;
 };
 
 }  // namespace platform

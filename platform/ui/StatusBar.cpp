@@ -42,6 +42,12 @@ void StatusBar::setStyle(StatusBarStyle style) {
     setNeedsDisplay();
 }
 
+void StatusBar::setNetworkActivityShown(bool shown) {
+    if (networkActivityShown_ == shown) return;
+    networkActivityShown_ = shown;
+    setNeedsDisplay();
+}
+
 void StatusBar::setShown(bool shown, bool animated) {
     if (!minute_) scheduleMinute();
     if (shown) {
@@ -89,6 +95,21 @@ void StatusBar::draw(GraphicsContext& context, const Rect& rect) {
     carrier.setText(kCarrier);
     carrier.setFont(Font::systemFont(12));
     context.drawText(carrier, {40, (20 - carrier.size().height) / 2}, ink);
+    if (networkActivityShown_) {
+        // The activity wheel: eight spokes fading round, after the carrier's name.
+        cairo_t* cr = context.cairo();
+        const double cx = 40 + carrier.size().width + 10, cy = 10;
+        cairo_set_line_width(cr, 1.4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * M_PI / 4;
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx + 2.5 * std::cos(angle), cy + 2.5 * std::sin(angle));
+            cairo_line_to(cr, cx + 5.5 * std::cos(angle), cy + 5.5 * std::sin(angle));
+            context.setColor(ink.withAlpha(0.25 + 0.75 * i / 7.0));
+            cairo_stroke(cr);
+        }
+    }
 
     TextLayout time;
     time.setText(displayedText());

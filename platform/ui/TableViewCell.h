@@ -58,6 +58,8 @@ public:
     bool isEditing() const { return editing_; }
     virtual void setEditing(bool editing, bool animated = false);
     bool showsDeleteConfirmation() const { return deleteButton_ != nullptr; }
+    // The swiped row's delete button while it shows, else none.
+    const std::shared_ptr<Button>& deleteConfirmationButton() const { return deleteButton_; }
 
     // Left inset of the separator line; the table sets its colour and hides it when asked.
     void setSeparator(const Color& color, double leftInset, bool visible);

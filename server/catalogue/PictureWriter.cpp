@@ -5,13 +5,10 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/JpegEncoder.h"
 
 namespace server {
 namespace {
@@ -143,22 +140,8 @@ void drawRound(cairo_t* cr, const PictureSpec& spec, Rgb fill, Rgb ink) {
 }
 
 bool writeJpeg(cairo_surface_t* surface, const std::filesystem::path& file) {
-    int width = cairo_image_surface_get_width(surface);
-    int height = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t argb = row[x];
-            unsigned char* out = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            out[0] = (argb >> 16) & 0xff;
-            out[1] = (argb >> 8) & 0xff;
-            out[2] = argb & 0xff;
-        }
-    }
-    return stbi_write_jpg(file.c_str(), width, height, 3, rgb.data(), 85) != 0;
+    const platform::Bytes jpeg = platform::JpegEncoder::encode(surface, 85);
+    return !jpeg.empty() && platform::FileSystem::writeFile(file, jpeg).ok();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the sample site's pictures with cairo and pango (a colour field, a pattern, the
-// title in the CJK font) and writes them as PNG, or as JPEG through stb_image_write.
+// title in the CJK font) and writes them as PNG, or as JPEG through libjpeg-turbo.
 // Safe to call from several threads at once: each call owns its surfaces.
 
 #include <filesystem>

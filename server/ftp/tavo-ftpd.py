@@ -8,6 +8,7 @@ the client reads them. The password is never printed.
 
   tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
                [--cut-after BYTES] [--read-limit BYTES_PER_SECOND] [--write-after-hangup]
+               [--refuse-size] [--refuse-store CODE] [--receive-buffer BYTES]
 
 --port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
 --cut-after: the first upload that brings its file past BYTES received in this run is
@@ -19,6 +20,12 @@ the client reads them. The password is never printed.
   data connection's end is still read to that end and written, with no reply, the way a
   server that does not watch the control connection during a transfer does. With
   --read-limit, what the client's sockets still held lands after the client has gone.
+--refuse-size: SIZE is answered "550" whether or not the file is there (a server that
+  does not tell sizes).
+--refuse-store CODE: every STOR and APPE is refused with that reply (550 no permission,
+  553 a name it will not take, 451 a full disk).
+--receive-buffer BYTES: the data connections' receive buffer is fixed at that size instead
+  of growing with the transfer, so what a client can have on its way is its own doing.
 Stops on SIGINT or SIGTERM.
 """
 
@@ -26,6 +33,7 @@ import argparse
 import json
 import os
 import signal
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -50,6 +58,12 @@ class CuttingDTPHandler(ThrottledDTPHandler):
 
     cut_after = None  # bytes received by this process's uploads before the cut
     received = 0
+    receive_buffer = 0  # fixed receive buffer of the data connections, 0: the system's
+
+    def __init__(self, sock, cmd_channel):
+        if CuttingDTPHandler.receive_buffer:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, CuttingDTPHandler.receive_buffer)
+        super().__init__(sock, cmd_channel)
 
     def handle_read(self):
         cls = CuttingDTPHandler
@@ -110,6 +124,9 @@ def main():
     parser.add_argument("--cut-after", type=int, default=None)
     parser.add_argument("--read-limit", type=int, default=0)
     parser.add_argument("--write-after-hangup", action="store_true")
+    parser.add_argument("--refuse-size", action="store_true")
+    parser.add_argument("--refuse-store", type=int, default=0)
+    parser.add_argument("--receive-buffer", type=int, default=0)
     options = parser.parse_args()
 
     user, password = account(options.config)
@@ -121,11 +138,25 @@ def main():
     authorizer.add_user(user, password, options.root, perm="elradfmwMT")
 
     CuttingDTPHandler.cut_after = options.cut_after
+    CuttingDTPHandler.receive_buffer = options.receive_buffer
     CuttingDTPHandler.read_limit = options.read_limit
     CuttingDTPHandler.write_limit = 0
 
     class Handler(FTPHandler):
         pass
+
+    if options.refuse_size:
+
+        class Handler(Handler):
+            def ftp_SIZE(self, path):
+                self.respond("550 Could not get file size.")
+
+    if options.refuse_store:
+        code = options.refuse_store
+
+        class Handler(Handler):
+            def ftp_STOR(self, file, mode="w"):
+                self.respond("%d Requested action not taken." % code)
 
     if options.write_after_hangup:
         Handler = write_after_hangup(Handler)

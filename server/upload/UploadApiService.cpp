@@ -125,8 +125,10 @@ void UploadApiService::check(Exchange& exchange) {
 
 void UploadApiService::save(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Save)) return;
-    auto params = validPost(exchange, {"version", "v_md5", "src_filesize", "ext_name", "subject", "v_file",
-                                       "trans_type", "video_type", "product_type"});
+    // "video_type" is the check answer's, which may have had none: the site takes a save
+    // without it.
+    auto params = validPost(
+        exchange, {"version", "v_md5", "src_filesize", "ext_name", "subject", "v_file", "trans_type", "product_type"});
     if (!params) return;
     if (exchange.param("product_type") != kProductType || params->get("product_type").stringValue() != kProductType)
         return answer(exchange, kWrongCaller, "unknown product");
@@ -159,7 +161,8 @@ void UploadApiService::save(Exchange& exchange) {
 
 void UploadApiService::update(Exchange& exchange) {
     if (answeredInstead(exchange, Endpoint::Update)) return;
-    auto params = validPost(exchange, {"vid", "author"});
+    // The owner is the signed-in account of "user_hex"; "author" may be missing.
+    auto params = validPost(exchange, {"vid"});
     if (!params) return;
     std::lock_guard lock(mutex_);
     auto found = videos_.find(params->get("vid").stringValue());

@@ -1,21 +1,40 @@
-// Picture bytes (PNG, JPEG, GIF) → Image → PNG → Image: a picture the decoder accepts stays
-// within the size limits (a header announcing more is refused before decoding), and comes
-// back through the PNG writer at the same size.
+// Picture bytes (PNG, JPEG, GIF) → the reference decoders → Image, then back through our
+// writers. A picture the decoders accept stays within the size limits (a header
+// announcing more is refused before decoding), has the size its header gives (what a
+// picture decoded on first use is laid out by), decodes to the same pixels every time
+// (no pixel left unwritten), and comes back through the PNG and JPEG writers at its size.
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PictureDecoder.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+// A refused picture is logged; at thousands of inputs a second the lines would drown
+// libFuzzer's own and slow it down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::setLogLevel(platform::LogLevel::Error);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavo::fuzz;
     using platform::Image;
-    auto image = Image::decode(platform::Bytes(data, data + size));
+    const platform::Bytes bytes(data, data + size);
+    auto image = Image::decode(bytes);
     if (!image) return 0;
     const int width = image->pixelWidth(), height = image->pixelHeight();
     require(width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide &&
                 std::int64_t(width) * height <= Image::kMaxPixels,
             "a picture past the size limits was decoded");
+    require(platform::PictureDecoder::sizeOf(bytes) == platform::PixelSize{width, height},
+            "the header's size is not the decoded size");
+    require(Image::decode(bytes)->premultipliedRGBA() == image->premultipliedRGBA(),
+            "the same bytes decode to other pixels");
     auto back = Image::decode(image->pngData());
     require(back && back->pixelWidth() == width && back->pixelHeight() == height,
             "the PNG writer's picture does not read back at its size");
+    auto jpeg = Image::decode(image->jpegData(0.5));
+    require(jpeg && jpeg->pixelWidth() == width && jpeg->pixelHeight() == height,
+            "the JPEG writer's picture does not read back at its size");
     return 0;
 }

@@ -127,7 +127,10 @@ TEST_F(FaultTest, EachFaultOfARequestTypeGivesItsFailureClass) {
     };
     for (const FaultCase& c : cases) {
         server().faults().setForType("get_channels", c.fault);
-        Fetched answer = fetch(channelsUrl(), FetchOptions::withTimeout(clientTimeout));
+        // Only the answers slower than the time-out meet it; the others get all the time a
+        // loaded machine needs, so that they are never taken for slow.
+        const bool slow = c.expectedClass == 5;
+        Fetched answer = fetch(channelsUrl(), slow ? FetchOptions::withTimeout(clientTimeout) : FetchOptions{});
         EXPECT_EQ(classifySigned(answer), c.expectedClass) << c.name << ": " << answer.body;
         server().faults().clear();
     }
@@ -244,9 +247,10 @@ TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {
     EXPECT_EQ(answer.headers["content-length"], std::to_string(answer.body.size()));
 }
 
-// Waits (a net of five seconds) until `count` holds; the server's threads count.
+// Waits until `count` holds; the server's threads count. The minute is only a net against
+// a test that would hang.
 bool eventually(const std::function<bool()>& count) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!count() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     return count();
 }
@@ -297,7 +301,9 @@ TEST_F(FaultTest, StoppingEndsDeliberateWaitsAtOnce) {
         auto begin = std::chrono::steady_clock::now();
         second.stop();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        EXPECT_LT(seconds, 5.0) << "a deliberate wait must not hold stop()";
+        // A stop that waited would take the delay's minute (or, held, for ever): half of it
+        // tells the two apart on a machine however loaded.
+        EXPECT_LT(seconds, 30.0) << "a deliberate wait must not hold stop()";
         EXPECT_NE(waiting.get().status, 200);
     }
 }

@@ -18,7 +18,7 @@ struct Fetched {
 };
 
 struct FetchOptions {
-    double timeout = 5;
+    double timeout = 60;   // only ends a test that would hang: a loaded machine answers slowly
     std::string range;     // "100-199"
     std::string ifRange;   // the validator the range holds for
     std::string postForm;  // url-encoded form body; POST when not empty

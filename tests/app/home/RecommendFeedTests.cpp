@@ -43,7 +43,10 @@ TEST_F(HomeFeedTest, TheStoredFeedShowsAtOnceWithTheHeaderLoadingThenTheAnswersR
     EXPECT_EQ(sectionNames().front(), kFirstServerSection);
     EXPECT_NE(feed->refreshView()->state(), kLoading);
     EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), clock_->wallTime());
-    EXPECT_EQ(requestsOf("get_channels"), 1u);  // each refresh asks for the channel list too
+    // Each refresh asks for the channel list too, alongside: on a loaded machine it may reach
+    // the server after the feed's answers are in.
+    ASSERT_TRUE(waitFor([&] { return requestsOf("get_channels") > 0; }));
+    EXPECT_EQ(requestsOf("get_channels"), 1u);
     // The next refresh comes by itself three hours later.
     ASSERT_TRUE(feed->timer());
     EXPECT_DOUBLE_EQ(feed->timer()->fireTime(), clock_->monotonic() + RecommendViewController::kAutoRefreshInterval);

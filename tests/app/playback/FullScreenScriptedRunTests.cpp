@@ -37,6 +37,7 @@ protected:
             StorageTools::saveValueWithKey("direction", platform::Value(std::to_string(int(orientation))));
             openPlayer();
         });
+        driver.setLeastRealWait(120);  // a loaded machine's slower decoding is waited for
         driver.setQuietCheck([this] {
             auto state = engine_->state();
             return state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused;

@@ -31,6 +31,11 @@ namespace tavo::testing {
 
 class ShellLaunchTest : public StandInServerTest {
 protected:
+    // How long, in real time, a scripted run's waits and the test's own give the stand-in's
+    // answers before taking them for lost: each wait ends as soon as its answer is in, so
+    // this only ends a run that hangs, and a loaded machine never reaches it.
+    static constexpr double kLeastRealWait = 120;
+
     void TearDown() override {
         endProcess();
         StandInServerTest::TearDown();
@@ -46,6 +51,7 @@ protected:
         application.launch(options);
         backend_->open();
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
+        driver_->setLeastRealWait(kLeastRealWait);
         driver_->setQuietCheck([] {
             return platform::NetworkThread::shared().idle() &&
                    platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
@@ -122,8 +128,8 @@ protected:
         }
         runChunk();
     }
-    // Lets a loopback answer reach the app (real time, briefly).
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    // Lets a loopback answer reach the app (real time).
+    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, kLeastRealWait); }
 
     std::unique_ptr<platform::HeadlessBackend> backend_;
     std::shared_ptr<VQAppDelegate> delegate_;

@@ -95,12 +95,12 @@ TEST_F(UnpublishedListTest, AppearingWithoutANetworkLeavesNetworkPausesAlone) {
     EXPECT_EQ(record->status(), VQUploadVideo::kPausedByNetwork);
 }
 
-TEST_F(UnpublishedListTest, AppearingOnTheCellularNetworkStartsNothingWithoutTheUsersYes) {
+TEST_F(UnpublishedListTest, AppearingWithANetworkResumesTheNetworkPausesByTheQueuesRules) {
     auto record = addRecord("蜂窝", VQUploadVideo::kPausedByNetwork, 0, 1024, today);
-    setReachability(1);
+    setReachability(1);  // cellular: the queue asks only when the user taps a record
     show();
-    EXPECT_EQ(record->status(), VQUploadVideo::kPausedByNetwork);
-    EXPECT_FALSE(UploadManager::sharedUploadManager()->isUploading());
+    EXPECT_EQ(record->status(), VQUploadVideo::kUploading);
+    EXPECT_TRUE(UploadManager::sharedUploadManager()->isUploading());
 }
 
 TEST_F(UnpublishedListTest, EditModePausesPassivelyAndTheButtonFollows) {
@@ -158,6 +158,8 @@ TEST_F(UnpublishedListTest, AnImportedMovieIsCopiedAndOpensTheFormWhoseBackKeeps
     picker->pickMovieAt(0);
     ASSERT_TRUE(waitFor([&] { return openForm() != nullptr; }));
     const std::string url = openForm()->videoInfo().get("url").stringValue();
+    EXPECT_TRUE(openForm()->videoInfo().get("duration").isNumber()) << "the form is told the duration";
+    EXPECT_EQ(openForm()->videoInfo().get("duration").doubleValue(), 0);
     const auto copy = VideoEditViewController::filePathOfUrl(url).value_or("");
     EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(Tools::localVideoPath()));
     EXPECT_EQ(std::filesystem::path(copy).stem().string().size(), 14u) << "yyyyMMddHHmmss";

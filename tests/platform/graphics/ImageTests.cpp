@@ -12,6 +12,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/Image.h"
+#include "tests/platform/graphics/PictureFiles.h"
 #include "tests/support/TestPaths.h"
 
 namespace platform {
@@ -176,6 +177,26 @@ TEST(ImageTests, JpegShowsTransparencyOverBlack) {
     EXPECT_TRUE(near(back->pixel(13, 8), Color::rgb(0, 0, 0), 0.04));
 }
 
+// Above quality 90 the colour keeps its full resolution, as the phone's writer did: red and
+// blue stripes a pixel wide stay apart. At 90 and below colour is halved both ways.
+TEST(ImageTests, JpegAboveNinetyKeepsFullColourResolution) {
+    auto stripes = Image::filled({16, 16}, 1, Color::rgb(1, 0, 0));
+    cairo_t* cr = cairo_create(stripes->surface());
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    for (int x = 1; x < 16; x += 2) cairo_rectangle(cr, x, 0, 1, 16);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(stripes->surface());
+    for (auto [quality, apart] : {std::pair{0.95, true}, {1.0, true}, {0.9, false}, {0.5, false}}) {
+        auto back = Image::decode(stripes->jpegData(quality));
+        ASSERT_TRUE(back) << quality;
+        EXPECT_EQ(
+            near(back->pixel(6, 8), Color::rgb(1, 0, 0), 0.2) && near(back->pixel(7, 8), Color::rgb(0, 0, 1), 0.2),
+            apart)
+            << quality;
+    }
+}
+
 TEST(ImageTests, GifGivesItsFirstFrame) {
     auto gif = Image::decode(fromHex("47494638396102000100800000ff00000000ff2c0000000002000100000202440a003b"));
     ASSERT_TRUE(gif);
@@ -278,6 +299,26 @@ TEST_F(DecodedOnUseTests, SizeFromTheHeaderAndTheSamePixelsAsADecodedFile) {
     EXPECT_FALSE(lazy->isEmpty());
     // A resizable copy draws from the same decoded pixels.
     EXPECT_EQ(lazy->resizable({1, 1, 1, 1})->surface(), lazy->surface());
+}
+
+// A JPEG or a GIF decoded on first use has its size from its header too, and the pixels
+// of a picture decoded at once.
+TEST_F(DecodedOnUseTests, JpegAndGifFilesAreReadTheSameWay) {
+    const Bytes gif = tavo::testing::pictures::gif(
+        {6, 4, {{255, 0, 0}, {0, 0, 255}}, {{0, 0, 6, 4, false, {}, -1, [](int x, int) { return x / 3; }}}});
+    for (const auto& [name, bytes] :
+         {std::pair{"halves.jpg", halves(16, 8, 1)->jpegData(0.9)}, {"halves@2x.gif", gif}}) {
+        SCOPED_TRACE(name);
+        const fs::path path = write(name, bytes);
+        auto lazy = Image::fromFileDecodedOnUse(path);
+        ASSERT_TRUE(lazy);
+        auto now = Image::fromFile(path);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(lazy->size(), now->size());
+        EXPECT_TRUE(lazy->awaitsDecoding());
+        EXPECT_EQ(lazy->premultipliedRGBA(), now->premultipliedRGBA());
+        EXPECT_TRUE(near(lazy->pixel(0, 0), Color::rgb(1, 0, 0), 0.06));
+    }
 }
 
 TEST_F(DecodedOnUseTests, ManyThreadsAskingAtOnceGetOneDecoding) {

@@ -42,10 +42,12 @@ protected:
         std::filesystem::copy_file(fixture, target, std::filesystem::copy_options::overwrite_existing);
         return target;
     }
-    bool waitFor(const std::function<bool()>& done, double seconds = 8) {
+    // Waits for the event itself; the time only ends a test that would hang, far past what
+    // decoding takes on a loaded machine under the sanitizers.
+    bool waitFor(const std::function<bool()>& done, double seconds = 60) {
         return RunLoop::main().runUntil(done, seconds);
     }
-    bool waitForStatus(const std::shared_ptr<PlayerItem>& item, int status, double seconds = 8) {
+    bool waitForStatus(const std::shared_ptr<PlayerItem>& item, int status, double seconds = 60) {
         return waitFor([&] { return item->status() == status; }, seconds);
     }
 

@@ -88,8 +88,9 @@ TEST_F(PlayerFailureTest, AStaleFailureDoesNotLandOnTheNextLoad) {
     RunLoop::main().drain();
     ASSERT_EQ(item->status(), PlayerItem::StatusUnknown);
     server.releaseAnswers(path);  // 404: nothing is served there yet
-    // Wait, without turning the loop, until the failure has been posted.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    // Wait, without turning the loop, until the failure has been posted (the limit only ends
+    // a test that would hang).
+    auto deadline = std::chrono::steady_clock::now() + TestServer::kHoldLimit;
     while (RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_EQ(RunLoop::main().secondsUntilNextWork(), 0.0);
@@ -147,16 +148,19 @@ TEST_F(PlayerFailureTest, ADroppedConnectionIsTakenUpAgainOrFailsTheItem) {
 TEST_F(PlayerFailureTest, StoppingWhileTheServerHoldsBackDoesNotWait) {
     Bytes clip = readFile(clipFile());
     server.serve("/held.mp4", clip);
-    server.pauseOnce("/held.mp4", 0, 0.5);  // nothing at all for a while
+    server.holdAnswers("/held.mp4");  // nothing at all until the test lets it go
     auto item = PlayerItem::playerItemWithURL(server.url("/held.mp4"));
     player = QueuePlayer::queuePlayerWithItems({item});
     player->play();
     RunLoop::main().runUntil([] { return false; }, 0.1);
 
+    // The server answers only when released or at its hold limit: a player that waited for
+    // it would be gone no sooner than that limit.
     auto before = std::chrono::steady_clock::now();
     player.reset();
     item.reset();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 0.5);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, TestServer::kHoldLimit);
+    server.releaseAnswers("/held.mp4");
 }
 
 }  // namespace

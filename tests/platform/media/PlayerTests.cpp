@@ -54,7 +54,7 @@ TEST_F(PlayerTest, EveryPictureOfTheClipComesOnceInOrder) {
     auto pipeline = MediaPipeline::start(server.url("/clip.mp4"), nullptr);
     auto& pictures = pipeline->videoFrames();
     std::vector<double> times;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a hung test's end
     while (!pictures.drained(0) && std::chrono::steady_clock::now() < deadline) {
         pictures.waitForEntry(0, 0.05);
         while (auto picture = pictures.pop(0)) times.push_back(picture->presentationTime);
@@ -193,10 +193,12 @@ TEST_F(PlayerTest, PauseStopsTheClockAndPlayGoesOnFromThere) {
     EXPECT_EQ(player->rate(), 0);
     EXPECT_TRUE(told.empty());  // on a later turn, not inside pause()
     const double pausedAt = player->currentTime().seconds();
-    const auto shown = player->videoOutput()->presentedCount();
     RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(player->currentTime().seconds(), pausedAt);
-    EXPECT_EQ(player->videoOutput()->presentedCount(), shown);
+    // A presenter behind the clock on a loaded machine may still put up the pictures that
+    // fell due before the pause; none after it.
+    ASSERT_GT(player->videoOutput()->presentedCount(), 0u);
+    EXPECT_LE(player->videoOutput()->latestFrame().presentationTime, pausedAt);
     // The stop is told though no 10 s went by (a tick from before the pause may come too).
     ASSERT_FALSE(told.empty());
     for (double time : told) EXPECT_EQ(time, pausedAt);

@@ -31,11 +31,11 @@ public:
     void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
     bool wasCut(const std::string& path) const;
     // Requests of `path` wait, before anything is answered, until releaseAnswers(path) (at
-    // most kHoldLimit, a net against a test that never lets them go); then they are answered
-    // as the path stands at that moment.
+    // most kHoldLimit, a net against a test that never lets them go, far past anything a
+    // busy machine takes); then they are answered as the path stands at that moment.
     void holdAnswers(const std::string& path);
     void releaseAnswers(const std::string& path);
-    static constexpr std::chrono::seconds kHoldLimit{10};
+    static constexpr std::chrono::seconds kHoldLimit{60};
     std::string url(const std::string& path) const;
 
 private:

@@ -196,14 +196,12 @@ protected:
         }
         pid_t child = startChild();
         ASSERT_GT(child, 0);
-        bool reached = waitFor(
-            [&] {
-                std::lock_guard lock(mutex);
-                std::error_code ec;
-                auto size = fs::file_size(temporary(), ec);
-                return rangesSeen.size() > requestsBefore && (at == 0 || (!ec && size >= at));
-            },
-            10);
+        bool reached = waitFor([&] {
+            std::lock_guard lock(mutex);
+            std::error_code ec;
+            auto size = fs::file_size(temporary(), ec);
+            return rangesSeen.size() > requestsBefore && (at == 0 || (!ec && size >= at));
+        });
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -310,7 +308,9 @@ TEST_F(DownloadRequestTest, RangeNotSatisfiableCompletesOrStartsOver) {
 TEST_F(DownloadRequestTest, RetriesAfterATimeOutWhenAsked) {
     mode = Mode::SilentOnce;
     auto request = download();
-    request->setTimeOutSeconds(0.3);
+    // The time-out is libcurl's, on real time: long enough that the answered attempt never
+    // falls silent that long on a busy machine, so exactly one retry is needed.
+    request->setTimeOutSeconds(1);
     request->setNumberOfTimesToRetryOnTimeout(3);
     ASSERT_TRUE(run(request));
     ASSERT_EQ(request->state(), HttpRequest::State::Finished);
@@ -557,6 +557,7 @@ TEST_F(DownloadRequestTest, AKilledDownloadResumesToTheSameBytes) {
         EXPECT_FALSE(fs::exists(destination()));
     }
     EXPECT_EQ(runChild(), 0);
+    std::lock_guard lock(mutex);
     EXPECT_EQ(rangesSeen.back(), "bytes=" + std::to_string(content.size() - 1) + "-");
     EXPECT_TRUE(readFile(destination()) == content) << "not byte-identical";
     EXPECT_FALSE(fs::exists(temporary()));

@@ -18,12 +18,14 @@
 
 namespace tavo::testing {
 
-// Holds server threads (a slow or silent server) until released; never longer than `limit`.
+// Holds server threads (a slow or silent server) until the test releases them; the fixture
+// releases it before the server stops. No time limit: a held answer that let itself go on a
+// busy machine would reach the client before the test had done what it holds it for.
 class Gate {
 public:
-    void hold(double limit = 5) {
+    void hold() {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::duration<double>(limit), [this] { return open_; });
+        changed_.wait(lock, [this] { return open_; });
     }
     void release() {
         {
@@ -58,8 +60,15 @@ protected:
         platform::RunLoop::main().reset();
         std::filesystem::remove_all(folder);
     }
-    bool waitFor(const std::function<bool()>& done, double seconds = 5) {
-        return platform::RunLoop::main().runUntil(done, seconds);
+    // Waits for the event itself; the time is only there to end a test that would hang, and
+    // is long enough that a loaded machine never reaches it.
+    bool waitFor(const std::function<bool()>& done, double seconds = 60) {
+        return platform::RunLoop::main().runUntil(
+            [&] {
+                http.orderWithHandlers();
+                return done();
+            },
+            seconds);
     }
 
     Gate gate;  // released before the server goes (TearDown runs before members are destroyed)

@@ -99,7 +99,9 @@ TEST_F(RequestQueueTest, CancelAllEndsEveryOperationInTheCancelledFailure) {
 }
 
 TEST_F(RequestQueueTest, QueuesShareConnections) {
-    tavo::testing::LoopbackServer keptAlive(true);
+    // The server keeps an idle connection far longer than a loaded machine takes between two
+    // requests; the last request asks it to close, so that stopping it does not wait.
+    tavo::testing::LoopbackServer keptAlive(true, 120);
     std::vector<int> clientPorts;  // written by the server between the waits below
     keptAlive.server.Get("/port", [&](const httplib::Request& req, httplib::Response& res) {
         clientPorts.push_back(req.remote_port);
@@ -107,12 +109,17 @@ TEST_F(RequestQueueTest, QueuesShareConnections) {
     });
     auto other = make<RequestQueue>();
     int done = 0;
-    for (auto* q : {queue.get(), other.get(), queue.get()}) {
+    const std::vector<RequestQueue*> queues = {queue.get(), other.get(), queue.get()};
+    for (std::size_t n = 0; n < queues.size(); ++n) {
         auto request = HttpRequest::withUrl(keptAlive.url("/port"));
+        if (n + 1 == queues.size()) request->addRequestHeader("Connection", "close");
         request->setCompletionBlock([&](const auto&) { ++done; });
-        q->addOperation(request);
+        queues[n]->addOperation(request);
         int expected = done + 1;
-        ASSERT_TRUE(waitFor([&] { return done == expected; }));
+        ASSERT_TRUE(waitFor([&] {
+            keptAlive.orderWithHandlers();
+            return done == expected;
+        }));
     }
     ASSERT_EQ(clientPorts.size(), 3u);
     EXPECT_EQ(clientPorts[1], clientPorts[0]);

@@ -104,5 +104,22 @@ TEST_F(ApplicationTests, TheStatusBarIsAStripAboveTheWindowsThatTakesNoTouches) 
     EXPECT_TRUE(near(pixelAt(200, 3), Color::whiteColor()));
 }
 
+TEST_F(ApplicationTests, TheStatusBarShowsAWheelAfterTheCarrierWhileNetworkWorkIsUnderWay) {
+    auto& app = Application::shared();
+    app.launch();
+    auto inkAfterTheCarrier = [&] {
+        int inked = 0;
+        for (int x = 66; x < 110; ++x)
+            for (int y = 3; y < 18; ++y) inked += !near(pixelAt(x, y), Color::whiteColor(), 0.1);
+        return inked;
+    };
+    const int without = inkAfterTheCarrier();
+    app.setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(app.statusBar()->isNetworkActivityShown());
+    EXPECT_GT(inkAfterTheCarrier(), without + 10);
+    app.setNetworkActivityIndicatorVisible(false);
+    EXPECT_EQ(inkAfterTheCarrier(), without);
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -85,6 +85,32 @@ TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {
     EXPECT_FALSE(driver.settle(0.05));
 }
 
+// A loaded machine: the transfer ends only after the script's own number of looks is over.
+// With the least real wait set, the settle is still there when it lands; without, it gave up.
+TEST_F(DriverTests, TheLeastRealWaitOutlastsTheScriptsNumberForWhatIsOnItsWay) {
+    constexpr int kLooksOfTheScriptsNumber = 5;  // settle 0.05: five slices of 10 ms
+    for (double least : {0.0, 60.0}) {
+        SCOPED_TRACE(least);
+        std::atomic<int> looks{0};
+        std::atomic<bool> busy{true};
+        driver.setLeastRealWait(least);
+        driver.setQuietCheck([&] {
+            ++looks;
+            return !busy.load();
+        });
+        std::thread transfer([&] {
+            while (looks <= 4 * kLooksOfTheScriptsNumber) std::this_thread::yield();
+            RunLoop::main().post([&busy] { busy = false; });
+        });
+        const bool settled = driver.settle(0.05);
+        looks = 1'000;  // a settle that gave up lets the transfer end too
+        transfer.join();
+        RunLoop::main().drain();
+        EXPECT_EQ(settled, least > 0);
+        EXPECT_EQ(clock->monotonic(), 0);
+    }
+}
+
 TEST_F(DriverTests, AwaitLetsATextArriveWhileTheAppStaysBusyWithoutMovingTheClock) {
     // A long transfer that reports its progress from another thread and never ends here.
     std::atomic<bool> stop{false};

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "PublishFormWorld.h"
+#include "app/services/ToastPresenter.h"
 #include "app/accounts/LoginViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -330,6 +331,30 @@ TEST_F(PublishFormRulesTest, TheRecordTakesTheFirstFiveTagsAndABlankTitleFallsBa
     EXPECT_EQ(record->tags0().value_or(""), "拍客");
     EXPECT_EQ(record->tags4().value_or(""), "d");
     EXPECT_FALSE(record->content());
+}
+
+TEST_F(PublishFormRulesTest, AnAddressThatNamesNoRecordingClosesTheFormWithItsToastAndNoRecord) {
+    signIn();
+    platform::Reachability::setForcedStatus(2);
+    std::vector<std::string> toasts;
+    ToastPresenter::setSink([&](const Toast& toast) { toasts.push_back(toast.text); });
+    const std::string addresses[] = {"file:///", "file://" + Tools::localVideoPath() + "/.."};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        toasts.clear();
+        EXPECT_FALSE(VideoEditHandOff::videoWithInfo(address, Dictionary{{"title", "x"}}));
+        closed = 0;
+        form = VideoEditHandOff::goToVideoEditWith(address, std::nullopt, delegate_->rootNavigationController(),
+                                                   [this] { ++closed; });
+        driver_->advance(0.6);
+        form->goBack();
+        answer("确定");
+        driver_->advance(1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_NE(std::find(toasts.begin(), toasts.end(), "该视频无法上传"), toasts.end());
+    }
+    ToastPresenter::setSink(nullptr);
+    EXPECT_TRUE(storedUploads().empty());
 }
 
 TEST(VideoEditFormTextTest, TagsLabelAndMovieAddresses) {

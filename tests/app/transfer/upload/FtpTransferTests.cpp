@@ -1,6 +1,8 @@
 // The FTP transfer against a real FTP server (Debian's pyftpdlib) on loopback: whole
-// uploads, resumes after a cut connection, what the server already has, unusable targets,
-// cancels, the progress rule and a resume past 2 GiB.
+// uploads, resumes after a cut connection written by offset, what the server already has,
+// a server that will not tell sizes, unusable targets, cancels, late bytes of a cancelled
+// upload, the progress rule and how far it may run ahead of the server, a resume past
+// 2 GiB.
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "UploadTestWorld.h"
 #include "app/records/VQUploadVideo.h"
@@ -16,6 +19,7 @@
 #include "app/transfer/UploadSettings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Application.h"
 
 namespace tavo::testing {
 namespace {
@@ -91,19 +95,54 @@ TEST_F(FtpTransferTest, ACutConnectionIsResumedFromTheServersSizeAndEndsByteIden
     EXPECT_EQ(contents(remote("cut.mp4")), local("cut.mp4"));
 }
 
-TEST_F(FtpTransferTest, AServerThatHoldsTheWholeFileGetsNothingMore) {
+TEST_F(FtpTransferTest, AServerThatHoldsTheWholeFileGetsNothingMoreAndALargerOneIsReplaced) {
     startFtp();
-    for (std::size_t extra : {0, 10}) {
+    struct Case {
+        std::size_t extra;  // bytes the server holds past the local file
+        std::vector<int> firstAndLast;
+    } cases[] = {{0, {Tool::kReportAlreadyOnServer, Tool::kReportAlreadyOnServer}},
+                 {10, {Tool::kReportResumeBase, Tool::kReportFinished}}};
+    for (const auto& c : cases) {
         reports_.clear();
-        const std::string name = "held" + std::to_string(extra) + ".mp4";
+        const std::string name = "held" + std::to_string(c.extra) + ".mp4";
         const auto values = valuesFor(name, 700'000);
         std::filesystem::create_directories(ftpRoot_);
-        const std::string held = local(name) + std::string(extra, 'x');
-        std::ofstream(remote(name), std::ios::binary) << held;
+        std::ofstream(remote(name), std::ios::binary) << local(name) + std::string(c.extra, 'x');
         transfer(values);
-        EXPECT_EQ(reports_.types(), std::vector<int>{Tool::kReportAlreadyOnServer}) << extra;
-        EXPECT_EQ(number(reports_.last(), "video_uploaded_size"), 700'000 + extra);
-        EXPECT_EQ(contents(remote(name)), held);
+        const auto types = reports_.types();
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ((std::vector<int>{types.front(), types.back()}), c.firstAndLast) << c.extra;
+        // A larger file is no base to resume from: the whole file goes again, from 0.
+        EXPECT_EQ(number(reports_.all().front(), "video_uploaded_size"), c.extra ? 0 : 700'000) << c.extra;
+        EXPECT_EQ(number(reports_.last(), "server_size"), 700'000) << c.extra;
+        EXPECT_TRUE(contents(remote(name)) == local(name)) << c.extra;
+    }
+}
+
+TEST_F(FtpTransferTest, AServerThatWillNotTellSizesGetsTheWholeFileOverWhatItHolds) {
+    server::FtpServerProcess::Options options;
+    options.refuseSize = true;
+    startFtp(options);
+    struct Case {
+        const char* name;
+        std::size_t held;  // bytes of the file on the server before the transfer; npos: none
+    } cases[] = {{"no file", std::string::npos}, {"half the file", 500'000}, {"all of it", 1'000'000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        const std::string name = "nosize" + std::to_string(c.held) + ".mp4";
+        const auto values = valuesFor(name, 1'000'000);
+        std::filesystem::create_directories(ftpRoot_);
+        if (c.held != std::string::npos) std::ofstream(remote(name), std::ios::binary) << local(name).substr(0, c.held);
+        transfer(values);
+        ASSERT_FALSE(reports_.all().empty());
+        EXPECT_EQ(reports_.types().front(), Tool::kReportResumeBase);
+        EXPECT_EQ(number(reports_.all().front(), "video_uploaded_size"), 0) << "an unknown size is no base";
+        // The size check after the upload is refused too: the server's own word that it
+        // wrote the whole file from its first byte has to do.
+        EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+        EXPECT_EQ(number(reports_.last(), "server_size"), -1);
+        EXPECT_TRUE(contents(remote(name)) == local(name)) << "the server holds " << contents(remote(name)).size();
     }
 }
 
@@ -205,131 +244,101 @@ TEST_F(FtpTransferTest, TheAccountComesFromTheConfigurationAndNeverReachesTheLog
     const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(reports_.types().front(), Tool::kReportProbeFailed);
     EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
-    EXPECT_NE(said.find("FTP size probe failed"), std::string::npos);
+    EXPECT_NE(said.find("curl told us 67"), std::string::npos) << "the refused login's number";
     for (const std::string& secret : {password, std::string("Wr0ngPassw0rd"), UploadSettings::signingSalt()})
         EXPECT_EQ(said.find(secret), std::string::npos) << "a secret reached the log";
 }
 
 TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
-    startFtp(std::nullopt, 400'000);  // a slow link: the upload takes seconds
+    auto& ftp = startFtp(std::nullopt, 400'000);  // a slow link: the upload takes seconds
     const std::size_t size = 6'000'000;
-    const auto values = valuesFor("cancel.mp4", size);
-    auto tool = platform::make<Tool>();
-    auto pool = TransferPool::sharedInstance();
-    pool->startTransfer(tool, values);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] {
-            const auto types = reports_.types();
-            return std::find(types.begin(), types.end(), Tool::kReportProgress) != types.end();
-        },
-        30));
-    tool->cancel();
-    // The cancelled upload ends once the server has written what the sockets still held:
-    // at this link's speed that can take as long as it does in the drain test below.
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
-    for (int type : reports_.types()) {
-        EXPECT_NE(type, Tool::kReportFinished);
-        EXPECT_NE(type, Tool::kReportFailed);
-    }
-    EXPECT_LT(std::filesystem::file_size(remote("cancel.mp4")), size);
-}
-
-TEST_F(FtpTransferTest, ACancelledTransferEndsOnlyOnceTheServerHasWrittenAllItSent) {
-    // A slow server that writes what it received even after a client has hung up: a
-    // transfer that merely hung up would end with its last bytes still to land.
-    startLateWritingFtp();
     auto pool = TransferPool::sharedInstance();
     struct Case {
         const char* name;
-        int cancels;
-    } cases[] = {{"one cancel", 1}, {"a cancel, then a second", 2}};
+        bool silentLink;  // the server stops answering first
+    } cases[] = {{"a link that works", false}, {"a link that fell silent", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        const std::string name = "drained" + std::to_string(c.cancels) + ".mp4";
+        const std::string name = std::string("cancel") + (c.silentLink ? "silent" : "") + ".mp4";
         auto tool = platform::make<Tool>();
-        pool->startTransfer(tool, valuesFor(name, 4'000'000));
+        pool->startTransfer(tool, valuesFor(name, size));
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
-        for (int i = 0; i < c.cancels; ++i) tool->cancel();
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
-        const auto sent = static_cast<std::size_t>(tool->video_uploaded_size());
-        const std::string held = contents(remote(name));
-        EXPECT_TRUE(held == local(name).substr(0, sent)) << "the server holds " << held.size() << " of " << sent;
+        platform::RunLoop::main().drain();
+        EXPECT_TRUE(platform::Application::shared().isNetworkActivityIndicatorVisible()) << "the status bar shows it";
+        if (c.silentLink) ftp.suspend();
+        tool->cancel();
+        // libcurl asks the read or the progress callback at least once a second; nothing
+        // waits for the server, whose late writes land where they belong.
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+        platform::RunLoop::main().drain();
+        EXPECT_FALSE(platform::Application::shared().isNetworkActivityIndicatorVisible());
+        ftp.resume();
         for (int type : reports_.types()) EXPECT_TRUE(type == Tool::kReportResumeBase || type == Tool::kReportProgress);
+        EXPECT_LT(std::filesystem::file_size(remote(name)), size);
     }
 }
 
-TEST_F(FtpTransferTest, TheNextTransferOfAFileStartsOnceTheCancelledOneHasEnded) {
+TEST_F(FtpTransferTest, LateBytesOfACancelledUploadLandWhereTheyBelong) {
+    // A slow server that goes on writing what it received after the client hung up: the
+    // next transfer, started at once, probes before those bytes land.
     startLateWritingFtp();
     auto pool = TransferPool::sharedInstance();
-    const auto values = valuesFor("next.mp4", 3'000'000);
-    auto cancelled = platform::make<Tool>();
-    pool->startTransfer(cancelled, values);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cancelled->video_uploaded_size() > 0; }, 30));
-    cancelled->cancel();
+    const std::size_t size = 3'000'000;
+    const auto values = valuesFor("late.mp4", size);
+    for (int round = 0; round < 2; ++round) {
+        auto cancelled = platform::make<Tool>();
+        pool->startTransfer(cancelled, values);
+        ASSERT_TRUE(platform::RunLoop::main().runUntil(
+            [&] { return cancelled->video_uploaded_size() > 300'000.0 * (round + 1); }, 30));
+        cancelled->cancel();
+    }
     reports_.clear();
     auto next = platform::make<Tool>();
-    pool->startTransfer(next, values);  // at once, while the first still waits for the server
-    auto other = platform::make<Tool>();
-    pool->startTransfer(other, valuesFor("other.mp4", 1000));
-    auto inPool = [&](const std::shared_ptr<Tool>& tool) {
-        const auto held = pool->array();
-        return std::find(held.begin(), held.end(), tool) != held.end();
-    };
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !inPool(other); }, 30));
-    EXPECT_TRUE(inPool(next)) << "a transfer of another file does not wait for them";
+    pool->startTransfer(next, values);
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
-
-    // Both transfers report under the file's md5. A progress report the cancelled one
-    // posted just before it saw the cancel may still arrive after the clear above; the
-    // next one's own reports begin with its probe's.
-    std::vector<platform::Dictionary> ofNext;
+    std::vector<int> ofNext;
     for (const auto& report : reports_.all())
-        if (report.get("vmd5") == Value("md5-next.mp4") &&
-            (!ofNext.empty() || report.get("type").integerValue() != Tool::kReportProgress))
-            ofNext.push_back(report);
+        if (report.get("type").integerValue() != Tool::kReportProgress)
+            ofNext.push_back(report.get("type").integerValue());
     ASSERT_FALSE(ofNext.empty());
-    // Its probe found all the cancelled one sent: a resume base, or the whole file when
-    // libcurl had already read it all.
-    const auto first = ofNext.front().get("type").integerValue(), last = ofNext.back().get("type").integerValue();
-    EXPECT_TRUE(first == Tool::kReportResumeBase || first == Tool::kReportAlreadyOnServer) << first;
-    EXPECT_EQ(number(ofNext.front(), "video_uploaded_size"), cancelled->video_uploaded_size());
-    EXPECT_TRUE(last == Tool::kReportFinished || last == Tool::kReportAlreadyOnServer) << last;
-    EXPECT_TRUE(contents(remote("next.mp4")) == local("next.mp4"));
+    EXPECT_TRUE(ofNext.back() == Tool::kReportFinished || ofNext.back() == Tool::kReportAlreadyOnServer);
+    EXPECT_TRUE(contents(remote("late.mp4")) == local("late.mp4"));
+    // Whatever the orphaned uploads still write is the file's own bytes at their offsets.
+    ftpServers_.back()->stop();
+    EXPECT_EQ(std::filesystem::file_size(remote("late.mp4")), size);
+    EXPECT_TRUE(contents(remote("late.mp4")) == local("late.mp4"));
 }
 
-TEST_F(FtpTransferTest, ACancelledTransferOnALinkThatFellSilentEndsByTheResponseTimeOut) {
-    auto& ftp = startFtp(std::nullopt, 400'000);
-    auto pool = TransferPool::sharedInstance();
-    struct Case {
-        const char* name;
-        std::function<void(Tool&)> cancelAndWait;
-    } cases[] = {
-        {"one cancel",
-         [](Tool& tool) {
-             tool.cancel();
-             platform::RunLoop::main().advance(Tool::kResponseTimeOutSeconds + 1);
-         }},
-        {"a second cancel does not put the time-out back",
-         [](Tool& tool) {
-             tool.cancel();
-             platform::RunLoop::main().advance(Tool::kResponseTimeOutSeconds - 5);
-             tool.cancel();
-             platform::RunLoop::main().advance(6);
-         }},
-    };
-    int row = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto tool = platform::make<Tool>();
-        pool->startTransfer(tool, valuesFor("silent" + std::to_string(row++) + ".mp4", 6'000'000));
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
-        ftp.suspend();
-        c.cancelAndWait(*tool);
-        // libcurl asks the progress callback at least once a second.
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
-        ftp.resume();
-    }
+TEST_F(FtpTransferTest, ProgressRunsAheadOfWhatTheServerHoldsByLittle) {
+    // A slow server whose receive buffer stays small (64 KiB): what the client's own socket
+    // may hold is what the bar shows too early.
+    server::FtpServerProcess::Options options;
+    options.readLimit = 300'000;
+    options.receiveBuffer = 64 * 1024;
+    startFtp(options);
+    const auto values = valuesFor("ahead.mp4", 3'000'000);
+    const auto file = remote("ahead.mp4");
+    std::mutex mutex;
+    double mostAhead = 0;
+    int reports = 0;
+    // On the transfer's thread, as each report is posted.
+    auto watch = platform::NotificationCenter::defaultCenter().addObserver(
+        this, upload::kTransferProgressNotification, nullptr, [&](const platform::Notification& note) {
+            if (note.userInfo.get("type").integerValue() != Tool::kReportProgress) return;
+            std::error_code ec;
+            const double held = static_cast<double>(std::filesystem::file_size(file, ec));
+            std::lock_guard lock(mutex);
+            ++reports;
+            mostAhead = std::max(mostAhead, note.userInfo.get("video_uploaded_size").doubleValue() - held);
+        });
+    transfer(values);
+    std::lock_guard lock(mutex);
+    EXPECT_GT(reports, 3);
+    // The client's send buffer is bounded (the kernel doubles what is asked); unbounded,
+    // loopback let the client run megabytes ahead.
+    EXPECT_LT(mostAhead, 512 * 1024) << "the bar ran ahead of the server by " << mostAhead << " bytes";
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
 }
 
 TEST_F(FtpTransferTest, ACancelBeforeTheStartSendsNothingAndReportsNothing) {

@@ -133,8 +133,6 @@ TEST_F(UploadApiTest, AMissingValueFailsTheRequestWithoutAPost) {
          [this](const VQUploadVideo& r) { return check(r); }, UploadApiService::kCheckPath},
         {"save without trans_type", [](VQUploadVideo& r) { r.setTrans_type(std::nullopt); },
          [this](const VQUploadVideo& r) { return save(r); }, UploadApiService::kSavePath},
-        {"save without video_type", [](VQUploadVideo& r) { r.setVideo_type(std::nullopt); },
-         [this](const VQUploadVideo& r) { return save(r); }, UploadApiService::kSavePath},
         {"update without vid", [](VQUploadVideo& r) { r.setVid(std::nullopt); },
          [this](const VQUploadVideo& r) { return update(r); }, UploadApiService::kUpdatePath},
     };
@@ -374,6 +372,25 @@ TEST_F(UploadApiTest, APublishedVideoIsUpdatedWithItsFirstFiveTagsAndOnlyTheText
     auto untagged = UploadManagerVideo::updateParams(*Video::videoWithDictionary(fields));
     ASSERT_TRUE(untagged);
     EXPECT_FALSE(untagged->contains("tags0"));
+}
+
+TEST_F(UploadApiTest, AValueTheSiteMayDoWithoutIsLeftOutAloneWhenMissing) {
+    // A check answer without "video_type": the save still goes, with every other field.
+    auto checked = record();
+    checked->setVideo_type(std::nullopt);
+    auto saveFields = UploadApi::saveParams(*checked);
+    ASSERT_TRUE(saveFields);
+    EXPECT_FALSE(saveFields->contains("video_type"));
+    EXPECT_EQ(saveFields->get("product_type"), Value("Tavo_iph"));
+    EXPECT_TRUE(save(*checked)) << "the site takes it";
+
+    // A published video without "user_id": the update goes without "author" and keeps the texts.
+    auto video = Video::videoWithDictionary(Dictionary{{"flvid", "880123"}, {"title", "标题"}, {"tags", "a"}});
+    auto updateFields = UploadManagerVideo::updateParams(*video);
+    ASSERT_TRUE(updateFields);
+    EXPECT_FALSE(updateFields->contains("author"));
+    EXPECT_EQ(updateFields->get("subject"), Value("标题"));
+    EXPECT_EQ(updateFields->get("tags0"), Value("a"));
 }
 
 TEST_F(UploadApiTest, PublishedVideoAnswersCallExactlyOneCallback) {

@@ -2,8 +2,9 @@
 // record is gone (finished and deleted): the crash-safety tests kill it with SIGKILL part
 // way and start it again.
 //
-//   upload_child HOME SERVER FTP USER_HEX USER_ID RECORDING
+//   upload_child HOME SERVER FTP USER_HEX USER_ID RECORDING [FTP_USER]
 //
+// FTP_USER: the FTP login, when the server's is not the configured one (vsftpd's anonymous).
 // The first run makes the record for RECORDING (a file in HOME's recordings folder) and
 // queues it; a later run finds it and the launch steps resume it. SIGUSR1 takes the network
 // away, which pauses the upload; the child then stays until it is killed. Exit status:
@@ -28,8 +29,8 @@ volatile std::sig_atomic_t networkLost = 0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s HOME SERVER FTP USER_HEX USER_ID RECORDING\n", argv[0]);
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: %s HOME SERVER FTP USER_HEX USER_ID RECORDING [FTP_USER]\n", argv[0]);
         return 64;
     }
     std::signal(SIGUSR1, [](int) { networkLost = 1; });
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     platform::paths::setHome(argv[1]);
     platform::Config::shared().set("server", std::string(argv[2]));
     platform::Config::shared().set("upload.conversionFtp", std::string(argv[3]));
+    if (argc == 8) platform::Config::shared().set("upload.ftpUser", std::string(argv[7]));
     platform::Reachability::setForcedStatus(2);
     StorageTools::saveValueWithKey("user_hex", std::string(argv[4]));
     StorageTools::saveValueWithKey("userid", std::string(argv[5]));

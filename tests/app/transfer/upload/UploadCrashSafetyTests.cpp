@@ -1,9 +1,12 @@
-// The upload queue's promise: a client killed with SIGKILL at any moment of an upload,
-// then started again, resumes the same record from what the server holds and ends with a
-// server file identical to the recording, one saved video and no second remote file. The
-// client is a process of its own (upload_child) against this test's stand-in server and
-// real FTP server; the FTP server reads slowly and the save answers late, so that the
-// kills land part way.
+// The upload queue's promise: a client killed with SIGKILL at any moment of an upload, then
+// started again at once, resumes the same record from what the server holds and ends, with
+// no tap, with a server file identical to the recording, one saved video and no second
+// remote file. The client is a process of its own (upload_child) against this test's
+// stand-in server and a real FTP server from Debian: pyftpdlib, and vsftpd, which goes on
+// writing what a killed client's sockets still held after the next client has asked the
+// file's size. Both read slowly, so that the kills land part way through the transfer.
+// Each round kills one child at one moment (a step, or a byte offset of the transfer) and
+// checks what the child started right after it leaves.
 
 #include <signal.h>
 #include <spawn.h>
@@ -26,24 +29,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using Service = server::UploadApiService;
+using Kind = server::FtpServerProcess::Kind;
 
-class UploadCrashSafetyTest : public UploadTest {
+class UploadCrashSafetyTest : public UploadTest, public ::testing::WithParamInterface<Kind> {
 protected:
     static constexpr const char* kRecording = "crash.mp4";
     static constexpr std::size_t kSize = 3'000'000;
+    static constexpr std::size_t kBytesPerSecond = 1'000'000;  // about three seconds a file
 
-    fs::path childHome() const { return home_ / "child"; }
+    fs::path childHome() const { return home_ / ("child" + std::to_string(round_)); }
     fs::path childRecording() const {
         return childHome() / fs::path(Tools::localVideoPath()).lexically_relative(home_) / kRecording;
     }
 
-    pid_t startChild(const std::string& ftp) {
+    pid_t startChild() {
         const std::string home = childHome().string(), base = server_->baseUrl(), recording = kRecording;
         const std::string hex = server_->site().accounts().userHexOf("demo");
-        char* argv[] = {const_cast<char*>(paths::kUploadChild), const_cast<char*>(home.c_str()),
-                        const_cast<char*>(base.c_str()),        const_cast<char*>(ftp.c_str()),
-                        const_cast<char*>(hex.c_str()),         const_cast<char*>("demo"),
-                        const_cast<char*>(recording.c_str()),   nullptr};
+        const std::string ftp = ftp_->address(), user = ftp_->loginUser();
+        char* argv[] = {
+            const_cast<char*>(paths::kUploadChild), const_cast<char*>(home.c_str()), const_cast<char*>(base.c_str()),
+            const_cast<char*>(ftp.c_str()),         const_cast<char*>(hex.c_str()),  const_cast<char*>("demo"),
+            const_cast<char*>(recording.c_str()),   const_cast<char*>(user.c_str()), nullptr};
         pid_t child = -1;
         return ::posix_spawn(&child, paths::kUploadChild, nullptr, nullptr, argv, environ) == 0 ? child : -1;
     }
@@ -73,48 +79,68 @@ protected:
         auto records = storedRecords();
         return records.empty() ? -1 : records[0].get(column).integerValue();
     }
+    std::vector<fs::path> remoteFiles() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(ftpRoot_, ec))
+            if (entry.is_regular_file(ec)) files.push_back(entry.path());
+        return files;
+    }
     std::uintmax_t remoteSize() const {
         std::error_code ec;
         std::uintmax_t largest = 0;
-        for (const auto& entry : fs::directory_iterator(ftpRoot_, ec))
-            largest = std::max<std::uintmax_t>(largest, entry.file_size(ec));
+        for (const auto& file : remoteFiles()) largest = std::max<std::uintmax_t>(largest, fs::file_size(file, ec));
         return largest;
     }
+    static int waitForExit(pid_t child) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    }
 
-    std::uintmax_t remoteAtStart_ = 0;  // the server's file as the last child started
+    server::FtpServerProcess* ftp_ = nullptr;
+    int round_ = 0;
 };
 
-TEST_F(UploadCrashSafetyTest, AKilledUploadResumesTheSameRecordToAByteIdenticalServerFile) {
-    // About three seconds for the whole file, and a save answered a few seconds late.
-    auto& ftp = startFtp(std::nullopt, 1'000'000);
-    fs::create_directories(ftpRoot_);
+TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithTheSameFileAndOneVideo) {
+    ASSERT_TRUE(server::FtpServerProcess::isAvailable(GetParam())) << "scripts/install-deps installs the server";
+    server::FtpServerProcess::Options options;
+    options.kind = GetParam();
+    options.readLimit = kBytesPerSecond;
+    ftp_ = &startFtp(options);
     server_->site().uploadApi().setFtpFolder(ftpRoot_);
-    fs::create_directories(childRecording().parent_path());
-    fs::copy_file(writeRecording("source.mp4", kSize), childRecording());
-    const std::string expected = contents(childRecording());
 
     struct Moment {
         const char* name;
         std::function<bool()> reached;
-        double linger = 0;  // real seconds between reaching the moment and the kill
-        // The network goes first: the kill lands while the paused transfer still waits for
-        // the server to write what it had sent.
-        bool pausedFirst = false;
+        double linger = 0;               // real seconds between reaching the moment and the kill
+        bool pausedFirst = false;        // the network goes first (SIGUSR1): a paused transfer
+        const char* slowPath = nullptr;  // a post answered late, so the kill lands during it
     };
     const Moment moments[] = {
         {"before the check", [this] { return !storedRecords().empty(); }},
-        {"mid transfer", [this] { return remoteSize() >= kSize / 3; }},
-        {"while a paused transfer ends", [this] { return remoteSize() >= remoteAtStart_ + kSize / 10; }, 0, true},
-        {"mid transfer, later", [this] { return remoteSize() >= kSize * 2 / 3; }},
+        {"at 5% of the transfer", [this] { return remoteSize() >= kSize / 20; }},
+        {"at 35% of the transfer", [this] { return remoteSize() >= kSize * 35 / 100; }},
+        {"at 70% of the transfer", [this] { return remoteSize() >= kSize * 70 / 100; }},
+        {"at 95% of the transfer", [this] { return remoteSize() >= kSize * 95 / 100; }},
+        {"after a network loss paused the transfer", [this] { return remoteSize() >= kSize / 2; }, 0, true},
         {"between the transfer and the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }},
-        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, 2.2},
+        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, 2.2, false,
+         Service::kSavePath},
+        {"during the update", [this] { return stored("upload_step") == VQUploadVideo::kStepUpdate; }, 0.5, false,
+         Service::kUpdatePath},
     };
-    server_->faults().setForPath(Service::kSavePath, server::Fault::delay(3.0));
-    std::string vmd5;
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.name);
-        remoteAtStart_ = remoteSize();
-        pid_t child = startChild(ftp.address());
+        ++round_;
+        for (const auto& file : remoteFiles()) fs::remove(file);
+        fs::create_directories(childRecording().parent_path());
+        writeRecording("source.mp4", kSize);
+        fs::copy_file(Tools::localVideoPath() + "/source.mp4", childRecording(), fs::copy_options::overwrite_existing);
+        const std::string expected = contents(childRecording());
+        if (moment.slowPath) server_->faults().setForPath(moment.slowPath, server::Fault::delay(3.0));
+
+        pid_t child = startChild();
         ASSERT_GT(child, 0);
         bool reached = waitFor(moment.reached, 60);
         if (reached && moment.pausedFirst) {
@@ -123,33 +149,39 @@ TEST_F(UploadCrashSafetyTest, AKilledUploadResumesTheSameRecordToAByteIdenticalS
         }
         if (moment.linger > 0) std::this_thread::sleep_for(std::chrono::duration<double>(moment.linger));
         ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int killed = waitForExit(child);
+        server_->faults().clear();
         ASSERT_TRUE(reached);
-        auto stored = storedRecords();
-        ASSERT_LE(stored.size(), 1u) << "one record";
-        if (stored.empty()) continue;  // killed before its first save
-        if (vmd5.empty()) vmd5 = stored[0].get("v_md5").stringValue();
-        EXPECT_EQ(stored[0].get("v_md5").stringValue(), vmd5) << "the same record";
-        if (WIFEXITED(status)) break;  // it finished before the kill landed
+        EXPECT_FALSE(WIFEXITED(killed)) << "it finished before the kill landed";
+        const auto records = storedRecords();
+        ASSERT_EQ(records.size(), 1u) << "one record";
+        const std::string vmd5 = records[0].get("v_md5").stringValue();
+
+        // At once: the killed client's connection may still be writing.
+        child = startChild();
+        ASSERT_GT(child, 0);
+        const int relaunched = waitForExit(child);
+        ASSERT_TRUE(WIFEXITED(relaunched));
+        EXPECT_EQ(WEXITSTATUS(relaunched), 0) << "the upload ends by itself (2: it waits for a tap)";
+        for (const auto& record : storedRecords())
+            EXPECT_EQ(record.get("upload_step").integerValue(), VQUploadVideo::kStepDone) << "nothing left to upload";
+        const auto remote = remoteFiles();
+        std::string names;
+        for (const auto& file : remote) names += " " + file.filename().string();
+        ASSERT_EQ(remote.size(), 1u) << "no second remote file:" << names << " (record " << vmd5 << ")";
+        EXPECT_EQ(fs::file_size(remote[0]), kSize);
+        EXPECT_TRUE(contents(remote[0]) == expected) << "byte-identical to the recording";
+        EXPECT_EQ(server_->site().uploadApi().videoCountOf(vmd5), 1u) << "one saved video";
     }
-
-    server_->faults().clear();
-    pid_t child = startChild(ftp.address());
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    for (const auto& record : storedRecords())
-        EXPECT_EQ(record.get("upload_step").integerValue(), VQUploadVideo::kStepDone) << "nothing left to upload";
-
-    std::vector<fs::path> remote;
-    for (const auto& entry : fs::directory_iterator(ftpRoot_)) remote.push_back(entry.path());
-    ASSERT_EQ(remote.size(), 1u) << "no second remote file";
-    EXPECT_TRUE(contents(remote[0]) == expected) << "byte-identical to the recording";
-    EXPECT_EQ(server_->site().uploadApi().videoCountOf(vmd5), 1u) << "one saved video";
+    // What a killed client's connection still wrote after the round had ended.
+    ftp_->stop();
+    for (const auto& file : remoteFiles()) EXPECT_EQ(fs::file_size(file), kSize) << "grew after its round";
 }
+
+INSTANTIATE_TEST_SUITE_P(FtpServers, UploadCrashSafetyTest, ::testing::Values(Kind::Pyftpdlib, Kind::Vsftpd),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return info.param == Kind::Vsftpd ? "vsftpd" : "pyftpdlib";
+                         });
 
 }  // namespace
 }  // namespace tavo::testing

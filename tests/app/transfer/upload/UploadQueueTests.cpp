@@ -1,7 +1,7 @@
 // The upload queue against the stand-in upload API and a real FTP server: the order of
 // the waiting records, taps, a network change and a sign-out in the middle of an upload,
-// the cellular question, a refused record that frees the queue, and the records made
-// while signed out.
+// the network rules on cellular with the tap's question, a refused record that frees the
+// queue, and the records made while signed out.
 
 #include <filesystem>
 
@@ -10,6 +10,7 @@
 #include "app/services/WWANManager.h"
 #include "app/transfer/TransferPool.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/Analytics.h"
 
 namespace tavo::testing {
 namespace {
@@ -166,13 +167,20 @@ TEST_F(QueueTest, ASignOutMidUploadStopsItAndTheNextSignInResumesIt) {
     EXPECT_TRUE(contents(remoteOf(video)) == localOf("signout.mp4"));
 }
 
-TEST_F(QueueTest, NothingUploadsOnCellularWithoutTheUsersYes) {
-    auto video = waiting("cellular.mp4", 300'000);
+TEST_F(QueueTest, OnCellularTheQueueFollowsTheNetworkRulesAndOnlyATapAsks) {
+    slowFtp();
+    auto video = waiting("cellular.mp4", 1'200'000);
     setReachability(1);
-    queue_->resumeAllUploadVideo();  // the launch's step
+    // The launch's step: signed in with a network, the waiting record starts.
+    queue_->resumeAllUploadVideo();
+    EXPECT_TRUE(same(queue_->uploadingVideo(), video));
+    EXPECT_TRUE(alerts_.empty());
+    ASSERT_TRUE(midTransfer(video));
+
+    // The network changes to cellular: the record pauses by the network.
+    platform::NotificationCenter::defaultCenter().post(platform::kReachabilityChangedNotification);
     EXPECT_FALSE(queue_->isVideoUploadingNow());
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
-    EXPECT_EQ(postsTo(Service::kCheckPath), 0u);
 
     // The user taps it: the question; "稍后再说" leaves it, "继续上传" starts it.
     queue_->changeVideoStatus(video);
@@ -187,6 +195,14 @@ TEST_F(QueueTest, NothingUploadsOnCellularWithoutTheUsersYes) {
     EXPECT_TRUE(same(queue_->uploadingVideo(), video));
     EXPECT_FALSE(WWANManager::sharedInstance()->isUploadShouldShowDialog()) << "not asked again today";
     ASSERT_TRUE(uploadToTheEnd(video));
+
+    // A new record on cellular is queued and started without a question.
+    auto added = record("added.mp4", 200'000);
+    WWANManager::sharedInstance()->saveUploadState(true);
+    queue_->addToUploadQueueWithVideo(added);
+    EXPECT_EQ(alerts_.size(), 2u);
+    EXPECT_TRUE(same(queue_->uploadingVideo(), added));
+    ASSERT_TRUE(uploadToTheEnd(added));
 }
 
 TEST_F(QueueTest, ARefusedRecordFreesTheQueueForTheNext) {
@@ -200,7 +216,7 @@ TEST_F(QueueTest, ARefusedRecordFreesTheQueueForTheNext) {
     ASSERT_TRUE(uploadToTheEnd(next));
 }
 
-TEST_F(QueueTest, RecordsMadeSignedOutGoToTheNextUserOnlyWithTheirYes) {
+TEST_F(QueueTest, RecordsMadeSignedOutGoToTheUserWhoSignsIn) {
     signOut();
     auto made = record("anonymous.mp4", 200'000);
     EXPECT_TRUE(made->anonymous());
@@ -209,25 +225,60 @@ TEST_F(QueueTest, RecordsMadeSignedOutGoToTheNextUserOnlyWithTheirYes) {
     EXPECT_EQ(loginScreens_, 1);
     EXPECT_TRUE(toasted(UploadManager::kLoginFirstToast));
 
-    // Someone signs in: nothing of the signed-out records moves before they say so.
+    // Someone signs in: the record is theirs, without a question, and can be queued.
     signIn("demo");
     platform::NotificationCenter::defaultCenter().post("LoginSuccess");
-    ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0].title, UploadManager::kBindTitle);
-    EXPECT_TRUE(made->anonymous());
-    EXPECT_FALSE(queue_->isVideoUploadingNow());
-    alerts_[0].onOtherButton();
-    EXPECT_TRUE(made->anonymous());
-    EXPECT_TRUE(queue_->getUnfinishedUploadVideoList().empty()) << "the user does not see them";
-
-    // Signed in again later, the user says yes: the record is theirs and can be queued.
-    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
-    ASSERT_EQ(alerts_.size(), 2u);
-    alerts_[1].onCancelButton();
+    EXPECT_TRUE(alerts_.empty());
     EXPECT_FALSE(made->anonymous());
     EXPECT_EQ(made->username(), "demo");
+    ASSERT_EQ(queue_->getUnfinishedUploadVideoList().size(), 1u);
     queue_->changeVideoStatus(made);
     ASSERT_TRUE(uploadToTheEnd(made));
+}
+
+TEST_F(QueueTest, ARecordWithATopicIsAnnouncedWhenQueuedFinishedFailedAndDeleted) {
+    std::vector<std::pair<std::string, platform::Dictionary>> heard;
+    std::vector<platform::Subscription> listening;
+    for (const char* name : {UploadManager::kCreateNotification, UploadManager::kSuccessNotification,
+                             UploadManager::kErrorNotification, UploadManager::kDeleteNotification})
+        listening.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            &heard, name, nullptr,
+            [&heard, name](const platform::Notification& note) { heard.emplace_back(name, note.userInfo); }));
+    auto names = [&] {
+        std::vector<std::string> order;
+        for (const auto& [name, info] : heard) order.push_back(name);
+        return order;
+    };
+    auto expectAbout = [&](const Record& video) {
+        for (const auto& [name, info] : heard) {
+            EXPECT_EQ(info.get("vmd5"), platform::Value(*video->v_md5())) << name;
+            EXPECT_EQ(info.get("topic_id"), platform::Value("701")) << name;
+        }
+    };
+
+    // Queued, then finished: created; success, then the deleted record.
+    auto done = record("topic-done.mp4", 200'000, "701");
+    queue_->addToUploadQueueWithVideo(done);
+    EXPECT_EQ(StorageTools::valueForKey("FromTopicTableView"), platform::Value("FromTopicTableView"));
+    const auto events = platform::Analytics::sharedInstance()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (platform::AnalyticsEvent{0, "uploadVideo", std::nullopt}));
+    ASSERT_TRUE(uploadToTheEnd(done));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{UploadManager::kCreateNotification, UploadManager::kSuccessNotification,
+                                        UploadManager::kDeleteNotification}));
+    expectAbout(done);
+
+    // Failed for good (status 2), then deleted by the user.
+    heard.clear();
+    server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html></html>", true);
+    auto failed = record("topic-failed.mp4", 200'000, "701");
+    queue_->addToUploadQueueWithVideo(failed);
+    ASSERT_TRUE(waitFor([&] { return failed->status() == VQUploadVideo::kFailed; }));
+    queue_->deleteUploadVideo(failed);
+    EXPECT_EQ(names(), (std::vector<std::string>{UploadManager::kCreateNotification, UploadManager::kErrorNotification,
+                                                 UploadManager::kDeleteNotification}));
+    expectAbout(failed);
 }
 
 TEST_F(QueueTest, DeletingTheRunningRecordStopsItAndRemovesItsFile) {

@@ -7,6 +7,8 @@
 
 #include "app/records/VQTopicVideo.h"
 #include "app/records/VQUploadVideo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "app/records/VideoSectionInfo.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ImageCacheTools.h"
@@ -77,6 +79,16 @@ protected:
         return -1;
     }
     // A short real movie in the recordings folder.
+    // The record's thumbnail is made on a worker; the main thread hears when that is over.
+    static void waitForThumbnailOf(const std::string& name) {
+        bool over = false;
+        auto watch = platform::NotificationCenter::defaultCenter().addObserver(
+            &over, VQUploadVideo::kThumbnailStoredNotification, nullptr, [&](const platform::Notification& note) {
+                over = over || note.userInfo.get("image_url") == platform::Value(name);
+            });
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return over; }, 30));
+        ImageCacheTools::sharedImageCacheTools()->waitForImageQueues();
+    }
     static std::string copyMovie(const std::string& name) {
         const auto source = server::ServerOptions::forTests().dataFolder / "media" / "m0" / "qvga.mp4";
         std::filesystem::create_directories(Tools::localVideoPath());
@@ -111,7 +123,7 @@ TEST_F(UploadStoreTest, ANewRecordIsFilledFromItsFileAndTheSignInStateAndKeepsAT
     EXPECT_FALSE(record->topic_id());
     EXPECT_TRUE(record->isInContext());
 
-    ImageCacheTools::sharedImageCacheTools()->waitForImageQueues();
+    waitForThumbnailOf("20270115080000.mp4");
     auto thumbnail = CacheTools::sharedCacheTools()->imageFromKey("20270115080000.mp4");
     ASSERT_TRUE(thumbnail);
     EXPECT_LE(thumbnail->size().width, 200);
@@ -125,7 +137,7 @@ TEST_F(UploadStoreTest, ARecordWithoutAMovieIsMadeWithoutAThumbnailAndAHostileNa
     ASSERT_TRUE(record);
     EXPECT_EQ(record->suffix_name(), "mov");
     EXPECT_EQ(record->filesize(), "11.000000");
-    ImageCacheTools::sharedImageCacheTools()->waitForImageQueues();
+    waitForThumbnailOf("broken.mov");
     EXPECT_FALSE(CacheTools::sharedCacheTools()->imageFromKey("broken.mov"));
 
     auto missing = VQUploadVideo::uploadVideoWithLocalPath("gone", store()->managedObjectContext());

@@ -84,22 +84,33 @@ protected:
     }
 
     // A real FTP server on a free loopback port, keeping its files in `ftpRoot_`, and the
-    // client's conversion hosts pointed at it.
-    server::FtpServerProcess& startFtp(std::optional<std::size_t> cutAfter = std::nullopt, std::size_t readLimit = 0,
-                                       bool writeAfterHangup = false) {
-        server::FtpServerProcess::Options options;
+    // client's conversion hosts (and, for vsftpd, its login) pointed at it.
+    server::FtpServerProcess& startFtp(server::FtpServerProcess::Options options) {
         options.root = ftpRoot_;
         options.user = platform::Config::shared().text("upload.ftpUser");
         options.password = platform::Config::shared().text("upload.ftpPassword");
-        options.cutAfter = cutAfter;
-        options.readLimit = readLimit;
-        options.writeAfterHangup = writeAfterHangup;
         options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         ftpServers_.push_back(std::make_unique<server::FtpServerProcess>(options));
         auto& ftp = *ftpServers_.back();
         EXPECT_TRUE(ftp.start());
         platform::Config::shared().set("upload.conversionFtp", ftp.address());
+        platform::Config::shared().set("upload.ftpUser", ftp.loginUser());
         return ftp;
+    }
+    server::FtpServerProcess& startFtp(std::optional<std::size_t> cutAfter = std::nullopt, std::size_t readLimit = 0,
+                                       bool writeAfterHangup = false) {
+        server::FtpServerProcess::Options options;
+        options.cutAfter = cutAfter;
+        options.readLimit = readLimit;
+        options.writeAfterHangup = writeAfterHangup;
+        return startFtp(std::move(options));
+    }
+
+    // A server that refuses every upload with the FTP reply `code`.
+    static server::FtpServerProcess::Options refusingStore(int code) {
+        server::FtpServerProcess::Options options;
+        options.refuseStore = code;
+        return options;
     }
 
     // A file of `size` bytes of a repeating, position-dependent pattern in the local

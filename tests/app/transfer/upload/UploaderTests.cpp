@@ -144,9 +144,19 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
              server_->faults().setForPath("/api/api.client_public.php", Fault::of(Fault::Kind::DropConnection));
          },
          Uploader::kErrorBindTopic, VQUploadVideo::kPausedByUser, Uploader::kBindTopicToast},
-        // Last: the cutting server stays the one the uploads go to.
+        {"the save gives a video id that is not a plain number",
+         [this](const Record&) {
+             server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":"12\u0000../x"})");
+         },
+         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+        // Last: each of these FTP servers stays the one the uploads go to. A server that
+        // refuses keeps the code and the status, but the user is not told of a time-out.
         {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
          VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+        {"the FTP server refuses the name (553)", [this](const Record&) { startFtp(refusingStore(553)); },
+         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
+        {"the FTP server's disk is full (451)", [this](const Record&) { startFtp(refusingStore(451)); },
+         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -171,6 +181,9 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         if (*row.toast) {
             EXPECT_TRUE(toasted(row.toast));
         }
+        if (std::string_view(row.toast) == Uploader::kServerRefusedToast) {
+            EXPECT_FALSE(toasted(Uploader::kNetworkToast)) << "the network did not time out";
+        }
         if (row.status == VQUploadVideo::kUploading) {
             EXPECT_EQ(video->status(), VQUploadVideo::kFailed) << "the queue does not stay held by it";
         }
@@ -185,34 +198,64 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
     }
 }
 
-TEST_F(UploaderTest, ATransferIsCompleteOnlyWhenTheServerHoldsExactlyTheLocalSize) {
-    // The server holds a longer file under the record's name: appending cannot mend it.
+TEST_F(UploaderTest, ASaveAnswerWithAHostileVideoIdKeepsTheRecordAtTheSaveAndOneVideo) {
+    auto video = record("hostile.mp4", 300'000);
+    server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":"880001\u0000../../x"})");
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(waitFor([&] {
+        if (video->upload_step() == VQUploadVideo::kStepSave && video->status() == VQUploadVideo::kSaving)
+            passSaveDelay();
+        return !screen_->errors.empty();
+    }));
+    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorUnreadable);
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepSave);
+    EXPECT_FALSE(video->vid()) << "the id is never stored";
+    EXPECT_EQ(postsTo(Service::kUpdatePath), 0u) << "nor sent back";
+
+    // Tried again, the save names the video the site already holds: one video, one file.
+    screen_->errors.clear();
+    queue_->changeVideoStatus(video);
+    const std::string vmd5 = *video->v_md5();
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_EQ(server_->site().uploadApi().videoCountOf(vmd5), 1u);
+}
+
+TEST_F(UploaderTest, ACheckAnswerWithoutAVideoTypeStillEndsTheUpload) {
+    server_->site().uploadApi().answerNextWith(Endpoint::Check,
+                                               R"({"result":1,"conv_hosts":{"conv1.tavo.test":"1"},"trans_type":1})");
+    auto video = record("notype.mp4", 300'000);
+    const std::string vmd5 = *video->v_md5();
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_TRUE(screen_->errors.empty());
+    EXPECT_EQ(server_->site().uploadApi().videoCountOf(vmd5), 1u);
+}
+
+TEST_F(UploaderTest, ALongerFileOnTheServerIsReplacedByTheWholeFileNotCalledDone) {
+    // The server holds a longer file under the record's name (an older client appended
+    // twice): no resume can start from it, so the whole file goes again from 0.
     auto video = record("longer.mp4", 500'000);
     placeOnServer(video, "longer.mp4", 500'000);
     std::ofstream(remoteOf(video), std::ios::binary | std::ios::app) << "trailing bytes";
     video->setUpload_step(VQUploadVideo::kStepTransfer);
     const std::string oldName = *video->file_name();
     queue_->addToUploadQueueWithVideo(video);
-    ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorUnreadable);
-    EXPECT_EQ(video->status(), VQUploadVideo::kFailed);
-    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
-    EXPECT_EQ(postsTo(Service::kSavePath), 0u);
-
-    // Tried again, it sends a new file under a new name and ends whole.
-    screen_->errors.clear();
-    queue_->changeVideoStatus(video);
     ASSERT_TRUE(uploadToTheEnd(video));
-    EXPECT_NE(video->file_name(), oldName);
+    EXPECT_TRUE(screen_->errors.empty());
+    EXPECT_EQ(video->file_name(), oldName);
     EXPECT_TRUE(contents(remoteOf(video)) == localOf("longer.mp4"));
 }
 
 TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoCompletion) {
-    startFtp(std::nullopt, 300'000);  // slow enough to speak while it runs
+    auto& ftp = startFtp(std::nullopt, 300'000);  // slow, so that it is under way when held
     auto video = record("late.mp4", 1'500'000);
     queue_->addToUploadQueueWithVideo(video);
     ASSERT_TRUE(
         waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
+    // Held: the server reads nothing more, so however slow the machine, no report of the real
+    // transfer lands among the test's own; what it reported before lands now.
+    ftp.suspend();
+    platform::RunLoop::main().drain();
     auto report = [&](int type, double bytes) {
         platform::NotificationCenter::defaultCenter().post(
             upload::kTransferProgressNotification, nullptr,
