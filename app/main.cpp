@@ -29,6 +29,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/LibraryFolders.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
         case Parsed::Run: break;
     }
     if (!options.home.empty()) paths::setHome(options.home);
+    // Before any thread starts and before the GL driver or the sound library loads.
+    keepLibraryFilesInHome();
     if (options.screenHeight > 0) Screen::setHeight(options.screenHeight);
 
     auto launch = LaunchOptions::parse(options.rest);

@@ -21,6 +21,7 @@ std::string Fault::name(Kind kind) {
         case Kind::ManyItems: return "many-items";
         case Kind::LongText: return "long-text";
         case Kind::SetField: return "set-field";
+        case Kind::RemoveField: return "remove-field";
     }
     return "unknown";
 }
@@ -54,12 +55,13 @@ std::optional<Fault> Fault::parse(std::string_view text) {
     }
     for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay,
                       Kind::DropConnection, Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate,
-                      Kind::ManyItems, Kind::LongText, Kind::SetField}) {
+                      Kind::ManyItems, Kind::LongText, Kind::SetField, Kind::RemoveField}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
         if (!hasValue)
-            return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField
+            return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField ||
+                           kind == Kind::RemoveField
                        ? std::nullopt
                        : std::optional<Fault>(fault);
         switch (kind) {
@@ -99,6 +101,12 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                     return fault;
                 }
                 return std::nullopt;
+            case Kind::RemoveField:
+                if (value.empty() || value.front() == ',' || value.back() == ',' ||
+                    value.find(",,") != std::string_view::npos)
+                    return std::nullopt;
+                fault.key = std::string(value);
+                return fault;
             case Kind::LongText:
             case Kind::SetField: {
                 auto equals = value.find('=');

@@ -22,9 +22,10 @@ struct Fault {
         NotFound,        // 404 with a small HTML page
         Truncate,        // a file answer announces its whole length and closes after `bytes` bytes
         // Hostile but well-formed JSON answers: the real answer, changed.
-        ManyItems,  // the answer's first list grows to `count` items, its own repeated
-        LongText,   // the first text under `key` grows to `bytes` bytes
-        SetField,   // every value under `key`, anywhere in the answer, becomes the JSON text `json`
+        ManyItems,    // the answer's first list grows to `count` items, its own repeated
+        LongText,     // the first text under `key` grows to `bytes` bytes
+        SetField,     // every value under `key`, anywhere in the answer, becomes the JSON text `json`
+        RemoveField,  // every field named in `key` (names apart by ","), anywhere in the answer, goes
     };
 
     Kind kind = Kind::HtmlPage;
@@ -82,6 +83,11 @@ struct Fault {
         f.json = std::move(json);
         return f;
     }
+    static Fault removeField(std::string keys) {
+        Fault f{Kind::RemoveField};
+        f.key = std::move(keys);
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -93,9 +99,10 @@ struct Fault {
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the items of many-items,
-    // KEY=BYTES of long-text or KEY=JSON of set-field; e.g. "error-code:5", "delay:2*3",
-    // "drop-connection", "long-text:title=10000000", "set-field:topic_type=1e400". Nothing
-    // when the text is not one.
+    // KEY=BYTES of long-text, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
+    // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
+    // "set-field:topic_type=1e400", "remove-field:flvid,web_url". Nothing when the text is
+    // not one.
     static std::optional<Fault> parse(std::string_view text);
 };
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,21 @@ bool visitField(Value& value, const std::string& key, const std::function<bool(V
         }
     }
     return true;
+}
+
+// Removes every field named in `names`, at any depth.
+void removeFields(Value& value, const std::vector<std::string>& names) {
+    if (value.isArray()) {
+        for (Value& item : value.mutableArray()) removeFields(item, names);
+    } else if (value.isDictionary()) {
+        Dictionary& entries = value.mutableDictionary();
+        for (const std::string& name : entries.keys()) {
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                entries.remove(name);
+            else
+                removeFields(*entries.find(name), names);
+        }
+    }
 }
 
 // The answer's first list, depth first: "data" of a list answer, "rfiles" of play information.
@@ -81,7 +97,7 @@ std::string withRawJson(const Value& answer, const std::string& json) {
 // The answer changed by a hostile-answer fault; nothing when the body is not JSON.
 std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& body) {
     const bool changesJson = fault.kind == Fault::Kind::ManyItems || fault.kind == Fault::Kind::LongText ||
-                             fault.kind == Fault::Kind::SetField;
+                             fault.kind == Fault::Kind::SetField || fault.kind == Fault::Kind::RemoveField;
     if (!changesJson) return std::nullopt;
     auto answer = platform::json::parse(body);
     if (!answer) return std::nullopt;
@@ -106,6 +122,9 @@ std::optional<std::string> hostileAnswer(const Fault& fault, const std::string& 
                 return true;
             });
             return withRawJson(*answer, fault.json);
+        case Fault::Kind::RemoveField:
+            removeFields(*answer, platform::split(fault.key, ","));
+            return platform::json::write(*answer);
         default: return std::nullopt;
     }
 }
@@ -191,7 +210,8 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::ErrorCode:
         case Fault::Kind::ManyItems:
         case Fault::Kind::LongText:
-        case Fault::Kind::SetField: return false;
+        case Fault::Kind::SetField:
+        case Fault::Kind::RemoveField: return false;
     }
     return false;
 }

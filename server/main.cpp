@@ -29,7 +29,8 @@ void usage() {
                  "                   [--fault TYPE=FAULT]... [--fault-path PATH=FAULT]...\n"
                  "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | missing-code | delay[:SECONDS]\n"
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
-                 "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON,\n"
+                 "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON\n"
+                 "       | remove-field:KEY[,KEY]...,\n"
                  "       with *COUNT to answer only that many requests so\n");
 }
 

@@ -87,7 +87,8 @@ bool CommentComposer::post(const std::shared_ptr<Video>& video, const Value& rep
     }
     if (!video) return true;
     const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
-    CommentPost::Content content{CommentComposerRules::capped(text()), reply ? replyCommentId : Value(), replyNick_};
+    CommentPost::Content content{CommentComposerRules::capped(text()), reply ? replyCommentId : Value(), replyNick_,
+                                 AccountTools::currentNickname()};
     CommentPost::send(*video, std::move(content),
                       [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
                           if (auto self = weak.lock())
@@ -117,8 +118,7 @@ void CommentComposer::finishPost(const CommentPost& post, bool accepted) {
         return;
     }
     if (auto owner = delegate_.lock()) {
-        owner->composerDidPost(CommentComposerRules::sentRecord(sent.text, AccountTools::currentNickname()),
-                               post.flvid());
+        owner->composerDidPost(CommentComposerRules::sentRecord(sent.text, sent.senderNickname), post.flvid());
     }
     if (textUnchanged && bar_) {
         auto field = bar_->hp_textView();

@@ -26,6 +26,9 @@ public:
         std::string text;                // as sent
         platform::Value replyCommentId;  // nil for a new comment
         std::string replyNick;
+        // The signed-in user's nickname when it was sent (nil signed out): the row it
+        // becomes names who sent it, whoever is signed in when the answer comes.
+        platform::Value senderNickname;
     };
     // Told once, with the server's verdict: accepted only for an answer whose "error"."code" is 0.
     using Finished = std::function<void(const CommentPost& post, bool accepted)>;

@@ -358,7 +358,11 @@ void VideoCommentView::composerDidPost(const Dictionary& record, const std::stri
     listArray_.insert(listArray_.begin(), Value(record));
     commentTV_->reloadData();
     commentTV_->setContentOffset({0, 0}, true);  // the new comment is in sight
-    if (auto area = container()) area->updateCommentCountWithAddCommentAction();
+    // The area's count is the playing video's: a page hidden while another video started
+    // still shows the old list, but the count has moved on.
+    auto playing = PlayListManager::sharedInstance()->playingVideo();
+    auto area = container();
+    if (area && playing && playing->flvid() == flvid) area->updateCommentCountWithAddCommentAction();
     pager()->setRefreshFooterView();
     commentTV_->setHidden(false);
     if (statusView_) statusView_->setNoContentViewHidden(true);

@@ -140,13 +140,22 @@ void CloudVideoViewController::switchTag(Button& sender) {
         addChildViewController(vodListVC_);
         view()->addSubview(vodListVC_->view());
         if (loginPromptView_) view()->bringSubviewToFront(loginPromptView_.get());
+        // Added to a screen already shown, it appears (and loads) now; later switches only
+        // show it again, and the screen's next appearance reloads it.
+        vodListVC_->beginAppearanceTransition(true, false);
+        vodListVC_->endAppearanceTransition();
     }
     tag_ = 1;
     recordsVC_->view()->setHidden(true);
     vodListVC_->view()->setHidden(false);
-    // A page that was hidden hears no appearance of the screen: it loads as it shows.
-    vodListVC_->viewWillAppear(false);
     rightButton_->setHidden(true);
+}
+
+std::vector<std::shared_ptr<ViewController>> CloudVideoViewController::appearanceChildren() const {
+    std::vector<std::shared_ptr<ViewController>> pages;
+    if (recordsVC_) pages.push_back(recordsVC_);
+    if (vodListVC_) pages.push_back(vodListVC_);
+    return pages;
 }
 
 void CloudVideoViewController::setRecordsVCEditing(bool editing) {
@@ -170,7 +179,9 @@ void CloudVideoViewController::videoItemViewLongPressBegan() {
 }
 
 void CloudVideoViewController::canEditChanged(bool canEdit) {
+    // Dimmed as well as deaf, as the favourites' edit button: an empty history offers no edit.
     rightButton_->setUserInteractionEnabled(canEdit);
+    rightButton_->setEnabled(canEdit);
     if (!canEdit && recordsVCEditing_) setRecordsVCEditing(false);
 }
 

@@ -49,6 +49,11 @@ public:
     const std::shared_ptr<platform::View>& selectionForMovieView() const { return selectionForMovieView_; }
     const std::shared_ptr<platform::Button>& loginPromptView() const { return loginPromptView_; }
 
+protected:
+    // Both pages hear the screen's appearances: the history reloads on the way back from a
+    // video it opened, the on-demand list from its first page.
+    std::vector<std::shared_ptr<platform::ViewController>> appearanceChildren() const override;
+
 private:
     void canEditChanged(bool canEdit);
     std::shared_ptr<platform::Button> tabButton(int tag) const;

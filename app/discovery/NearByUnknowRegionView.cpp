@@ -22,7 +22,8 @@ std::shared_ptr<NearByUnknowRegionView> NearByUnknowRegionView::initWithFrame(co
     };
     for (const Line& line :
          {Line{cloud::kRegionFailedLine1, {100, 168, 122, 16}}, Line{cloud::kRegionFailedLine2, {107, 189, 107, 16}},
-          // Wide enough for its eleven characters at 15 points, centred as the lines above.
+          // Its eleven characters take 165 points in the 15-point font: 150 would cut the
+          // closing quote off, so it is 170 wide, centred as the lines above.
           Line{cloud::kRegionFailedLine3, {75, 209, 170, 16}}}) {
         panel->addSubview(ControlsUtil::labelWithFrame(line.frame, line.text, Color::white(183 / 255.0),
                                                        Font::systemFont(15), Color::clear()));

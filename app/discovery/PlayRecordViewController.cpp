@@ -100,20 +100,19 @@ void PlayRecordViewController::doInit() {
 
 void PlayRecordViewController::getLocalPlayRecords() {
     items_.clear();
+    // The store gives an empty list for a missing file as for an empty one: either way the
+    // device holds no record, which the page says rather than stay blank.
     Array stored = LocalPlayRecordManager::sharedManager()->getLocalPlayRecords();
-    if (stored.empty()) {
-        tableView()->reloadData();
-        return;
-    }
     if (auto videos = Video::videosWithDictionary(Value(std::move(stored)))) items_ = std::move(*videos);
     handlePlayTimeForRecord();
     totalCount_ = static_cast<std::int32_t>(items_.size());
-    if (!items_.empty()) {
-        setCanEdit(true);
-        tableView()->reloadData();
-    } else {
+    tableView()->reloadData();
+    if (items_.empty()) {
         showEmpty();
+        return;
     }
+    VQErrorView::dismissForView(*view());
+    setCanEdit(true);
 }
 
 std::string PlayRecordViewController::captionOf(const Video& record) {
@@ -177,16 +176,19 @@ void PlayRecordViewController::getPlayRecordsComplete(bool success, const Value&
     tableView()->setScrollEnabled(true);
     // An answer with an error code (a user the site no longer knows) is a failure: shown
     // as an empty page it would tell the user their history is gone.
-    if (!success || !NetworkTools::isSuccessAnswer(result)) {
+    if (!success || NetworkTools::isRefusedAnswer(result)) {
         failedAt(start);
         return;
     }
+    // One without any code is an empty page.
     Videos page;
-    if (auto videos = Video::videosWithDictionary(result["data"])) page = std::move(*videos);
-    for (const auto& record : page) {
-        if (record) record->setUpdate_info(captionOf(*record));
+    if (NetworkTools::isSuccessAnswer(result)) {
+        if (auto videos = Video::videosWithDictionary(result["data"])) page = std::move(*videos);
+        for (const auto& record : page) {
+            if (record) record->setUpdate_info(captionOf(*record));
+        }
+        totalCount_ = static_cast<std::int32_t>(result["num"].integerValue());
     }
-    totalCount_ = static_cast<std::int32_t>(result["num"].integerValue());
     landPage(start, std::move(page), cloud::kNoHistory);
     setCanEdit(!items_.empty());
 }

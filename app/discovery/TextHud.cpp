@@ -6,8 +6,8 @@ namespace tavo {
 
 using platform::ProgressOverlay;
 
-void TextHud::show(const std::shared_ptr<platform::View>& host, const std::string& text) {
-    if (!host) return;
+std::shared_ptr<ProgressOverlay> TextHud::show(const std::shared_ptr<platform::View>& host, const std::string& text) {
+    if (!host) return nullptr;
     ProgressOverlay::hideAllFor(*host, false);
     auto hud = ProgressOverlay::showAddedTo(host, true);
     hud->setMode(ProgressOverlay::Mode::Text);
@@ -17,6 +17,7 @@ void TextHud::show(const std::shared_ptr<platform::View>& host, const std::strin
     hud->setRemoveFromSuperViewOnHide(true);
     hud->setUserInteractionEnabled(false);
     host->setUserInteractionEnabled(false);
+    return hud;
 }
 
 void TextHud::hide(const std::shared_ptr<platform::View>& host) {

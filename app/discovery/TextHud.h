@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
 
 namespace tavo {
@@ -15,7 +16,9 @@ public:
     static constexpr double kMargin = 10;
     static constexpr double kYOffset = 80;
 
-    static void show(const std::shared_ptr<platform::View>& host, const std::string& text);
+    // The overlay shown (none without a host).
+    static std::shared_ptr<platform::ProgressOverlay> show(const std::shared_ptr<platform::View>& host,
+                                                           const std::string& text);
     // The host takes touches again; every overlay fades out.
     static void hide(const std::shared_ptr<platform::View>& host);
 };

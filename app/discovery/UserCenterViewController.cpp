@@ -75,7 +75,6 @@ UserCenterViewController::UserCenterViewController() : VQBaseViewController(inte
 
 UserCenterViewController::~UserCenterViewController() {
     stopTimer();
-    if (locationCall_) locationCall_->invalidate();
     RunLoop::main().cancelDelayedCalls(this);
     if (protocolTools_) protocolTools_->cancelAllProtocolRequest();
 }
@@ -493,12 +492,14 @@ void UserCenterViewController::goToPlayVCWithVideo(const std::shared_ptr<Video>&
 void UserCenterViewController::startGetLocation() {
     if (!userCenterHeaderView_) return;
     userCenterHeaderView_->startButtonAnimation();
-    // A new ask replaces one still waiting, so a pull during the wait sends one request.
-    if (locationCall_) locationCall_->invalidate();
-    locationCall_ = RunLoop::main().after(kLocationDelay, [weak = weakFromThis<UserCenterViewController>()] {
-        if (auto me = weak.lock())
-            me->protocolTools_->getCurrentLocationWithUserInfo({{"protocol", usercenter::kLocationProtocol}});
-    });
+    // Every ask sends its own request, the answers landing in turn on the same label.
+    RunLoop::main().after(
+        kLocationDelay,
+        [weak = weakFromThis<UserCenterViewController>()] {
+            if (auto me = weak.lock())
+                me->protocolTools_->getCurrentLocationWithUserInfo({{"protocol", usercenter::kLocationProtocol}});
+        },
+        this);
 }
 
 void UserCenterViewController::locationAnswer(const Dictionary& result) {

@@ -142,8 +142,7 @@ private:
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // only while more can load
     std::shared_ptr<ProtocolTools> protocolTools_;                      // owned
     std::shared_ptr<UserSubScriptionViewDataSource> dataSource_;
-    std::shared_ptr<platform::Timer> myTimer_;       // the run loop fires it; stopped on leaving
-    std::shared_ptr<platform::Timer> locationCall_;  // the region request 2 s after an ask
+    std::shared_ptr<platform::Timer> myTimer_;  // the run loop fires it; stopped on leaving
     bool refreshReloading_ = false;
     bool moreReloading_ = false;
     int userCenterUIType_ = kSignedOut;

@@ -1,10 +1,9 @@
 #include "app/discovery/UserSubCell.h"
 
+#include "app/discovery/FadeInPicture.h"
 #include "app/discovery/UserCenterTexts.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
-#include "platform/services/ImageViewLoading.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/InterfaceLoader.h"
 
 namespace tavo {
@@ -13,7 +12,6 @@ using namespace platform;
 
 namespace {
 constexpr double kFadeDuration = 1.3;
-constexpr const char* kFadeKey = "fade";
 }  // namespace
 
 UserSubCell::UserSubCell() : TableViewCell(TableViewCellStyle::Default, kReuseIdentifier) {
@@ -54,17 +52,7 @@ void UserSubCell::setSecondImageWithURL(const std::string& url) { setImageWithUR
 void UserSubCell::setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& url) {
     view->setContentMode(ContentMode::ScaleAspectFill);
     view->setClipsToBounds(true);
-    std::weak_ptr<ImageView> weak = view;
-    ImageViewLoading::setImageWithURL(view, url, imageNamed(usercenter::kListPlaceholder),
-                                      [weak](const ImageLoadResult& result) {
-                                          auto shown = weak.lock();
-                                          if (!shown || !result.image || result.cacheType != ImageCacheType::None)
-                                              return;
-                                          auto fade = make<Transition>();
-                                          fade->type = TransitionType::Fade;
-                                          fade->duration = kFadeDuration;
-                                          shown->layer()->addAnimation(fade, kFadeKey);
-                                      });
+    FadeInPicture::setImageWithURL(view, url, imageNamed(usercenter::kListPlaceholder), kFadeDuration);
 }
 
 }  // namespace tavo

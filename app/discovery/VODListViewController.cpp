@@ -60,14 +60,18 @@ void VODListViewController::protocolFinishWithResult(const Dictionary& result, c
     if (!acceptsStart(start)) return;
     LoadingViewUtil::dismissLoadingViewForView(*view());
     tableView()->setScrollEnabled(true);
-    // An answer with an error code is a failure, not an empty list.
-    if (!NetworkTools::isSuccessAnswer(Value(result))) {
+    // An answer with an error code is a failure, not an empty list; one without any code is
+    // an empty page.
+    const Value answer(result);
+    if (NetworkTools::isRefusedAnswer(answer)) {
         failedAt(start);
         return;
     }
     Videos page;
-    if (auto videos = Video::videosWithDictionary(result.get("data"))) page = std::move(*videos);
-    totalCount_ = static_cast<std::int32_t>(result.get("num").integerValue());
+    if (NetworkTools::isSuccessAnswer(answer)) {
+        if (auto videos = Video::videosWithDictionary(result.get("data"))) page = std::move(*videos);
+        totalCount_ = static_cast<std::int32_t>(result.get("num").integerValue());
+    }
     landPage(start, std::move(page), cloud::kNoOnDemand);
 }
 

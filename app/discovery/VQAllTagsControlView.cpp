@@ -25,6 +25,8 @@ constexpr double kRecommendTitleHeight = 40;
 constexpr double kPageControlHeight = 26;
 constexpr double kFirstPageInset = 15;
 constexpr std::int64_t kPanelTimeOut = 5;
+constexpr const char* kPageCountKey = "PageCount";
+constexpr const char* kPageIndexKey = "PageIndex";
 
 std::shared_ptr<Label> panelLabel(const Rect& frame, const char* text, double size, const Color& color) {
     auto label = make<Label>(frame);
@@ -90,6 +92,11 @@ void VQAllTagsControlView::viewDidLoad() {
         this, "LoginSuccess", nullptr, [weak = weakFromThis<VQAllTagsControlView>()](const Notification&) {
             if (auto self = weak.lock()) self->loginSuccess();
         });
+}
+
+void VQAllTagsControlView::viewWillAppear() {
+    takeAnswersAgain();
+    layoutSubviewsWhenLogin();
 }
 
 void VQAllTagsControlView::viewWillDisappear() {
@@ -210,9 +217,24 @@ void VQAllTagsControlView::searchText(Button& button) {
     searchAction_(button.titleForState(ControlStateNormal));
 }
 
+Dictionary VQAllTagsControlView::pageBook() const {
+    const Value& info = contentScrollView_->userInfo();
+    return info.isDictionary() ? info.dictionary() : Dictionary{{kPageCountKey, 0}};
+}
+
+int VQAllTagsControlView::pageCount() const {
+    return contentScrollView_ ? static_cast<int>(pageBook().get(kPageCountKey).integerValue()) : 0;
+}
+
+int VQAllTagsControlView::pageIndex() const {
+    return contentScrollView_ ? static_cast<int>(pageBook().get(kPageIndexKey).integerValue()) : 0;
+}
+
 void VQAllTagsControlView::changePageCount(int count, int index) {
-    if (count != -1) pageCount_ = count;
-    if (index != -1) pageIndex_ = index;
+    Dictionary book = pageBook();
+    if (count != -1) book.set(kPageCountKey, count);
+    if (index != -1) book.set(kPageIndexKey, index);
+    contentScrollView_->setUserInfo(Value(std::move(book)));
 }
 
 void VQAllTagsControlView::layoutPageControlWithPageCount(int count, int index) {
@@ -223,7 +245,7 @@ void VQAllTagsControlView::layoutPageControlWithPageCount(int count, int index) 
 }
 
 void VQAllTagsControlView::changePageControlToIndex(int index) {
-    pageIndex_ = index;
+    changePageCount(-1, index);
     if (pageControl_) pageControl_->setCurrentPage(index);
 }
 
@@ -264,7 +286,7 @@ void VQAllTagsControlView::layoutSubscriptionMe() {
         auto page = addMyTagsPage({size.width * i, 0, size.width, size.height});
         page->reloadDataWithTag((*myTagsArray_)[static_cast<std::size_t>(i) * kWindow]);
     }
-    layoutPageControlWithPageCount(pageCount_, pageIndex_);
+    layoutPageControlWithPageCount(pageCount(), pageIndex());
 }
 
 void VQAllTagsControlView::scrollViewDidEndDecelerating(ScrollView& scrollView) {

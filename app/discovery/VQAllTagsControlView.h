@@ -33,7 +33,9 @@ public:
     void layoutSubviewsWithFrame(const platform::Rect& frame) override;
     // Observes "LoginSuccess".
     void viewDidLoad();
-    void viewWillAppear() override { layoutSubviewsWhenLogin(); }
+    // Answers reach the panel again (my tags asked after a sign-in on another screen among
+    // them), and the my-tags area follows the sign-in state.
+    void viewWillAppear() override;
     void viewWillDisappear() override;
     void refreshCurrentPageControlIndex() override;
     // One page of my tags: six from `tag` (the first six without one), never wrapping.
@@ -62,7 +64,9 @@ public:
 
     const platform::Array& hotwords() const { return hotwords_; }
     std::int64_t myTagCount() const { return myTagCount_; }
-    int pageCount() const { return pageCount_; }
+    // The paging bookkeeping, kept in the scroll view's user info ("PageCount", "PageIndex").
+    int pageCount() const;
+    int pageIndex() const;
     bool isHotWordMode() const { return hotWordMode_; }
     const std::shared_ptr<platform::View>& hotwordsView() const { return hotwordsView_; }
     const std::shared_ptr<platform::View>& contentBtnsView() const { return contentBtnsView_; }
@@ -84,6 +88,8 @@ protected:
 
 private:
     void buildAreas();
+    // The scroll view's user info, made with "PageCount" 0 on first use.
+    platform::Dictionary pageBook() const;
     std::shared_ptr<VQSubscriptionMeView> addMyTagsPage(const platform::Rect& frame);
 
     platform::Array hotwords_;                        // {"keyword"} dictionaries, filled by the search screen
@@ -100,8 +106,6 @@ private:
     std::weak_ptr<void> searchTarget_;
     std::function<void(const std::string&)> searchAction_;
     std::int64_t myTagCount_ = 0;
-    int pageCount_ = 0;  // pages of my tags
-    int pageIndex_ = 0;  // the page shown
     bool hotWordMode_ = false;
     platform::Subscription loginWatch_;
 };

@@ -192,7 +192,9 @@ void VQFavoriteTableView::collectAnswered(const Dictionary& result, std::int64_t
         TableViewAdditional::setDataTotalCount(*videoTableView_,
                                                static_cast<std::int32_t>(result.get("num").integerValue()));
     bool firstPage = start == 0;
-    if (!result.contains("data") || !NetworkTools::isSuccessAnswer(Value(result))) {
+    // A page with "data" is merged whatever its code says; one without (or with null) is not
+    // held.
+    if (!result.contains("data") || result.get("data").isNull()) {
         if (!firstPage) {
             toastFavouritesNoNetwork();
             forgetFailedPage();
@@ -341,9 +343,12 @@ void VQFavoriteTableView::refreshLocalData() {
     placeRefreshViews();
 }
 
-void VQFavoriteTableView::showHUD(const std::string& text) { TextHud::show(sharedFromThis<View>(), text); }
+void VQFavoriteTableView::showHUD(const std::string& text) { hud_ = TextHud::show(sharedFromThis<View>(), text); }
 
-void VQFavoriteTableView::hideHUD() { TextHud::hide(sharedFromThis<View>()); }
+void VQFavoriteTableView::hideHUD() {
+    TextHud::hide(sharedFromThis<View>());
+    hud_.reset();
+}
 
 void VQFavoriteTableView::viewWillAppear() {
     initProtocols();

@@ -16,6 +16,7 @@
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
+#include "platform/ui/ProgressOverlay.h"
 
 namespace tavo {
 
@@ -50,6 +51,8 @@ public:
 
     const Videos& videoList() const { return videoList_; }
     bool hasNoNextPageData() const { return hasNoNextPageData_; }
+    // The overlay while a removal runs; none otherwise.
+    const std::shared_ptr<platform::ProgressOverlay>& hud() const { return hud_; }
     const std::shared_ptr<VQRefreshTableHeaderView>& refreshTableHeaderView() const { return refreshTableHeaderView_; }
     const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
 
@@ -87,6 +90,7 @@ private:
     Videos videoList_;                                                  // main thread, as every field here
     std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;  // owned; a subview of the table
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // owned; in the table while more may come
+    std::shared_ptr<platform::ProgressOverlay> hud_;                    // shown while a removal runs
     bool hasNoNextPageData_ = false;
     std::int64_t awaitedStart_ = -1;   // the start of the page asked last; -1 when none is awaited
     std::shared_ptr<Video> deleting_;  // the favourite whose removal is awaited

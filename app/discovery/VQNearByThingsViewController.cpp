@@ -212,7 +212,7 @@ void VQNearByThingsViewController::emptyList() {
 void VQNearByThingsViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
     std::int64_t start = userInfo.get("start").integerValue();
-    if (protocol == cloud::kLocationVideosProtocol && start != 0 && start != awaitedMoreStart_) return;
+    if (dropsOvertakenPage(protocol, start)) return;
     if (firstLoad_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         contentView_->updateHeaderViewState(false);
@@ -223,6 +223,14 @@ void VQNearByThingsViewController::protocolFinishWithResult(const Dictionary& re
         locationAnswered(result);
     else if (protocol == cloud::kLocationVideosProtocol)
         videosAnswered(result, start);
+}
+
+bool VQNearByThingsViewController::dropsOvertakenPage(const std::string& protocol, std::int64_t start) {
+    if (protocol != cloud::kLocationVideosProtocol || start == 0 || start == awaitedMoreStart_) return false;
+    // The list's load-more still ends with it, or its footer would stay busy for good and
+    // no later pull could ask again; a newer load-more awaited keeps its own load running.
+    if (awaitedMoreStart_ < 0) contentView_->loadMoreDataComplete();
+    return true;
 }
 
 void VQNearByThingsViewController::locationAnswered(const Dictionary& result) {
@@ -254,11 +262,8 @@ void VQNearByThingsViewController::videosAnswered(const Dictionary& result, std:
     }
     contentView_->updateHeaderViewState(false);
     showRegion(*region);
-    std::optional<Videos> videos;
-    if (auto page = Video::videosWithDictionary(result.get("data")))
-        videos = std::move(*page);
-    else if (result.contains("data") && !result.get("data").isNull())
-        videos = Videos{};
+    // Only a list holds videos: any other "data" leaves the list as it is.
+    std::optional<Videos> videos = Video::videosWithDictionary(result.get("data"));
     if (start == 0) {
         contentView_->refreshDataComplete();
         finishRefreshData(videos);
@@ -299,7 +304,11 @@ void VQNearByThingsViewController::finishRefreshData(const std::optional<Videos>
 }
 
 void VQNearByThingsViewController::finishLoadMoreData(const std::optional<Videos>& videos) {
-    if (!videos) return;
+    if (!videos) {
+        // Nothing to add, but the pull is over: the footer can be pulled again.
+        contentView_->loadMoreDataComplete();
+        return;
+    }
     if (videos->empty()) {
         Tools::showToast(cloud::kNoMoreContent, view());
         hasMore_ = false;
@@ -319,7 +328,7 @@ void VQNearByThingsViewController::finishLoadMoreData(const std::optional<Videos
 void VQNearByThingsViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
     std::int64_t start = userInfo.get("start").integerValue();
-    if (protocol == cloud::kLocationVideosProtocol && start != 0 && start != awaitedMoreStart_) return;
+    if (dropsOvertakenPage(protocol, start)) return;
     if (firstLoad_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         contentView_->updateHeaderViewState(false);

@@ -7,7 +7,9 @@
 //
 // The region is outside input: a text is shown as it is, a number as its decimal text, and
 // any other value counts as a region the site cannot tell. Only the answer to the page
-// awaited lands: a later page overtaken by a refresh is dropped. Main thread.
+// awaited lands: a later page overtaken by a refresh is dropped, and still ends the list's
+// load-more. The `statusBarOffset` the page carries is its base screen's; like the rest of
+// the page's layout it goes by Tools::deltas() and nothing reads it. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +91,8 @@ private:
     void emptyList();
     void finishRefreshData(const std::optional<Videos>& videos);
     void finishLoadMoreData(const std::optional<Videos>& videos);
+    // A later page a refresh overtook (or a newer load-more replaced): dropped.
+    bool dropsOvertakenPage(const std::string& protocol, std::int64_t start);
     void locationAnswered(const platform::Dictionary& result);
     void videosAnswered(const platform::Dictionary& result, std::int64_t start);
 

@@ -1,8 +1,8 @@
 #include "app/discovery/VQNormalCell.h"
 
+#include "app/discovery/FadeInPicture.h"
 #include "app/services/RecordValue.h"
 #include "platform/graphics/BundleImages.h"
-#include "platform/services/ImageViewLoading.h"
 
 namespace tavo {
 
@@ -25,9 +25,8 @@ void VQNormalCell::updatePos(VQNormalDetailCell& tile, const Dictionary& video) 
     tile.setVideo(Video::videoWithDictionary(video));
     const std::string title = stringWithObject(video.get("title")).value_or("");
     tile.titleL()->setText(VQNormalDetailCell::titleText(title, tile.titleL()->frame().width()));
-    // No fade-in: a transition on a tile that scrolls leaves its old look behind.
-    ImageViewLoading::setImageWithURL(tile.videoIconIV(), stringWithObject(video.get("mimg")).value_or(""),
-                                      imageNamed("pic_list_horizontal"), nullptr);
+    FadeInPicture::setImageWithURL(tile.videoIconIV(), stringWithObject(video.get("mimg")).value_or(""),
+                                   imageNamed(VQNormalDetailCell::kPlaceholder), VQNormalDetailCell::kFadeDuration);
 }
 
 }  // namespace tavo

@@ -1,6 +1,7 @@
 #include "app/discovery/VQNormalDetailCell.h"
 
 #include "app/kit/AppContext.h"
+#include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
 
 namespace tavo {
@@ -10,9 +11,15 @@ using namespace platform;
 std::shared_ptr<VQNormalDetailCell> VQNormalDetailCell::fromInterface() {
     auto tile = make<VQNormalDetailCell>();
     tile->setFrame({0, 8, kWidth, kHeight});
+    auto still = make<ImageView>(Rect{0, 0, kWidth, kPictureHeight});
+    still->setImage(imageNamed(kPlaceholder));
+    still->setContentMode(ContentMode::ScaleAspectFill);
+    still->setClipsToBounds(true);
+    tile->addSubview(still);
     tile->videoIconIV_ = make<ImageView>(Rect{0, 0, kWidth, kPictureHeight});
     tile->videoIconIV_->setContentMode(ContentMode::ScaleAspectFill);
     tile->videoIconIV_->setClipsToBounds(true);
+    tile->videoIconIV_->setBackgroundColor(Color::clear());
     tile->addSubview(tile->videoIconIV_);
     tile->titleL_ = make<Label>(Rect{0, kPictureHeight + 4, kWidth, 34});
     tile->titleL_->setFont(Font::boldSystemFont(kTitleFontSize));

@@ -1,6 +1,7 @@
 #pragma once
 // One video tile of the search results: picture and a two-line title; a tap plays the
-// video through the play dispatch, presented from the search screen.
+// video through the play dispatch, presented from the search screen. The picture lies on a
+// still copy of the list placeholder, so one that fades in never shows white through it.
 
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ public:
     static constexpr double kHeight = 130;
     static constexpr double kPictureHeight = 83;
     static constexpr double kTitleFontSize = 12;
+    static constexpr const char* kPlaceholder = "pic_list_horizontal";
+    // A picture from the network fades in over this long.
+    static constexpr double kFadeDuration = 1.3;
 
     static std::shared_ptr<VQNormalDetailCell> fromInterface();
 

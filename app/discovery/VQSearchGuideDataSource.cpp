@@ -26,6 +26,7 @@ constexpr std::size_t kTagSection = 2;
 }  // namespace
 
 VQSearchGuideDataSource::~VQSearchGuideDataSource() {
+    removeNotification();
     if (protocol_) protocol_->setDelegate({});
 }
 
@@ -36,32 +37,40 @@ void VQSearchGuideDataSource::initUI() {
     searchRecommendTagsSlected_.clear();
     protocol_ = ProtocolTools::sharedProtocolTools();
     protocol_->setDelegate(weakFromThis<VQSearchGuideDataSource>());
-    loginWatch_ = NotificationCenter::defaultCenter().addObserver(
-        this, "LoginSuccess", nullptr, [weak = weakFromThis<VQSearchGuideDataSource>()](const Notification&) {
-            if (auto self = weak.lock()) self->successLogin();
-        });
+    addNotification();
     initErrorView();
+    initData();
+}
+
+void VQSearchGuideDataSource::initData() {
     getHotWords();
     getRecommandTags();
     getHistoryWords();
 }
 
+void VQSearchGuideDataSource::addNotification() {
+    loginWatch_ = NotificationCenter::defaultCenter().addObserver(
+        this, "LoginSuccess", nullptr, [weak = weakFromThis<VQSearchGuideDataSource>()](const Notification&) {
+            if (auto self = weak.lock()) self->successLogin();
+        });
+}
+
+void VQSearchGuideDataSource::removeNotification() { loginWatch_.cancel(); }
+
 void VQSearchGuideDataSource::initErrorView() {
-    searchHistoryErrorV_ = VQLoadingCellView::fromInterface();
-    searchHotErrorV_ = VQLoadingCellView::fromInterface();
-    searchRecommandErrorV_ = VQLoadingCellView::fromInterface();
-    searchHotErrorV_->errorBtn()->addTarget(
-        this,
-        [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
-            if (auto self = weak.lock()) self->didClickHotErrorBtn();
-        },
-        ControlEventTouchUpInside);
-    searchRecommandErrorV_->errorBtn()->addTarget(
-        this,
-        [weak = weakFromThis<VQSearchGuideDataSource>()](Control&) {
-            if (auto self = weak.lock()) self->didClickRecommandErrorBtn();
-        },
-        ControlEventTouchUpInside);
+    const auto row = [this](void (VQSearchGuideDataSource::*retry)()) {
+        auto made = VQLoadingCellView::fromInterface();
+        made->errorBtn()->addTarget(
+            this,
+            [weak = weakFromThis<VQSearchGuideDataSource>(), retry](Control&) {
+                if (auto self = weak.lock()) (self.get()->*retry)();
+            },
+            ControlEventTouchUpInside);
+        return made;
+    };
+    searchHistoryErrorV_ = row(&VQSearchGuideDataSource::didClickHistoryErrorBtn);
+    searchHotErrorV_ = row(&VQSearchGuideDataSource::didClickHotErrorBtn);
+    searchRecommandErrorV_ = row(&VQSearchGuideDataSource::didClickRecommandErrorBtn);
 }
 
 const std::shared_ptr<VQLoadingCellView>& VQSearchGuideDataSource::errorViewOfSection(std::size_t section) const {

@@ -30,6 +30,11 @@ public:
     ~VQSearchGuideDataSource() override;
 
     void initUI();
+    // Asks the hot words and the recommended tags, and reads the history.
+    void initData();
+    // "LoginSuccess" asks the recommended tags again (the user's own are left out then).
+    void addNotification();
+    void removeNotification();
     void getRecommandTags();
     void getHotWords();
     void getHistoryWords();
@@ -39,6 +44,8 @@ public:
     void submitTags();
     void didClickLeftBtn(platform::IndexPath path) { didClickItem(path, 0); }
     void didClickRightBtn(platform::IndexPath path) { didClickItem(path, 1); }
+    // The history is on the device: its row has nothing to retry.
+    void didClickHistoryErrorBtn() {}
     void didClickHotErrorBtn();
     void didClickRecommandErrorBtn();
 

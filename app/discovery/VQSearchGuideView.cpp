@@ -30,6 +30,7 @@ void VQSearchGuideView::clearDelegates() {
         dataSource_->setDelegate({});
         if (dataSource_->protocol()) dataSource_->protocol()->setDelegate({});
     }
+    if (searchGuideSectionV_) searchGuideSectionV_->setDelegate({});
 }
 
 void VQSearchGuideView::initUI(double statusBarOffset) {

@@ -8,6 +8,8 @@
 
 #include "app/discovery/SearchGuideDelegates.h"
 #include "app/discovery/VQSearchGuideDataSource.h"
+#include "app/discovery/VQSearchGuideSectionV.h"
+#include "app/kit/VQStatusView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -47,12 +49,18 @@ public:
     const std::shared_ptr<platform::TableView>& guideTV() const { return guideTV_; }
     const std::shared_ptr<VQSearchGuideDataSource>& dataSource() const { return dataSource_; }
     const std::shared_ptr<platform::Button>& submitBtn() const { return submitBtn_; }
+    const std::shared_ptr<VQSearchGuideSectionV>& searchGuideSectionV() const { return searchGuideSectionV_; }
+    const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
 
 private:
     std::weak_ptr<SearchGuideViewDelegate> delegate_;  // the search screen
     std::shared_ptr<platform::TableView> guideTV_;     // owned by the tree
     std::shared_ptr<VQSearchGuideDataSource> dataSource_;
     std::shared_ptr<platform::Button> submitBtn_;  // in the section-3 header
+    // Part of the guide's make, never set: each section makes its own header, and the
+    // search screen's overlay stands over the guide.
+    std::shared_ptr<VQSearchGuideSectionV> searchGuideSectionV_;
+    std::shared_ptr<VQStatusView> statusView_;
 };
 
 }  // namespace tavo

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "app/discovery/FadeInPicture.h"
 #include "app/kit/AppContext.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
-#include "platform/services/ImageViewLoading.h"
-#include "platform/ui/Animation.h"
 
 namespace tavo {
 
@@ -18,7 +17,6 @@ using namespace platform;
 namespace {
 constexpr const char* kCardSourcesType = "get_external_series_videos";
 constexpr double kCardFadeDuration = 1.3;
-constexpr const char* kCardFadeKey = "fade";
 constexpr double kCardInfoX = 151;
 constexpr double kCardNameWidth = 38;
 constexpr double kCardBadgeWidth = 23;
@@ -118,17 +116,8 @@ void VQSearchTitleCell::initUI() {
         },
         ControlEventTouchUpInside);
     videoTitleL_->setText(cellDic_.get("title").stringValue());
-    std::weak_ptr<ImageView> cover = videoIconIV_;
-    ImageViewLoading::setImageWithURL(videoIconIV_, cellDic_.get("cover").stringValue(),
-                                      imageNamed("pic_list_horizontal"), [cover](const ImageLoadResult& result) {
-                                          auto shown = cover.lock();
-                                          if (!shown || !result.image || result.cacheType != ImageCacheType::None)
-                                              return;
-                                          auto fade = make<Transition>();
-                                          fade->type = TransitionType::Fade;
-                                          fade->duration = kCardFadeDuration;
-                                          shown->layer()->addAnimation(fade, kCardFadeKey);
-                                      });
+    FadeInPicture::setImageWithURL(videoIconIV_, cellDic_.get("cover").stringValue(), imageNamed("pic_list_horizontal"),
+                                   kCardFadeDuration);
     fillInformationLines();
     const std::string type = cellDic_.get("type").stringValue();
     if (type == kTV)

@@ -109,9 +109,7 @@ void VQSearchViewController::initTitleBar() {
     fieldBack->addSubview(searchTF_);
     fieldBack->addSubview(clearInputBtn_);
     searchCancelBtn_ = make<Button>(Rect{width - 52, 7, 48, 30});
-    searchCancelBtn_->setTitle("搜索");
-    searchCancelBtn_->setFont(Font::boldSystemFont(14));
-    searchCancelBtn_->setTitleColor(kBrand);
+    showSearchCancelImages(kSearchImages);
     searchCancelBtn_->addTarget(
         this,
         [weak = weakFromThis<VQSearchViewController>()](Control&) {
@@ -265,19 +263,30 @@ void VQSearchViewController::removeFooterV() {
 void VQSearchViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
     if (allTagsV_) allTagsV_->viewWillAppear();
-    if (searchTF_) searchTF_->setDelegate(weakFromThis<VQSearchViewController>());
-    if (protocol_) protocol_->setDelegate(weakFromThis<VQSearchViewController>());
-    if (normalSectionV_) normalSectionV_->setDelegate(weakFromThis<VQSearchViewController>());
-    if (importantShow_) importantShow_->setDelegate(weakFromThis<VQSearchViewController>());
+    const auto self = weakFromThis<VQSearchViewController>();
+    if (searchTF_) searchTF_->setDelegate(self);
+    for (const auto& table : {resultTV_, showTV_})
+        if (table) table->setDelegate(self);
+    if (protocol_) protocol_->setDelegate(self);
+    if (normalSectionV_) normalSectionV_->setDelegate(self);
+    if (importantShow_) importantShow_->setDelegate(self);
 }
 
 void VQSearchViewController::viewWillDisappear(bool animated) {
     VQBaseViewController::viewWillDisappear(animated);
     if (allTagsV_) allTagsV_->viewWillDisappear();
     if (searchTF_) searchTF_->setDelegate({});
+    for (const auto& table : {resultTV_, showTV_})
+        if (table) table->setDelegate({});
     if (protocol_) protocol_->setDelegate({});
     if (normalSectionV_) normalSectionV_->setDelegate({});
     if (importantShow_) importantShow_->setDelegate({});
+}
+
+void VQSearchViewController::viewDidDisappear(bool animated) {
+    VQBaseViewController::viewDidDisappear(animated);
+    // A spinner left turning behind another screen would keep the frames coming.
+    if (statusView_) statusView_->releaseAllSubviews();
 }
 
 // Editing and suggestions
@@ -304,16 +313,21 @@ void VQSearchViewController::requestAssociate(const std::string& text) {
     beginInput();
 }
 
+void VQSearchViewController::showSearchCancelImages(const ButtonImages& images) {
+    searchCancelBtn_->setImage(imageNamed(images.normal), ControlStateNormal);
+    searchCancelBtn_->setImage(imageNamed(images.pressed), ControlStateHighlighted);
+}
+
 void VQSearchViewController::beginInput() {
     if (!searchTF_->isFirstResponder()) return;
     resultTV_->setHidden(false);
-    searchCancelBtn_->setTitle("取消");
+    showSearchCancelImages(kCancelImages);
 }
 
 void VQSearchViewController::cancleInput() {
     searchTF_->resignFirstResponder();
     resultTV_->setHidden(true);
-    searchCancelBtn_->setTitle("搜索");
+    showSearchCancelImages(kSearchImages);
 }
 
 bool VQSearchViewController::acceptsEdit(const std::string& text, TextRange range, const std::string& replacement) {
@@ -422,9 +436,11 @@ void VQSearchViewController::placeOverlay(double y) {
     view()->bringSubviewToFront(statusView_.get());
 }
 
+void VQSearchViewController::saveSearchStr() { VQSearchHistory::save(currentSearchStr_); }
+
 void VQSearchViewController::searchVideo() {
     hasSearched_ = true;
-    VQSearchHistory::save(currentSearchStr_);
+    saveSearchStr();
     updateClearButton();
     if (!Tools::isNetworkAvailable()) {
         Tools::showToastInWindow(kNetworkFailed);
@@ -625,7 +641,6 @@ void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
     }
     if (!found) statusView_->setLoadingViewHidden(false);
     changeSortBtnState(sortNum);
-    isHasNormalData_ = kLoading;
     sendVideoRequest(sortNum, 0);
 }
 

@@ -69,6 +69,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     // Ways into a search: a word chosen elsewhere (a history or hot word), a hot word of
     // the no-results panel, the search button, the return key.
@@ -82,6 +83,8 @@ public:
     void didClickCleanSearchHistoryBtn();
     void didClickBackBtn();
     void searchVideo();
+    // Enters the keyword searched into the history.
+    void saveSearchStr();
     void requestMore();
     // The list pulled up past its end: the next page.
     void loadMore();
@@ -134,6 +137,7 @@ public:
     bool showsLoadMore() const { return refreshTableFooterView_ && refreshTableFooterView_->superview(); }
     bool isLoadingMore() const { return footerLoading_; }
     const std::shared_ptr<platform::TextField>& searchTF() const { return searchTF_; }
+    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return searchCancelBtn_; }
     const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
     const std::shared_ptr<platform::TableView>& showTV() const { return showTV_; }
     const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return normalSectionV_; }
@@ -143,6 +147,14 @@ public:
     const std::shared_ptr<ProtocolTools>& protocol() const { return protocol_; }
 
 private:
+    struct ButtonImages {
+        const char* normal;
+        const char* pressed;
+    };
+    static constexpr ButtonImages kSearchImages{"btn_search", "btn_search_pressed"};
+    static constexpr ButtonImages kCancelImages{"btn_cancel", "btn_cancel_pressed"};
+
+    void showSearchCancelImages(const ButtonImages& images);
     void initUI();
     void initTitleBar();
     void initGesture();

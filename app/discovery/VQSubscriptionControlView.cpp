@@ -87,8 +87,7 @@ void VQSubscriptionControlView::layoutSubviewsWithFrame(const Rect& frame) {
 }
 
 void VQSubscriptionControlView::viewWillAppear() {
-    ensureProtocols();
-    protocols_->setDelegate(weakFromThis<VQSubscriptionControlView>());
+    takeAnswersAgain();
     myTagsArray_.reset();
     recommandTagsArray_.reset();
     refreshNetworkData();

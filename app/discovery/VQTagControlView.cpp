@@ -1,5 +1,7 @@
 #include "app/discovery/VQTagControlView.h"
 
+#include <utility>
+
 #include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Bundle.h"
@@ -20,6 +22,16 @@ void VQTagControlView::ensureProtocols() {
     if (protocols_) return;
     protocols_ = ProtocolTools::sharedProtocolTools();
     protocols_->setDelegate(weakFromThis<VQTagControlView>());
+}
+
+void VQTagControlView::takeAnswersAgain() {
+    ensureProtocols();
+    if (protocols_->delegate()) return;
+    const bool mine = std::exchange(mineAsked_, false);
+    const bool recommend = std::exchange(recommendAsked_, false);
+    protocols_->setDelegate(weakFromThis<VQTagControlView>());
+    if (mine) getMyTags();
+    if (recommend) getRecommandTags();
 }
 
 void VQTagControlView::viewWillDisappear() {

@@ -68,6 +68,10 @@ public:
 protected:
     VQTagControlView() = default;
     void ensureProtocols();
+    // The client answers this manager again after its host was hidden. Giving it the
+    // delegate back cancels what it sent meanwhile (a sign-in's list request among them), so
+    // a list asked then is asked once more.
+    void takeAnswersAgain();
     static std::string noNetworkText();
     // The states as this manager shows them.
     virtual void setLoadingHidden(bool hidden) = 0;

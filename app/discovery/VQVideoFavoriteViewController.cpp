@@ -92,7 +92,10 @@ void VQVideoFavoriteViewController::changeEditStatusWithBtn(Button& button) { sh
 void VQVideoFavoriteViewController::statusChangeToEdit(bool edit) { showEditState(edit); }
 
 void VQVideoFavoriteViewController::changeEditBtnUserinterfaceEnable(bool enable) {
+    // Disabled, not only deaf: the button dims, so an empty list does not offer an edit
+    // that does nothing.
     editButton_->setUserInteractionEnabled(enable);
+    editButton_->setEnabled(enable);
 }
 
 void VQVideoFavoriteViewController::playWithVideos(const std::vector<std::shared_ptr<Video>>& videos,

@@ -213,14 +213,17 @@ void RecommendViewController::getRecommendVideosResult(const Notification& notif
     auto result = objectCast<ResultDictionary>(notification.object);
     if (!result) return;
     const Value& answer = result->value().get(home::kData);
-    // An answer that carries an error code failed as much as one that never came.
-    bool success = result->value().get(home::kResultValueKey).boolValue() && NetworkTools::isSuccessAnswer(answer);
+    // An answer that carries an error code failed as much as one that never came, and so
+    // did one whose "data" is no list of sections: it replaces nothing.
+    bool success = result->value().get(home::kResultValueKey).boolValue() && isFeedAnswer(answer);
     if (!isAutoRefresh_) {
         LoadingViewUtil::dismissLoadingViewForView(*view());
         tableView()->setScrollEnabled(true);
         if (success) {
             setLastRefreshDataTime(now());
             handleRecommendVideosResult(answer);
+            // A feed without a single video is a blank page: the overlay offers the retry.
+            if (!hasSectionVideos()) showFailureOverlay();
         } else {
             // A banner alone above an empty page would hide that the feed failed.
             if (source_->dataArray().empty()) showFailureOverlay();
@@ -256,8 +259,19 @@ void RecommendViewController::messageOfViewIsShow(bool shown) {
     if (shown) refreshFromeCache();
 }
 
+bool RecommendViewController::isFeedAnswer(const Value& answer) {
+    return NetworkTools::isSuccessAnswer(answer) && answer["data"].isArray();
+}
+
+bool RecommendViewController::hasSectionVideos() const {
+    const Array& sections = source_->dataArray();
+    return std::any_of(sections.begin(), sections.end(),
+                       [](const Value& videos) { return videos.isArray() && !videos.array().empty(); });
+}
+
 void RecommendViewController::handleTopRecommendResult(const Value& answer) {
-    if (!NetworkTools::isSuccessAnswer(answer)) return;
+    // An answer of another shape leaves the banner as it was, as a failed one does.
+    if (!isFeedAnswer(answer)) return;
     // Only the videos the banner shows become records: a list of 100,000 costs what a
     // short one does.
     const Value& items = answer["data"];
@@ -274,10 +288,9 @@ std::string RecommendViewController::shortenedUpdateNote(const std::string& note
 }
 
 void RecommendViewController::handleRecommendVideosResult(const Value& answer) {
-    if (!NetworkTools::isSuccessAnswer(answer)) return;
+    if (!isFeedAnswer(answer)) return;
     Array sections, channels;
-    const Value& data = answer["data"];
-    for (const Value& section : data.isArray() ? data.array() : Array{}) {
+    for (const Value& section : answer["data"].array()) {
         Array videos;
         for (auto& video : videosOf(section["data"])) {
             if (const auto& note = video->update_info()) video->setUpdate_info(shortenedUpdateNote(*note));

@@ -93,7 +93,10 @@ public:
     bool isAutoRefresh() const { return isAutoRefresh_; }
 
 private:
+    // A successful answer whose "data" is a list, the shape both feed answers have.
+    static bool isFeedAnswer(const platform::Value& answer);
     bool hasContent() const;
+    bool hasSectionVideos() const;
     std::shared_ptr<Channel> channelOfSection(std::size_t section) const;
     void sendRequests();
     void restartTimer();

@@ -436,6 +436,12 @@ void PlayerContainer::onPlayFailed(std::int32_t code) {
         case VideoPlayer::kFailPlayInfo:
         case VideoPlayer::kFailItem: didLoadException(code); break;
         case VideoPlayer::kFailNoPlayableFile:
+            // The end of the list, or round it to a video skipped already: none of them
+            // plays, and the overlay's retry starts over from the play information.
+            if (!engine_->invalidRun().skip(*PlayListManager::sharedInstance())) {
+                didLoadException(code);
+                break;
+            }
             if (largePlayButton_) largePlayButton_->setHidden(true);
             changeVideo();
             didInvalidException();

@@ -588,13 +588,16 @@ void VQFullScreenViewController::onPlayCacheDurationChange(double seconds) { bot
 void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
     switch (code) {
         case VideoPlayer::kFailNoPlayableFile:
-            if (PlayListManager::sharedInstance()->next()) {
-                refreshTopBars();
-                VideoPlayer::sharedInstance()->play();
-                loadStateView(VQFullScreenLoadingView::kPlayError, VQFullScreenLoadingView::kSkipped);
-            } else {
-                leaveAtEndOfList();
+            // The end of the list, or round it to a video skipped already: none of them
+            // plays; the retry starts over from the play information.
+            if (!VideoPlayer::sharedInstance()->invalidRun().skip(*PlayListManager::sharedInstance()) ||
+                !PlayListManager::sharedInstance()->next()) {
+                loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError);
+                break;
             }
+            refreshTopBars();
+            VideoPlayer::sharedInstance()->play();
+            loadStateView(VQFullScreenLoadingView::kPlayError, VQFullScreenLoadingView::kSkipped);
             break;
         case VideoPlayer::kFailItem:
             loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kItemFailed);

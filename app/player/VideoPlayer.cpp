@@ -73,9 +73,11 @@ void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
 }
 
 void VideoPlayer::fail(std::int32_t code) {
-    // A cycle that could not load (no network, no play information) stays failed until the
-    // next one; every view that asks for the state from now on is told.
-    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo)) loadFailure_ = code;
+    // A cycle that could not load (no network, no play information, no playable file) stays
+    // failed until the next one; every view that asks for the state from now on is told. A
+    // view that moves on from a video without a file plays the next, which forgets it.
+    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo || code == kFailNoPlayableFile))
+        loadFailure_ = code;
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
 }
 
@@ -85,7 +87,10 @@ void VideoPlayer::play() {
     TAVO_ASSERT_MAIN_THREAD();
     loadFailure_.reset();
     switch (state_) {
-        case kIdle: enterGettingUrlState(); break;
+        case kIdle:
+            invalidRun_.cycleStarted();
+            enterGettingUrlState();
+            break;
         case kLoading:
         case kPlaying:
         case kPaused:
@@ -140,6 +145,7 @@ void VideoPlayer::end() {
     adManager_->cancelAllRequest();
     stopTimer();
     playList().clear();
+    invalidRun_.clear();
     removePlayerTimeObserver();
     releasePlayer();
     dropQueue();
@@ -171,6 +177,7 @@ void VideoPlayer::enterIdleState() {
 }
 
 void VideoPlayer::enterPlayState() {
+    invalidRun_.clear();
     state_ = kPlaying;
     announce(&VideoPlayerDelegate::onPlayerEnterPlayState);
 }
@@ -264,7 +271,7 @@ void VideoPlayer::enterGettingUrlState() {
     announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
     // A request of an earlier start (an activation while asking) must not decide this one.
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video) {
+    if (!video || !isRequestableId(video->flvid().value_or(""))) {
         state_ = kIdle;
         fail(kFailNoPlayableFile);
         return;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/player/AdModule.h"
+#include "app/player/InvalidVideoRun.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
@@ -89,6 +90,9 @@ public:
     const platform::Value& rfilesDic() const { return rfilesDic_; }
     bool isPlayOffline() const { return isPlayOffline_; }
     const AdModule::List& adlist() const { return adlist_; }
+    // The videos the player views skipped in a row for want of a playable file; ends when a
+    // video plays and when playback is left.
+    InvalidVideoRun& invalidRun() { return invalidRun_; }
 
     // The cycle.
     void play();
@@ -131,6 +135,10 @@ public:
     void setQuality(const std::string& tag);
     // The play-information address of a video.
     static std::string playInfoUrl(const Video& video);
+    // Whether the engine asks the play information of a video with this id: a plain id of
+    // letters, digits, "_" and "-" that is not a negative number. Any other id is an
+    // invalid video (failure 2) without a request.
+    static bool isRequestableId(const std::string& flvid);
 
     // Ads.
     bool checkIsHaveAd() const { return ishaveAd_; }
@@ -218,6 +226,7 @@ private:
     platform::Value rfilesDic_;                      // the answer's raw "rfiles" list
     AdModule::List adlist_;                          // ads not finished, the playing one first
     std::vector<platform::Subscription> observers_;  // activation, route, reachability
+    InvalidVideoRun invalidRun_;
     bool started_ = false;
 };
 

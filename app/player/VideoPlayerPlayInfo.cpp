@@ -2,6 +2,7 @@
 // between progressive files and the segmented stream, choosing the quality, and changing it.
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
@@ -23,6 +24,8 @@ using platform::Value;
 namespace {
 
 constexpr int kTagCount = 4;
+// Far past any id of the site; a longer one is no id but a peer's junk.
+constexpr std::size_t kLongestRequestableId = 64;
 
 bool contains(const std::vector<std::string>& tags, const std::string& tag) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -52,6 +55,12 @@ std::string VideoPlayer::playInfoUrl(const Video& video) {
         ServiceHosts::playInfo() + "/mobile/" + Tools::urlEncode(video.flvid().value_or("")) + "/?src=3gapi";
     if (inReview(video)) url += "&token=" + Tools::urlEncode(StorageTools::valueForKey(keys::kUserHex).stringValue());
     return url;
+}
+
+bool VideoPlayer::isRequestableId(const std::string& flvid) {
+    if (flvid.empty() || flvid.size() > kLongestRequestableId || flvid.front() == '-') return false;
+    return std::all_of(flvid.begin(), flvid.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) {

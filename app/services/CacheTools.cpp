@@ -61,6 +61,7 @@ std::int64_t CacheTools::maxCacheAge() { return cacheMaxAge; }
 
 CacheTools::CacheTools() {
     platform::logIfFailed(kLogArea, "cannot create the image cache", FileSystem::createDirectory(imageCachePath()));
+    removeLeftoverAnswerFiles();
     auto& center = platform::NotificationCenter::defaultCenter();
     subscriptions_ += center.addObserver(this, platform::kApplicationWillTerminateNotification, nullptr,
                                          [this](const platform::Notification&) { cleanDisk(); });
@@ -72,6 +73,21 @@ CacheTools::CacheTools() {
 
 // What an instance stored is on the disk before it goes: the next one reads the files.
 CacheTools::~CacheTools() { waitForStoredAnswers(); }
+
+void CacheTools::removeLeftoverAnswerFiles() {
+    // Once per folder (a test moves the home): the first cache of the process clears the
+    // temporaries of answers a killed process was writing. On the writes' own queue, ahead
+    // of this process's first write, so none of ours is ever taken for one.
+    static std::mutex sweptMutex;  // a cache may be made on any thread
+    static std::string swept;
+    const std::string folder = protocolCachePath();
+    {
+        std::lock_guard lock(sweptMutex);
+        if (swept == folder) return;
+        swept = folder;
+    }
+    answerWrites().async([folder] { FileSystem::removeStaleTemporariesIn(folder); });
+}
 
 platform::DispatchQueue& CacheTools::answerWrites() {
     // Archiving an answer took the launch's main thread as long as reading both home answers

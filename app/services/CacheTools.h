@@ -136,6 +136,7 @@ private:
     std::optional<Dictionary> answerInMemory(const std::string& key) const;
     // The request's file without waiting for the writes (creates the folder once).
     std::string answerFilePath(const std::string& key);
+    void removeLeftoverAnswerFiles();
     static bool writeAnswerFile(const std::string& file, const Dictionary& answer, platform::Date modified);
     // Every instance's writes (the home feed's reader is an instance of its own).
     static platform::DispatchQueue& answerWrites();

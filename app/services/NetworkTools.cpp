@@ -244,6 +244,12 @@ bool NetworkTools::isSuccessAnswer(const platform::Value& answer) {
            platform::integerValueOfText(text) == 0;
 }
 
+bool NetworkTools::isRefusedAnswer(const platform::Value& answer) {
+    const platform::Value& code = answer["error"]["code"];
+    if (code.isNil() || code.isNull() || (code.isText() && platform::trimmed(code.text()).empty())) return false;
+    return !isSuccessAnswer(answer);
+}
+
 std::optional<std::string> NetworkTools::serverMessage(const platform::Value& answer) {
     const platform::Value& message = answer["error"]["msg"];
     if (!message.isText() || platform::trimmed(message.text()).empty()) return std::nullopt;

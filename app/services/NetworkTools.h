@@ -54,6 +54,10 @@ public:
     // Whether a signed answer reports success: its "error"."code" is the number 0 or a text
     // that spells 0. An absent, null, empty or non-numeric code is no success.
     static bool isSuccessAnswer(const platform::Value& answer);
+    // Whether a signed answer says the site refused the request: it carries an
+    // "error"."code" that does not spell 0. An answer without a code (absent, null or
+    // blank) is no refusal; the lists that read it take it for an empty page.
+    static bool isRefusedAnswer(const platform::Value& answer);
     // What the server said about a failed answer ("error"."msg"), when it said anything;
     // the screens show it instead of their own words.
     static std::optional<std::string> serverMessage(const platform::Value& answer);

@@ -9,6 +9,7 @@
 #include "app/shell/VQAppDelegate.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/WebView.h"
 
 namespace tavo {
 
@@ -116,6 +117,12 @@ void VQAppDelegate::gotoTopicDetailViewController(const std::shared_ptr<VQTopicI
 }
 
 void VQAppDelegate::presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter) {
+    // An item with neither a video id nor a page (a peer that left both out) has nothing
+    // to open: the browser would stay a blank page.
+    if (!platform::WebView::isWebAddress(video.web_url().value_or(""))) {
+        Tools::showToastInWindow(shell::kItemErrorToast);
+        return;
+    }
     auto host = presenter ? presenter : rootNavigationController();
     if (!host) return;
     auto browser = platform::make<VQWebViewViewController>();

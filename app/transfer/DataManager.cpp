@@ -348,8 +348,10 @@ bool DataManager::hasFinishedFile(const platform::StoreObject& row) {
 }
 
 void DataManager::startDownloadAtLaunch() {
-    // Nothing writes beside the partial files before the queue's first run.
+    // Nothing writes beside the partial files before the queue's first run: what is there
+    // and belongs to no partial file a killed process left.
     platform::FileSystem::removeStaleTemporariesIn(Tools::downloadTmpPath());
+    platform::ResumeRecord::removeOrphansIn(Tools::downloadTmpPath());
     if (Tools::reachabilityStatus() == static_cast<int>(platform::NetworkStatus::Cellular) &&
         WWANManager::sharedInstance()->isDownloadShouldShowDialog()) {
         changeStates({{DownloadItem::kDownloading, DownloadItem::kPausedBySystem},

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace {
 constexpr const char* kETagKey = "etag";
 constexpr const char* kLastModifiedKey = "lastModified";
 constexpr const char* kLengthKey = "length";
+constexpr std::string_view kResumeSuffix = ".resume";  // after the partial file's name
 
 bool isStrongTag(std::string_view tag) { return tag.size() >= 2 && tag.front() == '"' && tag.back() == '"'; }
 
@@ -17,7 +19,7 @@ bool isStrongTag(std::string_view tag) { return tag.size() >= 2 && tag.front() =
 
 std::filesystem::path ResumeRecord::pathFor(const std::filesystem::path& partial) {
     std::filesystem::path record = partial;
-    record += ".resume";
+    record += std::string(kResumeSuffix);
     return record;
 }
 
@@ -51,6 +53,17 @@ Result<void> ResumeRecord::discard(const std::filesystem::path& partial) {
     std::filesystem::path record = pathFor(partial);
     if (!FileSystem::exists(record)) return {};
     return FileSystem::removeItem(record);
+}
+
+void ResumeRecord::removeOrphansIn(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= kResumeSuffix.size() || !hasSuffix(name, kResumeSuffix)) continue;
+        const std::filesystem::path partial = folder / name.substr(0, name.size() - kResumeSuffix.size());
+        if (!FileSystem::exists(partial))
+            logIfFailed("net", "cannot remove a resume record left behind", FileSystem::removeItem(entry.path()));
+    }
 }
 
 bool ResumeRecord::isContinuedBy(const HeaderList& headers, std::int64_t answerLength) const {

@@ -32,6 +32,10 @@ struct ResumeRecord {
     Result<void> save(const std::filesystem::path& partial) const;
     // Fine when there is none.
     static Result<void> discard(const std::filesystem::path& partial);
+    // Every record in `folder` whose partial file is gone: what a kill between a finished
+    // file's move and its record's discard (or between a partial file's removal and its
+    // record's) leaves. Only for an owner that knows no download of the folder is running.
+    static void removeOrphansIn(const std::filesystem::path& folder);
     static std::filesystem::path pathFor(const std::filesystem::path& partial);
 
     bool canVouch() const { return !etag.empty() || !lastModified.empty() || length >= 0; }

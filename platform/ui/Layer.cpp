@@ -133,6 +133,7 @@ void Layer::setOpacity(double opacity) {
     changeState("opacity", [&](LayerState& s) { s.opacity = std::clamp(opacity, 0.0, 1.0); });
 }
 void Layer::setBackgroundColor(const Color& color) {
+    if (model_.backgroundColor != color) ++lookChangesSinceRendered_;
     changeState("backgroundColor", [&](LayerState& s) { s.backgroundColor = color; });
 }
 
@@ -147,7 +148,10 @@ void Layer::setMasksToBounds(bool masks) { assign(masksToBounds_, masks); }
 void Layer::setCornerRadius(double radius) { assign(cornerRadius_, radius); }
 void Layer::setBorderWidth(double width) { assign(borderWidth_, width); }
 void Layer::setBorderColor(const Color& color) { assign(borderColor_, color); }
-void Layer::setContents(std::shared_ptr<Image> contents) { assign(contents_, contents); }
+void Layer::setContents(std::shared_ptr<Image> contents) {
+    if (contents_ != contents) ++lookChangesSinceRendered_;
+    assign(contents_, contents);
+}
 void Layer::setContentsGravity(ContentsGravity gravity) { assign(contentsGravity_, gravity); }
 
 Rect Layer::contentsRect(Size size, const Rect& b, ContentsGravity gravity) {
@@ -256,7 +260,7 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
         basic->capturedFrom_ = presentation().value(basic->keyPath);
     // Pixels from an older frame than the newest show whatever is there now, not this layer.
     if (auto* transition = dynamic_cast<Transition*>(animation.get());
-        transition && wasRendered_ && renderedFrame_ == Renderer::frameNumber()) {
+        transition && wasRendered_ && renderedFrame_ == Renderer::frameNumber() && lookChangesSinceRendered_ <= 1) {
         transition->oldLook_ = Renderer::lastFramePixels(shownPixels_);
         transition->oldLookRect_ = shownPixels_;
         transition->oldPlace_ = renderedPixels_;
@@ -381,6 +385,7 @@ void Layer::setRendered(const Rect& framePixels, const Rect& shownPixels) {
     renderedPixels_ = framePixels;
     shownPixels_ = shownPixels;
     renderedFrame_ = Renderer::frameNumber();
+    lookChangesSinceRendered_ = 0;
 }
 
 void Layer::drawInContext(GraphicsContext& context) {

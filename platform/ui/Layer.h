@@ -154,7 +154,8 @@ public:
     void drawInContext(GraphicsContext& context);
     // Set by the renderer for each frame that draws it: implicit animations start only
     // once a layer has been seen, and a transition starts from the pixels the newest frame
-    // showed of it (`shownPixels`, the part of `framePixels` inside its clip).
+    // showed of it (`shownPixels`, the part of `framePixels` inside its clip) when the
+    // change it shows is the first of its contents or background since that frame.
     void setRendered(const Rect& framePixels, const Rect& shownPixels);
     const Rect& renderedPixels() const { return renderedPixels_; }
 
@@ -182,6 +183,10 @@ private:
     Rect renderedPixels_;              // where the last frame that drew it put it
     Rect shownPixels_;                 // the part of that inside its clip
     std::uint64_t renderedFrame_ = 0;  // which frame that was (Renderer::frameNumber())
+    // Changes of the contents or the background since that frame. After two, that frame
+    // shows a look the layer has left already (a reused row's last picture, gone for the
+    // placeholder): a transition then starts from nothing.
+    int lookChangesSinceRendered_ = 0;
 };
 
 }  // namespace platform

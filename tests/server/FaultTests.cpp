@@ -78,6 +78,12 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"set-field:topic_type=1e400", Fault::Kind::SetField, "topic_type", 0, "1e400"},
         {"set-field:flvid=\"a\\u0000b\"*2", Fault::Kind::SetField, "flvid", 0, "\"a\\u0000b\""},
         {"set-field:url=null", Fault::Kind::SetField, "url", 0, "null"},
+        {"remove-field:flvid,web_url", Fault::Kind::RemoveField, "flvid,web_url"},
+        {"remove-field:flvid*3", Fault::Kind::RemoveField, "flvid"},
+        {"remove-field", std::nullopt},
+        {"remove-field:", std::nullopt},
+        {"remove-field:flvid,", std::nullopt},
+        {"remove-field:flvid,,web_url", std::nullopt},
         {"many-items", std::nullopt},
         {"many-items:0", std::nullopt},
         {"long-text:title", std::nullopt},
@@ -210,6 +216,15 @@ TEST_F(FaultTest, HostileAnswersAreTheRealAnswerChanged) {
                                                                       4))
                                                   : Value())
             << i;
+    }
+
+    server().faults().setForType("get_top_recommend", Fault::removeField("flvid,web_url"));
+    const Value bare = jsonOf(fetch(signedUrlOf("get_top_recommend")));
+    ASSERT_EQ(bare["data"].count(), own);
+    for (std::size_t i = 0; i < own; ++i) {
+        EXPECT_TRUE(bare["data"].at(i)["flvid"].isNil()) << i;
+        EXPECT_TRUE(bare["data"].at(i)["web_url"].isNil()) << i;
+        EXPECT_EQ(bare["data"].at(i)["title"], banner["data"].at(i)["title"]) << "the rest stays";
     }
 
     server().faults().setForType("get_top_recommend", Fault::setField("flvid", "1e400"));

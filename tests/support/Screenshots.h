@@ -41,4 +41,20 @@ inline int pixelsUnlike(const platform::Image& image, const platform::Rect& rect
     return count;
 }
 
+// How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
+// those of `before` in the rect moved down by `rise` points.
+inline int pixelsChanged(const platform::Image& before, const platform::Image& after, const platform::Rect& rect,
+                         double rise = 0, double tolerance = 0.02) {
+    const double scale = after.scale();
+    int count = 0;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
+            const platform::Color a = before.pixel(x, y + int(rise * scale)), b = after.pixel(x, y);
+            if (std::abs(a.red - b.red) > tolerance || std::abs(a.green - b.green) > tolerance ||
+                std::abs(a.blue - b.blue) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
 }  // namespace tavo::testing

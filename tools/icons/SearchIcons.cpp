@@ -1,5 +1,5 @@
-// Pictures of the search screen and the interest-tag pages: the field's clear button, the
-// suggestion rows' dotted line, the chosen sort's backing, the series cards' "展开更多"
+// Pictures of the search screen and the interest-tag pages: the title bar's search and
+// cancel buttons, the field's clear button, the suggestion rows' dotted line, the chosen sort's backing, the series cards' "展开更多"
 // button, "new" badge and source arrow, the tag chips with their add and remove ends, the
 // hot-word, "换一批" and subscribe buttons, the guide's check marks, and the pages'
 // separator line.
@@ -76,6 +76,19 @@ void moreButton(const std::string& name, bool pressed) {
     });
 }
 
+// The title bar's button beside the field: its word in the brand colour, on a light
+// backing while pressed.
+void wordButton(const std::string& name, const char* word, bool pressed) {
+    picture(name, 48, 30, [word, pressed](cairo_t* cr, double w, double h) {
+        if (pressed) {
+            roundedRect(cr, 2, 2, w - 4, h - 4, 4);
+            set(cr, kBrand, 0.14);
+            cairo_fill(cr);
+        }
+        text(cr, word, 14, true, w / 2, 20, pressed ? kBrandDark : kBrand);
+    });
+}
+
 // The source site's arrow: down while the picker is closed, up while it is open.
 void unfoldArrow(const std::string& name, bool open) {
     picture(name, 10, 6, [open](cairo_t* cr, double w, double h) {
@@ -91,6 +104,10 @@ void unfoldArrow(const std::string& name, bool open) {
 }  // namespace
 
 void drawSearchPictures() {
+    wordButton("btn_search", "搜索", false);
+    wordButton("btn_search_pressed", "搜索", true);
+    wordButton("btn_cancel", "取消", false);
+    wordButton("btn_cancel_pressed", "取消", true);
     moreButton("btn_more_normal", false);
     moreButton("btn_more_pressed", true);
     unfoldArrow("form_ic_unfold_normal", false);

@@ -10,6 +10,7 @@
 #include "app/detail/Emoticons.h"
 #include "app/detail/VideoCommentView.h"
 #include "app/detail/VideoDetailView.h"
+#include "app/detail/VideoRelatedView.h"
 #include "app/player/PlayListManager.h"
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
@@ -283,6 +284,51 @@ TEST_F(CommentPageTest, APostAnsweredAfterThePageWasLeftStillLands) {
     area_->setPageControlTag(VideoDetailView::kCommentPage);
     EXPECT_EQ(contentAt(*page, 0), "切走了也要发出去");
     EXPECT_EQ(postsWith("切走了也要发出去"), 1u);
+}
+
+// A post answered while the comments page was hidden and another video had started once
+// raised the new video's count: the page still shows the old video's list, but the tab's
+// count is the playing video's.
+TEST_F(CommentPageTest, APostAnsweredAfterTheVideoChangedLeavesTheNewVideosCount) {
+    auto page = open(5);
+    const auto& cid = server_->site().catalogue().channels().front().dictionary().get("cid").stringValue();
+    const std::string next = server_->site().catalogue().channelVideos(cid, "n").at(1);
+    ASSERT_NE(next, flvid_);
+    server_->site().commentApi().setThread(next, server::CommentApi::sampleThread(next, 9));
+    server_->faults().setForType("add_comment", server::Fault::hold().times(1));
+    write(*page, "换了视频才收到回答");
+    page->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; }));
+    area_->setPageControlTag(VideoDetailView::kRelatedPage);
+    PlayListManager::sharedInstance()->setStartVideo(Video::videoWithDictionary({{"flvid", next}}), 0);
+    area_->videoRelatedView()->onPlayingVideoChanged();
+    ASSERT_TRUE(waitFor([&] { return area_->lastCommentNumber() == 9; }));
+    server_->faults().releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布成功"});
+    EXPECT_EQ(area_->lastCommentNumber(), 9) << "the new video's count stays";
+    EXPECT_EQ(contentAt(*page, 0), "换了视频才收到回答") << "the row joins the list of its own video";
+    EXPECT_EQ(postsWith("换了视频才收到回答"), 1u);
+    server_->site().commentApi().setThread(next, server::CommentApi::sampleThread(next, 3));
+}
+
+// A comment sent signed out and answered after the user signed in once showed the new
+// user's name: the row names who sent it, as it was when sent.
+TEST_F(CommentPageTest, ARowShowsWhoSentTheCommentNotWhoIsSignedInWhenTheAnswerComes) {
+    auto page = open(5);
+    server_->faults().setForType("add_comment", server::Fault::hold().times(1));
+    write(*page, "没登录时发的");
+    page->sendButtonPressed();
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; }));
+    signIn();
+    StorageTools::saveValueWithKey("nickname", Value("后来登录的人"));
+    server_->faults().releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
+    const Dictionary row = page->listArray().front().dictionary();
+    EXPECT_EQ(row.get("content").stringValue(), "没登录时发的");
+    EXPECT_EQ(row.get("area").stringValue(), "Tavo手机");
+    EXPECT_TRUE(row.get("nickname").isNil());
+    StorageTools::removeValueForKey("nickname");
 }
 
 TEST_F(CommentPageTest, BackFromAnotherTabThePullAsksThePageAfterTheLastShown) {

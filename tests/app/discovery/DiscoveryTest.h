@@ -11,6 +11,8 @@
 #include "app/services/StorageTools.h"
 #include "app/services/ToastPresenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/Site.h"
@@ -43,6 +45,19 @@ protected:
         for (const std::string& id : subscribedOnServer()) server_->site().userLists().unsubscribeTag(demo(), id);
     }
     bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    // The list picture of the catalogue's `fromEnd`-th last video, in neither of the image
+    // loader's caches: it comes from the network.
+    std::string uncachedPictureUrl(std::size_t fromEnd) const {
+        const auto& catalogue = server_->site().catalogue();
+        const auto& ids = catalogue.videoIds();
+        const std::string url = platform::replacingAll(
+            catalogue.record(ids.at(ids.size() - fromEnd))["mimg"].stringValue(), "{base}", server_->baseUrl());
+        auto loader = platform::RemoteImageLoader::sharedInstance();
+        loader->clearMemory();
+        loader->diskCache().removeData(url);
+        loader->diskCache().waitUntilWritten();
+        return url;
+    }
     bool toasted(const std::string& text) const {
         return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
     }

@@ -10,6 +10,7 @@
 #include "app/discovery/UserCenterFreshManager.h"
 #include "app/discovery/VQSearchGuideView.h"
 #include "app/discovery/VQSearchHistory.h"
+#include "platform/ui/Screen.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/DiscoveryTest.h"
 
@@ -106,6 +107,21 @@ TEST_F(SearchGuideTest, AHistoryEntryOrAHotWordSearchesAndFiveEntriesTakeThreeRo
     guide->dataSource()->didClickLeftBtn({0, 0});
     EXPECT_EQ(screen->searched.size(), 2u) << "taps need a network";
     EXPECT_TRUE(toasted("网络连接失败，请检查网络"));
+}
+
+TEST_F(SearchGuideTest, ALongGuideScrollsItsSubscribeButtonIntoTheScreen) {
+    server_->faults().setForType("get_recommend_keywords", server::Fault::manyItems(40));
+    ASSERT_TRUE(shown());
+    ASSERT_EQ(screen->hotWords.size(), 40u);
+    const auto table = guide->guideTV();
+    layOut();
+    ASSERT_GT(table->contentSize().height, table->bounds().height()) << "more than one screen of guide";
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+    layOut();
+    ASSERT_TRUE(guide->submitBtn());
+    const platform::Rect button = guide->submitBtn()->convertRectToView(guide->submitBtn()->bounds(), nullptr);
+    EXPECT_LE(button.maxY(), platform::Screen::bounds().height()) << "the guide ends at the screen's bottom";
+    EXPECT_GE(button.minY(), guide->frame().minY());
 }
 
 TEST_F(SearchGuideTest, FailedHotWordsAndTagsReportNothingToShow) {

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/discovery/FadeInPicture.h"
+#include "app/discovery/VQNormalCell.h"
 #include "app/discovery/VQSearchHistory.h"
 #include "app/discovery/VQSearchViewController.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "server/Fault.h"
 #include "server/api/SearchApi.h"
 #include "tests/app/discovery/SearchScreenTest.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
@@ -170,6 +176,89 @@ TEST_F(SearchScreenTest, AFailingServerShowsTheNoNetworkStateAndATapSearchesAgai
     screen->statusView()->touchEvent()();
     ASSERT_TRUE(answersIn("get_search_videos", 2));
     EXPECT_EQ(shownIds(), matching("美食", "all", 30));
+}
+
+TEST_F(SearchScreenTest, TheSearchButtonTurnsIntoCancelWhileTheFieldIsEdited) {
+    const auto button = screen->searchCancelBtn();
+    const auto shows = [&](const char* normal, const char* pressed) {
+        return button->imageForState(platform::ControlStateNormal) == platform::imageNamed(normal) &&
+               button->imageForState(platform::ControlStateHighlighted) == platform::imageNamed(pressed);
+    };
+    for (const char* name : {"btn_search", "btn_search_pressed", "btn_cancel", "btn_cancel_pressed"})
+        ASSERT_TRUE(platform::imageNamed(name)) << name << " is drawn";
+    EXPECT_TRUE(shows("btn_search", "btn_search_pressed"));
+    ASSERT_TRUE(screen->searchTF()->becomeFirstResponder());
+    screen->textChanged();  // an empty field: the history
+    EXPECT_FALSE(screen->resultTV()->isHidden());
+    EXPECT_TRUE(shows("btn_cancel", "btn_cancel_pressed"));
+    screen->didClickSearchCancelBtn();  // while the suggestions show it only cancels
+    EXPECT_TRUE(screen->resultTV()->isHidden());
+    EXPECT_TRUE(shows("btn_search", "btn_search_pressed"));
+    EXPECT_FALSE(screen->hasSearched());
+}
+
+TEST_F(SearchScreenTest, CoveredByAnotherScreenItLetsGoOfItsDelegatesAndStopsItsSpinner) {
+    auto navigation = platform::make<platform::NavigationController>(screen);
+    window_->setRootViewController(navigation);
+    screen->protocol()->setDelegate(screen);
+    screen->statusView()->setLoadingViewHidden(false);
+    ASSERT_TRUE(screen->statusView()->loadingV() && screen->statusView()->loadingV()->isAnimating());
+    navigation->pushViewController(platform::make<platform::ViewController>(), false);
+    EXPECT_FALSE(screen->statusView()->loadingV()->isAnimating()) << "no spinner turns behind the other screen";
+    for (const auto& table : {screen->resultTV(), screen->showTV()}) EXPECT_FALSE(table->tableDelegate());
+    EXPECT_FALSE(screen->protocol()->delegate());
+    EXPECT_FALSE(screen->searchTF()->delegate());
+
+    navigation->popViewController(false);
+    for (const auto& table : {screen->resultTV(), screen->showTV()})
+        EXPECT_EQ(std::dynamic_pointer_cast<VQSearchViewController>(table->tableDelegate()), screen);
+    EXPECT_EQ(std::dynamic_pointer_cast<VQSearchViewController>(screen->protocol()->delegate()), screen);
+    window_->setRootViewController(screen);
+}
+
+TEST_F(SearchScreenTest, ASortTapLeavesTheVideoStateToItsAnswer) {
+    ASSERT_TRUE(searched("集"));
+    ASSERT_EQ(screen->isHasNormalData(), VQSearchViewController::kHasData);
+    screen->onClickSortBtn("times", VQNormalSectionV::kHot);
+    EXPECT_EQ(screen->isHasNormalData(), VQSearchViewController::kHasData) << "until the sort's answer";
+    ASSERT_TRUE(answersIn("get_search_videos", 2));
+    EXPECT_EQ(shownIds(), matching("集", "times", 30));
+}
+
+TEST_F(SearchScreenTest, AResultPictureFromTheNetworkFadesInOverThePlaceholder) {
+    const std::string url = uncachedPictureUrl(2);
+    ASSERT_FALSE(url.empty());
+    const auto row = [&](const std::string& picture) {
+        auto cell = platform::make<VQNormalCell>();
+        cell->setFrame({0, 100, 320, VQSearchViewController::kResultRowHeight});
+        cell->setVideoCellAtPos(0, Dictionary{{"flvid", "1"}, {"title", "一个视频"}, {"mimg", picture}});
+        window_->addSubview(cell);
+        return cell;
+    };
+    platform::Renderer renderer{platform::Size{320, 568}, 2};
+    auto cell = row(url);
+    const auto picture = cell->cellL()->videoIconIV();
+    const auto placeholder = picture->image();
+    ASSERT_TRUE(placeholder);
+    // A row that came into view while the list moved: its picture arrives before any frame
+    // showed the placeholder.
+    ASSERT_TRUE(waitFor([&] { return picture->image() && picture->image() != placeholder; }));
+    ASSERT_TRUE(picture->layer()->animationForKey(FadeInPicture::kKey)) << "a picture from the network fades in";
+    renderer.render();
+    const auto fading = renderer.snapshot();
+    platform::RunLoop::main().advance(VQNormalDetailCell::kFadeDuration + 0.5);
+    renderer.render();
+    const auto shown = renderer.snapshot();
+    const auto rect = picture->convertRectToView(picture->bounds(), nullptr);
+    cell->removeFromSuperview();
+    auto waiting = row("");  // refused at once: the placeholder stays
+    renderer.render();
+    const auto still = renderer.snapshot();
+    waiting->removeFromSuperview();
+
+    const int area = int(rect.width() * rect.height() * 4);
+    EXPECT_LT(pixelsChanged(*still, *fading, rect, 0, 0.05), area / 20) << "the placeholder, not white";
+    EXPECT_GT(pixelsChanged(*still, *shown, rect, 0, 0.05), area / 2) << "then the picture";
 }
 
 TEST_F(SearchScreenTest, TheHistoryRowOffersToClearAndBackReturnsToTheStart) {

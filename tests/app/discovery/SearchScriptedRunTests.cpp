@@ -9,6 +9,7 @@
 
 #include "app/discovery/VQMySubscriptionViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/services/AccountTools.h"
 #include "app/services/StorageTools.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Site.h"
@@ -22,8 +23,8 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     const std::string steps = readScript("search", "search-run.txt");
     ASSERT_FALSE(steps.empty());
     ToastPresenter::setSink(nullptr);  // toasts show on screen
-    StorageTools::saveValueWithKey("user_hex",
-                                   server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
+    // The run starts signed out and signs in on its way, as it would on a fresh home.
+    StorageTools::removeValueForKey("user_hex");
     for (const std::string& id : server_->site().userLists().subscribedTags(server::StandInServer::demoAccount()))
         server_->site().userLists().unsubscribeTag(server::StandInServer::demoAccount(), id);
     launch();
@@ -55,6 +56,7 @@ TEST_F(HomeTabTest, TheSearchRunSuggestsSearchesSortsAndPages) {
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
         return request.path.rfind("/mobile/" + episode, 0) == 0;
     })) << "the card's second episode was played";
+    EXPECT_TRUE(AccountTools::isLogin()) << "the run signed in on its way";
     const std::string demo = server::StandInServer::demoAccount();
     auto held = server_->site().userLists().subscribedTags(demo);  // in the order the two requests arrived
     std::sort(held.begin(), held.end());

@@ -15,6 +15,7 @@
 #include "app/records/VQSubscriptionTag.h"
 #include "app/services/ServiceKeys.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/DiscoveryTest.h"
 
@@ -248,6 +249,34 @@ TEST_F(SearchTagPanelTest, MyTagsFillPagesOfSixAndTheCountsFollowTheAnswer) {
         EXPECT_EQ(panel->pageCount(), pages) << subscribed << " tags";
         EXPECT_EQ(panel->recommandTagsArray()->size(), server_->site().catalogue().tags().size() - subscribed);
     }
+}
+
+TEST_F(SearchTagPanelTest, MyTagsAskedAfterASignInOnAnotherScreenReachThePanel) {
+    StorageTools::removeValueForKey("user_hex");
+    subscribeOnServer(7);
+    panel->viewWillAppear();
+    panel->getRecommandTags();  // signed out, the panel offers the recommended tags
+    ASSERT_TRUE(waitFor([&] { return panel->recommandTagsArray().has_value(); }));
+    panel->viewWillDisappear();  // the login screen covers the search screen
+    signIn();
+    platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+    platform::RunLoop::main().drain();
+    panel->viewWillAppear();  // the login screen has gone
+    ASSERT_TRUE(waitFor([&] { return panel->myTagCount() == 7; }));
+    EXPECT_EQ(panel->myTagsArray()->size(), 7u);
+    EXPECT_EQ(panel->pageCount(), 2);
+}
+
+TEST_F(SearchTagPanelTest, ThePagesAreCountedInTheScrollViewsUserInfo) {
+    EXPECT_EQ(panel->contentScrollView()->userInfo(), Value(Dictionary{{"PageCount", 0}, {"PageIndex", 0}}));
+    subscribeOnServer(13);
+    ASSERT_TRUE(loaded());
+    panel->changePageControlToIndex(2);
+    EXPECT_EQ(panel->contentScrollView()->userInfo(), Value(Dictionary{{"PageCount", 3}, {"PageIndex", 2}}));
+    EXPECT_EQ(panel->pageControl()->currentPage(), 2);
+    panel->changePageCount(-1, 1);
+    EXPECT_EQ(panel->pageCount(), 3) << "-1 leaves a value as it is";
+    EXPECT_EQ(panel->pageIndex(), 1);
 }
 
 TEST_F(SearchTagPanelTest, AFailedSubscribeGivesTheCountBack) {

@@ -13,6 +13,7 @@
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "server/Fault.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo {
 namespace {
@@ -284,6 +285,64 @@ TEST_F(HomeFeedTest, AnAnswerWithoutSectionsEmptiesTheListAndItsHeaders) {
     feed->handleRecommendVideosResult(feeds::answer({feeds::section("1", "娱乐", {})}, 3));
     feed->handleRecommendVideosResult(Value());
     EXPECT_TRUE(sectionNames().empty());
+}
+
+// Successful answers of another shape than the feed's once left the feed white, with no
+// tile and no word. One whose "data" is no list replaces nothing (as a failed one); one
+// that leaves not a single video shows the failure overlay with its retry, which loads the
+// feed once the server answers as it should.
+TEST_F(HomeFeedTest, AnAnswerThatLeavesNothingToShowOffersTheRetry) {
+    struct Case {
+        const char* what;
+        const char* data;   // both answers' "data", as the server writes it
+        const char* toast;  // nullptr: none
+    } cases[] = {
+        {"a dictionary", R"({"a":1})", "加载失败，请重试"},
+        {"a text", R"("sections")", "加载失败，请重试"},
+        {"null", "null", "加载失败，请重试"},
+        {"no sections", "[]", nullptr},
+        {"sections that are not dictionaries", "[1,2]", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toasts.clear();
+        feeds::store(feeds::answer({}, 1), feeds::answer({}, 1));  // over the feed the last case's retry stored
+        server_->faults().setForType("get_recommend_videos", Fault::setField("data", c.data));
+        server_->faults().setForType("get_top_recommend", Fault::setField("data", c.data));
+        showFeed();
+        // Both answers, in either order: a banner answer still on its way when the faults
+        // go would bring the server's videos into the retry below, or into the next case.
+        ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
+        ASSERT_TRUE(testing::settleTransfers());
+        EXPECT_TRUE(hasOverlay(VQLoadingFailView::kTag));
+        EXPECT_FALSE(hasOverlay(LoadingViewUtil::kTag));
+        EXPECT_TRUE(feed->topRecommend().empty());
+        EXPECT_EQ(toasted("加载失败，请重试"), c.toast != nullptr);
+
+        server_->faults().clear();
+        platform::Window::sendScreenTouch(1, platform::TouchPhase::Began, {160, 300});
+        platform::Window::sendScreenTouch(1, platform::TouchPhase::Ended, {160, 300});
+        ASSERT_TRUE(waitFor([&] { return !sectionNames().empty() && !feed->topRecommend().empty(); }));
+        ASSERT_TRUE(testing::settleTransfers());
+        EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));
+        feed->view()->removeFromSuperview();
+    }
+}
+
+// A wrong-shaped answer over a stored feed keeps it, banner and sections, and says the
+// load failed.
+TEST_F(HomeFeedTest, AnAnswerOfAnotherShapeKeepsTheStoredFeed) {
+    feeds::storeOld();
+    server_->faults().setForType("get_recommend_videos", Fault::setField("data", R"({"a":1})"));
+    server_->faults().setForType("get_top_recommend", Fault::setField("data", R"("banner")"));
+    showFeed();
+    ASSERT_TRUE(waitFor([&] { return !feed->refreshReloading(); }));
+    ASSERT_TRUE(testing::settleTransfers());
+    EXPECT_TRUE(showsOldFeed());
+    EXPECT_EQ(feed->topRecommend().size(), 1u);
+    EXPECT_TRUE(toasted("加载失败，请重试"));
+    EXPECT_FALSE(hasOverlay(VQLoadingFailView::kTag));
+    EXPECT_EQ(RecommendViewController::lastRefreshDataTime(), 0);
 }
 
 // A banner answer of 100,000 items once built a page button for each (minutes of the main

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/playback/PlayerContainer.h"
@@ -99,6 +100,71 @@ TEST_F(FullScreenTest, TurnedToAfterALoadFailureItShowsTheErrorPaneWithItsRetry)
     ASSERT_TRUE(overlay->superview());
     EXPECT_FALSE(overlay->loadingErrorView()->isHidden()) << "not a bare poster";
     EXPECT_TRUE(overlay->loadingView()->isHidden());
+}
+
+// A run that ended on the load-failure overlay, on the page or in full screen, whether the
+// play information could not be had or named no file for any video: back on the page its
+// user sees the overlay with its retry, not a bare poster, and the retry asks anew. (A run
+// of videos without files that ended in full screen once left the page the poster.)
+TEST_F(FullScreenTest, BackFromFullScreenAfterALoadFailureThePageShowsTheOverlay) {
+    struct Case {
+        const char* what;
+        server::Fault fault;
+        std::int32_t failure;
+        bool endsOnThePage;  // else it starts and ends in full screen
+    } cases[] = {
+        {"no play information, ended on the page", server::Fault::htmlPage(502), VideoPlayer::kFailPlayInfo, true},
+        {"no play information, ended in full screen", server::Fault::htmlPage(502), VideoPlayer::kFailPlayInfo, false},
+        {"no playable file, ended on the page", server::Fault::setField("info", "null"),
+         VideoPlayer::kFailNoPlayableFile, true},
+        {"no playable file, ended in full screen", server::Fault::setField("info", "null"),
+         VideoPlayer::kFailNoPlayableFile, false},
+    };
+    StorageTools::saveValueWithKey(PlayerContainer::kGuideKey, platform::Value("yes"));
+    const auto& embedded = page_->playerContainer();
+    auto playInfoAsked = [&] {
+        std::size_t asked = 0;
+        for (const auto& entry : server_->requestLog().entries()) asked += entry.path.starts_with("/mobile/");
+        return asked;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->faults().setForPath("/mobile/", c.fault);
+        openVideo({{"flvid", kVideoId}, {"title", "全屏测试视频"}});
+        embedded->viewAppear();
+        if (c.endsOnThePage) {
+            engine_->play();
+            ASSERT_TRUE(settleTransfers());
+            ASSERT_TRUE(embedded->loadingExcV());
+        }
+        openPlayer();  // it starts the video again on its way in, and fails again
+        ASSERT_TRUE(settleTransfers());
+        ASSERT_EQ(engine_->state(), VideoPlayer::kIdle);
+        EXPECT_FALSE(player_->fullScreenLoadingView()->loadingErrorView()->isHidden());
+        player_->backToLastVC(player_->fullScreenTopView()->backButton().get());
+        platform::RunLoop::main().drain();
+
+        ASSERT_EQ(engine_->delegate().get(), static_cast<VideoPlayerDelegate*>(embedded.get()));
+        const auto overlay = embedded->loadingExcV();
+        ASSERT_TRUE(overlay) << "a bare poster";
+        EXPECT_EQ(overlay->superview().get(), embedded.get());
+        EXPECT_EQ(overlay->errorcode(), c.failure);
+        const auto& views = embedded->subviews();
+        auto at = [&](const platform::View* v) {
+            return std::find_if(views.begin(), views.end(), [v](auto& x) { return x.get() == v; }) - views.begin();
+        };
+        EXPECT_GT(at(overlay.get()), at(embedded->backgroundView().get())) << "over the poster";
+
+        const std::size_t asked = playInfoAsked();
+        overlay->clickReloadBtn();
+        ASSERT_TRUE(settleTransfers());
+        EXPECT_EQ(playInfoAsked(), asked + 1);
+        EXPECT_TRUE(embedded->loadingExcV());
+        engine_->stop();
+        embedded->exitLoadExcV();
+        embedded->viewDisAppear();
+        player_.reset();
+    }
 }
 
 TEST_F(FullScreenTest, TheEndOfTheLastVideoShowsTheEndPaneRecordsItAndLeaves) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/playback/PlayInvalidException.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -196,6 +200,99 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(player_->invalidExcV());
     EXPECT_FALSE(notice->superview());
+}
+
+// The first video of the stand-in's first channel, opened alone; the play information of
+// every video names no file.
+class VideosWithoutFilesTest : public VideoPageTest {
+protected:
+    void openFirstVideo() {
+        const auto& catalogue = server_->site().catalogue();
+        const std::string cid = catalogue.channels().front().dictionary().get("cid").stringValue();
+        first_ = catalogue.channelVideos(cid, "n").front();
+        openVideo({{"flvid", first_}, {"title", "第一个视频"}});
+    }
+    void answerWithoutFiles() { server_->faults().setForPath("/mobile/", server::Fault::setField("info", "null")); }
+    std::vector<std::string> playInfoAsked() const {
+        std::vector<std::string> paths;
+        for (const auto& entry : server_->requestLog().entries())
+            if (entry.path.starts_with("/mobile/")) paths.push_back(entry.path);
+        return paths;
+    }
+    std::string first_;
+};
+
+// Play information that names no file for any video once sent the player round its
+// related lists for ever, 18 requests a second: each skipped video's related list names
+// the videos skipped before. Now the run stops at the first video it comes round to
+// again, on the load-failure overlay, having asked for each video once; the overlay's
+// retry asks again, and plays once the server answers.
+TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
+    openFirstVideo();
+    auto list = PlayListManager::sharedInstance();
+    list->refresh();  // its related videos, as the page under the player asks
+    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, 10));
+    server_->requestLog().clear();
+    answerWithoutFiles();
+
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    auto asked = playInfoAsked();
+    EXPECT_GE(asked.size(), 2u) << "the first video was skipped";
+    EXPECT_LE(asked.size(), server_->site().catalogue().videoIds().size());
+    std::set<std::string> distinct(asked.begin(), asked.end());
+    EXPECT_EQ(distinct.size(), asked.size()) << "no video was asked for twice";
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+    EXPECT_EQ(player_->loadingExcV()->superview().get(), player_.get());
+    ASSERT_TRUE(pumpFor(1));
+    EXPECT_EQ(playInfoAsked().size(), asked.size()) << "nothing more is asked by itself";
+
+    // The retry asks once more and comes back to the overlay.
+    player_->loadingExcV()->clickReloadBtn();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 10));
+    EXPECT_EQ(playInfoAsked().size(), asked.size() + 1);
+
+    // With the server well again the retry plays the video.
+    server_->faults().clear();
+    player_->loadingExcV()->clickReloadBtn();
+    EXPECT_FALSE(player_->loadingExcV());
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    EXPECT_TRUE(engine_->invalidRun().empty()) << "a video that plays ends the run";
+}
+
+// A run that stopped at the end of the list (the related list had not come) stays stopped
+// for a page that is shown again and told the failure once more, although the list has
+// arrived since: nothing is skipped to or asked by itself. The overlay's retry asks for
+// the video again and may then move on through the list, each video once.
+TEST_F(VideosWithoutFilesTest, ARunStoppedOnTheOverlayStaysThereWhenThePageIsShownAgainAfterTheListCame) {
+    openFirstVideo();
+    answerWithoutFiles();
+    showPlayer();
+    engine_->play();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    ASSERT_EQ(playInfoAsked().size(), 1u);
+    auto list = PlayListManager::sharedInstance();
+    list->refresh();
+    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, 10));
+    ASSERT_TRUE(list->nextPlayItem());
+
+    player_->viewDisAppear();
+    player_->viewAppear();
+    ASSERT_TRUE(player_->loadingExcV());
+    EXPECT_EQ(player_->loadingExcV()->errorcode(), VideoPlayer::kFailNoPlayableFile);
+    EXPECT_FALSE(player_->invalidExcV()) << "nothing was skipped to";
+    EXPECT_EQ(list->playingVideo()->flvid(), first_);
+    ASSERT_TRUE(settleTransfers());
+    EXPECT_EQ(playInfoAsked().size(), 1u);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+
+    player_->loadingExcV()->clickReloadBtn();
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    const auto asked = playInfoAsked();
+    ASSERT_GE(asked.size(), 3u) << "the video again, then the list";
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_EQ(std::set<std::string>(asked.begin() + 1, asked.end()).size(), asked.size() - 1);
 }
 
 }  // namespace

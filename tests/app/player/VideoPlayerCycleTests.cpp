@@ -179,6 +179,37 @@ TEST_F(VideoPlayerTest, TheIdIsOnePathSegmentOfThePlayInformationAddress) {
     EXPECT_EQ(url.substr(url.find("/mobile/")), "/mobile/1%2F..%2Fx%3Fsrc%3Devil%23/?src=3gapi");
 }
 
+// An id the engine will not ask for (a negative number a peer sent, nothing, a path,
+// junk) once opened a black player that asked nothing and said nothing. It is an invalid
+// video at once: the no-file failure, which the players handle, and no request.
+TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest) {
+    const std::string refused[] = {"-1",
+                                   "-100199",
+                                   "",
+                                   "-",
+                                   "1/../x",
+                                   " 12",
+                                   std::string("12\0"
+                                               "3",
+                                               4),
+                                   std::string(65, '1')};
+    server_->requestLog().clear();
+    for (const auto& id : refused) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(VideoPlayer::isRequestableId(id));
+        recorder_->calls.clear();
+        openVideo({{"flvid", id}});
+        engine_->play();
+        EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"gettingUrl", "failed:2"}));
+        EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
+        engine_->stop();
+    }
+    ASSERT_TRUE(pumpFor(0.2));
+    for (const auto& entry : server_->requestLog().entries()) EXPECT_FALSE(entry.path.starts_with("/mobile/"));
+    const std::string asked[] = {"100199", "990001", "v300", "no-such-video", "a_1", std::string(64, '9')};
+    for (const auto& id : asked) EXPECT_TRUE(VideoPlayer::isRequestableId(id)) << id;
+}
+
 TEST_F(VideoPlayerTest, AVideoInReviewIsAskedForWithTheOwnersToken) {
     StorageTools::saveValueWithKey("user_hex", Value("hex 1&2"));
     auto video = Video::videoWithDictionary({{"flvid", "77"}});
@@ -288,6 +319,14 @@ TEST_F(VideoPlayerTest, AViewThatComesAfterALoadFailureIsToldOfIt) {
     engine_->queryState();
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:0"}));
     setReachability(2);
+    // And so is one whose video has no playable file, which nobody moved on from.
+    server_->faults().setForPath("/mobile/", Fault::setField("info", "null"));
+    engine_->stop();
+    engine_->play();
+    ASSERT_TRUE(settleTransfers());
+    recorder_->calls.clear();
+    engine_->queryState();
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"idle", "failed:2"}));
 }
 
 TEST_F(VideoPlayerTest, TheSwitchRulesChooseProgressiveFilesOrTheSegmentedStream) {

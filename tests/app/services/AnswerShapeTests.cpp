@@ -186,5 +186,27 @@ TEST(SuccessCodeTest, OnlyACodeThatSaysZeroIsSuccess) {
     }
 }
 
+TEST(SuccessCodeTest, OnlyAPresentCodeOtherThanZeroIsARefusal) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"error":{"code":0}})", false},
+        {R"({"error":{"code":" 0 "}})", false},
+        {R"({"error":{"code":7}})", true},
+        {R"({"error":{"code":"12"}})", true},
+        {R"({"error":{"code":"abc"}})", true},
+        {R"({"error":{"code":true}})", true},
+        {R"({"error":{"code":""}})", false},
+        {R"({"error":{"code":null}})", false},
+        {R"({"error":{}})", false},
+        {R"({"error":"7"})", false},
+        {R"({"data":[],"num":0})", false},
+        {R"([])", false},
+    };
+    for (const auto& [json, refused] : cases) {
+        auto answer = platform::json::parse(json);
+        ASSERT_TRUE(answer) << json;
+        EXPECT_EQ(NetworkTools::isRefusedAnswer(*answer), refused) << json;
+    }
+}
+
 }  // namespace
 }  // namespace tavo

@@ -17,6 +17,8 @@
 #include "platform/ui/Application.h"
 #include "platform/services/MemoryMonitor.h"
 #include "ServicesTestWorld.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestPaths.h"
 
 namespace tavo {
 namespace {
@@ -93,6 +95,34 @@ TEST_F(CacheToolsTest, AKeptAnswerTornByACrashReadsAsNoneAndIsReplaced) {
         platform::testing::resetWorld();
         EXPECT_EQ(CacheTools::sharedCacheTools()->getResultFromProtocolPramas(params_, 3600), answer_);
     }
+}
+
+// A process killed while it wrote an answer (services_answer_cache_child, killed before the
+// rename that puts the file in place) once left the temporary in the cache's folder for
+// good. The next launch's cache removes it, and the answer is simply not there.
+TEST_F(CacheToolsTest, ATemporaryLeftByAKilledWriteGoesAtTheNextLaunch) {
+    const std::filesystem::path child = home_ / "child";
+    const std::filesystem::path folder = child / "Library" / "Documentation" / keys::kProtocolCacheFolder;
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    testing::ChildEnd end = testing::runToEnd(testing::paths::kAnswerCacheChild, {child.string()});
+    ASSERT_TRUE(end.killed()) << end.exitStatus;
+    const auto left = leftovers();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".") && left[0].find(".tmp-") != std::string::npos) << left[0];
+
+    platform::paths::setHome(child);  // the next launch
+    platform::testing::resetWorld();
+    auto cache = CacheTools::sharedCacheTools();
+    EXPECT_EQ(cache->getDiskCount(), 0u);
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_FALSE(cache->getResultFromProtocolPramas(Dictionary{{"type", "get_channels"}}));
+    platform::paths::setHome(home_);
 }
 
 // The feed's stored answers are read off the main thread at launch; the look-up then finds

@@ -13,9 +13,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/app/services/StandInPeer.h"
 #include "tests/support/TestPaths.h"
 
 extern char** environ;
@@ -54,9 +56,10 @@ void collect(int out, int err, Ran& ran) {
     }
 }
 
-// Runs tavo with `arguments` in this environment less the variables named in `unset`,
-// its files in a fresh folder.
-Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {}) {
+// Runs tavo with `arguments` in this environment less the variables named in `unset` and
+// with those of `set` ("NAME=VALUE"), its files in a fresh folder.
+Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>& unset = {},
+              const std::vector<std::string>& set = {}) {
     char pattern[] = "/tmp/tavo-cli-XXXXXX";
     const std::filesystem::path home = mkdtemp(pattern);
     arguments.insert(arguments.begin(), paths::kClientBinary);
@@ -72,6 +75,7 @@ Ran runClient(std::vector<std::string> arguments, const std::vector<std::string>
         for (const auto& u : unset) dropped = dropped || u == name;
         if (!dropped) variables.push_back(variable);
     }
+    variables.insert(variables.end(), set.begin(), set.end());
     std::vector<char*> envp;
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -150,6 +154,51 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("no display"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
+}
+
+// The libraries under the app once wrote beside the user's own files: without a session's
+// runtime folder the sound library made ~/.config/pulse and a link into /tmp as a video's
+// sound output opened. A launch that plays a video writes nothing outside the app's home.
+TEST(ClientCommandLineTest, ALaunchThatPlaysAVideoWritesNothingOutsideTheAppsHome) {
+    auto* server = standInServer();
+    ASSERT_TRUE(server);
+    server->faults().clear();
+    server->requestLog().clear();
+    char userPattern[] = "/tmp/tavo-user-XXXXXX";
+    const std::filesystem::path user = mkdtemp(userPattern);
+    const std::filesystem::path script = user.string() + ".txt";
+    // The guide's start button, the feed, a tile: its video loads and its sound opens.
+    std::ofstream(script) << "tap 261.5 548\n"
+                             "wait \"Tavo样片二\" 600\n"
+                             "settle\n"
+                             "advance 1.5\n"
+                             "tap 57 370\n"
+                             "advance 0.5\n"
+                             "settle 5\n"
+                             "advance 2\n"
+                             "settle 5\n";
+    const std::vector<std::string> unset{"HOME",
+                                         "TAVO_HOME",
+                                         "XDG_CONFIG_HOME",
+                                         "XDG_CACHE_HOME",
+                                         "XDG_DATA_HOME",
+                                         "XDG_RUNTIME_DIR",
+                                         "PULSE_RUNTIME_PATH",
+                                         "SDL_AUDIODRIVER",
+                                         "MESA_SHADER_CACHE_DIR"};
+    Ran ran = runClient({"--headless", "--drive", script.string()}, unset,
+                        {"HOME=" + user.string(), "TAVO_SERVER=" + server->baseUrl()});
+    EXPECT_TRUE(ran.exited) << ran.err;
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    std::size_t media = 0;
+    for (const auto& entry : server->requestLog().entries()) media += entry.path.starts_with("/media/");
+    EXPECT_GT(media, 0u) << "the video was not loaded";
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
+        written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << written.front();
+    std::filesystem::remove_all(user);
+    std::filesystem::remove(script);
 }
 
 }  // namespace

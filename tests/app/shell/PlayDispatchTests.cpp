@@ -14,6 +14,8 @@
 #include "app/shell/GuideViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/services/Analytics.h"
+#include "server/Fault.h"
+#include "server/Site.h"
 #include "tests/app/services/ApiRecorder.h"
 
 namespace tavo::testing {
@@ -251,6 +253,61 @@ TEST_F(PlayDispatchTest, AnUnreadableTopicOrAlbumShowsTheErrorToastAndOpensNothi
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     EXPECT_EQ(navigation()->presentedViewController(), nullptr);
     EXPECT_EQ(PlayListManager::sharedInstance()->startVideo(), nullptr);
+}
+
+// An item with neither a video id nor a page once opened the browser on a blank page with
+// only a back arrow. Whichever list it comes from (all open their items here), it shows
+// the item-error toast and opens nothing: the lists of a server that leaves both fields
+// out, and items of every kind whose page is missing or no web page.
+TEST_F(PlayDispatchTest, AnItemWithoutAnIdOrAPageShowsTheErrorToastAndOpensNothing) {
+    server_->faults().setForType("get_recommend_videos", server::Fault::removeField("flvid,web_url"));
+    server_->faults().setForType("get_top_recommend", server::Fault::removeField("flvid,web_url"));
+    server_->faults().setForType("get_channel_videos", server::Fault::removeField("flvid,web_url"));
+    struct Listed {
+        const char* list;
+        Videos items;
+    };
+    const Listed lists[] = {
+        {"home feed", feed()},
+        {"banner",
+         fetch([](ProtocolTools& client, const Dictionary& info) { client.getTopRecommendWithUserInfo(info, 1); })},
+        {"channel list", fetch([](ProtocolTools& client, const Dictionary& info) {
+             client.getChannelsVideosWithChannelID(Value("2"), 0, 30, Value(), info, 1);
+         })},
+    };
+    server_->faults().clear();
+    Videos items;
+    for (const auto& listed : lists) {
+        SCOPED_TRACE(listed.list);
+        auto plain = first(listed.items, [](const Video& v) { return !v.vtype() || v.vtype() != "4"; });
+        ASSERT_TRUE(plain);
+        EXPECT_FALSE(plain->flvid());
+        EXPECT_FALSE(plain->web_url());
+        items.push_back(plain);
+    }
+    for (const Dictionary& fields : {
+             Dictionary{{"title", "没有地址"}, {"web_url", ""}},
+             Dictionary{{"title", "不是网页"}, {"web_url", "javascript:alert(1)"}},
+             Dictionary{{"title", "本地文件"}, {"web_url", "file:///etc/passwd"}},
+             Dictionary{{"flvid", "100199"}, {"m_copyright", "n"}},
+             Dictionary{{"vtype", "4"}, {"sub_type", "20"}},
+             Dictionary{{"flvid", "100199"}, {"vtype", "4"}, {"sub_type", "10"}, {"web_url", "http://"}},
+         })
+        items.push_back(Video::videoWithDictionary(fields));
+    for (const auto& item : items) {
+        SCOPED_TRACE(item->title().value_or(item->web_url().value_or("")));
+        toasts_.clear();
+        auto other = presentAnotherScreen();
+        delegate_->playVideo(item, other, 0);
+        delegate_->playVideoWithPresent(item, 0, other);
+        EXPECT_EQ(toasts_, std::vector<std::string>(2, "出错了，请稍后再试"));
+        EXPECT_EQ(other->presentedViewController(), nullptr);
+        EXPECT_EQ(delegate_->stack()->topViewController(), other);
+        EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+        EXPECT_EQ(PlayListManager::sharedInstance()->startVideo(), nullptr);
+        other->dismissViewController(false);
+        delegate_->stack()->popViewController();
+    }
 }
 
 TEST_F(PlayDispatchTest, WithoutANetworkNothingOpens) {

@@ -34,10 +34,14 @@ protected:
         return childDocuments() / "DownloadFinished" / (std::string("vd_") + kCatalogueVideo + ".mp4");
     }
 
-    pid_t startChild() {
+    pid_t startChild(const char* extra = nullptr) {
         const std::string home = childHome().string(), base = server_->baseUrl();
-        char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild), const_cast<char*>(home.c_str()),
-                        const_cast<char*>(base.c_str()), const_cast<char*>(kCatalogueVideo), nullptr};
+        char* argv[] = {const_cast<char*>(tavo::testing::paths::kDownloadChild),
+                        const_cast<char*>(home.c_str()),
+                        const_cast<char*>(base.c_str()),
+                        const_cast<char*>(kCatalogueVideo),
+                        const_cast<char*>(extra),
+                        nullptr};
         pid_t child = -1;
         return ::posix_spawn(&child, tavo::testing::paths::kDownloadChild, nullptr, nullptr, argv, environ) == 0 ? child
                                                                                                                  : -1;
@@ -143,6 +147,32 @@ TEST_F(CrashSafetyTest, AKilledDownloadResumesTheSameRowToAByteIdenticalFile) {
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "byte-identical to the server's file";
     EXPECT_FALSE(fs::exists(partial()));
+}
+
+// A kill between a finished file's move into place and the discard of its resume record
+// once left the record in the download folder for as long as the row lived. The next
+// launch takes the row as finished and removes the record, which no partial file needs.
+TEST_F(CrashSafetyTest, AResumeRecordLeftByAKillAfterTheFinishGoesAtTheNextLaunch) {
+    const fs::path record = fs::path(partial().string() + ".resume");
+    pid_t child = startChild("kill-after-move");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed right after the move";
+    ASSERT_TRUE(fs::exists(finished()));
+    ASSERT_TRUE(fs::exists(record)) << "the kill left the record behind";
+    EXPECT_FALSE(fs::exists(partial()));
+
+    child = startChild();
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(record));
+    auto stored = storedRows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].get("state").integerValue(), DownloadItem::kFinished);
+    EXPECT_EQ(contentOf(finished()), contentOf(serverFile(kCatalogueVideo, "wvga")));
 }
 
 }  // namespace

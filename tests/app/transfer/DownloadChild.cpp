@@ -1,12 +1,15 @@
 // A client process that downloads one video through the whole queue and ends when its row
 // is finished: the crash-safety tests kill it with SIGKILL part way and start it again.
 //
-//   transfer_download_child HOME SERVER FLVID
+//   transfer_download_child HOME SERVER FLVID [kill-after-move]
 //
 // The first run adds the video; a later run finds its row and the launch's scheduler run
 // resumes it. Exit status: 0 finished, 2 the row ended paused, 3 time ran out, 4 no store.
+// With kill-after-move it is killed with SIGKILL right after the finished file was moved
+// into place, before anything else of the finish.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/shell/VQAppDelegate.h"
@@ -16,12 +19,24 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "tests/support/KillAtCall.h"
+
+using tavo::testing::KillAtCall;
+
+// Only the move of a download into the finished folder is watched.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto real = KillAtCall::real<int (*)(const char*, const char*)>("rename");
+    if (!std::strstr(to, "/DownloadFinished/")) return real(from, to);
+    return KillAtCall::pass([&] { return real(from, to); });
+}
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s HOME SERVER FLVID\n", argv[0]);
+    const bool killAfterMove = argc == 5 && std::strcmp(argv[4], "kill-after-move") == 0;
+    if (argc != 4 && !killAfterMove) {
+        std::fprintf(stderr, "usage: %s HOME SERVER FLVID [kill-after-move]\n", argv[0]);
         return 64;
     }
+    if (killAfterMove) KillAtCall::arm(1, KillAtCall::Moment::After);
     using namespace tavo;
     platform::paths::setHome(argv[1]);
     platform::Config::shared().set("server", std::string(argv[2]));

@@ -340,5 +340,23 @@ TEST_F(FadeInAListTests, ReusedRowFadesFromNothingNotFromItsLastPlace) {
     EXPECT_TRUE(near(pixelAt(50, 150), Color::rgb(0, 1, 0)));
 }
 
+TEST_F(FadeInAListTests, ARowWhoseLookChangedTwiceSinceTheFrameFadesFromNothing) {
+    // The frame showed the row red (its last picture). Reused, it takes the green placeholder
+    // and then, before any frame shows that, its blue picture with a fade.
+    renderer.render();
+    row->setBackgroundColor(Color::rgb(0, 1, 0));
+    fadeToBlue();
+    clock->advance(0.65);
+    EXPECT_TRUE(near(pixelAt(50, 150), kFreshHalfway, 0.03)) << "no ghost of the last picture";
+
+    // One change after a frame: the fade starts from what that frame showed.
+    RunLoop::main().advance(0.7);
+    row->setBackgroundColor(Color::rgb(1, 0, 0));
+    renderer.render();
+    fadeToBlue();
+    clock->advance(0.65);
+    EXPECT_TRUE(near(pixelAt(50, 150), kHalfway, 0.03));
+}
+
 }  // namespace
 }  // namespace platform::testing

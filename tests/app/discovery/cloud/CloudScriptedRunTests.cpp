@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/discovery/CloudVideoViewController.h"
 #include "app/discovery/VQNearByThingsViewController.h"
 #include "app/discovery/VQVideoFavoriteViewController.h"
@@ -71,6 +73,12 @@ protected:
         if (line == "open cloud") return [this] { push(platform::make<CloudVideoViewController>()); };
         if (line == "scroll to bottom") return [this] { scrollToBottom(); };
         if (line == "region unknown") return [this] { server_->site().locationApi().setRegion(std::nullopt); };
+        if (line == "collect favourites") return [this] { collectFavourites(); };
+        if (line == "forget the device's history")
+            return [] { std::filesystem::remove(LocalPlayRecordManager::pathOfLocalPlayRecordFile()); };
+        if (line == "note history requests") return [this] { historyRequests_ = historyRequests(); };
+        if (line == "expect history asked again")
+            return [this] { EXPECT_GT(historyRequests(), historyRequests_) << "the history reloaded on return"; };
         if (line.rfind("expect position at least ", 0) == 0) {
             double seconds = std::stod(line.substr(25));
             return [this, seconds] {
@@ -86,19 +94,25 @@ protected:
         }
         return nullptr;
     }
+    // 35 favourites of the demo user, the first of channel 1 newest.
+    void collectFavourites() {
+        auto ids = videos("1", 26);
+        for (const std::string& id : videos("4", 9)) ids.push_back(id);
+        server_->site().userLists().addCollections(demo(), std::vector<std::string>(ids.rbegin(), ids.rend()));
+    }
+    std::size_t historyRequests() const { return server_->requestLog().entriesOfType("get_record_videos").size(); }
     void run(const std::string& script) {
         const std::string steps = readScript("user-centre", script);
         ASSERT_FALSE(steps.empty());
         runDriverScript(
             steps, [this](const std::string& line) { return step(line); }, script + "-failed.png");
     }
+
+    std::size_t historyRequests_ = 0;
 };
 
 TEST_F(CloudRunTest, FavouritesArePagedPlayedAndOneIsRemoved) {
     ToastPresenter::setSink(nullptr);  // toasts show on screen
-    auto ids = videos("1", 26);
-    for (const std::string& id : videos("4", 9)) ids.push_back(id);
-    server_->site().userLists().addCollections(demo(), std::vector<std::string>(ids.rbegin(), ids.rend()));
     StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(demo()));
     ASSERT_TRUE(launchToHome());
     run("cloud-favourites-run.txt");

@@ -138,13 +138,49 @@ TEST_F(FavouritesPageTest, FirstPageFailuresShowTheirStates) {
     EXPECT_TRUE(editEnabled());
 }
 
+TEST_F(FavouritesPageTest, AnEmptyListDimsTheEditButtonUntilFavouritesCome) {
+    open();
+    ASSERT_TRUE(
+        waitFor([&] { return requestsOf("get_collect_videos") == 1 && list()->statusView()->noContentView(); }));
+    EXPECT_FALSE(screen_->editButton()->isEnabled()) << "it dims rather than look ready to edit";
+    EXPECT_FALSE(editEnabled());
+
+    collect(2);
+    pullDown();
+    ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 2; }));
+    EXPECT_TRUE(screen_->editButton()->isEnabled());
+    EXPECT_TRUE(editEnabled());
+}
+
+TEST_F(FavouritesPageTest, APageWithDataIsHeldWhateverItsCode) {
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"no code", Fault::of(Fault::Kind::MissingCode)},
+        {"a code other than 0", Fault::setField("code", "7")},
+    };
+    collect(5);
+    for (const Case& c : cases) {
+        server_->faults().setForType("get_collect_videos", c.fault.times(1));
+        open();
+        ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 5; })) << c.name;
+        EXPECT_TRUE(editEnabled()) << c.name;
+        EXPECT_FALSE(list()->statusView()->noContentView()) << c.name;
+    }
+}
+
 TEST_F(FavouritesPageTest, ARemovalTheSiteRefusesKeepsTheFavourite) {
     collect(2);
     open();
     ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 2; }));
     server_->faults().setForType("delete_collection", Fault::errorWithCode(7).times(1));
     list()->deleteWithFavoriteVideo(list()->videoList()[0]);
+    ASSERT_TRUE(list()->hud());
+    EXPECT_EQ(list()->hud()->labelText(), "删除中");
     ASSERT_TRUE(waitFor([&] { return toasted("删除失败"); }));
+    EXPECT_FALSE(list()->hud()) << "the overlay goes with the answer";
     EXPECT_FALSE(toasted("删除成功")) << "a refusal is no success";
     EXPECT_EQ(list()->videoList().size(), 2u);
     EXPECT_TRUE(list()->isUserInteractionEnabled()) << "the overlay is gone";

@@ -11,7 +11,9 @@
 #include "app/discovery/VQNearByThingsViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/services/CapturePermissions.h"
+#include "platform/ui/Label.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
 
@@ -141,6 +143,59 @@ TEST_F(NearbyPageTest, FailuresShowTheFailureCardOrToast) {
     EXPECT_EQ(shown(), 30u);
 }
 
+TEST_F(NearbyPageTest, ALoadMoreOvertakenByARefreshStillEndsItsLoad) {
+    struct Case {
+        const char* name;
+        bool answered;  // the overtaken page is answered; otherwise it fails
+    };
+    for (const Case& c : {Case{"answered", true}, Case{"failed", false}}) {
+        server_->requestLog().clear();
+        open();
+        ASSERT_TRUE(waitFor([&] { return shown() == 30 && !screen_->firstLoad(); })) << c.name;
+        auto list = screen_->contentView();
+        server_->faults().setForType("get_location_videos", Fault::hold().times(1));
+        list->vqRefreshTableHeaderDidTriggerRefresh(*list->refreshFooterView());
+        ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; })) << c.name;
+        list->vqRefreshTableHeaderDidTriggerRefresh(*list->refreshHeaderView());
+        ASSERT_TRUE(waitFor([&] { return !list->refreshReloading(); })) << c.name << ": the refresh landed";
+        ASSERT_TRUE(list->moreReloading()) << c.name << ": the overtaken page is still out";
+
+        if (!c.answered)
+            screen_->protocolErrorWithResult(Value(Dictionary{{"NetworkResultType", 2}}),
+                                             Dictionary{{"protocol", "get_location_videos"}, {"start", 30}});
+        server_->faults().releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return !list->moreReloading(); })) << c.name << ": the footer is free again";
+        ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("get_location_videos").size() == 3; }));
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(shown(), 30u) << c.name << ": the overtaken page is not added";
+        EXPECT_FALSE(toasted("加载失败，请重试")) << c.name;
+
+        list->vqRefreshTableHeaderDidTriggerRefresh(*list->refreshFooterView());
+        ASSERT_TRUE(waitFor([&] { return shown() > 30; })) << c.name << ": a later pull asks again";
+        EXPECT_EQ(startsOf("get_location_videos").back(), "30") << c.name;
+    }
+}
+
+TEST_F(NearbyPageTest, DataThatIsNotAListLeavesTheVideosAsTheyAre) {
+    open();
+    ASSERT_TRUE(waitFor([&] { return shown() == 30 && !screen_->firstLoad(); }));
+    for (const char* data : {R"({"0":{"flvid":"x"}})", R"("videos")", "null"}) {
+        server_->faults().setForType("get_location_videos", Fault::setField("data", data).times(2));
+        screen_->refreshData();
+        ASSERT_TRUE(quiet()) << data;
+        ASSERT_TRUE(waitFor([&] { return !screen_->contentView()->refreshReloading(); })) << data;
+        EXPECT_EQ(shown(), 30u) << data << ": a first page";
+        EXPECT_FALSE(screen_->contentView()->viewWithTag(VQErrorView::kTag)) << data << ": no \"暂无任何视频\"";
+
+        auto list = screen_->contentView();
+        list->vqRefreshTableHeaderDidTriggerRefresh(*list->refreshFooterView());
+        ASSERT_TRUE(waitFor([&] { return !list->moreReloading(); })) << data << ": a later page ends its load";
+        EXPECT_EQ(shown(), 30u) << data;
+        EXPECT_TRUE(screen_->isHasMoreData()) << data << ": not taken for the end of the list";
+    }
+    EXPECT_FALSE(toasted("没有更多内容了"));
+}
+
 TEST_F(NearbyPageTest, AnEmptyFirstPageSaysSoUntilVideosComeBack) {
     server_->faults().setForType("get_location_videos", Fault::setField("data", "[]").times(1));
     open();
@@ -149,6 +204,21 @@ TEST_F(NearbyPageTest, AnEmptyFirstPageSaysSoUntilVideosComeBack) {
     screen_->refreshData();
     ASSERT_TRUE(waitFor([&] { return shown() == 30; }));
     EXPECT_FALSE(screen_->contentView()->viewWithTag(VQErrorView::kTag)) << "the message goes with the videos";
+}
+
+TEST_F(NearbyPageTest, TheUnknownRegionPanelShowsEachLineWhole) {
+    auto panel = NearByUnknowRegionView::initWithFrame({0, 64, 320, 469});
+    std::size_t lines = 0;
+    for (const auto& view : panel->subviews()) {
+        auto label = std::dynamic_pointer_cast<platform::Label>(view);
+        if (!label) continue;
+        ++lines;
+        const double needed = platform::TextLayout::measure(label->text(), label->font(), 0, 1).width;
+        EXPECT_LE(needed, label->frame().width()) << label->text();
+        EXPECT_GE(label->frame().x(), 0) << label->text();
+        EXPECT_LE(label->frame().maxX(), 320) << label->text();
+    }
+    EXPECT_EQ(lines, 3u);
 }
 
 TEST_F(NearbyPageTest, TheTipShowsOnTheFirstVisitOnly) {

@@ -58,5 +58,39 @@ TEST_F(OnDemandListTest, AFailedFirstPageShowsTheFailureCardAndRetries) {
     EXPECT_FALSE(page->view()->viewWithTag(VQLoadingFailView::kTag));
 }
 
+TEST_F(OnDemandListTest, LoadsWhenItAppearsNotOnEverySwitchToItsTab) {
+    signIn();
+    auto page = openOnDemand();
+    ASSERT_TRUE(waitFor([&] { return page->videos().size() == 12; }));
+    auto tab = [&](int tag) {
+        return std::dynamic_pointer_cast<platform::Button>(screen_->selectionForMovieView()->viewWithTag(tag));
+    };
+    for (int round = 0; round < 2; ++round) {
+        screen_->switchTag(*tab(CloudVideoViewController::kHistoryTabTag));
+        screen_->switchTag(*tab(CloudVideoViewController::kOnDemandTabTag));
+    }
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(requestsOf("get_play_list"), 1u) << "the switches only show it again";
+    EXPECT_EQ(page->videos().size(), 12u);
+
+    // The screen comes back from a page it opened: the list reloads from its first page.
+    navigation_->pushViewController(platform::make<platform::ViewController>(), false);
+    navigation_->popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return requestsOf("get_play_list") == 2 && page->videos().size() == 12; }));
+    EXPECT_EQ(startsOf("get_play_list"), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(OnDemandListTest, AnAnswerWithoutACodeIsAnEmptyList) {
+    signIn();
+    server_->faults().setForType("get_play_list", server::Fault::of(server::Fault::Kind::MissingCode).times(1));
+    auto page = openOnDemand();
+    ASSERT_TRUE(
+        waitFor([&] { return requestsOf("get_play_list") == 1 && page->view()->viewWithTag(VQErrorView::kTag); }));
+    EXPECT_TRUE(page->videos().empty());
+    EXPECT_TRUE(page->isEnd());
+    EXPECT_FALSE(page->view()->viewWithTag(VQLoadingFailView::kTag)) << "no failure card";
+    EXPECT_FALSE(toasted("加载失败，请重试"));
+}
+
 }  // namespace
 }  // namespace tavo::testing

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "app/discovery/CloudVideoViewController.h"
 #include "app/discovery/PlayRecordViewController.h"
 #include "app/home/VideoCell.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
 #include "app/services/Video.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/Label.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
 
@@ -72,6 +77,17 @@ protected:
             return !history()->refreshReloading() && !history()->moreReloading() && history()->currentPage() > 0;
         });
     }
+    // Whether a message control over `page` shows `text`.
+    static bool showsMessage(platform::View& page, const std::string& text) {
+        auto message = page.viewWithTag(VQErrorView::kTag);
+        return message && labelShows(*message, text);
+    }
+    static bool labelShows(const platform::View& view, const std::string& text) {
+        if (auto label = dynamic_cast<const platform::Label*>(&view); label && label->text() == text) return true;
+        for (const auto& child : view.subviews())
+            if (labelShows(*child, text)) return true;
+        return false;
+    }
     std::shared_ptr<VideoCell> rowAt(std::size_t row) const {
         return std::dynamic_pointer_cast<VideoCell>(history()->tableView()->cellForRowAtIndexPath({0, row}));
     }
@@ -101,13 +117,42 @@ TEST_F(PlayHistoryPageTest, SignedOutShowsTheDeviceRecordsTwoToARow) {
 }
 
 TEST_F(PlayHistoryPageTest, SignedOutWithoutRecordsSaysSoAndCannotEdit) {
-    open();
-    // An empty file (the records deleted one by one) says so; no file at all shows nothing.
-    LocalPlayRecordManager::sharedInstance()->addLocalPlayRecordWith(Array{});
-    history()->getLocalPlayRecords();
-    EXPECT_TRUE(history()->records().empty());
-    EXPECT_FALSE(history()->canEdit());
-    EXPECT_FALSE(screen_->rightButton()->isUserInteractionEnabled());
+    struct Case {
+        const char* name;
+        std::function<void()> emptyHistory;
+    };
+    const std::string file = LocalPlayRecordManager::pathOfLocalPlayRecordFile();
+    const Case cases[] = {
+        {"no file", [&] { std::filesystem::remove(file); }},
+        {"an empty file", [&] { ASSERT_TRUE(platform::PropertyList::writeFile(file, Value(Array{})).ok()); }},
+    };
+    for (const Case& c : cases) {
+        // Editing a history that held records, when the device's history comes back empty.
+        storeLocalRecords(2);
+        open();
+        ASSERT_TRUE(history()->canEdit()) << c.name;
+        screen_->rightButtonAction();
+        ASSERT_TRUE(screen_->recordsVCEditing()) << c.name;
+        c.emptyHistory();
+        history()->refreshData();
+        EXPECT_TRUE(history()->records().empty()) << c.name;
+        EXPECT_TRUE(showsMessage(*history()->view(), "暂无观看记录")) << c.name;
+        EXPECT_FALSE(history()->canEdit()) << c.name;
+        EXPECT_FALSE(screen_->recordsVCEditing()) << c.name << ": editing off";
+        EXPECT_FALSE(screen_->rightButton()->isUserInteractionEnabled()) << c.name;
+        EXPECT_FALSE(screen_->rightButton()->isEnabled()) << c.name << ": the edit button dims";
+
+        // So it says on the way in too.
+        open();
+        EXPECT_TRUE(showsMessage(*history()->view(), "暂无观看记录")) << c.name;
+        EXPECT_FALSE(screen_->rightButton()->isUserInteractionEnabled()) << c.name;
+    }
+    // Records found again take the message away.
+    storeLocalRecords(1);
+    history()->refreshData();
+    EXPECT_EQ(history()->records().size(), 1u);
+    EXPECT_FALSE(history()->view()->viewWithTag(VQErrorView::kTag));
+    EXPECT_TRUE(screen_->rightButton()->isUserInteractionEnabled());
 }
 
 TEST_F(PlayHistoryPageTest, SignedInPagesThroughTheSiteRecordsAndEndsOnAnEmptyPage) {
@@ -159,6 +204,43 @@ TEST_F(PlayHistoryPageTest, AnErrorCodeIsAFailureNotAnEmptyHistory) {
     history()->touchRefreshData();
     ASSERT_TRUE(waitFor([&] { return history()->records().size() == 3; }));
     EXPECT_FALSE(history()->view()->viewWithTag(VQLoadingFailView::kTag));
+}
+
+TEST_F(PlayHistoryPageTest, AnAnswerWithoutACodeIsAnEmptyPage) {
+    storeServerRecords(3);
+    signIn();
+    server_->faults().setForType("get_record_videos", server::Fault::of(server::Fault::Kind::MissingCode));
+    open();
+    ASSERT_TRUE(waitFor([&] { return history()->isEnd(); }));
+    EXPECT_TRUE(history()->records().empty());
+    EXPECT_TRUE(showsMessage(*history()->view(), "暂无观看记录"));
+    EXPECT_FALSE(history()->view()->viewWithTag(VQLoadingFailView::kTag)) << "no failure card";
+    EXPECT_FALSE(toasted("加载失败，请重试"));
+    EXPECT_FALSE(history()->canEdit());
+}
+
+TEST_F(PlayHistoryPageTest, OnTheWayBackFromAVideoItOpenedTheHistoryAsksTheSiteAgain) {
+    storeServerRecords(3);
+    signIn();
+    open();
+    ASSERT_TRUE(loaded());
+    const std::size_t asked = requestsOf("get_record_videos");
+    navigation_->pushViewController(platform::make<platform::ViewController>(), false);
+    navigation_->popViewController(false);
+    platform::RunLoop::main().drain();
+    ASSERT_TRUE(loaded());
+    const std::size_t afterPlainReturn = requestsOf("get_record_videos");
+
+    history()->selectedAtIndex(*rowAt(0), 0);
+    ASSERT_EQ(history()->tag(), 1);
+    navigation_->pushViewController(platform::make<platform::ViewController>(), false);
+    navigation_->popViewController(false);
+    EXPECT_EQ(history()->tag(), 0);
+    ASSERT_TRUE(waitFor([&] { return requestsOf("get_record_videos") == afterPlainReturn + 1; }));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(history()->records().size(), 3u);
+    EXPECT_TRUE(history()->view()->isUserInteractionEnabled()) << "the syncing overlay is gone";
+    EXPECT_GT(afterPlainReturn, asked) << "every appearance of a signed-in history loads it";
 }
 
 TEST_F(PlayHistoryPageTest, ADeleteTheSiteRefusesKeepsTheRecordAndOneItTakesRemovesIt) {

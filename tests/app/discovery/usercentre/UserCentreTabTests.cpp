@@ -13,6 +13,7 @@
 #include "app/discovery/VQUserCenterErrorrStateManager.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Renderer.h"
@@ -379,22 +380,6 @@ TEST_F(UserCentreTest, FeedRowsHoldTwoVideosAndADeletedOneStillPlays) {
     EXPECT_EQ(played->indexes, (std::vector<std::size_t>{2, 3}));
 }
 
-// How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
-// those of `before` in the rect moved down by `rise` points.
-int pixelsChanged(const platform::Image& before, const platform::Image& after, const platform::Rect& rect,
-                  double rise = 0, double tolerance = 0.02) {
-    const double scale = after.scale();
-    int count = 0;
-    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
-        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
-            const platform::Color a = before.pixel(x, y + int(rise * scale)), b = after.pixel(x, y);
-            if (std::abs(a.red - b.red) > tolerance || std::abs(a.green - b.green) > tolerance ||
-                std::abs(a.blue - b.blue) > tolerance)
-                ++count;
-        }
-    return count;
-}
-
 TEST_F(UserCentreTest, CountersPinnedOverTheScrolledFeedDrawAsTheyDoUnderTheHeader) {
     signInAs();
     subscribeTags(1);
@@ -421,15 +406,8 @@ TEST_F(UserCentreTest, CountersPinnedOverTheScrolledFeedDrawAsTheyDoUnderTheHead
 }
 
 TEST_F(UserCentreTest, AFeedPictureFromTheNetworkFadesInOverThePlaceholder) {
-    const auto& catalogue = server_->site().catalogue();
-    const auto& ids = catalogue.videoIds();
-    std::string url = catalogue.record(ids.at(ids.size() - 1))["mimg"].stringValue();
-    url = platform::replacingAll(url, "{base}", server_->baseUrl());
+    const std::string url = uncachedPictureUrl(1);
     ASSERT_FALSE(url.empty());
-    auto loader = platform::RemoteImageLoader::sharedInstance();
-    loader->clearMemory();
-    loader->diskCache().removeData(url);
-    loader->diskCache().waitUntilWritten();
     auto cell = UserSubCell::load();
     ASSERT_TRUE(cell);
     cell->setFrame({0, 100, 320, UserSubCell::kHeight});
@@ -512,6 +490,44 @@ TEST_F(UserCentreTest, RecommendedTagFailureShowsTheErrorCellOnlyWhenNoTagIsHeld
     EXPECT_EQ(centre->unsubscriptionView()->tagList().size(), 6u);
     EXPECT_TRUE(toasted(noNetworkText()));
     EXPECT_FALSE(centre->refreshReloading());
+}
+
+TEST_F(UserCentreTest, SignedInFromThePanelTheCentreReloadsWhenTheLoginScreenCloses) {
+    struct Case {
+        const char* name;
+        void (UserCenterViewController::*button)();
+    };
+    for (const Case& c :
+         {Case{"登录", &UserCenterViewController::loginIn}, Case{"注册", &UserCenterViewController::registerAction}}) {
+        StorageTools::removeValueForKey("user_hex");
+        auto centre = open();
+        ASSERT_EQ(centre->userCenterUIType(), UI::kSignedOut) << c.name;
+        (centre.get()->*c.button)();
+        signInAs();
+        platform::NotificationCenter::defaultCenter().post("LoginSuccess");
+        // The tab container passes on only the did-appear of its tab when a screen it
+        // presented goes away.
+        centre->viewDidAppear(false);
+        settle();
+        EXPECT_NE(centre->userCenterUIType(), UI::kSignedOut) << c.name;
+        EXPECT_EQ(centre->userCenterHeaderView()->userNameLabel()->text(), "演示用户") << c.name;
+        EXPECT_TRUE(centre->unloginView()->isHidden()) << c.name;
+    }
+}
+
+TEST_F(UserCentreTest, EveryRegionAskSendsItsOwnRequest) {
+    signInAs();
+    auto centre = open();
+    platform::RunLoop::main().advance(UI::kLocationDelay);
+    settle();
+    server_->requestLog().clear();
+    centre->startGetLocation();
+    platform::RunLoop::main().advance(UI::kLocationDelay / 2);
+    centre->startGetLocation();  // a pull-down while the first ask waits
+    platform::RunLoop::main().advance(UI::kLocationDelay);
+    settle();
+    EXPECT_EQ(requests("get_location"), 2u);
+    EXPECT_FALSE(centre->userCenterHeaderView()->userLocationLabel()->text().empty());
 }
 
 TEST_F(UserCentreTest, AnswersAndTimersAfterTheTabWentAwayReachNobody) {
