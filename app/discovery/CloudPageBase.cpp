@@ -72,7 +72,10 @@ void CloudPageBase::loadFirstPageBehindOverlay() {
 }
 
 bool CloudPageBase::acceptsStart(std::int64_t start) const {
-    return start == 0 || start == static_cast<std::int64_t>(currentPage_) * cloud::kPageSize;
+    // A first page is awaited only from a refresh, which puts the paging back to none: one
+    // that comes later (the page asks twice on its way in) would throw away the pages held
+    // since, and drop the answer to the next page on its way.
+    return start == static_cast<std::int64_t>(currentPage_) * cloud::kPageSize;
 }
 
 bool CloudPageBase::landPage(std::int64_t start, Videos page, const char* emptyMessage) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the two pages of the cloud-play screen share: a paged list of videos shown two
 // tiles a row, the page's place under the title bar and the tab bar (lower by the sign-in
-// prompt while nobody is signed in), and the rule that drops a superseded answer: only a
-// first page, or the page right after the pages held, may land. Main thread.
+// prompt while nobody is signed in), and the rule that drops a superseded answer: only the
+// page right after the pages held may land (a first page once a refresh asked for it, the
+// pages held then going back to none). Main thread.
 
 #include <cstdint>
 #include <memory>
