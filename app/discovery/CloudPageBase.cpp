@@ -1,12 +1,12 @@
 #include "app/discovery/CloudPageBase.h"
 
 #include "app/discovery/CloudKeys.h"
-#include "app/home/HomeKeys.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/AccountTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -149,9 +149,9 @@ double CloudPageBase::heightForRowAtIndexPath(TableView&, IndexPath) { return cl
 
 std::shared_ptr<TableViewCell> CloudPageBase::cellForRowAtIndexPath(TableView& table, IndexPath path) {
     auto cell =
-        std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(home::kVideoCellIdentifier));
+        std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(tiles::kVideoCellIdentifier));
     if (!cell) {
-        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
+        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, tiles::kVideoCellIdentifier);
         cell->setDelegate(weakFromThis<CloudPageBase>());
     }
     std::size_t first = path.row * kCloudTilesPerRow;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/home/VideoCellDelegate.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 #include "app/kit/TabSubBaseViewController.h"
 
 namespace tavo {

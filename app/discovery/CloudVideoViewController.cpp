@@ -4,8 +4,8 @@
 #include "app/discovery/CloudKeys.h"
 #include "app/discovery/PlayRecordViewController.h"
 #include "app/discovery/VODListViewController.h"
-#include "app/home/HomeKeys.h"
 #include "app/kit/ControlsUtil.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/AccountTools.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/BundleImages.h"
@@ -48,7 +48,7 @@ void CloudVideoViewController::viewDidLoad() {
         if (auto screen = weak.lock()) screen->canEditChanged(canEdit);
     });
     watches_.push_back(NotificationCenter::defaultCenter().addObserver(
-        this, home::kVideoItemViewLongPressBegan, nullptr,
+        this, tiles::kVideoItemViewLongPressBegan, nullptr,
         [weak = weakFromThis<CloudVideoViewController>()](const Notification&) {
             if (auto screen = weak.lock()) screen->videoItemViewLongPressBegan();
         }));

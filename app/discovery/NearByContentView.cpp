@@ -4,7 +4,7 @@
 
 #include "app/discovery/CloudKeys.h"
 #include "app/discovery/VQNearByThingsViewController.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"

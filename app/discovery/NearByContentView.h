@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/home/VideoCellDelegate.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"

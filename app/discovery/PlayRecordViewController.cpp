@@ -5,7 +5,7 @@
 
 #include "app/discovery/CloudKeys.h"
 #include "app/discovery/TextHud.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/VQErrorView.h"
 #include "app/player/LocalPlayRecordManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/discovery/CloudKeys.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "app/kit/VQErrorView.h"

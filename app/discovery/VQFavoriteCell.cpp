@@ -2,7 +2,7 @@
 
 #include "app/discovery/VQFavoriteBaseTableView.h"
 #include "app/discovery/VQFavoriteCellItemView.h"
-#include "app/home/HomeKeys.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/Video.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
@@ -89,7 +89,7 @@ void VQFavoriteCell::videoToView(VQFavoriteCellItemView& tile, const std::shared
 
     std::weak_ptr<Button> weakPicture = picture;
     ButtonImageLoading::setBackgroundImageWithURL(
-        picture, video->bimg().value_or(""), ControlStateNormal, imageNamed(home::kLandscapePlaceholder),
+        picture, video->bimg().value_or(""), ControlStateNormal, imageNamed(tiles::kLandscapePlaceholder),
         [weakPicture](const ImageLoadResult& result) {
             auto button = weakPicture.lock();
             if (!button || !result.image || result.cacheType != ImageCacheType::None) return;

@@ -1,7 +1,7 @@
 #include "app/discovery/VQFavoriteCellItemView.h"
 
-#include "app/home/HomeKeys.h"
 #include "app/kit/ControlsUtil.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Screen.h"
 
@@ -37,8 +37,8 @@ void VQFavoriteCellItemView::build() {
     vMaskView_->setUserInteractionEnabled(false);
     vMaskView_->setHidden(true);
     addSubview(vMaskView_);
-    vDeleteBtn_ = ControlsUtil::buttonWithFrame(picture, imageNamed(home::kDeleteNormal),
-                                                imageNamed(home::kDeletePressed), nullptr, nullptr);
+    vDeleteBtn_ = ControlsUtil::buttonWithFrame(picture, imageNamed(tiles::kDeleteNormal),
+                                                imageNamed(tiles::kDeletePressed), nullptr, nullptr);
     vDeleteBtn_->setTag(kDeleteTag);
     vDeleteBtn_->setHidden(true);
     addSubview(vDeleteBtn_);

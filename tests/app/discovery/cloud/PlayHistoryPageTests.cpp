@@ -9,7 +9,7 @@
 
 #include "app/discovery/CloudVideoViewController.h"
 #include "app/discovery/PlayRecordViewController.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
 #include "app/services/Video.h"

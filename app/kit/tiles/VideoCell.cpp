@@ -1,6 +1,6 @@
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 
-#include "app/home/VideoItemView.h"
+#include "app/kit/tiles/VideoItemView.h"
 
 namespace tavo {
 

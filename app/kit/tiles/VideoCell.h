@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/home/VideoCellDelegate.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace tavo {

@@ -1,4 +1,4 @@
-#include "app/home/IconAndTitleItemView.h"
+#include "app/kit/tiles/IconAndTitleItemView.h"
 
 #include "platform/services/ImageViewLoading.h"
 #include "platform/ui/Animation.h"

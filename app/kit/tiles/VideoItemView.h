@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/home/IconAndTitleItemView.h"
+#include "app/kit/tiles/IconAndTitleItemView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 

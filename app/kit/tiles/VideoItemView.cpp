@@ -1,7 +1,7 @@
-#include "app/home/VideoItemView.h"
+#include "app/kit/tiles/VideoItemView.h"
 
-#include "app/home/HomeKeys.h"
 #include "app/kit/ControlsUtil.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/BundleImages.h"
@@ -34,8 +34,8 @@ void VideoItemView::buildSubviews() {
     bgView_->setBackgroundColor(Color::white(229 / 255.0));
     insertSubview(bgView_, 0);
 
-    deleteBtn_ = ControlsUtil::buttonWithFrame({0, 0, 147, 96}, imageNamed(home::kDeleteNormal),
-                                               imageNamed(home::kDeletePressed), nullptr, nullptr);
+    deleteBtn_ = ControlsUtil::buttonWithFrame({0, 0, 147, 96}, imageNamed(tiles::kDeleteNormal),
+                                               imageNamed(tiles::kDeletePressed), nullptr, nullptr);
     deleteBtn_->setBackgroundColor(Color::black().withAlpha(0.4));
     deleteBtn_->setExclusiveTouch(true);
     deleteBtn_->setHidden(true);
@@ -83,9 +83,9 @@ void VideoItemView::setStyle(int style) {
     mask_->setFrame({0, picture - kStripHeight, width, kStripHeight});
     maskLabel_->setFrame({5, 0, width - 10, kStripHeight});
     if (style == 2)
-        setPlaceholderImage(imageNamed(home::kPortraitPlaceholder));
+        setPlaceholderImage(imageNamed(tiles::kPortraitPlaceholder));
     else if (style == 1)
-        setPlaceholderImage(imageNamed(home::kLandscapePlaceholder));
+        setPlaceholderImage(imageNamed(tiles::kLandscapePlaceholder));
     icon()->setImage(placeholderImage());
 }
 
@@ -124,11 +124,11 @@ void VideoItemView::setAlbumImage(const Video& video) {
         return;
     }
     Rect picture = icon()->frame();
-    albumBack_->setImage(imageNamed(style_ == 2 ? home::kAlbumBackPortrait : home::kAlbumBack));
+    albumBack_->setImage(imageNamed(style_ == 2 ? tiles::kAlbumBackPortrait : tiles::kAlbumBack));
     albumBack_->setTag(kAlbumBackTag);
     albumBack_->setFrame({picture.x(), picture.y(), picture.width() + 3, picture.height() + 3});
     sendSubviewToBack(albumBack_.get());
-    logo_->setImage(imageNamed(home::kAlbumBadge));
+    logo_->setImage(imageNamed(tiles::kAlbumBadge));
     logo_->setTag(kAlbumBadgeTag);
     logo_->setFrame({picture.x() + picture.width() - kBadgeSide, picture.y(), kBadgeSide, kBadgeSide});
     insertSubviewAbove(logo_, icon().get());
@@ -153,7 +153,7 @@ void VideoItemView::setTag(int tag) {
 
 void VideoItemView::handleLongPressGestureRecognizer(GestureRecognizer& recognizer) {
     if (recognizer.state() == GestureState::Began)
-        NotificationCenter::defaultCenter().post(home::kVideoItemViewLongPressBegan);
+        NotificationCenter::defaultCenter().post(tiles::kVideoItemViewLongPressBegan);
 }
 
 }  // namespace tavo
