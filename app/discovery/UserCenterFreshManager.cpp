@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/accounts/LoginKeys.h"
+#include "app/services/ServiceKeys.h"
 #include "app/transfer/UploadManager.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -35,6 +36,12 @@ void UserCenterFreshManager::loginSuccess() { subTagIsChange_ = true; }
 
 void UserCenterFreshManager::myUploadedVideoChange() { ++userCenterPublishNumber_; }
 
+void UserCenterFreshManager::publishedCountChange(const platform::Notification& notification) {
+    userCenterPublishNumber_ = notification.userInfo.get(keys::kPublishedCountKey).integerValue();
+}
+
+void UserCenterFreshManager::publishedVideoDeleted() { --userCenterPublishNumber_; }
+
 void UserCenterFreshManager::addNotificationObservers() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<UserCenterFreshManager> weak = weakFromThis<UserCenterFreshManager>();
@@ -47,6 +54,12 @@ void UserCenterFreshManager::addNotificationObservers() {
                                             on(&UserCenterFreshManager::loginSuccess)));
     observers_.push_back(center.addObserver(this, UploadManager::kSuccessNotification, nullptr,
                                             on(&UserCenterFreshManager::myUploadedVideoChange)));
+    observers_.push_back(center.addObserver(this, std::string(keys::kPublishedVideoDeletedNotification), nullptr,
+                                            on(&UserCenterFreshManager::publishedVideoDeleted)));
+    observers_.push_back(center.addObserver(this, std::string(keys::kPublishedCountNotification), nullptr,
+                                            [weak](const platform::Notification& notification) {
+                                                if (auto self = weak.lock()) self->publishedCountChange(notification);
+                                            }));
 }
 
 }  // namespace tavo

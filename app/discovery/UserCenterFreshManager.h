@@ -8,15 +8,20 @@
 //   and a sign-in sets it silently too.
 // - An upload that succeeds raises the published count by one at once, whether the user
 //   centre is shown or not; the published list writes the server's count after each
-//   answer and lowers it by one after a delete.
+//   answer and lowers it by one after a delete, through its two notifications
+//   (app/services/ServiceKeys.h), since the list knows nothing of the user centre. Until
+//   the instance exists nothing is kept, and the user centre, which makes it, shows a
+//   count only once its own request for it has answered.
 // One instance per process, never destroyed while the process runs; it observes
-// "LoginSuccess" and "VideoUploadSuccessNotification" from its creation on. Main thread.
+// "LoginSuccess", "VideoUploadSuccessNotification" and the published list's notifications
+// from its creation on. Main thread.
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 
@@ -46,6 +51,8 @@ public:
     // Observers.
     void loginSuccess();
     void myUploadedVideoChange();
+    void publishedCountChange(const platform::Notification& notification);
+    void publishedVideoDeleted();
 
 private:
     void addNotificationObservers();
