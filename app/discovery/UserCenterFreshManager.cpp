@@ -4,7 +4,7 @@
 
 #include "app/accounts/LoginKeys.h"
 #include "app/services/ServiceKeys.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"

@@ -4,7 +4,7 @@
 
 #include "app/discovery/UserCenterFreshManager.h"
 #include "app/discovery/UserCenterTexts.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {

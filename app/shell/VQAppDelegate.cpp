@@ -25,7 +25,7 @@
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/UpdateManager.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"

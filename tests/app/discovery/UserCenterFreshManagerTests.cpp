@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/ServiceKeys.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Subscription.h"
 #include "tests/app/services/ServicesTestWorld.h"

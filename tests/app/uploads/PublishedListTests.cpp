@@ -9,7 +9,7 @@
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "app/uploads/VQUploadedVideoCell.h"
-#include "app/transfer/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
 #include "platform/net/NetworkThread.h"
 #include "server/Fault.h"
 #include "tests/app/uploads/UploadListsWorld.h"

@@ -12,7 +12,7 @@
 #include "app/discovery/UserCenterFreshManager.h"
 #include "app/kit/AppContext.h"
 #include "app/services/StorageTools.h"
-#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/Config.h"

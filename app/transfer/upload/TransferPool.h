@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/transfer/DataTransferTool.h"
+#include "app/transfer/upload/DataTransferTool.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
 

@@ -1,4 +1,4 @@
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 
 #include <algorithm>
 

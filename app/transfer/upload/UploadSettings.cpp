@@ -1,4 +1,4 @@
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/UploadSettings.h"
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Text.h"

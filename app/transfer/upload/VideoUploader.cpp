@@ -1,13 +1,13 @@
-#include "app/transfer/VideoUploader.h"
+#include "app/transfer/upload/VideoUploader.h"
 
 #include <filesystem>
 
 #include "app/services/AccountTools.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/DataTransferTool.h"
-#include "app/transfer/TransferPool.h"
-#include "app/transfer/UploadKeys.h"
+#include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/TransferPool.h"
+#include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/MainThread.h"

@@ -1,4 +1,4 @@
-#include "app/transfer/DataTransferTool.h"
+#include "app/transfer/upload/DataTransferTool.h"
 
 #include <curl/curl.h>
 #include <sys/socket.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/transfer/UploadApi.h"
-#include "app/transfer/UploadKeys.h"
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/UploadApi.h"
+#include "app/transfer/upload/UploadKeys.h"
+#include "app/transfer/upload/UploadSettings.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,9 +1,9 @@
-#include "app/transfer/StringParser.h"
+#include "app/transfer/upload/StringParser.h"
 
 #include "app/services/RequestSigner.h"
 #include "app/services/StorageTools.h"
-#include "app/transfer/UploadKeys.h"
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/UploadKeys.h"
+#include "app/transfer/upload/UploadSettings.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Device.h"
 

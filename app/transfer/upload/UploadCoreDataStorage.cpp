@@ -1,4 +1,4 @@
-#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
 
 #include <algorithm>
 #include <map>

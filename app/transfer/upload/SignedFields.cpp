@@ -1,7 +1,7 @@
-#include "app/transfer/SignedFields.h"
+#include "app/transfer/upload/SignedFields.h"
 
-#include "app/transfer/UploadApi.h"
-#include "app/transfer/UploadKeys.h"
+#include "app/transfer/upload/UploadApi.h"
+#include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 

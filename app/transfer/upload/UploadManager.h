@@ -25,10 +25,10 @@
 
 #include "app/records/VQUploadVideo.h"
 #include "app/records/VideoSectionInfo.h"
-#include "app/transfer/UploadCoreDataStorage.h"
-#include "app/transfer/UploadManagerDelegate.h"
-#include "app/transfer/VideoUploader.h"
-#include "app/transfer/VideoUploaderDelegate.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadManagerDelegate.h"
+#include "app/transfer/upload/VideoUploader.h"
+#include "app/transfer/upload/VideoUploaderDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 

@@ -25,8 +25,8 @@
 
 #include "app/records/VQUploadVideo.h"
 #include "app/services/ProtocolToolsDelegate.h"
-#include "app/transfer/UploadApi.h"
-#include "app/transfer/VideoUploaderDelegate.h"
+#include "app/transfer/upload/UploadApi.h"
+#include "app/transfer/upload/VideoUploaderDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Subscription.h"

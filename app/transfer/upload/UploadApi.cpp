@@ -1,12 +1,12 @@
-#include "app/transfer/UploadApi.h"
+#include "app/transfer/upload/UploadApi.h"
 
 #include <algorithm>
 
 #include "app/services/StorageTools.h"
-#include "app/transfer/SignedFields.h"
-#include "app/transfer/StringParser.h"
-#include "app/transfer/UploadKeys.h"
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/SignedFields.h"
+#include "app/transfer/upload/StringParser.h"
+#include "app/transfer/upload/UploadKeys.h"
+#include "app/transfer/upload/UploadSettings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Text.h"

@@ -1,4 +1,4 @@
-#include "app/transfer/TransferPool.h"
+#include "app/transfer/upload/TransferPool.h"
 
 #include <algorithm>
 
