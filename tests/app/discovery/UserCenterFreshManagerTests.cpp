@@ -1,4 +1,4 @@
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 
 #include <gtest/gtest.h>
 

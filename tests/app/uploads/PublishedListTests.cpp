@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQDateTableSectionView.h"

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/kit/AppContext.h"
 #include "app/services/StorageTools.h"
 #include "app/transfer/upload/UploadCoreDataStorage.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/PlayRecordViewController.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/cloud/PlayRecordViewController.h"
 #include "app/kit/tiles/VideoCell.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"

@@ -4,7 +4,7 @@
 // home.
 #include <gtest/gtest.h>
 
-#include "app/discovery/UserCenterViewController.h"
+#include "app/discovery/usercentre/UserCenterViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/StorageTools.h"
 #include "app/transfer/upload/UploadManagerVideo.h"
