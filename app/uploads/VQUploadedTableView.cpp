@@ -128,9 +128,9 @@ void VQUploadedTableView::protocolFinishWithResult(const Dictionary& result, con
         const auto total = num->integerValue();
         TableViewAdditional::setDataTotalCount(table, static_cast<std::int32_t>(total));
         if (total > 0) {
-            platform::NotificationCenter::defaultCenter().post(std::string(keys::kPublishedCountNotification),
-                                                               nullptr,
-                                                               Dictionary{{std::string(keys::kPublishedCountKey), total}});
+            platform::NotificationCenter::defaultCenter().post(
+                std::string(keys::kPublishedCountNotification), nullptr,
+                Dictionary{{std::string(keys::kPublishedCountKey), total}});
             tellEditButtonEnabled(true);
         }
     }
