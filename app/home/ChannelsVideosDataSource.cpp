@@ -1,8 +1,8 @@
 #include "app/home/ChannelsVideosDataSource.h"
 
 #include "app/home/HomeKeys.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/Channel.h"
 #include "app/services/Video.h"

@@ -1,11 +1,11 @@
 #include "app/discovery/cloud/CloudPageBase.h"
 
 #include "app/discovery/cloud/CloudKeys.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/AccountTools.h"
 #include "app/services/Tools.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/kit/tiles/VideoCellDelegate.h"
 #include "app/kit/TabSubBaseViewController.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 
 namespace tavo {
 

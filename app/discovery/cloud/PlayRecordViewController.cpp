@@ -5,9 +5,9 @@
 
 #include "app/discovery/cloud/CloudKeys.h"
 #include "app/discovery/cloud/TextHud.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/VQErrorView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/player/LocalPlayRecordManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/services/AccountTools.h"

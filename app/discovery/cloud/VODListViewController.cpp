@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/discovery/cloud/CloudKeys.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "app/kit/VQErrorView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/AccountTools.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/ProtocolTools.h"

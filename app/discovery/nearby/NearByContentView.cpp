@@ -4,8 +4,8 @@
 
 #include "app/discovery/cloud/CloudKeys.h"
 #include "app/discovery/nearby/VQNearByThingsViewController.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/kit/tiles/VideoCellDelegate.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 #include "platform/ui/TableView.h"
 
 namespace tavo {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/kit/FadeInPicture.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/FadeInPicture.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"

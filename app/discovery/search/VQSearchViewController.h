@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/discovery/search/SearchGuideDelegates.h"
 #include "app/discovery/search/VQNormalSectionV.h"
 #include "app/discovery/search/VQSearchGuideView.h"
 #include "app/discovery/search/VQSearchImportantShow.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"

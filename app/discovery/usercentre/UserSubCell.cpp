@@ -1,7 +1,7 @@
 #include "app/discovery/usercentre/UserSubCell.h"
 
-#include "app/kit/FadeInPicture.h"
 #include "app/discovery/usercentre/UserCenterTexts.h"
+#include "app/kit/FadeInPicture.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/InterfaceLoader.h"

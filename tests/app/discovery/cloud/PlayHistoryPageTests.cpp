@@ -9,9 +9,9 @@
 
 #include "app/discovery/cloud/CloudVideoViewController.h"
 #include "app/discovery/cloud/PlayRecordViewController.h"
-#include "app/kit/tiles/VideoCell.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/Video.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Label.h"
