@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/PlayRecordViewController.h"
-#include "app/home/VideoCell.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/cloud/PlayRecordViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/Video.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Label.h"
