@@ -141,6 +141,7 @@ void UserCenterViewController::initData() {
 
     dataSource_ = make<UserSubScriptionViewDataSource>();
     dataSource_->setDelegate(weakFromThis<UserCenterViewController>());
+    feedPager_.emplace(dataSource_);
     // Until a content state names one, the controller's single row keeps the counters shown.
     tableView_->setDataSource(self());
     tableView_->setDelegate(self());
@@ -356,7 +357,7 @@ void UserCenterViewController::refreshData() {
             break;
         case kFeed:
             getMyTags();
-            requestFeed(0);
+            feedPager_->askFirstPage(*protocolTools_);
             break;
         default: unsubscriptionView_->refreshData(false); break;
     }
@@ -366,15 +367,9 @@ void UserCenterViewController::getMyTags() {
     protocolTools_->getSubscribeTagsWithStart("0", kAllSubscribedTags, {{"protocol", usercenter::kMyTagsProtocol}}, 0);
 }
 
-void UserCenterViewController::requestFeed(std::size_t start) {
-    const std::string from = std::to_string(start);
-    protocolTools_->getSubscribeFeedWithStart(from, std::to_string(dataSource_->pageNum()),
-                                              {{"protocol", usercenter::kFeedProtocol}, {"start", from}}, 0);
-}
-
 void UserCenterViewController::loadMoreData() {
     moreReloading_ = true;
-    requestFeed(dataSource_->videoList().size());
+    feedPager_->askNextPage(*protocolTools_);
 }
 
 void UserCenterViewController::finishRefreshData() {
@@ -400,8 +395,7 @@ void UserCenterViewController::addTableFooterView() {
         refreshTableFooterView_->removeFromSuperview();
         refreshTableFooterView_.reset();
     }
-    const auto loaded = static_cast<std::int64_t>(dataSource_->videoList().size());
-    if (userCenterUIType_ != kFeed || loaded >= dataSource_->totalNum()) return;
+    if (userCenterUIType_ != kFeed || !feedPager_->offersMore()) return;
     const double height = tableView_->frame().height();
     refreshTableFooterView_ = VQRefreshTableFooterView::initWithFrame(
         {0, tableView_->contentSize().height, view()->bounds().width(), height});
@@ -411,20 +405,7 @@ void UserCenterViewController::addTableFooterView() {
 
 void UserCenterViewController::feedAnswer(const Dictionary& result, const Dictionary& userInfo) {
     dismissLoadingView();
-    const Value& num = result.get("num");
-    dataSource_->setTotalNum(num.isText() || num.isNumber() ? num.integerValue() : 0);
-    const std::int64_t start = userInfo.get("start").integerValue();
-    auto& list = dataSource_->videoList();
-    if (dataSource_->totalNum() != 0) {
-        if (start == 0) list.clear();
-        // A later page lands only where it belongs: a page asked again after a failure, or
-        // one that a refresh overtook, would otherwise repeat videos or leave a gap.
-        if (start == static_cast<std::int64_t>(list.size())) {
-            for (auto& video : Video::videosWithDictionary(result.get("data")).value_or(AppContext::PlayList{}))
-                list.push_back(std::move(video));
-        }
-    }
-    if (start != 0)
+    if (feedPager_->takeAnswer(result, userInfo))
         finishLoadMoreData();
     else
         finishRefreshData();

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/discovery/UnSubScriptionView.h"
 #include "app/discovery/UnSubScriptionViewDelegate.h"
+#include "app/discovery/UserCenterFeedPager.h"
 #include "app/discovery/UserCenterHeaderView.h"
 #include "app/discovery/UserCenterSectionView.h"
 #include "app/discovery/UserCenterSectionViewDelegate.h"
@@ -123,7 +125,6 @@ private:
     void showLoadingView();
     void dismissLoadingView();
     void getMyTags();
-    void requestFeed(std::size_t start);
     void feedAnswer(const platform::Dictionary& result, const platform::Dictionary& userInfo);
     void locationAnswer(const platform::Dictionary& result);
     void scrollToTop();
@@ -142,6 +143,7 @@ private:
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // only while more can load
     std::shared_ptr<ProtocolTools> protocolTools_;                      // owned
     std::shared_ptr<UserSubScriptionViewDataSource> dataSource_;
+    std::optional<UserCenterFeedPager> feedPager_;  // pages `dataSource_`; made with it
     std::shared_ptr<platform::Timer> myTimer_;  // the run loop fires it; stopped on leaving
     bool refreshReloading_ = false;
     bool moreReloading_ = false;

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "app/discovery/VQNormalCell.h"
-#include "platform/services/Analytics.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
-#include "platform/ui/Label.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableViewCell.h"
 
 namespace tavo {
 
@@ -20,8 +17,6 @@ using namespace platform;
 namespace {
 constexpr double kSortBarHeight = 88;  // title bar and sort bar
 constexpr std::int64_t kNoNetwork = 0;
-const Color kGray92 = Color::rgb255(92, 92, 92);
-const Color kHistoryButton = Color::rgb255(170, 170, 183);
 const Color kBrand = Color::rgb255(23, 158, 237);
 
 bool isBlank(const std::string& text) { return trimmed(text).empty(); }
@@ -97,6 +92,7 @@ void VQSearchViewController::initUI() {
     };
     showTV_ = table(kResultTable);
     showTV_->setHidden(true);
+    results_.emplace(showTV_, pager_, weakFromThis<VQSearchViewController>());
     resultTV_ = table(kSuggestionTable);
     resultTV_->setHidden(true);
     protocol_ = ProtocolTools::sharedProtocolTools();
@@ -191,27 +187,11 @@ void VQSearchViewController::reportDataResult(bool ok) {
 
 void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->setHotwords(words); }
 
-void VQSearchViewController::addTableHeaderView() {
-    const double height = showTV_->bounds().height();
-    refreshTableHeaderView_ = VQRefreshTableHeaderView::initWithFrame({0, -height, showTV_->bounds().width(), height});
-    refreshTableHeaderView_->setDelegate(weakFromThis<VQSearchViewController>());
-    showTV_->addSubview(refreshTableHeaderView_);
-}
+void VQSearchViewController::addTableHeaderView() { results_->addTableHeaderView(); }
 
-void VQSearchViewController::addTableFooterView() {
-    if (refreshTableFooterView_) refreshTableFooterView_->removeFromSuperview();
-    refreshTableFooterView_ = VQRefreshTableFooterView::initWithFrame(
-        {0, showTV_->contentSize().height, showTV_->bounds().width(), showTV_->bounds().height()});
-    refreshTableFooterView_->setDelegate(weakFromThis<VQSearchViewController>());
-    showTV_->addSubview(refreshTableFooterView_);
-}
+void VQSearchViewController::addTableFooterView() { results_->addTableFooterView(); }
 
-void VQSearchViewController::removeFooterV() {
-    if (!refreshTableFooterView_) return;
-    refreshTableFooterView_->removeFromSuperview();
-    refreshTableFooterView_.reset();
-    showTV_->setContentInset({});
-}
+void VQSearchViewController::removeFooterV() { results_->removeFooterV(); }
 
 void VQSearchViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
@@ -489,10 +469,7 @@ void VQSearchViewController::stopLoading() {
             statusView_->setNoNetworkViewHidden(false);
         }
     }
-    headerLoading_ = false;
-    footerLoading_ = false;
-    refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*showTV_);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*showTV_);
+    results_->finishLoading();
 }
 
 // Sorting and paging
@@ -510,7 +487,8 @@ void VQSearchViewController::changeSortBtnState(int sort) {
 void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
     if (!pager_.normalShowArray().empty()) showTV_->scrollToRowAtIndexPath({1, 0}, TableViewScrollPosition::Top, false);
     const double offset = statusBarOffset();
-    placeOverlay(offset + kSortBarHeight + (showTV_->contentOffset().y == 0 ? kCountHeaderHeight : 0));
+    placeOverlay(offset + kSortBarHeight +
+                 (showTV_->contentOffset().y == 0 ? SearchResultsList::kCountHeaderHeight : 0));
     bool found = false;
     if (const Array* cached = pager_.selectSort(sortNum)) {
         pager_.clearVideos();
@@ -545,13 +523,13 @@ void VQSearchViewController::onClickMoreBtn(bool fetchMore) {
 }
 
 void VQSearchViewController::loadMore() {
-    footerLoading_ = true;
+    results_->setFooterLoading(true);
     pager_.nextPage();
     requestMore();
 }
 
 void VQSearchViewController::refresh() {
-    headerLoading_ = true;
+    results_->setHeaderLoading();
     pager_.resetPage();
     searchVideo();
 }
@@ -561,18 +539,18 @@ void VQSearchViewController::requestMore() {
         pager_.askVideos(*protocol_, currentSearchStr_, pager_.currentSort(), pager_.pageNumber());
     } else {
         pager_.pageBack();  // nothing more to ask: the page was never fetched
-        footerLoading_ = false;
+        results_->setFooterLoading(false);
     }
 }
 
 void VQSearchViewController::vqRefreshTableHeaderDidTriggerRefresh(View& source) {
-    if (&source == refreshTableHeaderView_.get())
+    if (results_->isHeader(source))
         refresh();
     else
         loadMore();
 }
 
-bool VQSearchViewController::vqRefreshTableHeaderDataSourceIsLoading(View&) { return headerLoading_ || footerLoading_; }
+bool VQSearchViewController::vqRefreshTableHeaderDataSourceIsLoading(View&) { return results_->isLoading(); }
 
 void VQSearchViewController::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
     TAVO_ASSERT_MAIN_THREAD();
@@ -633,74 +611,33 @@ std::size_t VQSearchViewController::numberOfSectionsInTableView(TableView& table
 
 std::size_t VQSearchViewController::numberOfRowsInSection(TableView& table, std::size_t section) {
     if (table.tag() == kSuggestionTable) return suggestions_.rowCount();
-    return section == 0 ? 0 : (pager_.normalShowArray().size() + 1) / 2;
+    return results_->numberOfRows(section);
 }
 
 double VQSearchViewController::heightForRowAtIndexPath(TableView& table, IndexPath) {
-    return table.tag() == kSuggestionTable ? kSuggestionRowHeight : kResultRowHeight;
+    return table.tag() == kSuggestionTable ? kSuggestionRowHeight : SearchResultsList::kRowHeight;
 }
 
 double VQSearchViewController::heightForHeaderInSection(TableView& table, std::size_t section) {
     if (table.tag() == kSuggestionTable) return 0;
-    return section == 0 ? kCountHeaderHeight : VQNormalSectionV::kHeight;
+    return section == 0 ? SearchResultsList::kCountHeaderHeight : VQNormalSectionV::kHeight;
 }
 
 std::shared_ptr<View> VQSearchViewController::viewForHeaderInSection(TableView& table, std::size_t section) {
     if (table.tag() == kSuggestionTable) return nullptr;
-    if (section == 1) return normalSectionV_;
-    auto header = make<View>(Rect{0, 0, 320, kCountHeaderHeight});
-    auto label = make<Label>(Rect{13, 0, 320, kCountHeaderHeight});
-    label->setFont(Font::boldSystemFont(12));
-    label->setTextColor(Color::rgb255(128, 128, 128));
-    label->setText("共找到 " + std::to_string(pager_.resultNum()) + " 条结果");
-    header->addSubview(label);
-    return header;
+    return section == 1 ? normalSectionV_ : results_->countHeader();
 }
 
 std::shared_ptr<TableViewCell> VQSearchViewController::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    return table.tag() == kSuggestionTable ? suggestionCell(path.row) : resultCell(table, path.row);
+    if (table.tag() == kSuggestionTable) return suggestionCell(path.row);
+    return results_->cell(path.row, weakFromThis<VQSearchViewController>());
 }
 
 std::shared_ptr<TableViewCell> VQSearchViewController::suggestionCell(std::size_t row) {
-    auto cell = make<TableViewCell>(TableViewCellStyle::Default, "resultCell");
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    if (suggestions_.isKeywordRow(row)) {
-        auto line = make<ImageView>(Rect{0, 32, 315, 1});
-        line->setImage(imageNamed("search_dottedline.png"));
-        line->setBackgroundColor(line->image() ? Color::clear() : Color::rgb255(230, 230, 230));
-        auto label = make<Label>(Rect{15, 0, 290, 32});
-        label->setFont(Font::boldSystemFont(12));
-        label->setTextColor(kGray92);
-        label->setText(suggestions_.keywordAt(row));
-        cell->contentView()->addSubview(label);
-        cell->contentView()->addSubview(line);
-        return cell;
-    }
-    cleanSearchHistoryBtn_ = make<Button>(Rect{0, 0, 320, 30});
-    cleanSearchHistoryBtn_->setBackgroundColor(Color::whiteColor());
-    cleanSearchHistoryBtn_->setFont(Font::boldSystemFont(13));
-    cleanSearchHistoryBtn_->setTitleColor(kHistoryButton);
-    cleanSearchHistoryBtn_->setTitle(suggestions_.keywordsArray().empty() ? kNoHistory : kCleanHistory);
+    if (suggestions_.isKeywordRow(row)) return VQSearchSuggestionCell::keywordCell(suggestions_.keywordAt(row));
+    cleanSearchHistoryBtn_ = VQSearchSuggestionCell::clearHistoryButton(!suggestions_.keywordsArray().empty());
     wire(*cleanSearchHistoryBtn_, ControlEventTouchUpInside, &VQSearchViewController::didClickCleanSearchHistoryBtn);
-    cell->contentView()->addSubview(cleanSearchHistoryBtn_);
-    return cell;
-}
-
-std::shared_ptr<TableViewCell> VQSearchViewController::resultCell(TableView& table, std::size_t row) {
-    const std::size_t left = row * 2;
-    const Array& videos = pager_.normalShowArray();
-    const bool pair = left + 1 < videos.size();
-    std::shared_ptr<VQNormalCell> cell;
-    if (pair)
-        cell =
-            std::dynamic_pointer_cast<VQNormalCell>(table.dequeueReusableCellWithIdentifier(VQNormalCell::kIdentifier));
-    if (!cell) cell = make<VQNormalCell>();
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    cell->setParentVC(weakFromThis<VQSearchViewController>());
-    cell->setVideoCellAtPos(left, videos[left].dictionary());
-    if (pair) cell->setVideoCellAtPos(left + 1, videos[left + 1].dictionary());
-    if (cell->cellR()) cell->cellR()->setHidden(!pair);
-    return cell;
+    return VQSearchSuggestionCell::cellHolding(cleanSearchHistoryBtn_);
 }
 
 void VQSearchViewController::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
@@ -718,15 +655,11 @@ void VQSearchViewController::scrollViewWillBeginDragging(ScrollView& scrollView)
 }
 
 void VQSearchViewController::scrollViewDidScroll(ScrollView& scrollView) {
-    if (&scrollView != showTV_.get()) return;
-    refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
+    if (&scrollView == showTV_.get()) results_->didScroll(scrollView);
 }
 
 void VQSearchViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (&scrollView != showTV_.get()) return;
-    refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
+    if (&scrollView == showTV_.get()) results_->didEndDragging(scrollView);
 }
 
 }  // namespace tavo

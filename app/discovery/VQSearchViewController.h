@@ -12,16 +12,19 @@
 // button again. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/discovery/SearchGuideDelegates.h"
+#include "app/discovery/SearchResultsList.h"
 #include "app/discovery/SearchResultsPager.h"
 #include "app/discovery/SearchSuggestions.h"
 #include "app/discovery/VQAllTagsControlView.h"
 #include "app/discovery/VQNormalSectionV.h"
 #include "app/discovery/VQSearchGuideView.h"
 #include "app/discovery/VQSearchImportantShow.h"
+#include "app/discovery/VQSearchSuggestionCell.h"
 #include "app/discovery/VQSearchTitleBar.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
@@ -52,15 +55,12 @@ public:
     static constexpr int kResultTable = 2;
     static constexpr std::size_t kInputLimit = 20;  // UTF-16 units
     static constexpr double kSuggestionRowHeight = 33;
-    static constexpr double kResultRowHeight = 144;
-    static constexpr double kCountHeaderHeight = 21;
+    static constexpr double kResultRowHeight = SearchResultsList::kRowHeight;
     static constexpr double kStopLoadingDelay = 0.5;
     static constexpr const char* kEmptyInput = "请输入要搜索的内容";
     static constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
     static constexpr const char* kLoadFailed = "获取内容失败";
     static constexpr const char* kPoorNetwork = "网络不佳请稍后再试";
-    static constexpr const char* kCleanHistory = "清空搜索记录";
-    static constexpr const char* kNoHistory = "暂无搜索历史";
 
     VQSearchViewController();
     ~VQSearchViewController() override;
@@ -133,8 +133,8 @@ public:
     int isHasNormalData() const { return pager_.isHasNormalData(); }
     int isHasImportantData() const { return pager_.isHasImportantData(); }
     bool hasSearched() const { return hasSearched_; }
-    bool showsLoadMore() const { return refreshTableFooterView_ && refreshTableFooterView_->superview(); }
-    bool isLoadingMore() const { return footerLoading_; }
+    bool showsLoadMore() const { return results_->showsLoadMore(); }
+    bool isLoadingMore() const { return results_->isLoadingMore(); }
     const std::shared_ptr<platform::TextField>& searchTF() const { return titleBar_->searchTF(); }
     const std::shared_ptr<platform::Button>& searchCancelBtn() const { return titleBar_->searchCancelBtn(); }
     const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
@@ -179,14 +179,11 @@ private:
     void placeOverlay(double y);
     void exit();
     std::shared_ptr<platform::TableViewCell> suggestionCell(std::size_t row);
-    std::shared_ptr<platform::TableViewCell> resultCell(platform::TableView& table, std::size_t row);
 
     std::string currentSearchStr_;
     SearchSuggestions suggestions_;  // the suggestion table's rows
     SearchResultsPager pager_;       // what the results table shows
     bool hasSearched_ = false;
-    bool headerLoading_ = false;
-    bool footerLoading_ = false;
 
     std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
     std::shared_ptr<platform::TableView> resultTV_;
@@ -196,8 +193,7 @@ private:
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;
     std::shared_ptr<VQSearchGuideView> searchGuideV_;
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;
+    std::optional<SearchResultsList> results_;  // the results table's refresh views and rows; made with it
     std::shared_ptr<platform::Button> cleanSearchHistoryBtn_;
     std::shared_ptr<ProtocolTools> protocol_;
 };
