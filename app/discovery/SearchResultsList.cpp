@@ -68,8 +68,8 @@ std::shared_ptr<TableViewCell> SearchResultsList::cell(std::size_t row, std::wea
     const bool pair = left + 1 < videos.size();
     std::shared_ptr<VQNormalCell> cell;
     if (pair)
-        cell =
-            std::dynamic_pointer_cast<VQNormalCell>(table_->dequeueReusableCellWithIdentifier(VQNormalCell::kIdentifier));
+        cell = std::dynamic_pointer_cast<VQNormalCell>(
+            table_->dequeueReusableCellWithIdentifier(VQNormalCell::kIdentifier));
     if (!cell) cell = make<VQNormalCell>();
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     cell->setParentVC(std::move(parent));

@@ -52,7 +52,7 @@ public:
 
 private:
     std::shared_ptr<platform::TableView> table_;  // the screen's results table; main thread
-    const SearchResultsPager& pager_;              // the screen's, which outlives this
+    const SearchResultsPager& pager_;             // the screen's, which outlives this
     std::weak_ptr<VQRefreshTableDelegate> delegate_;
     std::shared_ptr<VQRefreshTableHeaderView> header_;
     std::shared_ptr<VQRefreshTableFooterView> footer_;  // only while more can load

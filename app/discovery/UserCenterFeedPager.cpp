@@ -22,7 +22,8 @@ bool UserCenterFeedPager::takeAnswer(const Dictionary& result, const Dictionary&
     if (feed_->totalNum() != 0) {
         if (start == 0) list.clear();
         if (start == static_cast<std::int64_t>(list.size())) {
-            for (auto& video : Video::videosWithDictionary(result.get("data")).value_or(std::vector<std::shared_ptr<Video>>{}))
+            for (auto& video :
+                 Video::videosWithDictionary(result.get("data")).value_or(std::vector<std::shared_ptr<Video>>{}))
                 list.push_back(std::move(video));
         }
     }

@@ -128,7 +128,6 @@ private:
     void feedAnswer(const platform::Dictionary& result, const platform::Dictionary& userInfo);
     void locationAnswer(const platform::Dictionary& result);
     void scrollToTop();
-    void pushPage(const std::shared_ptr<platform::ViewController>& page);
     std::shared_ptr<UserCenterViewController> self();
 
     std::shared_ptr<platform::TableView> tableView_;  // outlets, owned by the view; main thread
@@ -144,7 +143,7 @@ private:
     std::shared_ptr<ProtocolTools> protocolTools_;                      // owned
     std::shared_ptr<UserSubScriptionViewDataSource> dataSource_;
     std::optional<UserCenterFeedPager> feedPager_;  // pages `dataSource_`; made with it
-    std::shared_ptr<platform::Timer> myTimer_;  // the run loop fires it; stopped on leaving
+    std::shared_ptr<platform::Timer> myTimer_;      // the run loop fires it; stopped on leaving
     bool refreshReloading_ = false;
     bool moreReloading_ = false;
     int userCenterUIType_ = kSignedOut;
