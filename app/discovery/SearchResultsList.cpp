@@ -9,6 +9,40 @@ namespace tavo {
 
 using namespace platform;
 
+void SearchResultsList::initImportantShow(std::weak_ptr<VQSearchImportantShowDelegate> delegate,
+                                          std::weak_ptr<ViewController> parent) {
+    if (importantShow_) {
+        importantShow_->setDelegate({});
+        importantShow_->removeFromSuperview();
+    }
+    importantShow_ = VQSearchImportantShow::fromInterface();
+    importantShow_->setDelegate(std::move(delegate));
+    importantShow_->setParentVC(std::move(parent));
+    importantShow_->initUI();
+}
+
+void SearchResultsList::appendCards(const Array& cards, std::int64_t count) {
+    importantShow_->setCount(count);
+    importantShow_->array().insert(importantShow_->array().end(), cards.begin(), cards.end());
+    reloadCards();
+}
+
+void SearchResultsList::countHeldCards() {
+    importantShow_->setCount(static_cast<std::int64_t>(importantShow_->array().size()));
+    reloadCards();
+}
+
+void SearchResultsList::reloadCards() {
+    importantShow_->reloadData();
+    showImportantShow();
+}
+
+void SearchResultsList::dropImportantShow() {
+    if (importantShow_) importantShow_->removeFromSuperview();
+    importantShow_.reset();
+    table_->setTableHeaderView(nullptr);
+}
+
 void SearchResultsList::addTableHeaderView() {
     const double height = table_->bounds().height();
     header_ = VQRefreshTableHeaderView::initWithFrame({0, -height, table_->bounds().width(), height});

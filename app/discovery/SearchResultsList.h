@@ -1,13 +1,15 @@
 #pragma once
-// The parts of the search screen's results table besides the card stack and the sort bar:
-// the pull-down refresh header and the pull-up load-more footer with their two loading
-// flags, and the rows drawn from the pager: the count header ("共找到 %d 条结果") and rows
-// of two video tiles. The refresh views report to the screen. Main thread only.
+// The parts of the search screen's results table besides the sort bar: the stack of series
+// cards as the table's header, the pull-down refresh header and the pull-up load-more
+// footer with their two loading flags, and the rows drawn from the pager: the count header
+// ("共找到 %d 条结果") and rows of two video tiles. The refresh views and the card stack
+// report to the screen. Main thread only.
 
 #include <cstddef>
 #include <memory>
 
 #include "app/discovery/SearchResultsPager.h"
+#include "app/discovery/VQSearchImportantShow.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
@@ -24,6 +26,20 @@ public:
     SearchResultsList(std::shared_ptr<platform::TableView> table, const SearchResultsPager& pager,
                       std::weak_ptr<VQRefreshTableDelegate> delegate)
         : table_(std::move(table)), pager_(pager), delegate_(std::move(delegate)) {}
+
+    // A new card stack from its interface file in place of the old one, not yet shown.
+    void initImportantShow(std::weak_ptr<VQSearchImportantShowDelegate> delegate,
+                           std::weak_ptr<platform::ViewController> parent);
+    // The stack set again as the table's header, so its height takes effect.
+    void showImportantShow() { table_->setTableHeaderView(importantShow_); }
+    // Cards added to the stack, which then counts `count` of them.
+    void appendCards(const platform::Array& cards, std::int64_t count);
+    // The stack counts the cards it holds: no more are coming.
+    void countHeldCards();
+    void reloadCards();
+    // No stack, no table header.
+    void dropImportantShow();
+    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
 
     // A refresh header of the table's height just above its content.
     void addTableHeaderView();
@@ -54,6 +70,7 @@ private:
     std::shared_ptr<platform::TableView> table_;  // the screen's results table; main thread
     const SearchResultsPager& pager_;             // the screen's, which outlives this
     std::weak_ptr<VQRefreshTableDelegate> delegate_;
+    std::shared_ptr<VQSearchImportantShow> importantShow_;  // the table's header while it has cards
     std::shared_ptr<VQRefreshTableHeaderView> header_;
     std::shared_ptr<VQRefreshTableFooterView> footer_;  // only while more can load
     bool headerLoading_ = false;

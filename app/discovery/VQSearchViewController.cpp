@@ -111,17 +111,10 @@ void VQSearchViewController::initGesture() {
 }
 
 void VQSearchViewController::initImportantShow() {
-    if (importantShow_) {
-        importantShow_->setDelegate({});
-        importantShow_->removeFromSuperview();
-    }
-    importantShow_ = VQSearchImportantShow::fromInterface();
-    importantShow_->setDelegate(weakFromThis<VQSearchViewController>());
-    importantShow_->setParentVC(weakFromThis<VQSearchViewController>());
-    importantShow_->initUI();
+    results_->initImportantShow(weakFromThis<VQSearchViewController>(), weakFromThis<VQSearchViewController>());
 }
 
-void VQSearchViewController::showImportantShow() { showTV_->setTableHeaderView(importantShow_); }
+void VQSearchViewController::showImportantShow() { results_->showImportantShow(); }
 
 void VQSearchViewController::initNormalSectionV() {
     normalSectionV_ = VQNormalSectionV::fromInterface();
@@ -196,24 +189,22 @@ void VQSearchViewController::removeFooterV() { results_->removeFooterV(); }
 void VQSearchViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
     if (allTagsV_) allTagsV_->viewWillAppear();
-    const auto self = weakFromThis<VQSearchViewController>();
-    if (titleBar_) searchTF()->setDelegate(self);
-    for (const auto& table : {resultTV_, showTV_})
-        if (table) table->setDelegate(self);
-    if (protocol_) protocol_->setDelegate(self);
-    if (normalSectionV_) normalSectionV_->setDelegate(self);
-    if (importantShow_) importantShow_->setDelegate(self);
+    answerTo(weakFromThis<VQSearchViewController>());
 }
 
 void VQSearchViewController::viewWillDisappear(bool animated) {
     VQBaseViewController::viewWillDisappear(animated);
     if (allTagsV_) allTagsV_->viewWillDisappear();
-    if (titleBar_) searchTF()->setDelegate({});
+    answerTo({});
+}
+
+void VQSearchViewController::answerTo(const std::weak_ptr<VQSearchViewController>& self) {
+    if (titleBar_) searchTF()->setDelegate(self);
     for (const auto& table : {resultTV_, showTV_})
-        if (table) table->setDelegate({});
-    if (protocol_) protocol_->setDelegate({});
-    if (normalSectionV_) normalSectionV_->setDelegate({});
-    if (importantShow_) importantShow_->setDelegate({});
+        if (table) table->setDelegate(self);
+    if (protocol_) protocol_->setDelegate(self);
+    if (normalSectionV_) normalSectionV_->setDelegate(self);
+    if (results_ && importantShow()) importantShow()->setDelegate(self);
 }
 
 void VQSearchViewController::viewDidDisappear(bool animated) {
@@ -412,16 +403,12 @@ void VQSearchViewController::seriesArrived(const Dictionary& result, std::int64_
     const Value& data = result.get("data");
     if (!data.isArray() || data.array().empty()) {
         scheduleStopLoading();
-        if (start != 0 && importantShow_) {
+        if (start != 0 && importantShow()) {
             // No more cards after all: the stack counts what it holds and the button goes.
             pager_.setIsHasImportantData(kHasData);
-            importantShow_->setCount(static_cast<std::int64_t>(importantShow_->array().size()));
-            importantShow_->reloadData();
-            showImportantShow();
+            results_->countHeldCards();
         } else {
-            if (importantShow_) importantShow_->removeFromSuperview();
-            importantShow_.reset();
-            showTV_->setTableHeaderView(nullptr);
+            results_->dropImportantShow();
             pager_.setIsHasImportantData(kEmpty);
             showNoSearchResultV();
         }
@@ -430,15 +417,12 @@ void VQSearchViewController::seriesArrived(const Dictionary& result, std::int64_
     pager_.seriesPageArrived();
     const Array& cards = data.array();
     std::int64_t count = result.get("num").integerValue();
-    if (start == 0 || !importantShow_) {
+    if (start == 0 || !importantShow()) {
         initImportantShow();
         count = SearchResultsPager::firstSeriesCount(static_cast<std::int64_t>(cards.size()), count);
     }
     pager_.setIsHasImportantData(kHasData);
-    importantShow_->setCount(count);
-    importantShow_->array().insert(importantShow_->array().end(), cards.begin(), cards.end());
-    importantShow_->reloadData();
-    showImportantShow();
+    results_->appendCards(cards, count);
     footerRule();
     scheduleStopLoading();
 }
@@ -561,11 +545,10 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
     if (!pager_.isCurrent(userInfo, currentSearchStr_)) return;
     if (type == SearchResultsPager::kVideosType) {
         pager_.videosFailed();  // the next pull asks for the same page again
-    } else if (integerValueOfText(userInfo.get("start").stringValue()) != 0 && importantShow_) {
+    } else if (integerValueOfText(userInfo.get("start").stringValue()) != 0 && importantShow()) {
         // A failed request for more cards keeps those shown; the button asks again.
         pager_.setIsHasImportantData(kHasData);
-        importantShow_->reloadData();
-        showImportantShow();
+        results_->reloadCards();
     } else {
         initImportantShow();
         showTV_->setTableHeaderView(nullptr);

@@ -125,7 +125,7 @@ public:
     const platform::Array& keywordsArray() const { return suggestions_.keywordsArray(); }
     bool isReloadHistoryWords() const { return suggestions_.isReloadHistoryWords(); }
     const platform::Array& normalShowArray() const { return pager_.normalShowArray(); }
-    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
+    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return results_->importantShow(); }
     std::int64_t num() const { return pager_.num(); }
     std::int64_t resultNum() const { return pager_.resultNum(); }
     int currentSort() const { return pager_.currentSort(); }
@@ -148,6 +148,9 @@ public:
 private:
     // Runs `action` on `events` of `control` while the screen lives.
     void wire(platform::Control& control, unsigned events, void (VQSearchViewController::*action)());
+    // The field, both tables, the request object, the sort bar and the card stack answer to
+    // `self`: the screen while it shows, nobody while another screen covers it.
+    void answerTo(const std::weak_ptr<VQSearchViewController>& self);
     void initUI();
     void initTitleBar();
     void initGesture();
@@ -188,7 +191,6 @@ private:
     std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
     std::shared_ptr<platform::TableView> resultTV_;
     std::shared_ptr<platform::TableView> showTV_;
-    std::shared_ptr<VQSearchImportantShow> importantShow_;  // the table's header while it has cards
     std::shared_ptr<VQNormalSectionV> normalSectionV_;
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;
