@@ -5,23 +5,27 @@
 // load-more, a swipe across the list for the next or previous sort once the cards have
 // scrolled away, and the hot words of the tag panel when nothing is found.
 //
-// Every search request carries what it was asked for (keyword, sort, page and the search
-// it belongs to) in its user-info, and an answer is applied only while the screen still
-// wants exactly that: a late answer for an older keyword, sort or page, or of a search
-// started again, is dropped, and a suggestions answer counts only while the field holds
-// its text. A failed load-more gives the page back, so the next pull asks for it again;
-// a failed request for more series cards keeps the cards shown and offers the button again.
-// Main thread only.
+// What a search shows, its paging, sort cache and late-answer check live in
+// `SearchResultsPager`, the suggestion rows in `SearchSuggestions`; the screen holds the
+// views and wires them. A failed load-more gives the page back, so the next pull asks for
+// it again; a failed request for more series cards keeps the cards shown and offers the
+// button again. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/discovery/search/SearchGuideDelegates.h"
+#include "app/discovery/search/SearchResultsList.h"
+#include "app/discovery/search/SearchResultsPager.h"
+#include "app/discovery/search/SearchSuggestions.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/discovery/search/VQNormalSectionV.h"
 #include "app/discovery/search/VQSearchGuideView.h"
 #include "app/discovery/search/VQSearchImportantShow.h"
-#include "app/discovery/tags/VQAllTagsControlView.h"
+#include "app/discovery/search/VQSearchSuggestionCell.h"
+#include "app/discovery/search/VQSearchTitleBar.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
@@ -46,22 +50,17 @@ class VQSearchViewController : public VQBaseViewController,
                                public SearchGuideViewDelegate {
     TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
 public:
-    enum DataState { kEmpty = -1, kFailed = 0, kLoading = 1, kHasData = 2 };
+    using enum SearchResultsPager::DataState;
     static constexpr int kSuggestionTable = 1;
     static constexpr int kResultTable = 2;
-    static constexpr std::int64_t kPageSize = 30;
-    static constexpr std::int64_t kSeriesPageSize = 5;
     static constexpr std::size_t kInputLimit = 20;  // UTF-16 units
     static constexpr double kSuggestionRowHeight = 33;
-    static constexpr double kResultRowHeight = 144;
-    static constexpr double kCountHeaderHeight = 21;
+    static constexpr double kResultRowHeight = SearchResultsList::kRowHeight;
     static constexpr double kStopLoadingDelay = 0.5;
     static constexpr const char* kEmptyInput = "请输入要搜索的内容";
     static constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
     static constexpr const char* kLoadFailed = "获取内容失败";
     static constexpr const char* kPoorNetwork = "网络不佳请稍后再试";
-    static constexpr const char* kCleanHistory = "清空搜索记录";
-    static constexpr const char* kNoHistory = "暂无搜索历史";
 
     VQSearchViewController();
     ~VQSearchViewController() override;
@@ -123,21 +122,21 @@ public:
     static bool acceptsEdit(const std::string& text, platform::TextRange range, const std::string& replacement);
 
     const std::string& currentSearchStr() const { return currentSearchStr_; }
-    const platform::Array& keywordsArray() const { return keywordsArray_; }
-    bool isReloadHistoryWords() const { return isReloadHistoryWords_; }
-    const platform::Array& normalShowArray() const { return normalShowArray_; }
-    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
-    std::int64_t num() const { return num_; }
-    std::int64_t resultNum() const { return resultNum_; }
-    int currentSort() const { return currentSort_; }
-    int pageNumber() const { return pageNumber_; }
-    int isHasNormalData() const { return isHasNormalData_; }
-    int isHasImportantData() const { return isHasImportantData_; }
+    const platform::Array& keywordsArray() const { return suggestions_.keywordsArray(); }
+    bool isReloadHistoryWords() const { return suggestions_.isReloadHistoryWords(); }
+    const platform::Array& normalShowArray() const { return pager_.normalShowArray(); }
+    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return results_->importantShow(); }
+    std::int64_t num() const { return pager_.num(); }
+    std::int64_t resultNum() const { return pager_.resultNum(); }
+    int currentSort() const { return pager_.currentSort(); }
+    int pageNumber() const { return pager_.pageNumber(); }
+    int isHasNormalData() const { return pager_.isHasNormalData(); }
+    int isHasImportantData() const { return pager_.isHasImportantData(); }
     bool hasSearched() const { return hasSearched_; }
-    bool showsLoadMore() const { return refreshTableFooterView_ && refreshTableFooterView_->superview(); }
-    bool isLoadingMore() const { return footerLoading_; }
-    const std::shared_ptr<platform::TextField>& searchTF() const { return searchTF_; }
-    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return searchCancelBtn_; }
+    bool showsLoadMore() const { return results_->showsLoadMore(); }
+    bool isLoadingMore() const { return results_->isLoadingMore(); }
+    const std::shared_ptr<platform::TextField>& searchTF() const { return titleBar_->searchTF(); }
+    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return titleBar_->searchCancelBtn(); }
     const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
     const std::shared_ptr<platform::TableView>& showTV() const { return showTV_; }
     const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return normalSectionV_; }
@@ -147,14 +146,11 @@ public:
     const std::shared_ptr<ProtocolTools>& protocol() const { return protocol_; }
 
 private:
-    struct ButtonImages {
-        const char* normal;
-        const char* pressed;
-    };
-    static constexpr ButtonImages kSearchImages{"btn_search", "btn_search_pressed"};
-    static constexpr ButtonImages kCancelImages{"btn_cancel", "btn_cancel_pressed"};
-
-    void showSearchCancelImages(const ButtonImages& images);
+    // Runs `action` on `events` of `control` while the screen lives.
+    void wire(platform::Control& control, unsigned events, void (VQSearchViewController::*action)());
+    // The field, both tables, the request object, the sort bar and the card stack answer to
+    // `self`: the screen while it shows, nobody while another screen covers it.
+    void answerTo(const std::weak_ptr<VQSearchViewController>& self);
     void initUI();
     void initTitleBar();
     void initGesture();
@@ -172,15 +168,11 @@ private:
     void requestHotWords();
     void beginInput();
     void cancleInput();
-    void updateClearButton();
-    void sendVideoRequest(int sort, std::int64_t page);
-    void sendSeriesRequest();
     void videosArrived(const platform::Dictionary& result);
     void seriesArrived(const platform::Dictionary& result, std::int64_t start);
     void reloadNormalData(const platform::Array& list);
     void cacheSortData(const platform::Array& list);
     bool checkData() const;
-    const platform::Array* cachedFirstPage(int sort) const;
     void footerRule();
     void changeSortBtnState(int sort);
     void scrollToTop();
@@ -189,43 +181,21 @@ private:
     void showNoSearchResultV();
     void placeOverlay(double y);
     void exit();
-    // The user-info a results request carries; an answer is current when it matches.
-    platform::Dictionary stamp(int sort, std::int64_t page) const;
-    bool isCurrent(const platform::Dictionary& userInfo) const;
     std::shared_ptr<platform::TableViewCell> suggestionCell(std::size_t row);
-    std::shared_ptr<platform::TableViewCell> resultCell(platform::TableView& table, std::size_t row);
 
     std::string currentSearchStr_;
-    platform::Array keywordsArray_;  // texts or {"keyword"} dictionaries
-    bool isReloadHistoryWords_ = false;
-    platform::Array normalShowArray_;
-    std::int64_t num_ = 0;
-    std::int64_t resultNum_ = 0;
-    int currentSort_ = VQNormalSectionV::kAll;
-    std::vector<std::pair<int, platform::Array>> sortCacheArray_;  // first page per sort, first answer kept
-    std::int64_t seriesVideoPage_ = 0;
-    int isHasNormalData_ = kFailed;
-    int isHasImportantData_ = kFailed;
+    SearchSuggestions suggestions_;  // the suggestion table's rows
+    SearchResultsPager pager_;       // what the results table shows
     bool hasSearched_ = false;
-    int pageNumber_ = 0;
-    bool headerLoading_ = false;
-    bool footerLoading_ = false;
-    std::int64_t searchNumber_ = 0;  // counts searches: an answer of an older one is stale
 
-    std::shared_ptr<platform::View> titleBar_;  // owned by the tree
-    std::shared_ptr<platform::Button> backBtn_;
-    std::shared_ptr<platform::TextField> searchTF_;
-    std::shared_ptr<platform::Button> clearInputBtn_;
-    std::shared_ptr<platform::Button> searchCancelBtn_;
+    std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
     std::shared_ptr<platform::TableView> resultTV_;
     std::shared_ptr<platform::TableView> showTV_;
-    std::shared_ptr<VQSearchImportantShow> importantShow_;  // the table's header while it has cards
     std::shared_ptr<VQNormalSectionV> normalSectionV_;
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;
     std::shared_ptr<VQSearchGuideView> searchGuideV_;
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;
+    std::optional<SearchResultsList> results_;  // the results table's refresh views and rows; made with it
     std::shared_ptr<platform::Button> cleanSearchHistoryBtn_;
     std::shared_ptr<ProtocolTools> protocol_;
 };

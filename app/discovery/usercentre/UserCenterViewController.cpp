@@ -5,13 +5,10 @@
 #include <limits>
 
 #include "app/accounts/LoginViewController.h"
-#include "app/accounts/RegisterViewController.h"
-#include "app/accounts/SettingViewController.h"
-#include "app/accounts/UMViewController.h"
+#include "app/discovery/usercentre/UserCenterErrorCell.h"
 #include "app/discovery/counters/UserCenterFreshManager.h"
-#include "app/discovery/favourites/VQVideoFavoriteViewController.h"
-#include "app/discovery/nearby/VQNearByThingsViewController.h"
-#include "app/discovery/search/VQMySubscriptionViewController.h"
+#include "app/discovery/usercentre/UserCenterPages.h"
+#include "app/discovery/usercentre/UserCenterRegion.h"
 #include "app/discovery/usercentre/UserCenterTexts.h"
 #include "app/discovery/usercentre/UserCenterToast.h"
 #include "app/kit/AppContext.h"
@@ -19,8 +16,6 @@
 #include "app/services/AccountTools.h"
 #include "app/services/SwitchManager.h"
 #include "app/services/Tools.h"
-#include "app/uploads/VQMyUploadedVideosViewController.h"
-#include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
@@ -32,32 +27,15 @@ using namespace platform;
 
 namespace {
 
-constexpr double kFeedRowHeight = 140, kNoSubscriptionRowHeight = 300, kErrorRowHeight = 220;
+constexpr double kFeedRowHeight = 140, kNoSubscriptionRowHeight = 300, kErrorRowHeight = UserCenterErrorCell::kHeight;
 // The signed-out panel lies under the counters: full height on the tall screen.
 constexpr double kTallPanelTop = 273, kTallPanelHeight = 275, kPanelTop = 276, kPanelHeight = 142;
 // The loading overlay centres in what is left under the counters once the table scrolled
 // by at most the header's height.
 constexpr double kLoadingTop = 272, kMaxHeaderScroll = 143;
-constexpr const char* kErrorText = "网络不给力，轻触屏幕重试";
-constexpr const char* kErrorCellIdentifier = "netWorkErrorCell";
 constexpr const char* kAllSubscribedTags = "1000";
 
 bool isTallScreen() { return std::fabs(Screen::bounds().height() - 568) < std::numeric_limits<double>::epsilon(); }
-
-std::shared_ptr<TableViewCell> makeErrorCell() {
-    auto cell = make<TableViewCell>(TableViewCellStyle::Default, kErrorCellIdentifier);
-    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-    cell->setFrame({0, 0, 320, kErrorRowHeight});
-    cell->layoutIfNeeded();
-    cell->contentView()->setBackgroundColor(Color::hex(0xf2f3f5));
-    auto label = make<Label>(Rect{20, 80, 280, 24});
-    label->setText(kErrorText);
-    label->setFont(Font::systemFont(15));
-    label->setTextColor(Color::hex(0x7a7a7a));
-    label->setTextAlignment(TextAlignment::Center);
-    cell->contentView()->addSubview(label);
-    return cell;
-}
 
 }  // namespace
 
@@ -141,6 +119,7 @@ void UserCenterViewController::initData() {
 
     dataSource_ = make<UserSubScriptionViewDataSource>();
     dataSource_->setDelegate(weakFromThis<UserCenterViewController>());
+    feedPager_.emplace(dataSource_);
     // Until a content state names one, the controller's single row keeps the counters shown.
     tableView_->setDataSource(self());
     tableView_->setDelegate(self());
@@ -155,7 +134,7 @@ void UserCenterViewController::initData() {
     protocolTools_->setDelegate(weakFromThis<UserCenterViewController>());
     unsubscriptionView_ = UnSubScriptionView::unSubScriptionView();
     unsubscriptionView_->initData(self());
-    netWorkErrorCell_ = makeErrorCell();
+    netWorkErrorCell_ = UserCenterErrorCell::netWorkErrorCell();
     action_ = kNoPageOpened;
 }
 
@@ -356,7 +335,7 @@ void UserCenterViewController::refreshData() {
             break;
         case kFeed:
             getMyTags();
-            requestFeed(0);
+            feedPager_->askFirstPage(*protocolTools_);
             break;
         default: unsubscriptionView_->refreshData(false); break;
     }
@@ -366,15 +345,9 @@ void UserCenterViewController::getMyTags() {
     protocolTools_->getSubscribeTagsWithStart("0", kAllSubscribedTags, {{"protocol", usercenter::kMyTagsProtocol}}, 0);
 }
 
-void UserCenterViewController::requestFeed(std::size_t start) {
-    const std::string from = std::to_string(start);
-    protocolTools_->getSubscribeFeedWithStart(from, std::to_string(dataSource_->pageNum()),
-                                              {{"protocol", usercenter::kFeedProtocol}, {"start", from}}, 0);
-}
-
 void UserCenterViewController::loadMoreData() {
     moreReloading_ = true;
-    requestFeed(dataSource_->videoList().size());
+    feedPager_->askNextPage(*protocolTools_);
 }
 
 void UserCenterViewController::finishRefreshData() {
@@ -400,8 +373,7 @@ void UserCenterViewController::addTableFooterView() {
         refreshTableFooterView_->removeFromSuperview();
         refreshTableFooterView_.reset();
     }
-    const auto loaded = static_cast<std::int64_t>(dataSource_->videoList().size());
-    if (userCenterUIType_ != kFeed || loaded >= dataSource_->totalNum()) return;
+    if (userCenterUIType_ != kFeed || !feedPager_->offersMore()) return;
     const double height = tableView_->frame().height();
     refreshTableFooterView_ = VQRefreshTableFooterView::initWithFrame(
         {0, tableView_->contentSize().height, view()->bounds().width(), height});
@@ -411,20 +383,7 @@ void UserCenterViewController::addTableFooterView() {
 
 void UserCenterViewController::feedAnswer(const Dictionary& result, const Dictionary& userInfo) {
     dismissLoadingView();
-    const Value& num = result.get("num");
-    dataSource_->setTotalNum(num.isText() || num.isNumber() ? num.integerValue() : 0);
-    const std::int64_t start = userInfo.get("start").integerValue();
-    auto& list = dataSource_->videoList();
-    if (dataSource_->totalNum() != 0) {
-        if (start == 0) list.clear();
-        // A later page lands only where it belongs: a page asked again after a failure, or
-        // one that a refresh overtook, would otherwise repeat videos or leave a gap.
-        if (start == static_cast<std::int64_t>(list.size())) {
-            for (auto& video : Video::videosWithDictionary(result.get("data")).value_or(AppContext::PlayList{}))
-                list.push_back(std::move(video));
-        }
-    }
-    if (start != 0)
+    if (feedPager_->takeAnswer(result, userInfo))
         finishLoadMoreData();
     else
         finishRefreshData();
@@ -504,16 +463,7 @@ void UserCenterViewController::startGetLocation() {
 
 void UserCenterViewController::locationAnswer(const Dictionary& result) {
     userCenterHeaderView_->endButtonAnimation();
-    const Value& data = result.get("data");
-    if (!data.isDictionary() || data.dictionary().size() == 0) {
-        userCenterHeaderView_->refreshUIWithLocation(usercenter::kLocateFailedText);
-        return;
-    }
-    const Value& location = data["location"];
-    // The site names the region as text; anything else names none.
-    const bool named =
-        (location.isText() || location.isNumber()) && location.stringValue() != usercenter::kUnknownRegionAnswer;
-    userCenterHeaderView_->refreshUIWithLocation(named ? location.stringValue() : usercenter::kUnknownRegionText);
+    userCenterHeaderView_->refreshUIWithLocation(UserCenterRegion::textOfAnswer(result));
 }
 
 void UserCenterViewController::headerViewStartLocateAction() {
@@ -532,23 +482,14 @@ void UserCenterViewController::headerViewGotoNearByViewAction() {
         usercenter::toastNoNetwork();
         return;
     }
-    // The nearby page starts from the region shown here, when one is shown.
-    const std::string region = userCenterHeaderView_->userLocationLabel()->text();
-    std::shared_ptr<ViewController> page = region.empty()
-                                               ? make<VQNearByThingsViewController>()
-                                               : VQNearByThingsViewController::initWithUserCenterLocate(region);
+    auto page = UserCenterPages::nearbyPage(userCenterHeaderView_->userLocationLabel()->text());
     if (auto navigation = navigationController())
         navigation->pushViewController(page, true);
     else
-        pushPage(page);
+        UserCenterPages::push(page);
 }
 
 // --- items and other actions
-
-void UserCenterViewController::pushPage(const std::shared_ptr<ViewController>& page) {
-    auto app = AppContext::shared();
-    if (auto navigation = app ? app->rootNavigationController() : nullptr) navigation->pushViewController(page, true);
-}
 
 void UserCenterViewController::userCenterItemAction(const View& sender) {
     action_ = kPageOpened;
@@ -557,24 +498,11 @@ void UserCenterViewController::userCenterItemAction(const View& sender) {
     const int tag = sender.tag();
     if (tag < UserCenterSectionView::kSubscriptionItem || tag > UserCenterSectionView::kFavItem) return;
     Analytics::sharedInstance()->event(events[tag]);
-    if (tag == UserCenterSectionView::kUnpublishedItem) {
-        pushPage(make<VQMyUploadingVideosViewController>());
-        return;
-    }
-    if (!AccountTools::isLogin()) {
+    // The unpublished videos are on the device: only the other three need an account.
+    if (tag != UserCenterSectionView::kUnpublishedItem && !AccountTools::isLogin())
         loginIn();
-        return;
-    }
-    switch (tag) {
-        case UserCenterSectionView::kSubscriptionItem: {
-            auto page = make<VQMySubscriptionViewController>();
-            page->setSearchButtonHidden(false);
-            pushPage(page);
-            break;
-        }
-        case UserCenterSectionView::kMyVideoItem: pushPage(make<VQMyUploadedVideosViewController>()); break;
-        default: pushPage(make<VQVideoFavoriteViewController>()); break;
-    }
+    else
+        UserCenterPages::push(UserCenterPages::pageForItem(tag));
 }
 
 // The tab hears only that it appeared again when the login or registration screen closes:
@@ -586,19 +514,17 @@ void UserCenterViewController::loginIn() {
 
 void UserCenterViewController::registerAction() {
     action_ = kPageOpened;
-    auto app = AppContext::shared();
-    auto navigation = app ? app->rootNavigationController() : nullptr;
-    if (navigation && app->stack()) app->presentOnStack(make<RegisterViewController>(), navigation);
+    UserCenterPages::presentRegistration();
 }
 
 void UserCenterViewController::goToSettingVC() {
     action_ = kPageOpened;
-    pushPage(make<SettingViewController>());
+    UserCenterPages::pushSettings();
 }
 
 void UserCenterViewController::goTOUMengVC() {
     Analytics::sharedInstance()->event(usercenter::kFeaturedAppsEvent, usercenter::kFeaturedAppsLabel);
-    pushPage(make<UMViewController>());
+    UserCenterPages::pushFeaturedApps();
 }
 
 }  // namespace tavo

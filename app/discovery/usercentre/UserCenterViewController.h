@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/discovery/usercentre/UnSubScriptionView.h"
 #include "app/discovery/usercentre/UnSubScriptionViewDelegate.h"
+#include "app/discovery/usercentre/UserCenterFeedPager.h"
 #include "app/discovery/usercentre/UserCenterHeaderView.h"
 #include "app/discovery/usercentre/UserCenterSectionView.h"
 #include "app/discovery/usercentre/UserCenterSectionViewDelegate.h"
@@ -123,11 +125,9 @@ private:
     void showLoadingView();
     void dismissLoadingView();
     void getMyTags();
-    void requestFeed(std::size_t start);
     void feedAnswer(const platform::Dictionary& result, const platform::Dictionary& userInfo);
     void locationAnswer(const platform::Dictionary& result);
     void scrollToTop();
-    void pushPage(const std::shared_ptr<platform::ViewController>& page);
     std::shared_ptr<UserCenterViewController> self();
 
     std::shared_ptr<platform::TableView> tableView_;  // outlets, owned by the view; main thread
@@ -142,7 +142,8 @@ private:
     std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // only while more can load
     std::shared_ptr<ProtocolTools> protocolTools_;                      // owned
     std::shared_ptr<UserSubScriptionViewDataSource> dataSource_;
-    std::shared_ptr<platform::Timer> myTimer_;  // the run loop fires it; stopped on leaving
+    std::optional<UserCenterFeedPager> feedPager_;  // pages `dataSource_`; made with it
+    std::shared_ptr<platform::Timer> myTimer_;      // the run loop fires it; stopped on leaving
     bool refreshReloading_ = false;
     bool moreReloading_ = false;
     int userCenterUIType_ = kSignedOut;
