@@ -3,6 +3,7 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/ShareViewManager.h"
 #include "app/accounts/ThirdSDKManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/home/ChannelListManager.h"
 #include "app/kit/AlertLook.h"
 #include "app/kit/ShellKeys.h"
@@ -25,7 +26,7 @@
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/UpdateManager.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
@@ -123,6 +124,9 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background)
         .async([folder = Tools::localVideoPath()] { platform::PartFile::removeAbandoned(folder); });
 
+    // The user centre's counters hear the uploads and the published list's notifications from
+    // the launch on, whether or not the user centre has been shown.
+    UserCenterFreshManager::sharedInstance();
     // The queue opens the login screen when an upload needs a user; the screen is a feature's.
     UploadManager::setLoginPresenter([] { LoginViewController::presentLogin(); });
     auto uploads = UploadManager::sharedUploadManager();
