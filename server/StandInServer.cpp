@@ -7,7 +7,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "server/RequestPipeline.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 #include "server/Site.h"
 #include "server/catalogue/DataFolder.h"
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "server/Counters.h"
+#include "server/support/Counters.h"
 #include "server/FaultInjector.h"
 #include "server/RequestLog.h"
 #include "server/ServerOptions.h"
-#include "server/StopSignal.h"
+#include "server/support/StopSignal.h"
 
 namespace httplib {
 class Server;

@@ -1,7 +1,7 @@
 #include "server/catalogue/CatalogueGenerator.h"
 
 #include "platform/foundation/Text.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 #include "server/catalogue/SampleWords.h"
 
 namespace server {

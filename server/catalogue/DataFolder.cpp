@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/foundation/Log.h"
-#include "server/ParallelJobs.h"
+#include "server/support/ParallelJobs.h"
 #include "server/catalogue/CatalogueGenerator.h"
 #include "server/catalogue/PictureWriter.h"
-#include "server/media/MediaGenerator.h"
+#include "server/catalogue/MediaGenerator.h"
 
 namespace server {
 namespace fs = std::filesystem;

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/passport/AccountStore.h"
 #include "server/upload/UploadedMovies.h"
 #include "server/upload/UploadedVideos.h"

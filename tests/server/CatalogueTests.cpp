@@ -11,7 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "server/catalogue/Catalogue.h"
 #include "server/catalogue/CatalogueGenerator.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UrlEncoding.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
