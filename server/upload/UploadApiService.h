@@ -41,7 +41,8 @@ namespace server {
 class UploadApiService {
 public:
     enum class Endpoint { Check, Save, Update, Delete };
-    enum Result : int {
+    // The "result" of an answer: 1 accepted, a negative code for each refusal.
+    enum AnswerCode : int {
         kAccepted = 1,
         kAlreadyChecked = -302,
         kNotSignedIn = -1,

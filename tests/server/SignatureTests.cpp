@@ -109,8 +109,10 @@ TEST(SaltTest, TheSharedSaltIsElevenPrintableCharacters) {
 TEST(SaltTest, AServerWithAMalformedSaltDoesNotStart) {
     platform::Config::shared().set("salts.api", "dev-api-salt-7f3a");
     StandInServer refused(ServerOptions::forTests());
-    EXPECT_FALSE(refused.start());
+    auto started = refused.start();
     platform::Config::shared().reload();
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().code, StandInServer::kBadSalt);
 }
 
 }  // namespace
