@@ -479,8 +479,12 @@ void VideoPlayer::sendDueViewCount() {
 void VideoPlayer::reportViewCount() {
     auto video = playingVideo();
     if (!video) return;
-    VVTools::sharedInstance()->reportVV(video->flvid().value_or(""), video->cid().value_or(""),
-                                        video->textid().value_or(""), Video::getToken(video->playURL()));
+    // Made on a later turn: the first picture is drawn when this turn ends, and the report's
+    // request (with the client information it gathers) would hold it back.
+    platform::RunLoop::main().post([flvid = video->flvid().value_or(""), cid = video->cid().value_or(""),
+                                    textid = video->textid().value_or(""), token = Video::getToken(video->playURL())] {
+        VVTools::sharedInstance()->reportVV(flvid, cid, textid, token);
+    });
 }
 
 }  // namespace tavo

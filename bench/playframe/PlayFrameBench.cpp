@@ -2,9 +2,10 @@
 // under the panels as the user sees them (title, close button, play button, times, the
 // progress slider with its buffered bar, the full-screen button), drawn by our view tree
 // from the player's interface file, against a bare cairo loop that blits the same
-// pictures and pre-laid-out texts into the same kind of surface. Each frame brings the
-// next of two video pictures, as playback does. Both run in this process, interleaved;
-// the median frame time of each is reported.
+// pictures at the same places (read from our laid-out tree before timing: the panel's
+// pictures are scaled to its height) and pre-laid-out texts into the same kind of
+// surface. Each frame brings the next of two video pictures, as playback does. Both run
+// in this process, interleaved; the median frame time of each is reported.
 // Last line: playframe ours=<ms> baseline=<ms> ratio=<ours/baseline> unit=ms
 
 #include <pango/pangocairo.h>
@@ -20,7 +21,6 @@
 #include "app/services/StorageTools.h"
 #include "bench/FrameTimes.h"
 #include "platform/foundation/Clock.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -48,6 +48,24 @@ std::shared_ptr<Image> videoPicture(int n) {
     cairo_destroy(cr);
     cairo_surface_mark_dirty(image->surface());
     return image;
+}
+
+// A picture our frame shows and where (window points).
+struct Placed {
+    const Layer* layer;
+    std::shared_ptr<Image> image;
+    Rect rect;
+};
+
+// Every picture the visible views under `view` show, back to front.
+void collectPictures(const View& view, std::vector<Placed>& out) {
+    if (view.isHidden() || view.alpha() < 0.004) return;
+    const Layer& layer = *view.layer();
+    if (const auto& contents = layer.contents(); contents && !contents->isEmpty()) {
+        Rect shown = Layer::contentsRect(contents->size(), view.bounds(), layer.contentsGravity());
+        out.push_back({&layer, contents, view.convertRectToView(shown, nullptr)});
+    }
+    for (const auto& sub : view.subviews()) collectPictures(*sub, out);
 }
 
 // Draws `image` over `rect` (points) of a context scaled to points.
@@ -98,17 +116,11 @@ int main() {
         renderer.render(windows);
     };
 
-    // Baseline: the same pictures and texts, blitted with bare cairo.
-    auto slider = player->slider();
-    Rect sliderFrame = slider->frame();
-    Rect track = slider->trackRectForBounds(slider->bounds());
-    Rect thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value());
-    double panelY = kHeight - player->bottomPanel()->frame().height();
-    auto img = [](const char* name) { return imageNamed(name); };
-    auto topShade = img("play_top_bg"), bottomShade = img("play_bottom_bg"), close = img("video_ic_close_normal"),
-         pause = img("video_ic_star_normal"), full = img("video_ic_fullscreen_normal"),
-         maxTrack = img("video_progressebar_bg"), minTrack = img("video_progressebar_now"),
-         buffered = img("video_progressebar_buffer"), knob = img("video_progressebar_btn");
+    // Baseline: the same pictures where our frame shows them, and the same texts, blitted
+    // with bare cairo. The places are read from our laid-out tree once, before timing.
+    std::vector<Placed> pictures;
+    surface->setImage(frames[0]);
+    collectPictures(*player, pictures);
     auto layout = [](const char* text, const Font& font) {
         PangoLayout* l = pango_layout_new(textContext());
         pango_layout_set_font_description(l, font.description());
@@ -125,25 +137,18 @@ int main() {
         pango_cairo_show_layout(cr, l);
     };
     int m = 0;
+    const double panelY = kHeight - player->bottomPanel()->frame().height();
     auto baseline = [&] {
         cairo_t* cr = cairo_create(target);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_scale(cr, 2, 2);
-        blit(cr, frames[++m % 2], {0, 0, kWidth, kHeight});
-        blit(cr, topShade, {0, 0, kWidth, 32});
+        ++m;
+        for (const auto& picture : pictures)
+            blit(cr, picture.layer == surface->layer().get() ? frames[m % 2] : picture.image, picture.rect);
         text(cr, title, 13, 8, 0.667, 0.667, 0.718);
-        blit(cr, close, {286, 0, 34, 32});
-        blit(cr, bottomShade, {0, panelY, kWidth, 44});
-        blit(cr, pause, {0, panelY, 34, 44});
-        double sx = sliderFrame.x(), sy = panelY + sliderFrame.y();
-        blit(cr, minTrack, {sx + track.x(), sy + track.y(), thumb.midX() - track.x(), track.height()});
-        blit(cr, maxTrack, {sx + thumb.midX(), sy + track.y(), track.maxX() - thumb.midX(), track.height()});
-        blit(cr, buffered, {sx + 1, sy + thumb.midY() - 2, 0.7 * sliderFrame.width(), 4});
-        blit(cr, knob, {sx + thumb.x(), sy + thumb.y(), thumb.width(), thumb.height()});
         text(cr, current, 196, panelY + 3, 1, 1, 1);
         text(cr, total, 224, panelY + 3, 0.66, 0.67, 0.70);
-        blit(cr, full, {278, panelY, 42, 44});
         cairo_destroy(cr);
         cairo_surface_flush(target);
     };

@@ -24,7 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr int kRecords = 10000;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 struct Record {
     std::string cid, flvid, pic, textid, title, url, status, singer, duration, operaId, definition;

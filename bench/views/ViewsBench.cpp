@@ -1,8 +1,12 @@
 // Taking many subviews away, as a banner given a new list of pages does: removeSubviews
 // against putting the same views there, which is linear. Both should cost about the same
-// per view at any count. Taking them away one by one from the first, as a loop over the
-// list does, is quadratic; it is shown at a fifth of the count for contrast.
+// per view at any count. Each round gives a fresh parent its pages and takes them away
+// again, so the two sides meet the same stretch of a shared machine; the medians of the
+// rounds are reported. Taking them away one by one from the first, as a loop over the list
+// does, is quadratic; it is shown at a fifth of the count for contrast.
+// Last line: views ours=<ms to take away> baseline=<ms to add> ratio=<ours/baseline> unit=ms
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +20,7 @@ using namespace platform;
 namespace {
 
 constexpr int kViews = 100'000;
+constexpr int kRounds = 9;
 
 double ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -50,15 +55,23 @@ Costs together(int count) {
     return costs;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main() {
     together(kViews / 5);  // allocator and caches warm
-    for (int count : {kViews / 5, kViews}) {
-        Costs costs = together(count);
-        std::printf("%d subviews: added in %.1f ms, taken away together in %.1f ms\n", count, costs.add, costs.remove);
+    std::vector<double> adds, removes;
+    for (int round = 0; round < kRounds; ++round) {
+        Costs costs = together(kViews);
+        adds.push_back(costs.add);
+        removes.push_back(costs.remove);
+        std::printf("round %d, %d subviews: added in %.1f ms, taken away together in %.1f ms\n", round + 1, kViews,
+                    costs.add, costs.remove);
     }
-    Costs costs = together(kViews);
 
     auto parent = make<View>(Rect{0, 0, 320, 200});
     auto fewer = pages(kViews / 5);
@@ -67,8 +80,8 @@ int main() {
     for (const auto& view : fewer) view->removeFromSuperview();
     std::printf("%d subviews: added in %.1f ms, taken away first to last in %.1f ms\n", kViews / 5, addFewer, ms(t0));
 
-    std::printf("views ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", costs.remove, costs.add,
-                costs.remove / costs.add);
+    const double remove = median(removes), add = median(adds);
+    std::printf("views ours=%.3f baseline=%.3f ratio=%.3f unit=ms\n", remove, add, remove / add);
     RunLoop::main().reset();
     return 0;
 }

@@ -207,8 +207,12 @@ std::vector<std::uint8_t> Image::premultipliedRGBA() const {
 
 void Image::drawPiece(cairo_t* cr, const Rect& src, const Rect& dst, double alpha) const {
     if (src.isEmpty() || dst.isEmpty()) return;
-    // A sub-surface with padded edges keeps a stretched middle from bleeding in the caps.
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface(), src.x(), src.y(), src.width(), src.height());
+    // A sub-surface with padded edges keeps a stretched middle from bleeding in the caps. The
+    // whole picture pads the same by itself, and cairo draws it by its fast paths.
+    const bool whole = src.x() == 0 && src.y() == 0 && src.width() == pixelWidth() && src.height() == pixelHeight();
+    cairo_surface_t* piece =
+        whole ? cairo_surface_reference(surface())
+              : cairo_surface_create_for_rectangle(surface(), src.x(), src.y(), src.width(), src.height());
     cairo_save(cr);
     cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
     cairo_clip(cr);

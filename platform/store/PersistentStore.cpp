@@ -217,9 +217,14 @@ Result<void> PersistentStore::selectRows(std::size_t entityIndex, const FetchReq
     }
     const auto& attributes = entity.attributes();
     return database_->queryEach(sql, values, [&](const SqliteRow& result) {
-        std::vector<Value> rowValues(attributes.size());
-        for (std::size_t i = 0; i < attributes.size(); ++i)
-            rowValues[i] = attributeValueFromStorage(attributes[i].type, result.value(static_cast<int>(i) + 1));
+        std::vector<Value> rowValues;
+        rowValues.reserve(attributes.size());
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            // What the store wrote reads back in its own type and is kept as it is.
+            Value& stored = rowValues.emplace_back(result.value(static_cast<int>(i) + 1));
+            if (!isAttributeValue(attributes[i].type, stored))
+                stored = attributeValueFromStorage(attributes[i].type, std::move(stored));
+        }
         row(result.value(0).integerValue(), std::move(rowValues));
         return true;
     });

@@ -98,9 +98,16 @@ Error SqliteDatabase::lastError(std::string_view context) const {
 Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql, const Array& values) {
     Prepared prepared;
     sqlite3_stmt* statement = nullptr;
-    auto found = statements_.find(sql);
-    if (found != statements_.end() && !found->second->inUse) {
-        prepared.cached = found->second.get();
+    // A save runs one text row after row: the text used last is compared before any is hashed.
+    CachedStatement* found = nullptr;
+    if (recent_ && recent_->first == sql) {
+        found = recent_->second.get();
+    } else if (auto entry = statements_.find(sql); entry != statements_.end()) {
+        recent_ = &*entry;
+        found = entry->second.get();
+    }
+    if (found && !found->inUse) {
+        prepared.cached = found;
         statement = prepared.cached->statement;
     } else {
         const char* tail = nullptr;
@@ -112,11 +119,11 @@ Result<SqliteDatabase::Prepared> SqliteDatabase::prepare(std::string_view sql, c
             sqlite3_finalize(statement);
             return Error{kErrorDomain, SQLITE_MISUSE, "prepare: one statement at a time"};
         }
-        if (found == statements_.end() && statements_.size() < kMaximumCachedStatements) {
+        if (!found && statements_.size() < kMaximumCachedStatements) {
             auto entry = std::make_unique<CachedStatement>();
             entry->statement = statement;
             prepared.cached = entry.get();
-            statements_.emplace(std::string(sql), std::move(entry));
+            recent_ = &*statements_.emplace(std::string(sql), std::move(entry)).first;
         }
     }
     prepared.statement = statement;

@@ -107,6 +107,8 @@ private:
     // statement instead of resetting one that is still stepping.
     static constexpr std::size_t kMaximumCachedStatements = 64;
     std::unordered_map<std::string, std::unique_ptr<CachedStatement>, TextHash, std::equal_to<>> statements_;
+    // The entry used last (entries stay where they are until the connection closes).
+    std::pair<const std::string, std::unique_ptr<CachedStatement>>* recent_ = nullptr;
 };
 
 }  // namespace platform

@@ -39,8 +39,11 @@ Result<std::shared_ptr<StoreObject>> StoreContext::insertNewObject(std::string_v
     if (!index) return index.error();
     const EntityDescription& entity = model().entities()[index.value()];
     auto object = make<StoreObject>(store_->model(), entity);
-    for (std::size_t i = 0; i < entity.attributes().size(); ++i)
-        object->values_[i] = attributeValue(entity.attribute(i).type, entity.attribute(i).defaultValue);
+    for (std::size_t i = 0; i < entity.attributes().size(); ++i) {
+        // Values start absent: only the attributes with a default need one.
+        if (const Value& initial = entity.attribute(i).defaultValue; !initial.isNil())
+            object->values_[i] = attributeValue(entity.attribute(i).type, initial);
+    }
     object->state_ = StoreObject::State::Inserted;
     object->context_ = weakFromThis<StoreContext>();
     inserted_.push_back(object);
@@ -125,15 +128,15 @@ Result<void> StoreContext::save() {
     for (const auto& object : deleted_) {
         registered_[object->entityIndex_].erase(object->objectId_);
         detach(*object);
-        changes.deleted.push_back(object);
     }
+    changes.deleted = std::move(deleted_);
     for (std::size_t i = 0; i < inserted_.size(); ++i) {
         auto& object = inserted_[i];
         object->objectId_ = newIds[i];
         object->state_ = StoreObject::State::Saved;
         registered_[object->entityIndex_][object->objectId_] = object;
-        changes.inserted.push_back(object);
     }
+    changes.inserted = std::move(inserted_);
     for (const auto& object : updated_) {
         object->listedAsUpdated_ = false;
         if (!object->isUpdated()) continue;
@@ -175,20 +178,19 @@ void StoreContext::rollback() {
 std::shared_ptr<StoreObject> StoreContext::objectForRow(std::size_t entity, std::int64_t id,
                                                         std::vector<Value> values) {
     auto& registry = registered_[entity];
-    auto found = registry.find(id);
-    if (found != registry.end()) {
-        if (auto object = found->second.lock()) {
+    auto [entry, added] = registry.try_emplace(id);
+    if (!added) {
+        if (auto object = entry->second.lock()) {
             // Unsaved changes win over the file; an unchanged record takes the row as read.
             if (object->committed_.empty()) object->values_ = std::move(values);
             return object;
         }
     }
-    auto object = make<StoreObject>(store_->model(), model().entities()[entity]);
+    auto object = make<StoreObject>(store_->model(), model().entities()[entity], std::move(values));
     object->objectId_ = id;
     object->state_ = StoreObject::State::Saved;
-    object->values_ = std::move(values);
     object->context_ = weakFromThis<StoreContext>();
-    registry[id] = object;
+    entry->second = object;
     if (registry.size() >= sweepAt_[entity]) sweepRegistry(entity);
     return object;
 }

@@ -43,6 +43,14 @@ int storageClassRank(const Value& value) {
     return 3;
 }
 
+// Attribute names are short identifiers that mostly differ in length or at their ends;
+// the few that collide are told apart by the comparison after.
+std::size_t nameHash(std::string_view name) {
+    if (name.empty()) return 0;
+    auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(name[at])); };
+    return name.size() * 0x9e3779b1u ^ byte(0) << 3 ^ byte(name.size() - 1) << 7 ^ byte(name.size() / 2);
+}
+
 int sign(double difference) { return difference < 0 ? -1 : (difference > 0 ? 1 : 0); }
 
 }  // namespace
@@ -61,9 +69,28 @@ std::string_view attributeTypeName(AttributeType type) {
     return "text";
 }
 
-std::optional<std::size_t> EntityDescription::indexOf(std::string_view attributeName) const {
+EntityDescription::EntityDescription(std::string name, std::vector<AttributeDescription> attributes)
+    : name_(std::move(name)), attributes_(std::move(attributes)) {
+    std::size_t size = 4;
+    while (size < 2 * attributes_.size()) size *= 2;
+    slots_.assign(size, 0);
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
-        if (attributes_[i].name == attributeName) return i;
+        // A name given twice (a model that will not validate) is found at its first place.
+        for (std::size_t slot = nameHash(attributes_[i].name) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            if (slots_[slot] == 0) {
+                slots_[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (attributes_[slots_[slot] - 1].name == attributes_[i].name) break;
+        }
+    }
+}
+
+std::optional<std::size_t> EntityDescription::indexOf(std::string_view attributeName) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = nameHash(attributeName) & mask; slots_[slot]; slot = (slot + 1) & mask) {
+        const std::size_t index = slots_[slot] - 1;
+        if (attributes_[index].name == attributeName) return index;
     }
     return std::nullopt;
 }
@@ -139,6 +166,23 @@ Value attributeValue(AttributeType type, Value value) {
         case AttributeType::Data: return value.isData() ? value : Value();
     }
     return Value();
+}
+
+bool isAttributeValue(AttributeType type, const Value& value) {
+    if (value.isNil()) return true;
+    switch (type) {
+        case AttributeType::Text: return value.isText();
+        case AttributeType::Integer16:
+        case AttributeType::Integer32:
+        case AttributeType::Integer64:
+            return value.isInteger() && !value.isUnsigned() &&
+                   clampedInteger(value.integerValue(), type) == value.integerValue();
+        case AttributeType::Real: return value.isReal();
+        case AttributeType::Bool: return value.isBool();
+        case AttributeType::Date: return value.isDate();
+        case AttributeType::Data: return value.isData();
+    }
+    return false;
 }
 
 Value attributeValueFromStorage(AttributeType type, Value stored) {

@@ -36,8 +36,7 @@ struct AttributeDescription {
 
 class EntityDescription {
 public:
-    EntityDescription(std::string name, std::vector<AttributeDescription> attributes)
-        : name_(std::move(name)), attributes_(std::move(attributes)) {}
+    EntityDescription(std::string name, std::vector<AttributeDescription> attributes);
 
     const std::string& name() const { return name_; }
     const std::vector<AttributeDescription>& attributes() const { return attributes_; }
@@ -48,6 +47,9 @@ public:
 private:
     std::string name_;
     std::vector<AttributeDescription> attributes_;
+    // Every value set or read by name looks its attribute up: open addressing over
+    // attribute positions + 1 (0 is a free slot), at most half full.
+    std::vector<std::uint32_t> slots_;
 };
 
 class StoreModel {
@@ -73,6 +75,9 @@ private:
 // dates and data are taken only as they are. Nil for nil, null or a value of no meaning
 // for the type (an array for a date).
 Value attributeValue(AttributeType type, Value value);
+// True when attributeValue(type, value) would give `value` itself, so a setter can keep it
+// as it is.
+bool isAttributeValue(AttributeType type, const Value& value);
 // The attribute value of a value read back from the file (dates are stored as reals).
 Value attributeValueFromStorage(AttributeType type, Value stored);
 // Orders two values of one attribute as SQLite orders what the store wrote: absent

@@ -5,10 +5,16 @@
 namespace platform {
 
 StoreObject::StoreObject(std::shared_ptr<const StoreModel> model, const EntityDescription& entity)
+    : StoreObject(std::move(model), entity, std::vector<Value>(entity.attributes().size())) {}
+
+StoreObject::StoreObject(std::shared_ptr<const StoreModel> model, const EntityDescription& entity,
+                         std::vector<Value> values)
     : model_(std::move(model)),
       entity_(&entity),
       entityIndex_(static_cast<std::size_t>(&entity - model_->entities().data())),
-      values_(entity.attributes().size()) {}
+      values_(std::move(values)) {
+    values_.resize(entity.attributes().size());
+}
 
 const Value& StoreObject::value(std::string_view attribute) const {
     auto index = entity_->indexOf(attribute);
@@ -18,16 +24,21 @@ const Value& StoreObject::value(std::string_view attribute) const {
 bool StoreObject::setValue(std::string_view attribute, Value value) {
     auto index = entity_->indexOf(attribute);
     if (!index) return false;
-    setValueAt(*index, std::move(value));
+    assignAt(*index, value);
     return true;
 }
 
 void StoreObject::setValueAt(std::size_t index, Value value) {
-    if (index >= values_.size()) return;
-    Value converted = attributeValue(entity_->attribute(index).type, std::move(value));
-    if (converted == values_[index]) return;
+    if (index < values_.size()) assignAt(index, value);
+}
+
+void StoreObject::assignAt(std::size_t index, Value& value) {
+    // A value already of the attribute's type (the common case) is moved in as it is.
+    const AttributeType type = entity_->attribute(index).type;
+    if (!isAttributeValue(type, value)) value = attributeValue(type, std::move(value));
+    if (value == values_[index]) return;
     if ((state_ == State::Saved || state_ == State::Deleted) && committed_.empty()) committed_ = values_;
-    values_[index] = std::move(converted);
+    values_[index] = std::move(value);
     if (state_ != State::Saved || listedAsUpdated_) return;
     if (auto context = context_.lock()) context->objectDidChange(sharedFromThis<StoreObject>());
 }

@@ -28,6 +28,8 @@ class StoreObject final : public Object {
 
 public:
     StoreObject(std::shared_ptr<const StoreModel> model, const EntityDescription& entity);
+    // With the values of a row, by attribute index, already in the attributes' types.
+    StoreObject(std::shared_ptr<const StoreModel> model, const EntityDescription& entity, std::vector<Value> values);
 
     const EntityDescription& entity() const { return *entity_; }
     const std::string& entityName() const { return entity_->name(); }
@@ -60,6 +62,8 @@ private:
     friend class StoreContext;
     enum class State { Detached, Inserted, Saved, Deleted };
 
+    // Converts `value` to the attribute at `index` (in range) and keeps it, noting the change.
+    void assignAt(std::size_t index, Value& value);
     std::vector<std::size_t> changedIndexes() const;
     bool changedAt(std::size_t index) const;
 

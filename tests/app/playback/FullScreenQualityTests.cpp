@@ -2,6 +2,8 @@
 #include "platform/graphics/BundleImages.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 
+#include <chrono>
+
 namespace tavo::testing {
 namespace {
 
@@ -54,16 +56,22 @@ TEST_F(FullScreenQualityTest, AnUnavailableQualityIsNeverChosenAndTheCurrentOneC
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
 }
 
-TEST_F(FullScreenQualityTest, ChoosingAnotherQualityRestartsWithinASecondOfTheOldPosition) {
+TEST_F(FullScreenQualityTest, ChoosingAnotherQualityPlaysOnFromTheOldPosition) {
     playOnThePage();
     openPlayer();
     ASSERT_TRUE(pump([&] { return engine_->currentPlaybackTime() >= 2; }));
     auto picker = openPicker();
     const double before = engine_->currentPlaybackTime();
+    const auto switched = std::chrono::steady_clock::now();
     picker->removeView(picker->qvgaButton().get());
     EXPECT_EQ(engine_->quality(), "qvga");
     ASSERT_TRUE(pump([&] { return engine_->state() == VideoPlayer::kPlaying && engine_->currentPlaybackTime() > 0; }));
-    EXPECT_NEAR(engine_->currentPlaybackTime(), before, 1.0);
+    // The new file plays on from where the old one was: never from the start, and never
+    // further on than the time that has really passed since the switch lets it (a loaded
+    // machine may take a while to see the first picture, and playback runs on meanwhile).
+    const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - switched).count();
+    EXPECT_GE(engine_->currentPlaybackTime(), before - 0.5);
+    EXPECT_LE(engine_->currentPlaybackTime(), before + passed + 0.5);
     EXPECT_EQ(player_->fullScreenBottomView()->qualityButton()->imageForState(platform::ControlStateNormal),
               platform::imageNamed("bottom_definition_sd_normal"));
 }

@@ -17,6 +17,7 @@
 #include "app/records/DownloadItem.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/FrameSink.h"
+#include "platform/media/PlayerLayer.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
@@ -36,6 +37,15 @@ std::vector<server::RequestRecord> playInfoRequests(server::StandInServer& serve
     for (const auto& record : server.requestLog().entries())
         if (record.path.starts_with("/mobile/")) found.push_back(record);
     return found;
+}
+
+// A view-count report of the file with this token waits in the report queue.
+bool viewCountReportQueued(const std::string& token) {
+    const auto& queue = VVTools::sharedInstance()->protocolTools()->requestQueue();
+    if (!queue) return false;
+    for (const auto& request : queue->operations())
+        if (request->url().find("t=" + token) != std::string::npos) return true;
+    return false;
 }
 
 TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
@@ -83,13 +93,6 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     answerFor(kVideoId,
               answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));
     openVideo({{"flvid", kVideoId}});
-    auto reportOnItsWay = [&] {
-        const auto& queue = VVTools::sharedInstance()->protocolTools()->requestQueue();
-        if (!queue) return false;
-        for (const auto& request : queue->operations())
-            if (request->url().find("t=" + token) != std::string::npos) return true;
-        return false;
-    };
     engine_->play();
     // Turns of the run loop alone: the item's readiness, posted later, must not be run
     // before it is watched.
@@ -104,13 +107,31 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     auto watch = engine_->avPlayer()->currentItem()->observeStatus(
         [&](int status) {
             if (status == platform::PlayerItem::StatusReadyToPlay)
-                sentWhenReady = reportOnItsWay() || viewCountReports(token) > 0;
+                sentWhenReady = viewCountReportQueued(token) || viewCountReports(token) > 0;
         },
         false);
     ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
     ASSERT_TRUE(sentWhenReady.has_value());
     EXPECT_FALSE(*sentWhenReady);
     EXPECT_GT(pictures->presentedCount(), 0u);
+    engine_->stop();
+    pumpFor(0.2);
+    EXPECT_EQ(viewCountReports(token), 1u);
+}
+
+// The turn that brings the first picture ends with it drawn: the report's request is made
+// on a later turn, so building it never holds the picture back.
+TEST_F(VideoPlayerTest, TheFirstPictureIsDrawnBeforeTheViewCountReportIsMade) {
+    const std::string token = "tok-vv-turn";
+    answerFor(kVideoId,
+              answerWith({Value(Dictionary{{"type", "vga"}, {"url", "{base}/media/m2/qvga.mp4?vid=1&t=" + token}})}));
+    openVideo({{"flvid", kVideoId}});
+    engine_->play();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return engine_->view() && engine_->view()->playerLayer()->contents() != nullptr; }, 10));
+    EXPECT_FALSE(viewCountReportQueued(token));
+    EXPECT_EQ(viewCountReports(token), 0u);
+    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
     engine_->stop();
     pumpFor(0.2);
     EXPECT_EQ(viewCountReports(token), 1u);

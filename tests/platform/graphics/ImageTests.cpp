@@ -259,6 +259,24 @@ TEST(ImageTests, ScaledDrawAndCaps) {
     EXPECT_TRUE(near(stretched->pixel(59, 0), Color::rgb(0, 0, 1)));
 }
 
+// A whole picture stretched over a place that does not fall on whole pixels fills it to
+// its edges, and nothing outside it.
+TEST(ImageTests, AStretchedPictureFillsItsPlaceToItsEdges) {
+    auto red = Image::filled({4, 4}, 1, Color::rgb(1, 0, 0));
+    auto canvas = Image::filled({12, 12}, 1, Color::clear());
+    cairo_t* cr = cairo_create(canvas->surface());
+    red->draw(cr, Rect{1.5, 1.5, 7, 7});
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(canvas->surface());
+    for (int at : {2, 5, 7}) {
+        EXPECT_TRUE(near(canvas->pixel(at, 2), Color::rgb(1, 0, 0))) << at;
+        EXPECT_TRUE(near(canvas->pixel(7, at), Color::rgb(1, 0, 0))) << at;
+    }
+    EXPECT_NEAR(canvas->pixel(1, 5).alpha, 0.5, 0.02);  // half of it covered
+    EXPECT_EQ(canvas->pixel(0, 5).alpha, 0);
+    EXPECT_EQ(canvas->pixel(9, 9).alpha, 0);
+}
+
 class DecodedOnUseTests : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(folder); }

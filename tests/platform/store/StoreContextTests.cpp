@@ -374,3 +374,85 @@ TEST(StoreContextTest, IdentityHoldsWhileReleasedRecordsAreForgotten) {
         EXPECT_EQ(held->text("title"), "unsaved");
     }
 }
+
+TEST(StoreModelTest, AttributesAreFoundByTheirExactNameOnly) {
+    using storetest::AttributeType;
+    std::vector<AttributeDescription> attributes;
+    for (int i = 0; i < 40; ++i) attributes.emplace_back("a" + std::to_string(i), AttributeType::Text);
+    attributes.emplace_back("state", AttributeType::Integer32);
+    attributes.emplace_back("status", AttributeType::Text);
+    attributes.emplace_back("state", AttributeType::Real);  // a model would refuse it; the first is found
+    const EntityDescription entity("Wide", attributes);
+    for (std::size_t i = 0; i < 42; ++i) EXPECT_EQ(entity.indexOf(attributes[i].name), i) << attributes[i].name;
+    for (const char* absent : {"A1", "a", "a01", "a40", "stat", "states", "", "status "})
+        EXPECT_FALSE(entity.indexOf(absent).has_value()) << '"' << absent << '"';
+    EXPECT_FALSE(EntityDescription("Empty", {}).indexOf("a0").has_value());
+}
+
+// Set values are held in the attribute's type, kind included: numbers of one value but
+// another kind would compare equal and write another column value.
+TEST(StoreContextTest, SetValuesTakeTheAttributesTypes) {
+    storetest::TempFolder folder;
+    auto context = storetest::openContext(folder.path());
+    struct Case {
+        const char* attribute;
+        Value set;
+        Value held;
+    } cases[] = {
+        {"name", Value("text"), Value("text")},
+        {"name", Value(7), Value("7")},
+        {"name", Value(true), Value("1")},
+        {"name", Value::null(), Value()},
+        {"name", Value(Bytes{1}), Value()},
+        {"small", Value(-5), Value(-5)},
+        {"small", Value(40000), Value(32767)},
+        {"small", Value(2.9), Value(2)},
+        {"medium", Value("12"), Value(12)},
+        {"medium", Value(true), Value(1)},
+        {"large", Value(18446744073709551615ull), Value(std::numeric_limits<long long>::max())},
+        {"ratio", Value(3), Value(3.0)},
+        {"ratio", Value(0.5), Value(0.5)},
+        {"flag", Value(1), Value(true)},
+        {"flag", Value(false), Value(false)},
+        {"when", Value(Date{5}), Value(Date{5})},
+        {"when", Value(5.0), Value()},
+        {"blob", Value(Bytes{9}), Value(Bytes{9})},
+        {"blob", Value("text"), Value()},
+    };
+    for (const auto& c : cases) {
+        auto object = insert(*context, "Sample", {});
+        object->setValue(c.attribute, c.set);
+        const Value& held = object->value(c.attribute);
+        EXPECT_EQ(held.type(), c.held.type()) << c.attribute << " " << c.set.stringValue();
+        EXPECT_EQ(held.isUnsigned(), c.held.isUnsigned()) << c.attribute;
+        EXPECT_EQ(held, c.held) << c.attribute << " " << c.set.stringValue();
+    }
+}
+
+// A row written by other hands (an older build, a repair) holds what the column's affinity
+// made of it; reading gives the attribute's type all the same.
+TEST(StoreContextTest, ValuesWrittenOutsideTheStoreReadInTheAttributesTypes) {
+    storetest::TempFolder folder;
+    auto file = storetest::openContext(folder.path())->store()->file();
+    auto other = SqliteDatabase::open(file).value();
+    ASSERT_TRUE(
+        other->execute("INSERT INTO \"Sample\" (name, small, medium, large, ratio, flag, \"when\", blob, note) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {Value(42), Value(40000), Value("abc"), Value(1.5), Value(5), Value(7), Value("later"),
+                        Value("text"), Value(Bytes{'n'})}));
+    auto objects = fetchAll(*storetest::openContext(folder.path()), requestFor("Sample"));
+    ASSERT_EQ(objects.size(), 1u);
+    struct Case {
+        const char* attribute;
+        Value read;
+    } cases[] = {
+        {"name", Value("42")},    {"small", Value(32767)}, {"medium", Value(0)},
+        {"large", Value(1)},      {"ratio", Value(5.0)},   {"flag", Value(true)},
+        {"when", Value(Date{0})}, {"blob", Value()},       {"note", Value()},
+    };
+    for (const auto& c : cases) {
+        const Value& read = objects[0]->value(c.attribute);
+        EXPECT_EQ(read.type(), c.read.type()) << c.attribute;
+        EXPECT_EQ(read, c.read) << c.attribute;
+    }
+}
