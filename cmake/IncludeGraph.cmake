@@ -6,19 +6,15 @@
 #     folders of one layer see each other; this keeps the arrows between them pointing one
 #     way, so each folder can be read, moved and tested over the ones below it alone.
 #
-# cmake -DROOT=<tree> -DSCAN=<folders> -DGRAPH=<folders> [-DKNOWN_CYCLES=<groups>]
-#       [-DSTAMP=<file>] -P IncludeGraph.cmake
+# cmake -DROOT=<tree> -DSCAN=<folders> -DGRAPH=<folders> [-DSTAMP=<file>] -P IncludeGraph.cmake
 #   SCAN and GRAPH: folders of ROOT, "|"-separated (SCAN is checked for "../", GRAPH also
-#     for cycles); KNOWN_CYCLES: "|"-separated groups of ","-separated folders, each a cycle
-#     known and being taken apart: a cycle inside one group passes, and a group whose cycle
-#     is gone is named, so the list only shrinks. STAMP is touched when every rule holds.
+#     for cycles). STAMP is touched when every rule holds.
 # Each broken rule is one line naming the file and the include; the script then fails.
 
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" scan_folders "${SCAN}")
 string(REPLACE "|" ";" graph_folders "${GRAPH}")
-string(REPLACE "|" ";" known_groups "${KNOWN_CYCLES}")
 
 set(failures 0)
 set(nodes)
@@ -92,7 +88,6 @@ endforeach()
 
 # The cycles: folders that reach each other, each group named once with its arrows.
 set(reported)
-set(cycles)
 foreach(node IN LISTS nodes)
   if(node IN_LIST reported)
     continue()
@@ -111,25 +106,6 @@ foreach(node IN LISTS nodes)
   endif()
   list(SORT group)
   list(APPEND reported ${group})
-  string(REPLACE ";" "," group_text "${group}")
-  list(APPEND cycles "${group_text}")
-
-  set(known OFF)
-  foreach(known_group IN LISTS known_groups)
-    string(REPLACE "," ";" known_members "${known_group}")
-    set(inside ON)
-    foreach(member IN LISTS group)
-      if(NOT member IN_LIST known_members)
-        set(inside OFF)
-      endif()
-    endforeach()
-    if(inside)
-      set(known ON)
-    endif()
-  endforeach()
-  if(known)
-    continue()
-  endif()
 
   set(detail)
   foreach(member IN LISTS group)
@@ -144,22 +120,6 @@ foreach(node IN LISTS nodes)
   string(REPLACE ";" " " group_text "${group}")
   message(SEND_ERROR "a folder cycle: ${group_text}; move what they share down a folder${detail}")
   math(EXPR failures "${failures} + 1")
-endforeach()
-
-# A known cycle that is gone is named, so that the list keeps only what is still there.
-foreach(known_group IN LISTS known_groups)
-  string(REPLACE "," ";" known_members "${known_group}")
-  set(present OFF)
-  foreach(cycle IN LISTS cycles)
-    string(REPLACE "," ";" cycle_members "${cycle}")
-    list(GET cycle_members 0 first)
-    if(first IN_LIST known_members)
-      set(present ON)
-    endif()
-  endforeach()
-  if(NOT present)
-    message(STATUS "the known cycle ${known_group} is gone: take it off the list")
-  endif()
 endforeach()
 
 if(failures GREATER 0)

@@ -1,8 +1,9 @@
 #include "app/home/ChannelsVideosDataSource.h"
 
 #include "app/home/HomeKeys.h"
-#include "app/home/VideoCell.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/tiles/VideoCell.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "app/services/Channel.h"
 #include "app/services/Video.h"
 
@@ -50,9 +51,9 @@ double ChannelsVideosDataSource::heightForRowAtIndexPath(TableView& table, Index
 
 std::shared_ptr<TableViewCell> ChannelsVideosDataSource::cellForRowAtIndexPath(TableView& table, IndexPath path) {
     auto cell =
-        std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(home::kVideoCellIdentifier));
+        std::dynamic_pointer_cast<VideoCell>(table.dequeueReusableCellWithIdentifier(tiles::kVideoCellIdentifier));
     if (!cell) {
-        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
+        cell = VideoCell::initWithStyle(TableViewCellStyle::Default, tiles::kVideoCellIdentifier);
         cell->setDelegate(weakFromThis<ChannelsVideosDataSource>());
     }
     auto channel = channelOfSection(path.section);

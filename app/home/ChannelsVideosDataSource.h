@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/home/VideoCellDelegate.h"
+#include "app/kit/tiles/VideoCellDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"

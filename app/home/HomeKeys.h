@@ -1,6 +1,6 @@
 #pragma once
 // Keys, notification names, request names, analytics events, pictures and texts of the home
-// feed (channel list and navigator, banner, video tiles, channel lists, home tab and
+// feed (channel list and navigator, banner, channel video lists, home tab and
 // recommend feed), byte for byte as the servers, the stored settings of earlier installs,
 // the other subsystems, the analytics reports and the users know them.
 
@@ -86,25 +86,13 @@ inline constexpr const char* kBannerPlaceholder = "pic_home.png";
 inline constexpr const char* kBannerDotNormal = "homepage_pic_normal.png";
 inline constexpr const char* kBannerDotSelected = "homepage_pic_present.png";
 
-// ---- Video tiles and channel video lists
-
-// Broadcast when a finger has rested on a tile long enough (no object); the cloud page
-// listens for it.
-inline constexpr const char* kVideoItemViewLongPressBegan = "VideoItemViewLongPressBegan";
+// ---- Channel video lists (the tiles' own keys are in app/kit/tiles/VideoTileKeys.h)
 
 // Pictures.
-inline constexpr const char* kLandscapePlaceholder = "pic_list_horizontal.png";
-inline constexpr const char* kPortraitPlaceholder = "pic_list_vertical.png";
-inline constexpr const char* kDeleteNormal = "mine_btn_del_normal";
-inline constexpr const char* kDeletePressed = "mine_btn_del_pressed.png";
-inline constexpr const char* kAlbumBack = "bg_album.png";
-inline constexpr const char* kAlbumBackPortrait = "bg_album1.png";
-inline constexpr const char* kAlbumBadge = "tag_album.png";
 inline constexpr const char* kMovieSortNormal = "btn_movie_sort_normal.png";
 inline constexpr const char* kMovieSortPressed = "btn_movie_sort_pressed.png";
 
 // The channel video list.
-inline constexpr const char* kVideoCellIdentifier = "VideoCell";
 inline constexpr const char* kMovieChannelId = "25";
 inline constexpr const char* kFeatureFilms = "正片";
 inline constexpr const char* kTrailers = "预告片";

@@ -1,7 +1,7 @@
 #include "app/home/HomeViewController.h"
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/search/VQSearchViewController.h"
 #include "app/home/AdjustFrameUtil.h"
 #include "app/home/ChannelListManager.h"
 #include "app/home/ChannelView.h"

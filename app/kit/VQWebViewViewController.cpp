@@ -19,7 +19,7 @@ using namespace platform;
 namespace {
 
 constexpr double kTitleBarHeight = 45;
-constexpr double kWidth = 320;
+constexpr double kPageWidth = 320;
 
 bool isTallScreen() { return std::fabs(Screen::bounds().height() - 568) < std::numeric_limits<double>::epsilon(); }
 
@@ -107,15 +107,15 @@ void VQWebViewViewController::initUI() {
     const double toolbarHeight = toolsView_ ? toolsView_->frame().height() : 0;
     const bool tall = isTallScreen();
     const double pageHeight = tall ? 503 : 415;
-    if (titleBar_) titleBar_->setFrame({0, dy, kWidth, kTitleBarHeight});
+    if (titleBar_) titleBar_->setFrame({0, dy, kPageWidth, kTitleBarHeight});
     if (type_ == kAdPage) {
-        if (webV_) webV_->setFrame({0, dy + kTitleBarHeight, kWidth, pageHeight - toolbarHeight});
+        if (webV_) webV_->setFrame({0, dy + kTitleBarHeight, kPageWidth, pageHeight - toolbarHeight});
         if (toolsView_) {
-            toolsView_->setFrame({0, (tall ? 548 : 460) - toolbarHeight + dy, kWidth, toolbarHeight});
+            toolsView_->setFrame({0, (tall ? 548 : 460) - toolbarHeight + dy, kPageWidth, toolbarHeight});
             toolsView_->setHidden(false);
         }
     } else {
-        if (webV_) webV_->setFrame({0, dy + kTitleBarHeight, kWidth, pageHeight});
+        if (webV_) webV_->setFrame({0, dy + kTitleBarHeight, kPageWidth, pageHeight});
         if (toolsView_) toolsView_->setHidden(true);
     }
     if (goBackButton_) goBackButton_->setEnabled(false);

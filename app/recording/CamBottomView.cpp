@@ -60,23 +60,24 @@ void CamBottomView::setCaptureMode(int captureMode) {
     const bool longClip = captureMode == kLongClip;
     auto shortButton = shortModeBtn_;
     auto longButton = longModeBtn_;
-    if (longClip) {
-        backgroundView_->setFrame({0, hb - kStripHeight, 320, kStripHeight});
-        backgroundView_->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
-        shortButton->setEnabled(true);
-        longButton->setEnabled(false);
+    shortButton->setEnabled(longClip);
+    longButton->setEnabled(!longClip);
+    if (longClip)
         shortButton->setImage(platform::imageNamed("shooting_btn_short_normal"), ControlStateNormal);
-    } else {
-        // On the tall screen the whole bar is black, so the square picture above ends cleanly.
-        const bool tall = platform::Screen::bounds().height() > kTallScreen;
-        backgroundView_->setFrame(tall ? Rect{0, 0, 320, hb} : Rect{0, hb - kStripHeight, 320, kStripHeight});
-        backgroundView_->setBackgroundColor(Color::black());
-        shortButton->setEnabled(false);
-        longButton->setEnabled(true);
+    else
         longButton->setImage(platform::imageNamed("shooting_btn_long_normal"), ControlStateNormal);
-    }
+    // On the tall screen the short clip's whole bar is black, so the square picture above ends
+    // cleanly.
+    const bool tall = platform::Screen::bounds().height() > kTallScreen;
+    const Rect background = !longClip && tall ? Rect{0, 0, 320, hb} : Rect{0, hb - kStripHeight, 320, kStripHeight};
+    const Color shade = longClip ? Color::rgb(0, 0, 0, 0.7) : Color::black();
     View::animate(
-        kModeSwitchSeconds, [this, longClip] { moveModeButtons(longClip ? 100 : 140, longClip ? 140 : 180); },
+        kModeSwitchSeconds,
+        [this, longClip, background, shade] {
+            backgroundView_->setFrame(background);
+            backgroundView_->setBackgroundColor(shade);
+            moveModeButtons(longClip ? 100 : 140, longClip ? 140 : 180);
+        },
         [shortButton, longButton, longClip](bool) {
             // The active button shows its pressed picture, at rest and disabled alike.
             auto active = longClip ? longButton : shortButton;

@@ -104,11 +104,16 @@ void VQBaseCameraViewController::showPreviewView() {
 
 void VQBaseCameraViewController::setOrientation(int orientation) {
     if (orientation == orientation_) return;
-    platform::RunLoop::main().post([weak = weakFromThis<VQBaseCameraViewController>(), orientation] {
-        auto self = weak.lock();
-        if (self && (orientation == kUpright || orientation == kSidewaysXDown || orientation == kSidewaysXUp))
-            self->orientation_ = orientation;
-    });
+    // A store still on its way when the tracking stops (a reading judged just before a
+    // recording was prepared) is dropped: the clip keeps the hold the camera and the writer
+    // were given.
+    platform::RunLoop::main().post(
+        [weak = weakFromThis<VQBaseCameraViewController>(), orientation, tracking = trackingGeneration_.load()] {
+            auto self = weak.lock();
+            if (self && tracking == self->trackingGeneration_ &&
+                (orientation == kUpright || orientation == kSidewaysXDown || orientation == kSidewaysXUp))
+                self->orientation_ = orientation;
+        });
 }
 
 bool VQBaseCameraViewController::checkMovieURL() {
@@ -255,6 +260,7 @@ void VQBaseCameraViewController::startMotion() {
     }
     if (!motionQueue_) motionQueue_ = platform::DispatchQueue::serial("tavo.camera.motion");
     ictrlCMManager_->setAccelerometerUpdateInterval(kAccelerometerInterval);
+    tracking_ = true;
     ictrlCMManager_->startAccelerometerUpdates(
         motionQueue_.get(), [weak = weakFromThis<VQBaseCameraViewController>()](
                                 std::optional<platform::Acceleration> data, std::optional<platform::Error> error) {
@@ -268,11 +274,14 @@ void VQBaseCameraViewController::startMotion() {
 
 void VQBaseCameraViewController::stopMotion() {
     if (ictrlCMManager_) ictrlCMManager_->stopAccelerometerUpdates();
+    tracking_ = false;
+    ++trackingGeneration_;
 }
 
 void VQBaseCameraViewController::handleAcceleration(const std::optional<platform::Acceleration>& data,
                                                     const std::optional<platform::Error>& error) {
     TAVO_ASSERT_MAIN_THREAD();
+    if (!tracking_) return;  // queued before the tracking stopped
     if (error || !data) {
         platform::logError(capture::kLogArea, platform::replacingAll(capture::kCoreMotionError, "%@",
                                                                      error ? error->description() : "no reading"));

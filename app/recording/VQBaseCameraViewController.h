@@ -124,6 +124,10 @@ private:
     bool beingRecorded_ = false;
     // Written on the main thread; read by the accelerometer's queue to compare.
     std::atomic<int> orientation_{kOrientationUnknown};
+    bool tracking_ = false;  // main thread: readings are taken between startMotion and stopMotion
+    // Main thread writes (each stopMotion), any caller of setOrientation reads: a store
+    // posted before the tracking stopped does not land after it.
+    std::atomic<int> trackingGeneration_{0};
     std::shared_ptr<platform::MotionManager> ictrlCMManager_;  // made on the first startMotion
     std::shared_ptr<platform::DispatchQueue> motionQueue_;     // where the readings are judged
     platform::Subscription sessionStartObservation_;

@@ -20,6 +20,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
@@ -46,7 +47,8 @@ constexpr double kFirstPress = 0.5;   // the first press of a clip
 constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
 constexpr double kPressMovement = 10;
 constexpr double kModeSwitchSeconds = 0.4;
-constexpr double kTallScreen = 500;  // points between the 480- and 568-point screens
+constexpr double kModeSwitchBlurAlpha = 0.6;  // a black translucent bar's darkness
+constexpr double kTallScreen = 500;           // points between the 480- and 568-point screens
 constexpr double kMinZoom = 0.3;
 constexpr const char* kLogArea = "camera";
 
@@ -71,6 +73,9 @@ VQCameraViewController::VQCameraViewController() {
                                                   [this](const platform::Notification&) { becomeActive(); });
     resignActiveObservation_ = center.addObserver(this, platform::kApplicationWillResignActiveNotification, nullptr,
                                                   [this](const platform::Notification&) { resignActive(); });
+    cameraFailureObservation_ =
+        center.addObserver(this, platform::kCaptureSessionRuntimeErrorNotification, nullptr,
+                           [this](const platform::Notification& notification) { cameraFailed(notification); });
 }
 
 VQCameraViewController::~VQCameraViewController() {
@@ -84,7 +89,11 @@ void VQCameraViewController::viewDidLoad() {
     VQBaseCameraViewController::viewDidLoad();
     minSeconds_ = 3.0f;
     maxSeconds_ = 15.0f;
-    setMovieURL(recordingsFolder() / kMovieName);
+    setMovieURL();
+    // What a recording or an import killed part way left in the folder will never be finished.
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background).async([folder = recordingsFolder()] {
+        platform::PartFile::removeAbandoned(folder);
+    });
     gestureView_ = platform::make<platform::View>(view()->bounds());
     view()->addSubview(gestureView_);
     initTopAndBottom();
@@ -192,10 +201,9 @@ void VQCameraViewController::viewDidDisappear(bool animated) {
 
 // MARK: - Files and space
 
-bool VQCameraViewController::isDiskSpaceEnough() const {
-    const double clipSeconds = captureMode_ == kShort ? maxSeconds_ : kExpectedLongClipSeconds;
-    return Tools::availableDiskSpaceSize() > kReservedBytes + clipSeconds * kMovieBytesPerSecond;
-}
+void VQCameraViewController::setMovieURL() { VQBaseCameraViewController::setMovieURL(recordingsFolder() / kMovieName); }
+
+bool VQCameraViewController::isDiskSpaceEnough() const { return Tools::availableDiskSpaceSize() > kReservedBytes; }
 
 fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
     return StampedMovieFile::freePath(recordingsFolder(), DateFormat::stringForYyyymmddhhmmss(platform::Date::now()),
@@ -253,11 +261,15 @@ void VQCameraViewController::applyPreviewFrame(bool animated) {
         previewView()->setFrame(frame);
         return;
     }
-    // A dark veil hides the picture's jump while the preview takes its new shape.
+    // A clear cover holding a translucent black bar (a blur) hides the picture's jump while
+    // the preview takes its new shape.
     auto cover = platform::make<platform::View>(view()->bounds());
     cover->setClipsToBounds(true);
     cover->setUserInteractionEnabled(false);
-    cover->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.6));
+    cover->setBackgroundColor(platform::Color::clear());
+    auto blur = platform::make<platform::View>(cover->bounds());
+    blur->setBackgroundColor(platform::Color::rgb(0, 0, 0, kModeSwitchBlurAlpha));
+    cover->addSubview(blur);
     view()->insertSubviewBelow(cover, gestureView_.get());
     auto preview = previewView();
     platform::View::animate(
@@ -289,6 +301,9 @@ void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& rec
 void VQCameraViewController::startAction() { startRecording(); }
 
 void VQCameraViewController::startRecording() {
+    // Until the finished clip's file is handed on, a press or the start button would begin a
+    // second clip on the same "video.mp4" under the form that opens for the first.
+    if (finishing_) return;
     filterUsed_ = false;
     stickerUsed_ = false;
     dismissGuide();
@@ -297,7 +312,15 @@ void VQCameraViewController::startRecording() {
         Tools::showToast(kNoSpace, view());
         return;
     }
-    fs::create_directories(recordingsFolder());
+    // A folder that cannot be made (a file in its place, a read-only library) is a start
+    // that failed, not a crash of the touch that asked for it.
+    std::error_code folderError;
+    fs::create_directories(recordingsFolder(), folderError);
+    if (folderError) {
+        platform::logError(kLogArea, "no recordings folder: " + folderError.message());
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
     readyToStartRecording();
     if (!movieWriter() || !videoCamera()) {
         Tools::showToast(kRecordingFailed, view());
@@ -306,7 +329,7 @@ void VQCameraViewController::startRecording() {
     handedOff_.reset();
     topView_->start();
     bottomView_->start();
-    topView_->finishBtn()->setEnabled(false);
+    setTopViewFinishBtnEnabled(false);
     showTorchButton(true);
     topView_->cameraToggleBtn()->setHidden(true);
     bottomView_->effectBtn()->setEnabled(captureMode_ == kLong);
@@ -320,7 +343,7 @@ void VQCameraViewController::pauseRecording() {
         VQBaseCameraViewController::pauseRecording();
         setupFilterNeedsPasterFilter(false);
     }
-    setTopViewFinishBtnEnabled();
+    setTopViewFinishBtnEnabled(clipCanBeFinished());
     showTorchButton(false);
     topView_->cameraToggleBtn()->setHidden(false);
     bottomView_->effectBtn()->setEnabled(true);
@@ -329,7 +352,7 @@ void VQCameraViewController::pauseRecording() {
 
 void VQCameraViewController::resumeRecording() {
     VQBaseCameraViewController::resumeRecording();
-    topView_->finishBtn()->setEnabled(false);
+    setTopViewFinishBtnEnabled(false);
     showTorchButton(true);
     topView_->cameraToggleBtn()->setHidden(true);
     bottomView_->effectBtn()->setEnabled(false);
@@ -339,7 +362,7 @@ void VQCameraViewController::resumeRecording() {
 
 void VQCameraViewController::endRecording() {
     VQBaseCameraViewController::endRecording();
-    setTopViewFinishBtnEnabled();
+    setTopViewFinishBtnEnabled(clipCanBeFinished());
     showTorchButton(false);
     topView_->cameraToggleBtn()->setHidden(false);
     bottomView_->effectBtn()->setEnabled(true);
@@ -370,8 +393,10 @@ void VQCameraViewController::resetAfterClip() {
     startMotion();
 }
 
-void VQCameraViewController::setTopViewFinishBtnEnabled() {
-    topView_->finishBtn()->setEnabled(hasStartRecording() && !beingRecorded() && duration() >= minSeconds_);
+void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
+
+bool VQCameraViewController::clipCanBeFinished() const {
+    return hasStartRecording() && !beingRecorded() && duration() >= minSeconds_;
 }
 
 void VQCameraViewController::showTorchButton(bool hiddenWhileRecordingShort) {
@@ -391,7 +416,7 @@ void VQCameraViewController::setDuration(double seconds) {
         std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
         topView_->timeLabel()->setText(text);
     } else {
-        topView_->finishBtn()->setEnabled(seconds >= minSeconds_ && !beingRecorded() && hasStartRecording());
+        setTopViewFinishBtnEnabled(clipCanBeFinished());
         topView_->setProgress(static_cast<float>(seconds / maxSeconds_));
         if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
         if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
@@ -425,16 +450,17 @@ void VQCameraViewController::finished() {
 }
 
 void VQCameraViewController::movieRecordingCompleted() {
-    if (!finishing_) return;
+    // The end of the chain's frames is told here too, whatever the file's state.
+    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
+    if (!finishing_ || !writer || writer->status() != platform::MovieWriter::Status::Completed) return;
     finishing_ = false;
     auto moved = moveRecording();
     if (!moved) {
         recordingFailed(kSaveFailed);
         return;
     }
-    auto library = platform::PhotoLibrary::sharedInstance();
-    if (library->authorizationStatus() == platform::PhotoAuthorization::Authorized)
-        library->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
+    // The library itself refuses it when the user did not allow it; either way the form opens.
+    platform::PhotoLibrary::sharedInstance()->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
     goToVideoEditWith(*moved);
 }
 
@@ -535,6 +561,22 @@ void VQCameraViewController::becomeActive() {
     const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
     const bool writing = writer && writer->status() == platform::MovieWriter::Status::Writing;
     if (captureMode_ == kShort && writing) return;
+    showInterruptionAlert();
+}
+
+// Nothing comes from the camera until it is installed again (the next appearance, the return
+// to the app); the frozen picture goes with it.
+void VQCameraViewController::cameraFailed(const platform::Notification& notification) {
+    const auto& camera = videoCamera();
+    if (!camera || notification.object != camera->captureSession()) return;
+    uninstallCamera();
+    previewView()->setHidden(true);
+    if (finishing_) return;  // the finish closes the file with what came
+    if (!hasStartRecording()) {
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
+    if (beingRecorded()) pauseRecording();
     showInterruptionAlert();
 }
 

@@ -13,7 +13,9 @@
 //
 // The screen acts on a recording only on the writer's report: the file is moved and handed
 // on once the writer says it is complete and closed, and a writer's failure (a full disk,
-// an encoder that broke) ends the clip with a message. Main thread only, except
+// an encoder that broke) ends the clip with a message. A camera that stops on its own
+// (unplugged, broken) is let go: a clip in progress is paused and the interruption alert
+// offers to keep it or shoot again; while idle a message says the camera failed. Main thread only, except
 // setOrientation, which the accelerometer's queue calls too.
 
 #include <functional>
@@ -77,13 +79,10 @@ public:
         "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
     static constexpr const char* kLibraryRefusedOk = "知道了";
     static constexpr int kFocusBoxTag = 2000;
-    // What must stay free besides the clip, and below what a running clip stops.
+    // What must be free for a clip or an import to begin, and below what a running clip stops
+    // (while its file can still be closed whole).
     static constexpr double kReservedBytes = 52428800;
     static constexpr double kStopBelowBytes = 4 * 1024 * 1024;
-    // A movie's bytes per second (960,000 bit/s of pictures, 64,000 of sound).
-    static constexpr double kMovieBytesPerSecond = (960000 + 64000) / 8.0;
-    // The length a long clip is expected to reach, for the free-space check.
-    static constexpr double kExpectedLongClipSeconds = 180;
 
     VQCameraViewController();
     ~VQCameraViewController() override;
@@ -101,7 +100,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // The free space is above the reserve and the size the next clip is expected to reach.
+    // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
+    void setMovieURL();
+    using VQBaseCameraViewController::setMovieURL;
+    // The free space is above the reserve.
     bool isDiskSpaceEnough() const;
     // A free name in the local recordings folder: the local time to the second, and "_2",
     // "_3" ... before the extension when a recording of the same second has it.
@@ -172,6 +174,8 @@ public:
     // Application state.
     void resignActive();
     void becomeActive();
+    // The camera's session stopped on its own (the camera was unplugged or broke down).
+    void cameraFailed(const platform::Notification& notification);
 
     // The parts, for the scripted runs and the tests.
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
@@ -207,7 +211,9 @@ private:
     void addPinchGesture();
     void addSwipeGesture();
     void initCaptureMode();
-    void setTopViewFinishBtnEnabled();
+    void setTopViewFinishBtnEnabled(bool enabled);
+    // A clip exists, is paused and is long enough.
+    bool clipCanBeFinished() const;
     void showTorchButton(bool hiddenWhileRecordingShort);
     void applyPreviewFrame(bool animated);
     void ensureEffectOptionsView();
@@ -272,6 +278,7 @@ private:
 
     platform::Subscription becomeActiveObservation_;
     platform::Subscription resignActiveObservation_;
+    platform::Subscription cameraFailureObservation_;
 };
 
 }  // namespace tavo

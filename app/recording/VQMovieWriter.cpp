@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "app/recording/CaptureTexts.h"
+#include "app/recording/ProgramBuildLog.h"
 #include "app/recording/RecordedMovieFormat.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/gl/Filter.h"
-#include "platform/gl/GLProgram.h"
 #include "platform/media/AudioSession.h"
 
 namespace tavo {
@@ -46,10 +46,7 @@ VQMovieWriter::VQMovieWriter(Passkey, std::filesystem::path movieURL, platform::
     if (!context) return;  // no GPU: the pictures cannot be drawn, the failure shows at the finish
     auto renderer = platform::Filter::make<platform::PixelReader>(context, true);
     if (!renderer) {
-        auto logs = platform::GLProgram::buildLogs(renderer.error());
-        platform::logError(capture::kLogArea, filled(capture::kProgramLinkLog, logs.program));
-        platform::logError(capture::kLogArea, filled(capture::kFragmentShaderCompileLog, logs.fragmentShader));
-        platform::logError(capture::kLogArea, filled(capture::kVertexShaderCompileLog, logs.vertexShader));
+        logProgramBuildFailure(renderer.error());
         return;
     }
     renderer_ = std::move(*renderer);
@@ -352,9 +349,13 @@ void VQMovieWriter::endProcessing() {
         if (!alreadyFinished_.exchange(true)) block();
         return;
     }
-    // The chain has no more frames: the recording ends, and the delegate hears of it when
-    // the file is complete, not before.
-    if (assetWriter_ && assetWriter_->isRecording()) finishRecording();
+    // Told as it comes, on the main thread like the writer's other reports; the recording
+    // goes on until its owner finishes or cancels it.
+    platform::RunLoop::main().post([weak = weakFromThis<VQMovieWriter>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate()) delegate->movieRecordingCompleted();
+    });
 }
 
 void VQMovieWriter::setCompletionBlock(CompletionBlock block) {

@@ -12,7 +12,8 @@
 //   was captured before a pause or the finish is written even when the chain hands it over
 //   later, and the finish closes the file only once it has all come, so a loaded machine
 //   makes a movie exactly as long as an idle one. The camera's owner says when its capture
-//   stops (captureStopped), so that a finish does not wait for pictures that cannot come.
+//   stops (captureStopped), so that a finish does not wait for pictures that cannot come, and
+//   a stream that has been silent for a second no longer holds the finish either.
 // - Sound: the capture source's buffers go straight to the asset writer on the audio queue.
 // - The timeline starts at the first picture; sound before it is dropped. At the first
 //   sample after a resume the pause is measured, and from then on the sum of the pauses is
@@ -27,7 +28,9 @@
 // file is left, neither under its name nor half-written beside it. finish and cancel return
 // at once; a handler given to either runs on the main thread once the work is done, and a
 // finish handler hears the outcome in place of the delegate. Owners act on these reports,
-// never on the return of finish.
+// never on the return of finish. The end of the chain's frames (endProcessing) runs the
+// completion block once, or else tells the delegate's movieRecordingCompleted each time it
+// comes, without finishing anything: the recording ends only by finish or cancel.
 
 #include <atomic>
 #include <filesystem>
@@ -165,7 +168,7 @@ public:
     bool shouldInvalidateAudioSampleWhenDone() const { return shouldInvalidateAudioSampleWhenDone_; }
     void setShouldInvalidateAudioSampleWhenDone(bool invalidate) { shouldInvalidateAudioSampleWhenDone_ = invalidate; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    // Run by the end of the chain's processing (once), in place of finishing the recording.
+    // Run by the end of the chain's processing (once), in place of telling the delegate.
     void setCompletionBlock(CompletionBlock block);
     // Run with the failure in place of the delegate's movieRecordingFailedWithError.
     void setFailureBlock(FailureBlock block);

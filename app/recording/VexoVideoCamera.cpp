@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/recording/CaptureTexts.h"
+#include "app/recording/ProgramBuildLog.h"
 #include "app/recording/VQMovieWriter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
@@ -46,12 +47,15 @@ std::shared_ptr<VexoVideoCamera> VexoVideoCamera::initWithSessionPreset(std::str
     TAVO_ASSERT_MAIN_THREAD();
     auto context = platform::ProcessingContext::shared();
     if (!context) return nullptr;
-    auto program = platform::YuvFrameSource::makeProgram(context);
-    if (!program) {
-        platform::logError(capture::kLogArea, program.error().message);  // the program's, fragment and vertex logs
-        return nullptr;
-    }
-    std::shared_ptr<VexoVideoCamera> camera(new VexoVideoCamera(Passkey{}, context, std::move(*program)),
+    // A conversion program that will not link is logged and left out: the camera is made all
+    // the same, and its frames are dropped.
+    auto built = platform::YuvFrameSource::makeProgram(context);
+    std::shared_ptr<platform::GLProgram> program;
+    if (built)
+        program = std::move(*built);
+    else
+        logProgramBuildFailure(built.error());
+    std::shared_ptr<VexoVideoCamera> camera(new VexoVideoCamera(Passkey{}, context, std::move(program)),
                                             ReleaseOnMainThread{});
     if (!camera->setUp(preset, position)) return nullptr;
     return camera;
@@ -291,7 +295,7 @@ void VexoVideoCamera::captureOutput(const platform::AudioSamples& buffer) {
 }
 
 void VexoVideoCamera::processVideoSampleBuffer(const platform::CameraFrame& frame) {
-    if (capturePaused_) return;
+    if (capturePaused_ || !hasConversionProgram()) return;  // without a program: logged at creation
     if (frame.width <= 0 || frame.height <= 0 || !frame.planes ||
         frame.planes->size() < platform::CameraFrame::planeBytes(frame.width, frame.height)) {
         platform::logError(capture::kLogArea, "a camera frame without its planes was dropped");

@@ -31,6 +31,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/gl/YuvFrameSource.h"
 #include "platform/media/CaptureSession.h"
+#include "platform/media/MediaTime.h"
 
 namespace tavo {
 
@@ -46,7 +47,9 @@ public:
 
     // The 640×480 preset on the back camera.
     static std::shared_ptr<VexoVideoCamera> init();
-    // None when there is no camera at `position`, no GPU, or the session refuses the video output.
+    // None when there is no camera at `position`, no GPU, or the session refuses the video
+    // output. A conversion program that does not link is logged and the camera made without
+    // it: its frames are then dropped.
     static std::shared_ptr<VexoVideoCamera> initWithSessionPreset(std::string preset,
                                                                   platform::CaptureDevicePosition position);
     VexoVideoCamera(Passkey, std::shared_ptr<platform::ProcessingContext> context,
@@ -91,6 +94,14 @@ public:
     // Converts one camera frame and hands it on (processing queue, or any thread, which then
     // waits for it); dropped while capture is paused.
     void processVideoSampleBuffer(const platform::CameraFrame& frame);
+
+    // The camera object's own frame durations: they do nothing (the rate goes to the device,
+    // setFrameRate).
+    void setActiveVideoMinFrameDuration(platform::MediaTime) {}
+    void setActiveVideoMaxFrameDuration(platform::MediaTime) {}
+    // The connection of the output that carries video: each output here has one connection,
+    // and the video output stands for it; none once the outputs are removed.
+    const std::shared_ptr<platform::CaptureVideoDataOutput>& videoCaptureConnection() const { return videoOutput_; }
 
     void setCaptureSessionPreset(const std::string& preset);
     const std::string& captureSessionPreset() const { return captureSessionPreset_; }

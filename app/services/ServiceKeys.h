@@ -70,6 +70,12 @@ inline constexpr std::string_view kNetControl = "net_control";
 
 // Notifications.
 inline constexpr std::string_view kLoginOutNotification = "LoginOut";
+// The published list's word on the signed-in user's published videos, which the user
+// centre's counters keep: the server's total under kPublishedCountKey after an answer, and
+// one video fewer after a delete (no user-info).
+inline constexpr std::string_view kPublishedCountNotification = "PublishedCountNotification";
+inline constexpr std::string_view kPublishedCountKey = "count";
+inline constexpr std::string_view kPublishedVideoDeletedNotification = "PublishedVideoDeletedNotification";
 
 // Passport request tags: how an answer is handled.
 inline constexpr int kRegisterTag = 1123;

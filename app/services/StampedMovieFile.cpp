@@ -1,8 +1,15 @@
 #include "app/services/StampedMovieFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <vector>
+
+#include "platform/foundation/PartFile.h"
 
 namespace tavo {
 
@@ -18,6 +25,28 @@ constexpr int kMostNameAttempts = 100;
 
 // Copies running at once each get a part file of their own.
 std::atomic<unsigned> nextCopy{0};
+
+platform::Result<void> copyInto(const fs::path& source, int target) {
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return platform::Error::posix("cannot read " + source.string());
+    std::vector<char> buffer(1 << 18);
+    platform::Result<void> outcome;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) outcome = platform::Error::posix("cannot read " + source.string());
+        if (got <= 0) break;
+        for (ssize_t written = 0; outcome && written < got;) {
+            const ssize_t put = ::write(target, buffer.data() + written, static_cast<std::size_t>(got - written));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) outcome = platform::Error::posix("cannot write the copy of " + source.string());
+            written += std::max<ssize_t>(put, 0);
+        }
+        if (!outcome) break;
+    }
+    ::close(from);
+    return outcome;
+}
 
 }  // namespace
 
@@ -50,18 +79,13 @@ platform::Result<fs::path> StampedMovieFile::copyIn(const fs::path& source, cons
     if (!fs::is_regular_file(source, error)) return platform::Error{"file", ENOENT, "no movie at " + source.string()};
     std::string extension = source.extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    const fs::path hidden = folder / ("." + stamp + "-" + std::to_string(nextCopy++) + ".part");
-    if (!fs::copy_file(source, hidden, fs::copy_options::overwrite_existing, error)) {
-        std::error_code ignored;
-        fs::remove(hidden, ignored);
-        return fileError(error);
-    }
-    auto kept = keep(hidden, folder, stamp, extension);
-    if (!kept.ok()) {
-        std::error_code ignored;
-        fs::remove(hidden, ignored);
-    }
-    return kept;
+    // Locked while it is filled: a sweep of leftovers takes it only when this process died.
+    auto hidden = platform::PartFile::create(folder / ("." + stamp + "-" + std::to_string(nextCopy++) + ".part"));
+    if (!hidden) return hidden.error();
+    auto kept = copyInto(source, hidden->descriptor());
+    auto named = kept ? keep(hidden->path(), folder, stamp, extension) : platform::Result<fs::path>(kept.error());
+    if (!named.ok()) fs::remove(hidden->path(), error);
+    return named;
 }
 
 }  // namespace tavo

@@ -21,8 +21,9 @@ public:
     static platform::Result<std::filesystem::path> keep(const std::filesystem::path& finished,
                                                         const std::filesystem::path& folder, const std::string& stamp,
                                                         const std::string& extension);
-    // Copies `source` into `folder` through a hidden part file, then keeps it under the first
-    // free name with `source`'s extension: a half copy never shows under a movie's name.
+    // Copies `source` into `folder` through a hidden part file (PartFile), then keeps it under
+    // the first free name with `source`'s extension: a half copy never shows under a movie's
+    // name, and one a killed process left is swept away later.
     static platform::Result<std::filesystem::path> copyIn(const std::filesystem::path& source,
                                                           const std::filesystem::path& folder,
                                                           const std::string& stamp);

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/records/DownloadItem.h"
-#include "app/records/VQUploadVideo.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
@@ -238,38 +236,6 @@ std::shared_ptr<Video> Video::videoWithPushDictionary(const Dictionary& aps) {
         default: break;
     }
     video->fillCommonPushFields(aps);
-    return video;
-}
-
-std::shared_ptr<Video> Video::videoWithManagedObject(const DownloadItem& item) {
-    auto video = platform::make<Video>();
-    auto attribute = [&item](std::string_view name) { return tavo::stringWithObject(item.valueForKey(name)); };
-    video->bimg_ = video->mimg_ = video->img_ = attribute("pic");
-    video->cid_ = attribute("cid");
-    video->duration_ = attribute("duration");
-    video->flvid_ = attribute("flvid");
-    video->title_ = attribute("title");
-    video->web_url_ = attribute("url");
-    video->vtype_ = attribute("vtype");
-    video->opera_id_ = attribute("opera_id");
-    video->definition_ = attribute("definition");
-    video->textid_ = attribute("textid");
-    if (video->flvid_)
-        if (auto file = Tools::pathInFolder(Tools::downloadFinishedPath(), "vd_" + *video->flvid_ + ".mp4"))
-            video->playURL_ = "file://" + *file;
-    video->token_ = getToken(attribute("singer"));
-    video->isDownloadedCopy_ = true;
-    return video;
-}
-
-std::shared_ptr<Video> Video::videoWithUploadVideo(const VQUploadVideo& upload) {
-    auto video = platform::make<Video>();
-    video->duration_ = "";
-    video->flvid_ = "";
-    video->title_ = upload.subject();
-    if (upload.local_path())
-        if (auto file = VQUploadVideo::absolutePathWithName(*upload.local_path())) video->playURL_ = "file://" + *file;
-    video->vtype_ = std::to_string(5);
     return video;
 }
 

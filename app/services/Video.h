@@ -89,6 +89,8 @@ public:
     static std::optional<std::vector<std::shared_ptr<Video>>> videosWithDictionary(const platform::Value& items);
     // The "aps" dictionary of a push; nothing without its "m" entry.
     static std::shared_ptr<Video> videoWithPushDictionary(const platform::Dictionary& aps);
+    // The two factories from the stores' records are defined beside them
+    // (app/records/VideoFromStores.cpp): the services include no record of the stores.
     static std::shared_ptr<Video> videoWithManagedObject(const DownloadItem& item);
     // Whether the record stands for a row of the download database (videoWithManagedObject),
     // as the stored object itself did on the phone: the engine keeps no history for those.

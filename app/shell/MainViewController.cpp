@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/discovery/UserCenterViewController.h"
+#include "app/discovery/usercentre/UserCenterViewController.h"
 #include "app/home/HomeViewController.h"
 #include "app/kit/ContainerSizeObserver.h"
 #include "app/kit/ShellKeys.h"

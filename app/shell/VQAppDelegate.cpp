@@ -3,6 +3,7 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/ShareViewManager.h"
 #include "app/accounts/ThirdSDKManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/home/ChannelListManager.h"
 #include "app/kit/AlertLook.h"
 #include "app/kit/ShellKeys.h"
@@ -25,11 +26,12 @@
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/UpdateManager.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
@@ -117,6 +119,14 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     DownloadNetTools::sharedInstance()->networkChange();
     DataManager::sharedInstance()->startDownloadAtLaunch();
 
+    // What a recording or an import killed part way left in the recordings folder will never
+    // be finished; the sweep spares what a live writer holds.
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background)
+        .async([folder = Tools::localVideoPath()] { platform::PartFile::removeAbandoned(folder); });
+
+    // The user centre's counters hear the uploads and the published list's notifications from
+    // the launch on, whether or not the user centre has been shown.
+    UserCenterFreshManager::sharedInstance();
     // The queue opens the login screen when an upload needs a user; the screen is a feature's.
     UploadManager::setLoginPresenter([] { LoginViewController::presentLogin(); });
     auto uploads = UploadManager::sharedUploadManager();

@@ -15,7 +15,7 @@
 #include "app/shell/VQAppDelegate.h"
 #include "app/shell/VQWebJumpManager.h"
 #include "app/transfer/DataManager.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"

@@ -1,7 +1,7 @@
 #include "app/topics/TopicViewController.h"
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/search/VQSearchViewController.h"
 #include "app/kit/AppContext.h"
 #include "platform/ui/NavigationController.h"
 

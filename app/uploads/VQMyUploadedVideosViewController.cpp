@@ -3,7 +3,7 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 

@@ -12,7 +12,7 @@
 #include "app/services/StampedMovieFile.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"

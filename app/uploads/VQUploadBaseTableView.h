@@ -17,7 +17,7 @@
 #include "app/records/VideoSectionInfo.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
-#include "app/transfer/UploadManagerDelegate.h"
+#include "app/transfer/upload/UploadManagerDelegate.h"
 #include "app/uploads/VQUploadBaseTableViewDelegate.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <set>
 
-#include "app/discovery/UserCenterFreshManager.h"
 #include "app/services/NetworkTools.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadManager.h"
-#include "app/transfer/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadManager.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "app/uploads/VQUploadedVideoCell.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tavo {
@@ -127,7 +128,9 @@ void VQUploadedTableView::protocolFinishWithResult(const Dictionary& result, con
         const auto total = num->integerValue();
         TableViewAdditional::setDataTotalCount(table, static_cast<std::int32_t>(total));
         if (total > 0) {
-            UserCenterFreshManager::sharedInstance()->setUserCenterPublishNumber(total);
+            platform::NotificationCenter::defaultCenter().post(
+                std::string(keys::kPublishedCountNotification), nullptr,
+                Dictionary{{std::string(keys::kPublishedCountKey), total}});
             tellEditButtonEnabled(true);
         }
     }
@@ -403,8 +406,7 @@ void VQUploadedTableView::deleteVideoAtIndexPath(IndexPath path) {
 
 void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
     hideHUD();
-    auto manager = UserCenterFreshManager::sharedInstance();
-    manager->setUserCenterPublishNumber(manager->userCenterPublishNumber() - 1);
+    platform::NotificationCenter::defaultCenter().post(std::string(keys::kPublishedVideoDeletedNotification));
     setLoadingViewHidden(true);
     Tools::showToastInWindow(kDeleted, kToastSeconds);
     // The video is looked up again: the list may have been reloaded while the post ran.

@@ -4,7 +4,7 @@
 #include "app/kit/VQBaseViewController.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"

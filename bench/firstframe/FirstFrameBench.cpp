@@ -1,7 +1,7 @@
 // Time to the first picture: from the engine's `play` to the first decoded picture handed
 // to its video surface (play information from the stand-in server on loopback, the ad
 // decision, the queue player opening the progressive file), against a bare FFmpeg
-// open-and-decode of the same address in the same run. Medians of alternating rounds; the
+// open, decode and conversion to BGRA of the same address in the same run. Medians of alternating rounds; the
 // platform's queue player alone on the same address is shown too, to tell the engine's
 // share from the player's.
 // With --detail, each round is printed too: the engine's time to its loading state (the
@@ -12,12 +12,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,8 +63,28 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Open, read and decode until the first video picture; nothing else.
-double bareFirstFrame(const std::string& url) {
+// The first picture as the player hands it on: BGRA at the picture's own size. The scaling
+// context and the pixels live across rounds, as the player's decoders keep theirs.
+struct BareConversion {
+    SwsContext* scaler = nullptr;
+    std::vector<std::uint8_t> pixels;
+
+    ~BareConversion() { sws_freeContext(scaler); }
+    bool convert(const AVFrame* frame) {
+        scaler =
+            sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                 frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler) return false;
+        pixels.resize(static_cast<std::size_t>(frame->width) * frame->height * 4);
+        std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {frame->width * 4, 0, 0, 0};
+        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        return true;
+    }
+};
+
+// Open, read, decode until the first video picture and convert it; nothing else.
+double bareFirstFrame(const std::string& url, BareConversion& conversion) {
     const auto start = Steady::now();
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) return -1;
@@ -78,7 +100,7 @@ double bareFirstFrame(const std::string& url) {
             AVFrame* frame = av_frame_alloc();
             while (elapsed < 0 && av_read_frame(format, packet) >= 0) {
                 if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0 &&
-                    avcodec_receive_frame(decoder, frame) == 0) {
+                    avcodec_receive_frame(decoder, frame) == 0 && conversion.convert(frame)) {
                     elapsed = millisecondsSince(start);
                 }
                 av_packet_unref(packet);
@@ -174,7 +196,8 @@ int main(int argc, char** argv) {
 
     const std::string address = server.baseUrl() + kFilePath;
     engineFirstFrame(*engine, *clock, address);  // warm-up: libraries, file cache, connections
-    bareFirstFrame(address);
+    BareConversion conversion;
+    bareFirstFrame(address, conversion);
     std::vector<double> ours;
     std::vector<double> queuePlayer;
     std::vector<double> baseline;
@@ -182,7 +205,7 @@ int main(int argc, char** argv) {
         const EngineRound engineRound = engineFirstFrame(*engine, *clock, address);
         ours.push_back(engineRound.firstFrame);
         queuePlayer.push_back(queuePlayerFirstFrame(address));
-        baseline.push_back(bareFirstFrame(address));
+        baseline.push_back(bareFirstFrame(address, conversion));
         if (detail)
             std::printf(
                 "round %2d: engine %.2f ms (loading state at %.2f), queue player alone %.2f ms, bare FFmpeg %.2f ms\n",

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/home/ChannelsVideosDataSource.h"
-#include "app/home/VideoCell.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/Channel.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Paths.h"

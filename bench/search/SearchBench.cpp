@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/search/VQSearchViewController.h"
 #include "bench/FrameTimes.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"

@@ -23,9 +23,9 @@
 
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/DataTransferTool.h"
-#include "app/transfer/UploadCoreDataStorage.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "bench/BenchFiles.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Paths.h"

@@ -217,14 +217,16 @@ void RunLoop::advance(double seconds) {
     const double target = manual->monotonic() + seconds;
     drain();
     while (true) {
-        std::optional<double> nextFire;
+        // The clock's tickers are stepped to like timers, so that what a step hands back to
+        // this loop is dealt with before the next one.
+        std::optional<double> nextFire = manual->nextTick();
         {
             std::lock_guard lock(mutex_);
             for (auto& t : timers_)
                 if (t->valid_ && (!nextFire || t->fireTime_ < *nextFire)) nextFire = t->fireTime_;
         }
         if (!nextFire || *nextFire > target) break;
-        if (*nextFire > manual->monotonic()) manual->advance(*nextFire - manual->monotonic());
+        manual->advance(std::max(*nextFire - manual->monotonic(), 0.0));
         drain();
     }
     if (target > manual->monotonic()) manual->advance(target - manual->monotonic());

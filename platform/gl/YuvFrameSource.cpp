@@ -124,6 +124,7 @@ Result<void> YuvFrameSource::processFrame(const NV12Frame& frame, YuvRange range
     if (frame.size.empty() || !frame.luma || !frame.chroma || frame.lumaStride < frame.size.width ||
         frame.chromaStride < (frame.size.width + 1) / 2 * 2)
         return glFailure("malformed NV12 frame");
+    if (!program_) return glFailure("no conversion program");
     Result<void> status;
     context_->sync([&] {
         if (status = upload(frame); !status) return;

@@ -40,11 +40,14 @@ public:
     static Result<std::shared_ptr<YuvFrameSource>> make(std::shared_ptr<ProcessingContext> context);
     // The conversion program, for sources that build on this one (processing queue or not).
     static Result<std::shared_ptr<GLProgram>> makeProgram(const std::shared_ptr<ProcessingContext>& context);
+    // Without a program (its build failed) no frame can be converted: each is refused and
+    // nothing reaches the targets.
     YuvFrameSource(std::shared_ptr<ProcessingContext> context, std::shared_ptr<GLProgram> program);
     ~YuvFrameSource() override;
 
     // Converts the frame and hands it to the targets, synchronously on the processing queue.
     Result<void> processFrame(const NV12Frame& frame, YuvRange range, YuvMatrix matrix, FrameTime time);
+    bool hasConversionProgram() const { return program_ != nullptr; }
     // How many of the stages after the source the last frame was drawn through in the
     // conversion's own pass (0: each stage drew its own).
     int stagesFoldedIntoLastFrame() const { return foldedStages_; }

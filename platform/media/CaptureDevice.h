@@ -43,6 +43,9 @@ struct CameraCapabilities {
 class CaptureDevice {
 public:
     using FrameHandler = std::function<void(CameraFrame)>;
+    // The device stopped for good while it captured (unplugged, broken): called once, on the
+    // device's own thread, after its last frame.
+    using LossHandler = std::function<void(Error)>;
 
     CaptureDevice(std::string uniqueID, CaptureDevicePosition position, CameraCapabilities capabilities);
     virtual ~CaptureDevice() = default;
@@ -56,9 +59,10 @@ public:
     CaptureDevicePosition position() const { return position_; }
 
     // Starts delivering frames of about this size at the frame rate (0: the device's own),
-    // in the given format, from the device's own thread.
+    // in the given format, from the device's own thread; `lost` hears of a device that stops
+    // for good on its own.
     virtual Result<void> startCapture(int width, int height, CapturePixelFormat format, int frameRate,
-                                      FrameHandler handler) = 0;
+                                      FrameHandler handler, LossHandler lost) = 0;
     virtual void stopCapture() = 0;
     virtual std::vector<CapturePixelFormat> pixelFormats() const;
 

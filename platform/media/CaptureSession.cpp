@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform {
 
@@ -168,6 +169,22 @@ void CaptureSession::startRunning() {
     NotificationCenter::defaultCenter().post(kCaptureSessionDidStartRunningNotification, self);
 }
 
+void CaptureSession::cameraLost(const std::shared_ptr<CaptureDevice>& camera, const Error& error) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!*running_ || !camera || camera != runningCamera_) return;  // stopped or switched since
+        *running_ = false;
+        stopDevicesLocked();
+    }
+    logError("capture", "the camera stopped: " + error.message);
+    auto self = std::static_pointer_cast<CaptureSession>(shared_from_this());
+    Dictionary info;
+    info[kCaptureSessionErrorKey] = Value(error.message);
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(kCaptureSessionRuntimeErrorNotification, self, std::move(info));
+    center.post(kCaptureSessionDidStopRunningNotification, self);
+}
+
 void CaptureSession::stopRunning() {
     {
         std::lock_guard lock(mutex_);
@@ -217,8 +234,16 @@ Result<void> CaptureSession::startCameraLocked() {
     Size size{640, 480};
     presetSize(preset_, size);
     runningFrameRate_ = camera->activeFrameRate();
-    auto started = camera->startCapture(size.width, size.height, runningFormat_, runningFrameRate_,
-                                        [this](CameraFrame frame) { deliverFrame(std::move(frame)); });
+    // A camera lost on its own thread is dealt with on the main thread, which may stop it.
+    auto lost = [weak = weak_from_this(), device = std::weak_ptr<CaptureDevice>(camera)](Error error) {
+        RunLoop::main().post([weak, device, error] {
+            if (auto self = std::static_pointer_cast<CaptureSession>(weak.lock()))
+                self->cameraLost(device.lock(), error);
+        });
+    };
+    auto started = camera->startCapture(
+        size.width, size.height, runningFormat_, runningFrameRate_,
+        [this](CameraFrame frame) { deliverFrame(std::move(frame)); }, std::move(lost));
     if (started) runningCamera_ = camera;
     return started;
 }

@@ -14,6 +14,8 @@
 //   "AVCaptureSessionDidStopRunningNotification" (object: the session) on the calling
 //   thread; a camera that cannot start posts "AVCaptureSessionRuntimeErrorNotification"
 //   with the error's message under "AVCaptureSessionErrorKey" and the session does not run.
+//   A camera lost while the session runs (unplugged, broken) stops the session: the same
+//   notification, then the stop's, on the main thread.
 
 #include <atomic>
 #include <functional>
@@ -155,6 +157,8 @@ private:
     Result<void> startCameraLocked();
     Result<void> startMicrophoneLocked();
     void stopDevicesLocked();
+    // Main thread.
+    void cameraLost(const std::shared_ptr<CaptureDevice>& camera, const Error& error);
     void deliverFrame(CameraFrame frame);
     void deliverAudio(AudioSamples buffer);
 

@@ -1,8 +1,5 @@
 #include "platform/media/MovieEncoder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -105,10 +102,11 @@ Result<std::unique_ptr<MovieEncoder>> MovieEncoder::create(std::filesystem::path
     auto& streams = *encoder->streams_;
     if (avformat_alloc_output_context2(&streams.format, nullptr, "mov", nullptr) < 0 || !streams.format)
         return writeError("no QuickTime muxer");
-    // Create the file ourselves first: exclusive, so a planted link is never followed.
-    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return writeError("cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
-    ::close(fd);
+    // Create the file ourselves first: exclusive, so a planted link is never followed, and
+    // locked, so that no sweep of leftovers takes it while it is written.
+    auto part = PartFile::create(partial);
+    if (!part) return writeError("cannot write in " + target.parent_path().string() + ": " + part.error().message);
+    encoder->partLock_ = std::move(*part);
     int status = avio_open(&streams.format->pb, ("file:" + partial.string()).c_str(), AVIO_FLAG_WRITE);
     if (status < 0) {
         std::filesystem::remove(partial);
@@ -446,6 +444,7 @@ void MovieEncoder::close() {
     streams_.reset();  // closes the file when still open
     std::error_code ignored;
     if (failure_ || std::filesystem::exists(partial_, ignored)) std::filesystem::remove(partial_, ignored);
+    partLock_.reset();  // only once nothing is left under the part file's name
 }
 
 }  // namespace platform

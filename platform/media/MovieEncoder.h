@@ -3,10 +3,12 @@
 // a QuickTime movie with movie fragments, over libavformat, libavcodec, swscale and
 // swresample. Not thread-safe: the writer drives it from its own serial queue.
 //
-// The movie is written to a hidden file next to the target and becomes the target only
-// when it is complete and closed, so a reader never sees half a movie under the target's
-// name, and a failure (a full disk, a folder that cannot be written) or a cancel leaves
-// nothing behind. The first failure is kept: later calls do nothing and answer it.
+// The movie is written to a hidden part file next to the target (PartFile: locked while the
+// encoder lives) and becomes the target only when it is complete and closed, so a reader
+// never sees half a movie under the target's name, and a failure (a full disk, a folder that
+// cannot be written) or a cancel leaves nothing behind; what a killed process left is taken
+// away by PartFile::removeAbandoned. The first failure is kept: later calls do nothing and
+// answer it.
 //
 // Times are seconds on the movie's timeline (0 is the first picture). Pictures must come
 // with rising times; sound is laid end to end by its sample count, and re-anchored to its
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/PartFile.h"
 #include "platform/graphics/AffineTransform.h"
 #include "platform/media/CaptureSample.h"
 #include "platform/media/MediaError.h"
@@ -103,6 +106,7 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path partial_;
+    std::optional<PartFile> partLock_;  // held until the part file is renamed or removed
     MovieSettings settings_;
     std::unique_ptr<Streams> streams_;
     std::optional<Error> failure_;

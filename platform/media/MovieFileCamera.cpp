@@ -87,8 +87,9 @@ MovieFileCamera::MovieFileCamera(std::filesystem::path movie, CaptureDevicePosit
 
 MovieFileCamera::~MovieFileCamera() { stopCapture(); }
 
+// A file does not come unplugged: a picture that cannot be read is only skipped.
 Result<void> MovieFileCamera::startCapture(int width, int height, CapturePixelFormat format, int frameRate,
-                                           FrameHandler handler) {
+                                           FrameHandler handler, LossHandler) {
     stopCapture();
     auto reader = std::make_shared<Reader>();
     if (auto opened = reader->open(movie_); !opened) return opened.error();
@@ -108,6 +109,7 @@ Result<void> MovieFileCamera::startCapture(int width, int height, CapturePixelFo
         frame.presentationTime = due;
         frame.duration = 1.0 / rate;
         frame.planes = std::move(planes);
+        frame.work = ClockedWork::begin();
         handler(std::move(frame));
     });
     return {};

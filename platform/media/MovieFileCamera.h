@@ -17,8 +17,8 @@ public:
     MovieFileCamera(std::filesystem::path movie, CaptureDevicePosition position, CameraCapabilities capabilities);
     ~MovieFileCamera() override;
 
-    Result<void> startCapture(int width, int height, CapturePixelFormat format, int frameRate,
-                              FrameHandler handler) override;
+    Result<void> startCapture(int width, int height, CapturePixelFormat format, int frameRate, FrameHandler handler,
+                              LossHandler lost) override;
     void stopCapture() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/ClockedWork.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -85,8 +87,9 @@ void MovieWriter::pauseRecording(std::optional<double> at) {
     if (paused_) return;
     paused_ = true;
     if (at) {
-        // Never before what was taken already (its thread may have been quicker than this one).
-        pausedAt_ = std::max(*at, writtenTimestamp_);  // the gap is known at the resume
+        // Never before the end of what was taken already (its thread may have been quicker than
+        // this one, or captured it at this very time).
+        pausedAt_ = std::max(*at, writtenTimestamp_ + writtenDuration_);  // the gap is known at the resume
     } else {
         interrupted_ = true;
     }
@@ -225,6 +228,7 @@ MovieWriter::Take MovieWriter::takesVideoAt(double time) {
 
 void MovieWriter::noteSeenLocked(bool video, double time) {
     (video ? videoSeen_ : audioSeen_) = std::max(video ? videoSeen_ : audioSeen_, time);
+    (video ? videoHeardAt_ : audioHeardAt_) = Clock::current().monotonic();
     (video ? videoFlowing_ : audioFlowing_) = true;
     finishIfDrainedLocked();
 }
@@ -233,6 +237,31 @@ void MovieWriter::inputStopped() {
     std::lock_guard lock(timelineMutex_);
     videoFlowing_ = audioFlowing_ = false;
     finishIfDrainedLocked();
+}
+
+void MovieWriter::dropSilentStreamsLocked(double now) {
+    if (videoFlowing_ && now - videoHeardAt_ >= kSilentStreamSeconds) videoFlowing_ = false;
+    if (audioFlowing_ && now - audioHeardAt_ >= kSilentStreamSeconds) audioFlowing_ = false;
+    finishIfDrainedLocked();
+}
+
+void MovieWriter::watchSilenceLocked(double now) {
+    if (!finishAt_ || silenceWatched_) return;
+    // The first moment a stream still waited for has been silent long enough.
+    double due = now + kSilentStreamSeconds;
+    if (videoFlowing_ && videoSeen_ < *finishAt_) due = std::min(due, videoHeardAt_ + kSilentStreamSeconds);
+    if (audioFlowing_ && audioSampleRate_ > 0 && audioSeen_ < *finishAt_)
+        due = std::min(due, audioHeardAt_ + kSilentStreamSeconds);
+    silenceWatched_ = true;
+    RunLoop::main().after(std::max(due - now, 0.0), [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard lock(self->timelineMutex_);
+        self->silenceWatched_ = false;
+        const double at = Clock::current().monotonic();
+        self->dropSilentStreamsLocked(at);
+        self->watchSilenceLocked(at);
+    });
 }
 
 void MovieWriter::finishIfDrainedLocked() {
@@ -275,15 +304,17 @@ void MovieWriter::enqueueVideo(Frame frame, double hostTime) {
     auto movieTime = placeVideoLocked(hostTime, ready);
     noteSeenLocked(true, hostTime);
     if (!movieTime) return;
-    queue_->async([self = shared_from_this(), frame = std::move(frame), time = *movieTime] {
-        self->appendPlaced(true, time, [&] { return self->encoder_->appendVideo(frame, time); });
-        bool soundBehind;
-        {
-            std::lock_guard lock(self->timelineMutex_);
-            soundBehind = !self->previousAudioTime_ || *self->previousAudioTime_ < *self->previousFrameTime_;
-        }
-        if (soundBehind) self->report(time);
-    });
+    // The picture's own work (the camera frame it was drawn from) ends when this returns.
+    queue_->async(
+        [self = shared_from_this(), frame = std::move(frame), time = *movieTime, work = ClockedWork::begin()] {
+            self->appendPlaced(true, time, [&] { return self->encoder_->appendVideo(frame, time); });
+            bool soundBehind;
+            {
+                std::lock_guard lock(self->timelineMutex_);
+                soundBehind = !self->previousAudioTime_ || *self->previousAudioTime_ < *self->previousFrameTime_;
+            }
+            if (soundBehind) self->report(time);
+        });
 }
 
 void MovieWriter::appendVideoFrame(const VideoFrame& bgra, double hostTime) { enqueueVideo(bgra, hostTime); }
@@ -338,9 +369,11 @@ void MovieWriter::finishRecording(Completion completion, std::optional<double> a
     std::lock_guard lock(timelineMutex_);
     finishes_.push_back(std::move(completion));
     if (at && recording_ && status_ == Status::Writing) {
-        const double end = std::max(*at, writtenTimestamp_);  // never before what was taken
+        const double end = std::max(*at, writtenTimestamp_ + writtenDuration_);  // never before what was taken
         finishAt_ = finishAt_ ? std::min(*finishAt_, end) : end;
-        finishIfDrainedLocked();
+        const double now = Clock::current().monotonic();
+        dropSilentStreamsLocked(now);
+        watchSilenceLocked(now);
         return;
     }
     // Now: a timed finish still waiting ends here too, with what has come.
@@ -351,21 +384,22 @@ void MovieWriter::finishRecording(Completion completion, std::optional<double> a
 void MovieWriter::releaseFinishesLocked(std::optional<double> pictureEnd) {
     finishAt_.reset();
     for (auto& completion : finishes_)
-        queue_->async([self = shared_from_this(), completion = std::move(completion), pictureEnd] {
-            Result<void> result;
-            switch (self->status_.load()) {
-                case Status::Completed: break;
-                case Status::Cancelled:
-                    result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
-                    break;
-                default:
-                    result = self->encoder_->finish(pictureEnd);
-                    self->status_ = result ? Status::Completed : Status::Failed;
-                    if (result && pictureEnd) self->report(*pictureEnd);
-            }
-            if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
-            if (completion) RunLoop::main().post([completion, result] { completion(result); });
-        });
+        queue_->async(
+            [self = shared_from_this(), completion = std::move(completion), pictureEnd, work = ClockedWork::begin()] {
+                Result<void> result;
+                switch (self->status_.load()) {
+                    case Status::Completed: break;
+                    case Status::Cancelled:
+                        result = MediaError::make(MediaError::EncodeFailed, "the recording was cancelled");
+                        break;
+                    default:
+                        result = self->encoder_->finish(pictureEnd);
+                        self->status_ = result ? Status::Completed : Status::Failed;
+                        if (result && pictureEnd) self->report(*pictureEnd);
+                }
+                if (!result) logError("writer", "the movie could not be finished: " + result.error().message);
+                if (completion) RunLoop::main().post([completion, result] { completion(result); });
+            });
     finishes_.clear();
 }
 

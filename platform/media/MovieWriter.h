@@ -13,9 +13,11 @@
 //   it arrives: a sample captured before a pause or the finish is taken even when it comes
 //   after (the pictures lag behind the sound through the GPU chain, more so on a loaded
 //   machine), one captured during a pause is not, and the gap is exactly the pause's span. A
-//   timed finish closes the file only once each stream has delivered a sample from its time on
-//   (or its source stopped, inputStopped), and the last picture then lasts until the recording's
-//   end: the movie is as long as the time recorded, however the machine was loaded.
+//   timed finish closes the file only once each stream has delivered a sample from its time on,
+//   its source stopped (inputStopped) or it has been silent for kSilentStreamSeconds of the
+//   app's clock (a camera that stopped delivering while its session still runs), and the last
+//   picture then lasts until the recording's end: the movie is as long as the time recorded,
+//   however the machine was loaded. The silence is watched by a timer on the main run loop.
 // - A picture whose time is invalid or not after the previous picture's is dropped.
 // - No capture thread waits for the encoder: a picture or buffer that finds more than a
 //   few samples still queued is dropped ("not ready for more data"). Input that is not
@@ -106,6 +108,8 @@ public:
 
     // How many samples may wait on the writer queue before new ones are dropped.
     static constexpr int kMaxQueuedSamples = 8;
+    // A stream that delivered nothing for this long no longer holds a timed finish.
+    static constexpr double kSilentStreamSeconds = 1.0;
 
 private:
     MovieWriter(std::filesystem::path target, MovieSettings settings, std::unique_ptr<MovieEncoder> encoder);
@@ -126,6 +130,10 @@ private:
     // A sample of a stream reached the writer: a timed finish may be due.
     void noteSeenLocked(bool video, double time);
     void finishIfDrainedLocked();
+    // A timed finish no longer waits for a stream silent since kSilentStreamSeconds before
+    // `now`; while it still waits, the next look is scheduled on the main run loop.
+    void dropSilentStreamsLocked(double now);
+    void watchSilenceLocked(double now);
     // Queues the pending finishes, the movie's pictures lasting until `pictureEnd` when given.
     void releaseFinishesLocked(std::optional<double> pictureEnd);
     // The movie time at which a timed finish at `at` ends the pictures.
@@ -162,11 +170,15 @@ private:
     std::optional<double> pausedAt_;    // a timed pause: what was captured before still counts
     std::optional<double> finishAt_;    // a timed finish waiting for what was captured before it
     std::vector<Completion> finishes_;  // finishes not queued yet
-    // The latest capture time each stream delivered, and whether its source still delivers.
+    // The latest capture time each stream delivered, when that was on the app's clock, and
+    // whether its source still delivers.
     double videoSeen_ = 0;
     double audioSeen_ = 0;
+    double videoHeardAt_ = 0;
+    double audioHeardAt_ = 0;
     bool videoFlowing_ = false;
     bool audioFlowing_ = false;
+    bool silenceWatched_ = false;  // a look at the streams' silence is scheduled
     int audioSampleRate_ = 0;
     int audioChannels_ = 1;
 

@@ -6,10 +6,16 @@
 
 namespace platform {
 
-double hostTime() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double hostTime() { return Clock::current().monotonic(); }
 
 void PacedThread::start(double interval, Step step) {
     stop();
+    if (auto* manual = dynamic_cast<ManualClock*>(&Clock::current())) {
+        manual_ = manual;
+        ticker_ = manual->addTicker(interval, std::move(step));
+        running_ = true;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
@@ -19,6 +25,12 @@ void PacedThread::start(double interval, Step step) {
 }
 
 void PacedThread::stop() {
+    if (manual_) {
+        manual_->removeTicker(ticker_);
+        manual_ = nullptr;
+        running_ = false;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

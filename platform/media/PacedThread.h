@@ -1,13 +1,18 @@
 #pragma once
-// A thread that runs a step at a steady real-time rate (a camera's frames, a microphone's
-// buffers) until it is stopped. Steps that fall behind are not made up: the next step is
-// due one interval after the late one, as a sensor that cannot keep up skips samples.
+// A step run at a steady rate on the app's clock (a camera's frames, a microphone's buffers)
+// until it is stopped. Under the system clock it paces a thread of its own in real time, and
+// steps that fall behind are not made up: the next step is due one interval after the late
+// one, as a sensor that cannot keep up skips samples. Under a ManualClock it is one of the
+// clock's tickers: each step runs when the clock is moved past its time, on the thread that
+// moves it, none skipped, and the clock waits for the work it handed on (ClockedWork).
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "platform/foundation/Clock.h"
 
 namespace platform {
 
@@ -34,6 +39,8 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> running_{false};
     bool stopping_ = false;
+    ManualClock* manual_ = nullptr;  // the clock it ticks on, when manual (installed clocks are kept alive)
+    ManualClock::TickerId ticker_ = 0;
 };
 
 }  // namespace platform

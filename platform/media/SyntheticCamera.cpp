@@ -9,8 +9,9 @@ SyntheticCamera::SyntheticCamera(CaptureDevicePosition position, CameraCapabilit
     : CaptureDevice(position == CaptureDevicePosition::Front ? "synthetic-front" : "synthetic-back", position,
                     capabilities) {}
 
+// A pattern never breaks down: nothing is ever lost.
 Result<void> SyntheticCamera::startCapture(int width, int height, CapturePixelFormat format, int frameRate,
-                                           FrameHandler handler) {
+                                           FrameHandler handler, LossHandler) {
     if (width <= 0 || height <= 0 || width % 2 || height % 2)
         return Error{"capture", 1, "the synthetic camera makes even sizes only"};
     int rate = frameRate > 0 ? frameRate : static_cast<int>(Config::shared().integer("capture.frameRate", 30));
@@ -26,6 +27,7 @@ Result<void> SyntheticCamera::startCapture(int width, int height, CapturePixelFo
         frame.duration = 1.0 / rate;
         frame.planes = std::make_shared<const std::vector<std::uint8_t>>(
             SyntheticPattern::frame(width, height, (*index)++, format == CapturePixelFormat::FullRangeNV12, variant));
+        frame.work = ClockedWork::begin();
         handler(std::move(frame));
     });
     return {};

@@ -13,8 +13,8 @@ public:
     SyntheticCamera(CaptureDevicePosition position, CameraCapabilities capabilities);
     ~SyntheticCamera() override { stopCapture(); }
 
-    Result<void> startCapture(int width, int height, CapturePixelFormat format, int frameRate,
-                              FrameHandler handler) override;
+    Result<void> startCapture(int width, int height, CapturePixelFormat format, int frameRate, FrameHandler handler,
+                              LossHandler lost) override;
     void stopCapture() override { thread_.stop(); }
 
 private:

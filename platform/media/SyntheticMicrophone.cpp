@@ -16,6 +16,7 @@ Result<void> SyntheticMicrophone::startCapture(BufferHandler handler) {
         buffer.samples = std::make_shared<const std::vector<std::int16_t>>(
             SyntheticPattern::tone(sampleRate_, frequency_, *first, kBufferFrames));
         *first += kBufferFrames;
+        buffer.work = ClockedWork::begin();
         handler(std::move(buffer));
     });
     return {};

@@ -61,10 +61,29 @@ std::vector<std::filesystem::path> V4l2Camera::devicePaths() {
     return paths;
 }
 
+V4l2Camera::Next V4l2Camera::afterPoll(int polled, short events, int error) {
+    if (polled < 0) return error == EINTR ? Next::Wait : Next::Lost;
+    if (polled == 0) return Next::Wait;  // no frame within the wait: look at the stop flag
+    if (events & (POLLERR | POLLHUP | POLLNVAL)) return Next::Lost;
+    return events & POLLIN ? Next::Frame : Next::Wait;
+}
+
+V4l2Camera::Next V4l2Camera::afterDequeue(int error) {
+    switch (error) {
+        case 0: return Next::Frame;
+        case EAGAIN:
+        case EINTR:
+        case EIO:  // a frame lost on the way (signal loss); the next may come
+            return Next::Wait;
+        default: return Next::Lost;  // ENODEV: unplugged; EINVAL, EPIPE: the stream is gone
+    }
+}
+
 V4l2Camera::V4l2Camera(std::filesystem::path path, CaptureDevicePosition position, CameraCapabilities capabilities)
     : CaptureDevice(path.string(), position, capabilities), path_(std::move(path)) {}
 
-Result<void> V4l2Camera::startCapture(int width, int height, CapturePixelFormat, int frameRate, FrameHandler handler) {
+Result<void> V4l2Camera::startCapture(int width, int height, CapturePixelFormat, int frameRate, FrameHandler handler,
+                                      LossHandler lost) {
     stopCapture();
     fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return Error::posix("open " + path_.string());
@@ -117,18 +136,27 @@ Result<void> V4l2Camera::startCapture(int width, int height, CapturePixelFormat,
         return error;
     }
     stopping_ = false;
-    thread_ = std::thread([this, handler = std::move(handler)] { loop(handler); });
+    thread_ = std::thread([this, handler = std::move(handler), lost = std::move(lost)] { loop(handler, lost); });
     return {};
 }
 
-void V4l2Camera::loop(FrameHandler handler) {
+void V4l2Camera::loop(FrameHandler handler, LossHandler lost) {
+    auto stop = [&](int error) {
+        if (lost) lost(Error::posix(path_.string() + " stopped delivering frames", error));
+    };
     while (!stopping_) {
         pollfd wait{fd_, POLLIN, 0};
-        if (::poll(&wait, 1, 100) <= 0) continue;
+        const int polled = ::poll(&wait, 1, 100);
+        auto next = afterPoll(polled, wait.revents, polled < 0 ? errno : 0);
+        if (next == Next::Lost) return stop(polled < 0 ? errno : ENODEV);
+        if (next == Next::Wait) continue;
         v4l2_buffer buffer{};
         buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         buffer.memory = V4L2_MEMORY_MMAP;
-        if (control(fd_, VIDIOC_DQBUF, &buffer) != 0) continue;
+        const int error = control(fd_, VIDIOC_DQBUF, &buffer) == 0 ? 0 : errno;
+        next = afterDequeue(error);
+        if (next == Next::Lost) return stop(error);
+        if (next == Next::Wait) continue;
         auto planes = std::make_shared<std::vector<std::uint8_t>>(CameraFrame::planeBytes(width_, height_));
         const auto* data = static_cast<const std::uint8_t*>(buffers_[buffer.index].start);
         if (yuyv_)

@@ -152,11 +152,7 @@ void Driver::hold(Point at, double seconds) {
     RunLoop::main().drain();
     layOutWindows();
     Window::sendScreenTouch(kTouchId, TouchPhase::Began, at);
-    const bool manual = Clock::current().isManual();
-    for (double held = 0; held < seconds; held += kFrame) {
-        step(kFrame);
-        if (manual) RunLoop::main().runUntil([] { return false; }, kFrame);
-    }
+    for (double held = 0; held < seconds; held += kFrame) step(kFrame);
     Window::sendScreenTouch(kTouchId, TouchPhase::Ended, at);
     step(0);
 }

@@ -63,9 +63,8 @@ public:
     bool tapText(const std::string& text);
     void tap(Point screenPoint);
     void drag(Point from, Point to, double seconds = 0.3);
-    // One finger held still at a point for `seconds`, then lifted. Under a manual clock the
-    // same time passes in real time as well, for what runs in real time under the finger (a
-    // camera that records while the finger is down).
+    // One finger held still at a point for `seconds` of the app's clock, then lifted (a camera
+    // records on that clock while the finger is down).
     void hold(Point at, double seconds);
     bool type(const std::string& text);
     bool back();

@@ -32,22 +32,18 @@ macro(report text)
   set(failures ${failures} PARENT_SCOPE)
 endmacro()
 
-# check(NAME EXPECT KNOWN [FILE LINE]...): the tree with LINE appended to each FILE, checked
-# with the known cycles KNOWN ("-" for none); EXPECT is "pass" or the texts the failure names,
-# "|"-separated.
-function(check name expect known)
+# check(NAME EXPECT [FILE LINE]...): the tree with LINE appended to each FILE, checked;
+# EXPECT is "pass" or the texts the failure names, "|"-separated.
+function(check name expect)
   set(root "${WORK}/${name}")
   write_tree("${root}")
   while(ARGN)
     list(POP_FRONT ARGN file line)
     file(APPEND "${root}/${file}" "${line}\n")
   endwhile()
-  if(known STREQUAL "-")
-    set(known "")
-  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DROOT=${root} "-DSCAN=app|platform|server|tests" "-DGRAPH=app|platform|server"
-            "-DKNOWN_CYCLES=${known}" -DSTAMP=${root}/stamp -P "${SCRIPT}"
+            -DSTAMP=${root}/stamp -P "${SCRIPT}"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "\n *" " " output "${output}")
   set(passed OFF)
@@ -73,36 +69,31 @@ function(check name expect known)
   endforeach()
 endfunction()
 
-check(sound_tree pass -)
+check(sound_tree pass)
 # A climb, from a platform folder, an app folder and a test.
-check(climb_in_platform "platform/ui/View.cpp: #include \"../foundation/Value.h\" climbs" -
+check(climb_in_platform "platform/ui/View.cpp: #include \"../foundation/Value.h\" climbs"
       platform/ui/View.cpp "#include \"../foundation/Value.h\"")
-check(climb_in_app "app/home/Home.h: #include \"../services/Client.h\" climbs" -
+check(climb_in_app "app/home/Home.h: #include \"../services/Client.h\" climbs"
       app/home/Home.h "#include \"../services/Client.h\"")
-check(climb_in_tests "tests/app/home/HomeTests.cpp: #include \"../../../app/home/Home.h\" climbs" -
+check(climb_in_tests "tests/app/home/HomeTests.cpp: #include \"../../../app/home/Home.h\" climbs"
       tests/app/home/HomeTests.cpp "#include \"../../../app/home/Home.h\"")
-check(climb_with_angles "platform/ui/View.h: #include \"../../server/Site.h\" climbs" -
+check(climb_with_angles "platform/ui/View.h: #include \"../../server/Site.h\" climbs"
       platform/ui/View.h "#include <../../server/Site.h>")
 # Cycles between two folders of an app layer, through three folders, through a room and its
 # parent folder, between two server folders and between the server's top and one of them.
-check(cycle_in_app_layer "a folder cycle: app/records app/services|app/records -> app/services: app/records/Record.h includes app/services/Client.h" -
+check(cycle_in_app_layer "a folder cycle: app/records app/services|app/records -> app/services: app/records/Record.h includes app/services/Client.h"
       app/records/Record.h "#include \"app/services/Client.h\"")
-check(cycle_through_three "a folder cycle: app/home app/records app/services|app/records -> app/home" -
+check(cycle_through_three "a folder cycle: app/home app/records app/services|app/records -> app/home"
       app/records/Record.h "#include \"app/home/Home.h\"")
-check(cycle_room_and_parent "a folder cycle: app/discovery app/discovery/search" -
+check(cycle_room_and_parent "a folder cycle: app/discovery app/discovery/search"
       app/discovery/search/Search.h "#include \"app/discovery/Discovery.h\"")
-check(cycle_in_server "a folder cycle: server/api server/upload|server/upload -> server/api: server/upload/Upload.h includes server/api/Api.h" -
+check(cycle_in_server "a folder cycle: server/api server/upload|server/upload -> server/api: server/upload/Upload.h includes server/api/Api.h"
       server/api/Api.h "#include \"server/upload/Upload.h\"" server/upload/Upload.h "#include \"server/api/Api.h\"")
-check(cycle_server_top "a folder cycle: server server/api server/exchange server/upload|server/exchange -> server: server/exchange/Exchange.h includes server/Site.h" -
+check(cycle_server_top "a folder cycle: server server/api server/exchange server/upload|server/exchange -> server: server/exchange/Exchange.h includes server/Site.h"
       server/exchange/Exchange.h "#include \"server/Site.h\"")
-# Known cycles pass while they stay inside their group; one that reaches further fails.
-check(known_cycle pass "app/records,app/services"
-      app/records/Record.h "#include \"app/services/Client.h\"")
-check(known_cycle_grown "a folder cycle: app/home app/records app/services" "app/records,app/services"
-      app/records/Record.h "#include \"app/home/Home.h\"")
 # Includes of a file beside the includer, of a test folder and of system headers draw no
 # arrow.
-check(includes_without_arrows pass -
+check(includes_without_arrows pass
       tests/app/home/HomeWorld.h "#include \"app/home/Home.h\"" app/records/Record.h "#include <vector>")
 
 if(failures GREATER 0)

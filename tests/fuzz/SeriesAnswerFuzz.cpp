@@ -6,7 +6,7 @@
 // loop, which this target never turns (the answer would download from the input's address);
 // left behind, the reads, answers and loader records of every input would pile up.
 
-#include "app/discovery/VQSearchImportantShow.h"
+#include "app/discovery/search/VQSearchImportantShow.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"

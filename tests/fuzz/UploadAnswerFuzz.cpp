@@ -1,9 +1,9 @@
 // Answers of the upload API: the uploader's reading (accepted or a failure code, then the
 // check's hosts and the save's id) and the published-video reading (success or one error).
 
-#include "app/transfer/UploadApi.h"
-#include "app/transfer/UploadManagerVideo.h"
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/UploadApi.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadSettings.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

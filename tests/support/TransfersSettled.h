@@ -9,7 +9,8 @@
 namespace tavo::testing {
 
 // What the answers run may send again: it settles too, until a drain starts nothing more.
-inline bool settleTransfers(double seconds = 10) {
+// `seconds` only ends a test that would hang: a loaded machine never reaches it.
+inline bool settleTransfers(double seconds = 60) {
     auto& loop = platform::RunLoop::main();
     const auto idle = [] { return platform::NetworkThread::shared().idle(); };
     constexpr int kRounds = 20;  // answers that ask again, and again: a loop would never end

@@ -308,7 +308,7 @@ void drawCameraPictures() {
         cairo_fill(cr);
     });
     picture("bg_tips", 60, 60, [](cairo_t* cr, double w, double h) { bubble(cr, w, h, 10, 0.72); });
-    tipBubble("shooting_tips4", 150, 40, "点击红色按钮继续拍摄");
+    tipBubble("shooting_tips4", 150, 40, "按住屏幕继续拍摄");
     tipBubble("shooting_tips5", 150, 40, "点击红色按钮开始拍摄");
     tipBubble("shooting_tips1", 113, 24, "按住屏幕开始拍摄");
     picture("shooting_tips_hand", 60, 85, hand);

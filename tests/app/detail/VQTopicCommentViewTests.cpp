@@ -65,7 +65,7 @@ protected:
         if (count > 0) {
             EXPECT_TRUE(waitFor([&] { return !overlay->listArray().empty(); }));
         } else {
-            platform::RunLoop::main().runUntil([] { return false; }, 0.5);  // the empty page arrives
+            EXPECT_TRUE(settleTransfers());  // the empty page arrives
         }
         return overlay;
     }

@@ -44,7 +44,9 @@ protected:
     void clearSubscriptions() {
         for (const std::string& id : subscribedOnServer()) server_->site().userLists().unsubscribeTag(demo(), id);
     }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    // Waits for the event itself; the time only ends a test that would hang, and is long
+    // enough that a loaded machine never reaches it.
+    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 60); }
     // The list picture of the catalogue's `fromEnd`-th last video, in neither of the image
     // loader's caches: it comes from the network.
     std::string uncachedPictureUrl(std::size_t fromEnd) const {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/UserCenterFreshManager.h"
-#include "app/discovery/VQSearchGuideView.h"
-#include "app/discovery/VQSearchHistory.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/search/VQSearchGuideView.h"
+#include "app/discovery/search/VQSearchHistory.h"
 #include "platform/ui/Screen.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/DiscoveryTest.h"

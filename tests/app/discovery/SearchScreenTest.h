@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/VQSearchHistory.h"
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/search/VQSearchHistory.h"
+#include "app/discovery/search/VQSearchViewController.h"
 #include "app/services/ProtocolTools.h"
 #include "server/api/SearchApi.h"
 #include "tests/app/discovery/DiscoveryTest.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/FadeInPicture.h"
-#include "app/discovery/VQNormalCell.h"
-#include "app/discovery/VQSearchHistory.h"
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/search/VQNormalCell.h"
+#include "app/discovery/search/VQSearchHistory.h"
+#include "app/discovery/search/VQSearchViewController.h"
+#include "app/kit/FadeInPicture.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/NavigationController.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/discovery/VQMySubscriptionViewController.h"
+#include "app/discovery/search/VQMySubscriptionViewController.h"
 #include "app/kit/AppContext.h"
 #include "app/services/AccountTools.h"
 #include "app/services/StorageTools.h"

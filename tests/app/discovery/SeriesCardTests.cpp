@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/VQSearchImportantShow.h"
-#include "app/discovery/VQSearchTitleCell.h"
-#include "app/discovery/VQSearchTitleCellSourceView.h"
+#include "app/discovery/search/VQSearchImportantShow.h"
+#include "app/discovery/search/VQSearchTitleCell.h"
+#include "app/discovery/search/VQSearchTitleCellSourceView.h"
 #include "app/services/ServiceHosts.h"
 #include "app/services/Tools.h"
 #include "platform/ui/ViewController.h"

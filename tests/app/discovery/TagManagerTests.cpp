@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/UserCenterFreshManager.h"
-#include "app/discovery/VQAllTagsControlView.h"
-#include "app/discovery/VQMyTag.h"
-#include "app/discovery/VQSubscriptionControlView.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
+#include "app/discovery/tags/VQMyTag.h"
+#include "app/discovery/tags/VQSubscriptionControlView.h"
 #include "app/records/VQSubscriptionTag.h"
 #include "app/services/ServiceKeys.h"
 #include "platform/foundation/Bundle.h"

@@ -1,8 +1,9 @@
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 
 #include <gtest/gtest.h>
 
-#include "app/transfer/UploadManager.h"
+#include "app/services/ServiceKeys.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Subscription.h"
 #include "tests/app/services/ServicesTestWorld.h"
@@ -81,6 +82,18 @@ TEST_F(UserCenterFreshManagerTest, TheCountersKeepWhatTheirSettersWrote) {
     EXPECT_EQ(manager()->userCenterFavNumber(), 12);
     EXPECT_EQ(manager()->userCenterPublishNumber(), 3);
     EXPECT_EQ(manager()->userCenterSubTagNumber(), 7);
+}
+
+TEST_F(UserCenterFreshManagerTest, ThePublishedListsWordWritesAndLowersThePublishedCountAtOnce) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    manager()->setUserCenterFavNumber(5);
+    center.post(std::string(keys::kPublishedCountNotification), nullptr,
+                platform::Dictionary{{std::string(keys::kPublishedCountKey), 9}});
+    EXPECT_EQ(manager()->userCenterPublishNumber(), 9) << "the server's total";
+    center.post(std::string(keys::kPublishedVideoDeletedNotification));
+    EXPECT_EQ(manager()->userCenterPublishNumber(), 8) << "one fewer after a delete";
+    EXPECT_EQ(manager()->userCenterFavNumber(), 5) << "the other counters stay";
+    EXPECT_EQ(broadcasts_, 0);
 }
 
 }  // namespace

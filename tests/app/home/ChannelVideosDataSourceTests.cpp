@@ -3,8 +3,8 @@
 // movie channel's tiles without update notes.
 
 #include "app/home/ChannelsVideosDataSource.h"
-#include "app/home/VideoCell.h"
-#include "app/home/VideoItemView.h"
+#include "app/kit/tiles/VideoCell.h"
+#include "app/kit/tiles/VideoItemView.h"
 #include "app/services/Channel.h"
 #include "tests/app/home/TilesTestWorld.h"
 

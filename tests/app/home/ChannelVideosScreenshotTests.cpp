@@ -4,9 +4,9 @@
 //   TAVO_SCREENSHOT_DIR=docs/screenshots/home build/tests/app/home/home_tests --gtest_filter='ChannelVideosScreenshot*'
 
 #include "app/home/ChannelsVideosViewController.h"
-#include "app/home/VideoCell.h"
-#include "app/home/VideoItemView.h"
 #include "app/kit/CustomNavigationBar.h"
+#include "app/kit/tiles/VideoCell.h"
+#include "app/kit/tiles/VideoItemView.h"
 #include "app/services/Channel.h"
 #include "tests/app/home/TilesTestWorld.h"
 #include "tests/support/Screenshots.h"

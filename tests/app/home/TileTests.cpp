@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/home/HomeKeys.h"
-#include "app/home/VideoCell.h"
-#include "app/home/VideoItemView.h"
+#include "app/kit/tiles/VideoCell.h"
+#include "app/kit/tiles/VideoItemView.h"
+#include "app/kit/tiles/VideoTileKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/graphics/BundleImages.h"
@@ -37,7 +37,7 @@ class TileTest : public TilesTest {
 protected:
     // A row on screen at the top of the window.
     std::shared_ptr<VideoCell> showRow(std::uint32_t style, std::uint32_t count, double height = 144) {
-        auto cell = VideoCell::initWithStyle(TableViewCellStyle::Default, home::kVideoCellIdentifier);
+        auto cell = VideoCell::initWithStyle(TableViewCellStyle::Default, tiles::kVideoCellIdentifier);
         cell->setFrame({0, 0, 320, height});
         cell->setStyle(style, count);
         delegate = make<RecordingDelegate>();
@@ -68,9 +68,9 @@ TEST_F(TileTest, RowsPlaceTheirTilesByStyle) {
         const char* placeholder;
     };
     const Case cases[] = {
-        {1, 2, {8, 165}, 147, 142, 96, home::kLandscapePlaceholder},
-        {2, 3, {10, 113, 216}, 94, 162, 126, home::kPortraitPlaceholder},
-        {1, 1, {8}, 147, 142, 96, home::kLandscapePlaceholder},
+        {1, 2, {8, 165}, 147, 142, 96, tiles::kLandscapePlaceholder},
+        {2, 3, {10, 113, 216}, 94, 162, 126, tiles::kPortraitPlaceholder},
+        {1, 1, {8}, 147, 142, 96, tiles::kLandscapePlaceholder},
         {7, 3, {8, 165, 322}, 147, 142, 96, nullptr},
     };
     for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST_F(TileTest, AlbumDecorationFollowsTheVideoInAReusedTile) {
         EXPECT_FALSE(view->logo()->isHidden());
         EXPECT_EQ(view->logo()->tag(), VideoItemView::kAlbumBadgeTag);
         EXPECT_EQ(view->logo()->frame(), (Rect{picture.maxX() - 32, picture.y(), 32, 32}));
-        EXPECT_EQ(view->logo()->image(), imageNamed(home::kAlbumBadge));
+        EXPECT_EQ(view->logo()->image(), imageNamed(tiles::kAlbumBadge));
         const auto& subviews = view->subviews();
         auto at = [&](const std::shared_ptr<View>& v) {
             return std::find(subviews.begin(), subviews.end(), v) - subviews.begin();
@@ -168,7 +168,7 @@ TEST_F(TileTest, AlbumDecorationFollowsTheVideoInAReusedTile) {
         EXPECT_EQ(view->albumBack()->frame(),
                   (Rect{picture.x(), picture.y(), picture.width() + 3, picture.height() + 3}));
         EXPECT_EQ(at(view->albumBack()), 0) << "at the back of the tile";
-        EXPECT_EQ(view->albumBack()->image(), imageNamed(style == 2 ? home::kAlbumBackPortrait : home::kAlbumBack));
+        EXPECT_EQ(view->albumBack()->image(), imageNamed(style == 2 ? tiles::kAlbumBackPortrait : tiles::kAlbumBack));
         EXPECT_TRUE(view->bgView()->isHidden());
 
         view->setWithVideo(*videoTitled("不是专辑"));
@@ -209,7 +209,7 @@ TEST_F(TileTest, EditModeShowsDeleteButtonsAndReportsDeletions) {
 TEST_F(TileTest, ALongPressIsBroadcastOnceWhenItBegins) {
     showRow(1, 2);
     int posts = 0;
-    auto subscription = NotificationCenter::defaultCenter().addObserver(nullptr, home::kVideoItemViewLongPressBegan,
+    auto subscription = NotificationCenter::defaultCenter().addObserver(nullptr, tiles::kVideoItemViewLongPressBegan,
                                                                         nullptr, [&](const Notification&) { ++posts; });
     Window::sendScreenTouch(1, TouchPhase::Began, {60, 50});
     RunLoop::main().advance(0.4);

@@ -2,12 +2,14 @@
 // the accelerometer), what that makes of the camera, the preview and the movie's size, the
 // torch and the sides, the screen's appearance, and a whole recording whose file the
 // subclass takes only once the writer says it is complete. The app's clock is manual, so
-// the accelerometer's second and the preview's 0.1 s are stepped; capture runs in real time.
+// the accelerometer's second, the preview's 0.1 s and the stand-in camera's frames are stepped.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/recording/VQBaseCameraViewController.h"
 #include "platform/services/MotionManager.h"
@@ -64,6 +66,14 @@ protected:
         screen_->viewWillAppear(false);
         screen_->viewDidAppear(false);
         platform::RunLoop::main().drain();
+    }
+
+    // The app's clock moves on a frame at a time until `done` (the camera records on it), for
+    // at most `seconds` of that clock.
+    bool advanceUntil(const std::function<bool()>& done, double seconds = 30) {
+        for (double moved = 0; !done() && moved < seconds; moved += kFrameInterval)
+            platform::RunLoop::main().advance(kFrameInterval);
+        return done();
     }
 
     // One reading of the accelerometer, judged, and its orientation stored if it is kept.
@@ -156,6 +166,42 @@ TEST_F(RecordingBaseTest, APhoneTurnedWhileRecordingOrPausedKeepsTheHoldTheRecor
     screen_->cancelRecording();
 }
 
+// A reading on its way to the main thread when the recording is prepared (still queued, or
+// judged with its store still queued) must not change the hold afterwards: a later rebuild of
+// the chain (a pause, a resume) would crop and place the sticker for another hold than the
+// camera and the writer use.
+TEST_F(RecordingBaseTest, AReadingOnItsWayWhenTheRecordingIsPreparedChangesNothing) {
+    struct Row {
+        const char* name;
+        int turnsBeforePreparing;  // main-thread turns the reading gets before the recording is prepared
+    };
+    for (const Row& row : {Row{"reading queued", 0}, Row{"reading judged, its store queued", 1}}) {
+        SCOPED_TRACE(row.name);
+        screen_ = platform::make<TestCameraScreen>();
+        screen_->setMovieURL(platform::paths::documents() / "video.mp4");
+        screen_->view();
+        hold(0, -1);
+        appear();
+        nextReading();
+        ASSERT_EQ(screen_->orientation(), 1);
+        hold(0.9, 0);
+        // The accelerometer's timer fires, its queue takes the reading and hands it to the main
+        // thread, which runs nothing meanwhile (another thread: real time passes).
+        clock_->advance(1.0);
+        platform::RunLoop::main().runOnce();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (platform::RunLoop::main().secondsUntilNextWork() != 0.0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(platform::RunLoop::main().secondsUntilNextWork(), 0.0);
+        for (int turn = 0; turn < row.turnsBeforePreparing; ++turn) platform::RunLoop::main().runOnce();
+        screen_->readyToStartRecording();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(screen_->orientation(), 1);
+        EXPECT_EQ(screen_->movieWriter()->videoSize(), (platform::Size{480, 640}));
+        EXPECT_EQ(screen_->videoCamera()->outputImageOrientation(), VexoVideoCamera::kPortrait);
+    }
+}
+
 TEST_F(RecordingBaseTest, ARecordingEndsWithTheFileTheSubclassTakesOnlyWhenTheWriterSaysItIsComplete) {
     appear();
     screen_->readyToStartRecording();
@@ -163,23 +209,26 @@ TEST_F(RecordingBaseTest, ARecordingEndsWithTheFileTheSubclassTakesOnlyWhenTheWr
     EXPECT_TRUE(screen_->hasStartRecording());
     EXPECT_TRUE(screen_->beingRecorded());
     EXPECT_TRUE(platform::Application::shared().isIdleTimerDisabled());
-    ASSERT_TRUE(waitFor([&] { return screen_->duration() >= 0.5; })) << "the length arrives on the main thread";
+    ASSERT_TRUE(advanceUntil([&] { return screen_->duration() >= 0.5; })) << "the length arrives on the main thread";
     screen_->pauseRecording();
     EXPECT_FALSE(screen_->beingRecorded());
     EXPECT_TRUE(screen_->hasStartRecording());
+    platform::RunLoop::main().advance(2.0);
     screen_->resumeRecording();
-    ASSERT_TRUE(waitFor([&] { return screen_->duration() >= 1.0; }));
+    ASSERT_TRUE(advanceUntil([&] { return screen_->duration() >= 1.0; }));
     screen_->endRecording();
     EXPECT_FALSE(screen_->hasStartRecording());
     EXPECT_FALSE(screen_->beingRecorded());
     EXPECT_FALSE(platform::Application::shared().isIdleTimerDisabled());
-    ASSERT_TRUE(waitFor([&] { return screen_->completed == 1 || !screen_->failures.empty(); }, 60));
+    ASSERT_TRUE(advanceUntil([&] { return screen_->completed == 1 || !screen_->failures.empty(); }));
     EXPECT_TRUE(screen_->failures.empty());
     EXPECT_TRUE(screen_->fileAtCompletion);
     auto movie = platform::testing::probeMovie(*screen_->movieURL());
     ASSERT_TRUE(movie && movie->video && movie->audio);
     EXPECT_EQ(movie->video->width, 480);
     EXPECT_EQ(movie->video->height, 640);
+    // The clock's time, the pause left out, to the frame.
+    EXPECT_NEAR(movie->video->duration, screen_->duration(), kFrameInterval / 2);
 }
 
 TEST_F(RecordingBaseTest, AStaleFileIsRemovedFirstAndOneThatCannotBeLeavesNothingToStart) {

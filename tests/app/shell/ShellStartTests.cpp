@@ -16,6 +16,7 @@
 #include "app/shell/StartPicViewController.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CapturePermissions.h"
@@ -250,6 +251,22 @@ TEST_F(ShellStartTest, ALaunchPushSkipsTheGuideAndKeepsWhatIsRoutedLater) {
         }
         terminate();
     }
+}
+
+// A recording or an import killed part way leaves its hidden part file, held by nobody: the
+// launch takes it away, but not the part file of a writer that still runs, nor a recording.
+TEST_F(ShellStartTest, ALaunchSweepsAwayWhatAKilledRecordingLeftAndNothingElse) {
+    const std::filesystem::path folder = Tools::localVideoPath();
+    std::ofstream(folder / ".video.mp4.424242.part") << "half a movie";
+    std::ofstream(folder / ".20140521143005-0.part") << "half a copy";
+    std::ofstream(folder / "20140521143005.mp4") << "a recording waiting for upload";
+    auto running = platform::PartFile::create(folder / ".video.mp4.171717.part");
+    ASSERT_TRUE(running.ok());
+    launch();
+    ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(folder / ".video.mp4.424242.part"); }));
+    ASSERT_TRUE(waitFor([&] { return !std::filesystem::exists(folder / ".20140521143005-0.part"); }));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".video.mp4.171717.part")) << "its writer still runs";
+    EXPECT_TRUE(std::filesystem::exists(folder / "20140521143005.mp4"));
 }
 
 TEST_F(ShellStartTest, ALaunchUrlIsKeptForRouting) {

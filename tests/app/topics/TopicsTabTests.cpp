@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/VQSearchViewController.h"
+#include "app/discovery/search/VQSearchViewController.h"
 #include "app/recording/VQCameraViewController.h"
 #include "app/topics/TopicViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/records/VQUploadVideo.h"
-#include "app/transfer/UploadApi.h"
+#include "app/transfer/upload/UploadApi.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tavo::testing {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "app/uploads/VQUploadedVideoCell.h"
-#include "app/transfer/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
 #include "platform/net/NetworkThread.h"
 #include "server/Fault.h"
 #include "tests/app/uploads/UploadListsWorld.h"

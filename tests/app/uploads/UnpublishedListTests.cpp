@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/recording/VideoEditViewController.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/services/PhotoLibrary.h"
 #include "tests/app/uploads/UploadListsWorld.h"

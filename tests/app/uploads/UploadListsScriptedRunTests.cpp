@@ -9,10 +9,10 @@
 
 #include <fstream>
 
-#include "app/discovery/UserCenterFreshManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/kit/AppContext.h"
 #include "app/services/StorageTools.h"
-#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/Config.h"

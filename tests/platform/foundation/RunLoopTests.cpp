@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ClockedWork.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -69,6 +72,37 @@ TEST_F(RunLoopTest, TimerSeesClockAtItsFireTime) {
     loop.after(0.4, [&] { seen = clock->monotonic() - start; });
     loop.advance(10);
     EXPECT_DOUBLE_EQ(seen, 0.4);
+}
+
+// Work on the clock off the run loop (a stand-in camera, a microphone): each step at its
+// own time, in time order across tickers, with what it hands back to the loop dealt with
+// before the next; and the clock moves on only once the work a step handed to another thread
+// is done, however slow that thread is.
+TEST_F(RunLoopTest, TickersStepAtTheirTimesAndTheClockWaitsForTheirWork) {
+    auto worker = DispatchQueue::serial("slow worker");
+    std::vector<std::string> seen;
+    std::atomic<int> finished{0};
+    auto frames = clock->addTicker(0.5, [&](double due) {
+        seen.push_back("frame " + std::to_string(due) + " at " + std::to_string(clock->monotonic()));
+        loop.post([&] { seen.push_back("answered"); });
+        worker->async([&finished, work = ClockedWork::begin()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a loaded machine
+            ++finished;
+        });
+    });
+    auto sound = clock->addTicker(0.4, [&](double due) { seen.push_back("sound " + std::to_string(due)); });
+    EXPECT_EQ(clock->nextTick(), 0.0);
+    loop.advance(1.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"frame 0.000000 at 0.000000", "sound 0.000000", "answered",
+                                              "sound 0.400000", "frame 0.500000 at 0.500000", "answered",
+                                              "sound 0.800000", "frame 1.000000 at 1.000000", "answered"}));
+    EXPECT_EQ(finished, 3) << "each frame's work done before the clock went on";
+    EXPECT_EQ(ClockedWork::inFlight(), 0);
+    clock->removeTicker(frames);
+    clock->removeTicker(sound);
+    loop.advance(5);
+    EXPECT_EQ(seen.size(), 9u) << "nothing steps once removed";
+    EXPECT_FALSE(clock->nextTick());
 }
 
 TEST_F(RunLoopTest, CancelDelayedCallsByTarget) {

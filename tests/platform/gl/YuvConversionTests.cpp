@@ -129,5 +129,18 @@ TEST_F(PipelineTest, AMalformedFrameIsRefusedAndNothingIsSent) {
     EXPECT_TRUE(out->lastPixels().empty());
 }
 
+// A conversion program that would not link leaves the source without one (the camera is still
+// made): its frames are refused, and no target gets a picture that was never converted.
+TEST_F(PipelineTest, WithoutAConversionProgramEveryFrameIsRefusedAndNothingIsSent) {
+    auto frame = sweepFrame({8, 4}, 0, YuvRange::Full);
+    auto source = std::make_shared<YuvFrameSource>(context, nullptr);
+    EXPECT_FALSE(source->hasConversionProgram());
+    auto out = reader();
+    source->addTarget(out);
+    NV12Frame planes{frame.size, frame.luma.data(), frame.lumaStride, frame.chroma.data(), frame.chromaStride};
+    EXPECT_FALSE(source->processFrame(planes, YuvRange::Full, YuvMatrix::BT601, 0));
+    EXPECT_TRUE(out->lastPixels().empty());
+}
+
 }  // namespace
 }  // namespace platform::gltest

@@ -3,6 +3,7 @@
 // and what a machine without the asked devices answers.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <mutex>
@@ -327,6 +328,94 @@ TEST_F(CaptureSessionTest, AMovieThatCannotBeOpenedStopsTheSessionWithAnError) {
     open(CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12);
     EXPECT_FALSE(session->isRunning());
     EXPECT_NE(error.find("missing.mp4"), std::string::npos);
+}
+
+// The capture loop's decisions: a device that is gone or broken ends it (before, a hang-up
+// from poll or ENODEV from the dequeue sent it round again at once, for good).
+TEST(V4l2CameraTest, AnUnpluggedOrBrokenDeviceEndsTheLoopAndAQuietOneWaits) {
+    using Next = V4l2Camera::Next;
+    struct PollRow {
+        int polled;
+        short events;
+        int error;
+        Next next;
+    };
+    const PollRow polls[] = {
+        {1, POLLIN, 0, Next::Frame},          {0, 0, 0, Next::Wait},        {-1, 0, EINTR, Next::Wait},
+        {-1, 0, EBADF, Next::Lost},           {1, POLLHUP, 0, Next::Lost},  {1, POLLERR, 0, Next::Lost},
+        {1, POLLIN | POLLERR, 0, Next::Lost}, {1, POLLNVAL, 0, Next::Lost}, {1, POLLPRI, 0, Next::Wait},
+    };
+    for (const auto& row : polls)
+        EXPECT_EQ(V4l2Camera::afterPoll(row.polled, row.events, row.error), row.next)
+            << row.polled << " " << row.events << " " << row.error;
+    const std::pair<int, Next> dequeues[] = {{0, Next::Frame},   {EAGAIN, Next::Wait}, {EINTR, Next::Wait},
+                                             {EIO, Next::Wait},  {ENODEV, Next::Lost}, {EINVAL, Next::Lost},
+                                             {EPIPE, Next::Lost}};
+    for (auto [error, next] : dequeues) EXPECT_EQ(V4l2Camera::afterDequeue(error), next) << error;
+}
+
+// A camera that delivers a few frames and then is gone, as one pulled out of its socket.
+class UnpluggedCamera final : public CaptureDevice {
+public:
+    UnpluggedCamera() : CaptureDevice("unplugged", CaptureDevicePosition::Back, {}) {}
+    ~UnpluggedCamera() override { stopCapture(); }
+    Result<void> startCapture(int width, int height, CapturePixelFormat format, int, FrameHandler handler,
+                              LossHandler lost) override {
+        thread_ = std::thread([=] {
+            for (int i = 0; i < 3; ++i) {
+                CameraFrame frame;
+                frame.width = width;
+                frame.height = height;
+                frame.format = format;
+                frame.presentationTime = hostTime();
+                frame.planes =
+                    std::make_shared<const std::vector<std::uint8_t>>(SyntheticPattern::frame(width, height, i, false));
+                handler(std::move(frame));
+            }
+            lost(Error::posix("the camera went away", ENODEV));
+        });
+        return {};
+    }
+    void stopCapture() override {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+TEST_F(CaptureSessionTest, ACameraLostWhileRunningStopsTheSessionAndReportsItsError) {
+    std::vector<std::string> heard;
+    std::vector<bool> onMainThread;
+    auto& center = NotificationCenter::defaultCenter();
+    auto note = [&](const char* name) {
+        return center.addObserver(this, name, nullptr, [&, name](const Notification& n) {
+            heard.push_back(std::string(name) + " " + n.userInfo.get(kCaptureSessionErrorKey).text());
+            onMainThread.push_back(RunLoop::isMainThread());
+        });
+    };
+    auto failed = note(kCaptureSessionRuntimeErrorNotification);
+    auto stopped = note(kCaptureSessionDidStopRunningNotification);
+    session = std::make_shared<CaptureSession>();
+    session->addInput(CaptureInput::withCamera(std::make_shared<UnpluggedCamera>()));
+    videoOutput = std::make_shared<CaptureVideoDataOutput>();
+    videoOutput->setSampleBufferDelegate(
+        [this](const CameraFrame& frame) {
+            std::lock_guard lock(received.mutex);
+            received.frames.push_back(frame);
+        },
+        &DispatchQueue::global(DispatchQueue::Priority::High));
+    session->addOutput(videoOutput);
+    session->startRunning();
+    ASSERT_TRUE(waitFor([&] { return !session->isRunning(); }));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NE(heard[0].find(kCaptureSessionRuntimeErrorNotification), std::string::npos);
+    EXPECT_NE(heard[0].find("the camera went away"), std::string::npos) << heard[0];
+    EXPECT_EQ(heard[1], std::string(kCaptureSessionDidStopRunningNotification) + " ");
+    EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
+    session->stopRunning();
+    RunLoop::main().drain();
+    EXPECT_EQ(heard.size(), 2u) << "told once";
 }
 
 }  // namespace

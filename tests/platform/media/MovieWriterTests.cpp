@@ -8,10 +8,12 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/foundation/PartFile.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/media/SyntheticPattern.h"
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/ForkedLoop.h"
 
 namespace platform::testing {
 namespace {
@@ -115,9 +117,17 @@ protected:
     }
 };
 
-TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
+// The file holds what the writer's settings ask (not the camera's own format, which the
+// recording tests check): rates and key-frame spacing other than the camera's.
+TEST_F(MovieWriterTest, FiveSecondsWithAPauseHoldWhatTheSettingsAskWithThePauseCutOut) {
     auto target = paths::documents() / "video.mp4";
-    auto writer = makeWriter(target);
+    auto settings = MovieSettings::fromConfig(480, 480);
+    settings.live = false;
+    settings.videoBitRate = 600'000;
+    settings.maxKeyFrameInterval = 15;
+    settings.audioBitRate = 48'000;
+    auto writer = MovieWriter::create(target, settings).value();
+    writer->setHasAudioTrack(kRate, 1);
     DurationReports reports(*writer);
     writer->startRecording();
     // Sound starts before the first picture: that part is dropped.
@@ -157,13 +167,13 @@ TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     EXPECT_NEAR(audio.end(), video.end(), kFrame);
     EXPECT_NEAR(audio.start(), video.start(), kFrame);
 
-    EXPECT_NEAR(video.bitRate(), 960'000, 960'000 * 0.15);
-    EXPECT_NEAR(audio.bitRate(), 64'000, 64'000 * 0.15);
+    EXPECT_NEAR(video.bitRate(), 600'000, 600'000 * 0.15);
+    EXPECT_NEAR(audio.bitRate(), 48'000, 48'000 * 0.15);
     int sinceKey = 0;
     ASSERT_TRUE(video.keyFramesInFileOrder.front());
     for (bool key : video.keyFramesInFileOrder) {
         sinceKey = key ? 0 : sinceKey + 1;
-        EXPECT_LT(sinceKey, 30);
+        EXPECT_LT(sinceKey, 15);
     }
     // A fragment a second.
     EXPECT_GE(boxCount(target, "moof"), 5);
@@ -175,26 +185,12 @@ TEST_F(MovieWriterTest, FiveSecondsWithAPauseReadBackWithTheMovieFormat) {
     EXPECT_NEAR(*std::max_element(reported.begin(), reported.end()), 5.0, 0.1);
 }
 
-TEST_F(MovieWriterTest, UprightAndSidewaysSizes) {
-    for (auto [width, height] : {std::pair{480, 640}, std::pair{640, 480}}) {
-        auto target = paths::documents() / ("clip-" + std::to_string(width) + ".mp4");
-        auto writer = makeWriter(target, width, height);
-        writer->startRecording();
-        Feed{10.0, 10.0}.run(*writer, 10.5);
-        ASSERT_FALSE(finish(*writer).has_value());
-        auto movie = probeMovie(target);
-        ASSERT_TRUE(movie && movie->video);
-        EXPECT_EQ(movie->video->width, width);
-        EXPECT_EQ(movie->video->height, height);
-    }
-}
-
-TEST_F(MovieWriterTest, RepeatedAndInvalidTimesAreDropped) {
+TEST_F(MovieWriterTest, RepeatedInvalidAndIndefiniteTimesAreDropped) {
     auto target = paths::documents() / "video.mp4";
     auto writer = makeWriter(target);
     writer->startRecording();
-    for (double time :
-         {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(), 5.0 + kFrame / 2, 5.0 + 2 * kFrame})
+    for (double time : {5.0, 5.0, 5.0 + kFrame, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(), 5.0 + kFrame / 2, 5.0 + 2 * kFrame})
         writer->appendCameraFrame(patternFrame(0, time));
     ASSERT_FALSE(finish(*writer).has_value());
     auto movie = probeMovie(target);
@@ -368,6 +364,103 @@ TEST_F(MovieWriterTest, ATimedFinishEndsWhenTheInputStops) {
     auto movie = probeMovie(target);
     ASSERT_TRUE(movie && movie->video);
     EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
+}
+
+// A timed finish is not held for good by a stream that stopped delivering while its source
+// still runs (a camera that hung, with or without the microphone): a second of silence on the
+// app's clock and the file is closed with what came.
+TEST_F(MovieWriterTest, ATimedFinishStopsWaitingForAStreamSilentForASecond) {
+    struct Row {
+        const char* name;
+        bool soundGoesOn;
+    };
+    for (const Row& row : {Row{"the camera fell silent", true}, Row{"both fell silent", false}}) {
+        SCOPED_TRACE(row.name);
+        auto clock = std::make_shared<ManualClock>();
+        Clock::install(clock);
+        auto target = paths::documents() / "silent.mp4";
+        std::filesystem::remove(target);
+        auto writer = makeWriter(target);
+        writer->startRecording();
+        Feed feed{0.0, 0.0};
+        feed.run(*writer, 1.0);
+        bool done = false;
+        writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, 1.2);
+        while (row.soundGoesOn && feed.audioTime < 1.3) {
+            writer->processAudioBuffer(toneBuffer(feed.samples, feed.audioTime));
+            feed.samples += kBuffer;
+            feed.audioTime += static_cast<double>(kBuffer) / kRate;
+        }
+        RunLoop::main().advance(0.9);
+        RunLoop::main().drain();
+        EXPECT_FALSE(done) << "a picture captured before the finish may still come";
+        RunLoop::main().advance(0.2);
+        ASSERT_TRUE(waitFor([&] { return done; }, 30)) << "the finish waited for the silent camera";
+        auto movie = probeMovie(target);
+        ASSERT_TRUE(movie && movie->video);
+        EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";
+        Clock::installSystem();
+    }
+}
+
+// A recording killed part way (kill -9) leaves its hidden part file, which no process holds
+// any more: the sweep takes it, but never while the recording lives.
+TEST_F(MovieWriterTest, APartFileLeftByAKilledRecordingIsSweptOnlyOnceItsProcessIsGone) {
+    const auto folder = paths::library() / "localViode";
+    std::filesystem::create_directories(folder);
+    tavo::testing::ForkedLoop recording(0, [&](int step) {
+        static std::unique_ptr<MovieEncoder> encoder;
+        if (step == 0) {
+            auto made = MovieEncoder::create(folder / "video.mp4", MovieSettings::fromConfig(480, 480));
+            if (!made) return false;
+            encoder = std::move(made).value();
+            if (!encoder->begin()) return false;
+        }
+        if (step == 30) ::pause();  // part way, until the kill
+        return encoder->appendVideo(patternFrame(step, step * kFrame), step * kFrame).ok();
+    });
+    ASSERT_TRUE(recording.started());
+    ASSERT_TRUE(recording.awaitSteps(30));
+    auto names = filesIn(folder);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(PartFile::isPartFileName(names.front())) << names.front();
+    EXPECT_EQ(PartFile::removeAbandoned(folder), 0) << "the recording still runs";
+    ASSERT_TRUE(recording.kill());
+    EXPECT_EQ(filesIn(folder), names) << "the killed recording's part file stays behind";
+    EXPECT_EQ(PartFile::removeAbandoned(folder), 1);
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+// On the app's clock a pause or the finish may come at the very time a picture was captured
+// and taken: that picture is part of the recording, which lasts to its end. Measured from its
+// start instead, the first picture after the resume landed on its time and was dropped as a
+// repeat, and the finished movie ran a picture longer than the recording.
+TEST_F(MovieWriterTest, APauseOrFinishAtThePictureJustTakenKeepsItWholeAndLosesNoneAfter) {
+    auto target = paths::documents() / "video.mp4";
+    auto settings = MovieSettings::fromConfig(480, 480);
+    settings.live = false;
+    auto writer = MovieWriter::create(target, settings).value();  // pictures only
+    DurationReports reports(*writer);
+    writer->startRecording();
+    int frame = 0;
+    auto picturesUntil = [&](double end) {
+        for (; frame * kFrame < end - 1e-9; ++frame) writer->appendCameraFrame(patternFrame(frame, frame * kFrame));
+    };
+    picturesUntil(1.0);
+    writer->pauseRecording((frame - 1) * kFrame);  // the time of the picture just taken
+    picturesUntil(2.0);
+    writer->resumeRecording(2.0);
+    picturesUntil(3.0);
+    bool done = false;
+    writer->finishRecording([&](Result<void> outcome) { done = outcome.ok(); }, (frame - 1) * kFrame);
+    picturesUntil(3.1);
+    ASSERT_TRUE(waitFor([&] { return done; }, 60));
+    auto movie = probeMovie(target);
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_EQ(movie->video->packets.size(), 60u) << "every picture taken, none dropped as a repeat";
+    EXPECT_NEAR(movie->video->duration, 2.0, 1e-3);
+    ASSERT_FALSE(reports.values().empty());
+    EXPECT_NEAR(reports.values().back(), 2.0, 1e-9) << "the length the screen is told";
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/VQNearByThingsViewController.h"
-#include "app/discovery/VQVideoFavoriteViewController.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/nearby/VQNearByThingsViewController.h"
+#include "app/discovery/favourites/VQVideoFavoriteViewController.h"
 #include "app/kit/AppContext.h"
 #include "app/player/LocalPlayRecordManager.h"
 #include "app/player/VideoPlayer.h"

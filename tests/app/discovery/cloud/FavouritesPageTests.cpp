@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/VQFavoriteCell.h"
-#include "app/discovery/VQFavoriteCellItemView.h"
-#include "app/discovery/VQFavoriteTableView.h"
-#include "app/discovery/VQVideoFavoriteViewController.h"
+#include "app/discovery/favourites/VQFavoriteCell.h"
+#include "app/discovery/favourites/VQFavoriteCellItemView.h"
+#include "app/discovery/favourites/VQFavoriteTableView.h"
+#include "app/discovery/favourites/VQVideoFavoriteViewController.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Video.h"
 #include "server/Fault.h"

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/NearByContentView.h"
-#include "app/discovery/NearByFirstInTipView.h"
-#include "app/discovery/NearByLocationView.h"
-#include "app/discovery/NearByUnknowRegionView.h"
-#include "app/discovery/VQNearByThingsViewController.h"
+#include "app/discovery/nearby/NearByContentView.h"
+#include "app/discovery/nearby/NearByFirstInTipView.h"
+#include "app/discovery/nearby/NearByLocationView.h"
+#include "app/discovery/nearby/NearByUnknowRegionView.h"
+#include "app/discovery/nearby/VQNearByThingsViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
 #include "platform/graphics/TextLayout.h"

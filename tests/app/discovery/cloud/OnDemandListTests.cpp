@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/VODListViewController.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/cloud/VODListViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
 #include "server/Fault.h"

@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/discovery/CloudVideoViewController.h"
-#include "app/discovery/PlayRecordViewController.h"
-#include "app/home/VideoCell.h"
+#include "app/discovery/cloud/CloudVideoViewController.h"
+#include "app/discovery/cloud/PlayRecordViewController.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
+#include "app/kit/tiles/VideoCell.h"
 #include "app/services/Video.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Label.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -171,9 +172,35 @@ TEST_F(PlayHistoryPageTest, SignedInPagesThroughTheSiteRecordsAndEndsOnAnEmptyPa
     ASSERT_TRUE(waitFor([&] { return history()->isEnd(); }));
     EXPECT_EQ(history()->records().size(), 35u);
     EXPECT_TRUE(toasted("没有更多内容了"));
-    auto starts = startsOf("get_record_videos");
-    ASSERT_GE(starts.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(starts.end() - 2, starts.end()), (std::vector<std::string>{"30", "60"}));
+    // The first page may be asked for more than once on the way in, and those requests may
+    // reach the site after the next page's: the later pages are asked one after the other.
+    std::vector<std::string> laterStarts;
+    for (const std::string& start : startsOf("get_record_videos"))
+        if (start != "0") laterStarts.push_back(start);
+    EXPECT_EQ(laterStarts, (std::vector<std::string>{"30", "60"}));
+    EXPECT_GE(requestsOf("get_record_videos"), 3u);
+}
+
+TEST_F(PlayHistoryPageTest, AFirstPageAnsweredAfterTheNextPageChangesNothing) {
+    storeServerRecords(35);
+    signIn();
+    open();
+    ASSERT_TRUE(loaded());
+    history()->loadMoreData();
+    ASSERT_TRUE(waitFor([&] { return history()->currentPage() == 2; }));
+    const auto before = history()->records();
+    ASSERT_EQ(before.size(), 35u);
+
+    // The page asks for its first page twice on its way in; the slower answer comes last.
+    Dictionary page{{"error", Dictionary{{"code", 0}}}, {"data", Array{Dictionary{{"flvid", "late"}}}}, {"num", 35}};
+    history()->getPlayRecordsComplete(true, Value(page), Dictionary{{"start", 0}});
+    EXPECT_EQ(history()->records(), before);
+    EXPECT_EQ(history()->currentPage(), 2);
+
+    // So the end of the list is still found from the pages held.
+    history()->loadMoreData();
+    ASSERT_TRUE(waitFor([&] { return history()->isEnd(); }));
+    EXPECT_EQ(history()->records().size(), 35u);
 }
 
 TEST_F(PlayHistoryPageTest, ALaterPageOvertakenByARefreshChangesNothing) {
@@ -223,11 +250,13 @@ TEST_F(PlayHistoryPageTest, OnTheWayBackFromAVideoItOpenedTheHistoryAsksTheSiteA
     storeServerRecords(3);
     signIn();
     open();
+    // The site has heard every request sent before it is counted.
+    ASSERT_TRUE(settleTransfers());
     ASSERT_TRUE(loaded());
     const std::size_t asked = requestsOf("get_record_videos");
     navigation_->pushViewController(platform::make<platform::ViewController>(), false);
     navigation_->popViewController(false);
-    platform::RunLoop::main().drain();
+    ASSERT_TRUE(settleTransfers());
     ASSERT_TRUE(loaded());
     const std::size_t afterPlainReturn = requestsOf("get_record_videos");
 
@@ -236,7 +265,8 @@ TEST_F(PlayHistoryPageTest, OnTheWayBackFromAVideoItOpenedTheHistoryAsksTheSiteA
     navigation_->pushViewController(platform::make<platform::ViewController>(), false);
     navigation_->popViewController(false);
     EXPECT_EQ(history()->tag(), 0);
-    ASSERT_TRUE(waitFor([&] { return requestsOf("get_record_videos") == afterPlainReturn + 1; }));
+    ASSERT_TRUE(settleTransfers());
+    EXPECT_EQ(requestsOf("get_record_videos"), afterPlainReturn + 1);
     ASSERT_TRUE(loaded());
     EXPECT_EQ(history()->records().size(), 3u);
     EXPECT_TRUE(history()->view()->isUserInteractionEnabled()) << "the syncing overlay is gone";

@@ -4,10 +4,10 @@
 // home.
 #include <gtest/gtest.h>
 
-#include "app/discovery/UserCenterViewController.h"
+#include "app/discovery/usercentre/UserCenterViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/StorageTools.h"
-#include "app/transfer/UploadManagerVideo.h"
+#include "app/transfer/upload/UploadManagerVideo.h"
 #include "server/Site.h"
 #include "tests/app/shell/ShellLaunchWorld.h"
 #include "tests/app/uploads/PublishOnSite.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/UserCenterFreshManager.h"
-#include "app/discovery/UserCenterTexts.h"
-#include "app/discovery/VQUserCenterErrorrStateManager.h"
+#include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/usercentre/UserCenterTexts.h"
+#include "app/discovery/usercentre/VQUserCenterErrorrStateManager.h"
 #include "app/kit/LoadingViewUtil.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/discovery/UserCenterViewController.h"
+#include "app/discovery/usercentre/UserCenterViewController.h"
 #include "app/services/StorageTools.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"

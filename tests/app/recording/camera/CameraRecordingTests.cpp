@@ -1,10 +1,9 @@
-// The camera screen recording for real on the stand-in camera and microphone: a short clip
-// across presses with its limits, a long clip's back button and interruptions, the finish
-// that waits for the writer, a writer that fails, and a disk that fills up.
+// The camera screen recording clips on the stand-in camera and microphone: a short clip across
+// presses with its limits, the sticker burned into the frames, the finish that waits for the
+// writer (and nothing that starts meanwhile), the album copy. Interruptions and failures are
+// in CameraInterruptionTests.cpp.
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -20,68 +19,7 @@
 namespace tavo::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A folder in which no new name can be made while this lives: read-only, and, when the tests
-// run as root (which writes anywhere), the calling thread alone acts as a user other than
-// the folder's owner. The other threads (the writer's) keep their rights.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(fs::path folder) : folder_(std::move(folder)) {
-        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        // The raw call changes this thread only (the C library's would change every thread).
-        if (::geteuid() == 0) switched_ = ::syscall(SYS_setresuid, -1, kNobody, -1) == 0;
-    }
-    ~UnwritableFolder() {
-        if (switched_) ::syscall(SYS_setresuid, -1, 0, -1);
-        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-    }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    fs::path folder_;
-    bool switched_ = false;
-};
-
-// Stands between the writer and the camera screen and takes the recordings folder's write
-// access away for the moment the screen keeps the finished file, so that its move fails for
-// real after the writer closed the file whole.
-class FolderLockedAtCompletion : public VQMovieWriterDelegate {
-public:
-    FolderLockedAtCompletion(std::shared_ptr<VQCameraViewController> screen, fs::path folder)
-        : screen_(std::move(screen)), folder_(std::move(folder)) {}
-    void movieRecordingCompleted() override {
-        shownAtCompletion = screen_->duration();
-        UnwritableFolder locked(folder_);
-        screen_->movieRecordingCompleted();
-    }
-    void movieRecordingFailedWithError(const platform::Error& error) override {
-        screen_->movieRecordingFailedWithError(error);
-    }
-    void didFinishedVideoDuration(double seconds) override { screen_->didFinishedVideoDuration(seconds); }
-
-    double shownAtCompletion = 0;
-
-private:
-    std::shared_ptr<VQCameraViewController> screen_;
-    fs::path folder_;
-};
-
-class CameraRecordingTest : public CameraTest {
-protected:
-    static int filesIn(const std::filesystem::path& folder) {
-        int count = 0;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            static_cast<void>(entry);
-            ++count;
-        }
-        return count;
-    }
-};
+class CameraRecordingTest : public CameraTest {};
 
 TEST_F(CameraRecordingTest, AShortClipGoesOnAcrossPressesAndIsHandedOnOnlyWhenTheFileIsComplete) {
     openCamera();
@@ -211,153 +149,77 @@ TEST_F(CameraRecordingTest, TheStickerIsBurnedIntoTheFilteredFramesOnlyWhileThey
     }
 }
 
-TEST_F(CameraRecordingTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBelowThreeSeconds) {
-    openCamera();
-    ASSERT_EQ(camera->captureMode(), 1);
-    tapControl(*camera->bottomView()->startBtn());
-    ASSERT_TRUE(camera->hasStartRecording());
-    EXPECT_TRUE(camera->bottomView()->startBtn()->isHidden());
-    EXPECT_FALSE(camera->bottomView()->finishBtn()->isHidden());
-    ASSERT_TRUE(recordUntil(1.0));
-    tapControl(*camera->bottomView()->finishBtn());
-    EXPECT_TRUE(camera->beingRecorded()) << "a long clip stopped below 3 s keeps recording";
-    EXPECT_EQ(camera->topView()->timeLabel()->text().substr(0, 4), "00:0");
-
-    tapControl(*camera->topView()->backBtn());
-    EXPECT_FALSE(camera->beingRecorded());
-    ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kInterrupted);
-    EXPECT_EQ(alert()->numberOfButtons(), 1);
-    answer(VQCameraViewController::kReshoot);
-    EXPECT_FALSE(camera->hasStartRecording());
-    EXPECT_DOUBLE_EQ(camera->duration(), 0);
-    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return filesIn(recordings()) == 0; }, 10))
-        << "a reshoot leaves no file";
-}
-
-TEST_F(CameraRecordingTest, AShortClipsBackButtonAsksAndCancelKeepsTheClipPaused) {
+// The automatic finish at 15 s leaves the finger down and the next press needs only 0.05 s:
+// between the finish and the writer's report nothing may start a second clip on the same file.
+TEST_F(CameraRecordingTest, NothingStartsASecondClipBeforeTheFinishedOneIsHandedOn) {
     openCamera();
     camera->setCaptureMode(0);
     pressDown();
-    ASSERT_TRUE(recordUntil(0.5));
-    lift();
-    tapControl(*camera->topView()->backBtn());
-    ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kReshootQuestion);
-    answer(VQCameraViewController::kCancel);
-    EXPECT_TRUE(camera->hasStartRecording());
-    EXPECT_FALSE(camera->beingRecorded());
-    pressDown();
-    EXPECT_TRUE(camera->beingRecorded()) << "the clip goes on";
-    lift();
-    tapControl(*camera->topView()->backBtn());
-    answer(VQCameraViewController::kConfirm);
-    EXPECT_FALSE(camera->hasStartRecording());
-}
-
-TEST_F(CameraRecordingTest, ALongClipInterruptedShowsOneAlertHoweverOftenTheAppComesBack) {
-    openCamera();
-    tapControl(*camera->bottomView()->startBtn());
     ASSERT_TRUE(recordUntil(3.1));
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(platform::kApplicationWillResignActiveNotification);
+    lift();
+    camera->finished();
+    ASSERT_TRUE(camera->isFinishing());
+    camera->startRecording();  // what a press does
+    EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_FALSE(camera->beingRecorded());
-    EXPECT_FALSE(camera->videoCamera());
-    center.post(platform::kApplicationDidBecomeActiveNotification);
-    center.post(platform::kApplicationDidBecomeActiveNotification);
-    driver_->advance(0.3);
-    EXPECT_EQ(platform::AlertView::activeAlerts().size(), 1u);
-    ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->numberOfButtons(), 2);
-    answer(VQCameraViewController::kEditAndUpload);
     ASSERT_TRUE(waitForHandOff());
+    EXPECT_TRUE(driver_->settle());
+    EXPECT_EQ(filesIn(recordings()), 1) << "the finished clip alone";
     EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
 }
 
-TEST_F(CameraRecordingTest, AShortClipPausedByAnInterruptionGoesOnWithTheNextPress) {
-    openCamera();
-    camera->setCaptureMode(0);
-    pressDown();
-    ASSERT_TRUE(recordUntil(0.5));
-    lift();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(platform::kApplicationWillResignActiveNotification);
-    center.post(platform::kApplicationDidBecomeActiveNotification);
-    driver_->advance(0.3);
-    EXPECT_TRUE(platform::AlertView::activeAlerts().empty());
-    EXPECT_TRUE(driver_->settle());
-    const double before = camera->duration();
-    pressDown();
-    ASSERT_TRUE(recordUntil(before + 0.5)) << "the new camera feeds the same writer";
-    lift();
-}
-
-TEST_F(CameraRecordingTest, AFailingWriterEndsTheClipWithAMessageAndNoForm) {
+// The end of the chain's frames reaches the screen as the writer's completion report, but
+// the file is not complete then: the screen waits for the writer's own report.
+TEST_F(CameraRecordingTest, TheEndOfTheChainsFramesDuringAFinishHandsNothingOnEarly) {
     openCamera();
     tapControl(*camera->bottomView()->startBtn());
-    ASSERT_TRUE(camera->hasStartRecording());
-    {
-        // Every write past 64 KB fails, as on a disk that is full.
-        platform::testing::FileSizeLimit fullDisk(64 * 1024);
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->hasStartRecording(); }, 20));
-    }
-    driver_->advance(0.1);
-    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
-    EXPECT_FALSE(camera->handedOff());
-    EXPECT_EQ(delegate_->stack()->topViewController(), camera);
-    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "ready for the next clip";
-    EXPECT_EQ(filesIn(recordings()), 0);
-}
-
-TEST_F(CameraRecordingTest, ARecordingThatCannotBeMovedToItsNameIsReportedAndKeptWholeWithoutAForm) {
-    openCamera();
-    tapControl(*camera->bottomView()->startBtn());
-    ASSERT_TRUE(recordUntil(3.2));
-    auto between = std::make_shared<FolderLockedAtCompletion>(camera, recordings());
-    camera->movieWriter()->setDelegate(between);
+    ASSERT_TRUE(recordUntil(3.1));
     camera->finished();
-    ASSERT_TRUE(camera->isFinishing());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->isFinishing(); }, 30));
-    driver_->advance(0.6);
-
-    EXPECT_TRUE(toasted(VQCameraViewController::kSaveFailed));
-    EXPECT_FALSE(camera->handedOff()) << "no form on a file that is not there";
-    EXPECT_EQ(delegate_->stack()->topViewController(), camera);
-    EXPECT_FALSE(camera->hasStartRecording());
-    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "ready for the next clip";
-    // The recording stays whole under the writer's name, the only file in the folder.
-    EXPECT_EQ(filesIn(recordings()), 1);
-    auto movie = platform::testing::probeMovie(recordings() / "video.mp4");
-    ASSERT_TRUE(movie);
-    ASSERT_TRUE(movie->video);
-    ASSERT_TRUE(movie->audio);
-    expectRecordedLength(*movie->video, between->shownAtCompletion);
-}
-
-TEST_F(CameraRecordingTest, ADiskThatFillsUpStopsTheClipAndKeepsItWhole) {
-    openCamera();
-    tapControl(*camera->bottomView()->startBtn());
-    ASSERT_TRUE(recordUntil(3.2));
-    platform::Device::current()->setFreeDiskSpace(1024 * 1024);
-    ASSERT_TRUE(waitForHandOff());
-    EXPECT_TRUE(toasted(VQCameraViewController::kDiskFilled));
-    auto movie = platform::testing::probeMovie(*camera->handedOff());
-    ASSERT_TRUE(movie);
-    ASSERT_TRUE(movie->video);
-    EXPECT_EQ(movie->video->width, 480);
-    EXPECT_EQ(movie->video->height, 640);
-    EXPECT_GE(movie->video->end() - movie->video->start(), 3.0);
-}
-
-TEST_F(CameraRecordingTest, ADiskThatFillsUpBeforeThreeSecondsDiscardsTheClip) {
-    openCamera();
-    tapControl(*camera->bottomView()->startBtn());
-    ASSERT_TRUE(recordUntil(0.2));
-    platform::Device::current()->setFreeDiskSpace(1024 * 1024);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !camera->hasStartRecording(); }, 10));
-    EXPECT_TRUE(toasted(VQCameraViewController::kDiskFilled));
+    camera->movieWriter()->endProcessing();
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(camera->isFinishing());
     EXPECT_FALSE(camera->handedOff());
+    EXPECT_FALSE(toasted(VQCameraViewController::kSaveFailed));
+    ASSERT_TRUE(waitForHandOff());
+    auto movie = platform::testing::probeMovie(*camera->handedOff());
+    ASSERT_TRUE(movie && movie->video);
+    EXPECT_GE(movie->video->duration, 3.0);
+}
+
+// The finished clip is always offered to the album: a library the user has not been asked
+// about yet takes it, one the user refused does not, and either way the form opens.
+TEST_F(CameraRecordingTest, TheAlbumIsOfferedEveryClipAndTakesItOnlyWhereAllowed) {
+    struct Row {
+        platform::PhotoAuthorization status;
+        bool copied;
+    };
+    openCamera();
+    auto library = platform::PhotoLibrary::sharedInstance();
+    for (const Row& row :
+         {Row{platform::PhotoAuthorization::NotDetermined, true}, Row{platform::PhotoAuthorization::Denied, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.status));
+        library->setAuthorizationStatus(row.status);
+        const auto before = library->assets(platform::PhotoAsset::Kind::Movie).size();
+        tapControl(*camera->bottomView()->startBtn());
+        ASSERT_TRUE(recordUntil(3.1));
+        camera->finished();
+        ASSERT_TRUE(waitForHandOff());
+        EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
+        EXPECT_TRUE(driver_->settle());
+        // A copy is made on the album's own queue; a refusal is answered before anything is copied.
+        const auto expected = before + (row.copied ? 1 : 0);
+        EXPECT_TRUE(platform::RunLoop::main().runUntil(
+            [&] { return library->assets(platform::PhotoAsset::Kind::Movie).size() == expected; }, 10));
+        auto navigation =
+            std::dynamic_pointer_cast<platform::NavigationController>(delegate_->stack()->topViewController());
+        ASSERT_TRUE(navigation);
+        auto form = std::dynamic_pointer_cast<VideoEditViewController>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        form->backBlock()(form->videoInfo());
+        driver_->advance(0.6);
+        ASSERT_TRUE(driver_->settle());
+    }
+    library->setAuthorizationStatus(platform::PhotoAuthorization::Authorized);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CameraWorld.h"
 #include "app/services/DateFormat.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/PartFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
 
@@ -84,28 +85,55 @@ TEST_F(CameraRulesTest, AFirstOpenIsALongClipAndTheModeUsedLastIsKept) {
     EXPECT_EQ(camera->captureMode(), 0);
 }
 
-TEST_F(CameraRulesTest, FreeSpaceCoversTheReserveAndTheClipsExpectedSize) {
+// A clip or an import begins with more than 50 MB free, whatever the mode: a disk that fills
+// while recording stops the clip whole, so no clip's expected size is asked on top.
+TEST_F(CameraRulesTest, FreeSpaceAboveTheReserveIsEnoughInEitherMode) {
     openCamera();
     struct Case {
         int mode;
-        double freeMegabytes;
+        std::uint64_t freeBytes;
         bool enough;
     };
-    // 50 MB stays free; a short clip needs 15 s of movie (1.9 MB), a long one 3 minutes (23 MB).
-    const Case cases[] = {{0, 50, false},   {0, 51.5, false}, {0, 52.5, true},
-                          {1, 52.5, false}, {1, 71.5, false}, {1, 72.5, true}};
+    const Case cases[] = {
+        {0, 52428800, false}, {0, 52428801, true}, {1, 52428800, false}, {1, 52428801, true}, {1, 0, false}};
     for (const auto& c : cases) {
         camera->setCaptureMode(c.mode);
-        platform::Device::current()->setFreeDiskSpace(static_cast<std::uint64_t>(c.freeMegabytes * 1024 * 1024));
-        EXPECT_EQ(camera->isDiskSpaceEnough(), c.enough) << "mode " << c.mode << " with " << c.freeMegabytes << " MB";
+        platform::Device::current()->setFreeDiskSpace(c.freeBytes);
+        EXPECT_EQ(camera->isDiskSpaceEnough(), c.enough) << "mode " << c.mode << " with " << c.freeBytes << " bytes";
     }
     // Not enough: the start says so and nothing records.
-    platform::Device::current()->setFreeDiskSpace(51 * 1024 * 1024);
+    platform::Device::current()->setFreeDiskSpace(50 * 1024 * 1024);
     camera->setCaptureMode(1);
     tapControl(*camera->bottomView()->startBtn());
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_TRUE(toasted(VQCameraViewController::kNoSpace));
     EXPECT_FALSE(std::filesystem::exists(recordings() / "video.mp4"));
+}
+
+// Where the recordings folder should be there is a file: the start fails with the app's
+// message (it used to throw out of the touch handler).
+TEST_F(CameraRulesTest, ARecordingsFolderThatCannotBeMadeFailsTheStartWithAMessage) {
+    openCamera();
+    const auto folder = recordings();  // which makes the folder when it can
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    tapControl(*camera->bottomView()->startBtn());
+    EXPECT_FALSE(camera->hasStartRecording());
+    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "idle, ready to try again";
+    std::filesystem::remove(folder);
+}
+
+// The camera's folder may gain leftovers while the app runs (a child process of the app's own
+// tests, another copy of the app): the camera sweeps again when it loads.
+TEST_F(CameraRulesTest, TheCameraSweepsAwayWhatAKilledRecordingLeftButNotALiveWritersFile) {
+    std::ofstream(recordings() / ".video.mp4.424242.part") << "half a movie";
+    auto running = platform::PartFile::create(recordings() / ".video.mp4.171717.part");
+    ASSERT_TRUE(running.ok());
+    openCamera();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [] { return !std::filesystem::exists(recordings() / ".video.mp4.424242.part"); }, 10));
+    EXPECT_TRUE(std::filesystem::exists(recordings() / ".video.mp4.171717.part")) << "its writer still runs";
 }
 
 TEST_F(CameraRulesTest, NamesOfTheSameSecondNeverReplaceAnEarlierFile) {
@@ -297,9 +325,8 @@ TEST_F(CameraRulesTest, AMovieThatCannotBeCopiedOpensNoForm) {
     auto picker = platform::make<platform::ImagePickerController>();
     camera->imagePickerDidFinishPickingMediaWithInfo(*picker,
                                                      {{platform::kImagePickerMediaURL, "file://" + broken.string()}});
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(VQCameraViewController::kImportFailed); }, 10));
     driver_->advance(0.6);
-    EXPECT_TRUE(toasted(VQCameraViewController::kImportFailed));
     EXPECT_FALSE(camera->handedOff());
     EXPECT_FALSE(camera->presentedViewController()) << "no form";
     std::error_code error;

@@ -1,9 +1,9 @@
 #pragma once
 // The client launched to its main screen (headless, manual clock, the in-process stand-in
 // server) with the camera screen opened from the tab bar's centre button over the stand-in
-// camera and microphone. The app's clock is stepped by the driver; the camera and the
-// writer run in real time, so a clip is recorded by waiting, in real time, for the length
-// the writer reports.
+// camera and microphone. The app's clock is stepped by the driver, and the stand-in camera
+// and microphone make their samples on it: a clip is recorded by moving the clock on, and is
+// as long as the clock moved, frame for frame, however loaded the machine.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ namespace tavo::testing {
 class CameraTest : public PublishFormTest {
 protected:
     static constexpr int kFinger = 7;
+    static constexpr double kFrame = 1.0 / 30;
 
     void SetUp() override {
         setUpCapture();
@@ -83,13 +84,19 @@ protected:
         platform::Window::sendScreenTouch(kFinger, platform::TouchPhase::Ended, at);
         driver_->advance(0);
     }
-    // Real time passes until the writer reports `seconds` recorded.
-    bool recordUntil(double seconds) {
-        return platform::RunLoop::main().runUntil([&] { return camera->duration() >= seconds; }, 30);
+    // The app's clock moves on a frame at a time until `done`, for at most `seconds` of it.
+    bool advanceUntil(const std::function<bool()>& done, double seconds = 30) {
+        for (double moved = 0; !done() && moved < seconds; moved += kFrame) driver_->advance(kFrame);
+        return done();
     }
-    // Waits, in real time, for the finish to hand the file to the form.
+    // Until the writer reports `seconds` recorded.
+    bool recordUntil(double seconds) {
+        return advanceUntil([&] { return camera->duration() >= seconds; });
+    }
+    // Until the finish hands the file to the form (the writer closes it once the frame
+    // captured at the finish has come), and the form is up.
     bool waitForHandOff() {
-        bool done = platform::RunLoop::main().runUntil([&] { return camera->handedOff().has_value(); }, 30);
+        bool done = advanceUntil([&] { return camera->handedOff().has_value(); });
         driver_->advance(0.6);
         return done;
     }
@@ -98,11 +105,17 @@ protected:
         driver_->advance(0);
     }
     static std::filesystem::path recordings() { return Tools::localVideoPath(); }
+    static int filesIn(const std::filesystem::path& folder) {
+        int count = 0;
+        std::error_code error;
+        for (auto entry = std::filesystem::directory_iterator(folder, error);
+             !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+            ++count;
+        return count;
+    }
     // The movie's pictures last as long as the screen showed when it handed the file on, within
-    // a frame, however loaded the machine: the pauses and the finish take every picture
-    // captured before them.
+    // a frame: the pauses and the finish take every picture captured before them.
     static void expectRecordedLength(const platform::testing::ProbedStream& video, double shown) {
-        constexpr double kFrame = 1.0 / 30;
         EXPECT_NEAR(video.duration, shown, kFrame) << "pictures from " << video.start() << " to " << video.end();
     }
 

@@ -295,6 +295,34 @@ TEST_F(CamBarsTest, HelpBubblePicksItsPictureAndPlaceByTypeAndDirection) {
     }
 }
 
+// The continue hint shows only in short mode, where the user presses and holds the picture:
+// its words start as the short mode's own guide does ("按住屏幕…"), not as the long mode's
+// start hint ("点击红色按钮…", a tap on the red button, which short mode does not have).
+// Both bubbles centre the same 12-point words, so the first four words lie at a whole-pixel
+// offset from one another and compare pixel for pixel.
+TEST_F(CamBarsTest, TheContinueHintSaysToHoldThePictureAsShortModeAsks) {
+    auto continueHint = platform::imageNamed("shooting_tips4");    // 150 × 40 points
+    auto holdGuide = platform::imageNamed("shooting_tips1");       // 113 × 24, "按住屏幕开始拍摄"
+    auto tapToStartHint = platform::imageNamed("shooting_tips5");  // 150 × 40, "点击红色按钮开始拍摄"
+    ASSERT_TRUE(continueHint && holdGuide && tapToStartHint);
+    // The first four words of the guide, in pixels, and where the hint has them.
+    const int left = 17, top = 6, width = 96, height = 40;
+    const int dx = (150 - 113) * 2 / 2, dy = (40 - 24) * 2 / 2;
+    auto differing = [&](const platform::Image& a, int ax, int ay, const platform::Image& b, int bx, int by) {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto p = a.pixel(ax + x, ay + y), q = b.pixel(bx + x, by + y);
+                count += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue) > 0.1;
+            }
+        return count;
+    };
+    EXPECT_LT(differing(*continueHint, left + dx, top + dy, *holdGuide, left, top), width * height / 100)
+        << "the words of the guide that says to hold the picture";
+    EXPECT_GT(differing(*continueHint, left + dx, top + dy, *tapToStartHint, left + dx, top + dy), width * height / 20)
+        << "not the words that say to tap the red button";
+}
+
 TEST_F(CamBarsTest, GuideStandsAboveTheBottomStripOrInTheMiddleWhenHeldSideways) {
     struct Case {
         double screen;

@@ -18,7 +18,7 @@
 #include "app/recording/VideoEditViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "platform/media/MovieEncoder.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"

@@ -14,9 +14,9 @@
 
 #include "UploadTestWorld.h"
 #include "app/records/VQUploadVideo.h"
-#include "app/transfer/DataTransferTool.h"
-#include "app/transfer/TransferPool.h"
-#include "app/transfer/UploadSettings.h"
+#include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/TransferPool.h"
+#include "app/transfer/upload/UploadSettings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/services/StorageTools.h"
-#include "app/transfer/UploadCoreDataStorage.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"

@@ -8,7 +8,7 @@
 #include "UploadQueueWorld.h"
 #include "app/services/AccountTools.h"
 #include "app/services/WWANManager.h"
-#include "app/transfer/TransferPool.h"
+#include "app/transfer/upload/TransferPool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Analytics.h"
 

@@ -10,9 +10,9 @@
 #include "UploadTestWorld.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/ToastPresenter.h"
-#include "app/transfer/UploadCoreDataStorage.h"
-#include "app/transfer/UploadManager.h"
-#include "app/transfer/VideoUploader.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadManager.h"
+#include "app/transfer/upload/VideoUploader.h"
 #include "platform/foundation/RunLoop.h"
 #include "server/upload/UploadApiService.h"
 

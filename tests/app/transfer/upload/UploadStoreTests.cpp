@@ -15,7 +15,7 @@
 #include "app/services/ImageCompress.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadCoreDataStorage.h"
+#include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Paths.h"

@@ -15,7 +15,7 @@
 
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/transfer/UploadKeys.h"
+#include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "server/FtpServerProcess.h"

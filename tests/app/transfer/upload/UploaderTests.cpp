@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "UploadQueueWorld.h"
-#include "app/transfer/DataTransferTool.h"
+#include "app/transfer/upload/DataTransferTool.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
 

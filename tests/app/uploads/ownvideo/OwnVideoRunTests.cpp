@@ -9,7 +9,7 @@
 
 #include "app/player/VideoPlayer.h"
 #include "app/services/ToastPresenter.h"
-#include "app/transfer/UploadManager.h"
+#include "app/transfer/upload/UploadManager.h"
 #include "platform/media/QueuePlayer.h"
 #include "server/Site.h"
 #include "tests/app/recording/camera/CameraWorld.h"

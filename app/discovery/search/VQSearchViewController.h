@@ -1,0 +1,203 @@
+#pragma once
+// The search screen: a field with suggestions as the user types (the history while it is
+// empty), the results of a keyword as the stack of series cards, a result count, the sort
+// bar and rows of two video tiles, paged by 30 with pull-down refresh and pull-up
+// load-more, a swipe across the list for the next or previous sort once the cards have
+// scrolled away, and the hot words of the tag panel when nothing is found.
+//
+// What a search shows, its paging, sort cache and late-answer check live in
+// `SearchResultsPager`, the suggestion rows in `SearchSuggestions`; the screen holds the
+// views and wires them. A failed load-more gives the page back, so the next pull asks for
+// it again; a failed request for more series cards keeps the cards shown and offers the
+// button again. Main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/discovery/search/SearchGuideDelegates.h"
+#include "app/discovery/search/SearchResultsList.h"
+#include "app/discovery/search/SearchResultsPager.h"
+#include "app/discovery/search/SearchSuggestions.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
+#include "app/discovery/search/VQNormalSectionV.h"
+#include "app/discovery/search/VQSearchGuideView.h"
+#include "app/discovery/search/VQSearchImportantShow.h"
+#include "app/discovery/search/VQSearchSuggestionCell.h"
+#include "app/discovery/search/VQSearchTitleBar.h"
+#include "app/kit/VQBaseViewController.h"
+#include "app/kit/VQRefreshTableDelegate.h"
+#include "app/kit/VQRefreshTableFooterView.h"
+#include "app/kit/VQRefreshTableHeaderView.h"
+#include "app/kit/VQStatusView.h"
+#include "app/services/ProtocolTools.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+namespace tavo {
+
+class VQSearchViewController : public VQBaseViewController,
+                               public ProtocolToolsDelegate,
+                               public platform::TableViewDataSource,
+                               public platform::TableViewDelegate,
+                               public platform::TextFieldDelegate,
+                               public VQNormalSectionVDelegate,
+                               public VQSearchImportantShowDelegate,
+                               public VQRefreshTableDelegate,
+                               public SearchGuideViewDelegate {
+    TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
+public:
+    using enum SearchResultsPager::DataState;
+    static constexpr int kSuggestionTable = 1;
+    static constexpr int kResultTable = 2;
+    static constexpr std::size_t kInputLimit = 20;  // UTF-16 units
+    static constexpr double kSuggestionRowHeight = 33;
+    static constexpr double kResultRowHeight = SearchResultsList::kRowHeight;
+    static constexpr double kStopLoadingDelay = 0.5;
+    static constexpr const char* kEmptyInput = "请输入要搜索的内容";
+    static constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
+    static constexpr const char* kLoadFailed = "获取内容失败";
+    static constexpr const char* kPoorNetwork = "网络不佳请稍后再试";
+
+    VQSearchViewController();
+    ~VQSearchViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Ways into a search: a word chosen elsewhere (a history or hot word), a hot word of
+    // the no-results panel, the search button, the return key.
+    void searchByWord(const std::string& word) override;
+    void reportDataResult(bool ok) override;
+    void getHotWords(const platform::Array& words) override;
+    void didClickHotWords(const std::string& word);
+    void didClickSearchCancelBtn();
+    void textChanged();
+    void didClearInput();
+    void didClickCleanSearchHistoryBtn();
+    void didClickBackBtn();
+    void searchVideo();
+    // Enters the keyword searched into the history.
+    void saveSearchStr();
+    void requestMore();
+    // The list pulled up past its end: the next page.
+    void loadMore();
+    // The list pulled down: the whole search again.
+    void refresh();
+
+    void onClickSortBtn(const std::string& sort, int sortNum) override;
+    void onClickMoreBtn(bool fetchMore) override;
+    // A horizontal swipe across the results: the previous sort (right) or the next (left),
+    // wrapping round, once the series cards have scrolled out of view.
+    void didSwipe(platform::SwipeDirection direction);
+    void vqRefreshTableHeaderDidTriggerRefresh(platform::View& view) override;
+    bool vqRefreshTableHeaderDataSourceIsLoading(platform::View& view) override;
+    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
+    void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
+
+    std::size_t numberOfSectionsInTableView(platform::TableView& table) override;
+    std::size_t numberOfRowsInSection(platform::TableView& table, std::size_t section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
+                                                                   platform::IndexPath path) override;
+    double heightForRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    double heightForHeaderInSection(platform::TableView& table, std::size_t section) override;
+    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& table, std::size_t section) override;
+    void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
+
+    void textFieldDidBeginEditing(platform::TextField& field) override;
+    bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
+                                       const std::string& replacement) override;
+    bool textFieldShouldReturn(platform::TextField& field) override;
+    // The input limit: deletions always; other edits while the text holds an emoji, or
+    // when the result stays within 20 UTF-16 units. An edit over the limit is refused
+    // whole, so no character is ever cut.
+    static bool acceptsEdit(const std::string& text, platform::TextRange range, const std::string& replacement);
+
+    const std::string& currentSearchStr() const { return currentSearchStr_; }
+    const platform::Array& keywordsArray() const { return suggestions_.keywordsArray(); }
+    bool isReloadHistoryWords() const { return suggestions_.isReloadHistoryWords(); }
+    const platform::Array& normalShowArray() const { return pager_.normalShowArray(); }
+    const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return results_->importantShow(); }
+    std::int64_t num() const { return pager_.num(); }
+    std::int64_t resultNum() const { return pager_.resultNum(); }
+    int currentSort() const { return pager_.currentSort(); }
+    int pageNumber() const { return pager_.pageNumber(); }
+    int isHasNormalData() const { return pager_.isHasNormalData(); }
+    int isHasImportantData() const { return pager_.isHasImportantData(); }
+    bool hasSearched() const { return hasSearched_; }
+    bool showsLoadMore() const { return results_->showsLoadMore(); }
+    bool isLoadingMore() const { return results_->isLoadingMore(); }
+    const std::shared_ptr<platform::TextField>& searchTF() const { return titleBar_->searchTF(); }
+    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return titleBar_->searchCancelBtn(); }
+    const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
+    const std::shared_ptr<platform::TableView>& showTV() const { return showTV_; }
+    const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return normalSectionV_; }
+    const std::shared_ptr<VQAllTagsControlView>& allTagsV() const { return allTagsV_; }
+    const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
+    const std::shared_ptr<VQSearchGuideView>& searchGuideV() const { return searchGuideV_; }
+    const std::shared_ptr<ProtocolTools>& protocol() const { return protocol_; }
+
+private:
+    // Runs `action` on `events` of `control` while the screen lives.
+    void wire(platform::Control& control, unsigned events, void (VQSearchViewController::*action)());
+    // The field, both tables, the request object, the sort bar and the card stack answer to
+    // `self`: the screen while it shows, nobody while another screen covers it.
+    void answerTo(const std::weak_ptr<VQSearchViewController>& self);
+    void initUI();
+    void initTitleBar();
+    void initGesture();
+    void initImportantShow();
+    // Sets the card stack again as the results table's header, so its height takes effect.
+    void showImportantShow();
+    void initNormalSectionV();
+    void initMyTagV();
+    void initStausView();
+    void initGuideView();
+    void addTableHeaderView();
+    void addTableFooterView();
+    void removeFooterV();
+    void requestAssociate(const std::string& text);
+    void requestHotWords();
+    void beginInput();
+    void cancleInput();
+    void videosArrived(const platform::Dictionary& result);
+    void seriesArrived(const platform::Dictionary& result, std::int64_t start);
+    void reloadNormalData(const platform::Array& list);
+    void cacheSortData(const platform::Array& list);
+    bool checkData() const;
+    void footerRule();
+    void changeSortBtnState(int sort);
+    void scrollToTop();
+    void scheduleStopLoading();
+    void stopLoading();
+    void showNoSearchResultV();
+    void placeOverlay(double y);
+    void exit();
+    std::shared_ptr<platform::TableViewCell> suggestionCell(std::size_t row);
+
+    std::string currentSearchStr_;
+    SearchSuggestions suggestions_;  // the suggestion table's rows
+    SearchResultsPager pager_;       // what the results table shows
+    bool hasSearched_ = false;
+
+    std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
+    std::shared_ptr<platform::TableView> resultTV_;
+    std::shared_ptr<platform::TableView> showTV_;
+    std::shared_ptr<VQNormalSectionV> normalSectionV_;
+    std::shared_ptr<VQAllTagsControlView> allTagsV_;
+    std::shared_ptr<VQStatusView> statusView_;
+    std::shared_ptr<VQSearchGuideView> searchGuideV_;
+    std::optional<SearchResultsList> results_;  // the results table's refresh views and rows; made with it
+    std::shared_ptr<platform::Button> cleanSearchHistoryBtn_;
+    std::shared_ptr<ProtocolTools> protocol_;
+};
+
+}  // namespace tavo
