@@ -225,9 +225,8 @@ int main(int argc, char** argv) {
         renderer = &quiet->renderer();
     } else {
         shown = std::make_unique<SdlBackend>(2, options.windowScale);
-        std::string error;
-        if (!shown->open("Tavo", &error)) {
-            std::fprintf(stderr, "tavo: %s (try --headless)\n", error.c_str());
+        if (auto opened = shown->open("Tavo"); !opened) {
+            std::fprintf(stderr, "tavo: %s (try --headless)\n", opened.error().message.c_str());
             return 1;
         }
         renderer = &shown->renderer();

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "server/Fault.h"
-#include "server/StopSignal.h"
+#include "server/support/StopSignal.h"
 
 namespace server {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/RequestRecord.h"
+#include "server/exchange/RequestRecord.h"
 
 namespace server {
 

@@ -12,7 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "server/ConnectionDropper.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/FaultInjector.h"
-#include "server/HttpForward.h"
+#include "server/exchange/HttpForward.h"
 #include "server/RequestLog.h"
-#include "server/StopSignal.h"
+#include "server/support/StopSignal.h"
 
 namespace server {
 

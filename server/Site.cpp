@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Config.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

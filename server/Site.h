@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "server/Counters.h"
+#include "server/support/Counters.h"
 #include "server/RequestPipeline.h"
-#include "server/StopSignal.h"
+#include "server/support/StopSignal.h"
 #include "server/api/ApiRouter.h"
 #include "server/api/ClientApi.h"
 #include "server/api/CommentApi.h"

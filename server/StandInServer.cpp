@@ -7,7 +7,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "server/RequestPipeline.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 #include "server/Site.h"
 #include "server/catalogue/DataFolder.h"
 
@@ -44,22 +44,19 @@ std::filesystem::path StandInServer::stateFolder() const {
 
 std::string StandInServer::baseUrl() const { return "http://" + options_.host + ":" + std::to_string(port_); }
 
-bool StandInServer::start() {
-    if (running()) return true;
-    if (!RequestSignature::isWellFormedSalt(platform::Config::shared().text("salts.api"))) {
-        platform::logError("server", "salts.api must be 11 printable ASCII characters, as the client's");
-        return false;
-    }
+platform::Result<void> StandInServer::start() {
+    auto failed = [](StartError code, std::string message) {
+        platform::logError("server", message);
+        return platform::Error{"server", code, std::move(message)};
+    };
+    if (running()) return {};
+    if (!RequestSignature::isWellFormedSalt(platform::Config::shared().text("salts.api")))
+        return failed(kBadSalt, "salts.api must be 11 printable ASCII characters, as the client's");
     DataFolder folder(options_.dataFolder, options_.stateFolder);
-    if (!folder.prepare(options_.mediaSetCount, demoAccount())) {
-        platform::logError("server", "cannot prepare the data folder " + options_.dataFolder.string());
-        return false;
-    }
+    if (!folder.prepare(options_.mediaSetCount, demoAccount()))
+        return failed(kNoDataFolder, "cannot prepare the data folder " + options_.dataFolder.string());
     auto catalogue = Catalogue::load(folder.catalogue());
-    if (!catalogue) {
-        platform::logError("server", "cannot read the catalogue in " + folder.catalogue().string());
-        return false;
-    }
+    if (!catalogue) return failed(kNoCatalogue, "cannot read the catalogue in " + folder.catalogue().string());
     site_ = std::make_unique<Site>(folder, std::move(*catalogue), counters_, stopping_);
     site_->uploadApi().setReviewDelay(options_.reviewDelay);
     if (std::string password = demoPassword(); !password.empty()) {
@@ -116,10 +113,9 @@ bool StandInServer::start() {
                                : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
     if (port_ <= 0 && options_.port != 0 && options_.anyPortWhenTaken) port_ = http_->bind_to_any_port(options_.host);
     if (port_ <= 0) {
-        platform::logError("server", "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
         http_.reset();
         port_ = 0;
-        return false;
+        return failed(kPortTaken, "cannot listen on " + options_.host + ":" + std::to_string(options_.port));
     }
     auto ended = std::make_shared<std::atomic<bool>>(false);
     listener_ = std::thread([this, ended] {
@@ -128,11 +124,10 @@ bool StandInServer::start() {
     });
     while (!http_->is_running() && !*ended) std::this_thread::yield();
     if (*ended) {
-        platform::logError("server", "the accept loop ended at once");
         stop();
-        return false;
+        return failed(kAcceptLoopEnded, "the accept loop ended at once");
     }
-    return true;
+    return {};
 }
 
 void StandInServer::stop() {

@@ -17,11 +17,12 @@
 #include <string>
 #include <thread>
 
-#include "server/Counters.h"
+#include "platform/foundation/Error.h"
 #include "server/FaultInjector.h"
 #include "server/RequestLog.h"
 #include "server/ServerOptions.h"
-#include "server/StopSignal.h"
+#include "server/support/Counters.h"
+#include "server/support/StopSignal.h"
 
 namespace httplib {
 class Server;
@@ -44,7 +45,11 @@ public:
     static std::string downPath();
     static std::string upPath();
 
-    bool start();
+    // Why start() failed: an Error of the "server" domain with one of these codes; each
+    // failure is also logged.
+    enum StartError : int { kBadSalt = 1, kNoDataFolder, kNoCatalogue, kPortTaken, kAcceptLoopEnded };
+    // Serves, or says why it cannot; a running server starts at once.
+    platform::Result<void> start();
     void stop();
     bool running() const { return listener_.joinable(); }
 

@@ -18,7 +18,8 @@ std::shared_ptr<DatabaseOperation> DatabaseOperation::initWithDbName(std::string
     auto database = platform::make<DatabaseOperation>(std::string(dbName));
     if (dbName == keys::kVVDatabase) {
         database->needsQueueTable_ = true;
-        database->openOrCreateDatabase();
+        // A file that cannot be opened now gets its table at the first open that succeeds.
+        (void)database->openOrCreateDatabase();
         database->closeDatabase();
     }
     return database;
@@ -29,35 +30,38 @@ DatabaseOperation::~DatabaseOperation() = default;
 
 std::filesystem::path DatabaseOperation::databasePath() const { return platform::paths::documents() / dbName_; }
 
-bool DatabaseOperation::openOrCreateDatabase() {
-    if (m_sql_) return true;
+platform::Result<void> DatabaseOperation::openOrCreateDatabase() {
+    if (m_sql_) return {};
     auto opened = platform::SqliteDatabase::open(databasePath());
     if (!opened) {
         platform::logWarning("database", opened.error().description());
-        return false;
+        return opened.error();
     }
     m_sql_ = std::move(opened.value());
     if (needsQueueTable_) needsQueueTable_ = !prepareQueueTable();
-    return true;
+    return {};
 }
 
 void DatabaseOperation::closeDatabase() { m_sql_.reset(); }
 
-bool DatabaseOperation::run(std::string_view sql, const Array& values, std::string_view failureMessage) {
-    if (!openOrCreateDatabase()) return false;
+platform::Result<void> DatabaseOperation::run(std::string_view sql, const Array& values,
+                                              std::string_view failureMessage) {
+    if (auto opened = openOrCreateDatabase(); !opened) return opened;
     auto done = m_sql_->execute(sql, values);
     closeDatabase();
     if (!done && !failureMessage.empty())
         platform::logWarning("database", std::string(failureMessage) + done.error().message);
-    return done.ok();
+    return done;
 }
 
-bool DatabaseOperation::createTable(std::string_view sql) { return run(sql, {}, {}); }
-bool DatabaseOperation::insertCloumn(std::string_view sql) { return run(sql, {}, kUpdateFailed); }
-bool DatabaseOperation::InsertTable(std::string_view sql, const Array& values) {
+platform::Result<void> DatabaseOperation::createTable(std::string_view sql) { return run(sql, {}, {}); }
+platform::Result<void> DatabaseOperation::insertCloumn(std::string_view sql) { return run(sql, {}, kUpdateFailed); }
+platform::Result<void> DatabaseOperation::InsertTable(std::string_view sql, const Array& values) {
     return run(sql, values, kUpdateFailed);
 }
-bool DatabaseOperation::UpdataTable(std::string_view sql, const Array& values) { return run(sql, values, {}); }
+platform::Result<void> DatabaseOperation::UpdataTable(std::string_view sql, const Array& values) {
+    return run(sql, values, {});
+}
 
 std::optional<std::vector<Dictionary>> DatabaseOperation::querryTable(std::string_view sql, const Array& values) {
     if (!openOrCreateDatabase()) return std::nullopt;

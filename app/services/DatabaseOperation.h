@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -29,16 +30,16 @@ public:
     explicit DatabaseOperation(std::string dbName);
     ~DatabaseOperation() override;
 
-    // True when the database opened; an empty file is made when none exists.
-    bool openOrCreateDatabase();
+    // Opens the database (an empty file is made when none exists), or says why it could not.
+    platform::Result<void> openOrCreateDatabase();
     void closeDatabase();
 
-    // Each runs one statement between an open and a close; false when it failed (a failed
-    // column or insert statement is logged with the engine's words).
-    bool createTable(std::string_view sql);
-    bool insertCloumn(std::string_view sql);
-    bool InsertTable(std::string_view sql, const platform::Array& values);
-    bool UpdataTable(std::string_view sql, const platform::Array& values);
+    // Each runs one statement between an open and a close, true when it ran; a failure
+    // carries the engine's words (a failed column or insert statement is also logged).
+    platform::Result<void> createTable(std::string_view sql);
+    platform::Result<void> insertCloumn(std::string_view sql);
+    platform::Result<void> InsertTable(std::string_view sql, const platform::Array& values);
+    platform::Result<void> UpdataTable(std::string_view sql, const platform::Array& values);
     // One dictionary per row (column name → value text, NULL columns left out), in result
     // order; nothing when the query failed or found no rows.
     std::optional<std::vector<platform::Dictionary>> querryTable(std::string_view sql,
@@ -50,7 +51,7 @@ public:
     std::filesystem::path databasePath() const;
 
 private:
-    bool run(std::string_view sql, const platform::Array& values, std::string_view failureMessage);
+    platform::Result<void> run(std::string_view sql, const platform::Array& values, std::string_view failureMessage);
     bool prepareQueueTable();
 
     std::string dbName_;                               // file name in the documents folder

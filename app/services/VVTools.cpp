@@ -97,7 +97,7 @@ void VVTools::reportVV(const std::string& flvid, const std::string& cid, const s
 }
 
 bool VVTools::removeVVWithFlvid(const std::string& flvid, const std::string& date) {
-    return db()->UpdataTable(kDeleteVideoRows, Array{flvid, date});
+    return db()->UpdataTable(kDeleteVideoRows, Array{flvid, date}).ok();
 }
 
 void VVTools::send(const Dictionary& userInfo) {

@@ -56,16 +56,12 @@ bool SdlBackend::hasDisplay() {
     return false;
 }
 
-bool SdlBackend::open(const std::string& title, std::string* error) {
-    auto failed = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
-        return false;
+Result<void> SdlBackend::open(const std::string& title) {
+    auto failed = [](OpenError code, const char* what) {
+        return Error{"sdl", code, std::string(what) + ": " + SDL_GetError()};
     };
-    if (!hasDisplay()) {
-        if (error) *error = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed("no video");
+    if (!hasDisplay()) return Error{"sdl", kNoDisplay, "no display: DISPLAY and WAYLAND_DISPLAY are unset"};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(kNoVideo, "no video");
     const Size points = Screen::bounds().size;
     int w = int(std::lround(points.width * scale_));
     int h = int(std::lround(points.height * scale_));
@@ -79,19 +75,19 @@ bool SdlBackend::open(const std::string& title, std::string* error) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                int(std::lround(points.width * windowScale)),
                                int(std::lround(points.height * windowScale)), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (!window_) return failed("no window");
+    if (!window_) return failed(kNoWindow, "no window");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) return failed("no renderer");
+    if (!sdlRenderer_) return failed(kNoRenderer, "no renderer");
     // The frame keeps its pixels and shape whatever the window's size; SDL maps the mouse
     // back into the frame's pixels.
     SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture_) return failed("no texture");
+    if (!texture_) return failed(kNoTexture, "no texture");
     SDL_StartTextInput();
     Application::shared().becomeActive();
     present();
-    return true;
+    return {};
 }
 
 Point SdlBackend::toPoints(int x, int y) const {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/Renderer.h"
 
 struct SDL_Window;
@@ -42,8 +43,11 @@ public:
     // environment, or a video driver named for SDL (SDL_VIDEODRIVER). Without one SDL
     // falls back on drivers that show nothing.
     static bool hasDisplay();
-    // Opens the window; false with a message when no display can be opened.
-    bool open(const std::string& title, std::string* error = nullptr);
+    // Why a window could not be opened: an Error of the "sdl" domain with one of these codes
+    // and a message that names the step and SDL's own words.
+    enum OpenError : int { kNoDisplay = 1, kNoVideo, kNoWindow, kNoRenderer, kNoTexture };
+    // Opens the window, or says why it could not.
+    Result<void> open(const std::string& title);
     bool isOpen() const { return window_ != nullptr; }
 
     // One pass of the loop; false once the window was closed.

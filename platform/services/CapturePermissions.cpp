@@ -73,7 +73,8 @@ void CapturePermissions::decide(CaptureMedium medium, bool granted) {
 void CapturePermissions::save() const {
     Dictionary values;
     for (const auto& [medium, status] : statuses_) values.set(keyOf(medium), static_cast<int>(status));
-    stateFile().write(Value(std::move(values)));
+    // A failed write is logged by the state file; the decisions hold for this run.
+    (void)stateFile().write(Value(std::move(values)));
 }
 
 }  // namespace platform

@@ -142,7 +142,8 @@ void LocalNotifications::deliver(const LocalNotification& notification) {
 void LocalNotifications::save() const {
     Array values;
     for (const Entry& entry : pending_) values.push_back(entry.notification.toValue());
-    stateFile().write(Value(std::move(values)));
+    // A failed write is logged by the state file; the schedule holds for this run.
+    (void)stateFile().write(Value(std::move(values)));
 }
 
 }  // namespace platform

@@ -40,7 +40,8 @@ Bytes PushService::deviceToken() {
     }
     if (!token_) {
         token_ = randomBytes(kDeviceTokenBytes);
-        file.write(Value(Dictionary{{"deviceToken", hexText(*token_)}}));
+        // A failed write is logged by the state file; the token holds for this run.
+        (void)file.write(Value(Dictionary{{"deviceToken", hexText(*token_)}}));
     }
     return *token_;
 }

@@ -15,21 +15,24 @@ StateFile StateFile::named(std::string_view name) {
     return StateFile(folder / (std::string(name) + ".json"));
 }
 
-std::optional<Value> StateFile::read() const {
+Result<Value> StateFile::read() const {
     auto text = FileSystem::readText(path_);
-    if (!text) return std::nullopt;
+    if (!text) return text.error();
     auto value = json::parse(text.value());
-    if (!value) logWarning("services", "ignoring unreadable state file " + path_.filename().string());
-    return value;
+    if (!value) {
+        logWarning("services", "ignoring unreadable state file " + path_.filename().string());
+        return Error{"json", 1, "not JSON: " + path_.filename().string()};
+    }
+    return std::move(*value);
 }
 
-bool StateFile::write(const Value& value) const {
+Result<void> StateFile::write(const Value& value) const {
     // Some of these states are private (the device token): only the user reads them.
     auto written = FileSystem::replaceAtomically(path_, json::write(value), 0600);
     if (!written)
         logError("services",
                  "cannot write state file " + path_.filename().string() + ": " + written.error().description());
-    return written.ok();
+    return written;
 }
 
 }  // namespace platform

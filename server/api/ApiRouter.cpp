@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include "platform/foundation/Json.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 #include "server/api/Envelope.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 
 namespace server {
 

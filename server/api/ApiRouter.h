@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/api/ApiRequest.h"
 
 namespace server {

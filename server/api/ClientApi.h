@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "server/Counters.h"
+#include "server/support/Counters.h"
 #include "server/api/ApiRouter.h"
 
 namespace server {

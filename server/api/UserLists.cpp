@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <iterator>
 
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 #include "server/api/Envelope.h"
 #include "server/api/Paging.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/api/ApiRouter.h"
 #include "server/api/CommentApi.h"
 #include "server/catalogue/Catalogue.h"

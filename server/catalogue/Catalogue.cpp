@@ -1,6 +1,6 @@
 #include "server/catalogue/Catalogue.h"
 
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server {
 namespace {

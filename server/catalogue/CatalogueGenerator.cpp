@@ -1,7 +1,7 @@
 #include "server/catalogue/CatalogueGenerator.h"
 
 #include "platform/foundation/Text.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 #include "server/catalogue/SampleWords.h"
 
 namespace server {
@@ -50,7 +50,7 @@ bool CatalogueGenerator::isPortrait(const ChannelSpec& channel) { return std::st
 
 void CatalogueGenerator::picture(PictureSpec::Kind kind, std::string path, int width, int height, int hue,
                                  std::string title, std::string caption) {
-    result_.pictures.push_back(
+    generated_.pictures.push_back(
         PictureSpec{kind, std::move(path), width, height, hue, std::move(title), std::move(caption)});
 }
 
@@ -121,7 +121,7 @@ void CatalogueGenerator::addPlainVideos(const ChannelSpec& channel, int count) {
             video.set("_media", i);
             video.set("_qualities", textArray(kQualitySets[0]));
             video.set("totaltime", kRealMediaDuration);
-            result_.media.push_back(media[static_cast<std::size_t>(i)]);
+            generated_.media.push_back(media[static_cast<std::size_t>(i)]);
         }
         // A few items of the hot channel may only be watched on the web.
         if (std::string(channel.cid) == "2" && i % 11 == 5) video.set("m_copyright", "n");
@@ -338,7 +338,7 @@ Value CatalogueGenerator::tagList() {
     return tags;
 }
 
-CatalogueGenerator::Result CatalogueGenerator::generate(const std::filesystem::path& catalogueFolder) {
+CatalogueGenerator::Generated CatalogueGenerator::generate(const std::filesystem::path& catalogueFolder) {
     std::filesystem::create_directories(catalogueFolder);
     addUsers();
     for (const ChannelSpec& channel : channels_) {
@@ -377,7 +377,7 @@ CatalogueGenerator::Result CatalogueGenerator::generate(const std::filesystem::p
     writeJson(catalogueFolder / "albums.json", albums_);
     writeJson(catalogueFolder / "topics.json", topics_);
     writeJson(catalogueFolder / "users.json", users_);
-    return std::move(result_);
+    return std::move(generated_);
 }
 
 }  // namespace server

@@ -16,14 +16,14 @@ namespace server {
 
 class CatalogueGenerator {
 public:
-    struct Result {
+    struct Generated {
         std::vector<PictureSpec> pictures;
         std::vector<MediaSpec> media;
     };
 
     // `reviewOwner`: the account whose own videos are under review (the demo account).
     CatalogueGenerator(int mediaSetCount, std::string reviewOwner);
-    Result generate(const std::filesystem::path& catalogueFolder);
+    Generated generate(const std::filesystem::path& catalogueFolder);
 
 private:
     struct ChannelSpec {
@@ -62,7 +62,7 @@ private:
     platform::Array topics_;
     platform::Array topicItems_;
     platform::Array users_;
-    Result result_;
+    Generated generated_;
 };
 
 }  // namespace server

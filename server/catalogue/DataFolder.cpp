@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/foundation/Log.h"
-#include "server/ParallelJobs.h"
+#include "server/support/ParallelJobs.h"
 #include "server/catalogue/CatalogueGenerator.h"
 #include "server/catalogue/PictureWriter.h"
-#include "server/media/MediaGenerator.h"
+#include "server/catalogue/MediaGenerator.h"
 
 namespace server {
 namespace fs = std::filesystem;
@@ -91,7 +91,7 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
     fs::remove(root_ / "stamp", error);
     for (const fs::path& folder : {catalogue(), pictures(), media()}) fs::remove_all(folder, error);
 
-    CatalogueGenerator::Result generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(catalogue());
+    CatalogueGenerator::Generated generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(catalogue());
     // The media jobs are the long ones: start them first so the pictures fill the gaps.
     std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(generated.media, media());
     addPictureJobs(jobs, generated.pictures, pictures());
@@ -107,7 +107,7 @@ void DataFolder::refreshPictures(int mediaSetCount, const std::string& reviewOwn
     std::error_code error;
     const fs::path aside = root_ / "catalogue-for-pictures";
     fs::remove_all(aside, error);
-    CatalogueGenerator::Result generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(aside);
+    CatalogueGenerator::Generated generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(aside);
     fs::remove_all(aside, error);
     std::vector<ParallelJobs::Job> jobs;
     addPictureJobs(jobs, generated.pictures, pictures());

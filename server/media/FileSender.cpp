@@ -15,7 +15,7 @@
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Text.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 namespace fs = std::filesystem;

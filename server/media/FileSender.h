@@ -19,8 +19,8 @@
 #include <mutex>
 #include <string>
 
-#include "server/Exchange.h"
-#include "server/StopSignal.h"
+#include "server/exchange/Exchange.h"
+#include "server/support/StopSignal.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 #include "server/media/PlayInfoService.h"
 
 #include "platform/foundation/Crypto.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 namespace fs = std::filesystem;

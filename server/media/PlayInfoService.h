@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/catalogue/Catalogue.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/passport/AccountStore.h"
 
 namespace server {

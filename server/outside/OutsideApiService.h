@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

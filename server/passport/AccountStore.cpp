@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server {
 

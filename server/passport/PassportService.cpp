@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UrlEncoding.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

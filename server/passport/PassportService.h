@@ -11,7 +11,7 @@
 #include <map>
 #include <mutex>
 
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/passport/AccountStore.h"
 #include "server/passport/CaptchaStore.h"
 

@@ -3,7 +3,7 @@
 #include <httplib.h>
 
 #include "platform/foundation/Json.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

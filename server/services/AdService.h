@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "server/Counters.h"
-#include "server/Exchange.h"
+#include "server/support/Counters.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 #include "server/services/BeaconService.h"
 
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

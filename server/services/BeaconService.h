@@ -2,8 +2,8 @@
 // The statistics beacon "/stat.gif": counts every play report ("stat.gif", and
 // "stat.gif:<vid>" per video) and answers a 1×1 GIF, whatever the query holds.
 
-#include "server/Counters.h"
-#include "server/Exchange.h"
+#include "server/support/Counters.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

@@ -8,7 +8,7 @@
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Text.h"
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 #include "server/catalogue/PictureWriter.h"
 
 namespace server {

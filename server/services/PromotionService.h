@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "server/Counters.h"
-#include "server/Exchange.h"
+#include "server/support/Counters.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 namespace server {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 
 namespace server {
 

@@ -6,8 +6,8 @@
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Json.h"
-#include "server/Replies.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/Replies.h"
+#include "server/exchange/RequestSignature.h"
 
 namespace server {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 #include "server/passport/AccountStore.h"
 #include "server/upload/UploadedMovies.h"
 #include "server/upload/UploadedVideos.h"
@@ -41,7 +41,8 @@ namespace server {
 class UploadApiService {
 public:
     enum class Endpoint { Check, Save, Update, Delete };
-    enum Result : int {
+    // The "result" of an answer: 1 accepted, a negative code for each refusal.
+    enum AnswerCode : int {
         kAccepted = 1,
         kAlreadyChecked = -302,
         kNotSignedIn = -1,

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/foundation/Log.h"
-#include "server/media/ProcessRunner.h"
+#include "server/support/ProcessRunner.h"
 
 namespace server {
 

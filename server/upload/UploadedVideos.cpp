@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server {
 

@@ -5,7 +5,7 @@
 //
 // All of it lives in one file of the server's state folder ("uploads.json"), so a restart
 // finds what users uploaded. Every change is one write of the whole file, replaced
-// atomically (server/JsonFile.h): a server killed at any moment comes back with the state
+// atomically (server/support/JsonFile.h): a server killed at any moment comes back with the state
 // before the change or after it. A change whose write fails is not made, and says so, so
 // that no answer promises what a restart would lose. A file that cannot be read is set
 // aside ("uploads.json.unreadable") with a log line, never overwritten.

@@ -11,7 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "server/catalogue/Catalogue.h"
 #include "server/catalogue/CatalogueGenerator.h"
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 namespace server::testing {
 namespace {
@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(CatalogueTest, GenerationIsTheSameEveryTime) {
-    CatalogueGenerator::Result first = CatalogueGenerator(4, "demo").generate(root_ / "a");
-    CatalogueGenerator::Result second = CatalogueGenerator(4, "demo").generate(root_ / "b");
+    CatalogueGenerator::Generated first = CatalogueGenerator(4, "demo").generate(root_ / "a");
+    CatalogueGenerator::Generated second = CatalogueGenerator(4, "demo").generate(root_ / "b");
     for (const char* file : {"channels.json", "videos.json", "series.json", "albums.json", "comments.json", "home.json",
                              "topics.json", "tags.json", "users.json"}) {
         EXPECT_EQ(read(root_ / "a" / file), read(root_ / "b" / file)) << file;
@@ -50,7 +50,7 @@ TEST_F(CatalogueTest, GenerationIsTheSameEveryTime) {
 }
 
 TEST_F(CatalogueTest, RecordsCarryWhatTheScreensRead) {
-    CatalogueGenerator::Result generated = CatalogueGenerator(4, "demo").generate(root_);
+    CatalogueGenerator::Generated generated = CatalogueGenerator(4, "demo").generate(root_);
     auto catalogue = Catalogue::load(root_);
     ASSERT_TRUE(catalogue);
     ASSERT_EQ(catalogue->channels().size(), 12u);

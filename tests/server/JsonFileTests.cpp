@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 #include "tests/support/ForkedLoop.h"
 
 namespace server::testing {

@@ -6,7 +6,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/UrlEncoding.h"
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -109,8 +109,10 @@ TEST(SaltTest, TheSharedSaltIsElevenPrintableCharacters) {
 TEST(SaltTest, AServerWithAMalformedSaltDoesNotStart) {
     platform::Config::shared().set("salts.api", "dev-api-salt-7f3a");
     StandInServer refused(ServerOptions::forTests());
-    EXPECT_FALSE(refused.start());
+    auto started = refused.start();
     platform::Config::shared().reload();
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().code, StandInServer::kBadSalt);
 }
 
 }  // namespace

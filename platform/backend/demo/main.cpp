@@ -55,9 +55,8 @@ int main(int argc, char** argv) {
         renderer = &quiet->renderer();
     } else {
         shown = std::make_unique<SdlBackend>(scale);
-        std::string error;
-        if (!shown->open("Tavo UI demo", &error)) {
-            std::fprintf(stderr, "ui-demo: %s\n", error.c_str());
+        if (auto opened = shown->open("Tavo UI demo"); !opened) {
+            std::fprintf(stderr, "ui-demo: %s\n", opened.error().message.c_str());
             return 1;
         }
         renderer = &shown->renderer();

@@ -11,7 +11,7 @@
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
-#include "server/RequestRecord.h"
+#include "server/exchange/RequestRecord.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 
 namespace tavo::testing {

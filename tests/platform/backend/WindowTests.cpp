@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/foundation/Clock.h"
@@ -30,6 +33,25 @@ int runUnderXvfb(const std::string& filter, const std::string& screen = "800x120
 }
 
 bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
+
+// Without a display to open a window on, opening says so instead of falling back on an
+// SDL driver that shows nothing.
+TEST(WindowTests, OpeningWithoutADisplaySaysWhy) {
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        ::unsetenv(name);
+    }
+    SdlBackend backend(2);
+    auto opened = backend.open("test");
+    for (const auto& [name, value] : saved)
+        if (value) ::setenv(name, value->c_str(), 1);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().domain, "sdl");
+    EXPECT_EQ(opened.error().code, SdlBackend::kNoDisplay);
+    EXPECT_FALSE(backend.isOpen());
+}
 
 // Opens the demo in a real SDL window and reads back what the window shows.
 TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
@@ -146,8 +168,8 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     target->becomeFirstResponder();
 
     SdlBackend backend(2);
-    std::string error;
-    ASSERT_TRUE(backend.open("test", &error)) << error;
+    auto opened = backend.open("test");
+    ASSERT_TRUE(opened) << opened.error().message;
     EXPECT_EQ(Application::shared().state(), ApplicationState::Active);
 
     mouse(SDL_MOUSEBUTTONDOWN, 200, 400);  // pixels: (100, 200) in points
@@ -198,8 +220,8 @@ TEST(WindowTests, OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks) {
     bottom->addGestureRecognizer(make<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
 
     SdlBackend backend(2);
-    std::string error;
-    ASSERT_TRUE(backend.open("test", &error)) << error;
+    auto opened = backend.open("test");
+    ASSERT_TRUE(opened) << opened.error().message;
     Size shown = backend.windowSize();
     EXPECT_LE(shown.height, 1024);
     EXPECT_NEAR(shown.width / shown.height, 320.0 / 568, 0.01);

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "../publish/PublishFormWorld.h"
 #include "app/recording/VQCameraViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/gl/ProcessingContext.h"
 #include "platform/ui/Window.h"
 #include "server/FtpServerProcess.h"
+#include "tests/app/recording/publish/PublishFormWorld.h"
 #include "tests/platform/media/MovieProbe.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,4 +1,4 @@
-#include "server/media/ProcessRunner.h"
+#include "server/support/ProcessRunner.h"
 
 #include <fcntl.h>
 #include <spawn.h>

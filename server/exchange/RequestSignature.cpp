@@ -1,4 +1,4 @@
-#include "server/api/RequestSignature.h"
+#include "server/exchange/RequestSignature.h"
 
 #include <algorithm>
 

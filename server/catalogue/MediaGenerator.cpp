@@ -1,9 +1,9 @@
-#include "server/media/MediaGenerator.h"
+#include "server/catalogue/MediaGenerator.h"
 
 #include <fstream>
 
 #include "platform/foundation/Log.h"
-#include "server/media/ProcessRunner.h"
+#include "server/support/ProcessRunner.h"
 
 namespace server {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "server/StopSignal.h"
+#include "server/support/StopSignal.h"
 
 #include <chrono>
 

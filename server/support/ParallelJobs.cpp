@@ -1,4 +1,4 @@
-#include "server/ParallelJobs.h"
+#include "server/support/ParallelJobs.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "server/JsonFile.h"
+#include "server/support/JsonFile.h"
 
 #include <fstream>
 #include <sstream>

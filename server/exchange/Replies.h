@@ -2,7 +2,7 @@
 // Bodies the server answers with, each with its content type.
 
 #include "platform/foundation/Value.h"
-#include "server/HttpForward.h"
+#include "server/exchange/HttpForward.h"
 
 namespace server {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "server/HttpForward.h"
-#include "server/RequestRecord.h"
+#include "server/exchange/HttpForward.h"
+#include "server/exchange/RequestRecord.h"
 
 namespace server {
 

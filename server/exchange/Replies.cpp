@@ -1,4 +1,4 @@
-#include "server/Replies.h"
+#include "server/exchange/Replies.h"
 
 #include <httplib.h>
 

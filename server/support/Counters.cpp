@@ -1,4 +1,4 @@
-#include "server/Counters.h"
+#include "server/support/Counters.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "server/Exchange.h"
+#include "server/exchange/Exchange.h"
 
 #include <httplib.h>
 

@@ -1,0 +1,132 @@
+# The include graph's own rules, which the include folders of each layer cannot hold:
+#   - no include climbs with "../": every include names its path from the tree's root
+#     ("platform/foundation/Value.h") or a file beside the includer ("Fixture.h");
+#   - no folder cycle: of the folders under GRAPH, none includes a header of another folder
+#     that, through its own includes, comes back to it. A layer's include folder lets the
+#     folders of one layer see each other; this keeps the arrows between them pointing one
+#     way, so each folder can be read, moved and tested over the ones below it alone.
+#
+# cmake -DROOT=<tree> -DSCAN=<folders> -DGRAPH=<folders> [-DSTAMP=<file>] -P IncludeGraph.cmake
+#   SCAN and GRAPH: folders of ROOT, "|"-separated (SCAN is checked for "../", GRAPH also
+#     for cycles). STAMP is touched when every rule holds.
+# Each broken rule is one line naming the file and the include; the script then fails.
+
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" scan_folders "${SCAN}")
+string(REPLACE "|" ";" graph_folders "${GRAPH}")
+
+set(failures 0)
+set(nodes)
+
+foreach(top IN LISTS scan_folders)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" LIST_DIRECTORIES false
+       "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.cc" "${ROOT}/${top}/*.inc")
+  list(SORT sources)
+  set(in_graph OFF)
+  if(top IN_LIST graph_folders)
+    set(in_graph ON)
+  endif()
+  foreach(source IN LISTS sources)
+    file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    get_filename_component(from "${source}" DIRECTORY)
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
+        continue()
+      endif()
+      set(included "${CMAKE_MATCH_1}")
+      if(included MATCHES "(^|/)\\.\\.(/|$)")
+        message(SEND_ERROR "${source}: #include \"${included}\" climbs with \"../\": name the path from the root")
+        math(EXPR failures "${failures} + 1")
+        continue()
+      endif()
+      if(NOT in_graph)
+        continue()
+      endif()
+      # Only includes of a graph folder's headers draw arrows; a bare name is the
+      # includer's own folder.
+      string(REGEX MATCH "^[^/]+" included_top "${included}")
+      if(NOT included_top IN_LIST graph_folders OR NOT included MATCHES "/")
+        continue()
+      endif()
+      get_filename_component(to "${included}" DIRECTORY)
+      if(to STREQUAL from)
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER "${from}" from_key)
+      string(MAKE_C_IDENTIFIER "${to}" to_key)
+      foreach(node IN ITEMS "${from}" "${to}")
+        if(NOT node IN_LIST nodes)
+          list(APPEND nodes "${node}")
+        endif()
+      endforeach()
+      if(NOT "${to}" IN_LIST arrows_${from_key})
+        list(APPEND arrows_${from_key} "${to}")
+        set(via_${from_key}__${to_key} "${source} includes ${included}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# Every folder each folder reaches through its includes.
+list(SORT nodes)
+foreach(node IN LISTS nodes)
+  string(MAKE_C_IDENTIFIER "${node}" key)
+  set(reached)
+  set(frontier ${arrows_${key}})
+  while(frontier)
+    list(POP_FRONT frontier next)
+    if(next IN_LIST reached)
+      continue()
+    endif()
+    list(APPEND reached "${next}")
+    string(MAKE_C_IDENTIFIER "${next}" next_key)
+    list(APPEND frontier ${arrows_${next_key}})
+  endwhile()
+  set(reaches_${key} ${reached})
+endforeach()
+
+# The cycles: folders that reach each other, each group named once with its arrows.
+set(reported)
+foreach(node IN LISTS nodes)
+  if(node IN_LIST reported)
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${node}" key)
+  set(group "${node}")
+  foreach(other IN LISTS reaches_${key})
+    string(MAKE_C_IDENTIFIER "${other}" other_key)
+    if(NOT other STREQUAL node AND node IN_LIST reaches_${other_key})
+      list(APPEND group "${other}")
+    endif()
+  endforeach()
+  list(LENGTH group size)
+  if(size LESS 2)
+    continue()
+  endif()
+  list(SORT group)
+  list(APPEND reported ${group})
+
+  set(detail)
+  foreach(member IN LISTS group)
+    string(MAKE_C_IDENTIFIER "${member}" member_key)
+    foreach(to IN LISTS arrows_${member_key})
+      if(to IN_LIST group)
+        string(MAKE_C_IDENTIFIER "${to}" to_key)
+        string(APPEND detail "\n  ${member} -> ${to}: ${via_${member_key}__${to_key}}")
+      endif()
+    endforeach()
+  endforeach()
+  string(REPLACE ";" " " group_text "${group}")
+  message(SEND_ERROR "a folder cycle: ${group_text}; move what they share down a folder${detail}")
+  math(EXPR failures "${failures} + 1")
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "include rules broken: ${failures}")
+endif()
+list(LENGTH nodes node_count)
+message(STATUS "no include climbs with \"../\"; ${node_count} folders without a cycle")
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,65 @@
+# Run by the layer tests (see CMakeLists.txt beside it). For every library of a ladder,
+# bottom to top, and a header of every rung that includes nothing of a higher one: the unit
+# must compile when the header's rung is the library's own or lower, and must fail for want
+# of the header when it is higher. Every library must also find the SHARED headers (what all
+# of them build on) and must not find the OUTSIDE ones (a part of the tree none of them may
+# include).
+#   -DCOMPILER=<c++> -DWORK=<scratch folder> -DLIBRARIES=<a|b|...> -DHEADERS=<one per library>
+#   [-DSHARED=<headers>] [-DOUTSIDE=<headers>] -DINCLUDES_<library>=<its include folders, "|">
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" libraries "${LIBRARIES}")
+string(REPLACE "|" ";" headers "${HEADERS}")
+string(REPLACE "|" ";" shared "${SHARED}")
+string(REPLACE "|" ";" outside "${OUTSIDE}")
+
+set(failures 0)
+set(library_index 0)
+foreach(library IN LISTS libraries)
+  string(REPLACE "|" ";" folders "${INCLUDES_${library}}")
+  if(NOT folders)
+    message(SEND_ERROR "${library} has no include folders")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  set(flags)
+  foreach(folder IN LISTS folders)
+    list(APPEND flags "-I${folder}")
+  endforeach()
+  set(seen ${shared})
+  set(unseen ${outside})
+  set(header_index 0)
+  foreach(header IN LISTS headers)
+    if(header_index LESS_EQUAL library_index)
+      list(APPEND seen ${header})
+    else()
+      list(APPEND unseen ${header})
+    endif()
+    math(EXPR header_index "${header_index} + 1")
+  endforeach()
+
+  set(probe_index 0)
+  foreach(header IN LISTS seen unseen)
+    set(unit "${WORK}/probe_${library}_${probe_index}.cpp")
+    math(EXPR probe_index "${probe_index} + 1")
+    file(WRITE "${unit}" "#include \"${header}\"\n")
+    execute_process(COMMAND "${COMPILER}" -std=c++20 -fsyntax-only ${flags} "${unit}"
+                    RESULT_VARIABLE status ERROR_VARIABLE output OUTPUT_QUIET)
+    if(header IN_LIST seen)
+      if(NOT status EQUAL 0)
+        message(SEND_ERROR "${library} cannot include ${header}, which it builds on:\n${output}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    else()
+      string(FIND "${output}" "${header}" named)
+      if(status EQUAL 0 OR named EQUAL -1)
+        message(SEND_ERROR "${library} includes ${header}, which is above it or outside (status ${status}):\n${output}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endif()
+  endforeach()
+  math(EXPR library_index "${library_index} + 1")
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "include checks failed: ${failures}")
+endif()
+message(STATUS "every library sees its own and the lower rungs' headers, and no higher or outside one")
