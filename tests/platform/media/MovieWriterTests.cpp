@@ -411,7 +411,11 @@ TEST_F(MovieWriterTest, APartFileLeftByAKilledRecordingIsSweptOnlyOnceItsProcess
     tavo::testing::ForkedLoop recording(0, [&](int step) {
         static std::unique_ptr<MovieEncoder> encoder;
         if (step == 0) {
-            auto made = MovieEncoder::create(folder / "video.mp4", MovieSettings::fromConfig(480, 480));
+            // One encoder thread, so the forked child starts none: ThreadSanitizer stops a
+            // child of a threaded process that starts threads.
+            auto settings = MovieSettings::fromConfig(480, 480);
+            settings.encoderThreads = 1;
+            auto made = MovieEncoder::create(folder / "video.mp4", settings);
             if (!made) return false;
             encoder = std::move(made).value();
             if (!encoder->begin()) return false;
