@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/store/StoreError.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ Result<std::size_t> StoreContext::entityIndex(std::string_view entityName) const
 }
 
 Result<std::shared_ptr<StoreObject>> StoreContext::insertNewObject(std::string_view entityName) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto index = entityIndex(entityName);
     if (!index) return index.error();
     const EntityDescription& entity = model().entities()[index.value()];
@@ -51,6 +53,7 @@ Result<std::shared_ptr<StoreObject>> StoreContext::insertNewObject(std::string_v
 }
 
 void StoreContext::deleteObject(const std::shared_ptr<StoreObject>& object) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!object || object->context_.lock().get() != this) return;
     switch (object->state_) {
         case StoreObject::State::Inserted:
@@ -66,6 +69,7 @@ void StoreContext::deleteObject(const std::shared_ptr<StoreObject>& object) {
 }
 
 void StoreContext::objectDidChange(const std::shared_ptr<StoreObject>& object) {
+    TAVO_ASSERT_MAIN_THREAD();
     object->listedAsUpdated_ = true;
     updated_.push_back(object);
 }
@@ -104,6 +108,7 @@ StoreChanges StoreContext::pendingChanges() const {
 }
 
 Result<void> StoreContext::save() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (!hasChanges()) return {};
     std::vector<std::int64_t> newIds;
     auto done = store_->transaction([&]() -> Result<void> {
@@ -159,6 +164,7 @@ Result<void> StoreContext::save() {
 }
 
 void StoreContext::rollback() {
+    TAVO_ASSERT_MAIN_THREAD();
     for (const auto& object : inserted_) detach(*object);
     auto restore = [](StoreObject& object) {
         if (!object.committed_.empty()) object.values_ = std::move(object.committed_);
@@ -220,6 +226,7 @@ void StoreContext::sortInMemory(std::vector<std::shared_ptr<StoreObject>>& objec
 }
 
 Result<std::vector<std::shared_ptr<StoreObject>>> StoreContext::fetch(const FetchRequest& request) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto index = entityIndex(request.entityName);
     if (!index) return index.error();
     std::size_t entity = index.value();
@@ -253,6 +260,7 @@ Result<std::vector<std::shared_ptr<StoreObject>>> StoreContext::fetch(const Fetc
 }
 
 Result<std::size_t> StoreContext::count(const FetchRequest& request) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto index = entityIndex(request.entityName);
     if (!index) return index.error();
     // A count ignores the order, but a request naming an attribute the entity lacks is
@@ -268,6 +276,7 @@ Result<std::size_t> StoreContext::count(const FetchRequest& request) {
 }
 
 Subscription StoreContext::addSaveObserver(SaveObserver observer) {
+    TAVO_ASSERT_MAIN_THREAD();
     std::uint64_t id = nextObserverId_++;
     observers_.emplace_back(id, std::move(observer));
     return Subscription([weak = weakFromThis<StoreContext>(), id] {

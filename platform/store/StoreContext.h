@@ -12,7 +12,7 @@
 //   deleted ones.
 // - After a successful save, save observers get the inserted, updated and deleted
 //   records of that save (the fetched-results controllers listen here).
-// Main thread only.
+// Main thread only, checked at every entry point that reads or changes records.
 
 #include <cstddef>
 #include <functional>

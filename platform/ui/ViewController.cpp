@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -22,6 +23,7 @@ ViewController::~ViewController() {
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!view_) {
+        TAVO_ASSERT_MAIN_THREAD();
         loadView();
         if (!view_) setView(make<View>(Screen::bounds()));
         viewDidLoad();
@@ -72,6 +74,7 @@ void ViewController::setTitle(std::string title) {
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (appearing) {
         if (state_ == AppearState::Appearing || state_ == AppearState::Appeared) return;
         view();
@@ -87,6 +90,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 }
 
 void ViewController::endAppearanceTransition() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (state_ == AppearState::Appearing) {
         state_ = AppearState::Appeared;
         viewDidAppear(appearingAnimated_);
@@ -241,6 +245,7 @@ std::shared_ptr<ViewController> ViewController::visibleViewController() {
 }
 
 void ViewController::rotate(InterfaceOrientation to, double duration) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto from = orientation_;
     willRotateToInterfaceOrientation(to, duration);
     orientation_ = to;
@@ -249,6 +254,7 @@ void ViewController::rotate(InterfaceOrientation to, double duration) {
 }
 
 void ViewController::receiveMemoryWarning() {
+    TAVO_ASSERT_MAIN_THREAD();
     for (auto& child : std::vector(children_)) child->receiveMemoryWarning();
     if (presented_) presented_->receiveMemoryWarning();
     didReceiveMemoryWarning();

@@ -19,7 +19,8 @@
 // Completions run after the slide, on the run loop. A screen presents one screen at a
 // time; a second present on it is refused with a log line.
 //
-// The controller comes after its view in the responder chain. Main thread only.
+// The controller comes after its view in the responder chain. Main thread only: the
+// loading of the view and every appearance, rotation and memory-warning dispatch check it.
 
 #include <functional>
 #include <memory>

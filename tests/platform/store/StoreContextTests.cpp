@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <thread>
 
+#include "platform/foundation/MainThread.h"
 #include "tests/platform/store/StoreTestSupport.h"
 
 using namespace platform;
@@ -455,4 +458,15 @@ TEST(StoreContextTest, ValuesWrittenOutsideTheStoreReadInTheAttributesTypes) {
         EXPECT_EQ(read.type(), c.read.type()) << c.attribute;
         EXPECT_EQ(read, c.read) << c.attribute;
     }
+}
+
+TEST(StoreContextDeathTest, AContextUsedFromAnotherThreadStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setMainThreadChecks(true);
+    storetest::TempFolder folder;
+    auto context = storetest::openContext(folder.path());
+    insert(*context, "DownloadItem", {{"flvid", "9"}});  // here: nothing happens
+    EXPECT_DEATH(std::thread([&] { (void)context->fetch(requestFor("DownloadItem")); }).join(), "main thread only");
+    EXPECT_DEATH(std::thread([&] { (void)context->save(); }).join(), "main thread only");
+    setMainThreadChecks(std::getenv("TAVO_CHECK_MAIN_THREAD") != nullptr);
 }

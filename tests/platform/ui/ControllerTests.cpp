@@ -1,6 +1,9 @@
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
@@ -295,6 +298,16 @@ TEST_F(ControllerTests, NavigationBarNamesTheTopAndTheScreenBelow) {
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(nav->topViewController()->view()->convertRectToView(nav->topViewController()->view()->bounds(), nullptr),
               window->bounds());
+}
+
+TEST(ControllerDeathTest, AScreenLoadedOrShownFromAnotherThreadStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setMainThreadChecks(true);
+    auto screen = make<ViewController>();
+    EXPECT_DEATH(std::thread([&] { screen->view(); }).join(), "main thread only");
+    EXPECT_DEATH(std::thread([&] { screen->beginAppearanceTransition(true, false); }).join(), "main thread only");
+    EXPECT_DEATH(std::thread([&] { screen->endAppearanceTransition(); }).join(), "main thread only");
+    setMainThreadChecks(std::getenv("TAVO_CHECK_MAIN_THREAD") != nullptr);
 }
 
 }  // namespace
