@@ -43,6 +43,15 @@ void SearchResultsList::dropImportantShow() {
     table_->setTableHeaderView(nullptr);
 }
 
+bool SearchResultsList::cardsInView() const {
+    const auto& header = table_->tableHeaderView();
+    return table_->contentOffset().y < (header ? header->frame().height() : 0);
+}
+
+void SearchResultsList::scrollToSortBar() {
+    if (!pager_.normalShowArray().empty()) table_->scrollToRowAtIndexPath({1, 0}, TableViewScrollPosition::Top, false);
+}
+
 void SearchResultsList::addTableHeaderView() {
     const double height = table_->bounds().height();
     header_ = VQRefreshTableHeaderView::initWithFrame({0, -height, table_->bounds().width(), height});

@@ -39,6 +39,11 @@ public:
     void reloadCards();
     // No stack, no table header.
     void dropImportantShow();
+    // Whether any of the table header (the card stack) is still scrolled into view.
+    bool cardsInView() const;
+    // Row 0 of the videos, under the sort bar, at the top (when there are videos).
+    void scrollToSortBar();
+    bool isScrolledToTop() const { return table_->contentOffset().y == 0; }
     const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
 
     // A refresh header of the table's height just above its content.

@@ -1,12 +1,9 @@
 #include "app/discovery/search/VQSearchViewController.h"
 
-#include <algorithm>
-
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
 
@@ -17,18 +14,6 @@ using namespace platform;
 namespace {
 constexpr double kSortBarHeight = 88;  // title bar and sort bar
 constexpr std::int64_t kNoNetwork = 0;
-const Color kBrand = Color::rgb255(23, 158, 237);
-
-bool isBlank(const std::string& text) { return trimmed(text).empty(); }
-
-const char* sortEvent(int sort) {
-    switch (sort) {
-        case VQNormalSectionV::kHot: return "hottestButtonPressed";
-        case VQNormalSectionV::kFresh: return "latestButtonPressed";
-        case VQNormalSectionV::kDuration: return "durationButtonPressed";
-        default: return nullptr;
-    }
-}
 }  // namespace
 
 VQSearchViewController::VQSearchViewController() : VQBaseViewController("VQSearchViewController") {}
@@ -97,6 +82,7 @@ void VQSearchViewController::initUI() {
     resultTV_->setHidden(true);
     protocol_ = ProtocolTools::sharedProtocolTools();
     protocol_->setDelegate(weakFromThis<VQSearchViewController>());
+    input_.emplace(titleBar_, resultTV_, root, protocol_, weakFromThis<VQSearchViewController>());
 }
 
 void VQSearchViewController::initGesture() {
@@ -115,12 +101,6 @@ void VQSearchViewController::initImportantShow() {
 }
 
 void VQSearchViewController::showImportantShow() { results_->showImportantShow(); }
-
-void VQSearchViewController::initNormalSectionV() {
-    normalSectionV_ = VQNormalSectionV::fromInterface();
-    normalSectionV_->setDelegate(weakFromThis<VQSearchViewController>());
-    normalSectionV_->initUI();
-}
 
 void VQSearchViewController::initMyTagV() {
     if (allTagsV_) return;
@@ -203,7 +183,7 @@ void VQSearchViewController::answerTo(const std::weak_ptr<VQSearchViewController
     for (const auto& table : {resultTV_, showTV_})
         if (table) table->setDelegate(self);
     if (protocol_) protocol_->setDelegate(self);
-    if (normalSectionV_) normalSectionV_->setDelegate(self);
+    if (sortBar_) normalSectionV()->setDelegate(self);
     if (results_ && importantShow()) importantShow()->setDelegate(self);
 }
 
@@ -217,87 +197,15 @@ void VQSearchViewController::viewDidDisappear(bool animated) {
 
 void VQSearchViewController::textFieldDidBeginEditing(TextField&) { textChanged(); }
 
-void VQSearchViewController::textChanged() {
-    requestAssociate(searchTF()->text());
-    titleBar_->updateClearButton();
-}
-
-void VQSearchViewController::requestAssociate(const std::string& text) {
-    if (!text.empty()) {
-        SearchSuggestions::ask(*protocol_, text);
-        return;
-    }
-    suggestions_.showHistory();
-    resultTV_->reloadData();
-    view()->bringSubviewToFront(resultTV_.get());
-    beginInput();
-}
-
-void VQSearchViewController::beginInput() {
-    if (!searchTF()->isFirstResponder()) return;
-    resultTV_->setHidden(false);
-    titleBar_->showCancelImages();
-}
-
-void VQSearchViewController::cancleInput() {
-    searchTF()->resignFirstResponder();
-    resultTV_->setHidden(true);
-    titleBar_->showSearchImages();
-}
-
-bool VQSearchViewController::acceptsEdit(const std::string& text, TextRange range, const std::string& replacement) {
-    if (Tools::stringContainsEmoji(text)) return true;
-    if (replacement.empty()) return true;
-    const std::size_t length = utf16Length(text);
-    const std::size_t removed = std::min(range.length, length - std::min(range.location, length));
-    return length - removed + utf16Length(replacement) <= kInputLimit;
-}
-
 bool VQSearchViewController::shouldChangeCharactersInRange(TextField& field, TextRange range,
                                                            const std::string& replacement) {
-    return acceptsEdit(field.text(), range, replacement);
+    return SearchInputController::acceptsEdit(field.text(), range, replacement);
 }
 
-bool VQSearchViewController::textFieldShouldReturn(TextField& field) {
-    cancleInput();
-    if (isBlank(field.text())) {
-        Tools::showToast(kEmptyInput, view());
-        return false;
-    }
-    currentSearchStr_ = field.text();
-    statusView_->setLoadingViewHidden(false);
-    searchVideo();
-    return true;
-}
-
-void VQSearchViewController::didClickSearchCancelBtn() {
-    if (resultTV_->isHidden()) {
-        const std::string text = searchTF()->text();
-        if (text.empty()) {
-            Tools::showToastInWindow(kEmptyInput);
-        } else {
-            currentSearchStr_ = text;
-            titleBar_->clearInputBtn()->setHidden(false);
-            searchVideo();
-        }
-    }
-    cancleInput();
-}
-
-void VQSearchViewController::didClearInput() {
-    searchTF()->setText("");
-    searchTF()->becomeFirstResponder();
-    titleBar_->updateClearButton();
-    requestAssociate("");
-    requestHotWords();
-}
-
-void VQSearchViewController::requestHotWords() { protocol_->getKeyWords(); }
+bool VQSearchViewController::textFieldShouldReturn(TextField& field) { return input_->textFieldShouldReturn(field); }
 
 void VQSearchViewController::didClickCleanSearchHistoryBtn() {
-    if (!suggestions_.clearHistory()) return;
-    resultTV_->reloadData();
-    searchGuideV_->updateHistoryWords();
+    if (input_->clearHistory()) searchGuideV_->updateHistoryWords();
 }
 
 // Other ways into a search
@@ -309,6 +217,12 @@ void VQSearchViewController::searchByWord(const std::string& word) {
     searchVideo();
     statusView_->setLoadingViewHidden(false);
     searchGuideV_->setHidden(true);
+}
+
+void VQSearchViewController::searchFromInput(const std::string& keyword, bool showsLoading) {
+    currentSearchStr_ = keyword;
+    if (showsLoading) statusView_->setLoadingViewHidden(false);
+    searchVideo();
 }
 
 void VQSearchViewController::didClickHotWords(const std::string& word) {
@@ -344,8 +258,7 @@ void VQSearchViewController::searchVideo() {
     allTagsV_->setNoSearchResultViewHidden(true);
     pager_.begin();
     showTV_->setHidden(false);
-    normalSectionV_->setCurrentSort(pager_.currentSort());
-    changeSortBtnState(pager_.currentSort());
+    sortBar_->showSort(pager_.currentSort());
     pager_.askVideos(*protocol_, currentSearchStr_, pager_.currentSort(), 0);
     pager_.askSeries(*protocol_, currentSearchStr_);
 }
@@ -356,10 +269,7 @@ void VQSearchViewController::protocolFinishWithResult(const Dictionary& result, 
     TAVO_ASSERT_MAIN_THREAD();
     const std::string type = userInfo.get("protocol").stringValue();
     if (type == SearchSuggestions::kTipsType) {
-        if (!suggestions_.takeAnswer(result, userInfo, searchTF()->text())) return;
-        resultTV_->reloadData();
-        view()->bringSubviewToFront(resultTV_.get());
-        beginInput();
+        input_->suggestionsArrived(result, userInfo);
     } else if (!pager_.isCurrent(userInfo, currentSearchStr_)) {
         return;
     } else if (type == SearchResultsPager::kVideosType) {
@@ -458,21 +368,10 @@ void VQSearchViewController::stopLoading() {
 
 // Sorting and paging
 
-void VQSearchViewController::changeSortBtnState(int sort) {
-    for (int code = VQNormalSectionV::kAll; code <= VQNormalSectionV::kDuration; ++code) {
-        const auto button = normalSectionV_->buttonForSort(code);
-        button->setBackgroundImage(code == sort ? imageNamed("menu_pressed.png") : nullptr, ControlStateNormal);
-        button->setSelected(code == sort);
-        button->setTitleColor(kBrand, ControlStateSelected);
-    }
-    if (const char* event = sortEvent(sort)) Analytics::sharedInstance()->event(event);
-}
-
 void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
-    if (!pager_.normalShowArray().empty()) showTV_->scrollToRowAtIndexPath({1, 0}, TableViewScrollPosition::Top, false);
-    const double offset = statusBarOffset();
-    placeOverlay(offset + kSortBarHeight +
-                 (showTV_->contentOffset().y == 0 ? SearchResultsList::kCountHeaderHeight : 0));
+    results_->scrollToSortBar();
+    placeOverlay(statusBarOffset() + kSortBarHeight +
+                 (results_->isScrolledToTop() ? SearchResultsList::kCountHeaderHeight : 0));
     bool found = false;
     if (const Array* cached = pager_.selectSort(sortNum)) {
         pager_.clearVideos();
@@ -490,10 +389,8 @@ void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
 }
 
 void VQSearchViewController::didSwipe(SwipeDirection direction) {
-    const auto& header = showTV_->tableHeaderView();
-    if (showTV_->contentOffset().y < (header ? header->frame().height() : 0)) return;  // the cards are in view
-    normalSectionV_->setCurrentSort(pager_.sortAfter(direction == SwipeDirectionRight ? -1 : 1));
-    normalSectionV_->didClickSortBtn(nullptr);
+    if (results_->cardsInView()) return;
+    sortBar_->chooseSort(pager_.sortAfter(direction == SwipeDirectionRight ? -1 : 1));
 }
 
 void VQSearchViewController::onClickMoreBtn(bool fetchMore) {
@@ -593,12 +490,13 @@ std::size_t VQSearchViewController::numberOfSectionsInTableView(TableView& table
 }
 
 std::size_t VQSearchViewController::numberOfRowsInSection(TableView& table, std::size_t section) {
-    if (table.tag() == kSuggestionTable) return suggestions_.rowCount();
+    if (table.tag() == kSuggestionTable) return input_->numberOfRows();
     return results_->numberOfRows(section);
 }
 
 double VQSearchViewController::heightForRowAtIndexPath(TableView& table, IndexPath) {
-    return table.tag() == kSuggestionTable ? kSuggestionRowHeight : SearchResultsList::kRowHeight;
+    return table.tag() == kSuggestionTable ? SearchInputController::kSuggestionRowHeight
+                                           : SearchResultsList::kRowHeight;
 }
 
 double VQSearchViewController::heightForHeaderInSection(TableView& table, std::size_t section) {
@@ -608,29 +506,16 @@ double VQSearchViewController::heightForHeaderInSection(TableView& table, std::s
 
 std::shared_ptr<View> VQSearchViewController::viewForHeaderInSection(TableView& table, std::size_t section) {
     if (table.tag() == kSuggestionTable) return nullptr;
-    return section == 1 ? normalSectionV_ : results_->countHeader();
+    return section == 1 ? normalSectionV() : results_->countHeader();
 }
 
 std::shared_ptr<TableViewCell> VQSearchViewController::cellForRowAtIndexPath(TableView& table, IndexPath path) {
-    if (table.tag() == kSuggestionTable) return suggestionCell(path.row);
+    if (table.tag() == kSuggestionTable) return input_->cell(path.row);
     return results_->cell(path.row, weakFromThis<VQSearchViewController>());
 }
 
-std::shared_ptr<TableViewCell> VQSearchViewController::suggestionCell(std::size_t row) {
-    if (suggestions_.isKeywordRow(row)) return VQSearchSuggestionCell::keywordCell(suggestions_.keywordAt(row));
-    cleanSearchHistoryBtn_ = VQSearchSuggestionCell::clearHistoryButton(!suggestions_.keywordsArray().empty());
-    wire(*cleanSearchHistoryBtn_, ControlEventTouchUpInside, &VQSearchViewController::didClickCleanSearchHistoryBtn);
-    return VQSearchSuggestionCell::cellHolding(cleanSearchHistoryBtn_);
-}
-
 void VQSearchViewController::didSelectRowAtIndexPath(TableView& table, IndexPath path) {
-    if (table.tag() != kSuggestionTable || !suggestions_.isKeywordRow(path.row)) return;
-    cancleInput();
-    const std::string keyword = suggestions_.keywordAt(path.row);
-    currentSearchStr_ = keyword;
-    statusView_->setLoadingViewHidden(false);
-    searchTF()->setText(keyword);
-    searchVideo();
+    if (table.tag() == kSuggestionTable) input_->didSelectRow(path.row);
 }
 
 void VQSearchViewController::scrollViewWillBeginDragging(ScrollView& scrollView) {

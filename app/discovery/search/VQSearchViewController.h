@@ -6,36 +6,30 @@
 // scrolled away, and the hot words of the tag panel when nothing is found.
 //
 // What a search shows, its paging, sort cache and late-answer check live in
-// `SearchResultsPager`, the suggestion rows in `SearchSuggestions`; the screen holds the
-// views and wires them. A failed load-more gives the page back, so the next pull asks for
+// `SearchResultsPager`, the results table's parts in `SearchResultsList` and
+// `SearchSortBar`, the typing, suggestions and history in `SearchInputController`; the
+// screen holds the views and wires them. A failed load-more gives the page back, so the next pull asks for
 // it again; a failed request for more series cards keeps the cards shown and offers the
 // button again. Main thread only.
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/discovery/search/SearchGuideDelegates.h"
+#include "app/discovery/search/SearchInputController.h"
 #include "app/discovery/search/SearchResultsList.h"
 #include "app/discovery/search/SearchResultsPager.h"
-#include "app/discovery/search/SearchSuggestions.h"
-#include "app/discovery/tags/VQAllTagsControlView.h"
-#include "app/discovery/search/VQNormalSectionV.h"
+#include "app/discovery/search/SearchSortBar.h"
 #include "app/discovery/search/VQSearchGuideView.h"
 #include "app/discovery/search/VQSearchImportantShow.h"
-#include "app/discovery/search/VQSearchSuggestionCell.h"
 #include "app/discovery/search/VQSearchTitleBar.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
-#include "app/kit/VQRefreshTableFooterView.h"
-#include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/kit/VQStatusView.h"
 #include "app/services/ProtocolTools.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace tavo {
 
@@ -47,17 +41,15 @@ class VQSearchViewController : public VQBaseViewController,
                                public VQNormalSectionVDelegate,
                                public VQSearchImportantShowDelegate,
                                public VQRefreshTableDelegate,
-                               public SearchGuideViewDelegate {
+                               public SearchGuideViewDelegate,
+                               public SearchInputDelegate {
     TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
 public:
     using enum SearchResultsPager::DataState;
     static constexpr int kSuggestionTable = 1;
     static constexpr int kResultTable = 2;
-    static constexpr std::size_t kInputLimit = 20;  // UTF-16 units
-    static constexpr double kSuggestionRowHeight = 33;
     static constexpr double kResultRowHeight = SearchResultsList::kRowHeight;
     static constexpr double kStopLoadingDelay = 0.5;
-    static constexpr const char* kEmptyInput = "请输入要搜索的内容";
     static constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
     static constexpr const char* kLoadFailed = "获取内容失败";
     static constexpr const char* kPoorNetwork = "网络不佳请稍后再试";
@@ -71,15 +63,17 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // Ways into a search: a word chosen elsewhere (a history or hot word), a hot word of
-    // the no-results panel, the search button, the return key.
+    // the no-results panel, a keyword given in the title bar.
     void searchByWord(const std::string& word) override;
     void reportDataResult(bool ok) override;
     void getHotWords(const platform::Array& words) override;
     void didClickHotWords(const std::string& word);
-    void didClickSearchCancelBtn();
-    void textChanged();
-    void didClearInput();
-    void didClickCleanSearchHistoryBtn();
+    void searchFromInput(const std::string& keyword, bool showsLoading) override;
+    // The title bar's controls, passed on to the input flow.
+    void didClickSearchCancelBtn() { input_->didClickSearchCancelBtn(); }
+    void textChanged() { input_->textChanged(); }
+    void didClearInput() { input_->didClearInput(); }
+    void didClickCleanSearchHistoryBtn() override;
     void didClickBackBtn();
     void searchVideo();
     // Enters the keyword searched into the history.
@@ -116,14 +110,10 @@ public:
     bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
-    // The input limit: deletions always; other edits while the text holds an emoji, or
-    // when the result stays within 20 UTF-16 units. An edit over the limit is refused
-    // whole, so no character is ever cut.
-    static bool acceptsEdit(const std::string& text, platform::TextRange range, const std::string& replacement);
 
     const std::string& currentSearchStr() const { return currentSearchStr_; }
-    const platform::Array& keywordsArray() const { return suggestions_.keywordsArray(); }
-    bool isReloadHistoryWords() const { return suggestions_.isReloadHistoryWords(); }
+    const platform::Array& keywordsArray() const { return input_->suggestions().keywordsArray(); }
+    bool isReloadHistoryWords() const { return input_->suggestions().isReloadHistoryWords(); }
     const platform::Array& normalShowArray() const { return pager_.normalShowArray(); }
     const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return results_->importantShow(); }
     std::int64_t num() const { return pager_.num(); }
@@ -139,7 +129,7 @@ public:
     const std::shared_ptr<platform::Button>& searchCancelBtn() const { return titleBar_->searchCancelBtn(); }
     const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
     const std::shared_ptr<platform::TableView>& showTV() const { return showTV_; }
-    const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return normalSectionV_; }
+    const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return sortBar_->normalSectionV(); }
     const std::shared_ptr<VQAllTagsControlView>& allTagsV() const { return allTagsV_; }
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
     const std::shared_ptr<VQSearchGuideView>& searchGuideV() const { return searchGuideV_; }
@@ -157,46 +147,45 @@ private:
     void initImportantShow();
     // Sets the card stack again as the results table's header, so its height takes effect.
     void showImportantShow();
-    void initNormalSectionV();
+    void initNormalSectionV() { sortBar_.emplace(weakFromThis<VQSearchViewController>()); }
     void initMyTagV();
     void initStausView();
     void initGuideView();
     void addTableHeaderView();
     void addTableFooterView();
     void removeFooterV();
-    void requestAssociate(const std::string& text);
-    void requestHotWords();
-    void beginInput();
-    void cancleInput();
     void videosArrived(const platform::Dictionary& result);
     void seriesArrived(const platform::Dictionary& result, std::int64_t start);
     void reloadNormalData(const platform::Array& list);
     void cacheSortData(const platform::Array& list);
     bool checkData() const;
     void footerRule();
-    void changeSortBtnState(int sort);
+    void changeSortBtnState(int sort) { sortBar_->changeSortBtnState(sort); }
     void scrollToTop();
     void scheduleStopLoading();
     void stopLoading();
     void showNoSearchResultV();
     void placeOverlay(double y);
     void exit();
-    std::shared_ptr<platform::TableViewCell> suggestionCell(std::size_t row);
+    // The input flow's steps, done by `SearchInputController`.
+    void requestAssociate(const std::string& text) { input_->requestAssociate(text); }
+    void requestHotWords() { input_->requestHotWords(); }
+    void beginInput() { input_->beginInput(); }
+    void cancleInput() { input_->cancleInput(); }
 
     std::string currentSearchStr_;
-    SearchSuggestions suggestions_;  // the suggestion table's rows
-    SearchResultsPager pager_;       // what the results table shows
+    SearchResultsPager pager_;  // what the results table shows
     bool hasSearched_ = false;
 
     std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
     std::shared_ptr<platform::TableView> resultTV_;
     std::shared_ptr<platform::TableView> showTV_;
-    std::shared_ptr<VQNormalSectionV> normalSectionV_;
     std::shared_ptr<VQAllTagsControlView> allTagsV_;
     std::shared_ptr<VQStatusView> statusView_;
     std::shared_ptr<VQSearchGuideView> searchGuideV_;
-    std::optional<SearchResultsList> results_;  // the results table's refresh views and rows; made with it
-    std::shared_ptr<platform::Button> cleanSearchHistoryBtn_;
+    std::optional<SearchResultsList> results_;    // the results table's refresh views and rows; made with it
+    std::optional<SearchSortBar> sortBar_;        // the results table's section header
+    std::optional<SearchInputController> input_;  // the title bar's field and the suggestion table
     std::shared_ptr<ProtocolTools> protocol_;
 };
 

@@ -69,7 +69,7 @@ TEST(SearchInputLimit, TwentyUnitsWithoutEverCuttingACharacter) {
         {"any edit while the text holds an emoji", twenty + "😀", {22, 0}, "more", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VQSearchViewController::acceptsEdit(c.text, c.range, c.replacement), c.accepted) << c.name;
+        EXPECT_EQ(SearchInputController::acceptsEdit(c.text, c.range, c.replacement), c.accepted) << c.name;
 }
 
 TEST_F(SearchScreenTest, AFirstPageOfThirtyOffersMoreAndTheNextPageFollows) {
