@@ -254,7 +254,7 @@ std::vector<AVPacket*> MediaPipeline::decodeFirstPicture(AVFormatContext* format
             videoDecoder_->decode(packet, [&](VideoFrame picture) {
                 if (pictureBeforeTarget(picture, 0)) return true;
                 shown = true;
-                return videoFrames_.push(std::move(picture), 0);
+                return handOverFirstPicture(picture) || videoFrames_.push(std::move(picture), 0);
             });
             av_packet_unref(packet);
         } else if (packet->stream_index == audioIndex) {
@@ -280,6 +280,16 @@ void MediaPipeline::firstPictureShown() {
         firstPictureShown_ = true;
     }
     firstPictureChanged_.notify_all();
+}
+
+void MediaPipeline::setFirstPictureHandler(FirstPictureHandler handler) {
+    std::lock_guard lock(firstPictureHandlerMutex_);
+    firstPictureHandler_ = std::move(handler);
+}
+
+bool MediaPipeline::handOverFirstPicture(const VideoFrame& picture) {
+    std::lock_guard lock(firstPictureHandlerMutex_);
+    return !stopped_ && firstPictureHandler_ && firstPictureHandler_(picture);
 }
 
 void MediaPipeline::endFirstPictureHold() {

@@ -46,6 +46,10 @@ public:
     // Called on the demuxer thread: once with Info when the item is ready, or with an
     // error when it cannot be opened or the source fails later.
     using StatusHandler = std::function<void(const Result<Info>&)>;
+    // Called on the demuxer thread with the item's first picture (of serial 0) as soon as it
+    // is decoded; true when it took the picture, which then skips the picture queue and
+    // the wait for a thread to take it from there.
+    using FirstPictureHandler = std::function<bool(const VideoFrame&)>;
 
     static constexpr std::size_t kMaxQueuedBytes = 16 << 20;
     static constexpr std::size_t kVideoFrameCapacity = 4;
@@ -84,6 +88,9 @@ public:
     // Any thread: the first picture reached whoever shows it (the main thread), so the
     // read-ahead and the sound may start.
     void firstPictureShown();
+    // Any thread. Replacing or clearing the handler waits for a call under way to return,
+    // so whoever cleared it may go at once. Without one, the picture goes into the queue.
+    void setFirstPictureHandler(FirstPictureHandler handler);
 
 private:
     MediaPipeline(std::string address, StatusHandler handler);
@@ -101,6 +108,7 @@ private:
                                               double timelineStart);
     bool makeAudioDecoder(const AVStream& stream, double timelineStart);
     void endFirstPictureHold();  // wakes the demuxer's hold to look at stop and seek again
+    bool handOverFirstPicture(const VideoFrame& picture);
     void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
 
     static constexpr int kLoops = 3;  // demuxer, video, audio
@@ -137,6 +145,11 @@ private:
     std::mutex firstPictureMutex_;  // the main thread tells, the demuxer's hold waits
     std::condition_variable firstPictureChanged_;
     bool firstPictureShown_ = false;
+
+    // Held while the handler runs, so that clearing it waits for a call under way; never
+    // with another of the pipeline's locks (the handler takes its owner's own).
+    std::mutex firstPictureHandlerMutex_;
+    FirstPictureHandler firstPictureHandler_;
 
     std::mutex seekMutex_;  // seek() from the main thread, the demuxer takes the request
     std::condition_variable seekChanged_;

@@ -36,18 +36,23 @@ Presenter::Presenter(std::shared_ptr<FrameSink> sink, Events events, AudioOutput
 
 Presenter::~Presenter() {
     if (output_) output_->removeSource(this);
+    std::shared_ptr<MediaPipeline> pipeline;
     {
         std::lock_guard lock(mutex_);
         shutdown_ = true;
+        pipeline = pipeline_;
     }
+    // The pipeline may outlive this presenter; its demuxer must not call it from now on.
+    if (pipeline) pipeline->setFirstPictureHandler(nullptr);
     changed_.notify_all();
     loopEnded_.wait();
 }
 
 void Presenter::setPipeline(std::shared_ptr<MediaPipeline> pipeline, std::uint64_t generation) {
+    std::shared_ptr<MediaPipeline> previous;
     {
         std::lock_guard lock(mutex_);
-        pipeline_ = std::move(pipeline);
+        previous = std::exchange(pipeline_, pipeline);
         generation_ = generation;
         serial_ = 0;
         anchorMedia_ = 0;
@@ -56,9 +61,47 @@ void Presenter::setPipeline(std::shared_ptr<MediaPipeline> pipeline, std::uint64
         lastPictureTime_ = -1;
         mediaEnd_ = 0;
         playing_.reset();
+        // Under the lock: a picture the demuxer hands over from now on is the new item's,
+        // and stays.
+        sink_->clear();
     }
-    sink_->clear();
+    // Outside the lock: the handler runs under the pipeline's lock and takes this one.
+    if (previous && previous != pipeline) previous->setFirstPictureHandler(nullptr);
+    if (pipeline)
+        pipeline->setFirstPictureHandler([this, source = pipeline.get(), generation](const VideoFrame& picture) {
+            return presentFirstPicture(source, generation, picture);
+        });
     changed_.notify_all();
+}
+
+bool Presenter::presentFirstPicture(const MediaPipeline* pipeline, std::uint64_t generation,
+                                    const VideoFrame& picture) {
+    std::lock_guard lock(mutex_);
+    // Of the current item, before any seek: a seek's first picture comes through the queue.
+    if (shutdown_ || pipeline_.get() != pipeline || generation_ != generation || serial_ != 0 || firstShown_)
+        return false;
+    firstPictureShownLocked(&picture);
+    return true;
+}
+
+void Presenter::firstPictureShownLocked(const VideoFrame* picture) {
+    if (picture) {
+        // The item's read-ahead waits for this picture to be on screen.
+        presentLocked(*picture, [weak = std::weak_ptr<MediaPipeline>(pipeline_)] {
+            if (auto shownPipeline = weak.lock()) shownPipeline->firstPictureShown();
+        });
+    }
+    firstShown_ = true;
+    if (std::exchange(seekPending_, false)) events_.seekLanded(generation_, serial_);
+    events_.tick();
+}
+
+void Presenter::presentLocked(const VideoFrame& frame, std::function<void()> shown) {
+    if (lastPictureTime_ >= 0 && frame.presentationTime > lastPictureTime_)
+        pictureInterval_ = std::min(frame.presentationTime - lastPictureTime_, kMaxPictureInterval);
+    lastPictureTime_ = frame.presentationTime;
+    mediaEnd_ = std::max(mediaEnd_, frame.presentationTime + pictureInterval_);
+    sink_->present(frame, std::move(shown));
 }
 
 void Presenter::setRate(float rate) {
@@ -129,14 +172,6 @@ double Presenter::step() {
     auto& sound = pipeline->audioChunks();
     const int serial = serial_;
 
-    auto present = [&](const VideoFrame& frame, std::function<void()> shown = {}) {
-        if (lastPictureTime_ >= 0 && frame.presentationTime > lastPictureTime_)
-            pictureInterval_ = std::min(frame.presentationTime - lastPictureTime_, kMaxPictureInterval);
-        lastPictureTime_ = frame.presentationTime;
-        mediaEnd_ = std::max(mediaEnd_, frame.presentationTime + pictureInterval_);
-        sink_->present(frame, std::move(shown));
-    };
-
     // A frame of the stream that paces playback is at hand (or none will come).
     auto pacingFrameReady = [&] {
         return video ? pictures.front(serial) || pictures.drained(serial)
@@ -153,16 +188,8 @@ double Presenter::step() {
     if (!firstShown_) {
         if (!pacingFrameReady()) return waitForPacingFrame();
         // The first picture shows at once, paused or not, as a still of where playback is.
-        if (video)
-            if (auto first = pictures.pop(serial)) {
-                // The item's read-ahead waits for this picture to be on screen.
-                present(*first, [weak = std::weak_ptr<MediaPipeline>(pipeline)] {
-                    if (auto shownPipeline = weak.lock()) shownPipeline->firstPictureShown();
-                });
-            }
-        firstShown_ = true;
-        if (std::exchange(seekPending_, false)) events_.seekLanded(generation_, serial);
-        events_.tick();
+        const auto first = video ? pictures.pop(serial) : std::nullopt;
+        firstPictureShownLocked(first ? &*first : nullptr);
     }
     if (!started_) {
         // The clock waits for the frame after the first. Reading on only starts once the
@@ -179,7 +206,7 @@ double Presenter::step() {
         while (auto next = pictures.front(serial)) {
             if (next->presentationTime > now) break;
             pictures.pop(serial);
-            present(*next);
+            presentLocked(*next);
         }
     }
     if (audio && !output_) {

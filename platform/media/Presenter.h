@@ -11,6 +11,11 @@
 // (see MediaPipeline::waitingOnSource). Playback resumes once a second is buffered ahead (or
 // the source is read to its end, or the buffers are full).
 //
+// The first picture of an item is handed to the frame sink by the item's demuxer, on its
+// own thread, the moment it is decoded: waking this thread for it would only add a wait for
+// a processor on the picture's way to the screen. A picture the demuxer could not hand over
+// (the item was not current yet, or a seek came) comes through the queue as any other.
+//
 // The thread hands each picture to the frame sink when the clock reaches it, drops audio
 // that fell due when there is no audio device (with one, the device pulls it through
 // render()), and reports ticks, stalls, landed seeks and the item's end through the
@@ -28,6 +33,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/VideoFrame.h"
 
 namespace platform {
 
@@ -65,6 +71,12 @@ public:
 
 private:
     void run();
+    // The demuxer's hand-over of the first picture of `pipeline`, on its thread.
+    bool presentFirstPicture(const MediaPipeline* pipeline, std::uint64_t generation, const VideoFrame& picture);
+    // The first picture of the serial is out (`picture` null: none comes); the read-ahead
+    // waits for it to reach the main thread.
+    void firstPictureShownLocked(const VideoFrame* picture);
+    void presentLocked(const VideoFrame& frame, std::function<void()> shown = {});
     // One pass; returns how long the thread may wait before the next.
     double step();
     double nowLocked() const;
