@@ -1,6 +1,6 @@
 #include "app/accounts/ShareText.h"
 
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 #include "app/detail/RichLabel.h"
 #include "app/player/PlayListManager.h"
 #include "app/services/Tools.h"

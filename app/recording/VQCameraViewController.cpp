@@ -14,6 +14,8 @@
 #include "app/recording/VideoEditHandOff.h"
 #include "app/recording/VideoEditViewController.h"
 #include "app/services/DateFormat.h"
+#include "app/services/FileUrl.h"
+#include "app/services/RecordedMovie.h"
 #include "app/services/StampedMovieFile.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Date.h"
@@ -479,9 +481,11 @@ void VQCameraViewController::recordingFailed(const std::string& message) {
 }
 
 void VQCameraViewController::goToVideoEditWith(const fs::path& file) {
+    // Kept in the recordings folder by this screen, so it names a recording there.
+    const auto movie = RecordedMovie::at(file.string());
+    if (!movie) return Tools::showToast(kCannotUpload, view());
     handedOff_ = file;
-    VideoEditHandOff::goToVideoEditWith(VideoEditViewController::urlForAddress(file.string()), topicId_,
-                                        sharedFromThis<VQCameraViewController>());
+    VideoEditHandOff::goToVideoEditWith(*movie, topicId_, sharedFromThis<VQCameraViewController>());
 }
 
 // MARK: - Back, alerts and closing
@@ -613,7 +617,7 @@ void VQCameraViewController::imagePickerDidFinishPickingMediaWithInfo(platform::
     picker.dismissViewController(false);
     if (picker.sourceType() != platform::ImagePickerSourceType::PhotoLibrary) return;
     const auto* url = info.find(platform::kImagePickerMediaURL);
-    auto path = url ? VideoEditViewController::filePathOfUrl(url->stringValue()) : std::nullopt;
+    auto path = url ? FileUrl::filePathOfUrl(url->stringValue()) : std::nullopt;
     if (!path) {
         Tools::showToast(kCannotUpload, view());
         return;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/recording/VQTwoInputFilter.h"
+#include "app/services/FileUrl.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Paths.h"
 #include "platform/gl/GLError.h"
@@ -113,10 +114,10 @@ Result<std::shared_ptr<VQPicture>> VQPicture::makeWithData(const platform::Bytes
 }
 
 Result<std::shared_ptr<VQPicture>> VQPicture::makeWithURL(const std::string& url, Context context) {
-    constexpr std::string_view kFileScheme = "file://";
-    std::filesystem::path path = url.starts_with(kFileScheme) ? url.substr(kFileScheme.size()) : url;
-    if (url.find("://") != std::string::npos && !url.starts_with(kFileScheme))
+    const auto filePath = FileUrl::filePathOfUrl(url);
+    if (!filePath && url.find("://") != std::string::npos)
         return platform::glFailure("a picture is read from a file, not from " + url);
+    const std::filesystem::path path = filePath.value_or(url);
     if (!platform::paths::isInside(path, platform::paths::home()) &&
         !platform::paths::isInside(path, platform::paths::resources()))
         return platform::glFailure("a picture outside the app's folders: " + path.string());

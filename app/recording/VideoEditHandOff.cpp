@@ -5,7 +5,6 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/services/DateFormat.h"
-#include "app/services/Tools.h"
 #include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/Date.h"
@@ -17,7 +16,6 @@ namespace tavo {
 namespace {
 
 constexpr std::size_t kMostTags = 5;
-constexpr const char* kCannotUpload = "该视频无法上传";
 constexpr const char* kDurationKey = "duration";
 
 void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigation,
@@ -31,13 +29,11 @@ void closeForm(const std::weak_ptr<platform::NavigationController>& weakNavigati
 
 }  // namespace
 
-std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string& fileUrl,
+std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const RecordedMovie& movie,
                                                                const platform::Dictionary& info) {
-    const std::string name =
-        std::filesystem::path(VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl)).filename().string();
     auto video = VQUploadVideo::uploadVideoWithLocalPath(
-        name, UploadCoreDataStorage::sharedUploadStorage()->managedObjectContext());
-    if (!video) return nullptr;  // no name, or one that leaves the recordings folder
+        movie, UploadCoreDataStorage::sharedUploadStorage()->managedObjectContext());
+    const std::string name = std::filesystem::path(movie.name()).filename().string();
     std::string subject = platform::trimmed(info.get(VideoEditViewController::kTitleKey).stringValue());
     if (subject.empty()) {
         const std::string extension = std::filesystem::path(name).extension().string();  // with its dot
@@ -56,23 +52,19 @@ std::shared_ptr<VQUploadVideo> VideoEditHandOff::videoWithInfo(const std::string
 }
 
 std::shared_ptr<VideoEditViewController> VideoEditHandOff::goToVideoEditWith(
-    const std::string& fileUrl, std::optional<std::string> topicId,
+    const RecordedMovie& movie, std::optional<std::string> topicId,
     const std::shared_ptr<platform::ViewController>& host, std::function<void()> closed,
     std::optional<double> duration) {
     auto form = platform::make<VideoEditViewController>();
-    platform::Dictionary info{{VideoEditViewController::kUrlKey, fileUrl}};
+    platform::Dictionary info{{VideoEditViewController::kUrlKey, movie.fileUrl()}};
     if (duration) info.set(kDurationKey, *duration);
     form->setVideoInfo(std::move(info));
     auto navigation = platform::make<platform::NavigationController>(form);
     navigation->setNavigationBarHidden(true);
     std::weak_ptr<platform::NavigationController> weakNavigation = navigation;
-    auto answer = [fileUrl, topicId, weakNavigation, closed](bool queue) {
-        return [fileUrl, topicId, weakNavigation, closed, queue](const platform::Dictionary& result) {
-            auto video = videoWithInfo(fileUrl, result);
-            if (!video) {
-                Tools::showToastInWindow(kCannotUpload);
-                return closeForm(weakNavigation, closed);
-            }
+    auto answer = [movie, topicId, weakNavigation, closed](bool queue) {
+        return [movie, topicId, weakNavigation, closed, queue](const platform::Dictionary& result) {
+            auto video = videoWithInfo(movie, result);
             video->setTopic_id(topicId);
             auto manager = UploadManager::sharedUploadManager();
             if (queue)

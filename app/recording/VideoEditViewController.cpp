@@ -1,15 +1,16 @@
 #include "app/recording/VideoEditViewController.h"
 
 #include "app/accounts/LoginViewController.h"
-#include "app/accounts/WholeCharacters.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/recording/PublishToast.h"
 #include "app/recording/VideoTagsEditViewController.h"
 #include "app/services/AccountTools.h"
+#include "app/services/FileUrl.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
+#include "app/services/WholeCharacters.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
@@ -88,23 +89,6 @@ std::string VideoEditViewController::tagsText(const std::vector<std::string>& ta
     for (const auto& tag : tags)
         if (!tag.empty()) text += tag + ";";
     return text;
-}
-
-std::string VideoEditViewController::urlForAddress(const std::string& address) {
-    const auto scheme = address.find("://");
-    if (scheme != std::string::npos && scheme > 0) {
-        const auto hostStart = scheme + 3;
-        const bool hasHost = hostStart < address.size() && address[hostStart] != '/';
-        if (hasHost) return address;
-        return "file://" + address.substr(hostStart);  // "file:///path": the path alone counts
-    }
-    return "file://" + address;
-}
-
-std::optional<std::string> VideoEditViewController::filePathOfUrl(const std::string& url) {
-    constexpr std::string_view kFileScheme = "file://";
-    if (!platform::hasPrefix(url, kFileScheme)) return std::nullopt;
-    return url.substr(kFileScheme.size());
 }
 
 void VideoEditViewController::viewDidLoad() {
@@ -194,7 +178,7 @@ void VideoEditViewController::viewWillAppear(bool animated) {
 
 void VideoEditViewController::firstAppearance() {
     video_ = videoInfo_.get(kVideoKey).objectAs<Video>();
-    movieUrl_ = urlForAddress(videoInfo_.get(kUrlKey).stringValue());
+    movieUrl_ = FileUrl::urlForAddress(videoInfo_.get(kUrlKey).stringValue());
     loadThumbnail();
     if (const Value* given = videoInfo_.find(kTagsKey); given && given->isArray()) {
         tags_.clear();
@@ -208,7 +192,7 @@ void VideoEditViewController::firstAppearance() {
 }
 
 void VideoEditViewController::loadThumbnail() {
-    const auto path = filePathOfUrl(movieUrl_);
+    const auto path = FileUrl::filePathOfUrl(movieUrl_);
     if (!path) return;  // a remote movie has no first frame here
     auto data = platform::MovieThumbnail::firstFrameData(*path, platform::MovieThumbnail::Format::Png);
     if (!data) return;

@@ -103,10 +103,6 @@ public:
 
     // The tags label's text: each non-empty tag followed by ";".
     static std::string tagsText(const std::vector<std::string>& tags);
-    // A URL for an address: kept when it has a scheme and a host, else a file URL of the path.
-    static std::string urlForAddress(const std::string& address);
-    // The file path of a file URL, none for a remote one.
-    static std::optional<std::string> filePathOfUrl(const std::string& url);
 
     const std::shared_ptr<platform::TextField>& titleField() const { return titleField_; }
     const std::shared_ptr<platform::TextView>& descriptionView() const { return descriptionView_; }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 #include "app/recording/LocalTagsUtil.h"
 #include "app/recording/PublishToast.h"
 #include "platform/foundation/Text.h"

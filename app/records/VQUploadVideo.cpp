@@ -63,8 +63,13 @@ VQUploadVideo::VQUploadVideo(Row row) : row_(row ? std::move(row) : detachedRow(
 
 std::shared_ptr<VQUploadVideo> VQUploadVideo::uploadVideoWithLocalPath(
     const std::string& name, const std::shared_ptr<platform::StoreContext>& context) {
-    const MaybeText path = absolutePathWithName(name);
-    if (!path) return nullptr;  // a name that would leave the recordings folder names no recording
+    const auto movie = RecordedMovie::at(name);
+    if (!movie) return nullptr;  // a name that would leave the recordings folder names no recording
+    return uploadVideoWithLocalPath(*movie, context);
+}
+
+std::shared_ptr<VQUploadVideo> VQUploadVideo::uploadVideoWithLocalPath(
+    const RecordedMovie& movie, const std::shared_ptr<platform::StoreContext>& context) {
     auto record = platform::make<VQUploadVideo>();
     // A record the context refuses stays detached; the store inserts it at its first save.
     if (context) {
@@ -77,12 +82,12 @@ std::shared_ptr<VQUploadVideo> VQUploadVideo::uploadVideoWithLocalPath(
     } else {
         record->setAnonymous(true);
     }
-    const double fileSize = static_cast<double>(Tools::fileSizeAtPath(*path));
+    const double fileSize = static_cast<double>(Tools::fileSizeAtPath(movie.path()));
     const platform::Date now = platform::Date::now();
-    record->setV_md5(platform::md5Hex(*path + platform::format("%f", now.timeIntervalSince1970)));
+    record->setV_md5(platform::md5Hex(movie.path() + platform::format("%f", now.timeIntervalSince1970)));
     record->setFilesize(platform::format("%f", fileSize));
-    record->setSuffix_name(suffixOf(name));
-    record->setLocal_path(name);
+    record->setSuffix_name(suffixOf(movie.name()));
+    record->setLocal_path(movie.name());
     record->setTitle(std::string());
     // A 12-hour clock without a marker, as the records of earlier versions read.
     record->setSubject(platform::formatDate(now, "yyyy-MM-dd hh:mm:ss") + "拍摄视频");
@@ -95,32 +100,37 @@ std::shared_ptr<VQUploadVideo> VQUploadVideo::uploadVideoWithLocalPath(
     record->setWaitingCreateDate(now);
     record->setUpload_step(kStepCheck);
     record->setStatus(kUnqueued);
-    record->setImage_url(name);
+    record->setImage_url(movie.name());
     record->setSection_date(platform::formatDate(now, "yyyy-MM-dd"));
-    saveLocalImageWithPath(name);
+    saveLocalImageWithPath(movie);
     return record;
 }
 
 MaybeText VQUploadVideo::absolutePathWithName(const std::string& name) {
-    return Tools::pathInFolder(Tools::localVideoPath(), name);
+    const auto movie = RecordedMovie::at(name);
+    return movie ? MaybeText(movie->path()) : std::nullopt;
 }
 
-void VQUploadVideo::saveLocalImageWithPath(const std::string& name) {
-    const MaybeText path = absolutePathWithName(name);
-    if (!path) return;
+std::optional<RecordedMovie> VQUploadVideo::recordedMovie() const {
+    const MaybeText name = local_path();
+    return name ? RecordedMovie::at(*name) : std::nullopt;
+}
+
+void VQUploadVideo::saveLocalImageWithPath(const RecordedMovie& movie) {
     // Decoding a movie's first frame takes a while: a worker makes the picture, so that
     // neither the record nor the upload it starts waits for it.
-    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background).async([path = *path, name] {
-        std::shared_ptr<platform::Image> thumbnail;
-        if (auto data = platform::MovieThumbnail::firstFrameData(path, platform::MovieThumbnail::Format::Png))
-            if (auto image = platform::Image::decode(*data); image && !image->isEmpty())
-                thumbnail = ImageCompress::compressedImage(image);
-        platform::RunLoop::main().post([thumbnail, name] {
-            if (thumbnail) ImageCacheTools::sharedImageCacheTools()->storeImage(thumbnail, name);
-            platform::NotificationCenter::defaultCenter().post(kThumbnailStoredNotification, nullptr,
-                                                               platform::Dictionary{{"image_url", name}});
+    platform::DispatchQueue::global(platform::DispatchQueue::Priority::Background)
+        .async([path = movie.path(), name = movie.name()] {
+            std::shared_ptr<platform::Image> thumbnail;
+            if (auto data = platform::MovieThumbnail::firstFrameData(path, platform::MovieThumbnail::Format::Png))
+                if (auto image = platform::Image::decode(*data); image && !image->isEmpty())
+                    thumbnail = ImageCompress::compressedImage(image);
+            platform::RunLoop::main().post([thumbnail, name] {
+                if (thumbnail) ImageCacheTools::sharedImageCacheTools()->storeImage(thumbnail, name);
+                platform::NotificationCenter::defaultCenter().post(kThumbnailStoredNotification, nullptr,
+                                                                   platform::Dictionary{{"image_url", name}});
+            });
         });
-    });
 }
 
 bool VQUploadVideo::anonymous() const { return row_->boolean(kAnonymous); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/services/RecordValue.h"
+#include "app/services/RecordedMovie.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
@@ -99,19 +100,27 @@ public:
     VQUploadVideo();  // a detached record with every attribute absent
     explicit VQUploadVideo(Row row);
 
-    // A new record for the recording `name` (a file name in the local recordings folder),
-    // inserted at once into `context` (not saved; a null context leaves it detached), filled
-    // from the file and the sign-in state of this moment, and its thumbnail stored.
+    // A new record for the recording `movie`, inserted at once into `context` (not saved; a
+    // null context leaves it detached), filled from the file and the sign-in state of this
+    // moment, and its thumbnail stored.
+    static std::shared_ptr<VQUploadVideo> uploadVideoWithLocalPath(
+        const RecordedMovie& movie, const std::shared_ptr<platform::StoreContext>& context);
+    // The same for the recording `name` in the local recordings folder; nothing for a name
+    // that would leave that folder.
     static std::shared_ptr<VQUploadVideo> uploadVideoWithLocalPath(
         const std::string& name, const std::shared_ptr<platform::StoreContext>& context);
     // "<local recordings folder>/<name>"; nothing for a name that would leave that folder.
     static MaybeText absolutePathWithName(const std::string& name);
     // The movie's first frame, reduced to at most 200 × 200 points, stored in the image
-    // cache under `name`: made on a worker, stored on the main thread a moment later, then
-    // `kThumbnailStoredNotification` (user-info "image_url": the key) tells the lists that
-    // the work is over. A movie without a frame leaves no cache entry.
-    static void saveLocalImageWithPath(const std::string& name);
+    // cache under the movie's name: made on a worker, stored on the main thread a moment
+    // later, then `kThumbnailStoredNotification` (user-info "image_url": the key) tells the
+    // lists that the work is over. A movie without a frame leaves no cache entry.
+    static void saveLocalImageWithPath(const RecordedMovie& movie);
     static constexpr const char* kThumbnailStoredNotification = "UploadVideoThumbnailStoredNotification";
+
+    // The recording this record uploads, from `local_path`; nothing when the row names no
+    // file inside the local recordings folder.
+    std::optional<RecordedMovie> recordedMovie() const;
 
 #define TAVO_UPLOAD_TEXT_ACCESSORS(name, Name, key) \
     MaybeText name() const { return text(key); }    \

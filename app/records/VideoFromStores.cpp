@@ -5,6 +5,7 @@
 
 #include "app/records/DownloadItem.h"
 #include "app/records/VQUploadVideo.h"
+#include "app/services/FileUrl.h"
 #include "app/services/Tools.h"
 
 namespace tavo {
@@ -24,7 +25,7 @@ std::shared_ptr<Video> Video::videoWithManagedObject(const DownloadItem& item) {
     video->textid_ = attribute("textid");
     if (video->flvid_)
         if (auto file = Tools::pathInFolder(Tools::downloadFinishedPath(), "vd_" + *video->flvid_ + ".mp4"))
-            video->playURL_ = "file://" + *file;
+            video->playURL_ = FileUrl::fileUrlOfPath(*file);
     video->token_ = getToken(attribute("singer"));
     video->isDownloadedCopy_ = true;
     return video;
@@ -35,8 +36,7 @@ std::shared_ptr<Video> Video::videoWithUploadVideo(const VQUploadVideo& upload) 
     video->duration_ = "";
     video->flvid_ = "";
     video->title_ = upload.subject();
-    if (upload.local_path())
-        if (auto file = VQUploadVideo::absolutePathWithName(*upload.local_path())) video->playURL_ = "file://" + *file;
+    if (const auto movie = upload.recordedMovie()) video->playURL_ = movie->fileUrl();
     video->vtype_ = std::to_string(5);
     return video;
 }

@@ -9,6 +9,8 @@
 #include "app/recording/VideoEditHandOff.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/DateFormat.h"
+#include "app/services/FileUrl.h"
+#include "app/services/RecordedMovie.h"
 #include "app/services/StampedMovieFile.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -145,7 +147,7 @@ void VQMyUploadingVideosViewController::imagePickerDidFinishPickingMediaWithInfo
 
 void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileUrl,
                                                         std::function<void(Result<std::string>)> done) {
-    const fs::path source = VideoEditViewController::filePathOfUrl(fileUrl).value_or(fileUrl);
+    const fs::path source = FileUrl::filePathOfUrl(fileUrl).value_or(fileUrl);
     const fs::path folder = Tools::localVideoPath();  // made here, on the main thread
     const std::string stamp = DateFormat::stringForYyyymmddhhmmss(Date::now());
     copyQueue().async([source, folder, stamp, done = std::move(done)] {
@@ -156,8 +158,10 @@ void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileU
 }
 
 void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double duration) {
-    VideoEditHandOff::goToVideoEditWith("file://" + path, std::nullopt, sharedFromThis<ViewController>(), nullptr,
-                                        duration);
+    // The copy was kept in the recordings folder, so it names a recording there.
+    const auto movie = RecordedMovie::at(path);
+    if (!movie) return Tools::showToast(kCannotUpload, view());
+    VideoEditHandOff::goToVideoEditWith(*movie, std::nullopt, sharedFromThis<ViewController>(), nullptr, duration);
 }
 
 }  // namespace tavo

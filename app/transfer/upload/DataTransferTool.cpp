@@ -67,8 +67,7 @@ void showNetworkActivity(bool shown) {
 DataTransferTool::Values DataTransferTool::valuesWithVideo(const VQUploadVideo& record) {
     TAVO_ASSERT_MAIN_THREAD();
     Values values;
-    if (const MaybeText name = record.local_path())
-        values.localFilePath = VQUploadVideo::absolutePathWithName(*name).value_or(std::string());
+    if (const auto movie = record.recordedMovie()) values.localFilePath = movie->path();
     values.fileName = record.file_name().value_or(std::string());
     values.ftpAddress = requestGoodUrl(record.conv_hosts().value_or(std::string()));
     values.vmd5 = record.v_md5().value_or(std::string());

@@ -184,8 +184,7 @@ void UploadManager::deleteUploadVideo(const Record& video) { deleteVideo(video);
 void UploadManager::deleteVideo(const Record& video) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!video) return;
-    const MaybeText name = video->local_path();
-    const MaybeText path = name ? VQUploadVideo::absolutePathWithName(*name) : std::nullopt;
+    const auto movie = video->recordedMovie();
     // Copies: a deleted record's row keeps nothing.
     const MaybeText vmd5 = video->v_md5();
     const MaybeText topic = video->topic_id();
@@ -193,7 +192,7 @@ void UploadManager::deleteVideo(const Record& video) {
     const bool running = uploadingVideo_ && uploadingVideo_->managedObject() == video->managedObject();
     if (video->status() == VQUploadVideo::kUploading || running) closeCurrentUploading();
     if (storage_) storage_->deleteVideo(video);
-    Tools::deleteFileAsyncWithPath(path);
+    Tools::deleteFileAsyncWithPath(movie ? MaybeText(movie->path()) : std::nullopt);
     if (topic) postRecordNotification(kDeleteNotification, vmd5, topic);
     auto target = delegate();
     if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();

@@ -75,11 +75,10 @@ void VideoUploader::uploadVideoWithVideo(const std::shared_ptr<VQUploadVideo>& v
     requestUserInfo_ = userInfo;
     checkRetries_ = 0;
     addProgressNotification();
-    const MaybeText name = video->local_path();
-    const MaybeText path = name ? VQUploadVideo::absolutePathWithName(*name) : std::nullopt;
-    if (isEmpty(path) || isEmpty(video->v_md5())) return handleEngineErrorCode(kErrorNoPath);
+    const auto movie = video->recordedMovie();
+    if (!movie || isEmpty(video->v_md5())) return handleEngineErrorCode(kErrorNoPath);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec)) return handleEngineErrorCode(kErrorFileMissing);
+    if (!std::filesystem::is_regular_file(movie->path(), ec)) return handleEngineErrorCode(kErrorFileMissing);
     video->setStatus(VQUploadVideo::kUploading);
     saveVideoWithRefreshUI(true);
     managedStep(video->upload_step());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/accounts/VQFeedbackTextLimit.h"
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/recording/VideoEditViewController.h"
+#include "app/services/FileUrl.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/services/PhotoLibrary.h"
@@ -162,7 +163,7 @@ TEST_F(UnpublishedListTest, AnImportedMovieIsCopiedAndOpensTheFormWhoseBackKeeps
     const std::string url = openForm()->videoInfo().get("url").stringValue();
     EXPECT_TRUE(openForm()->videoInfo().get("duration").isNumber()) << "the form is told the duration";
     EXPECT_EQ(openForm()->videoInfo().get("duration").doubleValue(), 0);
-    const auto copy = VideoEditViewController::filePathOfUrl(url).value_or("");
+    const auto copy = FileUrl::filePathOfUrl(url).value_or("");
     EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(Tools::localVideoPath()));
     EXPECT_EQ(std::filesystem::path(copy).stem().string().size(), 14u) << "yyyyMMddHHmmss";
     EXPECT_TRUE(std::filesystem::exists(copy));
@@ -186,6 +187,20 @@ TEST_F(UnpublishedListTest, AMovieThatCannotBeCopiedIsReportedAndOpensNoForm) {
 
     screen->imagePickerDidFinishPickingMediaWithInfo(*platform::make<platform::ImagePickerController>(), {});
     EXPECT_EQ(std::count(toasts_.begin(), toasts_.end(), "该视频无法上传"), 2) << "a pick without a file";
+}
+
+TEST_F(UnpublishedListTest, AMovieOutsideTheRecordingsFolderOpensNoFormAndMakesNoRecord) {
+    show();
+    const std::string paths[] = {"/", Tools::localVideoPath() + "/..", (home_ / "elsewhere.mp4").string()};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        toasts_.clear();
+        screen->goToVideoEditWith(path, 0);
+        settle();
+        EXPECT_TRUE(toasted("该视频无法上传"));
+        EXPECT_FALSE(openForm());
+    }
+    EXPECT_TRUE(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoList().empty());
 }
 
 TEST_F(UnpublishedListTest, TwoImportsInOneSecondKeepBothMovies) {

@@ -389,7 +389,7 @@ TEST_F(PublishFormRulesTest, PublishingQueuesTheRecordAndLeavingKeepsADraft) {
 TEST_F(PublishFormRulesTest, TheRecordTakesTheFirstFiveTagsAndABlankTitleFallsBackToTheFileName) {
     const auto recording = makeRecording("20261215140400.mp4", 3);
     const Dictionary answer{{"title", " \t "}, {"tags", platform::Array{"拍客", "a", "b", "c", "d", "e"}}};
-    auto record = VideoEditHandOff::videoWithInfo(fileUrl(recording), answer);
+    auto record = VideoEditHandOff::videoWithInfo(RecordedMovie::at(recording.string()).value(), answer);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->subject().value_or(""), "20261215140400");
     EXPECT_EQ(record->tags0().value_or(""), "拍客");
@@ -397,37 +397,8 @@ TEST_F(PublishFormRulesTest, TheRecordTakesTheFirstFiveTagsAndABlankTitleFallsBa
     EXPECT_FALSE(record->content());
 }
 
-TEST_F(PublishFormRulesTest, AnAddressThatNamesNoRecordingClosesTheFormWithItsToastAndNoRecord) {
-    signIn();
-    platform::Reachability::setForcedStatus(2);
-    std::vector<std::string> toasts;
-    ToastPresenter::setSink([&](const Toast& toast) { toasts.push_back(toast.text); });
-    const std::string addresses[] = {"file:///", "file://" + Tools::localVideoPath() + "/.."};
-    for (const std::string& address : addresses) {
-        SCOPED_TRACE(address);
-        toasts.clear();
-        EXPECT_FALSE(VideoEditHandOff::videoWithInfo(address, Dictionary{{"title", "x"}}));
-        closed = 0;
-        form = VideoEditHandOff::goToVideoEditWith(address, std::nullopt, delegate_->rootNavigationController(),
-                                                   [this] { ++closed; });
-        driver_->advance(0.6);
-        form->goBack();
-        answer("确定");
-        driver_->advance(1);
-        EXPECT_EQ(closed, 1);
-        EXPECT_NE(std::find(toasts.begin(), toasts.end(), "该视频无法上传"), toasts.end());
-    }
-    ToastPresenter::setSink(nullptr);
-    EXPECT_TRUE(storedUploads().empty());
-}
-
-TEST(VideoEditFormTextTest, TagsLabelAndMovieAddresses) {
+TEST(VideoEditFormTextTest, TagsLabel) {
     EXPECT_EQ(VideoEditViewController::tagsText({"拍客", "", "聚会"}), "拍客;聚会;");
-    EXPECT_EQ(VideoEditViewController::urlForAddress("/x/y.mp4"), "file:///x/y.mp4");
-    EXPECT_EQ(VideoEditViewController::urlForAddress("file:///x/y.mp4"), "file:///x/y.mp4");
-    EXPECT_EQ(VideoEditViewController::urlForAddress("https://host/y.mp4"), "https://host/y.mp4");
-    EXPECT_EQ(VideoEditViewController::filePathOfUrl("file:///x/y.mp4").value_or(""), "/x/y.mp4");
-    EXPECT_FALSE(VideoEditViewController::filePathOfUrl("https://host/y.mp4"));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
     std::shared_ptr<VideoEditViewController> openForm(const std::filesystem::path& recording,
                                                       std::optional<std::string> topicId = std::nullopt) {
         closed = 0;
-        form = VideoEditHandOff::goToVideoEditWith(fileUrl(recording), std::move(topicId),
+        form = VideoEditHandOff::goToVideoEditWith(RecordedMovie::at(recording.string()).value(), std::move(topicId),
                                                    delegate_->rootNavigationController(), [this] { ++closed; });
         driver_->advance(0.6);
         return form;

@@ -15,6 +15,8 @@
 #include "app/services/ImageCompress.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
+#include "app/services/Video.h"
+#include "app/transfer/upload/DataTransferTool.h"
 #include "app/transfer/upload/UploadCoreDataStorage.h"
 #include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Crypto.h"
@@ -145,6 +147,32 @@ TEST_F(UploadStoreTest, ARecordWithoutAMovieIsMadeWithoutAThumbnailAndAHostileNa
     EXPECT_EQ(missing->filesize(), "0.000000");
     EXPECT_EQ(missing->suffix_name(), "");
     EXPECT_FALSE(VQUploadVideo::uploadVideoWithLocalPath("../../Documents/x.mp4", store()->managedObjectContext()));
+}
+
+TEST_F(UploadStoreTest, EveryReaderFindsTheRecordingOfAStoredNameWhateverFormTheRowKeepsIt) {
+    const std::string path = copyMovie("20270115080000.mp4");
+    // A file name, as rows are written; an earlier version's file URL or absolute path; a name
+    // that leaves the folder, which nobody may upload, play or delete.
+    struct Case {
+        std::string stored;
+        bool found;
+    } cases[] = {
+        {"20270115080000.mp4", true},
+        {"file://" + path, true},
+        {path, true},
+        {"../../Documents/x.mp4", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        VQUploadVideo record;
+        record.setLocal_path(c.stored);
+        EXPECT_EQ(record.recordedMovie().has_value(), c.found);
+        EXPECT_EQ(VQUploadVideo::absolutePathWithName(c.stored), c.found ? MaybeText(path) : std::nullopt);
+        EXPECT_EQ(Video::videoWithUploadVideo(record)->playURL(), c.found ? MaybeText("file://" + path) : std::nullopt);
+        EXPECT_EQ(DataTransferTool::valuesWithVideo(record).localFilePath, c.found ? path : "");
+        EXPECT_EQ(record.local_path(), c.stored) << "reading never rewrites the row";
+    }
 }
 
 TEST_F(UploadStoreTest, EveryValueSurvivesARestartOfTheStore) {

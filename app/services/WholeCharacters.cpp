@@ -1,4 +1,4 @@
-#include "app/accounts/WholeCharacters.h"
+#include "app/services/WholeCharacters.h"
 
 #include <pango/pango.h>
 
