@@ -87,7 +87,7 @@ std::shared_ptr<Video> ChannelsVideosDataSource::videoOfTile(VideoCell& cell, st
 void ChannelsVideosDataSource::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
     auto video = videoOfTile(cell, index);
     auto app = AppContext::shared();
-    if (video && app) app->playVideo(video, 0);
+    if (video && app) app->playVideo(video);
 }
 
 }  // namespace tavo

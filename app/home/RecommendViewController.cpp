@@ -347,7 +347,7 @@ std::shared_ptr<View> RecommendViewController::viewForHeaderInSection(TableView&
 void RecommendViewController::selectedAtIndex(TopRecommendView&, std::uint32_t index) {
     if (index >= topRecommend_.size()) return;
     Analytics::sharedInstance()->event(home::kRecommendPictureEvent);
-    if (auto app = AppContext::shared()) app->playVideo(topRecommend_[index], 0);
+    if (auto app = AppContext::shared()) app->playVideo(topRecommend_[index]);
 }
 
 void RecommendViewController::selectedAtIndex(SectionHearderView&, std::uint32_t index) {

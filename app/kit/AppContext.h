@@ -38,23 +38,23 @@ public:
 
     // The play dispatch: opens a list item as the screen its kind asks for (a topic, an
     // album, a page only the web can show, or a video), after setting up the shared play
-    // list with the context of the list the item came from. Integers named `unused` are
-    // accepted and not used (every caller passes 0).
+    // list with the context of the list the item came from. A video's page is made for the
+    // item itself and hands it to the engine; the play list only says what plays next.
     using PlayList = std::vector<std::shared_ptr<Video>>;
     virtual void playVideo(const std::shared_ptr<Video>& video,
                            const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
                            const std::optional<PlayList>& playList, int total, int videoType) = 0;
     // Index 0, no list, total 0, and the record's "vtype" as the list kind.
     virtual void playVideo(const std::shared_ptr<Video>& video,
-                           const std::shared_ptr<platform::ViewController>& presenter, int unused) = 0;
+                           const std::shared_ptr<platform::ViewController>& presenter) = 0;
     // As above, presented from the root navigation controller.
-    virtual void playVideo(const std::shared_ptr<Video>& video, int unused) = 0;
+    virtual void playVideo(const std::shared_ptr<Video>& video) = 0;
     // The modal variant: a playable video's page is presented from `presenter` (and put on
     // the modal stack) instead of pushed; it knows no topic or album.
     virtual void playVideoWithPresent(const std::shared_ptr<Video>& video,
                                       const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
                                       const std::optional<PlayList>& playList, int total, int videoType) = 0;
-    virtual void playVideoWithPresent(const std::shared_ptr<Video>& video, int unused,
+    virtual void playVideoWithPresent(const std::shared_ptr<Video>& video,
                                       const std::shared_ptr<platform::ViewController>& presenter) = 0;
 
     // The download database's object context, made on first use.

@@ -372,7 +372,7 @@ void OfflineViewController::dataChange(std::size_t index) {
     // dispatch of the site's items, which refuses without one.
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(videos[index], static_cast<int>(index), videos,
                                                                          static_cast<int>(videos.size()), kOfflineList);
-    auto page = platform::make<VideoDetailViewController>();
+    auto page = platform::make<VideoDetailViewController>(videos[index]);
     page->setIsPush(true);
     auto delegate = AppContext::shared();
     if (auto navigation = delegate ? delegate->rootNavigationController() : nullptr)

@@ -6,9 +6,10 @@
 #include "app/playback/AdCountdown.h"
 #include "app/playback/AutoScrollLabel.h"
 #include "app/playback/CustomSlider.h"
-#include "app/playback/PlayInvalidException.h"
-#include "app/playback/PlayLoadingException.h"
+#include "app/playback/PlayerControlPanels.h"
+#include "app/playback/PlayerFailureOverlays.h"
 #include "app/playback/PlayerLoadingView.h"
+#include "app/playback/PlayerStill.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/AVPlayerView.h"
@@ -26,7 +27,6 @@
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/ViewController.h"
@@ -38,8 +38,6 @@ using namespace platform;
 namespace {
 constexpr double kTitleScrollWidth = 296;
 const Color kTitleColor = Color::rgb(0.667, 0.667, 0.718);
-
-bool hasText(const MaybeText& text) { return text && !text->empty(); }
 
 std::string titleOf(const Video& video, bool preferShort) {
     if (preferShort && video.v_title()) return *video.v_title();
@@ -78,15 +76,12 @@ PlayerContainer::PlayerContainer(const Rect& frame) : View(frame) {
     doInit();
 }
 
-PlayerContainer::~PlayerContainer() {
-    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
-    RunLoop::main().cancelDelayedCalls(&invalidTimerTag_);
-    if (stillLoad_) RemoteImageLoader::sharedInstance()->cancel(stillLoad_);
-}
+PlayerContainer::~PlayerContainer() = default;
 
 void PlayerContainer::doInit() {
     engine_ = VideoPlayer::sharedInstance();
     loadingView_ = make<PlayerLoadingView>(Rect{0, 0, kWidth, kHeight});
+    failures_ = make<PlayerFailureOverlays>();
     protocolTools_ = ProtocolTools::sharedProtocolTools();
 }
 
@@ -105,9 +100,9 @@ void PlayerContainer::awakeFromInterface() {
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<PlayerContainer>()));
 }
 
-std::shared_ptr<Video> PlayerContainer::playingVideo() const {
-    return PlayListManager::sharedInstance()->playingVideo();
-}
+// What the player shows is what the engine plays: the page handed it its video, and the
+// next item of the list once one ended.
+std::shared_ptr<Video> PlayerContainer::playingVideo() const { return engine_->playingVideo(); }
 
 void PlayerContainer::downLoadButtonClicked() {
     platform::Analytics::sharedInstance()->event(fullscreen::kDownloadEvent);
@@ -122,19 +117,6 @@ void PlayerContainer::downLoadButtonClicked() {
         [self] {
             if (self->oldState_ == VideoPlayer::kPlaying) self->engine_->play();
         });
-}
-
-std::int64_t PlayerContainer::durationSeconds() const {
-    auto video = playingVideo();
-    if (!video || !video->duration()) return 0;
-    return integerValueOfText(*video->duration()) / 1000;
-}
-
-double PlayerContainer::shareOfDuration(double seconds) const {
-    std::int64_t duration = durationSeconds();
-    // A clip under one second has no whole second to divide by: it shows no progress.
-    if (duration <= 0 || !std::isfinite(seconds)) return 0;
-    return seconds / double(duration);
 }
 
 // ---- Page calls ----
@@ -194,33 +176,14 @@ void PlayerContainer::scrollTitleIfWide() {
     if (titleSL_ && titleSL_->textWidth() >= kTitleScrollWidth) titleSL_->scroll();
 }
 
-// The still behind loading is the playing video's picture; an answer for a video the
-// player no longer shows is dropped.
 void PlayerContainer::loadStill() {
-    auto video = playingVideo();
-    if (!video || !backgroundView_) return;
-    std::string id = video->flvid().value_or("");
-    if (id == stillVideoId_ && (stillLoad_ || backgroundView_->image())) return;
-    auto loader = RemoteImageLoader::sharedInstance();
-    if (stillLoad_) loader->cancel(stillLoad_);
-    stillLoad_ = 0;
-    stillVideoId_ = id;
-    backgroundView_->setImage(imageNamed("buffer_bg_small"));
-    if (!hasText(video->img())) return;
-    auto weak = weakFromThis<PlayerContainer>();
-    stillLoad_ = loader->loadImage(
-        *video->img(),
-        [weak, id](const std::shared_ptr<Image>& image, ImageCacheType) {
+    if (!still_) {
+        still_ = std::make_unique<PlayerStill>(backgroundView_, [weak = weakFromThis<PlayerContainer>()] {
             auto self = weak.lock();
-            if (!self) return;
-            self->stillLoad_ = 0;
-            auto now = self->playingVideo();
-            if (!now || now->flvid().value_or("") != id || id != self->stillVideoId_) return;
-            self->backgroundView_->setImage(image);
-        },
-        [weak](const Error&) {
-            if (auto self = weak.lock()) self->stillLoad_ = 0;
+            return self ? self->playingVideo() : nullptr;
         });
+    }
+    still_->load(playingVideo());
 }
 
 void PlayerContainer::placeVideoSurface(bool always) {
@@ -352,10 +315,7 @@ void PlayerContainer::onPlayerEnterPlayState() {
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
     oldState_ = VideoPlayer::kPlaying;
     showControlPanel();
-    if (invalidExcV_) {
-        invalidExcV_->removeFromSuperview();
-        invalidExcV_.reset();
-    }
+    failures_->hideSkipNotice();
     setTitleFromVideo();
     if (backgroundView_) backgroundView_->setHidden(true);
     removeLoadingView();
@@ -493,64 +453,22 @@ void PlayerContainer::replayAction() {
 
 // ---- Panels ----
 
-void PlayerContainer::showControlPanel() {
-    if (!topPanel_ || !bottomPanel_) return;
-    topPanel_->setHidden(false);
-    auto state = engine_->state();
-    View::animate(kPanelAnimation, [&] {
-        Rect top = topPanel_->frame();
-        topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
-        if (state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused) {
-            bool ad = engine_->checkIsHaveAd();
-            if (ad) topPanel_->setHidden(true);
-            bottomPanel_->setHidden(ad);
-        }
-        Rect bottom = bottomPanel_->frame();
-        bottomPanel_->setFrame({bottom.x(), kHeight - bottom.height(), bottom.width(), bottom.height()});
-        if (playButton_) {
-            Rect play = playButton_->frame();
-            playButton_->setFrame({play.x(), 0, play.width(), play.height()});
-        }
-    });
-    autoHideControlPanel();
-}
-
-void PlayerContainer::hideControlPanel() {
-    auto state = engine_->state();
-    if (state == VideoPlayer::kGettingUrl || state == VideoPlayer::kLoading) {
-        autoHideControlPanel();
-        return;
+PlayerControlPanels& PlayerContainer::panels() {
+    if (!panels_) {
+        auto engine = engine_;
+        panels_ =
+            make<PlayerControlPanels>(topPanel_, bottomPanel_, playButton_, kHeight,
+                                      PlayerControlPanels::Playback{[engine] { return engine->state(); },
+                                                                    [engine] { return engine->checkIsHaveAd(); }});
     }
-    if (!topPanel_ || !bottomPanel_) return;
-    auto weak = weakFromThis<PlayerContainer>();
-    View::animate(
-        kPanelAnimation,
-        [&] {
-            Rect top = topPanel_->frame();
-            topPanel_->setFrame({top.x(), -top.height(), top.width(), top.height()});
-            Rect bottom = bottomPanel_->frame();
-            bottomPanel_->setFrame({bottom.x(), kHeight, bottom.width(), bottom.height()});
-            if (playButton_ && state != VideoPlayer::kPaused) {
-                Rect play = playButton_->frame();
-                playButton_->setFrame({play.x(), 0, play.width(), play.height()});
-            }
-        },
-        [weak](bool) {
-            // hideAnimationStop: a panel that went out of sight is hidden, unless it came back.
-            auto self = weak.lock();
-            if (self && self->topPanel_->frame().y() < 0) self->topPanel_->setHidden(true);
-        });
+    return *panels_;
 }
 
-void PlayerContainer::autoHideControlPanel() {
-    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
-    RunLoop::main().after(
-        kAutoHideDelay,
-        [weak = weakFromThis<PlayerContainer>()] {
-            if (auto self = weak.lock()) self->hideControlPanel();
-        },
-        &hideTimerTag_);
-}
+void PlayerContainer::showControlPanel() { panels().show(); }
+
+void PlayerContainer::hideControlPanel() { panels().hide(); }
+
+void PlayerContainer::autoHideControlPanel() { panels().scheduleHide(); }
 
 void PlayerContainer::hideBottomPanel() {
     if (bottomPanel_) bottomPanel_->setHidden(true);
@@ -631,17 +549,8 @@ void PlayerContainer::clickGuideBtn() {
 // ---- Overlays ----
 
 void PlayerContainer::didLoadException(std::int32_t code) {
-    exitLoadExcV();
-    loadingExcV_ = PlayLoadingException::load();
-    if (!loadingExcV_) return;
-    loadingExcV_->initUI();
-    loadingExcV_->setErrorcode(code);
-    loadingExcV_->initVC(vc());
-    Rect f = loadingExcV_->frame();
-    loadingExcV_->setFrame({0, 0, f.width(), f.height()});
-    addSubview(loadingExcV_);
-    if (topPanel_) insertSubviewBelow(loadingExcV_, topPanel_.get());
-    RunLoop::main().cancelDelayedCalls(&hideTimerTag_);
+    if (!failures_->showLoadFailure(*this, topPanel_.get(), code, vc())) return;
+    panels().cancelHide();
     hideBottomPanel();
     if (topPanel_) {
         Rect top = topPanel_->frame();
@@ -652,37 +561,14 @@ void PlayerContainer::didLoadException(std::int32_t code) {
 }
 
 void PlayerContainer::didInvalidException() {
-    const auto& list = PlayListManager::sharedInstance()->playList();
-    if (list.size() < 2) return;
-    exitInvalidExcV();
-    invalidExcV_ = PlayInvalidException::load();
-    if (!invalidExcV_) return;
-    invalidExcV_->initUI();
-    Rect f = invalidExcV_->frame();
-    invalidExcV_->setFrame({0, 0, f.width(), f.height()});
-    addSubview(invalidExcV_);
-    if (auto now = playingVideo(); now && invalidExcV_->nextTitleL())
-        invalidExcV_->nextTitleL()->setText(now->title().value_or(""));
-    RunLoop::main().after(
-        kInvalidNoticeSeconds,
-        [weak = weakFromThis<PlayerContainer>()] {
-            if (auto self = weak.lock()) self->exitInvalidExcV();
-        },
-        &invalidTimerTag_);
+    if (PlayListManager::sharedInstance()->playList().size() < 2) return;
+    auto now = playingVideo();
+    failures_->showSkipNotice(*this, now ? now->title().value_or("") : "");
 }
 
-void PlayerContainer::exitLoadExcV() {
-    if (!loadingExcV_) return;
-    loadingExcV_->removeFromSuperview();
-    loadingExcV_.reset();
-}
+void PlayerContainer::exitLoadExcV() { failures_->hideLoadFailure(); }
 
-void PlayerContainer::exitInvalidExcV() {
-    RunLoop::main().cancelDelayedCalls(&invalidTimerTag_);
-    if (!invalidExcV_) return;
-    invalidExcV_->removeFromSuperview();
-    invalidExcV_.reset();
-}
+void PlayerContainer::exitInvalidExcV() { failures_->hideSkipNotice(); }
 
 void PlayerContainer::didBecomeActive() {
     if (auto page = vc(); page && page->isViewLoaded()) {

@@ -16,10 +16,11 @@
 #include <string>
 
 #include "app/playback/PlayerContainerDelegate.h"
+#include "app/playback/PlayerControlPanels.h"
+#include "app/playback/PlayerFailureOverlays.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Subscription.h"
-#include "platform/services/ImageLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceOwner.h"
@@ -36,6 +37,7 @@ class CustomSlider;
 class PlayInvalidException;
 class PlayLoadingException;
 class PlayerLoadingView;
+class PlayerStill;
 class ProtocolTools;
 class Video;
 class VideoPlayer;
@@ -50,9 +52,8 @@ public:
     static constexpr double kHeight = 180;
     // The next-up line sits on the bottom panel's top edge, clear of the time labels in it.
     static constexpr double kNextUpLineBottom = 146;
-    static constexpr double kAutoHideDelay = 5.0;
-    static constexpr double kPanelAnimation = 0.3;
-    static constexpr double kInvalidNoticeSeconds = 3.0;
+    static constexpr double kAutoHideDelay = PlayerControlPanels::kAutoHideDelay;
+    static constexpr double kPanelAnimation = PlayerControlPanels::kAnimation;
     static constexpr double kDirectionThreshold = 10;  // points from where the finger went down
     static constexpr double kSeekEndMargin = 1;        // seconds
     static constexpr std::int64_t kGuideTag = 1003;
@@ -162,8 +163,8 @@ public:
     const std::shared_ptr<platform::Label>& adDurationLabel() const { return adDurationLabel_; }
     const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adImageBgImageView_; }
     const std::shared_ptr<platform::Button>& adDetailButton() const { return adDetailButton_; }
-    const std::shared_ptr<PlayLoadingException>& loadingExcV() const { return loadingExcV_; }
-    const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return invalidExcV_; }
+    const std::shared_ptr<PlayLoadingException>& loadingExcV() const { return failures_->loadFailure(); }
+    const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return failures_->skipNotice(); }
     const std::shared_ptr<ProtocolTools>& protocolTools() const { return protocolTools_; }
     std::int32_t oldState() const { return oldState_; }
     const std::string& touchOritation() const { return touchOritation_; }
@@ -178,6 +179,7 @@ public:
 
 private:
     void doInit();
+    PlayerControlPanels& panels();
     void initUI();
     void buildWaitingView();
     void setTitleFromVideo();
@@ -225,14 +227,10 @@ private:
     std::shared_ptr<platform::View> waitingView_;
     std::shared_ptr<CustomSlider> slider_;
     std::shared_ptr<AutoScrollLabel> titleSL_;
-    std::shared_ptr<PlayLoadingException> loadingExcV_;
-    std::shared_ptr<PlayInvalidException> invalidExcV_;
-    // Tags of the delayed calls: the panels' automatic hide and the notice's removal.
-    char hideTimerTag_ = 0;
-    char invalidTimerTag_ = 0;
+    std::shared_ptr<PlayerFailureOverlays> failures_;
+    std::shared_ptr<PlayerControlPanels> panels_;  // made on first use, once the outlets are set
     platform::Subscription becameActive_;
-    platform::ImageLoadId stillLoad_ = 0;
-    std::string stillVideoId_;  // whose picture the still shows or waits for
+    std::unique_ptr<PlayerStill> still_;  // made with the first picture asked for
 
     std::int32_t oldState_ = 0;
     platform::Point beginP_;

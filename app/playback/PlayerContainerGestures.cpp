@@ -1,5 +1,6 @@
 // The embedded player's finger on the picture (seek sideways, volume up and down, a tap
-// toggles the panels), its progress slider, and the seeks they make.
+// toggles the panels), its progress slider with the share of the duration it shows, and
+// the seeks they make.
 #include <cmath>
 
 #include "app/playback/CustomSlider.h"
@@ -20,6 +21,19 @@ constexpr const char* kNone = "none";
 constexpr const char* kHorizontal = "horizontal";
 constexpr const char* kVertical = "vertical";
 }  // namespace
+
+std::int64_t PlayerContainer::durationSeconds() const {
+    auto video = playingVideo();
+    if (!video || !video->duration()) return 0;
+    return integerValueOfText(*video->duration()) / 1000;
+}
+
+double PlayerContainer::shareOfDuration(double seconds) const {
+    std::int64_t duration = durationSeconds();
+    // A clip under one second has no whole second to divide by: it shows no progress.
+    if (duration <= 0 || !std::isfinite(seconds)) return 0;
+    return seconds / double(duration);
+}
 
 void PlayerContainer::initSlider() {
     double height = bottomPanel_ ? bottomPanel_->frame().height() : 44;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/Video.h"
 #include "platform/ui/Screen.h"
 
@@ -16,9 +16,10 @@ namespace tavo::fullscreen {
 inline double landscapeWidth() { return platform::Screen::landscapeSize().width; }
 inline bool isTallScreen() { return platform::Screen::bounds().height() == 568; }
 
-// The playing video's "duration" in milliseconds, read as an integer (0 when absent).
+// The playing video's "duration" in milliseconds, read as an integer (0 when absent): of
+// the video the engine plays, which the play information wrote it into.
 inline std::int64_t playingDurationMillis() {
-    auto video = PlayListManager::sharedInstance()->playingVideo();
+    auto video = VideoPlayer::sharedInstance()->playingVideo();
     if (!video || !video->duration()) return 0;
     return std::strtoll(video->duration()->c_str(), nullptr, 10);
 }

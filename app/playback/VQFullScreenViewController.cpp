@@ -8,6 +8,7 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/AdCountdown.h"
+#include "app/playback/FullScreenSidePanel.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
@@ -44,10 +45,6 @@ using platform::InterfaceOrientation;
 
 std::shared_ptr<VQFullScreenActionManager> actionBoard() { return VQFullScreenActionManager::sharedInstance(); }
 void report(const char* event) { platform::Analytics::sharedInstance()->event(event); }
-
-// The side-button column's x while no panel is open, and while one is.
-double columnRestXFor(bool tall) { return tall ? 517 : 429; }
-double columnOpenXFor(bool tall) { return tall ? 44 : 135; }
 
 void pushAndPresent(const std::shared_ptr<platform::ViewController>& presenter,
                     const std::shared_ptr<platform::ViewController>& screen, bool animated) {
@@ -117,8 +114,6 @@ std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentP
 }
 
 bool VQFullScreenViewController::isLocalRecording() const { return PlayListManager::sharedInstance()->isUnUpload(); }
-
-double VQFullScreenViewController::columnRestX() const { return columnRestXFor(fullscreen::isTallScreen()); }
 
 // ---- loading and appearing ----
 
@@ -308,77 +303,55 @@ void VQFullScreenViewController::hiddenAllView() {
 }
 
 void VQFullScreenViewController::showAllView() {
-    const double w = landscapeWidth();
-    platform::View::animate(kBarsAnimation, 0, {platform::AnimationCurve::EaseInOut, false}, [&] {
-        topView_->setFrame({{0, 0}, topView_->frame().size});
-        bottomView_->setFrame({{0, fullscreen::kBarsShownBottomY}, bottomView_->frame().size});
-        volume_->setFrame({9, 94, 38, 120});
-        auto column = rightView_->frame();
-        rightView_->setFrame({w - column.width(), column.y(), column.width(), column.height()});
-    });
+    slideBars(true);
     actionBoard()->setIsShowing(true);
 }
 
 void VQFullScreenViewController::autoHiddenView() {
+    slideBars(false);
+    actionBoard()->setIsShowing(false);
+}
+
+void VQFullScreenViewController::slideBars(bool in) {
     const double w = landscapeWidth();
     platform::View::animate(kBarsAnimation, 0, {platform::AnimationCurve::EaseInOut, false}, [&] {
-        topView_->setFrame({{0, -topView_->frame().height()}, topView_->frame().size});
-        bottomView_->setFrame({{0, fullscreen::kHeight}, bottomView_->frame().size});
-        volume_->setFrame({-129, 94, 38, 120});
+        const auto top = topView_->frame().size;
+        topView_->setFrame({{0, in ? 0 : -top.height}, top});
+        bottomView_->setFrame(
+            {{0, in ? fullscreen::kBarsShownBottomY : fullscreen::kHeight}, bottomView_->frame().size});
+        volume_->setFrame({in ? 9.0 : -129.0, 94, 38, 120});
         auto column = rightView_->frame();
-        rightView_->setFrame({w, column.y(), column.width(), column.height()});
+        rightView_->setFrame({in ? w - column.width() : w, column.y(), column.width(), column.height()});
     });
-    actionBoard()->setIsShowing(false);
 }
 
 // ---- side panel ----
 
 void VQFullScreenViewController::detailViewAction(platform::View*) {
-    togglePanel(*rightView_->detailButton(), *rightView_->relatedVideoButton(), VQFullScreenRightPanelView::kDetails);
+    sidePanel().toggle(*view(), *rightView_->detailButton(), *rightView_->relatedVideoButton(),
+                       VQFullScreenRightPanelView::kDetails);
     rightView_->freshDetailView();
 }
 
 void VQFullScreenViewController::relatedViewAction(platform::View*) {
-    togglePanel(*rightView_->relatedVideoButton(), *rightView_->detailButton(), VQFullScreenRightPanelView::kRelated);
+    sidePanel().toggle(*view(), *rightView_->relatedVideoButton(), *rightView_->detailButton(),
+                       VQFullScreenRightPanelView::kRelated);
     rightView_->freshRelatedVideoView();
 }
 
-void VQFullScreenViewController::togglePanel(platform::Button& pressed, platform::Button& other, int page) {
-    if (pressed.tag() != VQFullScreenRightView::kClosed) {
-        closePanel();
-        return;
-    }
-    const bool tall = fullscreen::isTallScreen();
-    panelView_->setFrame({0, 0, 1024, 768});
-    view()->addSubview(panelView_);
-    auto column = rightView_->frame();
-    rightView_->setFrame({columnOpenXFor(tall), column.y(), column.width(), column.height()});
-    view()->bringSubviewToFront(rightView_.get());
-    panelView_->showView(page);
-    auto player = VideoPlayer::sharedInstance();
-    if (other.tag() == VQFullScreenRightView::kClosed)
-        actionBoard()->setIsPlayState(player->state() == VideoPlayer::kPlaying);
-    player->pause();
-}
-
-void VQFullScreenViewController::closePanel() {
-    auto column = rightView_->frame();
-    rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
-    panelView_->removeFromPanel();
-    if (actionBoard()->isPlayState()) VideoPlayer::sharedInstance()->play();
-}
-
 void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
-    closePanel();
+    sidePanel().close();
     rightView_->freshRightView();
 }
 
 void VQFullScreenViewController::hiddenAllExtureView() {
-    auto column = rightView_->frame();
-    if (column.x() < columnRestX()) rightView_->setFrame({columnRestX(), column.y(), column.width(), column.height()});
-    if (panelView_->superview()) panelView_->removeFromPanel();
-    if (qualityView_->superview()) qualityView_->removeFromPicker();
+    sidePanel().closeWithPicker(*qualityView_);
     rightView_->freshRightView();
+}
+
+FullScreenSidePanel& VQFullScreenViewController::sidePanel() {
+    if (!sidePanel_) sidePanel_ = std::make_unique<FullScreenSidePanel>(rightView_, panelView_);
+    return *sidePanel_;
 }
 
 // ---- quality picker and overlay ----

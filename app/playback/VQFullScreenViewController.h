@@ -31,6 +31,7 @@
 
 namespace tavo {
 
+class FullScreenSidePanel;
 class Video;
 class VQFullScreenBottomView;
 class VQFullScreenDragView;
@@ -154,11 +155,9 @@ private:
     void wireControls();
     void keepAwake(bool awake);
     void refreshTopBars();
+    void slideBars(bool in);  // the bars, volume slider and side buttons, in or out of sight
     void leaveAtEndOfList();
-    // Opens or closes the side panel on one page (`pressed` is the button of its page).
-    void togglePanel(platform::Button& pressed, platform::Button& other, int page);
-    void closePanel();
-    double columnRestX() const;
+    FullScreenSidePanel& sidePanel();
     bool isLocalRecording() const;
     // Pauses for a screen opened over this one (login, ad page); playback resumes on return.
     void rememberPlaybackForOverlayScreen();
@@ -177,6 +176,7 @@ private:
     std::shared_ptr<platform::Label> adDurationLabel_;
     std::shared_ptr<platform::Button> adDetailButton_;
     std::shared_ptr<platform::ImageView> adImageBgImageView_;
+    std::unique_ptr<FullScreenSidePanel> sidePanel_;      // made on first use, once the outlets are set
     platform::Subscription activeWatch_;                  // did-become-active, while visible
     std::vector<platform::Subscription> visibleWatches_;  // volume and "LoginSuccess"
     bool control_ = false;

@@ -35,7 +35,8 @@ constexpr double kPi = 3.14159265358979323846;
 bool isTallScreen() { return Screen::bounds().height() == 568; }
 }  // namespace
 
-VideoDetailViewController::VideoDetailViewController() : ViewController("VideoDetailViewController") {}
+VideoDetailViewController::VideoDetailViewController(std::shared_ptr<Video> video)
+    : ViewController("VideoDetailViewController"), video_(std::move(video)) {}
 
 Rect VideoDetailViewController::playerFrame() const { return {0, Tools::deltas(), 320, kPlayerHeight}; }
 
@@ -242,7 +243,7 @@ std::shared_ptr<Video> VideoDetailViewController::shareVideo() { return PlayingV
 
 void VideoDetailViewController::dismissView() { PlayingVideoShare::resume(); }
 
-void VideoDetailViewController::playVideo() { VideoPlayer::sharedInstance()->play(); }
+void VideoDetailViewController::playVideo() { VideoPlayer::sharedInstance()->play(video_); }
 
 void VideoDetailViewController::playDependOnNetwork() {
     auto flags = VQFullScreenActionManager::sharedInstance();

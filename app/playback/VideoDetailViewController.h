@@ -3,8 +3,9 @@
 // tool bar at the bottom. It starts playback when it loads, hands the landscape
 // orientation to the full-screen player, pauses for the share panel and an ad's web page
 // and resumes afterwards, and leaves by popping itself from the root navigation
-// controller (pushed) or by dismissing itself (presented). The engine, the play list and
-// the flag board belong to the process; the page owns only its three views.
+// controller (pushed) or by dismissing itself (presented). It is made for one video, which
+// it hands to the engine when it loads; the engine, the play list (what plays next) and the
+// flag board belong to the process; the page owns only its three views.
 
 #include <memory>
 
@@ -16,6 +17,7 @@
 namespace tavo {
 
 class PlayerContainer;
+class Video;
 class VideoDetailView;
 
 class VideoDetailViewController : public platform::ViewController,
@@ -29,7 +31,10 @@ public:
     static constexpr double kToolBarHeight = 44;
     static constexpr double kReturnAnimation = 0.3;
 
-    VideoDetailViewController();
+    // The page of `video`, the item it was opened for.
+    explicit VideoDetailViewController(std::shared_ptr<Video> video);
+
+    const std::shared_ptr<Video>& video() const { return video_; }
 
     // YES: portrait only; NO: both landscape orientations too.
     bool control() const { return control_; }
@@ -95,6 +100,7 @@ private:
     void initPlayerDetail();
     void initToolBarView();
 
+    std::shared_ptr<Video> video_;
     bool control_ = false;  // main thread
     bool isPush_ = false;
     bool isGotoFullScreen_ = false;

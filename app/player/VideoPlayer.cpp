@@ -66,7 +66,7 @@ void VideoPlayer::initPlayer() {
 
 PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
 
-std::shared_ptr<Video> VideoPlayer::playingVideo() const { return playList().playingVideo(); }
+std::shared_ptr<Video> VideoPlayer::playingVideo() const { return video_ ? video_ : playList().playingVideo(); }
 
 void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
     if (auto listener = delegate_.lock()) (listener.get()->*operation)();
@@ -88,6 +88,7 @@ void VideoPlayer::play() {
     loadFailure_.reset();
     switch (state_) {
         case kIdle:
+            video_ = playList().playingVideo();
             invalidRun_.cycleStarted();
             enterGettingUrlState();
             break;
@@ -100,6 +101,19 @@ void VideoPlayer::play() {
             break;
         default: break;
     }
+}
+
+void VideoPlayer::play(const std::shared_ptr<Video>& video) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!video || video == video_) {
+        play();
+        return;
+    }
+    if (state_ != kIdle) stopForRecord(false);
+    loadFailure_.reset();
+    video_ = video;
+    invalidRun_.cycleStarted();
+    enterGettingUrlState();
 }
 
 void VideoPlayer::pause() {
@@ -150,6 +164,7 @@ void VideoPlayer::end() {
     releasePlayer();
     dropQueue();
     view_.reset();
+    video_.reset();
     removeNotificationObservers();
 }
 

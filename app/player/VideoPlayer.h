@@ -1,7 +1,8 @@
 #pragma once
-// The one video engine of the process. It plays the playing video of the shared play list:
-// asks the play-information service for the video's files, lets its ad manager decide on
-// pre-roll ads, queues the ads and the main video on a queue player, and tells one delegate
+// The one video engine of the process. It plays the video a screen hands it (or, for a
+// cycle started without one, the playing video of the shared play list): asks the
+// play-information service for the video's files, lets its ad manager decide on pre-roll
+// ads, queues the ads and the main video on a queue player, and tells one delegate
 // (the player view on screen) its state, position and buffer. It writes the play history,
 // sends the view-count reports and owns the video surface, which the delegate places.
 //
@@ -96,6 +97,14 @@ public:
 
     // The cycle.
     void play();
+    // A screen opened for `video` hands it over: a cycle of another video (one whose
+    // answer may still be on its way) ends first, with its history record, and a cycle of
+    // `video` starts; a cycle of `video` itself goes on as `play` does.
+    void play(const std::shared_ptr<Video>& video);
+    // The video of the current or last cycle: the one handed to `play`, or the play list's
+    // playing video when a cycle started without one. Before the first cycle and after
+    // `end`, the play list's playing video (what a cycle would play).
+    std::shared_ptr<Video> playingVideo() const;
     void pause();
     void stop();
     void stopForRecord(bool finished);
@@ -174,7 +183,6 @@ public:
 private:
     void initPlayer();
     static PlayListManager& playList();
-    std::shared_ptr<Video> playingVideo() const;
     void announce(void (VideoPlayerDelegate::*operation)());
     void fail(std::int32_t code);
     void setStateSilently(std::int32_t state) { state_ = state; }
@@ -204,6 +212,7 @@ private:
     bool isPromptDue() const;
 
     std::weak_ptr<VideoPlayerDelegate> delegate_;  // not owned: the player view on screen
+    std::shared_ptr<Video> video_;                 // what the cycle plays; kept until the next one or `end`
     std::shared_ptr<AVPlayerView> view_;           // owned; made again after `end` when needed
     std::vector<std::string> qualities_;           // tags of the last answer's files
     std::string quality_;                          // the tag that plays

@@ -81,13 +81,13 @@ public:
     // nothing opens.
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
                    int playIndex, const std::optional<PlayList>& playList, int total, int videoType) override;
-    void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
-                   int unused) override;
-    void playVideo(const std::shared_ptr<Video>& video, int unused) override;
+    void playVideo(const std::shared_ptr<Video>& video,
+                   const std::shared_ptr<platform::ViewController>& presenter) override;
+    void playVideo(const std::shared_ptr<Video>& video) override;
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
                               const std::optional<PlayList>& playList, int total, int videoType) override;
-    void playVideoWithPresent(const std::shared_ptr<Video>& video, int unused,
+    void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter) override;
     // Pushes the topic screen for the record on the root navigation controller.
     void gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem);

@@ -119,7 +119,7 @@ void VQAppDelegate::routePush(const PushPayload& push) {
     }
     // A web page without an address is no target: the browser would open on nothing.
     if (push.kind() == PushPayload::kWebPage && push.aps().get("m")["u"].stringValue().empty()) return;
-    if (auto video = Video::videoWithPushDictionary(push.aps())) playVideo(video, 0);
+    if (auto video = Video::videoWithPushDictionary(push.aps())) playVideo(video);
 }
 
 void VQAppDelegate::didReceiveLocalNotification(const platform::Dictionary&) {

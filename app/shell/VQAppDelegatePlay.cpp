@@ -33,8 +33,8 @@ bool isPlayable(const Video& video) {
     return video.flvid() && integerField(video.vtype()) != kSpecialItem && video.m_copyright() != "n";
 }
 
-std::shared_ptr<VideoDetailViewController> makeVideoPage(bool isPush) {
-    auto page = platform::make<VideoDetailViewController>();
+std::shared_ptr<VideoDetailViewController> makeVideoPage(const std::shared_ptr<Video>& video, bool isPush) {
+    auto page = platform::make<VideoDetailViewController>(video);
     page->setControl(true);
     page->setIsPush(isPush);
     return page;
@@ -73,18 +73,16 @@ void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
         playListManager->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
     }
     // The page is pushed whatever screen was given: only the browser is presented.
-    if (auto navigation = rootNavigationController()) navigation->pushViewController(makeVideoPage(true), true);
+    if (auto navigation = rootNavigationController()) navigation->pushViewController(makeVideoPage(video, true), true);
 }
 
 void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
-                              const std::shared_ptr<platform::ViewController>& presenter, int) {
+                              const std::shared_ptr<platform::ViewController>& presenter) {
     int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
     playVideo(video, presenter, 0, std::nullopt, 0, videoType);
 }
 
-void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video, int unused) {
-    playVideo(video, rootNavigationController(), unused);
-}
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video) { playVideo(video, rootNavigationController()); }
 
 void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
                                          const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
@@ -97,10 +95,10 @@ void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
     auto host = presenter ? presenter : rootNavigationController();
     if (!host) return;
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
-    presentOnStack(makeVideoPage(false), host);
+    presentOnStack(makeVideoPage(video, false), host);
 }
 
-void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video, int,
+void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
                                          const std::shared_ptr<platform::ViewController>& presenter) {
     int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
     playVideoWithPresent(video, presenter, 0, std::nullopt, 0, videoType);

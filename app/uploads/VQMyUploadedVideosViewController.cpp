@@ -98,7 +98,7 @@ void VQMyUploadedVideosViewController::changeEditBtnUserinterfaceEnable(bool ena
 }
 
 void VQMyUploadedVideosViewController::playWithVideo(const std::shared_ptr<Video>& video) {
-    if (auto app = AppContext::shared()) app->playVideo(video, sharedFromThis<ViewController>(), 0);
+    if (auto app = AppContext::shared()) app->playVideo(video, sharedFromThis<ViewController>());
 }
 
 void VQMyUploadedVideosViewController::editWithVideo(const std::shared_ptr<Video>& video) {

@@ -200,7 +200,7 @@ void PlayRecordViewController::selectedAtIndex(VideoCell& cell, std::uint32_t in
     std::int64_t position = integerValueOfText(record->play_time().value_or(""));
     // A video watched to its end starts again from the beginning.
     if (position >= integerValueOfText(record->duration().value_or("")) / 1000) record->setPlay_time("0");
-    if (auto app = AppContext::shared()) app->playVideo(record, parentViewController(), 0);
+    if (auto app = AppContext::shared()) app->playVideo(record, parentViewController());
 }
 
 void PlayRecordViewController::deletedAtIndex(VideoCell& cell, std::uint32_t index) {

@@ -132,7 +132,7 @@ void NearByContentView::selectedAtIndex(VideoCell& cell, std::uint32_t index) {
     std::size_t perRow = VideoCell::itemCountForStyle(cell.style());
     std::size_t position = path->row * perRow + index;
     auto app = AppContext::shared();
-    if (position < dataArray_.size() && dataArray_[position] && app) app->playVideo(dataArray_[position], 0);
+    if (position < dataArray_.size() && dataArray_[position] && app) app->playVideo(dataArray_[position]);
 }
 
 void NearByContentView::vqRefreshTableHeaderDidTriggerRefresh(View& view) {

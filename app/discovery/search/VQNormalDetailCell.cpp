@@ -51,7 +51,7 @@ std::string VQNormalDetailCell::titleText(const std::string& title, double label
 
 void VQNormalDetailCell::didClickDetailBtn() {
     auto app = AppContext::shared();
-    if (app && video_) app->playVideo(video_, parentVC_.lock(), 0);
+    if (app && video_) app->playVideo(video_, parentVC_.lock());
 }
 
 }  // namespace tavo

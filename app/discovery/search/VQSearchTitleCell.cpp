@@ -289,7 +289,7 @@ void VQSearchTitleCell::playVideoAtIndex(std::size_t index) {
     } else if (cellDetailArray_.empty() && index == 0 && startVideo_ && startVideo_->flvid()) {
         video = startVideo_;  // a card without episodes: its cover plays the series' own video
     }
-    if (video) app->playVideo(video, parentVC_.lock(), 0);
+    if (video) app->playVideo(video, parentVC_.lock());
 }
 
 void VQSearchTitleCell::didClickSelectSource() {

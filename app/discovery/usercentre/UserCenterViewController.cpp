@@ -443,7 +443,7 @@ void UserCenterViewController::scrollViewDidEndDragging(ScrollView& scrollView, 
 
 void UserCenterViewController::goToPlayVCWithVideo(const std::shared_ptr<Video>& video, std::size_t) {
     action_ = kVideoOpened;
-    if (auto app = AppContext::shared()) app->playVideo(video, 0);
+    if (auto app = AppContext::shared()) app->playVideo(video);
 }
 
 // --- region

@@ -26,7 +26,8 @@ protected:
         VideoPlayerTest::SetUp();
         platform::Screen::setHeight(568);
         window_ = platform::make<platform::Window>();
-        page_ = platform::make<VideoDetailViewController>();
+        // A page over an empty play list: each test opens its video itself.
+        page_ = platform::make<VideoDetailViewController>(nullptr);
         window_->setRootViewController(page_);
         window_->makeKeyAndVisible();
         platform::RunLoop::main().drain();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/playback/AutoScrollLabel.h"
 #include "app/playback/PlayInvalidException.h"
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenViewController.h"
@@ -29,10 +30,10 @@ protected:
     // information held back so nothing plays.
     std::shared_ptr<VideoDetailViewController> pushPage() {
         server_->faults().setForPath("/mobile/", server::Fault::delay(30).times(1));
-        openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+        auto video = openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
         navigation_ = platform::make<platform::NavigationController>(platform::make<platform::ViewController>());
         window_->setRootViewController(navigation_);
-        auto page = platform::make<VideoDetailViewController>();
+        auto page = platform::make<VideoDetailViewController>(video);
         page->setControl(true);
         page->setIsPush(true);
         navigation_->pushViewController(page, false);
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(VideoPageScreenTest, TheDispatchedPageTurnsToLandscapeOnlyOnceItHasAppeared) {
-    auto page = platform::make<VideoDetailViewController>();
+    auto page = platform::make<VideoDetailViewController>(nullptr);
     page->setControl(true);
     EXPECT_EQ(page->supportedInterfaceOrientations(), unsigned(platform::OrientationMaskPortrait));
     EXPECT_FALSE(page->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
@@ -95,13 +96,13 @@ TEST_F(VideoPageScreenTest, TheToolBarFollowsThePlayersReadinessButBackAlwaysWor
 
 TEST_F(VideoPageScreenTest, APresentedPageLeavesByItsOwnDismissalNotTheNavigation) {
     server_->faults().setForPath("/mobile/", server::Fault::delay(30).times(1));
-    openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
+    auto video = openVideo({{"flvid", kVideoId}, {"title", "一段视频"}});
     auto host = platform::make<platform::ViewController>();
     navigation_ = platform::make<platform::NavigationController>(host);
     window_->setRootViewController(navigation_);
     auto other = platform::make<platform::ViewController>();
     navigation_->pushViewController(other, false);
-    auto page = platform::make<VideoDetailViewController>();
+    auto page = platform::make<VideoDetailViewController>(video);
     page->setIsPush(false);
     other->presentViewController(page, false);
     platform::RunLoop::main().advance(0.1);
@@ -111,6 +112,31 @@ TEST_F(VideoPageScreenTest, APresentedPageLeavesByItsOwnDismissalNotTheNavigatio
     EXPECT_FALSE(other->presentedViewController());
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);
     EXPECT_FALSE(flags_->isFinishVideo());
+}
+
+// A page is made for the video it shows: opened for a second video while the first one's
+// play information is still on its way, it plays and shows the second, and the first
+// one's late answer is written into neither.
+TEST_F(VideoPageScreenTest, APageOpenedWhileTheLastVideosAnswerIsLateShowsItsOwnVideo) {
+    constexpr const char* kSecondId = "990002";
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    answerFor(kSecondId, answerWith({fileEntry("qvga")}));
+    auto first = pushPage();
+    platform::RunLoop::main().advance(0.1);
+    ASSERT_EQ(engine_->state(), VideoPlayer::kGettingUrl);
+    ASSERT_EQ(engine_->playingVideo(), first->video());
+
+    auto second = openVideo({{"flvid", kSecondId}, {"title", "第二段视频"}});
+    auto page = platform::make<VideoDetailViewController>(second);
+    page->setIsPush(true);
+    navigation_->pushViewController(page, false);
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+
+    EXPECT_EQ(engine_->playingVideo(), second);
+    EXPECT_EQ(engine_->delegate().get(), static_cast<VideoPlayerDelegate*>(page->playerContainer().get()));
+    EXPECT_EQ(page->playerContainer()->titleSL()->text(), "第二段视频");
+    EXPECT_TRUE(second->playURL());
+    EXPECT_FALSE(first->video()->playURL());
 }
 
 TEST(FlagBoardTest, StartsShowingWithEverythingClosedAndClosingRestartsTheIdleCount) {
@@ -195,7 +221,7 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
     EXPECT_EQ(notice->superview().get(), player_.get());
     EXPECT_EQ(notice->nextTitleL()->text(), "接着播放的视频");
     EXPECT_EQ(PlayListManager::sharedInstance()->playingVideo(), next);
-    platform::RunLoop::main().advance(PlayerContainer::kInvalidNoticeSeconds - 0.5);
+    platform::RunLoop::main().advance(PlayerFailureOverlays::kNoticeSeconds - 0.5);
     EXPECT_TRUE(player_->invalidExcV());
     platform::RunLoop::main().advance(1);
     EXPECT_FALSE(player_->invalidExcV());

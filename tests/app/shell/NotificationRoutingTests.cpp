@@ -143,7 +143,7 @@ TEST_F(NotificationRoutingTest, AForegroundPushShowsItsDialogAndTheConfirmButton
 
 TEST_F(NotificationRoutingTest, AForegroundPushOverAScreenOffTheListIsDroppedSilently) {
     launchToMain();
-    auto page = platform::make<VideoDetailViewController>();
+    auto page = platform::make<VideoDetailViewController>(Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}));
     navigation()->pushViewController(page, false);
     platform::Application::shared().receiveRemoteNotification(videoPush());
     EXPECT_TRUE(dialogs().empty());
@@ -249,12 +249,12 @@ TEST_F(NotificationRoutingTest, TheOwnSchemeWhileRunningLeavesOrKeepsTheScreenIt
     const auto video = [] { return Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}); };
     const Case cases[] = {
         {"video page",
-         [&] { delegate_->playVideo(video(), 0); },
+         [&] { delegate_->playVideo(video()); },
          "VideoDetailViewController",
          {"MainViewController", "VQTopicNewDetailViewController"}},
         {"full-screen player",
          [&] {
-             delegate_->playVideo(video(), 0);
+             delegate_->playVideo(video());
              driver_->advance(1);
              VQFullScreenViewController::presentFromVideoPage(navigation()->topViewController());
          },

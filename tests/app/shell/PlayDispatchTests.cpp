@@ -105,7 +105,7 @@ void expectPlayList(int kind, int index, int total, const std::shared_ptr<Video>
 TEST_F(PlayDispatchTest, ATopicOfTheFeedOpensTheTopicScreen) {
     auto topic = first(feed(), [](const Video& v) { return v.vtype() == "4" && v.sub_type() == "10"; });
     ASSERT_TRUE(topic);
-    delegate_->playVideo(topic, 0);
+    delegate_->playVideo(topic);
     auto screen = std::dynamic_pointer_cast<VQTopicNewDetailViewController>(topScreen());
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->topicItem());
@@ -125,7 +125,7 @@ TEST_F(PlayDispatchTest, AnAlbumOfTheFeedPlaysAsAnAlbumListOfItsEpisodeCount) {
     ASSERT_TRUE(album);
     const int episodes = static_cast<int>(album->sub_content()["num"].integerValue());
     ASSERT_GT(episodes, 0);
-    delegate_->playVideo(album, 0);
+    delegate_->playVideo(album);
     auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->control());
@@ -138,7 +138,7 @@ TEST_F(PlayDispatchTest, AnAlbumOfTheFeedPlaysAsAnAlbumListOfItsEpisodeCount) {
 TEST_F(PlayDispatchTest, AnAlbumWithoutACountPlaysWithTotalZero) {
     auto album =
         Video::videoWithDictionary({{"vtype", "4"}, {"sub_type", "20"}, {"sub_content", Dictionary{{"aid", "301"}}}});
-    delegate_->playVideo(album, 0);
+    delegate_->playVideo(album);
     EXPECT_TRUE(std::dynamic_pointer_cast<VideoDetailViewController>(topScreen()));
     expectPlayList(10, 0, 0, album);
 }
@@ -146,7 +146,7 @@ TEST_F(PlayDispatchTest, AnAlbumWithoutACountPlaysWithTotalZero) {
 TEST_F(PlayDispatchTest, AVideoOfTheFeedOpenedAloneIsASingleList) {
     auto video = first(feed(), [](const Video& v) { return v.flvid() && v.vtype() == "0" && v.m_copyright() != "n"; });
     ASSERT_TRUE(video);
-    delegate_->playVideo(video, 0);
+    delegate_->playVideo(video);
     auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isPush());
@@ -156,7 +156,7 @@ TEST_F(PlayDispatchTest, AVideoOfTheFeedOpenedAloneIsASingleList) {
 TEST_F(PlayDispatchTest, AVideoWithoutAKindPlaysAsKindZero) {
     auto video = Video::videoWithDictionary({{"flvid", "100199"}});
     PlayListManager::sharedInstance()->setVideoType(6);
-    delegate_->playVideo(video, 0);
+    delegate_->playVideo(video);
     EXPECT_TRUE(std::dynamic_pointer_cast<VideoDetailViewController>(topScreen()));
     expectPlayList(0, -1, 0, video);
 }
@@ -197,7 +197,7 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
         SCOPED_TRACE(c.name);
         auto item = Video::videoWithDictionary(c.item);
         auto other = presentAnotherScreen();
-        delegate_->playVideo(item, other, 0);
+        delegate_->playVideo(item, other);
         auto browser = std::dynamic_pointer_cast<VQWebViewViewController>(other->presentedViewController());
         ASSERT_TRUE(browser);
         EXPECT_EQ(browser->type(), 2);
@@ -218,8 +218,8 @@ TEST_F(PlayDispatchTest, AnItemOnlyTheWebCanShowOpensTheBrowserOnTheStackThenPre
 TEST_F(PlayDispatchTest, AScreenThatCannotBePresentedDoesNotStayOnTheStack) {
     auto other = presentAnotherScreen();  // the root navigation controller presents it already
     auto webOnly = Video::videoWithDictionary({{"web_url", "http://example.test/a.html"}});
-    delegate_->playVideo(webOnly, navigation(), 0);
-    delegate_->playVideoWithPresent(Video::videoWithDictionary({{"flvid", "100199"}}), 0, navigation());
+    delegate_->playVideo(webOnly, navigation());
+    delegate_->playVideoWithPresent(Video::videoWithDictionary({{"flvid", "100199"}}), navigation());
     EXPECT_EQ(navigation()->presentedViewController(), other);
     EXPECT_EQ(delegate_->stack()->controllerStack(), ViewControllerStack::Screens{other});
 }
@@ -230,7 +230,7 @@ TEST_F(PlayDispatchTest, AWebOnlyVideoOfTheSiteOpensTheBrowser) {
     });
     auto webOnly = first(hot, [](const Video& v) { return v.flvid() && v.m_copyright() == "n"; });
     ASSERT_TRUE(webOnly);
-    delegate_->playVideo(webOnly, 0);
+    delegate_->playVideo(webOnly);
     auto browser = std::dynamic_pointer_cast<VQWebViewViewController>(navigation()->presentedViewController());
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->url(), webOnly->web_url());
@@ -247,7 +247,7 @@ TEST_F(PlayDispatchTest, AnUnreadableTopicOrAlbumShowsTheErrorToastAndOpensNothi
         toasts_.clear();
         auto item = Video::videoWithDictionary(fields);
         ASSERT_FALSE(item->sub_content().isNil());
-        delegate_->playVideo(item, 0);
+        delegate_->playVideo(item);
         EXPECT_EQ(toasts_, std::vector<std::string>{"出错了，请稍后再试"});
     }
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
@@ -298,8 +298,8 @@ TEST_F(PlayDispatchTest, AnItemWithoutAnIdOrAPageShowsTheErrorToastAndOpensNothi
         SCOPED_TRACE(item->title().value_or(item->web_url().value_or("")));
         toasts_.clear();
         auto other = presentAnotherScreen();
-        delegate_->playVideo(item, other, 0);
-        delegate_->playVideoWithPresent(item, 0, other);
+        delegate_->playVideo(item, other);
+        delegate_->playVideoWithPresent(item, other);
         EXPECT_EQ(toasts_, std::vector<std::string>(2, "出错了，请稍后再试"));
         EXPECT_EQ(other->presentedViewController(), nullptr);
         EXPECT_EQ(delegate_->stack()->topViewController(), other);
@@ -315,9 +315,9 @@ TEST_F(PlayDispatchTest, WithoutANetworkNothingOpens) {
     toasts_.clear();  // the download queue's own word on the lost network
     auto video = Video::videoWithDictionary({{"flvid", "100199"}, {"vtype", "0"}});
     auto webOnly = Video::videoWithDictionary({{"web_url", "http://example.test/a.html"}});
-    delegate_->playVideo(video, 0);
-    delegate_->playVideo(webOnly, 0);
-    delegate_->playVideoWithPresent(video, 0, navigation());
+    delegate_->playVideo(video);
+    delegate_->playVideo(webOnly);
+    delegate_->playVideoWithPresent(video, navigation());
     EXPECT_EQ(toasts_, std::vector<std::string>(3, "网络连接失败，请检查网络"));
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     EXPECT_EQ(navigation()->presentedViewController(), nullptr);
@@ -328,7 +328,7 @@ TEST_F(PlayDispatchTest, WithoutANetworkNothingOpens) {
 TEST_F(PlayDispatchTest, TheModalVariantPresentsTheVideoPageFromTheGivenScreen) {
     auto video = Video::videoWithDictionary({{"flvid", "100199"}, {"vtype", "1"}});
     auto other = presentAnotherScreen();
-    delegate_->playVideoWithPresent(video, 0, other);
+    delegate_->playVideoWithPresent(video, other);
     auto page = std::dynamic_pointer_cast<VideoDetailViewController>(other->presentedViewController());
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->isPush());
@@ -354,7 +354,7 @@ TEST_F(PlayDispatchTest, TheModalVariantPresentsTheVideoPageFromTheGivenScreen) 
 }
 
 TEST_F(PlayDispatchTest, ThePushedScreensGoBackByPopping) {
-    delegate_->playVideo(Video::videoWithDictionary({{"flvid", "100199"}}), 0);
+    delegate_->playVideo(Video::videoWithDictionary({{"flvid", "100199"}}));
     driver_->advance(1);
     ASSERT_EQ(navigation()->viewControllers().size(), 2u);
     auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
