@@ -72,7 +72,10 @@ TEST_F(AudioTest, LosingTheOutputPausesPlayersBeforeListenersHear) {
     // A microphone going away is no route change of the output.
     removed.adevice.iscapture = 1;
     SDL_PushEvent(&removed);
-    RunLoop::main().runUntil([] { return false; }, 0.05);
+    // Once the loop has taken every event from SDL's queue and run what they posted, a
+    // route change would have been heard.
+    ASSERT_TRUE(waitFor([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0; }));
+    RunLoop::main().drain();
     EXPECT_EQ(heard.size(), 1u);
 }
 
