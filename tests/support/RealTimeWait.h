@@ -22,7 +22,9 @@ inline bool waitForEvent(const std::function<bool()>& done) {
 // counted by how much real time they took, not by how many there were.
 class RealTimeFailSafe {
 public:
-    bool over() const { return std::chrono::steady_clock::now() - start_ > std::chrono::duration<double>(kRealTimeFailSafe); }
+    bool over() const {
+        return std::chrono::steady_clock::now() - start_ > std::chrono::duration<double>(kRealTimeFailSafe);
+    }
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
