@@ -14,6 +14,7 @@
 #include "server/Site.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace server::testing {
 namespace {
@@ -68,7 +69,8 @@ protected:
         server().faults().setForPath(std::string("/media/") + kMedia, Fault::throttle(256 * 1024));
         auto request = download();
         request->startAsynchronous();
-        bool cut = platform::RunLoop::main().runUntil([&] { return sizeOf(temporary()) >= bytes; }, 20);
+        bool cut = platform::RunLoop::main().runUntil([&] { return sizeOf(temporary()) >= bytes; },
+                                                      tavo::testing::kRealTimeFailSafe);
         request->cancel();
         server().faults().clear();
         ASSERT_TRUE(cut);
@@ -81,7 +83,7 @@ protected:
         request->setCompletionBlock([&](const auto&) { ended = true; });
         request->setFailedBlock([&](const auto&) { ended = true; });
         request->startAsynchronous();
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return ended; }, 20));
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return ended; }, tavo::testing::kRealTimeFailSafe));
         return request;
     }
 

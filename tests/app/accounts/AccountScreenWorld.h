@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -72,7 +73,7 @@ protected:
     }
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
     // Until the loopback answers have come (real time, briefly).
-    static bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    static bool waitFor(const std::function<bool()>& done) { return waitForEvent(done); }
     bool waitForToast(const std::string& text) {
         return waitFor([&] { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); });
     }

@@ -8,6 +8,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/app/accounts/AccountScreenWorld.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(LoginScreenTest, AnEmptyRememberedNameAsksNothing) {
     screen_ = openLogin();
     EXPECT_EQ(screen_->userNameField()->text(), "");
     advance(1);
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    settleTransfers();
     EXPECT_EQ(requestsOfType("captcha_needed"), checks);
 }
 
@@ -170,7 +171,7 @@ TEST_F(LoginScreenTest, TheCloseButtonPostsLoginCancelAndDropsThePendingSignIn) 
     screen_->dismissVC(screen_->registButton().get());
     EXPECT_EQ(posted_, std::vector<std::string>{"LoginCancel"});
     // Whatever the passport answers, nobody hears it.
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    settleTransfers();
     EXPECT_EQ(posted_, std::vector<std::string>{"LoginCancel"});
     EXPECT_TRUE(toasts_.empty());
     advance(1);

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo {
 namespace {
@@ -88,7 +89,8 @@ protected:
     }
     bool waitForToast(const std::string& text) {
         return platform::RunLoop::main().runUntil(
-            [&] { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); }, 10);
+            [&] { return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end(); },
+            tavo::testing::kRealTimeFailSafe);
     }
     ShareContentView& textPanel() { return *flow_->shareContentView(); }
     void editAndSend(const std::string& text) {
@@ -204,7 +206,8 @@ TEST_F(ShareFlowTest, TheMicroblogWebShareSendsTheEditedText) {
     setInstalled("weibo", false);
     flow_->weiboButtonPressed(nullptr);
     agreeOnWebPage();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return onScreen(flow_->shareContentView()); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return onScreen(flow_->shareContentView()); },
+                                                   tavo::testing::kRealTimeFailSafe));
     EXPECT_FALSE(onScreen(flow_->shareView()));
     EXPECT_EQ(textPanel().titleLabel()->text(), "分享至新浪微博");
     EXPECT_EQ(textPanel().contentTextView()->text(), "好看的视频");
@@ -229,7 +232,8 @@ TEST_F(ShareFlowTest, TheMicroblogWebShareSendsTheEditedText) {
 TEST_F(ShareFlowTest, MoxtelWithoutItsClientSharesOnTheWebAndKeepsItsAuthorisationWhileEditing) {
     setInstalled("moxtel", false);
     flow_->moxtelButtonPressed(nullptr);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return onScreen(flow_->shareContentView()); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return onScreen(flow_->shareContentView()); },
+                                                   tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(textPanel().shareContentViewType(), ShareContentView::kMoxtel);
 
     // Becoming active while the Moxtel text is edited keeps the session: the share still goes.

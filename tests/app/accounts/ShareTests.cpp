@@ -13,6 +13,7 @@
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(ShareTest, QQNotInstalledIsAFailureAndNothingIsSent) {
 TEST_F(ShareTest, QQWithoutTitleOrAddressSendsNothing) {
     bridge()->qqShareVideo(*video(Dictionary{{"web_url", "w"}}));
     bridge()->qqShareVideo(*video(Dictionary{{"title", "t"}}));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    tavo::testing::settleTransfers();
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(outbox("qq").empty());
 }
@@ -345,7 +346,7 @@ TEST_F(ShareTest, AFollowWithoutATokenSendsNothing) {
     bridge()->requestWithURLForFocus("friendships/create.json", std::nullopt, "POST",
                                      std::weak_ptr<platform::MicroblogRequestDelegate>());
     EXPECT_EQ(bridge()->isLogin(), ThirdSDKManager::kFollowing);
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    tavo::testing::settleTransfers();
     EXPECT_TRUE(server_->requestLog().entriesForPath("/2/friendships/create.json").empty());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -51,7 +52,7 @@ protected:
         StorageTools::saveValueWithKey("user_hex",
                                        server_->site().accounts().userHexOf(server::StandInServer::demoAccount()));
     }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    bool waitFor(const std::function<bool()>& done) { return waitForEvent(done); }
     bool toasted(const std::string& text) const {
         return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
     }

@@ -15,6 +15,8 @@
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -44,7 +46,8 @@ protected:
         auto page = platform::make<VideoInformationView>(platform::Rect{0, 0, 320, 284});
         page->layoutMySelfView();
         page->reloadDataWithPlayingVideo();
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, 10));
+        EXPECT_TRUE(
+            platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, kRealTimeFailSafe));
         return page;
     }
 };
@@ -71,7 +74,7 @@ TEST_F(DetailRequestTest, SingleVideoDetailsAreAskedByVideoIdAndNotAgainForTheSa
     EXPECT_TRUE(shows(*page, "上传自："));
     EXPECT_TRUE(shows(*page, "类型："));
     page->reloadDataWithPlayingVideo();
-    platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+    settleTransfers();
     EXPECT_EQ(server_->requestLog().entriesOfType("get_video_detail").size(), 1u);
 }
 
@@ -81,11 +84,11 @@ TEST_F(DetailRequestTest, AreaShowsTheServersCommentCount) {
     area->layoutSubviewsWithFrame({0, 200, 320, 324});
     area->viewWillAppear();
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return !server_->requestLog().entriesOfType("get_video_comments").empty(); }, 10));
+        [&] { return !server_->requestLog().entriesOfType("get_video_comments").empty(); }, kRealTimeFailSafe));
     auto asked = server_->requestLog().entriesOfType("get_video_comments");
     EXPECT_EQ(asked.back().params.get("flvid").stringValue(), kEpisode);
     auto comments = static_cast<std::int32_t>(server_->site().catalogue().comments(kEpisode).size());
-    platform::RunLoop::main().runUntil([&] { return area->lastCommentNumber() == comments; }, 5);
+    platform::RunLoop::main().runUntil([&] { return area->lastCommentNumber() == comments; }, kRealTimeFailSafe);
     EXPECT_EQ(area->lastCommentNumber(), comments);
     EXPECT_EQ(area->commentBtn()->titleForState(0),
               comments < 100 ? "评论(" + std::to_string(comments) + ")" : std::string("评论(99+)"));
@@ -117,7 +120,8 @@ TEST_F(DetailRequestTest, SeriesInformationScreenshots) {
     area->viewWillAppear();
     area->pageControlIndexChange(*area->detailBtn());
     auto page = area->videoInformationView();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, 10));
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return !page->resutlDictionary().empty(); }, kRealTimeFailSafe));
     const platform::Rect areaFrame{0, 200, 320, 480 - 200};
     auto collapsed = shoot("detail-4-series-information");
     EXPECT_GT(pixelsUnlike(*collapsed, areaFrame, platform::Color::black()), 20000) << "the page is drawn";

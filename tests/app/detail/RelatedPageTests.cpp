@@ -17,6 +17,8 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -66,7 +68,7 @@ protected:
     }
     bool loaded() {
         return RunLoop::main().runUntil(
-            [&] { return !page_->resultArray().empty() && page_->statusView()->isHidden(); }, 10);
+            [&] { return !page_->resultArray().empty() && page_->statusView()->isHidden(); }, kRealTimeFailSafe);
     }
     template <typename Cell>
     std::shared_ptr<Cell> rowAt(std::size_t row) {
@@ -105,7 +107,7 @@ TEST_F(RelatedPageTest, SingleVideoShowsItsRelatedTilesAndAsksOnlyOnce) {
     EXPECT_EQ(row->textLabel2()->text(), list->playList()[1]->title());
 
     page_->reloadDataWithPlayingVideo();  // switching back to the tab
-    RunLoop::main().runUntil([] { return false; }, 0.3);
+    settleTransfers();
     EXPECT_EQ(asked("get_related_videos"), 1u);
 }
 
@@ -234,8 +236,8 @@ TEST_F(RelatedPageTest, AVideoWithoutRelatedVideosKeepsAnOverlayToRetryFrom) {
     list->initPlayListManagerWithStartVideo(Video::videoWithDictionary({{"flvid", "no-such-video"}}), -1, Videos{}, 0,
                                             0);
     showPage(320, 284);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked("get_related_videos") == 1; }, 10));
-    RunLoop::main().runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked("get_related_videos") == 1; }, kRealTimeFailSafe));
+    settleTransfers();
     EXPECT_TRUE(page_->resultArray().empty());
     EXPECT_FALSE(page_->statusView()->isHidden());
     EXPECT_EQ(page_->videoTableView()->numberOfRowsInSection(0), 0u);
@@ -260,8 +262,8 @@ TEST_F(RelatedPageTest, ReusedTileNeverShowsThePictureOfTheRowItHeld) {
     // The same picture, asked for by someone else, arrives: the tile's load would have too.
     auto witness = platform::make<platform::ImageView>();
     platform::ImageViewLoading::setImageWithURL(witness, address);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return witness->image() != nullptr; }, 10));
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return witness->image() != nullptr; }, kRealTimeFailSafe));
+    settleTransfers();
     EXPECT_EQ(cell->imageBtn1()->backgroundImageForState(ControlStateNormal), platform::imageNamed("smallpic_del@2x"));
     EXPECT_EQ(cell->textLabel1()->text(), SingleVideoCell::kDeletedTitle);
 }

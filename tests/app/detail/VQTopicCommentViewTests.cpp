@@ -169,7 +169,7 @@ TEST_F(TopicCommentOverlayTest, OneSendGetsOneToastAndARefusalKeepsTheText) {
 
     field->setText("a");
     overlay->sendButtonPressed();
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    settleTransfers();
     EXPECT_TRUE(toasts_.empty()) << "one character does nothing";
 
     field->setText("话题视频真棒");
@@ -185,7 +185,7 @@ TEST_F(TopicCommentOverlayTest, OneSendGetsOneToastAndARefusalKeepsTheText) {
     field->setText("这条不收");
     overlay->sendButtonPressed();
     ASSERT_TRUE(waitFor([&] { return !toasts_.empty(); }));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    settleTransfers();
     EXPECT_EQ(toasts_, std::vector<std::string>{"评论发布失败，再试一次吧"});
     EXPECT_EQ(barText(*overlay), "这条不收");
     EXPECT_EQ(overlay->listArray().size(), 31u) << "30 of page 1 and the accepted one";

@@ -164,7 +164,7 @@ TEST_F(CommentPageTest, SendsThatNeverLeaveKeepTheText) {
         setReachability(c.reachability);
         write(*page, c.text);
         page->sendButtonPressed();
-        platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+        settleTransfers();
         EXPECT_EQ(composerText(*page), c.text) << c.name;
         EXPECT_EQ(postsWith(c.text), 0u) << c.name;
         EXPECT_EQ(toasts_, std::vector<std::string>{c.toast}) << c.name;

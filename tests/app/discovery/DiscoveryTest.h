@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -46,7 +47,9 @@ protected:
     }
     // Waits for the event itself; the time only ends a test that would hang, and is long
     // enough that a loaded machine never reaches it.
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 60); }
+    bool waitFor(const std::function<bool()>& done) {
+        return platform::RunLoop::main().runUntil(done, kRealTimeFailSafe);
+    }
     // The list picture of the catalogue's `fromEnd`-th last video, in neither of the image
     // loader's caches: it comes from the network.
     std::string uncachedPictureUrl(std::size_t fromEnd) const {

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "server/Fault.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo {
 namespace {
@@ -90,7 +91,8 @@ protected:
         StandInServerTest::TearDown();
     }
     bool waitForBroadcasts(std::size_t count) {
-        return platform::RunLoop::main().runUntil([&] { return heard_.size() >= count; }, 10);
+        return platform::RunLoop::main().runUntil([&] { return heard_.size() >= count; },
+                                                  tavo::testing::kRealTimeFailSafe);
     }
 
     std::vector<platform::Subscription> subscriptions_;

@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -42,7 +43,7 @@ protected:
     }
 
     // Lets loopback answers reach the app (real time, briefly).
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    bool waitFor(const std::function<bool()>& done) { return waitForEvent(done); }
     void tap(platform::Point point) {
         platform::Window::sendScreenTouch(1, platform::TouchPhase::Began, point);
         platform::Window::sendScreenTouch(1, platform::TouchPhase::Ended, point);

@@ -24,6 +24,7 @@
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -332,7 +333,8 @@ TEST_F(OfflineTabTest, SlowDownloadsInARowThroughAPauseAndASwipeAllReachTheDownl
         // Time goes on as in use, so the row finishing now is the newest of the downloaded page.
         if (auto* manual = dynamic_cast<platform::ManualClock*>(&platform::Clock::current()))
             manual->setWallTime(manual->wallTime() + 60);
-        return loop.runUntil([&] { return downloadedTitle() == platform::format("已完成(%d)", count); }, 30);
+        return loop.runUntil([&] { return downloadedTitle() == platform::format("已完成(%d)", count); },
+                             kRealTimeFailSafe);
     };
 
     // A waiting row paused and resumed while the first one runs.

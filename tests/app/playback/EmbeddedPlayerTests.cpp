@@ -15,6 +15,7 @@
 #include "platform/ui/Layer.h"
 #include "server/Fault.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -309,7 +310,8 @@ TEST_F(VideoPageTest, ALatePictureForAVideoNoLongerShownNeverLandsOnThePlayer) {
     openVideo({{"flvid", "b2"}, {"title", "乙"}});
     player->onPlayerEnterGettingUrlState();
     engine_->stop();
-    ASSERT_TRUE(pump([&] { return platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0; }, 10));
+    ASSERT_TRUE(pump([&] { return platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0; },
+                     kRealTimeFailSafe));
     pumpFor(0.3);
     EXPECT_EQ(player->backgroundView()->image(), placeholder);
 
@@ -317,7 +319,7 @@ TEST_F(VideoPageTest, ALatePictureForAVideoNoLongerShownNeverLandsOnThePlayer) {
     openVideo({{"flvid", "c3"}, {"title", "丙"}, {"img", picture}});
     player->onPlayerEnterGettingUrlState();
     engine_->stop();
-    ASSERT_TRUE(pump([&] { return player->backgroundView()->image() != placeholder; }, 10));
+    ASSERT_TRUE(pump([&] { return player->backgroundView()->image() != placeholder; }, kRealTimeFailSafe));
     server_->faults().clear();
 }
 

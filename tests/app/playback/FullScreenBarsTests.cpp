@@ -6,6 +6,7 @@
 #include "platform/graphics/BundleImages.h"
 #include "server/StandInServer.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -35,7 +36,7 @@ protected:
     std::string favourite() {
         const auto before = toasts_.size();
         bar_->addCollection(bar_->favButton().get());
-        pump([&] { return toasts_.size() > before; }, 10);
+        pump([&] { return toasts_.size() > before; }, kRealTimeFailSafe);
         return toasts_.size() > before ? toasts_.back() : "";
     }
     std::shared_ptr<platform::Image> favouritePicture() {

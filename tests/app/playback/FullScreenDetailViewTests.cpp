@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(FullScreenDetailViewTest, AsksForThePlayingVideoAndOpensTheIntroductionOn
     PlayListManager::sharedInstance()->setStartVideo(Video::videoWithDictionary(Dictionary{{"flvid", "100001"}}), 0);
     auto page = platform::make<VQFullScreenDetailView>(platform::Rect{0, 0, 295, 320});
     page->getDetailData();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->labels().empty(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !page->labels().empty(); }, kRealTimeFailSafe));
     auto asked = server_->requestLog().entriesOfType("get_video_detail");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().params.get("flvid").stringValue(), "100001");

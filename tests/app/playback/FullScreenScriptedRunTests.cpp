@@ -12,6 +12,7 @@
 #include "server/Site.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 #include "tests/support/DriverScript.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -37,7 +38,7 @@ protected:
             StorageTools::saveValueWithKey("direction", platform::Value(std::to_string(int(orientation))));
             openPlayer();
         });
-        driver.setLeastRealWait(120);  // a loaded machine's slower decoding is waited for
+        driver.setLeastRealWait(kRealTimeFailSafe);  // a loaded machine's slower decoding is waited for
         driver.setQuietCheck([this] {
             auto state = engine_->state();
             return state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused;

@@ -18,6 +18,7 @@
 #include "server/Fault.h"
 #include "tests/app/playback/CellularDownloadWorld.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -216,7 +217,7 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
                                                                          PlayListManager::Videos{broken, next}, 2, 6);
     showPlayer();
     engine_->play();
-    ASSERT_TRUE(pump([&] { return player_->invalidExcV() != nullptr; }, 10));
+    ASSERT_TRUE(pump([&] { return player_->invalidExcV() != nullptr; }, kRealTimeFailSafe));
     auto notice = player_->invalidExcV();
     EXPECT_EQ(notice->superview().get(), player_.get());
     EXPECT_EQ(notice->nextTitleL()->text(), "接着播放的视频");
@@ -257,13 +258,13 @@ TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
     openFirstVideo();
     auto list = PlayListManager::sharedInstance();
     list->refresh();  // its related videos, as the page under the player asks
-    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, 10));
+    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, kRealTimeFailSafe));
     server_->requestLog().clear();
     answerWithoutFiles();
 
     showPlayer();
     engine_->play();
-    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
     auto asked = playInfoAsked();
     EXPECT_GE(asked.size(), 2u) << "the first video was skipped";
     EXPECT_LE(asked.size(), server_->site().catalogue().videoIds().size());
@@ -276,7 +277,7 @@ TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
 
     // The retry asks once more and comes back to the overlay.
     player_->loadingExcV()->clickReloadBtn();
-    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 10));
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
     EXPECT_EQ(playInfoAsked().size(), asked.size() + 1);
 
     // With the server well again the retry plays the video.
@@ -296,11 +297,11 @@ TEST_F(VideosWithoutFilesTest, ARunStoppedOnTheOverlayStaysThereWhenThePageIsSho
     answerWithoutFiles();
     showPlayer();
     engine_->play();
-    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
     ASSERT_EQ(playInfoAsked().size(), 1u);
     auto list = PlayListManager::sharedInstance();
     list->refresh();
-    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, 10));
+    ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, kRealTimeFailSafe));
     ASSERT_TRUE(list->nextPlayItem());
 
     player_->viewDisAppear();
@@ -314,7 +315,7 @@ TEST_F(VideosWithoutFilesTest, ARunStoppedOnTheOverlayStaysThereWhenThePageIsSho
     EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
 
     player_->loadingExcV()->clickReloadBtn();
-    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, 20));
+    ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
     const auto asked = playInfoAsked();
     ASSERT_GE(asked.size(), 3u) << "the video again, then the list";
     EXPECT_EQ(asked[1], asked[0]);

@@ -11,6 +11,7 @@
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -45,12 +46,12 @@ protected:
         StandInServerTest::TearDown();
     }
     bool waitHeard(std::size_t count = 1) {
-        return platform::RunLoop::main().runUntil([&] { return recorder_->heard() >= count; }, 10);
+        return platform::RunLoop::main().runUntil([&] { return recorder_->heard() >= count; }, kRealTimeFailSafe);
     }
     // Waits until the server has answered `count` switch requests.
     bool waitSwitches(std::size_t count) {
         return platform::RunLoop::main().runUntil(
-            [&] { return server_->requestLog().entriesOfType("ad_switch").size() >= count; }, 10);
+            [&] { return server_->requestLog().entriesOfType("ad_switch").size() >= count; }, kRealTimeFailSafe);
     }
     void settle() { ASSERT_TRUE(testing::settleTransfers()); }
 
@@ -216,7 +217,8 @@ TEST_F(AdManagerTest, TheSiteReportsCarryTheAdIdAndTheModulesArguments) {
     manager_->requestTavoClick(*module);
     manager_->requestTavoExposure(*module, server_->baseUrl() + "/ad/acs_view/7001/5");
     manager_->requestUserExposure(3.2, server_->baseUrl() + "/ad/view/7001/3?k=v");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->requestLog().entries().size() >= 3; }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->requestLog().entries().size() >= 3; },
+                                                   kRealTimeFailSafe));
     auto click = server_->requestLog().entriesForPath("/ad/acs_click/7001");
     ASSERT_EQ(click.size(), 1u);
     EXPECT_EQ(click[0].query.get("acsuid").stringValue(), VQAdManager::acsuid());
@@ -246,7 +248,7 @@ TEST_F(AdManagerTest, TheOlderRequestIsWrittenWholeAndItsAnswerDropped) {
     auto older = platform::make<AdManager>();
     older->requestAd(*video);
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return !server_->requestLog().entriesForPath(AdManager::kOlderAdPath).empty(); }, 10));
+        [&] { return !server_->requestLog().entriesForPath(AdManager::kOlderAdPath).empty(); }, kRealTimeFailSafe));
     ASSERT_TRUE(settleTransfers());
     const auto asked = server_->requestLog().entriesForPath(AdManager::kOlderAdPath);
     ASSERT_EQ(asked.size(), 1u);

@@ -12,6 +12,7 @@
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -73,7 +74,7 @@ protected:
         for (const auto& record : server_->site().userLists().playRecords(account)) ids.push_back(record.flvid);
         return ids;
     }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    bool waitFor(const std::function<bool()>& done) { return waitForEvent(done); }
 
     std::shared_ptr<LocalPlayRecordManager> manager_;
     std::shared_ptr<HistoryRecorder> recorder_;

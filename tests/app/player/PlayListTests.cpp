@@ -8,6 +8,7 @@
 #include "platform/foundation/Config.h"
 #include "server/Fault.h"
 #include "server/Site.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -375,7 +376,7 @@ TEST_F(PlayListTest, AFailedPageShowsItsToastAndKeepsTheList) {
     // The slow answer the client gave up on is logged when the server sends it; it must
     // not land in the log of a later test.
     EXPECT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return server_->requestLog().entriesOfType("get_video_list").size() >= 3; }, 5));
+        [&] { return server_->requestLog().entriesOfType("get_video_list").size() >= 3; }, kRealTimeFailSafe));
 }
 
 TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
@@ -384,7 +385,8 @@ TEST_F(PlayListTest, APageOfTheListSetUpBeforeNeverLandsInTheNewOne) {
     list_->initPlayListManagerWithStartVideo(video({{"flvid", "100312"}, {"opera_id", kVarietyShow}}), 0, std::nullopt,
                                              0, 3);
     list_->refresh();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, 5));
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, kRealTimeFailSafe));
     auto next = videoWithId("100199");
     list_->initPlayListManagerWithStartVideo(next, 0, PlayListManager::Videos{videoWithId("100200")}, 1, 0);
     settle(0.8);
@@ -400,7 +402,8 @@ TEST_F(PlayListTest, AMorePageOfThePreviousVideoNeverLandsInTheNextOnesList) {
     PlayListManager::Videos related{videoWithId("100200"), videoWithId("100201")};
     list_->initPlayListManagerWithStartVideo(videoWithId("100199"), -1, related, 40, 0);
     list_->requestMore();  // the related list of 100199 goes on, slowly
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, 5));
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return server_->faults().takenCount() > 0; }, kRealTimeFailSafe));
 
     list_->next();  // 100200 plays: its related list replaces the list
     ASSERT_TRUE(waitForOutcomes(1));

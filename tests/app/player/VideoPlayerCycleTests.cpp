@@ -22,6 +22,7 @@
 #include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(VideoPlayerTest, APlayAsksOnceAndLoadsTheChosenFile) {
     EXPECT_EQ(engine_->view()->player(), engine_->avPlayer());
     EXPECT_TRUE(engine_->avPlayer()->isClosedCaptionDisplayEnabled());
     // The view-count report names the token of the chosen address.
-    ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, 5));
+    ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, kRealTimeFailSafe));
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-vga");
 }
 
@@ -81,8 +82,8 @@ TEST_F(VideoPlayerTest, IsOpeningFromPlayUntilItsFirstPicture) {
     EXPECT_FALSE(VideoPlayer::isOpening());
     engine_->play();
     EXPECT_TRUE(VideoPlayer::isOpening());
-    ASSERT_TRUE(
-        pump([&] { return engine_->avPlayer() && engine_->avPlayer()->videoOutput()->presentedCount() > 0; }, 10));
+    ASSERT_TRUE(pump([&] { return engine_->avPlayer() && engine_->avPlayer()->videoOutput()->presentedCount() > 0; },
+                     kRealTimeFailSafe));
     EXPECT_FALSE(VideoPlayer::isOpening());
     engine_->stop();
     EXPECT_FALSE(VideoPlayer::isOpening());
@@ -96,7 +97,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     engine_->play();
     // Turns of the run loop alone: the item's readiness, posted later, must not be run
     // before it is watched.
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder_->count("loading") > 0; }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder_->count("loading") > 0; }, kRealTimeFailSafe));
     ASSERT_TRUE(engine_->avPlayer() && engine_->avPlayer()->currentItem());
     ASSERT_EQ(engine_->avPlayer()->currentItem()->status(), platform::PlayerItem::StatusUnknown);
     // The picture the report waits for is this player's: on a loaded machine playback may
@@ -110,7 +111,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
                 sentWhenReady = viewCountReportQueued(token) || viewCountReports(token) > 0;
         },
         false);
-    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
+    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, kRealTimeFailSafe));
     ASSERT_TRUE(sentWhenReady.has_value());
     EXPECT_FALSE(*sentWhenReady);
     EXPECT_GT(pictures->presentedCount(), 0u);
@@ -128,10 +129,10 @@ TEST_F(VideoPlayerTest, TheFirstPictureIsDrawnBeforeTheViewCountReportIsMade) {
     openVideo({{"flvid", kVideoId}});
     engine_->play();
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return engine_->view() && engine_->view()->playerLayer()->contents() != nullptr; }, 10));
+        [&] { return engine_->view() && engine_->view()->playerLayer()->contents() != nullptr; }, kRealTimeFailSafe));
     EXPECT_FALSE(viewCountReportQueued(token));
     EXPECT_EQ(viewCountReports(token), 0u);
-    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, 10));
+    ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, kRealTimeFailSafe));
     engine_->stop();
     pumpFor(0.2);
     EXPECT_EQ(viewCountReports(token), 1u);
@@ -155,7 +156,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         openVideo({{"flvid", kVideoId}});
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
-        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }, 10));
+        ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe));
         pumpFor(0.3);
         EXPECT_EQ(viewCountReports(c.token), 0u);
         if (stopped) {
@@ -164,7 +165,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
             server_->faults().releaseHeld();
             ASSERT_TRUE(waitForCall("failed:3", 10));
         }
-        EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, 10));
+        EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, kRealTimeFailSafe));
         engine_->stop();  // nothing more to report
         pumpFor(0.2);
         EXPECT_EQ(viewCountReports(c.token), 1u);
@@ -395,7 +396,8 @@ TEST_F(VideoPlayerTest, ThePreferredQualityFallsBackToLowerThenNearerHigherOnes)
         openVideo({{"flvid", kVideoId}});
         engine_->play();
         // Loading as announced: a clip on loopback may be playing by the time the pump looks.
-        ASSERT_TRUE(pump([&] { return recorder_->count("loading") || recorder_->count("failed:2"); }, 10));
+        ASSERT_TRUE(
+            pump([&] { return recorder_->count("loading") || recorder_->count("failed:2"); }, kRealTimeFailSafe));
         if (c.expected) {
             EXPECT_EQ(engine_->quality(), c.expected);
         } else {
@@ -439,7 +441,7 @@ TEST_F(VideoPlayerTest, AQualityChangeResumesWithinASecondOfTheOldPosition) {
     EXPECT_NE(video->playURL().value_or("").find("qqvga.mp4"), std::string::npos);
     EXPECT_EQ(recorder_->calls.front(), "loading");
     EXPECT_TRUE(playInfoRequests(*server_).empty());  // no new cycle, no ads
-    ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, 5));
+    ASSERT_TRUE(pump([&] { return !server_->requestLog().entriesForPath("/stat.gif").empty(); }, kRealTimeFailSafe));
     EXPECT_EQ(server_->requestLog().entriesForPath("/stat.gif").back().query.get("t").stringValue(), "tok-qqvga");
 
     engine_->setQuality("hd1080");  // not one of the answer's: nothing happens
@@ -657,7 +659,7 @@ TEST_F(VideoPlayerTest, AnOfflineItemPlaysItsLocalFileWithoutNetwork) {
     EXPECT_EQ(viewCountReports("offline-token"), 0u);
     setReachability(2);
     VVTools::sharedInstance()->reportOfflineVV();
-    ASSERT_TRUE(pump([&] { return viewCountReports("offline-token") == 1; }, 10));
+    ASSERT_TRUE(pump([&] { return viewCountReports("offline-token") == 1; }, kRealTimeFailSafe));
     ASSERT_TRUE(testing::settleTransfers());
     EXPECT_EQ(viewCountReports("offline-token"), 1u);
 }

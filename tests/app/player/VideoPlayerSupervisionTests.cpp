@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "server/Fault.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(SupervisionTest, MovingToACellularNetworkPausesAndAsks) {
     auto notifier = platform::Reachability::reachabilityForInternetConnection();
     notifier->startNotifier();
     setReachability(1);
-    ASSERT_TRUE(pump([&] { return !prompts_.empty(); }, 5));
+    ASSERT_TRUE(pump([&] { return !prompts_.empty(); }, kRealTimeFailSafe));
     EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
     EXPECT_TRUE(VQFullScreenActionManager::sharedInstance()->isWWANDialogShow());
     prompts_[0].onCancelButton();

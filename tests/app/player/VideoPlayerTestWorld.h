@@ -20,6 +20,7 @@
 #include "app/services/Video.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -117,7 +118,7 @@ protected:
     }
 
     // Runs real time until `done`, moving the manual clock along with it.
-    bool pump(const std::function<bool()>& done, double seconds = 20) {
+    bool pump(const std::function<bool()>& done, double seconds = kRealTimeFailSafe) {
         using Steady = std::chrono::steady_clock;
         const auto start = Steady::now();
         double moved = 0;

@@ -26,6 +26,7 @@
 #include "platform/gl/ProcessingContext.h"
 #include "platform/media/SyntheticPattern.h"
 #include "tests/platform/media/MediaFixtures.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -70,7 +71,7 @@ protected:
     }
 
 public:
-    bool waitFor(const std::function<bool()>& done, double seconds = 20) {
+    bool waitFor(const std::function<bool()>& done, double seconds = kRealTimeFailSafe) {
         return platform::RunLoop::main().runUntil(done, seconds);
     }
 

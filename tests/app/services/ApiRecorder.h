@@ -13,6 +13,7 @@
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -31,12 +32,12 @@ struct ApiRecorder : ProtocolToolsDelegate {
     }
     std::size_t heard() const { return answers.size() + failures.size(); }
     // Runs the main loop until `count` outcomes arrived (real time: the transfers are real).
-    bool waitFor(std::size_t count, double seconds = 10) {
+    bool waitFor(std::size_t count, double seconds = kRealTimeFailSafe) {
         return platform::RunLoop::main().runUntil([&] { return heard() >= count; }, seconds);
     }
     // For tests that expect no (further) delivery: runs the main loop until the client has
     // no transfer left, then what the transfers posted, so a late delivery shows up here.
-    bool settle(const NetworkTools& client, double seconds = 10) {
+    bool settle(const NetworkTools& client, double seconds = kRealTimeFailSafe) {
         auto& loop = platform::RunLoop::main();
         bool idle = loop.runUntil(
             [&] { return !client.requestQueue() || client.requestQueue()->operationCount() == 0; }, seconds);

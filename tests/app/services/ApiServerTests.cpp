@@ -67,7 +67,7 @@ TEST_F(ApiServerTest, EachFailureClassFromTheServersFaults) {
     for (const auto& [fault, resultType] : cases) {
         server_->faults().setForType("get_switchs", fault);
         client_->getSwitchs(named("switches"));
-        ASSERT_TRUE(recorder_->waitFor(++expected, 8)) << Fault::name(fault.kind);
+        ASSERT_TRUE(recorder_->waitFor(++expected)) << Fault::name(fault.kind);
         ASSERT_EQ(recorder_->failures.size(), expected) << Fault::name(fault.kind);
         const Value& failure = recorder_->failures.back().first;
         EXPECT_EQ(failure["NetworkResultType"], Value(resultType)) << Fault::name(fault.kind);

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "ServicesTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo {
 namespace {
@@ -78,13 +79,15 @@ TEST_F(SettingsTest, ForgettingTheUserEmptiesThePictureCaches) {
     images->memoryCache().setImage(platform::Image::filled({4, 4}, 1, platform::Color::whiteColor()),
                                    "http://pictures.example/face.jpg");
     images->diskCache().storeData(platform::Bytes(64, 7), "http://pictures.example/face.jpg");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return images->diskSize() > 0; }, 5));
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return images->diskSize() > 0; }, tavo::testing::kRealTimeFailSafe));
     StorageTools::saveValueWithKey(keys::kUserHex, "abc");
 
     StorageTools::cleanCurrentUserInfo();
     EXPECT_FALSE(AccountTools::isLogin());
     EXPECT_EQ(images->memoryCache().count(), 0u);
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return images->diskSize() == 0; }, 5));
+    EXPECT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return images->diskSize() == 0; }, tavo::testing::kRealTimeFailSafe));
 }
 
 TEST_F(SettingsTest, OlderCellularSwitchAsksOnlyOnCellularWhileTheFeatureIsOff) {

@@ -9,6 +9,7 @@
 #include "ServicesTestWorld.h"
 #include "platform/foundation/Config.h"
 #include "server/StandInServer.h"
+#include "tests/support/RealTimeWait.h"
 #include "tests/support/SharedServerStop.h"
 
 namespace tavo::testing {
@@ -23,8 +24,8 @@ inline server::StandInServer* standInServer() {
     return instance.get();
 }
 
-// A test whose client talks to the shared stand-in server, with no fault armed and an
-// empty request log.
+// A test whose client talks to the shared stand-in server, with no fault armed, an empty
+// request log and an API time-out no loaded machine reaches.
 class StandInServerTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -32,6 +33,10 @@ protected:
         server_ = standInServer();
         ASSERT_TRUE(server_);
         platform::Config::shared().set("server", server_->baseUrl());
+        // The API's time-out runs on libcurl's real time: on a starved sanitizer build a
+        // loopback answer may take longer than a phone's ten seconds. The tests of the
+        // time-out itself set their own short one.
+        platform::Config::shared().set("timeouts.api", static_cast<int>(kRealTimeFailSafe));
         server_->faults().clear();
         server_->requestLog().clear();
     }

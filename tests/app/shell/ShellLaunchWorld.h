@@ -26,6 +26,7 @@
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/DriverScript.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -34,7 +35,7 @@ protected:
     // How long, in real time, a scripted run's waits and the test's own give the stand-in's
     // answers before taking them for lost: each wait ends as soon as its answer is in, so
     // this only ends a run that hangs, and a loaded machine never reaches it.
-    static constexpr double kLeastRealWait = 120;
+    static constexpr double kLeastRealWait = kRealTimeFailSafe;
 
     void TearDown() override {
         endProcess();

@@ -20,6 +20,8 @@
 #include "server/api/Envelope.h"
 #include "tests/app/services/ApiRecorder.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -83,12 +85,10 @@ protected:
     // Runs until `count` more answers reached the manager.
     bool answered(int count = 1) {
         const int target = table->answers + count;
-        return platform::RunLoop::main().runUntil([&] { return table->answers >= target; }, 10);
+        return platform::RunLoop::main().runUntil([&] { return table->answers >= target; }, kRealTimeFailSafe);
     }
-    // Gives late deliveries a chance to show up, for checks that expect none.
-    void settle() {
-        platform::RunLoop::main().runUntil([] { return false; }, 0.3);
-    }
+    // Lets every answer on its way arrive, for checks that expect none more.
+    void settle() { settleTransfers(); }
     std::vector<std::string> flvids() {
         std::vector<std::string> ids;
         for (const auto& video : manager->currentSectionInfo()->videos) ids.push_back(video->flvid().value_or(""));

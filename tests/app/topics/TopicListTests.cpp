@@ -14,6 +14,7 @@
 #include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -54,13 +55,14 @@ protected:
     void serve(Array topics) { server_->site().topicApi().setTopicList(std::move(topics)); }
     bool refreshed() {
         tab->getNetworkData();
-        return platform::RunLoop::main().runUntil([&] { return !list->refreshReloading(); }, 10);
+        return platform::RunLoop::main().runUntil([&] { return !list->refreshReloading(); }, kRealTimeFailSafe);
     }
     // Pulls up once; done when the answer is in (the footer is free again, or gone at the end).
     bool loadedMore() {
         EXPECT_TRUE(list->showsFooter());
         list->loadMoreData();
-        return platform::RunLoop::main().runUntil([&] { return !list->moreReloading() || !list->showsFooter(); }, 10);
+        return platform::RunLoop::main().runUntil([&] { return !list->moreReloading() || !list->showsFooter(); },
+                                                  kRealTimeFailSafe);
     }
     std::vector<std::string> askedStarts() {
         std::vector<std::string> asked;
@@ -164,7 +166,7 @@ TEST_F(TopicListTest, AFailedFirstLoadOffersARetryThatLoads) {
     ASSERT_TRUE(retry);
     server_->faults().clear();
     retry->sendActionsForControlEvents(platform::ControlEventTouchDown);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !list->refreshReloading(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !list->refreshReloading(); }, kRealTimeFailSafe));
     EXPECT_EQ(list->dataSource()->videoList().size(), 12u);
     EXPECT_FALSE(tab->view()->viewWithTag(VQLoadingFailView::kTag));
 }

@@ -32,6 +32,7 @@
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -87,7 +88,7 @@ protected:
     // Lets the pictures arrive from the stand-in (until `arrived` says so), then draws the screen.
     std::shared_ptr<Image> shoot(
         const std::string& name, const std::function<bool()>& arrived = [] { return true; }) {
-        EXPECT_TRUE(RunLoop::main().runUntil(arrived, 10)) << name << ": the pictures did not arrive";
+        EXPECT_TRUE(RunLoop::main().runUntil(arrived, kRealTimeFailSafe)) << name << ": the pictures did not arrive";
         testing::settleTransfers();
         RunLoop::main().advance(2);  // the fades and the header's layout animation end
         window->layoutIfNeeded();

@@ -17,6 +17,7 @@
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/RealTimeWait.h"
 
 extern char** environ;
 
@@ -109,7 +110,7 @@ TEST_F(CrashSafetyTest, AKilledDownloadResumesTheSameRowToAByteIdenticalFile) {
         server_->requestLog().clear();
         pid_t child = startChild();
         ASSERT_GT(child, 0);
-        const bool reached = waitFor(moment.reached, 30);
+        const bool reached = waitFor(moment.reached, kRealTimeFailSafe);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

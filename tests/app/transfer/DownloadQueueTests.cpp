@@ -13,6 +13,8 @@
 #include "platform/net/ResumeRecord.h"
 #include "platform/store/SqliteDatabase.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -334,7 +336,7 @@ TEST_F(QueueRulesTest, TheLaunchOnCellularPausesInsteadOfStartingUnlessTheUserSa
         queue()->startDownloadAtLaunch();
         EXPECT_EQ(stateOf("was-running"), c.running);
         EXPECT_EQ(stateOf("was-waiting"), c.waiting);
-        platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+        settleTransfers();
         EXPECT_EQ(server_->requestLog().entriesForPath("/mobile/was-running/").empty(), !c.consented);
     }
 }
@@ -424,7 +426,7 @@ TEST_F(QueueRulesTest, AFinishedFileWhoseSaveWasCutShortIsTakenAsFinished) {
             EXPECT_TRUE(exists(finishedFile("moved")));
         } else {
             EXPECT_TRUE(platform::RunLoop::main().runUntil(
-                [&] { return !server_->requestLog().entriesForPath("/mobile/moved/").empty(); }, 10));
+                [&] { return !server_->requestLog().entriesForPath("/mobile/moved/").empty(); }, kRealTimeFailSafe));
         }
         queue()->stopAllForExit();
     }

@@ -13,6 +13,8 @@
 #include "server/Fault.h"
 #include "server/exchange/RequestRecord.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -311,9 +313,9 @@ TEST_F(DownloadTransferTest, CancellingARunningDownloadReportsNothing) {
     server_->faults().setForPath("/media/", Fault::throttle(20000));
     queue()->insertDownloadItem(record(kCatalogueVideo), false);
     auto transfer = DownloadNetTools::sharedInstance();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return transfer->isExecuting(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return transfer->isExecuting(); }, kRealTimeFailSafe));
     transfer->cancelRequest();
-    platform::RunLoop::main().runUntil([] { return false; }, 0.5);
+    settleTransfers();
     EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kDownloading);
 }
 

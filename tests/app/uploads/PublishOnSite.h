@@ -9,6 +9,7 @@
 #include "app/records/VQUploadVideo.h"
 #include "app/transfer/upload/UploadApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -30,7 +31,7 @@ inline std::string publishOnSite(const std::string& title, const std::string& au
     auto api = platform::make<UploadApi>();
     std::optional<UploadApi::Answer> answer;
     api->save(*record, [&](UploadApi::Answer got) { answer.emplace(std::move(got)); });
-    if (!platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 20)) return "";
+    if (!platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, kRealTimeFailSafe)) return "";
     if (!*answer) return "";
     return (**answer).get("vid").stringValue();
 }

@@ -29,6 +29,7 @@
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/app/uploads/PublishOnSite.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -103,7 +104,7 @@ protected:
     }
     // Lets posted work and short animations run on the manual clock.
     void settle(double seconds = 0.5) { platform::RunLoop::main().advance(seconds); }
-    bool waitFor(const std::function<bool()>& done) { return platform::RunLoop::main().runUntil(done, 10); }
+    bool waitFor(const std::function<bool()>& done) { return waitForEvent(done); }
     bool toasted(const std::string& text) const {
         return std::find(toasts_.begin(), toasts_.end(), text) != toasts_.end();
     }

@@ -11,6 +11,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -44,7 +45,7 @@ TEST_F(RunLoopTest, ResetLetsGoOfDroppedTasksOutsideItsLock) {
     loop.reset();
     int ran = 0;
     loop.post([&] { ++ran; });
-    loop.runUntil([&] { return ran == 1; }, 5);
+    loop.runUntil([&] { return ran == 1; }, tavo::testing::kRealTimeFailSafe);
     EXPECT_EQ(ran, 1);
 }
 

@@ -62,7 +62,7 @@ TEST_F(AudioTest, LosingTheOutputPausesPlayersBeforeListenersHear) {
     removed.type = SDL_AUDIODEVICEREMOVED;
     removed.adevice.type = SDL_AUDIODEVICEREMOVED;
     removed.adevice.which = 2;
-    removed.adevice.iscapture = 0;
+    removed.adevice.iscapture = 1;
     SDL_PushEvent(&removed);
 
     ASSERT_TRUE(waitFor([&] { return !heard.empty(); }));
@@ -72,7 +72,9 @@ TEST_F(AudioTest, LosingTheOutputPausesPlayersBeforeListenersHear) {
     // A microphone going away is no route change of the output.
     removed.adevice.iscapture = 1;
     SDL_PushEvent(&removed);
-    RunLoop::main().runUntil([] { return false; }, 0.05);
+    // SDL tells its event watchers inside SDL_PushEvent, and the output hands a removal to
+    // the main loop: once the loop has run what is posted, a route change would be heard.
+    RunLoop::main().drain();
     EXPECT_EQ(heard.size(), 1u);
 }
 

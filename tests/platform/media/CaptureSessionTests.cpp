@@ -18,6 +18,7 @@
 #include "platform/media/V4l2Camera.h"
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace platform::testing {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(CaptureSessionTest, TheRunningSessionRecordsIntoALiveWriter) {
         done = true;
     });
     session->stopRunning();
-    ASSERT_TRUE(waitFor([&] { return done; }, 30));
+    ASSERT_TRUE(waitFor([&] { return done; }, tavo::testing::kRealTimeFailSafe));
     ASSERT_FALSE(failure.has_value()) << failure->message;
     auto movie = probeMovie(target);
     ASSERT_TRUE(movie && movie->video && movie->audio);

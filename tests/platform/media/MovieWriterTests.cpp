@@ -14,6 +14,7 @@
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/MovieProbe.h"
 #include "tests/support/ForkedLoop.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace platform::testing {
 namespace {
@@ -395,7 +396,8 @@ TEST_F(MovieWriterTest, ATimedFinishStopsWaitingForAStreamSilentForASecond) {
         RunLoop::main().drain();
         EXPECT_FALSE(done) << "a picture captured before the finish may still come";
         RunLoop::main().advance(0.2);
-        ASSERT_TRUE(waitFor([&] { return done; }, 30)) << "the finish waited for the silent camera";
+        ASSERT_TRUE(waitFor([&] { return done; }, tavo::testing::kRealTimeFailSafe))
+            << "the finish waited for the silent camera";
         auto movie = probeMovie(target);
         ASSERT_TRUE(movie && movie->video);
         EXPECT_NEAR(movie->video->duration, 1.2, 1e-3) << "recorded until the finish";

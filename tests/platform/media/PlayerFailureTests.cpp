@@ -152,7 +152,7 @@ TEST_F(PlayerFailureTest, StoppingWhileTheServerHoldsBackDoesNotWait) {
     auto item = PlayerItem::playerItemWithURL(server.url("/held.mp4"));
     player = QueuePlayer::queuePlayerWithItems({item});
     player->play();
-    RunLoop::main().runUntil([] { return false; }, 0.1);
+    ASSERT_TRUE(waitFor([&] { return server.requestsOf("/held.mp4") > 0; }));
 
     // The server answers only when released or at its hold limit: a player that waited for
     // it would be gone no sooner than that limit.

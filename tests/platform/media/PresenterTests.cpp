@@ -33,7 +33,7 @@ TEST_F(PresenterTest, ADevicePullsTheSoundThatIsDue) {
     EXPECT_FALSE(pull());  // paused: silence, nothing consumed
 
     presenter.setRate(1);
-    ASSERT_TRUE(waitFor(pull, 2));
+    ASSERT_TRUE(waitFor(pull));
     EXPECT_LT(presenter.currentSeconds(), 0.5);
     pipeline->stop();
 }

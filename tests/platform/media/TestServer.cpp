@@ -10,6 +10,7 @@ TestServer::TestServer() {
         Body body;
         {
             std::unique_lock lock(mutex_);
+            ++asked_[request.path];
             released_.wait_for(lock, kHoldLimit, [&] { return !held_.contains(request.path); });
             auto found = bodies_.find(request.path);
             if (found == bodies_.end()) {
@@ -92,6 +93,12 @@ void TestServer::releaseAnswers(const std::string& path) {
         held_.erase(path);
     }
     released_.notify_all();
+}
+
+int TestServer::requestsOf(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto found = asked_.find(path);
+    return found == asked_.end() ? 0 : found->second;
 }
 
 std::string TestServer::url(const std::string& path) const { return loopback_.url(path); }

@@ -36,6 +36,8 @@ public:
     void holdAnswers(const std::string& path);
     void releaseAnswers(const std::string& path);
     static constexpr std::chrono::seconds kHoldLimit{60};
+    // The requests of `path` that have reached the server, held ones included.
+    int requestsOf(const std::string& path) const;
     std::string url(const std::string& path) const;
 
 private:
@@ -53,6 +55,7 @@ private:
     mutable std::mutex mutex_;  // test thread registers, server threads read
     std::map<std::string, Body> bodies_;
     std::set<std::string> held_;
+    std::map<std::string, int> asked_;
     std::condition_variable released_;
     // Last, so it stops serving before the bodies go. Players keep their connections open.
     tavo::testing::LoopbackServer loopback_{true};

@@ -4,6 +4,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/NetworkThread.h"
 #include "tests/platform/net/NetTestSupport.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 using tavo::testing::NetTest;
@@ -67,7 +68,8 @@ TEST_F(HttpRequestTest, ARequestWhoseAnswerTheLoopDropsGoesAway) {
         weak = request;
     }
     ASSERT_FALSE(weak.expired()) << "a running request keeps itself";
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return NetworkThread::shared().idle(); }, 5));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return NetworkThread::shared().idle(); }, tavo::testing::kRealTimeFailSafe));
     RunLoop::main().reset();
     EXPECT_TRUE(weak.expired());
 }

@@ -1,5 +1,6 @@
 #include "ServicesTest.h"
 #include "platform/services/LaunchOptions.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -56,7 +57,7 @@ TEST_F(LaunchOptionsTest, SecondProcessHandsItsOptionsToTheRunningInstance) {
     channel->setHandler(kLocalMessagePush,
                         [&](const Value& body) { arrived.push_back("push " + body["aps"]["t"].stringValue()); });
     EXPECT_EQ(options.value().handToRunningInstance(), LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return arrived.size() == 3; }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return arrived.size() == 3; }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(arrived, (std::vector<std::string>{"url com.TavoVideo://type=camera_topic&topic_id=7",
                                                  "url com.TavoVideo://type=camera_topic&topic_id=7", "push 1"}));
 }

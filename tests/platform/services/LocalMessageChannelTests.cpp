@@ -8,6 +8,7 @@
 #include "ServicesTest.h"
 #include "platform/foundation/Json.h"
 #include "platform/services/LocalMessageChannel.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -48,7 +49,7 @@ TEST_F(LocalMessageChannelTest, MessageReachesTheHandlerOnTheMainRunLoop) {
     Value payload(Dictionary{{"aps", Dictionary{{"alert", "新视频"}, {"t", 2}}}});
     EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, payload), LocalMessageChannel::SendResult::Delivered);
     EXPECT_TRUE(received.empty());  // handed over, not yet run: only the main loop runs handlers
-    ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(received[0], payload);
 }
 
@@ -78,7 +79,7 @@ TEST_F(LocalMessageChannelTest, BadMessagesAreRefusedAndTheChannelGoesOn) {
 
     EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, Value(Dictionary{{"ok", true}})),
               LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }, tavo::testing::kRealTimeFailSafe));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_TRUE(received[0]["ok"].boolValue());
 }
@@ -154,7 +155,7 @@ TEST_F(LocalMessageChannelTest, SilentPeerIsDroppedAndDoesNotHoldTheChannel) {
     // The next sender waits at most the silent peer's time-out.
     EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, Value(Dictionary{})),
               LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return received.size() == 1; }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return received.size() == 1; }, tavo::testing::kRealTimeFailSafe));
     ::close(silent);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/services/LaunchOptions.h"
 #include "platform/services/LocalMessageChannel.h"
 #include "platform/services/LocalNotifications.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -149,7 +150,7 @@ TEST_F(LocalNotificationsTest, OpenedThroughTheSocket) {
     for (const char* key : {"name", "other"})
         EXPECT_EQ(LocalMessageChannel::send(kLocalMessageLocalNotification, Value(Dictionary{{"key", key}})),
                   LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return delivered.size() == 2; }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return delivered.size() == 2; }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(delivered[0].alertBody, "Tavo视频：已完成全部离线下载任务");
     EXPECT_EQ(delivered[1].userInfo.get("key").text(), "other");
     EXPECT_TRUE(notifications->shown().empty());

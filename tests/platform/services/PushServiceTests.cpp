@@ -4,6 +4,7 @@
 #include "platform/services/LaunchOptions.h"
 #include "platform/services/LocalMessageChannel.h"
 #include "platform/services/PushService.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -57,7 +58,7 @@ TEST_F(PushServiceTest, PayloadReachesTheRunningAppThroughTheSocket) {
     auto payload = json::parse(R"({"aps":{"alert":"精彩视频","t":2,"badge":3,"m":{"n":"XMTI3"}}})");
     ASSERT_TRUE(payload);
     EXPECT_EQ(LocalMessageChannel::send(kLocalMessagePush, *payload), LocalMessageChannel::SendResult::Delivered);
-    ASSERT_TRUE(loop.runUntil([&] { return !payloads.empty(); }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return !payloads.empty(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(Value(payloads[0]), *payload);
     EXPECT_EQ(IconBadge::sharedInstance()->number(), 3);
 }

@@ -2,6 +2,7 @@
 
 #include "ServicesTest.h"
 #include "platform/services/UrlOpener.h"
+#include "tests/support/RealTimeWait.h"
 
 using namespace platform;
 
@@ -82,7 +83,7 @@ TEST_F(UrlOpenerTest, DesktopOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
     std::string url = "https://example.com/$(touch%20" + (home / "pwned").string() + ");id";
     ASSERT_TRUE(opener->openURL(url));
     // The opener is another process: wait for it briefly in real time.
-    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(record); }, 5));
+    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(record); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(readFile(record), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(home / "pwned"));
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/ui/UiTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace platform::testing {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {
         }
         return !busy.load();
     });
-    EXPECT_TRUE(driver.settle(5));
+    EXPECT_TRUE(driver.settle(tavo::testing::kRealTimeFailSafe));
     transfer.join();
     EXPECT_TRUE(driver.findText("图片到了"));
     EXPECT_EQ(clock->monotonic(), 0);
@@ -120,7 +121,7 @@ TEST_F(DriverTests, AwaitLetsATextArriveWhileTheAppStaysBusyWithoutMovingTheCloc
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     driver.setQuietCheck([] { return false; });
-    std::istringstream script("await \"缓存中 4\" 5\nawait 已完成 0.05\n");
+    std::istringstream script("await \"缓存中 4\" 120\nawait 已完成 0.05\n");
     DriverResult result = driver.run(script);
     stop = true;
     transfer.join();

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace platform::testing {
 namespace {
@@ -296,7 +297,8 @@ TEST_F(RenderTests, FramesHandedOverFromAnotherThreadShowAspectFit) {
         });
     });
     decoder.join();
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return surface->contents() != nullptr; }, 2));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return surface->contents() != nullptr; }, tavo::testing::kRealTimeFailSafe));
     EXPECT_TRUE(renderer.needsFrame());
     auto image = frame();
     EXPECT_TRUE(near(image->pixel(160 * 2, 220 * 2), Color::rgb(0, 1, 0)));  // the picture, 320×180

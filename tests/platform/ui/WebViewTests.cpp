@@ -16,6 +16,8 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ protected:
     }
     // Waits for the load to end one way or the other.
     bool settled(std::size_t events) {
-        return RunLoop::main().runUntil([&] { return recorder->events.size() >= events && !web->isLoading(); }, 5);
+        return RunLoop::main().runUntil([&] { return recorder->events.size() >= events && !web->isLoading(); },
+                                        tavo::testing::kRealTimeFailSafe);
     }
     void load(const std::string& path) {
         std::size_t before = recorder->events.size();
@@ -173,7 +176,7 @@ TEST_F(WebViewTest, StopEndsTheLoadAsCancelledAndKeepsThePageShown) {
     EXPECT_FALSE(web->isLoading());
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors.back().code, kWebErrorCancelled);
-    RunLoop::main().runUntil([] { return false; }, 0.3);
+    tavo::testing::settleTransfers();
     EXPECT_EQ(web->title(), "第一页");
     EXPECT_EQ(recorder->events.back(), "fail");
 }
@@ -207,7 +210,7 @@ TEST_F(WebViewTest, ALinkToAnotherSchemeIsNotFollowed) {
     load("/script-link");
     int before = requests;
     EXPECT_TRUE(web->followLinkAt({40, 40}));
-    RunLoop::main().runUntil([&] { return recorder->errors.size() == 1; }, 2);
+    RunLoop::main().runUntil([&] { return recorder->errors.size() == 1; }, tavo::testing::kRealTimeFailSafe);
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedScheme);
     EXPECT_EQ(requests, before);
@@ -249,7 +252,7 @@ TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
     });
     serve("/with-picture", page("图片", "<img src=\"pic/red.png\" width=\"200\" height=\"200\">"));
     load("/with-picture");
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return pictureRequests == 1; }, 5));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return pictureRequests == 1; }, tavo::testing::kRealTimeFailSafe));
     Renderer renderer(Size{320, 568}, 2);
     ASSERT_TRUE(RunLoop::main().runUntil(
         [&] {

@@ -20,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -84,7 +85,7 @@ protected:
             return [this, seconds] {
                 auto engine = VideoPlayer::sharedInstance();
                 // The position is taken at the player's first tick once the video plays.
-                for (int i = 0; i < 40 && engine->currentPlaybackTime() < seconds; ++i) {
+                for (const RealTimeFailSafe failSafe; engine->currentPlaybackTime() < seconds && !failSafe.over();) {
                     driver_->advance(0.25);
                     platform::RunLoop::main().runUntil([&] { return engine->currentPlaybackTime() >= seconds; }, 0.25);
                 }

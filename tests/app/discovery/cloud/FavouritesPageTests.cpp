@@ -12,6 +12,7 @@
 #include "app/services/Video.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(FavouritesPageTest, APageAnsweredWhileOffScreenIsAskedAgainOnReturn) {
     open();
     list()->viewWillDisappear();
     ASSERT_TRUE(waitFor([&] { return server_->requestLog().entriesOfType("get_collect_videos").size() == 1; }));
-    platform::RunLoop::main().runUntil([] { return false; }, 0.3);
+    settleTransfers();
     EXPECT_TRUE(list()->videoList().empty()) << "not delivered off screen";
     list()->viewWillAppear();
     ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 3; }));

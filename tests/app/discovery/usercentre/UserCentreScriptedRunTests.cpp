@@ -11,6 +11,7 @@
 #include "server/Site.h"
 #include "tests/app/shell/ShellLaunchWorld.h"
 #include "tests/app/uploads/PublishOnSite.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -38,7 +39,7 @@ protected:
         UploadManagerVideo::deleteWithVideo(
             Video::videoWithDictionary(platform::Dictionary{{"flvid", vid}}), [&](const auto&) { answered = true; },
             [&](const auto&, const auto&) { answered = true; });
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, 10));
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; }, kRealTimeFailSafe));
     }
 };
 

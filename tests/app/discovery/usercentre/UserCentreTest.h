@@ -14,6 +14,7 @@
 #include "server/Fault.h"
 #include "tests/app/discovery/DiscoveryTest.h"
 #include "tests/support/TransfersSettled.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -42,7 +43,7 @@ protected:
     }
     // Lets every answer on its way arrive, and those the answers ask for (the clock stands still).
     static void settle() { settleTransfers(); }
-    bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+    bool waitFor(const std::function<bool()>& done, double seconds = kRealTimeFailSafe) {
         return platform::RunLoop::main().runUntil(done, seconds);
     }
     std::vector<std::string> starts(const std::string& type) const {

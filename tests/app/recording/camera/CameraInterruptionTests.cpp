@@ -9,6 +9,7 @@
 #include "CameraWorld.h"
 #include "tests/platform/media/MediaFixtures.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(CameraInterruptionTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBel
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_DOUBLE_EQ(camera->duration(), 0);
     EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return filesIn(recordings()) == 0; }, 10))
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return filesIn(recordings()) == 0; }, kRealTimeFailSafe))
         << "a reshoot leaves no file";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "tests/platform/media/MediaFixtures.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(CameraRecordingTest, TheAlbumIsOfferedEveryClipAndTakesItOnlyWhereAllowed
         // A copy is made on the album's own queue; a refusal is answered before anything is copied.
         const auto expected = before + (row.copied ? 1 : 0);
         EXPECT_TRUE(platform::RunLoop::main().runUntil(
-            [&] { return library->assets(platform::PhotoAsset::Kind::Movie).size() == expected; }, 10));
+            [&] { return library->assets(platform::PhotoAsset::Kind::Movie).size() == expected; }, kRealTimeFailSafe));
         auto navigation =
             std::dynamic_pointer_cast<platform::NavigationController>(delegate_->stack()->topViewController());
         ASSERT_TRUE(navigation);

@@ -12,6 +12,7 @@
 #include "platform/foundation/PartFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(CameraRulesTest, TheCameraSweepsAwayWhatAKilledRecordingLeftButNotALiveWr
     ASSERT_TRUE(running.ok());
     openCamera();
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [] { return !std::filesystem::exists(recordings() / ".video.mp4.424242.part"); }, 10));
+        [] { return !std::filesystem::exists(recordings() / ".video.mp4.424242.part"); }, kRealTimeFailSafe));
     EXPECT_TRUE(std::filesystem::exists(recordings() / ".video.mp4.171717.part")) << "its writer still runs";
 }
 
@@ -325,7 +326,8 @@ TEST_F(CameraRulesTest, AMovieThatCannotBeCopiedOpensNoForm) {
     auto picker = platform::make<platform::ImagePickerController>();
     camera->imagePickerDidFinishPickingMediaWithInfo(*picker,
                                                      {{platform::kImagePickerMediaURL, "file://" + broken.string()}});
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(VQCameraViewController::kImportFailed); }, 10));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(VQCameraViewController::kImportFailed); },
+                                                   kRealTimeFailSafe));
     driver_->advance(0.6);
     EXPECT_FALSE(camera->handedOff());
     EXPECT_FALSE(camera->presentedViewController()) << "no form";

@@ -14,6 +14,7 @@
 #include "server/FtpServerProcess.h"
 #include "tests/platform/media/MovieProbe.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -85,7 +86,7 @@ protected:
             return false;
         };
         // The queue's steps follow the app's clock and the transfer real time: both move.
-        for (int slice = 0; slice < 300 && !arrived(); ++slice) {
+        for (const RealTimeFailSafe failSafe; !arrived() && !failSafe.over();) {
             driver_->advance(0.1);
             platform::RunLoop::main().runUntil([] { return false; }, 0.1);
         }

@@ -6,6 +6,7 @@
 
 #include "PublishFormWorld.h"
 #include "app/recording/SMVideoPlayerView.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -23,7 +24,7 @@ protected:
     // The app's clock moves in tenths of a second; between steps the decoder's threads get a
     // moment of real time to deliver the pictures of that tenth.
     bool until(const std::function<bool()>& done) {
-        for (int step = 0; step < 100; ++step) {
+        for (const RealTimeFailSafe failSafe; !failSafe.over();) {
             if (done()) return true;
             driver_->advance(0.1);
             platform::RunLoop::main().runUntil(done, 0.05);

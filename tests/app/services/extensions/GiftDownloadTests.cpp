@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/app/services/ServicesTestWorld.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo {
 namespace {
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(GiftDownloadTest, ThreeFramesSavedAndTheSetReportedOnce) {
     operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", 7}}});
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, tavo::testing::kRealTimeFailSafe));
     const auto documents = platform::paths::documents();
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_EQ(FileSystem::readText(documents / ("7000" + std::to_string(frame) + ".png")).valueOr(""),
@@ -71,13 +72,13 @@ TEST_F(GiftDownloadTest, ADelegateGoneBeforeTheSetCompletesIsNotKeptNorCalled) {
     operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", 7}}});
     recorder_.reset();
     EXPECT_TRUE(watch.expired());
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_TRUE(FileSystem::exists(platform::paths::documents() / "70002.png"));
 }
 
 TEST_F(GiftDownloadTest, AFailedFrameNeverReportsTheSetComplete) {
     operation_->downloadImage(platform::Array{platform::Dictionary{{"gid", 7}}, platform::Dictionary{{"gid", "8"}}});
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_TRUE(recorder_->paths.empty());
 }
 
@@ -89,7 +90,7 @@ TEST_F(GiftDownloadTest, IdsThatWouldLeaveTheFolderAreSkipped) {
     EXPECT_EQ(operation_->networkQueue()->operationCount(), 0u);
 
     operation_->downloadIconImage("rose");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return settled(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_EQ(FileSystem::readText(platform::paths::documents() / "rose.png").valueOr(""), "icon");
     EXPECT_TRUE(recorder_->paths.empty()) << "icons are not frame sets";
 }

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/ImageDiskCache.h"
 #include "tests/app/services/ServicesTestWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo {
 namespace {
@@ -73,12 +74,13 @@ TEST_F(ImageCacheTest, TheLoadersFilesAndOursAreOne) {
     cache_->storeImage(picture(Color::black()), "http://pic.example/ours.png");
     cache_->waitForImageQueues();
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [] { return FileSystem::exists(CacheTools::cachePathForKey("http://pic.example/fetched.png")); }, 5));
+        [] { return FileSystem::exists(CacheTools::cachePathForKey("http://pic.example/fetched.png")); },
+        tavo::testing::kRealTimeFailSafe));
     EXPECT_TRUE(cache_->imageFromKey("http://pic.example/fetched.png"));
 
     bool cleared = false;
     loader.clear([&] { cleared = true; });
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, 5));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, tavo::testing::kRealTimeFailSafe));
     EXPECT_FALSE(FileSystem::exists(CacheTools::cachePathForKey("http://pic.example/ours.png")))
         << "clearing the loader's cache clears what we stored";
 }
@@ -93,7 +95,7 @@ TEST_F(ImageCacheTest, AClearThroughTheLoaderStopsOurLateWrites) {
     thumbnails->storeImage(Image::filled({800, 800}, 1, Color::rgb(0, 0, 1)), "slow-thumbnail.mov");
     bool cleared = false;
     loader.clear([&] { cleared = true; });
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, 10));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return cleared; }, tavo::testing::kRealTimeFailSafe));
     cache_->waitForImageQueues();
     thumbnails->waitForImageQueues();
     EXPECT_FALSE(FileSystem::exists(CacheTools::cachePathForKey("slow.jpg")));

@@ -20,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -263,14 +264,15 @@ TEST_F(FtpTransferTest, ACancelDuringTheUploadEndsItWithoutAFinalReport) {
         const std::string name = std::string("cancel") + (c.silentLink ? "silent" : "") + ".mp4";
         auto tool = platform::make<Tool>();
         pool->startTransfer(tool, valuesFor(name, size));
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, 30));
+        ASSERT_TRUE(
+            platform::RunLoop::main().runUntil([&] { return tool->video_uploaded_size() > 0; }, kRealTimeFailSafe));
         platform::RunLoop::main().drain();
         EXPECT_TRUE(platform::Application::shared().isNetworkActivityIndicatorVisible()) << "the status bar shows it";
         if (c.silentLink) ftp.suspend();
         tool->cancel();
         // libcurl asks the read or the progress callback at least once a second; nothing
         // waits for the server, whose late writes land where they belong.
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 10));
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, kRealTimeFailSafe));
         platform::RunLoop::main().drain();
         EXPECT_FALSE(platform::Application::shared().isNetworkActivityIndicatorVisible());
         ftp.resume();
@@ -290,7 +292,7 @@ TEST_F(FtpTransferTest, LateBytesOfACancelledUploadLandWhereTheyBelong) {
         auto cancelled = platform::make<Tool>();
         pool->startTransfer(cancelled, values);
         ASSERT_TRUE(platform::RunLoop::main().runUntil(
-            [&] { return cancelled->video_uploaded_size() > 300'000.0 * (round + 1); }, 30));
+            [&] { return cancelled->video_uploaded_size() > 300'000.0 * (round + 1); }, kRealTimeFailSafe));
         cancelled->cancel();
     }
     reports_.clear();
@@ -355,7 +357,7 @@ TEST_F(FtpTransferTest, AFinishedTransferLeavesThePool) {
     auto pool = TransferPool::sharedInstance();
     pool->startTransfer(platform::make<Tool>(), valuesFor("pooled.mp4", 300'000));
     EXPECT_EQ(pool->array().size(), 1u);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 30));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, kRealTimeFailSafe));
     EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
     EXPECT_EQ(contents(remote("pooled.mp4")), local("pooled.mp4"));
 }

@@ -17,6 +17,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "server/upload/UploadApiService.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -61,7 +62,7 @@ protected:
             ++calls;
             answer.emplace(std::move(got));
         });
-        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 20));
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, kRealTimeFailSafe));
         EXPECT_EQ(calls, 1);
         return answer.value_or(UploadApi::Answer(UploadApi::failure(-1, "no answer")));
     }
@@ -440,7 +441,9 @@ TEST_F(UploadApiTest, PublishedVideoAnswersCallExactlyOneCallback) {
             UploadManagerVideo::deleteWithVideo(video, onSuccess, onError);
         else
             UploadManagerVideo::updateWithVideo(video, onSuccess, onError);
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return successes + errors.size() > 0; }, 20)) << c.name;
+        ASSERT_TRUE(
+            platform::RunLoop::main().runUntil([&] { return successes + errors.size() > 0; }, kRealTimeFailSafe))
+            << c.name;
         EXPECT_EQ(successes + errors.size(), 1u) << c.name;
         if (!c.domain) {
             EXPECT_EQ(successes, 1) << c.name;

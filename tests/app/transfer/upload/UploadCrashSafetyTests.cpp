@@ -21,6 +21,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "server/Fault.h"
 #include "server/upload/UploadApiService.h"
+#include "tests/support/RealTimeWait.h"
 
 extern char** environ;
 
@@ -145,7 +146,8 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
         bool reached = waitFor(moment.reached, 60);
         if (reached && moment.pausedFirst) {
             ::kill(child, SIGUSR1);
-            reached = waitFor([this] { return stored("status") == VQUploadVideo::kPausedByNetwork; }, 10);
+            reached =
+                waitFor([this] { return stored("status") == VQUploadVideo::kPausedByNetwork; }, kRealTimeFailSafe);
         }
         if (moment.linger > 0) std::this_thread::sleep_for(std::chrono::duration<double>(moment.linger));
         ::kill(child, SIGKILL);

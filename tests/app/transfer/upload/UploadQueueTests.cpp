@@ -11,6 +11,7 @@
 #include "app/transfer/upload/TransferPool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Analytics.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -47,10 +48,10 @@ TEST_F(QueueTest, TheNewestWaitingRecordGoesFirstAndAQueuedOneWaitsItsTurn) {
     EXPECT_TRUE(same(queue_->uploadingVideo(), newer));
 
     ASSERT_TRUE(uploadToTheEnd(newer));
-    ASSERT_TRUE(waitFor([&] { return queue_->uploadingVideo() != nullptr; }, 5));
+    ASSERT_TRUE(waitFor([&] { return queue_->uploadingVideo() != nullptr; }, kRealTimeFailSafe));
     EXPECT_FALSE(same(queue_->uploadingVideo(), older)) << "the older waiting time goes last";
     ASSERT_TRUE(uploadToTheEnd(queue_->uploadingVideo()));
-    ASSERT_TRUE(waitFor([&] { return same(queue_->uploadingVideo(), older); }, 5));
+    ASSERT_TRUE(waitFor([&] { return same(queue_->uploadingVideo(), older); }, kRealTimeFailSafe));
     ASSERT_TRUE(uploadToTheEnd(older));
     EXPECT_TRUE(queue_->getUnfinishedUploadVideoList().empty());
 }
@@ -290,7 +291,8 @@ TEST_F(QueueTest, DeletingTheRunningRecordStopsItAndRemovesItsFile) {
     queue_->deleteUploadVideo(video);
     EXPECT_FALSE(queue_->isVideoUploadingNow()) << "no other record starts until the list asks";
     EXPECT_FALSE(isStored(video));
-    EXPECT_TRUE(waitFor([] { return !std::filesystem::exists(Tools::localVideoPath() + "/deleted.mp4"); }, 5));
+    EXPECT_TRUE(
+        waitFor([] { return !std::filesystem::exists(Tools::localVideoPath() + "/deleted.mp4"); }, kRealTimeFailSafe));
     EXPECT_EQ(other->status(), VQUploadVideo::kWaiting);
 }
 

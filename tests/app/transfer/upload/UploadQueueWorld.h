@@ -15,6 +15,7 @@
 #include "app/transfer/upload/VideoUploader.h"
 #include "platform/foundation/RunLoop.h"
 #include "server/upload/UploadApiService.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 
@@ -88,7 +89,7 @@ protected:
         return made;
     }
 
-    static bool waitFor(const std::function<bool()>& done, double seconds = 30) {
+    static bool waitFor(const std::function<bool()>& done, double seconds = kRealTimeFailSafe) {
         return platform::RunLoop::main().runUntil(done, seconds);
     }
     // Lets the uploader's delayed save step run.

@@ -25,6 +25,7 @@
 #include "platform/foundation/Text.h"
 #include "server/ServerOptions.h"
 #include "tests/app/services/StandInPeer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -88,7 +89,7 @@ protected:
             &over, VQUploadVideo::kThumbnailStoredNotification, nullptr, [&](const platform::Notification& note) {
                 over = over || note.userInfo.get("image_url") == platform::Value(name);
             });
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return over; }, 30));
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return over; }, kRealTimeFailSafe));
         ImageCacheTools::sharedImageCacheTools()->waitForImageQueues();
     }
     static std::string copyMovie(const std::string& name) {

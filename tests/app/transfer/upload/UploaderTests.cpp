@@ -10,6 +10,7 @@
 #include "app/transfer/upload/DataTransferTool.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -95,7 +96,8 @@ TEST_F(UploaderTest, EachStoredStepResumesThereAndEndsWithTheFileOnTheServer) {
             EXPECT_EQ(std::filesystem::last_write_time(remoteOf(video)), remoteBefore) << "the FTP host was left alone";
         }
         EXPECT_FALSE(isStored(video)) << "the finished record is deleted";
-        EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists(Tools::localVideoPath() + "/" + name); }, 5))
+        EXPECT_TRUE(
+            waitFor([&] { return !std::filesystem::exists(Tools::localVideoPath() + "/" + name); }, kRealTimeFailSafe))
             << "and its recording";
         EXPECT_TRUE(screen_->errors.empty());
         EXPECT_FALSE(screen_->finishedWithRecord);

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/player/VideoPlayer.h"
 #include "app/services/ToastPresenter.h"
 #include "app/transfer/upload/UploadManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/PlayerItem.h"
 #include "platform/media/QueuePlayer.h"
 #include "server/Site.h"
 #include "tests/app/recording/camera/CameraWorld.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -67,6 +74,22 @@ TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlay
     ToastPresenter::setSink(nullptr);  // toasts show on screen
     launch();
     std::string vid;
+    // The pictures play on real time: on a loaded machine the script's steps take longer,
+    // and the upload's four seconds may be over by "# playing". What played to its end is
+    // kept, so that the check holds whichever side of that end the script reaches it on.
+    std::vector<std::string> playedToTheEnd;
+    const auto ends = platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, platform::kPlayerItemDidPlayToEndTimeNotification, nullptr, [&](const platform::Notification& note) {
+            if (auto item = std::dynamic_pointer_cast<platform::PlayerItem>(note.object))
+                playedToTheEnd.push_back(item->url());
+        });
+    const auto isTheUpload = [&](const std::string& url) { return url.find("/uploads/" + vid) != std::string::npos; };
+    const auto uploadPlays = [&] {
+        auto player = VideoPlayer::sharedInstance()->avPlayer();
+        auto item = player ? player->currentItem() : nullptr;
+        return (item && isTheUpload(item->url())) ||
+               std::any_of(playedToTheEnd.begin(), playedToTheEnd.end(), isTheUpload);
+    };
     runDriverScript(
         readScript("own-video", "own-video-run.txt"),
         [&](const std::string& line) -> std::function<void()> {
@@ -94,10 +117,8 @@ TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlay
                 };
             if (line == "# playing")
                 return [&] {
-                    auto player = VideoPlayer::sharedInstance();
-                    ASSERT_TRUE(player->avPlayer() && player->avPlayer()->currentItem());
-                    EXPECT_NE(player->avPlayer()->currentItem()->url().find("/uploads/" + vid), std::string::npos)
-                        << "the upload's own file, past the pre-roll ad: " << player->avPlayer()->currentItem()->url();
+                    // A slow machine may still be showing the pre-roll ad: its end is waited for.
+                    EXPECT_TRUE(waitForEvent(uploadPlays)) << "the upload's own file, past the pre-roll ad";
                 };
             return nullptr;
         },
