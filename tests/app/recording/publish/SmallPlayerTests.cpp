@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PublishFormWorld.h"
-#include "app/recording/SMVideoPlayerView.h"
+#include "app/recording/publish/SMVideoPlayerView.h"
 
 namespace tavo::testing {
 namespace {
