@@ -15,8 +15,9 @@
 // on once the writer says it is complete and closed, and a writer's failure (a full disk,
 // an encoder that broke) ends the clip with a message. A camera that stops on its own
 // (unplugged, broken) is let go: a clip in progress is paused and the interruption alert
-// offers to keep it or shoot again; while idle a message says the camera failed. Main thread only, except
-// setOrientation, which the accelerometer's queue calls too.
+// offers to keep it or shoot again; while idle a message says the camera failed. Main thread
+// only, which its entry points check, except setOrientation, which the accelerometer's queue
+// calls too.
 
 #include <functional>
 #include <memory>
@@ -25,21 +26,23 @@
 #include <vector>
 
 #include "app/recording/camera/CamBottomView.h"
-#include "app/recording/camera/CamGuideView.h"
-#include "app/recording/camera/CamHelpView.h"
 #include "app/recording/camera/CamTopView.h"
+#include "app/recording/camera/CameraEffectChain.h"
+#include "app/recording/camera/CameraEffectStrip.h"
+#include "app/recording/camera/CameraFocusBox.h"
+#include "app/recording/camera/CameraHints.h"
+#include "app/recording/camera/CameraSticker.h"
+#include "app/recording/camera/CameraZoom.h"
+#include "app/recording/camera/ClipControls.h"
 #include "app/recording/camera/DurationTipView.h"
 #include "app/recording/camera/EditBottomView.h"
+#include "app/recording/camera/MovieImport.h"
+#include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/effects/EffectOptionsView.h"
 #include "app/recording/effects/EffectOptionsViewDelegate.h"
-#include "app/recording/effects/PasterInfo.h"
-#include "app/recording/effects/QuorStickerView.h"
 #include "app/recording/effects/QuorStickerViewDelegate.h"
 #include "app/recording/VQBaseCameraViewController.h"
-#include "app/recording/effects/VQPicture.h"
 #include "platform/foundation/Subscription.h"
-#include "platform/gl/CropFilter.h"
-#include "platform/gl/FilterGroup.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -58,31 +61,28 @@ class VQCameraViewController : public VQBaseCameraViewController,
     TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
 public:
     static constexpr const char* kLastCaptureModeKey = "LastCaptureModeKey";
-    static constexpr const char* kShortStartGuideKey = "LongPressStartShortCaptureGuideKey406";
-    static constexpr const char* kContinueGuideKey = "LongPressContinueShortCaptureGuideKey406";
-    static constexpr const char* kLongStartGuideKey = "TapStartLongCaptureGuideKey406";
-    static constexpr const char* kMovieName = "video.mp4";
-    static constexpr const char* kNoSpace = "存储空间不足，去清理下吧";
+    static constexpr const char* kShortStartGuideKey = CameraHints::kShortStartGuideKey;
+    static constexpr const char* kContinueGuideKey = CameraHints::kContinueGuideKey;
+    static constexpr const char* kLongStartGuideKey = CameraHints::kLongStartGuideKey;
+    static constexpr const char* kMovieName = RecordingsFolder::kMovieName;
+    static constexpr const char* kNoSpace = RecordingsFolder::kNoSpace;
     static constexpr const char* kDiskFilled = "存储空间不足，已停止拍摄";
     static constexpr const char* kRecordingFailed = "拍摄失败，请重新拍摄";
     static constexpr const char* kSaveFailed = "视频保存失败，请重新拍摄";
-    static constexpr const char* kImportFailed = "视频导入失败";
-    static constexpr const char* kCannotUpload = "该视频无法上传";
+    static constexpr const char* kImportFailed = MovieImport::kImportFailed;
+    static constexpr const char* kCannotUpload = MovieImport::kCannotUpload;
     static constexpr const char* kInterrupted = "您已中断当前拍摄";
     static constexpr const char* kReshoot = "重拍";
     static constexpr const char* kEditAndUpload = "编辑并上传";
     static constexpr const char* kReshootQuestion = "确定要重新拍摄？";
     static constexpr const char* kConfirm = "确定";
     static constexpr const char* kCancel = "取消";
-    static constexpr const char* kLibraryRefusedTitle = "温馨提示";
-    static constexpr const char* kLibraryRefused =
-        "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
-    static constexpr const char* kLibraryRefusedOk = "知道了";
-    static constexpr int kFocusBoxTag = 2000;
-    // What must be free for a clip or an import to begin, and below what a running clip stops
-    // (while its file can still be closed whole).
-    static constexpr double kReservedBytes = 52428800;
-    static constexpr double kStopBelowBytes = 4 * 1024 * 1024;
+    static constexpr const char* kLibraryRefusedTitle = MovieImport::kLibraryRefusedTitle;
+    static constexpr const char* kLibraryRefused = MovieImport::kLibraryRefused;
+    static constexpr const char* kLibraryRefusedOk = MovieImport::kLibraryRefusedOk;
+    static constexpr int kFocusBoxTag = CameraFocusBox::kTag;
+    static constexpr double kReservedBytes = RecordingsFolder::kReservedBytes;
+    static constexpr double kStopBelowBytes = RecordingsFolder::kStopBelowBytes;
 
     VQCameraViewController();
     ~VQCameraViewController() override;
@@ -109,7 +109,9 @@ public:
     // "_3" ... before the extension when a recording of the same second has it.
     static std::filesystem::path videoPathWithExtension(const std::string& extension);
     // The normalised region the crop keeps of the camera's upright frame.
-    static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom);
+    static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom) {
+        return CameraEffectChain::cropRegion(captureMode, screenHeight, orientation, zoom);
+    }
 
     // Recording, over the base's.
     void startRecording() override;
@@ -138,16 +140,16 @@ public:
     // Effects and stickers.
     void setupFilterNeedsPasterFilter(bool needsPaster);
     void setEffectMode(int effectMode);
-    int effectMode() const { return effectMode_; }
+    int effectMode() const { return effectStrip_.mode(); }
     int filterType() const { return filterType_; }
-    int stickerIndex() const { return stickerIndex_; }
+    int stickerIndex() const { return sticker_.index(); }
     void changeStickerWithIndex(int index);
     void removeAndResetSticker();
     void setEditing(bool editing);
     bool editing() const { return editing_; }
     void cancelEdit();
     void saveEdit();
-    double zoom() const { return zoom_; }
+    double zoom() const { return zoom_.zoom(); }
     void showFocusBoxViewWithPoint(platform::Point point);
 
     // Gestures.
@@ -181,19 +183,19 @@ public:
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
     const std::shared_ptr<CamTopView>& topView() const { return topView_; }
     const std::shared_ptr<CamBottomView>& bottomView() const { return bottomView_; }
-    const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectOptionsView_; }
+    const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectStrip_.view(); }
     const std::shared_ptr<EditBottomView>& editBottomView() const { return editBottomView_; }
     const std::shared_ptr<DurationTipView>& durationTipView() const { return durationTipView_; }
-    const std::shared_ptr<QuorStickerView>& stickerView() const { return stickerView_; }
-    const std::shared_ptr<CamHelpView>& helpView() const { return helpView_; }
-    const std::shared_ptr<CamGuideView>& guideView() const { return guideView_; }
+    const std::shared_ptr<QuorStickerView>& stickerView() const { return sticker_.view(); }
+    const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
+    const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
     const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return longPress_; }
     const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return focusTap_; }
     const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return pinch_; }
-    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return filterGroup_; }
-    const std::shared_ptr<platform::CropFilter>& cropFilter() const { return cropFilter_; }
-    const std::shared_ptr<VQPicture>& stickerPicture() const { return stickerPicture_; }
-    const std::optional<PasterInfo>& pasterInfo() const { return pasterInfo_; }
+    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return chain_.filterGroup(); }
+    const std::shared_ptr<platform::CropFilter>& cropFilter() const { return chain_.cropFilter(); }
+    const std::shared_ptr<VQPicture>& stickerPicture() const { return chain_.stickerPicture(); }
+    const std::optional<PasterInfo>& pasterInfo() const { return sticker_.saved(); }
     bool isAlertShowing() const { return alertShowing_; }
     // A finish waits for the writer's report.
     bool isFinishing() const { return finishing_; }
@@ -214,16 +216,11 @@ private:
     void setTopViewFinishBtnEnabled(bool enabled);
     // A clip exists, is paused and is long enough.
     bool clipCanBeFinished() const;
-    void showTorchButton(bool hiddenWhileRecordingShort);
-    void applyPreviewFrame(bool animated);
-    void ensureEffectOptionsView();
-    const std::vector<std::shared_ptr<platform::Image>>& stickerImages();
-    std::shared_ptr<VQPicture> makeStickerPicture() const;
+    ClipControls controls();
     void showInterruptionAlert();
     void resetAfterClip();
     void recordingFailed(const std::string& message);
     void goToVideoEditWith(const std::filesystem::path& file);
-    std::optional<std::filesystem::path> moveRecording();
     void copyVideoToCache(const std::filesystem::path& source);
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
@@ -232,7 +229,6 @@ private:
     void showCaptureModeGuide();
     void showContinueGuide();
     void showLongStartGuide();
-    void showHelp(int type, const char* key);
     void dismissGuide();
     void dismissCaptureModeGuide();
 
@@ -245,36 +241,27 @@ private:
     bool visible_ = false;
     std::optional<std::filesystem::path> handedOff_;
 
-    int effectMode_ = 0;
     int filterType_ = 0;
-    int stickerIndex_ = -1;
-    std::vector<std::shared_ptr<platform::Image>> stickerImages_;
-    std::optional<PasterInfo> pasterInfo_;
+    CameraSticker sticker_;
     bool editing_ = false;
-    double zoom_ = 1.0;
-    bool filterUsed_ = false;
-    bool stickerUsed_ = false;
+    CameraZoom zoom_;
     bool torchRestore_ = false;
 
     std::shared_ptr<platform::View> gestureView_;  // owned by the view tree, as the views below
     std::shared_ptr<CamTopView> topView_;
     std::shared_ptr<CamBottomView> bottomView_;
-    std::shared_ptr<EffectOptionsView> effectOptionsView_;
     std::shared_ptr<EditBottomView> editBottomView_;
     std::shared_ptr<DurationTipView> durationTipView_;
-    std::shared_ptr<QuorStickerView> stickerView_;
-    std::shared_ptr<CamHelpView> helpView_;
-    std::shared_ptr<CamGuideView> guideView_;
-    std::shared_ptr<platform::ImageView> focusBox_;
+    CameraHints hints_;
+    CameraEffectStrip effectStrip_;
+    CameraFocusBox focusBox_;
     std::shared_ptr<platform::LongPressGestureRecognizer> longPress_;  // owned by the gesture view
     std::shared_ptr<platform::TapGestureRecognizer> focusTap_;
     std::shared_ptr<platform::PinchGestureRecognizer> pinch_;
     std::shared_ptr<platform::SwipeGestureRecognizer> swipeLeft_;
     std::shared_ptr<platform::SwipeGestureRecognizer> swipeRight_;
 
-    std::shared_ptr<platform::FilterGroup> filterGroup_;  // the chain; rebuilt, never edited
-    std::shared_ptr<platform::CropFilter> cropFilter_;
-    std::shared_ptr<VQPicture> stickerPicture_;
+    CameraEffectChain chain_;
 
     platform::Subscription becomeActiveObservation_;
     platform::Subscription resignActiveObservation_;
