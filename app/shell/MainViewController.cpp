@@ -7,7 +7,7 @@
 #include "app/kit/ContainerSizeObserver.h"
 #include "app/kit/ShellKeys.h"
 #include "app/offline/OfflineViewController.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/Tools.h"
 #include "app/shell/RedPointGuideUtil.h"

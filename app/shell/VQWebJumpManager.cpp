@@ -6,7 +6,7 @@
 #include "app/kit/AlertLook.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailViewController.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/records/VQTopicItem.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"

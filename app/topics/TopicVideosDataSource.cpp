@@ -1,7 +1,7 @@
 #include "app/topics/TopicVideosDataSource.h"
 
 #include "app/kit/AppContext.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Tools.h"
 #include "app/topics/VQTopicPointViewController.h"

@@ -4,7 +4,7 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/player/VideoPlayer.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "platform/graphics/BundleImages.h"

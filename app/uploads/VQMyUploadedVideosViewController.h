@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/recording/VideoEditViewController.h"
+#include "app/recording/publish/VideoEditViewController.h"
 #include "app/uploads/VQMyUploadVideosViewController.h"
 #include "app/uploads/VQUploadedTableView.h"
 #include "platform/foundation/RunLoop.h"

@@ -6,7 +6,7 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/VQFullScreenViewController.h"
-#include "app/recording/VideoEditHandOff.h"
+#include "app/recording/publish/VideoEditHandOff.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/DateFormat.h"
 #include "app/services/FileUrl.h"

@@ -2,7 +2,7 @@
 
 #include "app/kit/AppContext.h"
 #include "app/kit/VQBaseViewController.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/Tools.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQDateTableSectionView.h"

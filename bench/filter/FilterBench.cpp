@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/recording/VQFilterConfig.h"
-#include "app/recording/VQOverlayBlendFilter.h"
+#include "app/recording/effects/VQFilterConfig.h"
+#include "app/recording/effects/VQOverlayBlendFilter.h"
 #include "platform/gl/PictureSource.h"
 #include "platform/gl/PixelReader.h"
 #include "platform/gl/SourceOverBlendFilter.h"

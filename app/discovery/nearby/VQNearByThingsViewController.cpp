@@ -11,7 +11,7 @@
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/VQLoadingFailView.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/RecordValue.h"
 #include "app/services/ServiceKeys.h"

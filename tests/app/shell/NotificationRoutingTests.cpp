@@ -11,7 +11,7 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailViewController.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/records/VQTopicItem.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ShellLaunchWorld.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/LaunchOptions.h"

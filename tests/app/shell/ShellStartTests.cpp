@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ShellLaunchWorld.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/AlertPresenter.h"
 #include "app/services/StorageTools.h"
 #include "app/shell/GuideViewController.h"

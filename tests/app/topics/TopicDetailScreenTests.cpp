@@ -9,7 +9,7 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/discovery/search/VQSearchViewController.h"
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "app/topics/TopicViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/recording/VideoEditViewController.h"
+#include "app/recording/publish/VideoEditViewController.h"
 #include "app/services/FileUrl.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"

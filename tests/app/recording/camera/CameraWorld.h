@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/recording/VQCameraViewController.h"
+#include "app/recording/camera/VQCameraViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
 #include "platform/gl/ProcessingContext.h"

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/recording/QuorStickerView.h"
-#include "app/recording/VQFilterConfig.h"
-#include "app/recording/VQOverlayBlendFilter.h"
-#include "app/recording/VQPicture.h"
+#include "app/recording/effects/QuorStickerView.h"
+#include "app/recording/effects/VQFilterConfig.h"
+#include "app/recording/effects/VQOverlayBlendFilter.h"
+#include "app/recording/effects/VQPicture.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/gl/FramebufferCache.h"
 #include "platform/gl/PixelReader.h"

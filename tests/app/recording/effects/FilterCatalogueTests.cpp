@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/recording/VQFilterConfig.h"
+#include "app/recording/effects/VQFilterConfig.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/gl/FramebufferCache.h"

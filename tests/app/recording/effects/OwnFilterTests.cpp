@@ -7,10 +7,10 @@
 #include <cmath>
 #include <functional>
 
-#include "app/recording/VQColorEdgeFilter.h"
-#include "app/recording/VQOverlayBlendFilter.h"
-#include "app/recording/VQRedOnlyFilter.h"
-#include "app/recording/VQSimpleColorFilter.h"
+#include "app/recording/effects/VQColorEdgeFilter.h"
+#include "app/recording/effects/VQOverlayBlendFilter.h"
+#include "app/recording/effects/VQRedOnlyFilter.h"
+#include "app/recording/effects/VQSimpleColorFilter.h"
 #include "platform/gl/YuvFrameSource.h"
 #include "tests/app/recording/effects/EffectsOnCpu.h"
 #include "tests/app/recording/effects/EffectsTest.h"

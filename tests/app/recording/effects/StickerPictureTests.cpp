@@ -10,9 +10,9 @@
 #include <future>
 #include <numbers>
 
-#include "app/recording/VQFilterConfig.h"
-#include "app/recording/VQOverlayBlendFilter.h"
-#include "app/recording/VQPicture.h"
+#include "app/recording/effects/VQFilterConfig.h"
+#include "app/recording/effects/VQOverlayBlendFilter.h"
+#include "app/recording/effects/VQPicture.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/gl/CropFilter.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/recording/CamProgressView.h"
-#include "app/recording/QuorStickerView.h"
+#include "app/recording/camera/CamProgressView.h"
+#include "app/recording/effects/QuorStickerView.h"
 #include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"
 

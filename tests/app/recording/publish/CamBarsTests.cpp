@@ -8,12 +8,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/recording/CamBottomView.h"
-#include "app/recording/CamGuideView.h"
-#include "app/recording/CamHelpView.h"
-#include "app/recording/CamTopView.h"
-#include "app/recording/DurationTipView.h"
-#include "app/recording/EditBottomView.h"
+#include "app/recording/camera/CamBottomView.h"
+#include "app/recording/camera/CamGuideView.h"
+#include "app/recording/camera/CamHelpView.h"
+#include "app/recording/camera/CamTopView.h"
+#include "app/recording/camera/DurationTipView.h"
+#include "app/recording/camera/EditBottomView.h"
 #include "platform/graphics/BundleImages.h"
 #include "tests/platform/ui/UiTestWorld.h"
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/recording/EffectOptionsView.h"
+#include "app/recording/effects/EffectOptionsView.h"
 #include "platform/graphics/BundleImages.h"
 #include "tests/platform/ui/Finger.h"
 #include "tests/platform/ui/UiTestWorld.h"

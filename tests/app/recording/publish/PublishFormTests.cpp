@@ -12,7 +12,7 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/playback/VQFullScreenViewController.h"
-#include "app/recording/VideoTagsEditViewController.h"
+#include "app/recording/publish/VideoTagsEditViewController.h"
 #include "app/services/WWANManager.h"
 #include "platform/graphics/BundleImages.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/recording/VideoEditHandOff.h"
-#include "app/recording/VideoEditViewController.h"
+#include "app/recording/publish/VideoEditHandOff.h"
+#include "app/recording/publish/VideoEditViewController.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/transfer/upload/UploadCoreDataStorage.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PublishFormWorld.h"
-#include "app/recording/SMVideoPlayerView.h"
+#include "app/recording/publish/SMVideoPlayerView.h"
 #include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "PublishWorld.h"
-#include "app/recording/LocalTagsUtil.h"
-#include "app/recording/VideoTagsEditViewController.h"
+#include "app/recording/publish/LocalTagsUtil.h"
+#include "app/recording/publish/VideoTagsEditViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Keyboard.h"
 

@@ -1,0 +1,835 @@
+#include "app/recording/camera/VQCameraViewController.h"
+
+#include <cstdio>
+
+#include "app/kit/AppContext.h"
+#include "app/kit/ViewControllerStack.h"
+#include "app/recording/CaptureTexts.h"
+#include "app/recording/VQCameraUtil.h"
+#include "app/recording/camera/CapturePreviewFrame.h"
+#include "app/recording/camera/ClipControls.h"
+#include "app/recording/publish/VideoEditHandOff.h"
+#include "app/recording/publish/VideoEditViewController.h"
+#include "app/services/RecordedMovie.h"
+#include "app/services/Tools.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
+
+namespace tavo {
+
+namespace fs = std::filesystem;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+constexpr int kShort = VQCaptureModeProtocol::kShortClip;
+constexpr int kLong = VQCaptureModeProtocol::kLongClip;
+constexpr double kFirstPress = 0.5;   // the first press of a clip
+constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
+constexpr double kPressMovement = 10;
+
+void event(const char* name) { platform::Analytics::sharedInstance()->event(name); }
+
+bool isControl(const std::shared_ptr<platform::View>& view) {
+    for (auto v = view; v; v = v->superview())
+        if (std::dynamic_pointer_cast<platform::Control>(v)) return true;
+    return false;
+}
+
+}  // namespace
+
+VQCameraViewController::VQCameraViewController() {
+    setTitle("拍摄");
+    auto& center = platform::NotificationCenter::defaultCenter();
+    becomeActiveObservation_ = center.addObserver(this, platform::kApplicationDidBecomeActiveNotification, nullptr,
+                                                  [this](const platform::Notification&) { becomeActive(); });
+    resignActiveObservation_ = center.addObserver(this, platform::kApplicationWillResignActiveNotification, nullptr,
+                                                  [this](const platform::Notification&) { resignActive(); });
+    cameraFailureObservation_ =
+        center.addObserver(this, platform::kCaptureSessionRuntimeErrorNotification, nullptr,
+                           [this](const platform::Notification& notification) { cameraFailed(notification); });
+}
+
+VQCameraViewController::~VQCameraViewController() {
+    uninstallCamera();
+    stopMotion();
+}
+
+// MARK: - Set-up and appearance
+
+void VQCameraViewController::viewDidLoad() {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::viewDidLoad();
+    minSeconds_ = 3.0f;
+    maxSeconds_ = 15.0f;
+    setMovieURL();
+    // What a recording or an import killed part way left in the folder will never be finished.
+    RecordingsFolder::removeAbandonedLater();
+    effectStrip_.attach(view(), weakFromThis<VQCameraViewController>());
+    gestureView_ = platform::make<platform::View>(view()->bounds());
+    view()->addSubview(gestureView_);
+    initTopAndBottom();
+    addLongPressGesture();
+    initFocus();
+    addSwipeGesture();
+    addPinchGesture();
+    initCaptureMode();
+}
+
+void VQCameraViewController::initTopAndBottom() {
+    topView_ = platform::make<CamTopView>();
+    bottomView_ = platform::make<CamBottomView>();
+    gestureView_->addSubview(topView_);
+    gestureView_->addSubview(bottomView_);
+    auto weak = weakFromThis<VQCameraViewController>();
+    auto on = [weak](void (VQCameraViewController::*action)()) {
+        return [weak, action](platform::Control&) {
+            if (auto self = weak.lock()) (self.get()->*action)();
+        };
+    };
+    const auto upInside = platform::ControlEventTouchUpInside;
+    topView_->backBtn()->addTarget(this, on(&VQCameraViewController::backOrCancel), upInside);
+    topView_->torchModeBtn()->addTarget(this, on(&VQCameraViewController::toggleTorchMode), upInside);
+    topView_->cameraToggleBtn()->addTarget(this, on(&VQCameraViewController::toggleCamera), upInside);
+    topView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
+    bottomView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
+    bottomView_->startBtn()->addTarget(this, on(&VQCameraViewController::startAction), upInside);
+    bottomView_->effectBtn()->addTarget(this, on(&VQCameraViewController::effectAction), upInside);
+    bottomView_->localVideoBtn()->addTarget(this, on(&VQCameraViewController::libraryAction), upInside);
+    bottomView_->addTarget(this, on(&VQCameraViewController::captureModeAction));
+}
+
+template <class Recognizer>
+std::shared_ptr<Recognizer> VQCameraViewController::addRecognizer(Handler handler) {
+    auto recognizer = platform::make<Recognizer>();
+    recognizer->addTarget([weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& g) {
+        if (auto self = weak.lock()) (self.get()->*handler)(g);
+    });
+    recognizer->setDelegate(weakFromThis<VQCameraViewController>());
+    gestureView_->addGestureRecognizer(recognizer);
+    return recognizer;
+}
+
+void VQCameraViewController::addLongPressGesture() {
+    longPress_ = addRecognizer<platform::LongPressGestureRecognizer>(&VQCameraViewController::longPressGestureHandle);
+    longPress_->minimumPressDuration = kFirstPress;
+    longPress_->allowableMovement = kPressMovement;
+}
+
+void VQCameraViewController::initFocus() {
+    focusTap_ = addRecognizer<platform::TapGestureRecognizer>(&VQCameraViewController::focusAction);
+}
+
+void VQCameraViewController::addSwipeGesture() {
+    swipeLeft_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
+    swipeLeft_->direction = platform::SwipeDirectionLeft;
+    swipeRight_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
+    swipeRight_->direction = platform::SwipeDirectionRight;
+}
+
+void VQCameraViewController::addPinchGesture() {
+    pinch_ = addRecognizer<platform::PinchGestureRecognizer>(&VQCameraViewController::pinchGestureHandle);
+}
+
+void VQCameraViewController::initCaptureMode() {
+    auto stored = platform::UserDefaults::standard()->object(kLastCaptureModeKey);
+    setCaptureMode(stored.isNilOrNull() ? kLong : (stored.intValue() == kShort ? kShort : kLong));
+}
+
+void VQCameraViewController::viewWillAppear(bool animated) {
+    VQBaseCameraViewController::viewWillAppear(animated);
+    topView_->reset();
+    bottomView_->reset();
+    longPress_->minimumPressDuration = kFirstPress;
+    filterType_ = 0;
+    removeAndResetSticker();
+    setEffectMode(0);
+    if (durationTipView_) durationTipView_->removeFromSuperview();
+}
+
+void VQCameraViewController::viewDidAppear(bool animated) {
+    VQBaseCameraViewController::viewDidAppear(animated);
+    visible_ = true;
+    platform::Application::shared().setIdleTimerDisabled(true);
+    setupFilterNeedsPasterFilter(false);
+    showFocusBoxViewWithPoint(view()->bounds().center());
+    if (const auto& camera = videoCamera()) VQCameraUtil::focusAtAdjustedPoint({0.5, 0.5}, camera->inputCamera());
+    topView_->torchModeBtn()->setHidden(!(devicePosition() == kBack && hasTorch()));
+}
+
+void VQCameraViewController::viewWillDisappear(bool animated) {
+    VQBaseCameraViewController::viewWillDisappear(animated);
+    dismissGuide();
+}
+
+// Whatever covers the screen (the publish form, the movie picker), the camera stops under it;
+// the next appearance starts it again.
+void VQCameraViewController::viewDidDisappear(bool animated) {
+    VQBaseCameraViewController::viewDidDisappear(animated);
+    visible_ = false;
+    if (handedOff_) removeAndResetSticker();
+    uninstallCamera();
+}
+
+// MARK: - Files and space
+
+void VQCameraViewController::setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }
+
+bool VQCameraViewController::isDiskSpaceEnough() const { return RecordingsFolder::hasRoomToStart(); }
+
+fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
+    return RecordingsFolder::freePathWithExtension(extension);
+}
+
+// MARK: - Capture modes
+
+void VQCameraViewController::setCaptureMode(int captureMode) {
+    TAVO_ASSERT_MAIN_THREAD();
+    const int previous = captureMode_;
+    captureMode_ = captureMode;
+    dismissGuide();
+    dismissCaptureModeGuide();
+    setEffectMode(0);
+    topView_->setCaptureMode(captureMode);
+    bottomView_->setCaptureMode(captureMode);
+    const bool longClip = captureMode == kLong;
+    longPress_->setEnabled(!longClip);
+    focusTap_->setEnabled(longClip);
+    pinch_->setEnabled(longClip);
+    if (longClip) {
+        showLongStartGuide();
+        event("longVideoRecord");
+    } else {
+        showShortStartGuide();
+        event("shortVideoRecord");
+    }
+    CapturePreviewFrame::apply(captureMode, previewView(), *view(), gestureView_.get(),
+                               previous != captureMode && !previewView()->isHidden());
+    if (previous != captureMode) {
+        removeAndResetSticker();
+        sticker_.setIndex(-1);
+        filterType_ = 0;
+        setupFilterNeedsPasterFilter(false);
+    }
+    // A setting that cannot be written keeps its value for this run; the log says why.
+    static_cast<void>(platform::UserDefaults::standard()->set(kLastCaptureModeKey, captureMode));
+}
+
+void VQCameraViewController::captureModeAction() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (hasStartRecording()) return;
+    removeAndResetSticker();
+    setCaptureMode(captureMode_ == kLong ? kShort : kLong);
+}
+
+void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& recognizer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (hasStartRecording() || editing_ || effectStrip_.isShown()) return;
+    setCaptureMode(&recognizer == swipeLeft_.get() ? kLong : kShort);
+}
+
+// MARK: - Recording
+
+void VQCameraViewController::startAction() { startRecording(); }
+
+void VQCameraViewController::startRecording() {
+    TAVO_ASSERT_MAIN_THREAD();
+    // Until the finished clip's file is handed on, a press or the start button would begin a
+    // second clip on the same "video.mp4" under the form that opens for the first.
+    if (finishing_) return;
+    chain_.forgetUsage();
+    dismissGuide();
+    dismissCaptureModeGuide();
+    if (!isDiskSpaceEnough()) {
+        Tools::showToast(kNoSpace, view());
+        return;
+    }
+    // A folder that cannot be made is a start that failed, not a crash of the touch that
+    // asked for it.
+    if (!RecordingsFolder::prepare()) {
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
+    readyToStartRecording();
+    if (!movieWriter() || !videoCamera()) {
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
+    handedOff_.reset();
+    topView_->start();
+    bottomView_->start();
+    controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
+    setupFilterNeedsPasterFilter(true);
+    VQBaseCameraViewController::startRecording();
+    if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+}
+
+void VQCameraViewController::pauseRecording() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (hasStartRecording()) {
+        VQBaseCameraViewController::pauseRecording();
+        setupFilterNeedsPasterFilter(false);
+    }
+    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    if (captureMode_ == kShort && !editing_ && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+}
+
+void VQCameraViewController::resumeRecording() {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::resumeRecording();
+    controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
+    setupFilterNeedsPasterFilter(true);
+    if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+}
+
+void VQCameraViewController::endRecording() {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::endRecording();
+    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+}
+
+void VQCameraViewController::cancelRecording() {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::cancelRecording();
+    event("forgivePublishVideo");
+    finishing_ = false;
+    resetAfterClip();
+}
+
+// The screen as it is before a clip: after a cancel, a failed clip or a file that could not
+// be kept.
+void VQCameraViewController::resetAfterClip() {
+    setDuration(0);
+    if (durationTipView_) durationTipView_->removeFromSuperview();
+    topView_->reset();
+    bottomView_->reset();
+    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    longPress_->minimumPressDuration = kFirstPress;
+    removeAndResetSticker();
+    filterType_ = 0;
+    setupFilterNeedsPasterFilter(false);
+    setEffectMode(0);
+    startMotion();
+}
+
+void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
+
+bool VQCameraViewController::clipCanBeFinished() const {
+    return hasStartRecording() && !beingRecorded() && duration() >= minSeconds_;
+}
+
+ClipControls VQCameraViewController::controls() { return ClipControls(*topView_, *bottomView_); }
+
+void VQCameraViewController::setDuration(double seconds) {
+    TAVO_ASSERT_MAIN_THREAD();
+    // Reports still on their way from a clip that ended count for nothing; a finishing clip's
+    // count, up to the length of the whole file.
+    if (!hasStartRecording() && !finishing_ && seconds > 0) return;
+    const int wholeBefore = static_cast<int>(duration());
+    VQBaseCameraViewController::setDuration(seconds);
+    const int whole = static_cast<int>(seconds);
+    if (captureMode_ == kLong) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
+        topView_->timeLabel()->setText(text);
+    } else {
+        setTopViewFinishBtnEnabled(clipCanBeFinished());
+        topView_->setProgress(static_cast<float>(seconds / maxSeconds_));
+        if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
+        if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
+        durationTipView_->setDuration(static_cast<float>(seconds), orientation());
+        if (whole >= static_cast<int>(maxSeconds_) && hasStartRecording()) {
+            finished();
+            return;
+        }
+    }
+    // A clip that is filling the disk stops while its file can still be closed whole.
+    if (hasStartRecording() && whole != wholeBefore && RecordingsFolder::isFillingUp()) {
+        Tools::showToast(kDiskFilled, view());
+        if (seconds >= minSeconds_)
+            finished();
+        else
+            cancelRecording();
+    }
+}
+
+void VQCameraViewController::finished() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!hasStartRecording() || duration() < minSeconds_) return;
+    dismissGuide();
+    bottomView_->finishBtn()->setHidden(true);
+    if (captureMode_ == kLong) {
+        if (chain_.filterUsed()) event("camActiveFilter");
+    } else if (chain_.stickerUsed()) {
+        event(chain_.filterUsed() ? "camActiveFilterAndSticker" : "camActiveSticker");
+    }
+    finishing_ = true;
+    endRecording();
+}
+
+void VQCameraViewController::movieRecordingCompleted() {
+    // The end of the chain's frames is told here too, whatever the file's state.
+    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
+    if (!finishing_ || !writer || writer->status() != platform::MovieWriter::Status::Completed) return;
+    finishing_ = false;
+    auto moved = movieURL() ? RecordingsFolder::keepRecording(*movieURL()) : std::nullopt;
+    if (!moved) {
+        recordingFailed(kSaveFailed);
+        return;
+    }
+    // The library itself refuses it when the user did not allow it; either way the form opens.
+    platform::PhotoLibrary::sharedInstance()->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
+    goToVideoEditWith(*moved);
+}
+
+void VQCameraViewController::movieRecordingFailedWithError(const platform::Error& error) {
+    platform::logError(RecordingsFolder::kLogArea, "the recording failed: " + error.description());
+    setHasStartRecording(false);
+    setBeingRecorded(false);
+    finishing_ = false;
+    platform::Application::shared().setIdleTimerDisabled(false);
+    recordingFailed(RecordingsFolder::hasRoomToStart() ? kRecordingFailed : kDiskFilled);
+}
+
+void VQCameraViewController::recordingFailed(const std::string& message) {
+    Tools::showToast(message, view());
+    resetAfterClip();
+}
+
+void VQCameraViewController::goToVideoEditWith(const fs::path& file) {
+    // Kept in the recordings folder by this screen, so it names a recording there.
+    const auto movie = RecordedMovie::at(file.string());
+    if (!movie) return Tools::showToast(kCannotUpload, view());
+    handedOff_ = file;
+    VideoEditHandOff::goToVideoEditWith(*movie, topicId_, sharedFromThis<VQCameraViewController>());
+}
+
+// MARK: - Back, alerts and closing
+
+void VQCameraViewController::backOrCancel() {
+    TAVO_ASSERT_MAIN_THREAD();
+    dismissGuide();
+    if (captureMode_ == kLong && hasStartRecording()) {
+        pauseRecording();
+        showInterruptionAlert();
+        return;
+    }
+    if (captureMode_ == kShort && hasStartRecording()) {
+        auto alert = platform::make<platform::AlertView>("", kReshootQuestion);
+        auto weak = weakFromThis<VQCameraViewController>();
+        alert->setCancelButtonTitle(kConfirm, [weak] {
+            if (auto self = weak.lock()) self->cancelRecording();
+        });
+        alert->addButtonWithTitle(kCancel);
+        alert->show();
+        return;
+    }
+    close(nullptr);
+}
+
+void VQCameraViewController::backOrCancel(std::function<void()> completion) {
+    TAVO_ASSERT_MAIN_THREAD();
+    dismissGuide();
+    becomeActiveObservation_.cancel();
+    close(std::move(completion));
+}
+
+void VQCameraViewController::close(std::function<void()> completion) {
+    if (auto app = AppContext::shared(); app && app->stack()) app->stack()->popViewController();
+    dismissViewController(true, std::move(completion));
+}
+
+void VQCameraViewController::showInterruptionAlert() {
+    if (alertShowing_) return;
+    alertShowing_ = true;
+    auto weak = weakFromThis<VQCameraViewController>();
+    auto alert = platform::make<platform::AlertView>("", kInterrupted);
+    alert->setCancelButtonTitle(kReshoot, [weak] {
+        if (auto self = weak.lock()) {
+            self->alertShowing_ = false;
+            self->cancelRecording();
+        }
+    });
+    if (duration() >= minSeconds_) {
+        setEditing(false);
+        alert->addButtonWithTitle(kEditAndUpload, [weak] {
+            if (auto self = weak.lock()) {
+                self->alertShowing_ = false;
+                self->finished();
+            }
+        });
+    }
+    alert->show();
+}
+
+// MARK: - Application state
+
+void VQCameraViewController::resignActive() {
+    TAVO_ASSERT_MAIN_THREAD();
+    setTorchMode(0);
+    if (hasStartRecording()) pauseRecording();
+    uninstallCamera();
+}
+
+void VQCameraViewController::becomeActive() {
+    TAVO_ASSERT_MAIN_THREAD();
+    // A screen under the publish form or the picker starts its camera when it shows again.
+    if (!visible_) return;
+    setupCamera(devicePosition());
+    if (hasStartRecording() && movieWriter() && videoCamera()) {
+        videoCamera()->addTarget(movieWriter());
+        videoCamera()->setAudioEncodingTarget(movieWriter());
+    }
+    setupFilterNeedsPasterFilter(false);
+    if (!hasStartRecording()) return;
+    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
+    const bool writing = writer && writer->status() == platform::MovieWriter::Status::Writing;
+    if (captureMode_ == kShort && writing) return;
+    showInterruptionAlert();
+}
+
+// Nothing comes from the camera until it is installed again (the next appearance, the return
+// to the app); the frozen picture goes with it.
+void VQCameraViewController::cameraFailed(const platform::Notification& notification) {
+    TAVO_ASSERT_MAIN_THREAD();
+    const auto& camera = videoCamera();
+    if (!camera || notification.object != camera->captureSession()) return;
+    uninstallCamera();
+    previewView()->setHidden(true);
+    if (finishing_) return;  // the finish closes the file with what came
+    if (!hasStartRecording()) {
+        Tools::showToast(kRecordingFailed, view());
+        return;
+    }
+    if (beingRecorded()) pauseRecording();
+    showInterruptionAlert();
+}
+
+// MARK: - Import
+
+void VQCameraViewController::libraryAction() {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (hasStartRecording()) return;
+    if (!isDiskSpaceEnough()) {
+        Tools::showToast(kNoSpace, view());
+        return;
+    }
+    MovieImport::presentPicker(sharedFromThis<VQCameraViewController>(), weakFromThis<VQCameraViewController>());
+}
+
+void VQCameraViewController::imagePickerDidFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                                                      const platform::Dictionary& info) {
+    TAVO_ASSERT_MAIN_THREAD();
+    MovieImport::dismissPicker(picker, false);
+    auto weak = weakFromThis<VQCameraViewController>();
+    MovieImport::importPicked(picker, info, view(), weak, [weak](const fs::path& copy) {
+        if (auto self = weak.lock()) self->goToVideoEditWith(copy);
+    });
+}
+
+void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePickerController& picker) {
+    TAVO_ASSERT_MAIN_THREAD();
+    MovieImport::dismissPicker(picker, true);
+}
+
+void VQCameraViewController::copyVideoToCache(const fs::path& source) {
+    auto weak = weakFromThis<VQCameraViewController>();
+    MovieImport::copyIn(source, view(), weak, [weak](const fs::path& copy) {
+        if (auto self = weak.lock()) self->goToVideoEditWith(copy);
+    });
+}
+
+// MARK: - Camera, torch, orientation
+
+void VQCameraViewController::setupCamera(int position) {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::setupCamera(position);
+    zoom_.reset();
+}
+
+void VQCameraViewController::uninstallCamera() {
+    VQBaseCameraViewController::uninstallCamera();
+    chain_.drop();
+}
+
+void VQCameraViewController::setTorchMode(int mode) {
+    TAVO_ASSERT_MAIN_THREAD();
+    VQBaseCameraViewController::setTorchMode(mode);
+    if (topView_) topView_->setTorchMode(mode == 1);
+}
+
+void VQCameraViewController::toggleTorchMode() {
+    TAVO_ASSERT_MAIN_THREAD();
+    event("camFlashClick");
+    setTorchMode(torchMode() == 0 ? 1 : 0);
+}
+
+void VQCameraViewController::toggleCamera() {
+    TAVO_ASSERT_MAIN_THREAD();
+    event("camBeforeAndAfterChange");
+    if (torchMode() == 1 && devicePosition() == kBack) {
+        setTorchMode(0);
+        torchRestore_ = true;
+    }
+    toggleCameraPosition();
+    if (hasTorch() && torchRestore_) {
+        toggleTorchMode();
+        torchRestore_ = false;
+    } else if (!hasTorch() && torchMode() == 1) {
+        toggleTorchMode();
+        torchRestore_ = true;
+    }
+    topView_->torchModeBtn()->setHidden(!hasTorch());
+}
+
+void VQCameraViewController::setOrientation(int orientation) {
+    if (orientation == this->orientation()) return;
+    VQBaseCameraViewController::setOrientation(orientation);
+    // After the base's own post, which stores the value.
+    platform::RunLoop::main().post([weak = weakFromThis<VQCameraViewController>(), orientation] {
+        if (auto self = weak.lock(); self && self->orientation() == orientation) self->applyOrientation(orientation);
+    });
+}
+
+void VQCameraViewController::applyOrientation(int orientation) {
+    if (const auto& strip = effectStrip_.view()) strip->setDirection(orientation);
+    hints_.setDirection(orientation);
+    auto top = topView_;
+    auto bottom = bottomView_;
+    auto edit = editBottomView_;
+    platform::View::animate(0.1, [top, bottom, edit, orientation] {
+        if (top) top->rotateToOrientation(orientation);
+        if (bottom) bottom->rotateToOrientation(orientation);
+        if (edit) edit->rotateToOrientation(orientation);
+    });
+    if (duration() > 0 && durationTipView_) durationTipView_->setDuration(static_cast<float>(duration()), orientation);
+}
+
+// MARK: - The chain
+
+void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
+    TAVO_ASSERT_MAIN_THREAD();
+    const auto& camera = videoCamera();
+    if (!camera) return;
+    const bool burnSticker = needsPaster && sticker_.index() >= 0;
+    auto picture =
+        burnSticker ? sticker_.picture(effectStrip_.stickerImages(), orientation(), camera->context()) : nullptr;
+    chain_.build(*camera, previewView(), movieWriter(),
+                 {filterType_, burnSticker, std::move(picture),
+                  cropRegion(captureMode_, platform::Screen::bounds().height(), orientation(), zoom_.zoom())});
+}
+
+// MARK: - Effect strip
+
+void VQCameraViewController::setEffectMode(int effectMode) {
+    TAVO_ASSERT_MAIN_THREAD();
+    effectStrip_.setMode(effectMode, {captureMode_, hasStartRecording(), filterType_, sticker_.index(), orientation()},
+                         *bottomView_);
+}
+
+void VQCameraViewController::effectAction() {
+    TAVO_ASSERT_MAIN_THREAD();
+    dismissGuide();
+    if (editing_) return;
+    effectStrip_.ensureView();
+    setEffectMode(CameraEffectStrip::nextMode(effectStrip_.mode(), captureMode_));
+}
+
+void VQCameraViewController::effectOptionsViewBarAction(EffectOptionsView&) { setEffectMode(0); }
+
+void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int index) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (effectStrip_.mode() != CameraEffectStrip::kStickers) {
+        if (index == filterType_) return;
+        filterType_ = index;
+        strip.setSelectedIndex(index);
+        setupFilterNeedsPasterFilter(false);
+        return;
+    }
+    if (beingRecorded()) {
+        strip.setSelectedIndex(sticker_.index());
+        return;
+    }
+    setEditing(true);
+    changeStickerWithIndex(index);
+    strip.setSelectedIndex(sticker_.index());
+}
+
+// MARK: - Sticker
+
+void VQCameraViewController::changeStickerWithIndex(int index) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (index == sticker_.index()) return;
+    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView_.get(),
+                  weakFromThis<VQCameraViewController>());
+}
+
+void VQCameraViewController::removeAndResetSticker() {
+    TAVO_ASSERT_MAIN_THREAD();
+    sticker_.remove();
+    effectStrip_.selectSticker(-1);
+}
+
+void VQCameraViewController::stickerViewDidClose(QuorStickerView&) { removeAndResetSticker(); }
+
+void VQCameraViewController::setEditing(bool editing) {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (editing == editing_) return;
+    editing_ = editing;
+    if (durationTipView_) durationTipView_->setHidden(editing);
+    topView_->backBtn()->setHidden(editing);
+    topView_->finishBtn()->setHidden(editing || captureMode_ == kLong);
+    bottomView_->setHidden(editing);
+    if (const auto& strip = effectStrip_.view()) strip->bar()->setHidden(editing);
+    if (!editing) {
+        if (editBottomView_) editBottomView_->removeFromSuperview();
+        editBottomView_.reset();
+        return;
+    }
+    sticker_.beginEditing();
+    if (!editBottomView_) {
+        editBottomView_ = platform::make<EditBottomView>();
+        auto weak = weakFromThis<VQCameraViewController>();
+        editBottomView_->cancelBtn()->addTarget(
+            this,
+            [weak](platform::Control&) {
+                if (auto self = weak.lock()) self->cancelEdit();
+            },
+            platform::ControlEventTouchUpInside);
+        editBottomView_->saveBtn()->addTarget(
+            this,
+            [weak](platform::Control&) {
+                if (auto self = weak.lock()) self->saveEdit();
+            },
+            platform::ControlEventTouchUpInside);
+        editBottomView_->rotateToOrientation(orientation());
+    }
+    if (const auto& strip = effectStrip_.view())
+        view()->insertSubviewBelow(editBottomView_, strip.get());
+    else
+        view()->addSubview(editBottomView_);
+}
+
+void VQCameraViewController::cancelEdit() {
+    TAVO_ASSERT_MAIN_THREAD();
+    const PasterInfo saved = sticker_.saved().value_or(PasterInfo{});
+    if (saved.index() < 0) {
+        sticker_.removeView();
+        sticker_.setIndex(saved.index());
+    } else {
+        // A sticker closed by its handle while editing comes back where it was.
+        if (!sticker_.view()) sticker_.setIndex(-1);
+        changeStickerWithIndex(saved.index());
+        sticker_.restore(saved);
+    }
+    setEditing(false);
+    effectStrip_.selectSticker(sticker_.index());
+}
+
+void VQCameraViewController::saveEdit() {
+    TAVO_ASSERT_MAIN_THREAD();
+    sticker_.save();
+    setEditing(false);
+    effectStrip_.selectSticker(sticker_.index());
+}
+
+// MARK: - Gestures
+
+bool VQCameraViewController::shouldReceiveTouch(platform::GestureRecognizer&, const platform::Touch& touch) {
+    if (editing_) return false;
+    if (isControl(touch.view())) {
+        dismissCaptureModeGuide();
+        return false;
+    }
+    return true;
+}
+
+void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer& recognizer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    switch (recognizer.state()) {
+        case platform::GestureState::Began:
+            dismissGuide();
+            topView_->backBtn()->setEnabled(false);
+            if (!hasStartRecording())
+                startRecording();
+            else if (!beingRecorded())
+                resumeRecording();
+            break;
+        case platform::GestureState::Ended:
+        case platform::GestureState::Cancelled:
+        case platform::GestureState::Failed:
+            topView_->backBtn()->setEnabled(true);
+            // A clip that finished under the finger waits for its file; the release is no pause.
+            if (finishing_) break;
+            pauseRecording();
+            if (hasStartRecording()) showContinueGuide();
+            longPress_->minimumPressDuration = kLaterPress;
+            break;
+        default: break;
+    }
+}
+
+void VQCameraViewController::pinchGestureHandle(platform::GestureRecognizer& recognizer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    auto& pinch = static_cast<platform::PinchGestureRecognizer&>(recognizer);
+    const bool ended =
+        pinch.state() == platform::GestureState::Ended || pinch.state() == platform::GestureState::Cancelled;
+    const auto zoom = zoom_.pinch(pinch.scale(), ended);
+    if (!zoom) return;
+    chain_.moveCrop(cropRegion(kLong, 0, orientation(), *zoom));
+    char line[48];
+    std::snprintf(line, sizeof line, ">>>> %lf, ", *zoom);
+    platform::logInfo(RecordingsFolder::kLogArea, line);
+}
+
+void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer) {
+    TAVO_ASSERT_MAIN_THREAD();
+    dismissGuide();
+    const Point point = recognizer.locationInView(view().get());
+    if (point.y >= bottomView_->frame().minY()) return;
+    setEffectMode(0);
+    showFocusBoxViewWithPoint(point);
+    if (recognizer.state() == platform::GestureState::Ended) {
+        const platform::Size size = view()->frame().size;
+        const double x = devicePosition() == kFront ? size.width - point.x : point.x;
+        if (const auto& camera = videoCamera())
+            VQCameraUtil::focusAtAdjustedPoint({point.y / size.height, 1 - x / size.width}, camera->inputCamera());
+    }
+    if (const auto& sticker = sticker_.view()) {
+        sticker->hideEditingHandles();
+        sticker->hideDelHandle();
+    }
+}
+
+void VQCameraViewController::showFocusBoxViewWithPoint(Point point) { focusBox_.showAt(*view(), point); }
+
+// MARK: - Hints
+
+void VQCameraViewController::showShortStartGuide() { showCaptureModeGuide(); }
+
+void VQCameraViewController::showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
+
+void VQCameraViewController::showContinueGuide() {
+    hints_.showHelp(*view(), CamHelpView::kContinueHint, kContinueGuideKey, orientation());
+}
+
+void VQCameraViewController::showLongStartGuide() {
+    hints_.showHelp(*view(), CamHelpView::kLongModeStartHint, kLongStartGuideKey, orientation());
+}
+
+void VQCameraViewController::dismissGuide() { hints_.dismissHelp(); }
+
+void VQCameraViewController::dismissCaptureModeGuide() { hints_.dismissCaptureModeGuide(); }
+
+}  // namespace tavo

@@ -1,0 +1,271 @@
+#pragma once
+// The camera screen: short square clips recorded by pressing and holding anywhere outside the
+// buttons (paused between presses, 3 to 15 seconds), long full-screen clips with a start and
+// a stop button, and movies imported from the photo library. A finished clip or an imported
+// movie gets a name of its own in the local recordings folder and goes to the publish form,
+// whose answer becomes a draft or a queued upload carrying the screen's topic.
+//
+// Between the camera and its two consumers, the preview and the movie writer, the screen
+// builds a chain anew whenever the effect changes: the catalogue's filter, the sticker
+// burned in while frames are written with one, and the crop to the square of a short clip
+// or the zoom of a long one. While a short clip is paused or idle the sticker is a view on
+// top instead.
+//
+// The screen acts on a recording only on the writer's report: the file is moved and handed
+// on once the writer says it is complete and closed, and a writer's failure (a full disk,
+// an encoder that broke) ends the clip with a message. A camera that stops on its own
+// (unplugged, broken) is let go: a clip in progress is paused and the interruption alert
+// offers to keep it or shoot again; while idle a message says the camera failed. Main thread
+// only, which its entry points check, except setOrientation, which the accelerometer's queue
+// calls too.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/recording/camera/CamBottomView.h"
+#include "app/recording/camera/CamTopView.h"
+#include "app/recording/camera/CameraEffectChain.h"
+#include "app/recording/camera/CameraEffectStrip.h"
+#include "app/recording/camera/CameraFocusBox.h"
+#include "app/recording/camera/CameraHints.h"
+#include "app/recording/camera/CameraSticker.h"
+#include "app/recording/camera/CameraZoom.h"
+#include "app/recording/camera/ClipControls.h"
+#include "app/recording/camera/DurationTipView.h"
+#include "app/recording/camera/EditBottomView.h"
+#include "app/recording/camera/MovieImport.h"
+#include "app/recording/camera/RecordingsFolder.h"
+#include "app/recording/effects/EffectOptionsView.h"
+#include "app/recording/effects/EffectOptionsViewDelegate.h"
+#include "app/recording/effects/QuorStickerViewDelegate.h"
+#include "app/recording/VQBaseCameraViewController.h"
+#include "platform/foundation/Subscription.h"
+#include "platform/services/ImagePickerController.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace tavo {
+
+class VQCameraViewController : public VQBaseCameraViewController,
+                               public platform::GestureRecognizerDelegate,
+                               public EffectOptionsViewDelegate,
+                               public QuorStickerViewDelegate,
+                               public platform::ImagePickerControllerDelegate {
+    TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
+public:
+    static constexpr const char* kLastCaptureModeKey = "LastCaptureModeKey";
+    static constexpr const char* kShortStartGuideKey = CameraHints::kShortStartGuideKey;
+    static constexpr const char* kContinueGuideKey = CameraHints::kContinueGuideKey;
+    static constexpr const char* kLongStartGuideKey = CameraHints::kLongStartGuideKey;
+    static constexpr const char* kMovieName = RecordingsFolder::kMovieName;
+    static constexpr const char* kNoSpace = RecordingsFolder::kNoSpace;
+    static constexpr const char* kDiskFilled = "存储空间不足，已停止拍摄";
+    static constexpr const char* kRecordingFailed = "拍摄失败，请重新拍摄";
+    static constexpr const char* kSaveFailed = "视频保存失败，请重新拍摄";
+    static constexpr const char* kImportFailed = MovieImport::kImportFailed;
+    static constexpr const char* kCannotUpload = MovieImport::kCannotUpload;
+    static constexpr const char* kInterrupted = "您已中断当前拍摄";
+    static constexpr const char* kReshoot = "重拍";
+    static constexpr const char* kEditAndUpload = "编辑并上传";
+    static constexpr const char* kReshootQuestion = "确定要重新拍摄？";
+    static constexpr const char* kConfirm = "确定";
+    static constexpr const char* kCancel = "取消";
+    static constexpr const char* kLibraryRefusedTitle = MovieImport::kLibraryRefusedTitle;
+    static constexpr const char* kLibraryRefused = MovieImport::kLibraryRefused;
+    static constexpr const char* kLibraryRefusedOk = MovieImport::kLibraryRefusedOk;
+    static constexpr int kFocusBoxTag = CameraFocusBox::kTag;
+    static constexpr double kReservedBytes = RecordingsFolder::kReservedBytes;
+    static constexpr double kStopBelowBytes = RecordingsFolder::kStopBelowBytes;
+
+    VQCameraViewController();
+    ~VQCameraViewController() override;
+
+    const std::optional<std::string>& topicId() const { return topicId_; }
+    void setTopicId(std::optional<std::string> topicId) { topicId_ = std::move(topicId); }
+
+    // Closes the screen at once whatever it records: no alert, the clip neither finished
+    // nor cancelled; `completion` once the screen has gone.
+    void backOrCancel(std::function<void()> completion);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
+    void setMovieURL();
+    using VQBaseCameraViewController::setMovieURL;
+    // The free space is above the reserve.
+    bool isDiskSpaceEnough() const;
+    // A free name in the local recordings folder: the local time to the second, and "_2",
+    // "_3" ... before the extension when a recording of the same second has it.
+    static std::filesystem::path videoPathWithExtension(const std::string& extension);
+    // The normalised region the crop keeps of the camera's upright frame.
+    static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom) {
+        return CameraEffectChain::cropRegion(captureMode, screenHeight, orientation, zoom);
+    }
+
+    // Recording, over the base's.
+    void startRecording() override;
+    void pauseRecording() override;
+    void resumeRecording() override;
+    void endRecording() override;
+    void cancelRecording() override;
+    void setDuration(double seconds) override;
+    void setOrientation(int orientation) override;
+    void setupCamera(int position) override;
+    void uninstallCamera() override;
+    void setTorchMode(int mode) override;
+
+    // Controls.
+    void backOrCancel();
+    void toggleCamera();
+    void toggleTorchMode();
+    void libraryAction();
+    void startAction();
+    void finished();
+    void effectAction();
+    void captureModeAction();
+    void setCaptureMode(int captureMode);
+    int captureMode() const { return captureMode_; }
+
+    // Effects and stickers.
+    void setupFilterNeedsPasterFilter(bool needsPaster);
+    void setEffectMode(int effectMode);
+    int effectMode() const { return effectStrip_.mode(); }
+    int filterType() const { return filterType_; }
+    int stickerIndex() const { return sticker_.index(); }
+    void changeStickerWithIndex(int index);
+    void removeAndResetSticker();
+    void setEditing(bool editing);
+    bool editing() const { return editing_; }
+    void cancelEdit();
+    void saveEdit();
+    double zoom() const { return zoom_.zoom(); }
+    void showFocusBoxViewWithPoint(platform::Point point);
+
+    // Gestures.
+    void longPressGestureHandle(platform::GestureRecognizer& recognizer);
+    void pinchGestureHandle(platform::GestureRecognizer& recognizer);
+    void swipeGestureHandle(platform::GestureRecognizer& recognizer);
+    void focusAction(platform::GestureRecognizer& recognizer);
+    bool shouldReceiveTouch(platform::GestureRecognizer& recognizer, const platform::Touch& touch) override;
+
+    // EffectOptionsViewDelegate
+    void effectOptionsViewBarAction(EffectOptionsView& view) override;
+    void didSelectedIndex(EffectOptionsView& view, int index) override;
+    // QuorStickerViewDelegate
+    void stickerViewDidBeginEditing(QuorStickerView& stickerView) override {}
+    void stickerViewDidClose(QuorStickerView& stickerView) override;
+    // ImagePickerControllerDelegate
+    void imagePickerDidFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                                  const platform::Dictionary& info) override;
+    void imagePickerControllerDidCancel(platform::ImagePickerController& picker) override;
+    // VQMovieWriterDelegate: the outcome of the clip.
+    void movieRecordingCompleted() override;
+    void movieRecordingFailedWithError(const platform::Error& error) override;
+
+    // Application state.
+    void resignActive();
+    void becomeActive();
+    // The camera's session stopped on its own (the camera was unplugged or broke down).
+    void cameraFailed(const platform::Notification& notification);
+
+    // The parts, for the scripted runs and the tests.
+    const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
+    const std::shared_ptr<CamTopView>& topView() const { return topView_; }
+    const std::shared_ptr<CamBottomView>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectStrip_.view(); }
+    const std::shared_ptr<EditBottomView>& editBottomView() const { return editBottomView_; }
+    const std::shared_ptr<DurationTipView>& durationTipView() const { return durationTipView_; }
+    const std::shared_ptr<QuorStickerView>& stickerView() const { return sticker_.view(); }
+    const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
+    const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
+    const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return longPress_; }
+    const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return focusTap_; }
+    const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return pinch_; }
+    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return chain_.filterGroup(); }
+    const std::shared_ptr<platform::CropFilter>& cropFilter() const { return chain_.cropFilter(); }
+    const std::shared_ptr<VQPicture>& stickerPicture() const { return chain_.stickerPicture(); }
+    const std::optional<PasterInfo>& pasterInfo() const { return sticker_.saved(); }
+    bool isAlertShowing() const { return alertShowing_; }
+    // A finish waits for the writer's report.
+    bool isFinishing() const { return finishing_; }
+    // The file the last finish or import handed to the form.
+    const std::optional<std::filesystem::path>& handedOff() const { return handedOff_; }
+
+private:
+    using Handler = void (VQCameraViewController::*)(platform::GestureRecognizer&);
+    // A recogniser on the gesture view, this screen its delegate, calling `handler`.
+    template <class Recognizer>
+    std::shared_ptr<Recognizer> addRecognizer(Handler handler);
+    void initTopAndBottom();
+    void initFocus();
+    void addLongPressGesture();
+    void addPinchGesture();
+    void addSwipeGesture();
+    void initCaptureMode();
+    void setTopViewFinishBtnEnabled(bool enabled);
+    // A clip exists, is paused and is long enough.
+    bool clipCanBeFinished() const;
+    ClipControls controls();
+    void showInterruptionAlert();
+    void resetAfterClip();
+    void recordingFailed(const std::string& message);
+    void goToVideoEditWith(const std::filesystem::path& file);
+    void copyVideoToCache(const std::filesystem::path& source);
+    void close(std::function<void()> completion);
+    void applyOrientation(int orientation);
+
+    void showShortStartGuide();
+    void showCaptureModeGuide();
+    void showContinueGuide();
+    void showLongStartGuide();
+    void dismissGuide();
+    void dismissCaptureModeGuide();
+
+    int captureMode_ = VQCaptureModeProtocol::kLongClip;
+    float minSeconds_ = 3.0f;
+    float maxSeconds_ = 15.0f;
+    std::optional<std::string> topicId_;
+    bool alertShowing_ = false;
+    bool finishing_ = false;
+    bool visible_ = false;
+    std::optional<std::filesystem::path> handedOff_;
+
+    int filterType_ = 0;
+    CameraSticker sticker_;
+    bool editing_ = false;
+    CameraZoom zoom_;
+    bool torchRestore_ = false;
+
+    std::shared_ptr<platform::View> gestureView_;  // owned by the view tree, as the views below
+    std::shared_ptr<CamTopView> topView_;
+    std::shared_ptr<CamBottomView> bottomView_;
+    std::shared_ptr<EditBottomView> editBottomView_;
+    std::shared_ptr<DurationTipView> durationTipView_;
+    CameraHints hints_;
+    CameraEffectStrip effectStrip_;
+    CameraFocusBox focusBox_;
+    std::shared_ptr<platform::LongPressGestureRecognizer> longPress_;  // owned by the gesture view
+    std::shared_ptr<platform::TapGestureRecognizer> focusTap_;
+    std::shared_ptr<platform::PinchGestureRecognizer> pinch_;
+    std::shared_ptr<platform::SwipeGestureRecognizer> swipeLeft_;
+    std::shared_ptr<platform::SwipeGestureRecognizer> swipeRight_;
+
+    CameraEffectChain chain_;
+
+    platform::Subscription becomeActiveObservation_;
+    platform::Subscription resignActiveObservation_;
+    platform::Subscription cameraFailureObservation_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,81 @@
+// The camera screen's parts that hold plain arithmetic: the long clip's zoom under a pinch
+// and where the burned-in sticker goes on the frame as the phone is held.
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "app/recording/camera/CameraZoom.h"
+#include "app/recording/camera/StickerPlacement.h"
+
+namespace tavo::testing {
+namespace {
+
+TEST(CameraZoomTest, APinchScalesFromTheZoomItBeganAtAndSettlesOnTheLimits) {
+    struct Case {
+        const char* name;
+        double scale;
+        std::optional<double> shown;  // the zoom the crop shows during the pinch
+        double after;                 // the zoom once the pinch ended
+    };
+    const Case cases[] = {
+        {"spread to twice", 2.0, 0.5, 0.5},
+        {"spread beyond the closest", 5.0, std::nullopt, CameraZoom::kMin},
+        {"pinched beyond the whole frame", 0.8, std::nullopt, CameraZoom::kMax},
+        {"no scale", 0.0, std::nullopt, CameraZoom::kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraZoom zoom;
+        const auto during = zoom.pinch(c.scale, false);
+        ASSERT_EQ(during.has_value(), c.shown.has_value());
+        if (during) {
+            EXPECT_DOUBLE_EQ(*during, *c.shown);
+        }
+        EXPECT_DOUBLE_EQ(zoom.zoom(), CameraZoom::kMax);  // unchanged until the pinch ends
+        zoom.pinch(c.scale, true);
+        EXPECT_DOUBLE_EQ(zoom.zoom(), c.after);
+    }
+}
+
+TEST(CameraZoomTest, TheNextPinchStartsWhereTheLastEndedAndANewCameraShowsTheWholeFrame) {
+    CameraZoom zoom;
+    zoom.pinch(2.0, true);
+    EXPECT_DOUBLE_EQ(*zoom.pinch(1.25, false), 0.4);
+    zoom.reset();
+    EXPECT_DOUBLE_EQ(zoom.zoom(), 1.0);
+}
+
+TEST(StickerPlacementTest, ASidewaysHoldSwapsTheScreensAxesAndTurnsTheSticker) {
+    const platform::Size screen{320, 568};
+    const auto turned = platform::AffineTransform::rotation(std::numbers::pi / 6);
+    struct Case {
+        int orientation;
+        platform::Point center;
+        double angle;
+        platform::Size background;
+    };
+    const Case cases[] = {
+        {1, {100, 200}, std::numbers::pi / 6, {320, 568}},
+        {3, {368, 100}, std::numbers::pi / 6 + std::numbers::pi / 2, {568, 320}},
+        {4, {200, 220}, std::numbers::pi / 6 - std::numbers::pi / 2, {568, 320}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const auto place = StickerPlacement::forView({100, 200}, turned, screen, c.orientation);
+        EXPECT_DOUBLE_EQ(place.center.x, c.center.x);
+        EXPECT_DOUBLE_EQ(place.center.y, c.center.y);
+        EXPECT_NEAR(place.angle, c.angle, 1e-9);
+        EXPECT_DOUBLE_EQ(place.background.width, c.background.width);
+        EXPECT_DOUBLE_EQ(place.background.height, c.background.height);
+    }
+}
+
+TEST(StickerPlacementTest, ATurnTheOtherWayGivesANegativeAngle) {
+    const auto place =
+        StickerPlacement::forView({0, 0}, platform::AffineTransform::rotation(-std::numbers::pi / 3), {320, 480}, 1);
+    EXPECT_NEAR(place.angle, -std::numbers::pi / 3, 1e-9);
+}
+
+}  // namespace
+}  // namespace tavo::testing
