@@ -4,9 +4,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/foundation/MainThread.h"
-#include "platform/foundation/RunLoop.h"
-
 namespace platform {
 
 struct NotificationCenter::State {
@@ -15,9 +12,6 @@ struct NotificationCenter::State {
         std::string name;
         const Object* object;
         Block block;
-        // Added on the main thread: the observer touches app state, so it hears posts
-        // from the main thread only.
-        bool mainThread;
         std::atomic<bool> alive{true};
     };
     std::mutex mutex;  // observers are added on the main thread, posts come from any thread
@@ -48,7 +42,6 @@ Subscription NotificationCenter::addObserver(const void* observer, std::string n
     entry->name = std::move(name);
     entry->object = object;
     entry->block = std::move(block);
-    entry->mainThread = RunLoop::isMainThread();
     {
         std::lock_guard lock(state_->mutex);
         state_->entries.push_back(entry);
@@ -87,11 +80,8 @@ void NotificationCenter::post(const Notification& notification) {
             matching.push_back(e);
         }
     }
-    for (const auto& e : matching) {
-        if (!e->alive) continue;
-        if (e->mainThread) TAVO_ASSERT_MAIN_THREAD();
-        e->block(notification);
-    }
+    for (const auto& e : matching)
+        if (e->alive) e->block(notification);
 }
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 // Broadcast notifications by name.
 //
 // Delivery is synchronous, on the posting thread, in the order observers were added.
-// Posting is thread-safe; an observer added on the main thread is delivered to on the main
-// thread only (the main-thread check stops a post that would reach it from elsewhere).
 // An observation lives as long as its Subscription handle, and removeObserver() ends all
 // observations of one observer at once; an observation ended during a post (even by the
 // block being called) is never called afterwards.

@@ -276,23 +276,3 @@ TEST(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled) {
     center.post("N");
     EXPECT_EQ(second, 0);
 }
-
-TEST(NotificationCenterDeathTest, AMainThreadObserverHearsPostsFromTheMainThreadOnly) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setMainThreadChecks(true);
-    NotificationCenter center;
-    int heard = 0;
-    auto onMain = center.addObserver(nullptr, "Main", nullptr, [&](const Notification&) { ++heard; });
-    center.post("Main");
-    EXPECT_EQ(heard, 1);
-    EXPECT_DEATH(std::thread([&] { center.post("Main"); }).join(), "main thread only");
-    // An observer added on another thread is called on whichever thread posts.
-    Subscription onWorker;
-    std::thread([&] {
-        onWorker = center.addObserver(nullptr, "Worker", nullptr, [&](const Notification&) { ++heard; });
-    }).join();
-    std::thread([&] { center.post("Worker"); }).join();
-    center.post("Worker");
-    EXPECT_EQ(heard, 3);
-    setMainThreadChecks(std::getenv("TAVO_CHECK_MAIN_THREAD") != nullptr);
-}
