@@ -59,4 +59,11 @@ inline constexpr const char* kKeyboardPrevious = "上一项";
 inline constexpr const char* kKeyboardNext = "下一项";
 inline constexpr const char* kKeyboardHide = "隐藏键盘";
 
+// Dialog titles and buttons several screens share.
+inline constexpr const char* kConfirmTitle = "确定";
+inline constexpr const char* kNoticeTitle = "温馨提示";
+inline constexpr const char* kGotItTitle = "知道了";
+
+inline constexpr const char* kNoMoreData = "没有更多数据";
+
 }  // namespace tavo::shell

@@ -155,4 +155,7 @@ inline constexpr std::string_view kStatId = "iphone_app";
 inline constexpr std::string_view kDeviceToken = "deviceToken";
 inline constexpr std::string_view kAddTarget = "add_target";
 
+// Counts shown in units of 万, to a tenth.
+inline constexpr const char* kTenThousandsFormat = "%.1f万";
+
 }  // namespace tavo::keys
