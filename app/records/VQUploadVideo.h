@@ -134,6 +134,7 @@ public:
 
     // Sizes and progress as numbers (0 when absent or not a number).
     double filesizeValue() const;
+    // Kept for callers to come; nothing in the app calls these yet.
     double uploadedSizeValue() const;
     double progressValue() const;
 

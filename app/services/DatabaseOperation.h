@@ -36,6 +36,7 @@ public:
 
     // Each runs one statement between an open and a close, true when it ran; a failure
     // carries the engine's words (a failed column or insert statement is also logged).
+    // Kept for callers to come; nothing in the app calls these yet.
     platform::Result<void> createTable(std::string_view sql);
     platform::Result<void> insertCloumn(std::string_view sql);
     platform::Result<void> InsertTable(std::string_view sql, const platform::Array& values);

@@ -103,8 +103,10 @@ public:
     // so that the store they came from can be kept for another try.
     [[nodiscard]] platform::Result<void> insertDataForUpdate(const std::vector<std::shared_ptr<DownloadItem>>& items);
     void updateDownloadItemWithNSManagedObject(const Row& row, const platform::Value& value, const std::string& key);
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteDownloadItem(platform::IndexPath indexPath);
     void deleteAllDownloadItemWithArray(const std::vector<Row>& rows);
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteVideoDir(platform::IndexPath indexPath);
     void deleteVideoDirWithManagedObject(const Row& row);
     void saveContext();

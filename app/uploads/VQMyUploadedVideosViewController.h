@@ -45,6 +45,7 @@ public:
     const std::shared_ptr<VQUploadedTableView>& uploadTableView() const { return uploadTableView_; }
     bool isTimerRunning() const { return myTimer_.lock() != nullptr; }
     // The publish form of the edit under way, if any.
+    // Kept for callers to come; nothing in the app calls it yet.
     std::shared_ptr<platform::ViewController> editForm() const { return editForm_.lock(); }
 
 protected:

@@ -86,6 +86,7 @@ public:
     void showHUD(const std::string& text, double duration);
     void hideHUD();
     // Hides the status bar's network activity indicator.
+    // Kept for callers to come; nothing in the app calls it yet.
     static void setNetActivityhide();
 
     // Table.

@@ -16,6 +16,7 @@ class VQSubscriptionBaseView : public platform::View {
     TAVO_OBJECT(VQSubscriptionBaseView, platform::View)
 public:
     virtual void layoutSubviewsWithFrame(const platform::Rect& frame);
+    // Kept for callers to come; nothing in the app calls these yet.
     void layoutSubviewsWithNoNetworkHidden(bool hidden) { setNoNetworkViewHidden(hidden); }
     void layoutSubviewsWithLoadingHidden(bool hidden) { setLoadingViewHidden(hidden); }
     void layoutSubviewsWithNoContentHidden(bool hidden) { setNoContentViewHidden(hidden); }
