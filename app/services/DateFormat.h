@@ -9,12 +9,11 @@ namespace tavo {
 
 class DateFormat {
 public:
-    // Kept for callers to come; nothing in the app calls these yet.
-    static std::string stringForDateline(platform::Date date);        // "yyyy-MM-dd"
-    static std::string stringForTimeline(platform::Date date);        // "MM-dd HH:mm"
-    static std::string stringForTimeline2(platform::Date date);       // "HH:mm"
     static std::string stringForYyyymmddhhmmss(platform::Date date);  // "yyyyMMddHHmmss"
     // Kept for callers to come; nothing in the app calls these yet.
+    static std::string stringForDateline(platform::Date date);           // "yyyy-MM-dd"
+    static std::string stringForTimeline(platform::Date date);           // "MM-dd HH:mm"
+    static std::string stringForTimeline2(platform::Date date);          // "HH:mm"
     static std::string stringForIntervalSince1970(platform::Date date);  // "1800000000.5"
     static bool compareWithThisYear(platform::Date date);
     // Whole days from the start of today: 0 for any moment of today after midnight,

@@ -103,10 +103,10 @@ public:
     static bool checkVideoisDelete(const Video& video);
     static bool isAblumType(const Video& video);
     static std::string getAlbumID(const Video& video);
+    static std::string getAlbumNum(const Video& video);
     // Kept for callers to come; nothing in the app calls these yet.
     static std::string getAlbumTitle(const Video& video);
     static std::string getAlbumImg(const Video& video);
-    static std::string getAlbumNum(const Video& video);
     // The value of the "t" pair of a query text; the empty text when there is none.
     static std::string getToken(const MaybeText& query);
 
