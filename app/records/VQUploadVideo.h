@@ -58,6 +58,9 @@ class StoreObject;
 
 namespace tavo {
 
+// A new recording's subject follows its date and time: "2014-06-15 03:04:05拍摄视频".
+inline constexpr const char* kShotVideoSubjectSuffix = "拍摄视频";
+
 class VQUploadVideo : public platform::Object {
     TAVO_OBJECT(VQUploadVideo, platform::Object)
 public:
