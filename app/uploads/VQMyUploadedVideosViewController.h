@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/recording/VideoEditViewController.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQMyUploadVideosViewController.h"
 #include "app/uploads/VQUploadedTableView.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,12 +19,10 @@ namespace tavo {
 class VQMyUploadedVideosViewController : public VQMyUploadVideosViewController {
     TAVO_OBJECT(VQMyUploadedVideosViewController, VQMyUploadVideosViewController)
 public:
-    static constexpr const char* kTitle = "我的视频";
     static constexpr double kPollSeconds = 60.0;
     static constexpr double kPollDelay = 1.0;
-    static constexpr const char* kEditFailed = "视频编辑失败.";
 
-    VQMyUploadedVideosViewController() { setTitle(kTitle); }
+    VQMyUploadedVideosViewController() { setTitle(uploads::kUploadedTitle); }
     ~VQMyUploadedVideosViewController() override;
 
     void viewDidLoad() override;
