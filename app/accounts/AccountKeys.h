@@ -58,4 +58,59 @@ inline constexpr std::array<std::string_view, 2> kMoxtelTooOftenSuffixes{"FAST_O
 // What a sign-in or a share waits for at most (seconds).
 inline constexpr double kRequestTimeOut = 20;
 
+// The about screen.
+inline constexpr const char* kAboutNoNetworkText = "没有检测到您的网络，请联网后重试";
+inline constexpr const char* kAboutFollowedText = "关注成功！";
+inline constexpr const char* kAboutAlreadyFollowedText = "您已关注！";
+inline constexpr const char* kAboutFollowFailedText = "关注失败，请稍后再试";
+
+// The recommended apps screen.
+inline constexpr const char* kPromotionTitle = "精品推荐";
+inline constexpr const char* kPromotionLoadingText = "正在加载数据，请稍等...";
+inline constexpr const char* kPromotionFailedText = "抱歉，网络连接不畅，请稍后再试！";
+
+// The settings screen.
+inline constexpr const char* kSettingsSignInText = "立即登录";
+inline constexpr const char* kSettingsMeasuringText = "计算中";
+inline constexpr const char* kSettingsCheckingText = "检测中...";
+inline constexpr const char* kSettingsUpToDateToast = "已是最新版本";
+inline constexpr const char* kSettingsQualityToast = "缓存设置已生效";
+inline constexpr const char* kSettingsClearQuestion = "确定清除应用缓存吗？     （不会删除已下载的视频）";
+inline constexpr const char* kSettingsClearingText = "清理中，请耐心等候";
+inline constexpr const char* kSettingsClearedToast = "清理完成";
+
+// The feedback screen.
+inline constexpr const char* kFeedbackTitle = "意见反馈";
+inline constexpr const char* kFeedbackPlaceholder = "描述下具体情况更有助于我们解决问题喔";
+inline constexpr const char* kFeedbackEmptySuggestionText = "请详细描述您的建议哦！";
+inline constexpr const char* kFeedbackSentText = "已提交，感谢您的宝贵意见.";
+inline constexpr const char* kFeedbackFailedText = "提交失败";
+
+// What a share answers the user.
+inline constexpr std::string_view kSharedToast = "分享成功";
+inline constexpr std::string_view kShareCancelledToast = "取消分享";
+inline constexpr std::string_view kShareFailedToast = "分享失败";
+inline constexpr std::string_view kNoChatAppToast = "您的设备尚未安装微信";
+inline constexpr std::string_view kShareTooOftenToast = "分享过于频繁";
+inline constexpr std::string_view kShareEmptyTextToast = "请输入要分享的内容";
+inline constexpr std::string_view kMoxtelBackToast = "操作完成";
+inline constexpr std::string_view kNoMoxtelMessage = "您尚未安装Moxtel客户端,是否去AppStore下载";
+inline constexpr std::string_view kQQSeparator = " \n 马上体验 ";
+inline constexpr std::string_view kDownloadLabel = "下载App：";
+
+// The share panel's headings, by kind, and its length counter's suffix.
+inline constexpr std::array<const char*, 3> kShareHeadings{"分享至新浪微博", "分享至QQ空间", "分享至Moxtel网"};
+inline constexpr const char* kShareLengthSuffix = "/140字";
+
+// The settings screen's labels around a value.
+inline constexpr const char* kSettingsNicknamePrefix = "昵称：";
+inline constexpr const char* kSettingsLatestVersionPrefix = "已是最新版本v";
+inline constexpr const char* kSettingsVersionPrefix = "当前版本：v";
+inline constexpr const char* kSettingsCachePrefix = "共有 ";
+inline constexpr const char* kSettingsCacheSuffix = " 缓存";
+
+// The buttons of the offer to install the Moxtel client.
+inline constexpr const char* kNoMoxtelYes = "是";
+inline constexpr const char* kNoMoxtelNo = "否";
+
 }  // namespace tavo::accounts

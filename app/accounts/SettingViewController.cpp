@@ -1,8 +1,10 @@
 #include "app/accounts/SettingViewController.h"
 
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/VQAboutViewController.h"
 #include "app/accounts/VQFeedbackViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/AlertPresenter.h"
@@ -106,7 +108,9 @@ void SettingViewController::viewWillDisappear(bool animated) {
 void SettingViewController::freshLoginUI() {
     const bool signedIn = Tools::isLogined();
     if (userNameLabel_)
-        userNameLabel_->setText(signedIn ? "昵称：" + AccountTools::currentNickname().stringValue() : kSignInText);
+        userNameLabel_->setText(signedIn
+                                    ? accounts::kSettingsNicknamePrefix + AccountTools::currentNickname().stringValue()
+                                    : accounts::kSettingsSignInText);
     if (logoutButton_) logoutButton_->setHidden(!signedIn);
 }
 
@@ -142,9 +146,11 @@ void SettingViewController::freshVersionUI(bool announce) {
     if (downloadAppButton_) downloadAppButton_->setHidden(!newer);
     if (versionLabel_) {
         versionLabel_->setHidden(newer);
-        versionLabel_->setText((state == 1 ? "已是最新版本v" : "当前版本：v") + Tools::appVersion());
+        versionLabel_->setText(
+            (state == 1 ? accounts::kSettingsLatestVersionPrefix : accounts::kSettingsVersionPrefix) +
+            Tools::appVersion());
     }
-    if (state == 1 && announce) Tools::showToastInWindow(kUpToDateToast);
+    if (state == 1 && announce) Tools::showToastInWindow(accounts::kSettingsUpToDateToast);
 }
 
 void SettingViewController::checkVersion() {
@@ -152,7 +158,7 @@ void SettingViewController::checkVersion() {
         showNetworkWarning();
         return;
     }
-    Tools::showToastForExit(kCheckingText, scrollView_ ? scrollView_ : view());
+    Tools::showToastForExit(accounts::kSettingsCheckingText, scrollView_ ? scrollView_ : view());
     checking_ = true;
     AppUpdateTools::sharedInstance()->checkUpdateForType(AppUpdateTools::kCheckFromSettings);
 }
@@ -213,7 +219,7 @@ void SettingViewController::hiddenTheVideoQualityView() {
 void SettingViewController::chooseVideoQualityMethod(const View& button) {
     const int quality = qualityView_ ? qualityView_->changeVideoQuality(button) : VQVideoQualityView::kNone;
     hiddenTheVideoQualityView();
-    Tools::showToastInWindow(kQualityToast);
+    Tools::showToastInWindow(accounts::kSettingsQualityToast);
     const std::string stored = VQVideoQualityView::storedTextOf(quality);
     if (!stored.empty()) StorageTools::saveValueWithKey(VQVideoQualityView::kQualityKey, platform::Value(stored));
 }
@@ -222,11 +228,11 @@ void SettingViewController::chooseVideoQualityMethod(const View& button) {
 
 std::string SettingViewController::cacheText(std::uint64_t bytes) {
     const std::string size = bytes == 0 ? "0M" : Tools::usedDiskSpaceWithSize(static_cast<std::int64_t>(bytes));
-    return "共有 " + size + " 缓存";
+    return accounts::kSettingsCachePrefix + size + accounts::kSettingsCacheSuffix;
 }
 
 void SettingViewController::freshPicCache() {
-    if (cacheLabel_) cacheLabel_->setText(kMeasuringText);
+    if (cacheLabel_) cacheLabel_->setText(accounts::kSettingsMeasuringText);
     if (recommendControl_) recommendControl_->setEnabled(false);
     platform::RemoteImageLoader::sharedInstance()->calculateDiskSize(
         [weak = weakFromThis<SettingViewController>()](std::uint64_t bytes) {
@@ -239,9 +245,9 @@ void SettingViewController::freshPicCache() {
 
 void SettingViewController::gotoRecommendedVC() {
     AlertPrompt prompt;
-    prompt.message = kClearQuestion;
-    prompt.cancelButtonTitle = "确定";
-    prompt.otherButtonTitle = "取消";
+    prompt.message = accounts::kSettingsClearQuestion;
+    prompt.cancelButtonTitle = shell::kConfirmTitle;
+    prompt.otherButtonTitle = shell::kCancelTitle;
     prompt.onCancelButton = [weak = weakFromThis<SettingViewController>()] {
         if (auto self = weak.lock()) self->deletePicCache();
     };
@@ -251,12 +257,12 @@ void SettingViewController::gotoRecommendedVC() {
 void SettingViewController::deletePicCache() {
     platform::Analytics::sharedInstance()->event(kCleanCacheEvent);
     auto overlay = platform::ProgressOverlay::showAddedTo(view(), true);
-    overlay->setLabelText(kClearingText);
+    overlay->setLabelText(accounts::kSettingsClearingText);
     overlay->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.3));
     overlay->setRemoveFromSuperViewOnHide(true);
     platform::RemoteImageLoader::sharedInstance()->clearDisk([weak = weakFromThis<SettingViewController>(), overlay] {
         overlay->hide(true);
-        Tools::showToastInWindow(kClearedToast);
+        Tools::showToastInWindow(accounts::kSettingsClearedToast);
         auto self = weak.lock();
         if (self && self->cacheLabel_) self->cacheLabel_->setText(cacheText(0));
     });

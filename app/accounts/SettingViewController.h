@@ -21,14 +21,6 @@ namespace tavo {
 class SettingViewController : public VQBaseViewController, public AppUpdateToolsDelegate {
     TAVO_OBJECT(SettingViewController, VQBaseViewController)
 public:
-    static constexpr const char* kSignInText = "立即登录";
-    static constexpr const char* kMeasuringText = "计算中";
-    static constexpr const char* kCheckingText = "检测中...";
-    static constexpr const char* kUpToDateToast = "已是最新版本";
-    static constexpr const char* kQualityToast = "缓存设置已生效";
-    static constexpr const char* kClearQuestion = "确定清除应用缓存吗？     （不会删除已下载的视频）";
-    static constexpr const char* kClearingText = "清理中，请耐心等候";
-    static constexpr const char* kClearedToast = "清理完成";
     static constexpr const char* kCleanCacheEvent = "cleanCache";
 
     SettingViewController();

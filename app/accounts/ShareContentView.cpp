@@ -25,8 +25,6 @@ constexpr double kPortraitWidth = 320;
 constexpr double kPortraitPanelHeight = 214;
 constexpr double kLandscapeKeyboardLift = 60;
 
-constexpr std::array<const char*, 3> kHeadings{"分享至新浪微博", "分享至QQ空间", "分享至Moxtel网"};
-
 bool isLandscape(double width) { return width == 568 || width == 480; }
 
 std::string orEmpty(const MaybeText& text) { return text.value_or(std::string()); }
@@ -76,8 +74,8 @@ void ShareContentView::freshUI() {
 
 void ShareContentView::freshPanelUI(int kind) {
     shareContentViewType_ = kind;
-    if (titleLabel_ && kind >= 0 && kind < static_cast<int>(kHeadings.size()))
-        titleLabel_->setText(kHeadings[static_cast<std::size_t>(kind)]);
+    if (titleLabel_ && kind >= 0 && kind < static_cast<int>(accounts::kShareHeadings.size()))
+        titleLabel_->setText(accounts::kShareHeadings[static_cast<std::size_t>(kind)]);
     if (observingKeyboard_) return;  // observed once, for the panel's life
     observingKeyboard_ = true;
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -205,7 +203,7 @@ void ShareContentView::setTextKeepingCaret(std::string text, std::size_t caret) 
 void ShareContentView::showCount() {
     if (!numberLabel_) return;
     const std::size_t length = contentTextView_ ? platform::utf16Length(contentTextView_->text()) : 0;
-    numberLabel_->setText(std::to_string(length) + "/140字");
+    numberLabel_->setText(std::to_string(length) + accounts::kShareLengthSuffix);
 }
 
 }  // namespace tavo

@@ -1,14 +1,12 @@
 #include "app/accounts/ShareText.h"
 
+#include "app/accounts/AccountKeys.h"
 #include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
 namespace tavo {
 
 namespace {
-
-constexpr std::string_view kQQSeparator = " \n 马上体验 ";
-constexpr std::string_view kDownloadLabel = "下载App：";
 
 std::int64_t lengthOf(std::string_view text) { return static_cast<std::int64_t>(platform::utf16Length(text)); }
 
@@ -30,18 +28,19 @@ std::string ShareText::prefixOnWholeCharacters(std::string_view text, std::int64
 
 std::string ShareText::qqDescription(std::string_view pretitle, std::string_view link) {
     return fitted(pretitle, kQQLimit, kQQLimit, [&](std::string_view title) {
-        return std::string(title) + std::string(kQQSeparator) + std::string(link);
+        return std::string(title) + std::string(accounts::kQQSeparator) + std::string(link);
     });
 }
 
 std::string ShareText::microblogText(std::string_view pretitle, std::string_view webUrl, std::string_view link) {
     return fitted(pretitle, kMicroblogTitleLimit, kMicroblogLimit, [&](std::string_view title) {
-        return std::string(title) + " " + std::string(webUrl) + " " + std::string(kDownloadLabel) + std::string(link);
+        return std::string(title) + " " + std::string(webUrl) + " " + std::string(accounts::kDownloadLabel) +
+               std::string(link);
     });
 }
 
 std::string ShareText::moxtelComment(std::string_view pretitle, std::string_view link) {
-    return std::string(pretitle) + " " + std::string(kDownloadLabel) + std::string(link);
+    return std::string(pretitle) + " " + std::string(accounts::kDownloadLabel) + std::string(link);
 }
 
 }  // namespace tavo

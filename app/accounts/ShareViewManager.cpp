@@ -37,15 +37,6 @@ constexpr int kTooOften = -3;
 constexpr int kNotInstalled = -6;
 
 constexpr std::string_view kShareEvent = "share";
-constexpr std::string_view kSharedToast = "分享成功";
-constexpr std::string_view kCancelledToast = "取消分享";
-constexpr std::string_view kFailedToast = "分享失败";
-constexpr std::string_view kNoChatAppToast = "您的设备尚未安装微信";
-constexpr std::string_view kTooOftenToast = "分享过于频繁";
-constexpr std::string_view kEmptyTextToast = "请输入要分享的内容";
-constexpr std::string_view kMoxtelBackToast = "操作完成";
-constexpr std::string_view kNoMoxtelTitle = "温馨提示";
-constexpr std::string_view kNoMoxtelMessage = "您尚未安装Moxtel客户端,是否去AppStore下载";
 constexpr std::string_view kMoxtelStoreSetting = "outside.moxtel.storeUrl";
 
 std::string shareLocalized(std::string_view key) { return platform::Bundle::main()->localizedString(key); }
@@ -286,10 +277,10 @@ void ShareViewManager::moxtelBuddyShareButtonPressed(platform::View*) {
                  [&](const VQTopicItem& topic) { sent = client->moxtelSSOShareTopic(topic, kMoxtelToFriend); });
     if (!shared || sent) return;
     AlertPrompt prompt;
-    prompt.title = kNoMoxtelTitle;
-    prompt.message = kNoMoxtelMessage;
-    prompt.cancelButtonTitle = "是";
-    prompt.otherButtonTitle = "否";
+    prompt.title = shell::kNoticeTitle;
+    prompt.message = accounts::kNoMoxtelMessage;
+    prompt.cancelButtonTitle = accounts::kNoMoxtelYes;
+    prompt.otherButtonTitle = accounts::kNoMoxtelNo;
     prompt.onCancelButton = [] {
         const std::string store = platform::Config::shared().text(kMoxtelStoreSetting);
         if (!store.empty()) platform::Application::shared().openURL(store);
@@ -311,7 +302,7 @@ void ShareViewManager::shareContentViewShareButtonPressed(platform::View*) {
     platform::Dictionary& params = shareContentView_->getParamsDictionary();
     const platform::Value& text = params.get(accounts::kPretitle);
     if (!text.isText() || text.stringValue().empty()) {
-        toast(kEmptyTextToast);
+        toast(accounts::kShareEmptyTextToast);
         return;
     }
     if (!Tools::isNetworkAvailable()) {
@@ -334,7 +325,7 @@ void ShareViewManager::enableShareButton() {
 // --- the bridge's answers
 
 void ShareViewManager::succeeded(const std::string& label) {
-    toast(kSharedToast);
+    toast(accounts::kSharedToast);
     platform::Analytics::sharedInstance()->event(std::string(kShareEvent), label);
     closeOpenPanel();
 }
@@ -346,7 +337,9 @@ void ShareViewManager::failed(std::string_view text) {
 
 void ShareViewManager::qqShareSuccess() { succeeded("qq"); }
 
-void ShareViewManager::qqShareFailed(int code) { failed(code == kCancelled ? kCancelledToast : kFailedToast); }
+void ShareViewManager::qqShareFailed(int code) {
+    failed(code == kCancelled ? accounts::kShareCancelledToast : accounts::kShareFailedToast);
+}
 
 void ShareViewManager::qqAuthWithWebFinish() {
     fillTextPanel(ShareContentView::kQQZone);
@@ -357,10 +350,10 @@ void ShareViewManager::weixinShareSuccess() { succeeded(isWeixin_ ? "weixin" : "
 
 void ShareViewManager::weixinShareFailed(int code) {
     if (code == kNotInstalled) {
-        toast(kNoChatAppToast);  // the target panel stays for another target
+        toast(accounts::kNoChatAppToast);  // the target panel stays for another target
         return;
     }
-    failed(code == kCancelled ? kCancelledToast : kFailedToast);
+    failed(code == kCancelled ? accounts::kShareCancelledToast : accounts::kShareFailedToast);
 }
 
 void ShareViewManager::sinaWeiboAuthWithWebFinish(bool cancelled) {
@@ -376,7 +369,7 @@ void ShareViewManager::sinaWeiboShareSuccess() {
 
 void ShareViewManager::sinaWeiboShareFailed(int code) {
     if (shareViewManagerUIType_ == kTextPanel) enableShareButton();
-    failed(code == kCancelled ? kCancelledToast : kFailedToast);
+    failed(code == kCancelled ? accounts::kShareCancelledToast : accounts::kShareFailedToast);
 }
 
 void ShareViewManager::moxtelAuthWithWebFinish(bool cancelled) {
@@ -392,7 +385,7 @@ void ShareViewManager::moxtelShareSuccess() {
 
 void ShareViewManager::moxtelShareFailed(int code) {
     enableShareButton();
-    failed(code == kTooOften ? kTooOftenToast : kFailedToast);
+    failed(code == kTooOften ? accounts::kShareTooOftenToast : accounts::kShareFailedToast);
 }
 
 // --- notifications
@@ -404,7 +397,7 @@ void ShareViewManager::notifyBecomeActive() {
 }
 
 void ShareViewManager::receivedMoxtSSOShareBack() {
-    toast(kMoxtelBackToast);
+    toast(accounts::kMoxtelBackToast);
     disMissShareView(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "app/accounts/UMViewController.h"
 
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/SubpageTitleBar.h"
 #include "app/kit/AppContext.h"
 #include "app/services/ServiceKeys.h"
@@ -50,7 +51,7 @@ void UMViewController::viewWillDisappear(bool animated) {
 }
 
 void UMViewController::initNavgationBarView() {
-    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, kTitle);
+    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, accounts::kPromotionTitle);
 }
 
 void UMViewController::backToPreNav() { SubpageTitleBar::popPage(); }
@@ -127,7 +128,7 @@ void UMViewController::initUI() {
     loadingLabel_->setTextColor(Color::white(0.5));
     loadingLabel_->setFont(platform::Font::named("Helvetica-Bold", 15));
     loadingLabel_->setTextAlignment(platform::TextAlignment::Center);
-    loadingLabel_->setText(kLoadingText);
+    loadingLabel_->setText(accounts::kPromotionLoadingText);
     loadingMaskView_->addSubview(loadingLabel_);
     activityIndicator_ = platform::make<platform::ActivityIndicatorView>(platform::ActivityIndicatorViewStyle::Gray);
     activityIndicator_->setFrame({(width - 30) / 2, 170, 30, 30});
@@ -236,7 +237,7 @@ void UMViewController::loadDataFailed() {
                                                  platform::AutoresizingFlexibleRightMargin);
     }
     loadingMaskView_->addSubview(noNetworkImageView_);
-    loadingLabel_->setText(kFailedText);
+    loadingLabel_->setText(accounts::kPromotionFailedText);
 }
 
 void UMViewController::promotionListDidLoadPromoters(PromotionList& list, const platform::Array& promoters) {

@@ -30,9 +30,6 @@ class UMViewController : public VQBaseViewController,
                          public VQRefreshTableDelegate {
     TAVO_OBJECT(UMViewController, VQBaseViewController)
 public:
-    static constexpr const char* kTitle = "精品推荐";
-    static constexpr const char* kLoadingText = "正在加载数据，请稍等...";
-    static constexpr const char* kFailedText = "抱歉，网络连接不畅，请稍后再试！";
     static constexpr const char* kPromoterClickEvent = "promoterClick";
 
     UMViewController() = default;

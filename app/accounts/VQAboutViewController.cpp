@@ -1,5 +1,6 @@
 #include "app/accounts/VQAboutViewController.h"
 
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/services/Tools.h"
 #include "platform/ui/NavigationController.h"
@@ -48,16 +49,17 @@ void VQAboutViewController::didClickFocusBtn() {
     auto bridge = ThirdSDKManager::sharedInstance();
     bridge->setDelegate(weakFromThis<VQAboutViewController>());
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToast(kNoNetworkText, view());
+        Tools::showToast(accounts::kAboutNoNetworkText, view());
         return;
     }
     bridge->sinaWeiboFocus();
 }
 
-void VQAboutViewController::sinaWeiboFocusSuccess() { Tools::showToastInWindow(kFollowedText); }
+void VQAboutViewController::sinaWeiboFocusSuccess() { Tools::showToastInWindow(accounts::kAboutFollowedText); }
 
 void VQAboutViewController::sinaWeiboFocusError(int code) {
-    Tools::showToastInWindow(code == kAlreadyFollowedCode ? kAlreadyFollowedText : kFollowFailedText);
+    Tools::showToastInWindow(code == kAlreadyFollowedCode ? accounts::kAboutAlreadyFollowedText
+                                                          : accounts::kAboutFollowFailedText);
 }
 
 }  // namespace tavo

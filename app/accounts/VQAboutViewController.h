@@ -17,10 +17,6 @@ namespace tavo {
 class VQAboutViewController : public VQBaseViewController, public ThirdSDKManagerDelegate {
     TAVO_OBJECT(VQAboutViewController, VQBaseViewController)
 public:
-    static constexpr const char* kNoNetworkText = "没有检测到您的网络，请联网后重试";
-    static constexpr const char* kFollowedText = "关注成功！";
-    static constexpr const char* kAlreadyFollowedText = "您已关注！";
-    static constexpr const char* kFollowFailedText = "关注失败，请稍后再试";
     // The microblog's error code for an account that is followed already.
     static constexpr int kAlreadyFollowedCode = 20506;
 

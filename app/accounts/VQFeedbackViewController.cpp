@@ -1,5 +1,6 @@
 #include "app/accounts/VQFeedbackViewController.h"
 
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/SubpageTitleBar.h"
 #include "app/accounts/VQFeedbackTextLimit.h"
 #include "app/services/ServiceKeys.h"
@@ -65,7 +66,7 @@ void VQFeedbackViewController::viewWillAppear(bool animated) {
     if (!navgationBar_) {
         initNavgationBarView();
         initContentScrollView();
-        if (vTextView_) vTextView_->setPlaceholder(kPlaceholder);
+        if (vTextView_) vTextView_->setPlaceholder(accounts::kFeedbackPlaceholder);
         initCheckButton();
         initTextView();
     }
@@ -78,7 +79,7 @@ void VQFeedbackViewController::viewWillDisappear(bool animated) {
 }
 
 void VQFeedbackViewController::initNavgationBarView() {
-    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, kTitle);
+    if (!navgationBar_) navgationBar_ = SubpageTitleBar::add(*this, accounts::kFeedbackTitle);
 }
 
 void VQFeedbackViewController::backToPreNav() { SubpageTitleBar::popPage(); }
@@ -120,7 +121,7 @@ void VQFeedbackViewController::initTextView() {
     if (vTextView_) vTextView_->setDelegate(weakFromThis<VQFeedbackViewController>());
     if (vContactTextField_) vContactTextField_->setDelegate(weakFromThis<VQFeedbackViewController>());
     showCount(0);
-    if (vTextView_) vTextView_->setPlaceholder(kPlaceholder);
+    if (vTextView_) vTextView_->setPlaceholder(accounts::kFeedbackPlaceholder);
     if (vSubmitBtn_) {
         vSubmitBtn_->addTarget(
             this,
@@ -160,7 +161,7 @@ int VQFeedbackViewController::selectedCategory() const {
 std::string VQFeedbackViewController::feedbackText() const {
     if (!vTextView_ || vTextView_->isUsingPlaceholder()) return {};
     std::string text = trimmedOfBlanks(vTextView_->text());
-    return text == kPlaceholder ? std::string() : text;
+    return text == accounts::kFeedbackPlaceholder ? std::string() : text;
 }
 
 void VQFeedbackViewController::parseContent() {
@@ -172,7 +173,7 @@ void VQFeedbackViewController::parseContent() {
     const std::string text = feedbackText();
     content += text;
     if (text.empty() && selectedCategory() == 0) {
-        Tools::showToastInWindow(kEmptySuggestionText, kShortToast);
+        Tools::showToastInWindow(accounts::kFeedbackEmptySuggestionText, kShortToast);
         return;
     }
     addFeedbackWithContent(content, contact);
@@ -196,17 +197,17 @@ void VQFeedbackViewController::initProtocolTools() {
 void VQFeedbackViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     if (vSubmitBtn_) vSubmitBtn_->setEnabled(true);
     if (userInfo.get(kProtocolKey).stringValue() != kProtocol) return;
-    Tools::showToastInWindow(kFailedText, kAnswerToast);
+    Tools::showToastInWindow(accounts::kFeedbackFailedText, kAnswerToast);
 }
 
 void VQFeedbackViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     if (vSubmitBtn_) vSubmitBtn_->setEnabled(true);
     if (userInfo.get(kProtocolKey).stringValue() != kProtocol) return;
     if (!accepted(result)) {
-        Tools::showToastInWindow(kFailedText, kAnswerToast);
+        Tools::showToastInWindow(accounts::kFeedbackFailedText, kAnswerToast);
         return;
     }
-    Tools::showToastInWindow(kSentText, kAnswerToast);
+    Tools::showToastInWindow(accounts::kFeedbackSentText, kAnswerToast);
     backToPreNav();
 }
 
@@ -279,7 +280,7 @@ void VQFeedbackViewController::textViewDidBeginEditing(platform::TextView&) {
 }
 
 void VQFeedbackViewController::textViewDidEndEditing(platform::TextView& view) {
-    if (view.text().empty() && vTextView_) vTextView_->setPlaceholder(kPlaceholder);
+    if (view.text().empty() && vTextView_) vTextView_->setPlaceholder(accounts::kFeedbackPlaceholder);
 }
 
 // MARK: - Helpers

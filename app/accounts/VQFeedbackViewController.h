@@ -28,12 +28,7 @@ class VQFeedbackViewController : public VQBaseViewController,
                                  public platform::TextViewDelegate {
     TAVO_OBJECT(VQFeedbackViewController, VQBaseViewController)
 public:
-    static constexpr const char* kTitle = "意见反馈";
-    static constexpr const char* kPlaceholder = "描述下具体情况更有助于我们解决问题喔";
     static constexpr const char* kProtocol = "addFeedback";
-    static constexpr const char* kEmptySuggestionText = "请详细描述您的建议哦！";
-    static constexpr const char* kSentText = "已提交，感谢您的宝贵意见.";
-    static constexpr const char* kFailedText = "提交失败";
     // Check box tags 1000 to 1005; each title button's tag is twice its check box's.
     static constexpr int kFirstCheckBoxTag = 1000;
     static constexpr int kCategoryCount = 6;

@@ -3,6 +3,7 @@
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPost.h"
 #include "app/detail/CommentRows.h"
+#include "app/detail/DetailTexts.h"
 #include "app/services/AccountTools.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Bundle.h"
@@ -13,12 +14,7 @@ namespace tavo {
 
 using namespace platform;
 
-namespace {
-
-constexpr const char* kPosted = "评论发布成功";
-constexpr const char* kPostFailed = "评论发布失败，再试一次吧";
-
-}  // namespace
+namespace {}  // namespace
 
 std::string CommentComposer::text() const {
     return bar_ && bar_->hp_textView() ? bar_->hp_textView()->text() : std::string();
@@ -32,7 +28,7 @@ void CommentComposer::prepareField() {
     field->internalTextView()->reloadInputViews();
     bar_->faceBtn()->setTag(CommentListHeaderView::kFaceKeyboard);
     bar_->containerView()->bringSubviewToFront(bar_->placeHolderView().get());
-    field->setPlaceholder(CommentListHeaderView::kFieldPlaceholder);
+    field->setPlaceholder(detail::kCommentFieldPlaceholder);
 }
 
 void CommentComposer::beginComment() {
@@ -89,13 +85,14 @@ bool CommentComposer::post(const std::shared_ptr<Video>& video, const Value& rep
     const bool reply = replyCommentId.isText() && !replyCommentId.text().empty();
     CommentPost::Content content{CommentComposerRules::capped(text()), reply ? replyCommentId : Value(), replyNick_,
                                  AccountTools::currentNickname()};
-    CommentPost::send(*video, std::move(content),
-                      [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
-                          if (auto self = weak.lock())
-                              self->finishPost(post, accepted);
-                          else
-                              Tools::showToastInWindow(accepted ? kPosted : kPostFailed);  // the list closed meanwhile
-                      });
+    CommentPost::send(
+        *video, std::move(content), [weak = weakFromThis<CommentComposer>()](const CommentPost& post, bool accepted) {
+            if (auto self = weak.lock())
+                self->finishPost(post, accepted);
+            else
+                Tools::showToastInWindow(accepted ? detail::kCommentPosted
+                                                  : detail::kCommentPostFailed);  // the list closed meanwhile
+        });
     return true;
 }
 
@@ -114,7 +111,7 @@ void CommentComposer::finishPost(const CommentPost& post, bool accepted) {
             replyCommentId_ = sent.replyCommentId;
             replyNick_ = sent.replyNick;
         }
-        Tools::showToastInWindow(kPostFailed);
+        Tools::showToastInWindow(detail::kCommentPostFailed);
         return;
     }
     if (auto owner = delegate_.lock()) {
@@ -126,7 +123,7 @@ void CommentComposer::finishPost(const CommentPost& post, bool accepted) {
         field->setText("");
         bar_->placeHolderView()->setHidden(field->isFirstResponderNow());
     }
-    Tools::showToastInWindow(kPosted);
+    Tools::showToastInWindow(detail::kCommentPosted);
 }
 
 // MARK: - Keyboard

@@ -1,5 +1,6 @@
 #include "app/detail/CommentComposerRules.h"
 
+#include "app/detail/DetailTexts.h"
 #include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
 
@@ -57,14 +58,16 @@ bool CommentComposerRules::tooShortToSend(std::string_view text) {
     return characterCount(trimmed(text)) < kMinCharacters;
 }
 
-std::string CommentComposerRules::replyPrefix(std::string_view name) { return "回复 " + std::string(name) + "："; }
+std::string CommentComposerRules::replyPrefix(std::string_view name) {
+    return detail::kReplyPrefix + std::string(name) + detail::kReplySuffix;
+}
 
 Dictionary CommentComposerRules::sentRecord(const std::string& text, const Value& nickname) {
     Dictionary record{{"content", text}};
     if (nickname.isText() && !nickname.text().empty())
         record.set("nickname", nickname);
     else
-        record.set("area", "Tavo手机");
+        record.set("area", detail::kPhoneCommenterArea);
     return record;
 }
 

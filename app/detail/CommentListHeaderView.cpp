@@ -1,5 +1,6 @@
 #include "app/detail/CommentListHeaderView.h"
 
+#include "app/detail/DetailTexts.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -73,7 +74,7 @@ void CommentListHeaderView::initUI() {
     hp_textView_->setFont(Font::boldSystemFont(kFieldFontSize));
     hp_textView_->setTextColor(kFieldTextColor);
     hp_textView_->setBackgroundColor(kFieldBackground);
-    hp_textView_->setPlaceholder(kFieldPlaceholder);
+    hp_textView_->setPlaceholder(detail::kCommentFieldPlaceholder);
     hp_textView_->internalTextView()->setScrollIndicatorInsets({5, 0, 5, 0});
     hp_textView_->setAutoresizingMask(AutoresizingFlexibleWidth);
     textView_->setHidden(true);  // only a marker of the field's place

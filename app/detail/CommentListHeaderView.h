@@ -49,10 +49,6 @@ public:
     static constexpr const char* kTopicFile = "CommentListHeaderView_Topic";
     static constexpr int kMinLines = 1, kMaxLines = 4;
     static constexpr int kFaceKeyboard = 0, kFaceEmoticons = 1;  // the face button's tag
-    // The field's prompt while empty; the composer puts it back when it readies the bar.
-    static constexpr const char* kFieldPlaceholder = "你有什么想说的？";
-    // The closed bar's prompt, before the field opens.
-    static constexpr const char* kBarPrompt = "添加评论";
 
     CommentListHeaderView();
 

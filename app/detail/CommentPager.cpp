@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/kit/ShellKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
 
@@ -11,7 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kNoMore = "没有更多数据";
 constexpr const char* kGetCommentProtocol = "get_comment";
 
 }  // namespace
@@ -73,7 +73,7 @@ void CommentPager::setRefreshFooterView() {
 void CommentPager::followPage(bool addLoadMore, bool noMore, const std::shared_ptr<View>& host) {
     if (addLoadMore) addTableFooterView(host->bounds().width());
     if (!noMore) return;
-    Tools::showToast(kNoMore, host);
+    Tools::showToast(shell::kNoMoreData, host);
     removeFooterV();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/TimePeriod.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/AttributedTextLayout.h"
@@ -39,7 +40,8 @@ std::string CommentRows::nameOf(const Value& comment) {
     const Value& nickname = comment["nickname"];
     if (nickname.isText() && !nickname.stringValue().empty()) return nickname.stringValue() + " ";
     const Value& area = comment["area"];
-    return "[" + (area.isText() ? area.stringValue() : std::string()) + "网友]";
+    return detail::kAreaCommenterOpen + (area.isText() ? area.stringValue() : std::string()) +
+           detail::kAreaCommenterClose;
 }
 
 std::string CommentRows::contentOfString(const Value& content) {

@@ -34,6 +34,7 @@ public:
     void setText(std::string markup);
     const std::string& text() const { return text_; }
     // The shown characters without tags and with entities read.
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::string& plainText() const;
     // The size that shows the whole text in the label's width.
     platform::Size optimumSize() const;

@@ -1,5 +1,6 @@
 #include "app/detail/SingleVideoCell.h"
 
+#include "app/detail/DetailTexts.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/graphics/BundleImages.h"
@@ -84,7 +85,7 @@ void SingleVideoCell::fillTile(std::size_t tile, const std::shared_ptr<Video>& v
     }
     label->setFont(font);
     label->setTextColor(titleColor);
-    std::string title = deleted ? kDeletedTitle : video->title().value_or("");
+    std::string title = deleted ? detail::kDeletedVideoTitle : video->title().value_or("");
     label->setText(title);
     Rect frame = label->frame();
     bool wide = TextLayout::measure(title, font).width > frame.width();

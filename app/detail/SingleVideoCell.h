@@ -19,7 +19,6 @@ public:
     static constexpr double kOneLineTitleHeight = 14.5, kTwoLinesTitleHeight = 29;
     static constexpr double kFadeDuration = 0.8;
     static constexpr const char* kFadeKey = "fade";
-    static constexpr const char* kDeletedTitle = "此视频已被删除";
 
     SingleVideoCell();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/detail/DetailTexts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 
@@ -27,15 +28,16 @@ std::string TimePeriod::getPeriodDescriptionWith(double createTime, double serve
     // Without a creation time (or with one days ahead of the server) there is nothing to
     // tell; without the server's clock the date is all that can be told.
     if (!isSiteTime(createTime)) return std::string();
-    if (!isSiteTime(serverTime)) return platform::formatDate(platform::Date::fromSeconds(createTime), "- MM月dd日");
+    if (!isSiteTime(serverTime))
+        return platform::formatDate(platform::Date::fromSeconds(createTime), detail::kAgeDateFormat);
     const long long d = static_cast<long long>(std::trunc(serverTime - createTime));
     if (d < -kLargestSkew) return std::string();
-    if (d >= 259200) return platform::formatDate(platform::Date::fromSeconds(createTime), "- MM月dd日");
-    if (d >= 172800) return "- 前天";
-    if (d >= 86400) return "- 昨天";
-    if (d >= 3600) return platform::format("- %lld小时前", d / 3600);
-    if (d >= 60) return platform::format("- %lld分钟前", d / 60);
-    return platform::format("- %lld秒前", d);
+    if (d >= 259200) return platform::formatDate(platform::Date::fromSeconds(createTime), detail::kAgeDateFormat);
+    if (d >= 172800) return detail::kAgeDayBeforeYesterday;
+    if (d >= 86400) return detail::kAgeYesterday;
+    if (d >= 3600) return platform::format(detail::kAgeHoursFormat, d / 3600);
+    if (d >= 60) return platform::format(detail::kAgeMinutesFormat, d / 60);
+    return platform::format(detail::kAgeSecondsFormat, d);
 }
 
 }  // namespace tavo

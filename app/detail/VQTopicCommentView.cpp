@@ -4,6 +4,7 @@
 
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
+#include "app/detail/DetailTexts.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
@@ -82,7 +83,8 @@ void VQTopicCommentView::viewWillAppear() {
         player->stop();
 
     const std::int64_t count = video_ && video_->comment() ? integerValueOfText(*video_->comment()) : 0;
-    commentL_->setText(count >= 1 ? "（" + *video_->comment() + "）" : std::string());
+    commentL_->setText(count >= 1 ? detail::kCommentCountOpen + *video_->comment() + detail::kCommentCountClose
+                                  : std::string());
 
     initGesture();
     initProtocols();
@@ -342,7 +344,7 @@ void VQTopicCommentView::sendButtonPressed() {
     composer_->clearReplyTarget();
     if (headerView_) {
         headerView_->hp_textView()->resignFirstResponder();
-        headerView_->placeHolderView()->setText(CommentListHeaderView::kBarPrompt);
+        headerView_->placeHolderView()->setText(detail::kCommentBarPrompt);
         headerView_->placeHolderView()->setHidden(!composer_->text().empty());
     }
     clickbgBtn();

@@ -1,5 +1,6 @@
 #include "app/detail/VideoBaseView.h"
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/VideoDetailView.h"
 #include "app/player/PlayListManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -142,7 +143,7 @@ void VideoBaseView::onPlayListRequestSuccess() { setLoadingViewHidden(true); }
 void VideoBaseView::onPlayListRequestFailed() { setNoNetworkViewHidden(false); }
 
 std::string VideoBaseView::relatedTitleWithVideo(const std::shared_ptr<Video>&) {
-    return PlayListManager::sharedInstance()->isSeries() ? "剧集" : "相关视频";
+    return PlayListManager::sharedInstance()->isSeries() ? detail::kSeriesTitle : detail::kRelatedVideosTitle;
 }
 
 }  // namespace tavo

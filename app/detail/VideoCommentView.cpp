@@ -4,6 +4,7 @@
 
 #include "app/detail/CommentComposerRules.h"
 #include "app/detail/CommentPaging.h"
+#include "app/detail/DetailTexts.h"
 #include "app/detail/VideoDetailView.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
@@ -24,11 +25,7 @@ namespace tavo {
 
 using namespace platform;
 
-namespace {
-
-constexpr const char* kTooShort = "内容过短，不得少于2个字符";
-
-}  // namespace
+namespace {}  // namespace
 
 VideoCommentView::VideoCommentView() { outlets_.bind("commentTV", commentTV_); }
 
@@ -331,7 +328,7 @@ void VideoCommentView::growingTextViewDidEndEditing(GrowingTextView& view) {
 
 void VideoCommentView::sendButtonPressed() {
     if (CommentComposerRules::tooShortToSend(composer_->text())) {
-        Tools::showToastInWindow(kTooShort);
+        Tools::showToastInWindow(detail::kCommentTooShort);
         return;
     }
     // Signed out, the comment goes anonymously. Without a network nothing is sent and
@@ -344,7 +341,7 @@ void VideoCommentView::sendButtonPressed() {
     composer_->clearReplyTarget();
     closeComposer();
     if (!headerView_) return;
-    headerView_->placeHolderView()->setText(CommentListHeaderView::kBarPrompt);
+    headerView_->placeHolderView()->setText(detail::kCommentBarPrompt);
     headerView_->placeHolderView()->setHidden(false);
 }
 

@@ -20,6 +20,7 @@ public:
     // 0, 1 or 2 chooses that dot; other values change nothing.
     void changeToPointTag(int tag);
     void firstPointSelect() { changeToPointTag(0); }
+    // Kept for callers to come; nothing in the app calls these yet.
     void secondPointSelect() { changeToPointTag(1); }
     void thirdPointSelect() { changeToPointTag(2); }
     int selectedPoint() const { return selected_; }

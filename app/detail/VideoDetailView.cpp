@@ -1,5 +1,6 @@
 #include "app/detail/VideoDetailView.h"
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/VideoCommentView.h"
 #include "app/detail/VideoInformationView.h"
 #include "app/detail/VideoRelatedView.h"
@@ -148,7 +149,7 @@ void VideoDetailView::layoutPageControlView() {
             },
             ControlEventTouchDown);
     }
-    detailBtn_->setTitle("详情");
+    detailBtn_->setTitle(detail::kDetailTabTitle);
     layoutSubviewsWithReloadData();
     setCommentTitleWithNumber(lastCommentNumber_);
 }
@@ -310,7 +311,8 @@ void VideoDetailView::protocolErrorWithResult(const Value&, const Dictionary& us
 void VideoDetailView::setCommentTitleWithNumber(std::int32_t number) {
     commentCountMissing_ = false;
     lastCommentNumber_ = number;
-    std::string title = number < kMostCountShown + 1 ? format("评论(%d)", number) : std::string("评论(99+)");
+    std::string title = number < kMostCountShown + 1 ? format(detail::kCommentTabFormat, number)
+                                                     : std::string(detail::kCommentTabOverflow);
     commentBtn_->setTitle(title);
     commentBtn_->setTitle(title, ControlStateSelected);
 }

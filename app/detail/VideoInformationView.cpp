@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/VideoRelatedView.h"
 #include "app/player/PlayListManager.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
@@ -24,14 +26,18 @@ constexpr int kCacheFirstThenNetwork = 4;
 constexpr int kPlayCountShownInTenThousands = 100000;
 
 const std::vector<VideoInformationView::Field> kTVPlayFields{
-    {"times", "播放次数："}, {"topic", "主题："}, {"platform", "平台："}, {"tname", "类型："}, {"actors", "主演："},
-    {"director", "导演："},  {"area", "地区："},  {"lname", "语言："},    {"num", "集数："},   {"introduce", "简介"}};
+    {"times", detail::kPlayTimesLabel},    {"topic", detail::kTopicLabel},     {"platform", detail::kPlatformLabel},
+    {"tname", detail::kTypeLabel},         {"actors", detail::kStarringLabel}, {"director", detail::kDirectorLabel},
+    {"area", detail::kAreaLabel},          {"lname", detail::kLanguageLabel},  {"num", detail::kEpisodesLabel},
+    {"introduce", detail::kIntroduceLabel}};
 const std::vector<VideoInformationView::Field> kVarietyFields{
-    {"times", "播放次数："}, {"topic", "主题："}, {"platform", "平台："}, {"tname", "类型："},  {"actors", "主持："},
-    {"area", "地区："},      {"lname", "语言："}, {"num", "期数："},      {"introduce", "简介"}};
+    {"times", detail::kPlayTimesLabel}, {"topic", detail::kTopicLabel},  {"platform", detail::kPlatformLabel},
+    {"tname", detail::kTypeLabel},      {"actors", detail::kHostsLabel}, {"area", detail::kAreaLabel},
+    {"lname", detail::kLanguageLabel},  {"num", detail::kIssuesLabel},   {"introduce", detail::kIntroduceLabel}};
 const std::vector<VideoInformationView::Field> kOtherFields{
-    {"times", "播放次数："}, {"nickname", "上传自："}, {"actors", "演员："}, {"director", "导演："},
-    {"tname", "类型："},     {"area", "地区："},       {"lname", "语言："},  {"introduce", "简介"}};
+    {"times", detail::kPlayTimesLabel},   {"nickname", detail::kUploaderLabel},  {"actors", detail::kActorsLabel},
+    {"director", detail::kDirectorLabel}, {"tname", detail::kTypeLabel},         {"area", detail::kAreaLabel},
+    {"lname", detail::kLanguageLabel},    {"introduce", detail::kIntroduceLabel}};
 
 struct Metrics {
     int startX, startY, distanceW, distanceH, labelW, introduceW;
@@ -185,10 +191,10 @@ std::string VideoInformationView::getPlayerTimes(std::string_view value) {
     if (count > kPlayCountShownInTenThousands) {
         // A count that is exact in tenths of 万 is shown as it is; rounding it up would add
         // a tenth nobody played.
-        if (count % 10000 == 0) return format("%lld万", count / 10000);
-        if (count % 1000 == 0) return format("%.1f万", static_cast<double>(count) / 10000);
+        if (count % 10000 == 0) return format(detail::kWholeTenThousandsFormat, count / 10000);
+        if (count % 1000 == 0) return format(keys::kTenThousandsFormat, static_cast<double>(count) / 10000);
         auto tenThousands = static_cast<float>(static_cast<double>(count + 999) / 10000);
-        return format("%.1f万", static_cast<double>(tenThousands));
+        return format(keys::kTenThousandsFormat, static_cast<double>(tenThousands));
     }
     if (value.size() < 4) return std::string(value);
     std::size_t head = value.size() - 3;
@@ -205,11 +211,13 @@ std::string VideoInformationView::introduceMarkup(int type, std::string_view tex
     bool cut = !expanded && characterCount(text) > kIntroduceCut;
     std::string shown = RichLabel::escapedText(cut ? characterPrefix(text, kIntroduceCut) + "..." : std::string(text));
     if (type == 0) {
-        return "<font size=11 color='#5c5c5c'>简介：</font><font size=11 color='#808080'>" + shown + "</font>" +
-               (cut ? "<font size=11 color='#5c5c5c'>[展开全部]</font>" : "");
+        return "<font size=11 color='#5c5c5c'>" + std::string(detail::kIntroduceHeading) +
+               "</font><font size=11 color='#808080'>" + shown + "</font>" +
+               (cut ? "<font size=11 color='#5c5c5c'>" + std::string(detail::kExpandAll) + "</font>" : "");
     }
-    return "<font size=12 color='#6D717E'>简介：</font><font size=12 color='#9D9DA8'>" + shown + "</font>" +
-           (cut ? "<font size=12 color='#6D717e'>[展开全部]</font>" : "");
+    return "<font size=12 color='#6D717E'>" + std::string(detail::kIntroduceHeading) +
+           "</font><font size=12 color='#9D9DA8'>" + shown + "</font>" +
+           (cut ? "<font size=12 color='#6D717e'>" + std::string(detail::kExpandAll) + "</font>" : "");
 }
 
 std::shared_ptr<Label> VideoInformationView::getLabel(bool isKey) const {
@@ -251,7 +259,7 @@ void VideoInformationView::showDetailView(const Dictionary& answer) {
     }
     if (shown.empty()) return;
     std::optional<std::string> introduction;
-    if (shown.back().first->label == kIntroduceLabel) {
+    if (shown.back().first->label == detail::kIntroduceLabel) {
         introduction = shown.back().second;
         shown.pop_back();
     }

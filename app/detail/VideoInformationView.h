@@ -30,7 +30,6 @@ public:
         std::string_view key;  // in the detail answer's "data"
         std::string_view label;
     };
-    static constexpr std::string_view kIntroduceLabel = "简介";
     static constexpr std::size_t kIntroduceCut = 90;  // characters shown before the link
 
     VideoInformationView() = default;

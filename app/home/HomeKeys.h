@@ -37,12 +37,6 @@ inline constexpr const char* kCloudPlayEvent = "cloudPlayButtonPressed";
 inline constexpr const char* kRecommendPictureEvent = "recommendPicPressed";
 inline constexpr const char* kChannelMoreEvent = "homePageChannelMoreButtonPressed";
 
-// Update notes of dated episodes: "更新至2014-06-15期" shows as "更新至14-06-15期".
-inline constexpr const char* kUpdateNotePrefix = "更新至";
-inline constexpr const char* kUpdateNoteCentury = "至201";
-inline constexpr const char* kUpdateNoteShort = "至1";
-inline constexpr int kUpdateNoteLongerThan = 11;
-
 // ---- Channel list, navigator and banner
 
 // Settings-store keys.

@@ -281,10 +281,10 @@ void RecommendViewController::handleTopRecommendResult(const Value& answer) {
 }
 
 std::string RecommendViewController::shortenedUpdateNote(const std::string& note) {
-    if (utf16Length(note) <= static_cast<std::size_t>(home::kUpdateNoteLongerThan) ||
-        !hasPrefix(note, home::kUpdateNotePrefix))
+    if (utf16Length(note) <= static_cast<std::size_t>(keys::kUpdateNoteLongerThan) ||
+        !hasPrefix(note, keys::kUpdateNotePrefix))
         return note;
-    return replacingAll(note, home::kUpdateNoteCentury, home::kUpdateNoteShort);
+    return replacingAll(note, keys::kUpdateNoteCentury, keys::kUpdateNoteShort);
 }
 
 void RecommendViewController::handleRecommendVideosResult(const Value& answer) {

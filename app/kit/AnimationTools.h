@@ -38,12 +38,14 @@ public:
                                                                  platform::TransitionDirection subtype,
                                                                  std::weak_ptr<AnimationToolsDelegate> delegate);
     // 0.3 s, ease-out, kept at its end value (not removed when complete).
+    // Kept for callers to come; nothing in the app calls these yet.
     static std::shared_ptr<platform::BasicAnimation> animationOpen(std::string keyPath,
                                                                    std::weak_ptr<AnimationToolsDelegate> delegate,
                                                                    long fromValue, long toValue);
     static ShadowPath bezierPathWithCurvedShadowForRect(const platform::Rect& rect);
     // Shrinks the bounds to nothing and moves to `point` within 0.5 s, in a 5-second group.
     // The width and height are not used.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::shared_ptr<AnimationGroup> getCAAnimationGroupForPoint(platform::Point point, double width,
                                                                        double height);
 };

@@ -19,10 +19,12 @@ class ControlsUtil {
 public:
     using Action = platform::Control::Action;
 
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::shared_ptr<platform::View> viewWithFrame(const platform::Rect& frame, const platform::Color& bgColor);
     static std::shared_ptr<platform::Label> labelWithFrame(const platform::Rect& frame, std::string text,
                                                            const platform::Color& textColor, const platform::Font& font,
                                                            const platform::Color& bgColor);
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::shared_ptr<platform::TextView> textViewWithFrame(const platform::Rect& frame, std::string text,
                                                                  const platform::Color& textColor,
                                                                  const platform::Font& font,
@@ -42,6 +44,7 @@ public:
                                                              const void* target, Action touchAction);
     // A 1 × 1 picture of the colour. The key alone decides: a picture cached under it is
     // returned whatever colour is asked; an empty key caches nothing.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::shared_ptr<platform::Image> imageFromColor(const platform::Color& color, std::string_view cacheKey);
 };
 

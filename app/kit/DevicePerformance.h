@@ -15,6 +15,7 @@ public:
     static std::uint64_t totalMemory();
     static std::uint64_t freeMemory();
     static std::uint64_t residentMemory();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::uint64_t virtualMemory();
     static float CPUUsed();
 

@@ -38,6 +38,7 @@ public:
     HSFrameAnimator() = default;
     ~HSFrameAnimator() override;
 
+    // Kept for callers to come; nothing in the app calls these yet.
     void addFrameset(Images images, const std::string& key);
     void removeFramesetWithKey(const std::string& key);
     void registerSprite(const std::shared_ptr<platform::Layer>& layer, const std::string& frameset,
@@ -51,6 +52,7 @@ public:
     void setFramerate(float seconds) { framerate_ = seconds; }
     const std::shared_ptr<HSFrameAnimatorCallback>& callback() const { return callback_; }
     void setCallback(std::shared_ptr<HSFrameAnimatorCallback> callback) { callback_ = std::move(callback); }
+    // Kept for callers to come; nothing in the app calls it yet.
     std::size_t spriteCount() const { return sprites_.size(); }
 
 private:

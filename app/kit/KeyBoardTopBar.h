@@ -26,6 +26,7 @@ public:
     KeyBoardTopBar() = default;
     ~KeyBoardTopBar() override;
     static std::shared_ptr<KeyBoardTopBar> init();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::shared_ptr<KeyBoardTopBar> initWithFlag(bool flag);
 
     void registerKeyboardEvent();
@@ -36,6 +37,7 @@ public:
     void showNext();
     void hiddenKeyBoard();
 
+    // Kept for callers to come; nothing in the app calls it yet.
     void setTextFieldsArray(std::vector<std::shared_ptr<platform::TextField>> fields) {
         textFields_ = std::move(fields);
     }

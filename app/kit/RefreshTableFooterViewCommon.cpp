@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/kit/RefreshArrow.h"
+#include "app/kit/ShellKeys.h"
 #include "app/services/StorageTools.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/BundleImages.h"
@@ -67,12 +68,12 @@ void RefreshTableFooterViewCommon::refreshLastUpdatedDate() {
         lastUpdatedLabel_->setText("");
         return;
     }
-    lastUpdatedLabel_->setText("最后加载: " + formatDate(*date, "yy-M-d HH:mm"));
+    lastUpdatedLabel_->setText(shell::kFooterLastLoadedPrefix + formatDate(*date, "yy-M-d HH:mm"));
     StorageTools::saveValueWithKey(kLastUpdatedKey, Value(lastUpdatedLabel_->text()));
 }
 
 void RefreshTableFooterViewCommon::setState(int state) {
-    static const char* const texts[] = {"松开即可加载...", "上拉加载数据...", "正在加载数据..."};
+    static const char* const texts[] = {shell::kFooterReleaseToLoad, shell::kFooterPullToLoad, shell::kFooterLoading};
     if (state >= 0 && state <= 2) statusLabel_->setText(Bundle::main()->localizedString(texts[state]));
     if (state == 0) {
         RefreshArrow::turn(*arrowImage_, std::numbers::pi);

@@ -30,7 +30,12 @@ inline constexpr const char* kAlbumClickEvent = "albumClick";
 // The play dispatch: a topic or album item whose content cannot be read.
 inline constexpr const char* kItemErrorToast = "出错了，请稍后再试";
 
-// The push dialog's second button.
+// The push dialog's first button, by what the message opens; the second button of it and
+// of other confirming dialogs.
+inline constexpr const char* kPushPlayTitle = "播放";
+inline constexpr const char* kPushBrowseTitle = "浏览";
+inline constexpr const char* kPushTopicTitle = "进入话题";
+inline constexpr const char* kPushAlbumTitle = "进入专辑";
 inline constexpr const char* kCancelTitle = "取消";
 
 // The in-app browser's fixed titles.
@@ -55,8 +60,25 @@ inline constexpr const char* kNoFavoriteVideo = "暂无收藏视频";
 inline constexpr const char* kNoComment = "咦，这里还没有人评论喔，赶紧抢个沙发吧";
 inline constexpr const char* kGuideNoTask = "暂无任务,您可以选择本地视频进行上传";
 inline constexpr const char* kGuideShootOne = "或者自己拍一段哦~";
+// The pull-up footer: its three states (also the localised texts' keys) and the time of the
+// last load.
+inline constexpr const char* kFooterReleaseToLoad = "松开即可加载...";
+inline constexpr const char* kFooterPullToLoad = "上拉加载数据...";
+inline constexpr const char* kFooterLoading = "正在加载数据...";
+inline constexpr const char* kFooterLastLoadedPrefix = "最后加载: ";
 inline constexpr const char* kKeyboardPrevious = "上一项";
 inline constexpr const char* kKeyboardNext = "下一项";
 inline constexpr const char* kKeyboardHide = "隐藏键盘";
+
+// Dialog titles and buttons several screens share.
+inline constexpr const char* kConfirmTitle = "确定";
+inline constexpr const char* kNoticeTitle = "温馨提示";
+inline constexpr const char* kGotItTitle = "知道了";
+// The dialogs of a refused camera or microphone, before the camera screen opens.
+inline constexpr const char* kCameraRefused = "您已拒绝该应用程序访问相机。请在“设置>隐私>相机”为Tavo视频打开允许服务.";
+inline constexpr const char* kMicrophoneRefused =
+    "您已拒绝该应用程序访问麦克风。请在“设置>隐私>麦克风”为Tavo视频打开允许服务.";
+
+inline constexpr const char* kNoMoreData = "没有更多数据";
 
 }  // namespace tavo::shell

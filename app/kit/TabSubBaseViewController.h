@@ -49,6 +49,7 @@ public:
     void removeFooterView();
 
     virtual void setViewHeight(float height);
+    // Kept for callers to come; nothing in the app calls it yet.
     std::shared_ptr<platform::TableViewCell> cellForSection(std::size_t section, std::size_t row) const;
     // Whatever key path arrives, the view takes the height in the change's "new".
     virtual void observeValueForKeyPath(const std::string& keyPath, const platform::Value& change);

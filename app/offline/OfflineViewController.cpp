@@ -2,6 +2,7 @@
 
 #include "app/accounts/UMViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/player/PlayListManager.h"
@@ -56,7 +57,7 @@ void moveX(platform::View& view, double x) {
 }  // namespace
 
 OfflineViewController::OfflineViewController() : VQBaseViewController("OfflineViewController") {
-    setTitle("离线");
+    setTitle(offline::kTitle);
     outlets().bind("tableView", tableView_);
     outlets().bind("downloadingButton", downloadingButton_);
     outlets().bind("downloadedButton", downloadedButton_);
@@ -110,13 +111,13 @@ OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int
     texts.downloaded = platform::format("%.1f", progress * number) + unit;
     switch (state) {
         case DownloadItem::kDownloading:
-            texts.state = platform::format("缓存中 %d%%", static_cast<int>(progress * 100));
+            texts.state = platform::format(offline::kCachingProgressFormat, static_cast<int>(progress * 100));
             break;
         case DownloadItem::kPausedByUser:
-        case DownloadItem::kPausedBySystem: texts.state = "点击继续"; break;
-        case DownloadItem::kWaiting: texts.state = "等待缓存"; break;
+        case DownloadItem::kPausedBySystem: texts.state = offline::kTapToContinue; break;
+        case DownloadItem::kWaiting: texts.state = offline::kWaitingToCache; break;
         case DownloadItem::kWaitingHeldForEdit:
-        case DownloadItem::kDownloadingHeldForEdit: texts.state = "已暂停"; break;
+        case DownloadItem::kDownloadingHeldForEdit: texts.state = offline::kPaused; break;
         default: break;
     }
     return texts;
@@ -135,7 +136,7 @@ std::string OfflineViewController::tabSizeText(const std::string& ladderText) {
 }
 
 std::string OfflineViewController::diskSpaceLine(const std::string& used, const std::string& available) {
-    return platform::format("已下载%s/可用空间%s", tabSizeText(used).c_str(), tabSizeText(available).c_str());
+    return platform::format(offline::kDiskSpaceFormat, tabSizeText(used).c_str(), tabSizeText(available).c_str());
 }
 
 // --- lifecycle
@@ -264,10 +265,12 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     const auto& all = sections();
     const std::size_t unfinished = rowsOfPage(all, kCachingPage).size();
     const std::size_t finished = rowsOfPage(all, kDownloadedPage).size();
-    if (downloadingButton_) downloadingButton_->setTitle(platform::format("缓存中(%d)", int(unfinished)));
+    if (downloadingButton_)
+        downloadingButton_->setTitle(platform::format(offline::kCachingPageFormat, int(unfinished)));
     // Without any section the downloaded title keeps its trailing blank, as it always had.
     if (downloadedButton_)
-        downloadedButton_->setTitle(platform::format(all.empty() ? "已完成(%d) " : "已完成(%d)", int(finished)));
+        downloadedButton_->setTitle(platform::format(
+            all.empty() ? offline::kDownloadedPageEmptyFormat : offline::kDownloadedPageFormat, int(finished)));
     const std::size_t count = offlineViewControllerType_ == kCachingPage ? unfinished : finished;
     if (shadowImageView_) shadowImageView_->setHidden(count == 0);
     table.setScrollEnabled(count != 0);
@@ -277,7 +280,7 @@ std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& ta
     if (!fetchedResultsController_)
         showStoreUnavailable(table);
     else if (!count)
-        VQErrorView::showForView(table, kEmptyPageText, nullptr);
+        VQErrorView::showForView(table, offline::kEmptyPageText, nullptr);
     return count;
 }
 
@@ -290,9 +293,9 @@ void OfflineViewController::showStoreUnavailable(platform::TableView& table) {
         });
     };
     if (!Tools::spaceForDownload(0))
-        VQErrorView::showForView(table, kNoSpaceText, kFreeSpaceAndRetryText, retry);
+        VQErrorView::showForView(table, offline::kNoSpaceText, offline::kFreeSpaceAndRetryText, retry);
     else
-        VQErrorView::showForView(table, kListUnreadableText, kTapToRetryText, retry);
+        VQErrorView::showForView(table, offline::kListUnreadableText, shell::kTapToRetry, retry);
 }
 
 void OfflineViewController::reopenStore() {
@@ -385,10 +388,10 @@ void OfflineViewController::updateState(const Row& row) {
                          state == DownloadItem::kWaitingHeldForEdit || state == DownloadItem::kDownloadingHeldForEdit;
     if (resumes && Tools::isWWANNetWork() && WWANManager::sharedInstance()->isDownloadShouldShowDialog()) {
         wwanObject_ = row;
-        auto alert = platform::make<platform::AlertView>(kCellularTitle, kCellularQuestion);
+        auto alert = platform::make<platform::AlertView>(shell::kNoticeTitle, offline::kCellularQuestion);
         std::weak_ptr<OfflineViewController> weak = self();
-        alert->setCancelButtonTitle(kCellularLater);
-        alert->addButtonWithTitle(kCellularContinue, [weak] {
+        alert->setCancelButtonTitle(offline::kCellularLater);
+        alert->addButtonWithTitle(offline::kCellularContinue, [weak] {
             auto screen = weak.lock();
             if (!screen || !screen->wwanObject_) return;
             WWANManager::sharedInstance()->saveDownloadState(false);
@@ -418,18 +421,18 @@ void OfflineViewController::confirmDelete(platform::IndexPath path) {
     // The row itself is remembered: the view may move rows before the answer comes.
     Row row = fetchedResultsController_ ? fetchedResultsController_->objectAtIndexPath(path) : nullptr;
     if (!row) return;
-    auto alert = platform::make<platform::AlertView>("", kDeleteQuestion);
+    auto alert = platform::make<platform::AlertView>("", offline::kDeleteQuestion);
     std::weak_ptr<OfflineViewController> weak = self();
-    // "确定" on the left, as in every confirming dialog of the app.
-    alert->setCancelButtonTitle("确定", [weak, row] {
+    // The confirming button on the left, as in every confirming dialog of the app.
+    alert->setCancelButtonTitle(shell::kConfirmTitle, [weak, row] {
         auto screen = weak.lock();
         if (!screen || !screen->dataManager_ || row->isDeleted()) return;
-        Tools::showToastInWindow(kDeletedToast);
+        Tools::showToastInWindow(offline::kDeletedToast);
         screen->dataManager_->deleteAllDownloadItemWithArray({row});
         screen->indexPath_.reset();
         screen->updateAvailableDiskSpace({});
     });
-    alert->addButtonWithTitle("取消");
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

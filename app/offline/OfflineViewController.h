@@ -17,6 +17,7 @@
 #include "app/kit/ContainerSizeObserver.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/offline/OfflineLongCell.h"
+#include "app/offline/OfflineTexts.h"
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DataManagerDelegate.h"
 #include "platform/store/FetchedResultsController.h"
@@ -38,19 +39,6 @@ public:
     enum Page { kCachingPage = 0, kDownloadedPage = 1 };
     using Row = DataManager::Row;
 
-    static constexpr const char* kEmptyPageText = "暂无缓存视频";
-    // While the download database cannot be opened: why, and what to do.
-    static constexpr const char* kNoSpaceText = "存储空间不足";
-    static constexpr const char* kFreeSpaceAndRetryText = "清理空间后轻触重试";
-    static constexpr const char* kListUnreadableText = "缓存列表无法读取";
-    static constexpr const char* kTapToRetryText = "轻触屏幕刷新再试";
-    static constexpr const char* kDeleteQuestion = "确定要删除此视频吗？";
-    static constexpr const char* kDeletedToast = "删除成功";
-    static constexpr const char* kDeleteButtonTitle = "删除";
-    static constexpr const char* kCellularTitle = "温馨提示";
-    static constexpr const char* kCellularQuestion = "您确定要在2G/3G网络下缓存吗？";
-    static constexpr const char* kCellularContinue = "继续缓存";
-    static constexpr const char* kCellularLater = "稍后再说";
     static constexpr const char* kNoNetworkKey = "nonetwork";
 
     OfflineViewController();
@@ -101,7 +89,7 @@ public:
     }
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
-        return kDeleteButtonTitle;
+        return offline::kDeleteButtonTitle;
     }
     void willBeginEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     void didEndEditingRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;

@@ -37,8 +37,7 @@ inline constexpr const char* kAlbumVVEvent = "albumVV";
 // The string-table key of the toast of a stalled progressive file.
 inline constexpr const char* kSlowNetworkTextKey = "slownetwork";
 
-// The cellular prompt.
-inline constexpr const char* kWWANPromptTitle = "温馨提示";
+// The cellular prompt (its title is the shared notice title).
 inline constexpr const char* kWWANPromptMessage = "您确定要在2G/3G网络下观看吗？";
 inline constexpr const char* kWWANPromptContinue = "继续观看";
 inline constexpr const char* kWWANPromptLeave = "退出播放";

@@ -126,6 +126,7 @@ public:
     double playDuration() const;      // not a number until the current item is ready
     double playableDuration() const;  // the end of the first buffered range, or 0
     bool isPlaying() const;
+    // Kept for callers to come; nothing in the app calls these yet.
     void beginSeek();
     void endSeek();
     void syncPlayPauseButtons();

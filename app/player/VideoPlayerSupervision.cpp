@@ -264,7 +264,7 @@ void VideoPlayer::showWWANAlertView() {
     flags->setIsWWANDialogShow(true);
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
     AlertPresenter::present(AlertPrompt{
-        playback::kWWANPromptTitle,
+        shell::kNoticeTitle,
         playback::kWWANPromptMessage,
         playback::kWWANPromptContinue,
         playback::kWWANPromptLeave,

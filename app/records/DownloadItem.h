@@ -98,6 +98,7 @@ public:
     std::string duration() const { return text("duration"); }
     void setDuration(std::string value) { setValue("duration", std::move(value)); }
     std::string opera_id() const { return text("opera_id"); }
+    // Kept for callers to come; nothing in the app calls it yet.
     void setOpera_id(std::string value) { setValue("opera_id", std::move(value)); }
     std::int64_t vtype() const { return valueForKey("vtype").integerValue(); }
     void setVtype(std::int64_t value) { setValue("vtype", value); }

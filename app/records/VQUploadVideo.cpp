@@ -90,7 +90,7 @@ std::shared_ptr<VQUploadVideo> VQUploadVideo::uploadVideoWithLocalPath(
     record->setLocal_path(movie.name());
     record->setTitle(std::string());
     // A 12-hour clock without a marker, as the records of earlier versions read.
-    record->setSubject(platform::formatDate(now, "yyyy-MM-dd hh:mm:ss") + "拍摄视频");
+    record->setSubject(platform::formatDate(now, "yyyy-MM-dd hh:mm:ss") + kShotVideoSubjectSuffix);
     record->setCreate_date(now);
     record->setSaved(false);
     record->setUploaded_size("0");

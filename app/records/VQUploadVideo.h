@@ -59,6 +59,9 @@ class StoreObject;
 
 namespace tavo {
 
+// A new recording's subject follows its date and time: "2014-06-15 03:04:05拍摄视频".
+inline constexpr const char* kShotVideoSubjectSuffix = "拍摄视频";
+
 class VQUploadVideo : public platform::Object {
     TAVO_OBJECT(VQUploadVideo, platform::Object)
 public:
@@ -143,6 +146,7 @@ public:
 
     // Sizes and progress as numbers (0 when absent or not a number).
     double filesizeValue() const;
+    // Kept for callers to come; nothing in the app calls these yet.
     double uploadedSizeValue() const;
     double progressValue() const;
 

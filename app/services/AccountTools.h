@@ -38,11 +38,13 @@ public:
     void registerAccount(const std::string& account, const std::string& nick, const std::string& password,
                          const std::string& icode);
     void checkRegisterNameAvailable(const std::string& account);
+    // Kept for callers to come; nothing in the app calls it yet.
     void fetchIcode();
     void checkAuthCodeWith(const std::string& account, const std::string& ip);
     static platform::Dictionary getParams1(const std::string& account, const std::string& password,
                                            const MaybeText& authCode);
     // Binds a QQ or microblog sign-in to a site account.
+    // Kept for callers to come; nothing in the app calls it yet.
     void protocol_outerLogin(const std::string& tag, const std::string& uid, const std::string& name);
     static std::string getToken(const std::string& tag, const std::string& uid, const std::string& name);
     const MaybeText& getCurrentLoginType() const { return loginType_; }
@@ -53,9 +55,11 @@ public:
 
     // The account back end's device-token hooks send nothing: the push token goes to the
     // push-target registrar (DeviceTokenTools) instead.
+    // Kept for callers to come; nothing in the app calls these yet.
     void submitDeviceTokenWithUserHex(const std::string&) {}
     void submitDeviceToken() {}
     void deviceToken(bool bind) {}
+    // Kept for callers to come; nothing in the app calls these yet.
     void bindDeviceToken() { deviceToken(true); }
     void unbindDeviceToken() { deviceToken(false); }
 

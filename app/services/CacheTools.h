@@ -46,6 +46,7 @@ public:
     using Dictionary = platform::Dictionary;
 
     static std::shared_ptr<CacheTools> sharedCacheTools();
+    // Kept for callers to come; nothing in the app calls these yet.
     static void setMaxCacheAge(std::int64_t seconds);
     static std::int64_t maxCacheAge();
 
@@ -66,6 +67,7 @@ public:
     // The request's file, once the answers stored before have been written.
     std::string protocolCachePathWithFileName(const std::string& key);
     // Archives and writes at once, after the answers stored before.
+    // Kept for callers to come; nothing in the app calls it yet.
     bool storeToDocumentWithFile(const std::string& key, const Dictionary& answer, platform::Date modified);
     std::optional<Dictionary> fileFromDocumentWithName(const std::string& key);
     bool isFileExpirateWithInterval(double interval, const std::string& key);
@@ -80,9 +82,11 @@ public:
     void cleanDisk();
     // The requests whose stored answers do not outlive the process; none so far.
     virtual std::vector<Dictionary> clearCacheWhenAppTerminate() { return {}; }
+    // Kept for callers to come; nothing in the app calls these yet.
     std::uint64_t getSize();
     std::size_t getDiskCount();
     // The bytes of the memory map's pictures in their JPEG form (quality 0).
+    // Kept for callers to come; nothing in the app calls these yet.
     std::uint64_t getMemorySize();
     std::size_t getMemoryCount();
 
@@ -90,14 +94,17 @@ public:
     // name (empty, "." or "..", or holding a "/") names no file: it never reaches outside
     // the folder, and the operations below treat it as a missing file that cannot be written.
     static std::optional<std::string> cacheFilePathWithFileName(const std::string& name);
+    // Kept for callers to come; nothing in the app calls these yet.
     static bool storeStringWithFileName(const std::string& name, const std::string& contents);
     static bool storeFile(const std::string& name, const platform::Bytes& contents);
     static std::string stringCacheWithFileName(const std::string& name);  // "" when there is none
     static std::optional<platform::Bytes> dataCacheWithFileName(const std::string& name);
     // True when the file is missing, or older than `expiredSecond` (then it is deleted).
+    // Kept for callers to come; nothing in the app calls these yet.
     static bool expiredCacheWithFileName(const std::string& name, double expiredSecond);
     static bool existsCacheWithFileName(const std::string& name);
     // True when there was no file, else whether deleting it worked.
+    // Kept for callers to come; nothing in the app calls it yet.
     static bool deleteCacheWithFileName(const std::string& name);
 
     // Images by key, in the memory map and in the image folder (CacheToolsImages.cpp). The
@@ -124,9 +131,11 @@ public:
     // one gone by the time the file is read hears nothing.
     void queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
                               platform::Value userInfo = {});
+    // Kept for callers to come; nothing in the app calls it yet.
     void removeImageForKey(const std::string& key, bool fromDisk = true);
     void clearDisk();
     // Tests: every queued image write and read has finished.
+    // Kept for callers to come; nothing in the app calls it yet.
     void waitForImageQueues();
 
 protected:

@@ -36,10 +36,11 @@ public:
 
     // Each runs one statement between an open and a close, true when it ran; a failure
     // carries the engine's words (a failed column or insert statement is also logged).
-    platform::Result<void> createTable(std::string_view sql);
-    platform::Result<void> insertCloumn(std::string_view sql);
     platform::Result<void> InsertTable(std::string_view sql, const platform::Array& values);
     platform::Result<void> UpdataTable(std::string_view sql, const platform::Array& values);
+    // Kept for callers to come; nothing in the app calls these yet.
+    platform::Result<void> createTable(std::string_view sql);
+    platform::Result<void> insertCloumn(std::string_view sql);
     // One dictionary per row (column name → value text, NULL columns left out), in result
     // order; nothing when the query failed or found no rows.
     std::optional<std::vector<platform::Dictionary>> querryTable(std::string_view sql,

@@ -27,6 +27,7 @@ class ImageDownloadOperation : public platform::Object {
     TAVO_OBJECT(ImageDownloadOperation, platform::Object)
 public:
     // Gift dictionaries, each with "gid".
+    // Kept for callers to come; nothing in the app calls these yet.
     void downloadImage(const platform::Array& gifts);
     void downloadIconImage(const std::string& name);
     void imageFetchComplete(const std::shared_ptr<platform::HttpRequest>& request);

@@ -11,6 +11,7 @@ namespace tavo {
 
 class NavigationBarImage {
 public:
+    // Kept for callers to come; nothing in the app calls these yet.
     static void setNavigationBarWithImageKey(platform::NavigationBar& bar, std::string_view name);
     static void clearNavigationBarImage(platform::NavigationBar& bar);
 };

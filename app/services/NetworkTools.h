@@ -65,9 +65,11 @@ public:
     void cancelProtocolRequest(std::string_view protocol);
     void cancelAllProtocolRequest();
     // Cancels every request whose user-info holds this very object under `key`.
+    // Kept for callers to come; nothing in the app calls it yet.
     void cancelProtocolForObject(const std::shared_ptr<platform::Object>& object, std::string_view key);
 
     // A process-wide list of request queues: a new queue, added to the list; and its removal.
+    // Kept for callers to come; nothing in the app calls these yet.
     static std::shared_ptr<platform::RequestQueue> getRequestQueueFromPool();
     static void removeRequestQueue(const std::shared_ptr<platform::RequestQueue>& queue);
     static std::size_t requestQueuePoolSize();

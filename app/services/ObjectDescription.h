@@ -23,6 +23,7 @@ public:
 
     // Any thread; meant for static initialisation. A second table for a class replaces it.
     static bool registerProperties(std::string_view className, Properties properties);
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::string rsDescription(const platform::Object& object);
     // The text a value shows in the dump: "(null)" when absent, numbers and texts as
     // written, lists and maps as JSON, an object by its class and address.

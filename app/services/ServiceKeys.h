@@ -155,4 +155,14 @@ inline constexpr std::string_view kStatId = "iphone_app";
 inline constexpr std::string_view kDeviceToken = "deviceToken";
 inline constexpr std::string_view kAddTarget = "add_target";
 
+// Update notes of dated episodes, shortened to fit under a tile (the video records and the
+// home page): "更新至2014-06-15期" shows as "更新至14-06-15期".
+inline constexpr const char* kUpdateNotePrefix = "更新至";
+inline constexpr const char* kUpdateNoteCentury = "至201";
+inline constexpr const char* kUpdateNoteShort = "至1";
+inline constexpr int kUpdateNoteLongerThan = 11;
+
+// Counts shown in units of 万, to a tenth.
+inline constexpr const char* kTenThousandsFormat = "%.1f万";
+
 }  // namespace tavo::keys

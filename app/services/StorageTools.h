@@ -19,6 +19,7 @@ public:
     static void removeValuesForKeys(std::span<const std::string_view> keys);
     // Forgets the signed-in user, the keys of earlier versions and the fetched pictures
     // (the disk clears on its own queue).
+    // Kept for callers to come; nothing in the app calls it yet.
     static void cleanCurrentUserInfo();
 };
 

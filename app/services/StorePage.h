@@ -20,6 +20,7 @@ public:
     using Opener = std::function<bool(const std::string& url)>;
     static bool open(const std::string& url);
     // Replaces the opener (nullptr: the platform's URL opener again).
+    // Kept for callers to come; nothing in the app calls it yet.
     static void setOpener(Opener opener);
 };
 

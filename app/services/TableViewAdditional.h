@@ -29,10 +29,12 @@ public:
     static void setTableViewTabType(const View& list, std::int32_t type);
     // Any object the list's owner attaches; an absent one is kept as the null marker.
     static platform::Value needsAlwaysReloadView(const View& list);
+    // Kept for callers to come; nothing in the app calls it yet.
     static void setNeedsAlwaysReloadView(const View& list, platform::Value object);
 
     // Clears page number, total count, both refresh flags and page index; the tab type and
     // the reload object stay.
+    // Kept for callers to come; nothing in the app calls it yet.
     static void additionalRelease(const View& list);
 };
 

@@ -319,7 +319,8 @@ std::string Tools::fileSizeStringValue(double bytes) { return sizeText(bytes, kL
 std::string Tools::getPlayerTimes(const Value& count) {
     const std::int64_t value = count.integerValue();
     if (value > 100000)
-        return platform::format("%.1f万", static_cast<double>(static_cast<float>(value + 999) / 10000.0f));
+        return platform::format(keys::kTenThousandsFormat,
+                                static_cast<double>(static_cast<float>(value + 999) / 10000.0f));
     std::string text = std::to_string(value);
     if (text.size() > 3) text.insert(text.size() - 3, ",");
     return text;

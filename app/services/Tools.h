@@ -42,6 +42,7 @@ public:
     static std::string getOSInfo();
     static std::string getOP();
     static std::string getAppSource();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::string getADsig();
 
     // Network state: 0 none, 1 cellular, 2 Wi-Fi.
@@ -63,6 +64,7 @@ public:
     // At a vertical offset, for 3 seconds; shown whatever the text.
     static void showToastYOffset(std::string_view text, const std::shared_ptr<platform::View>& view, double yOffset);
     // Catches touches for 2 seconds.
+    // Kept for callers to come; nothing in the app calls it yet.
     static void showToastInWindowForVoidClick(std::string_view text);
     static void hiddenToastWithView(const std::shared_ptr<platform::View>& view);
 
@@ -75,6 +77,7 @@ public:
     // Copies a file into the local-video folder as "yyyyMMddHHmmss.ext" (local time); a
     // second copy in the same second gets "-1", "-2" ... Nothing when the copy failed.
     static MaybeText copyVideoToCache(const std::string& sourcePath);
+    // Kept for callers to come; nothing in the app calls it yet.
     static bool addSkipBackupAttributeToItem(const std::string& path);
     static std::int64_t fileSizeAtPath(const std::string& path);
     static void deleteFileAsyncWithPath(const MaybeText& path);
@@ -85,6 +88,7 @@ public:
     static std::string usedDiskSpaceInApp();
     static bool spaceForDownload(double bytes);
     static bool checkSize(std::int64_t bytes);
+    // Kept for callers to come; nothing in the app calls these yet.
     static bool isEnoughSpace();
     static std::string totalDiskSpace();
     static std::string usedDiskSpace();
@@ -94,6 +98,7 @@ public:
     static std::string fileSizeStringValue(double bytes);
     static std::string getPlayerTimes(const platform::Value& count);
     static std::string formatTime(std::int64_t seconds);
+    // Kept for callers to come; nothing in the app calls these yet.
     static std::string formatTimeDuration(std::int64_t seconds) { return formatTime(seconds); }
     static std::string notRounding(double value, int decimals);
 
@@ -101,15 +106,18 @@ public:
     static std::string appVersion();
     static bool isLogined();  // a "user_hex" value is stored, whatever it is
     // The settings key's feature is not "on" while "net_control" is, on the cellular network.
+    // Kept for callers to come; nothing in the app calls it yet.
     static bool isShowWwanDialog(std::string_view settingsKey);
     static std::string getDevicetoken(std::string_view printedToken);
     static MaybeText weburlWithID(const MaybeText& videoId);
+    // Kept for callers to come; nothing in the app calls it yet.
     static platform::Value praseDataWithDic(const platform::Dictionary& dictionary, std::string_view key);
     static bool isMacthString(std::string_view text);
     static bool stringContainsEmoji(std::string_view text);
     static std::string getCurrentFromName();
     static std::string changeWorld(std::string_view domain);
     static std::string platform();
+    // Kept for callers to come; nothing in the app calls these yet.
     static std::string platformString();
     static bool goToUpdateWithVersion(std::string_view version);
 
@@ -117,6 +125,7 @@ public:
     // The size of the text in the bold system font of 12 points, wrapped by words within
     // 148 × 30 points; zero for no text.
     static platform::Size getStringSize(const MaybeText& text);
+    // Kept for callers to come; nothing in the app calls these yet.
     static platform::Font fontWithHeitiMediumSize(double size);
     static platform::Font fontWithHeitiLightSize(double size);
     static platform::Rect getScreenFrame();

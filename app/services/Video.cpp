@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
@@ -30,8 +31,10 @@ void applyDurationRule(MaybeText& duration) {
 // "更新至20130502期" → "更新至130502期": the note must fit under a tile. Shortened in place:
 // every item of a list has one.
 void applySeriesNoteRule(MaybeText& note) {
-    if (!note || !platform::hasPrefix(*note, "更新至") || platform::utf16Length(*note) < 12) return;
-    constexpr std::string_view kLong = "至201", kShort = "至1";
+    if (!note || !platform::hasPrefix(*note, keys::kUpdateNotePrefix) ||
+        platform::utf16Length(*note) <= static_cast<std::size_t>(keys::kUpdateNoteLongerThan))
+        return;
+    constexpr std::string_view kLong = keys::kUpdateNoteCentury, kShort = keys::kUpdateNoteShort;
     for (std::size_t at = note->find(kLong); at != std::string::npos; at = note->find(kLong, at + kShort.size()))
         note->replace(at, kLong.size(), kShort);
 }

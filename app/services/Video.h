@@ -98,13 +98,15 @@ public:
     static std::shared_ptr<Video> videoWithUploadVideo(const VQUploadVideo& upload);
 
     static MaybeText stringWithObject(const platform::Value& value) { return tavo::stringWithObject(value); }
+    // Kept for callers to come; nothing in the app calls it yet.
     static MaybeText insertTime(const platform::Dictionary& dictionary, std::string_view key);
     static bool checkVideoisDelete(const Video& video);
     static bool isAblumType(const Video& video);
     static std::string getAlbumID(const Video& video);
+    static std::string getAlbumNum(const Video& video);
+    // Kept for callers to come; nothing in the app calls these yet.
     static std::string getAlbumTitle(const Video& video);
     static std::string getAlbumImg(const Video& video);
-    static std::string getAlbumNum(const Video& video);
     // The value of the "t" pair of a query text; the empty text when there is none.
     static std::string getToken(const MaybeText& query);
 

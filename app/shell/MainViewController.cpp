@@ -47,9 +47,9 @@ platform::Value imageSet(const char* stem) {
 
 void showAccessDeniedDialog(const char* message) {
     AlertPrompt prompt;
-    prompt.title = "温馨提示";
+    prompt.title = shell::kNoticeTitle;
     prompt.message = message;
-    prompt.cancelButtonTitle = "知道了";
+    prompt.cancelButtonTitle = shell::kGotItTitle;
     AlertPresenter::present(prompt);
 }
 
@@ -189,7 +189,7 @@ void MainViewController::centerAction() {
 
     auto camera = permissions->status(CaptureMedium::Camera);
     if (denied(camera)) {
-        showAccessDeniedDialog("您已拒绝该应用程序访问相机。请在“设置>隐私>相机”为Tavo视频打开允许服务.");
+        showAccessDeniedDialog(shell::kCameraRefused);
         return;
     }
     ++round->pending;  // held until both media are looked at
@@ -198,7 +198,7 @@ void MainViewController::centerAction() {
     if (denied(microphone)) {
         // The camera question stays asked; its answer no longer opens anything.
         round->refused = true;
-        showAccessDeniedDialog("您已拒绝该应用程序访问麦克风。请在“设置>隐私>麦克风”为Tavo视频打开允许服务.");
+        showAccessDeniedDialog(shell::kMicrophoneRefused);
         return;
     }
     if (microphone == CaptureAuthorization::NotDetermined) ask(CaptureMedium::Microphone);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/kit/ShellKeys.h"
 #include "platform/ui/WebView.h"
 
 namespace tavo {
@@ -90,11 +91,11 @@ std::string PushPayload::label() const {
 
 std::string PushPayload::confirmTitle() const {
     switch (kind_) {
-        case kVideo: return "播放";
-        case kWebPage: return "浏览";
-        case kTopic: return "进入话题";
-        case kAlbum: return "进入专辑";
-        default: return "确定";
+        case kVideo: return shell::kPushPlayTitle;
+        case kWebPage: return shell::kPushBrowseTitle;
+        case kTopic: return shell::kPushTopicTitle;
+        case kAlbum: return shell::kPushAlbumTitle;
+        default: return shell::kConfirmTitle;
     }
 }
 

@@ -95,6 +95,7 @@ public:
     static bool isMultitaskingSupported();
     void endBackgroundTask();
     void clearPicCache();
+    // Kept for callers to come; nothing in the app calls it yet.
     void clearCache() {}  // the picture cache is trimmed by clearPicCache; nothing else is kept to clear
     // A text stays text (the empty text gives nothing), a number gives its decimal text.
     static std::optional<std::string> stringWithObject(const platform::Value& object);

@@ -4,6 +4,7 @@
 #include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/CacheTools.h"
 #include "app/services/Tools.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
@@ -90,14 +91,15 @@ void TopicVideosDataSource::configureCell(VQTopicCell& cell, IndexPath path) {
     const VQTopicItem& topic = *videoList_[path.row];
     const bool collect = topic.isCollectTopic();
     if (cell.cooperateLabel())
-        cell.cooperateLabel()->setText(textOf(topic.cooperate()) + (collect ? "个作品" : "人参与"));
+        cell.cooperateLabel()->setText(textOf(topic.cooperate()) +
+                                       (collect ? topics::kWorksSuffix : topics::kParticipantsSuffix));
     if (auto button = cell.gotoPBButton()) {
         button->setTag(static_cast<int>(path.row));
         if (path.row == 0) {
             button->setImage(imageNamed(collect ? "btn_join_normal" : "btn_talk2_normal"), ControlStateNormal);
             button->setImage(imageNamed(collect ? "btn_join_pressed" : "btn_talk2_pressed"), ControlStateHighlighted);
         } else {
-            button->setTitle(collect ? "立即参与" : "发表观点", ControlStateNormal);
+            button->setTitle(collect ? topics::kJoinTitle : topics::kPostPointTitle, ControlStateNormal);
         }
     }
     if (path.row == 0) {

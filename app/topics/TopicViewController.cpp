@@ -3,6 +3,7 @@
 #include "app/discovery/cloud/CloudVideoViewController.h"
 #include "app/discovery/search/VQSearchViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/topics/TopicsTexts.h"
 #include "platform/ui/NavigationController.h"
 
 namespace tavo {
@@ -18,7 +19,7 @@ void pushOnRoot(std::shared_ptr<ViewController> screen) {
 }  // namespace
 
 TopicViewController::TopicViewController() : VQBaseViewController(kInterface) {
-    setTitle("话题");
+    setTitle(topics::kTabTitle);
     outlets().bindAction("goToSearchVC:", [this](View*) { goToSearchVC(); });
     outlets().bindAction("goToCloudVC:", [this](View*) { goToCloudVC(); });
 }

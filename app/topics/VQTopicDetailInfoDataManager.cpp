@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "app/kit/ShellKeys.h"
 #include "app/kit/VQStatusView.h"
 #include "app/records/VQTopicVideo.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
+#include "app/topics/TopicsTexts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 
@@ -28,13 +30,6 @@ constexpr const char* kAgreeProtocol = "agree_point";
 constexpr const char* kTabKey = "tableViewTabType";
 constexpr int kTimedOut = 5;  // "NetworkResultType" of a time-out
 constexpr int kUncached = ProtocolTools::kReadNetwork;
-
-constexpr const char* kHeaderLoadingText = "数据加载中...";
-constexpr const char* kNoParticipantsText = "当前暂无用户参与，赶快拍一段吧~";
-constexpr const char* kActorsFailedText = "用户加载失败，下拉刷新重试";
-constexpr const char* kPointsFailedText = "观点加载失败，下拉刷新重试";
-constexpr const char* kPageFailedText = "加载失败，请重试";
-constexpr const char* kNoMoreText = "没有更多数据";
 
 // Upload states whose videos the site does not know yet: not asked about.
 bool isStillOnTheDevice(std::int64_t status) {
@@ -162,7 +157,7 @@ void VQTopicDetailInfoDataManager::agreeTopicPointWithPointidOfTopicID(const May
 }
 
 void VQTopicDetailInfoDataManager::getTopicHeaderData() {
-    setUserListOrPointViewShowWithText(kHeaderLoadingText);
+    setUserListOrPointViewShowWithText(topics::kHeaderLoadingText);
     if (!topicItem_) return;
     if (topicItem_->isCollectTopic())
         sendHeaderRequest(true);
@@ -287,11 +282,11 @@ void VQTopicDetailInfoDataManager::answerHeaderList(bool collect, const Value& r
     }
     if (success) {
         if (empty)
-            setUserListOrPointViewShowWithText(kNoParticipantsText);
+            setUserListOrPointViewShowWithText(topics::kNoParticipantsText);
         else
             refreshHeaderData();
     } else if (empty) {
-        setUserListOrPointViewShowWithText(collect ? kActorsFailedText : kPointsFailedText);
+        setUserListOrPointViewShowWithText(collect ? topics::kActorsFailedText : topics::kPointsFailedText);
     }
 }
 
@@ -317,7 +312,7 @@ void VQTopicDetailInfoDataManager::parseTopicVideosWithResult(const Value& resul
             refreshLocalData();
         } else {
             topicDataRequestStatus_ = kStatusShown;
-            Tools::showToastInWindow(kNoMoreText, 2.5);
+            Tools::showToastInWindow(shell::kNoMoreData, 2.5);
             removeFooterView();
         }
         return;
@@ -325,7 +320,7 @@ void VQTopicDetailInfoDataManager::parseTopicVideosWithResult(const Value& resul
     topicDataRequestStatus_ = kStatusFailed;
     if (firstPage) {
         if (networkResultType(result) == kTimedOut) {
-            Tools::showToastInWindow(kPageFailedText, 2.5);
+            Tools::showToastInWindow(shell::kLoadFailedRetry, 2.5);
             if (!section->videos.empty()) return cancelTableViewRefreshLoading();
         }
         refreshLocalData();

@@ -9,6 +9,7 @@
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
 #include "app/topics/VQTopicLoadingView.h"
@@ -28,7 +29,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kDefaultTitle = "话题详情";
 constexpr double kNarrowTitleWidth = 140;
 
 // The no-network toast of the list, shown for a second; true when there is a network.
@@ -294,7 +294,7 @@ void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollVie
     const double barHeight = bar->frame().height();
     if (y <= kTitleOffset) {
         screen->setNavigationBarTitleLabelFrame({90, 0, kNarrowTitleWidth, barHeight});
-        screen->setNavigationBarTitle(kDefaultTitle);
+        screen->setNavigationBarTitle(topics::kDetailTitle);
         return;
     }
     if (isTopicType(VQTopicItem::kCollectTopicType)) {

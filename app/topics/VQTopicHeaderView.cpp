@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/topics/TopicsTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/services/Analytics.h"
@@ -83,7 +84,7 @@ void VQTopicHeaderView::init() {
     descriptionBox_->addSubview(descriptionLabel_);
     showAllButton_ = make<Button>(Rect{233, 0, 55, 34});
     showAllButton_->setFont(Font::boldSystemFont(12));
-    showAllButton_->setTitle(kShowAll);
+    showAllButton_->setTitle(topics::kShowAll);
     showAllButton_->setTitleColor(grey(128));
     showAllButton_->setTitleColor(grey(92), ControlStateHighlighted);
     showAllButton_->setContentHorizontalAlignment(ContentHorizontalAlignment::Right);
@@ -108,7 +109,7 @@ void VQTopicHeaderView::init() {
     prizeButton_->setContentEdgeInsets({0, 0, 0, 14});
     participantsBox_->addSubview(prizeButton_);
     prizeLabel_ = boldLabel({260, 10, 25, 14}, 12, grey(128));
-    prizeLabel_->setText(kPrize);
+    prizeLabel_->setText(topics::kPrize);
     prizeLabel_->setUserInteractionEnabled(false);
     participantsBox_->addSubview(prizeLabel_);
     participantsBox_->addSubview(picture({0, 34, kBoxWidth, 1}, "user_dashed"));
@@ -121,8 +122,9 @@ void VQTopicHeaderView::setBaseUIWith(const VQTopicItem& topic) {
         joinButton_->setHidden(false);
         joinButton_->setImage(imageNamed(collect ? "btn_join2_normal" : "btn_talk_normal"));
         joinButton_->setImage(imageNamed(collect ? "btn_join2_pressed" : "btn_talk_pressed"), ControlStateHighlighted);
-        participantsTitle_->setText(collect ? std::string(kCollectTitle)
-                                            : "目前有" + topic.cooperate().value_or("") + "个观点");
+        participantsTitle_->setText(collect ? std::string(topics::kCollectTitle)
+                                            : topics::kDiscussTitlePrefix + topic.cooperate().value_or("") +
+                                                  topics::kDiscussTitleSuffix);
     }
     ImageViewLoading::setImageWithURL(banner_, topic.img().value_or(""), imageNamed("bigpic_default"));
 
@@ -157,10 +159,10 @@ void VQTopicHeaderView::setDescriptionOpen(bool open) {
         if (lines <= kMostLinesForExtra) lines += 1;
         descriptionLabel_->setNumberOfLines(lines);
         arrow_->setImage(imageNamed("ic_up"));
-        showAllButton_->setTitle(kFold);
+        showAllButton_->setTitle(topics::kFold);
     } else {
         descriptionLabel_->setNumberOfLines(1);
-        showAllButton_->setTitle(kShowAll);
+        showAllButton_->setTitle(topics::kShowAll);
         arrow_->setImage(imageNamed("ic_down"));
     }
     layoutDynamicSubviews();

@@ -32,11 +32,6 @@ public:
     static constexpr double kLineUnit = 14;
     static constexpr double kOpenWrapWidth = 275;
     static constexpr int kMostLinesForExtra = 11;
-    static constexpr const char* kShowAll = "查看全部";
-    static constexpr const char* kFold = "收起";
-    static constexpr const char* kPrize = "奖品";
-    static constexpr const char* kCollectTitle = "目前有以下用户参加";
-    static constexpr const char* kDiscussTitle = "目前有%@个观点";
 
     VQTopicHeaderView() : View(platform::Rect{0, 0, kWidth, kFirstHeight}) {}
     // A header with its first layout.

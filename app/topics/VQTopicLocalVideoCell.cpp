@@ -6,6 +6,7 @@
 #include "app/records/VQTopicVideo.h"
 #include "app/services/CacheTools.h"
 #include "app/topics/TopicRowLoader.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -135,23 +136,23 @@ void VQTopicLocalVideoCell::pageControlChangeWithScrollView(ScrollView& scrollVi
 std::optional<std::string> VQTopicLocalVideoCell::statusText(std::int64_t status) {
     switch (status) {
         case kBase + 0:
-        case kBase + 7: return "正上传中，请耐心等候";
+        case kBase + 7: return topics::kUploadingStatus;
         case kBase + 1:
-        case 0: return "转码中，请耐心等候";
-        case kBase + 2: return "上传错误";
+        case 0: return topics::kTranscodingStatus;
+        case kBase + 2: return topics::kUploadErrorStatus;
         case kBase + 3:
-        case kBase + 5: return "暂停上传，请耐心等候";
-        case kBase + 4: return "等待上传，请耐心等候";
+        case kBase + 5: return topics::kUploadPausedStatus;
+        case kBase + 4: return topics::kUploadWaitingStatus;
         case 10:
         case 20:
         case 21:
         case 22:
-        case 40: return "审核中，请耐心等候";
-        case 30: return "转码失败，点击进行管理";
-        case 31: return "视频被屏蔽";
-        case 32: return "视频已删除";
-        case 41: return "审核失败，点击进行管理";
-        case 42: return "审核成功";
+        case 40: return topics::kReviewingStatus;
+        case 30: return topics::kTranscodingFailedStatus;
+        case 31: return topics::kBlockedStatus;
+        case 32: return topics::kDeletedStatus;
+        case 41: return topics::kReviewFailedStatus;
+        case 42: return topics::kReviewPassedStatus;
         default: return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #include "app/topics/VQTopicLocalVideoItemView.h"
 
+#include "app/topics/TopicsTexts.h"
+
 namespace tavo {
 
 using namespace platform;
@@ -29,7 +31,7 @@ void VQTopicLocalVideoItemView::init() {
     statusLabel_->setTextColor(Color::rgb255(144, 144, 144));
     statusLabel_->setTextAlignment(TextAlignment::Center);
     statusLabel_->setBackgroundColor(Color::clear());
-    statusLabel_->setText(kFirstStatus);
+    statusLabel_->setText(topics::kFirstStatus);
     addSubview(statusLabel_);
     clickButton_ = make<Button>(bounds());
     clickButton_->addTarget(

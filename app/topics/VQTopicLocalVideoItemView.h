@@ -24,7 +24,6 @@ public:
     static constexpr double kWidth = 290;
     static constexpr double kHeight = 200;
     static constexpr const char* kVideoKey = "video";
-    static constexpr const char* kFirstStatus = "上传完成";
 
     VQTopicLocalVideoItemView() : View(platform::Rect{0, 0, kWidth, kHeight}) {}
     static std::shared_ptr<VQTopicLocalVideoItemView> topicLocalVideoItemView();

@@ -5,8 +5,10 @@
 #include "app/kit/ViewControllerStack.h"
 #include "app/player/VideoPlayer.h"
 #include "app/recording/camera/VQCameraViewController.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
+#include "app/topics/TopicsTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -18,8 +20,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-
-constexpr const char* kNoNetwork = "网络连接失败，请检查网络";
 
 int topicVideoTypeOf(const VQTopicItem* item) {
     if (item && item->isCollectTopic()) return VQTopicDetailInfoTableView::kCollectTopic;
@@ -63,7 +63,7 @@ void VQTopicNewDetailViewController::initNavgationBarView() {
     }
     const Rect frame = navgationBar_->frame();
     navgationBar_->setFrame({0, Tools::deltas(), frame.width(), frame.height()});
-    if (navgationBar_->titleLabel()) navgationBar_->titleLabel()->setText(kDefaultTitle);
+    if (navgationBar_->titleLabel()) navgationBar_->titleLabel()->setText(topics::kDetailTitle);
     if (navgationBar_->backBtn())
         navgationBar_->backBtn()->addTarget(
             this,
@@ -196,7 +196,7 @@ void VQTopicNewDetailViewController::pauseForShare() {
 
 void VQTopicNewDetailViewController::shareTopic() {
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNoNetwork);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     pauseForShare();

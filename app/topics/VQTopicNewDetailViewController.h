@@ -26,7 +26,6 @@ class VQTopicNewDetailViewController : public VQBaseViewController,
                                        public ShareViewManagerDelegate {
     TAVO_OBJECT(VQTopicNewDetailViewController, VQBaseViewController)
 public:
-    static constexpr const char* kDefaultTitle = "话题详情";
     static constexpr double kBarHeight = 44;
 
     VQTopicNewDetailViewController() = default;

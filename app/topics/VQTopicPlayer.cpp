@@ -9,6 +9,7 @@
 #include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicVideoCell.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
@@ -287,13 +288,13 @@ void VQTopicPlayer::onPlayerReachEnd() {
 
 void VQTopicPlayer::onPlayFailed(std::int32_t code) {
     if (code > VideoPlayer::kFailLeftAtPrompt || code < 0) return;
-    std::string text = kLoadFailed;
+    std::string text = topics::kLoadFailed;
     if (code == VideoPlayer::kFailNoPlayableFile) {
         inVideoRow([](VQTopicVideoCell& row) {
             row.loadingV()->stopAnimating();
             row.loadingV()->setHidden(true);
         });
-        text = kNoPlayableFile;
+        text = topics::kNoPlayableFile;
     }
     loadLoadingExeV(text);
 }

@@ -44,8 +44,6 @@ public:
     static platform::Rect defaultFrame() { return {9, 1, kWidth, kHeight}; }
     static constexpr platform::Point kLoadingPoint{135, 100};
     static constexpr double kGestureThreshold = 10;
-    static constexpr const char* kNoPlayableFile = "此视频无法播放";
-    static constexpr const char* kLoadFailed = "视频加载失败，轻触屏幕刷新试试";
     static constexpr const char* kGestureNone = "none";
     static constexpr const char* kGestureHorizontal = "horizontal";
     static constexpr const char* kGestureVertical = "vertical";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/topics/TopicsTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
@@ -99,7 +100,7 @@ void VQTopicPointView::setPointWith(const std::vector<std::shared_ptr<VQTopicPoi
     }
     if (shown >= slots().size()) return;
     auto more = plainButton(slots()[shown]);
-    more->setTitle(kMorePoints);
+    more->setTitle(topics::kMorePoints);
     more->setFont(pointFont());
     more->setTitleColor(Color::rgb255(128, 128, 128));
     more->setTag(static_cast<int>(shown) + kTagBase);

@@ -27,7 +27,6 @@ public:
     static constexpr double kWidth = 280;
     static constexpr double kHeight = 66;
     static constexpr int kTagBase = 10;
-    static constexpr const char* kMorePoints = "更多观点 >";
 
     VQTopicPointView() : View(platform::Rect{0, 0, kWidth, kHeight}) {}
     static std::shared_ptr<VQTopicPointView> initWithPoint(platform::Point point);

@@ -9,6 +9,7 @@
 #include "app/kit/VQLoadingFailView.h"
 #include "app/services/AccountTools.h"
 #include "app/services/Tools.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPointCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -37,13 +38,6 @@ constexpr double kKeyboardTopMargin = 10;
 constexpr double kTooLongToastOffset = -40;
 constexpr std::int64_t kPointPageSize = 50;
 
-constexpr const char* kPlaceholder = "我也要发表观点(不超过10个字)";
-constexpr const char* kTooLong = "不能超过10个字哦！";
-constexpr const char* kNoPoints = "暂无任何观点";
-constexpr const char* kLoadFailed = "获取观点失败";
-constexpr const char* kPosted = "观点发布成功";
-constexpr const char* kAlreadyPosted = "你已发表过观点";
-constexpr const char* kPostFailed = "观点发布失败";
 constexpr const char* kPostKey = "post";
 
 bool isAgreed(const VQTopicPoint& point) { return integerValueOfText(point.point_agreed().value_or("0")) == 1; }
@@ -68,7 +62,7 @@ std::optional<std::int64_t> errorCode(const Dictionary& result) {
 
 }  // namespace
 
-VQTopicPointViewController::VQTopicPointViewController() { setTitle("参与讨论"); }
+VQTopicPointViewController::VQTopicPointViewController() { setTitle(topics::kPointTitle); }
 
 VQTopicPointViewController::~VQTopicPointViewController() {
     keyboardSubscriptions_.clear();
@@ -111,7 +105,7 @@ void VQTopicPointViewController::viewDidLoad() {
     textField_ = make<TextField>(Rect{10, 0, kBarWidth - 10 - kSendWidth, kInputBarHeight});
     textField_->setTextColor(kFieldGrey);
     textField_->setFont(Font::boldSystemFont(13));
-    textField_->setPlaceholder(kPlaceholder);
+    textField_->setPlaceholder(topics::kPointPlaceholder);
     textField_->setDelegate(weakFromThis<VQTopicPointViewController>());
     textField_->addTarget(
         this,
@@ -155,7 +149,8 @@ void VQTopicPointViewController::initNavBar() {
     auto titleLabel = barLabel({0, 0, 150, kTitleBarHeight}, title(), 20);
     titleLabel->setTextAlignment(TextAlignment::Center);
     navBar_->setTitleView(titleLabel);
-    navBar_->addSubview(barLabel({205, 9, 115, 30}, "(" + cooperate_.value_or("") + "人已参与)", 12));
+    navBar_->addSubview(barLabel(
+        {205, 9, 115, 30}, topics::kJoinedCountPrefix + cooperate_.value_or("") + topics::kJoinedCountSuffix, 12));
     view()->addSubview(navBar_);
 }
 
@@ -191,7 +186,7 @@ void VQTopicPointViewController::releasePoint() {
     const std::string trimmedText = trimmed(typed);
     if (trimmedText.empty()) return;
     if (characterCount(trimmedText) > kMaxPointLength) {
-        Tools::showToastYOffset(kTooLong, view(), kTooLongToastOffset);
+        Tools::showToastYOffset(topics::kPointTooLong, view(), kTooLongToastOffset);
         return;
     }
     if (!AccountTools::isLogin()) {
@@ -260,7 +255,7 @@ std::shared_ptr<View> VQTopicPointViewController::viewForHeaderInSection(TableVi
     mark->setImage(imageNamed("ic_point"));
     sectionView_->addSubview(mark);
     auto hint = make<Label>(Rect{70, 0, 180, kSectionHeight});
-    hint->setText("选取赞同的观点，或输入您的观点");
+    hint->setText(topics::kPointHint);
     hint->setFont(Font::boldSystemFont(12));
     hint->setTextColor(kHintColor);
     hint->setTextAlignment(TextAlignment::Left);
@@ -370,17 +365,17 @@ void VQTopicPointViewController::protocolFinishWithResult(const Dictionary& resu
             tableView_->setScrollEnabled(true);
             tableView_->reloadData();
         } else {
-            VQErrorView::showForView(*tableView_, kNoPoints, nullptr);
+            VQErrorView::showForView(*tableView_, topics::kNoPoints, nullptr);
         }
     } else if (name == kAddProtocol) {
         const auto code = errorCode(result);
         if (code == 0) {
             posting_.erase(userInfo.get(kPostKey).integerValue());
-            Tools::showToastInWindow(kPosted);
+            Tools::showToastInWindow(topics::kPointPosted);
             return;
         }
         withdrawPoint(userInfo);
-        Tools::showToastInWindow(code && *code < 0 ? kAlreadyPosted : kPostFailed);
+        Tools::showToastInWindow(code && *code < 0 ? topics::kPointAlreadyPosted : topics::kPointPostFailed);
     }
 }
 
@@ -391,10 +386,10 @@ void VQTopicPointViewController::protocolErrorWithResult(const Value&, const Dic
         VQLoadingFailView::showForView(*tableView_, [weak = weakFromThis<VQTopicPointViewController>()](Control&) {
             if (auto self = weak.lock()) self->touchRefreshData();
         });
-        Tools::showToastInWindow(kLoadFailed);
+        Tools::showToastInWindow(topics::kPointsLoadFailed);
     } else if (name == kAddProtocol) {
         withdrawPoint(userInfo);
-        Tools::showToastInWindow(kPostFailed);
+        Tools::showToastInWindow(topics::kPointPostFailed);
     }
 }
 

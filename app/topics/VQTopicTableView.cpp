@@ -25,7 +25,6 @@ constexpr double kTallScreen = 568;
 constexpr double kTallListHeight = 460;
 constexpr double kShortListHeight = 372;
 constexpr double kBarHeight = 44;
-constexpr const char* kNoContent = "暂无内容";
 }  // namespace
 
 VQTopicTableView::~VQTopicTableView() {
@@ -112,7 +111,7 @@ void VQTopicTableView::protocolFinishWithResult(const Dictionary& result, const 
     const bool firstPage = userInfo.get("start").integerValue() == 0;
     dataSource_->takePage(result.get("data"), result.get("num"), firstPage);
     if (dataSource_->totalNum() == 0 || dataSource_->videoList().empty())
-        VQErrorView::showForView(*tableView(), kNoContent, nullptr, {0, 0});
+        VQErrorView::showForView(*tableView(), shell::kNoContent, nullptr, {0, 0});
     finishRefreshData();
     finishLoadMoreData();
 }

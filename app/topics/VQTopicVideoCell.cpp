@@ -4,9 +4,11 @@
 
 #include "app/detail/TimePeriod.h"
 #include "app/player/VideoPlayer.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "app/topics/TopicRowLoader.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPlayer.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
@@ -107,7 +109,7 @@ void VQTopicVideoCell::reloadCellWithVideos(const std::vector<std::shared_ptr<Vi
     nicknameL_->setText(video->nickname().value_or(""));
     countOf(*video, &Video::praise_times, &Video::setPraise_times);
     countOf(*video, &Video::comment, &Video::setComment);
-    playTimesL_->setText(countOf(*video, &Video::times, &Video::setTimes) + "次播放");
+    playTimesL_->setText(countOf(*video, &Video::times, &Video::setTimes) + topics::kPlaysSuffix);
     const bool voted = video->voted() == kVoted;
     ivVote_->setImage(imageNamed(voted ? kVotedIcon : kVoteIcon));
     btnVote_->setEnabled(!voted);
@@ -174,7 +176,7 @@ std::shared_ptr<Video> VQTopicVideoCell::videoForSender(const View* sender) cons
 void VQTopicVideoCell::didClickVoteBtn(View* sender) {
     Analytics::sharedInstance()->event("praiseButtonPressed");
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNoNetworkToast);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     auto video = videoForSender(sender);
@@ -190,7 +192,7 @@ void VQTopicVideoCell::didClickVoteBtn(View* sender) {
 
 void VQTopicVideoCell::didClickCommentBtn(View* sender) {
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNoNetworkToast);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     auto video = videoForSender(sender);
@@ -199,7 +201,7 @@ void VQTopicVideoCell::didClickCommentBtn(View* sender) {
 
 void VQTopicVideoCell::didClickShareBtn(View* sender) {
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNoNetworkToast);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     auto video = videoForSender(sender);

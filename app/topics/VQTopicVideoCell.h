@@ -46,7 +46,6 @@ public:
     static constexpr double kFadeDuration = 1.3;
     static constexpr const char* kFadeKey = "fade";
     static constexpr platform::Point kLoadingPoint{145, 100};
-    static constexpr const char* kNoNetworkToast = "网络连接失败，请检查网络";
     static constexpr const char* kVotedIcon = "ic_praise_release";
     static constexpr const char* kVoteIcon = "ic_praise_nomal";
     static constexpr const char* kAvatarPlaceholder = "roundavatar_default";

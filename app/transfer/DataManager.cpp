@@ -7,6 +7,7 @@
 #include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
+#include "app/transfer/TransferTexts.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -77,15 +78,15 @@ bool DataManager::checkItem(const DownloadItem& item) {
     TAVO_ASSERT_MAIN_THREAD();
     // An id that names no file ("../", a NUL, a path) could never download.
     if (!DownloadItem::fileNameForId(item.flvid())) {
-        Tools::showToastInWindow(kAddFailedToast);
+        Tools::showToastInWindow(transfer::kAddFailedToast);
         return false;
     }
     if (isVideoAlreadyDownload(item.flvid())) {
-        Tools::showToastInWindow(kAlreadyDownloadedToast);
+        Tools::showToastInWindow(transfer::kAlreadyDownloadedToast);
         return false;
     }
     if (isexitDownloadItem(item)) {
-        Tools::showToastInWindow(kAlreadyQueuedToast);
+        Tools::showToastInWindow(transfer::kAlreadyQueuedToast);
         return false;
     }
     return true;
@@ -95,12 +96,12 @@ void DataManager::insertDownloadItem(const std::shared_ptr<DownloadItem>& item, 
     if (!item || !checkItem(*item)) return;
     // Without an open store there is nowhere to keep the row: no success is claimed.
     if (!fetchedResultsController()) {
-        Tools::showToastInWindow(kAddFailedToast);
+        Tools::showToastInWindow(transfer::kAddFailedToast);
         return;
     }
     insertData(*item, isWWAN);
     if (!isWWAN) startDownload();
-    Tools::showToastInWindow(kAddedToast);
+    Tools::showToastInWindow(transfer::kAddedToast);
 }
 
 bool DataManager::isVideoAlreadyDownload(const std::string& flvid) {
@@ -325,7 +326,7 @@ void DataManager::startDownload() {
             transfer->startDonwloadRequest(currentManagedObject_);
             return;
         }
-        Tools::showToastInWindow(kNoSpaceToast);
+        Tools::showToastInWindow(transfer::kNoSpaceToast);
         pauseAllDownload();
         if (auto target = delegate()) target->tipDownloadType(DataManagerDelegate::kTipNoSpace);
         return;
@@ -419,7 +420,7 @@ void DataManager::downloadFinish() {
     // The transfer ended well, so the file is what the server has. An empty one is no video.
     if (held <= 0) {
         removeFile(file);
-        Tools::showToastInWindow(kDownloadFailedToast);
+        Tools::showToastInWindow(transfer::kDownloadFailedToast);
         pauseAfterFailure();
         return;
     }
@@ -442,7 +443,7 @@ void DataManager::downloadFailed() {
 
 void DataManager::downloadRefused() {
     if (!currentManagedObject_) return;
-    Tools::showToastInWindow(kDownloadFailedToast);
+    Tools::showToastInWindow(transfer::kDownloadFailedToast);
     pauseAfterFailure();
 }
 
@@ -458,7 +459,7 @@ void DataManager::pauseAfterFailure() {
 
 void DataManager::presentAllFinishedNotification() {
     platform::LocalNotification notification;
-    notification.alertBody = kAllFinishedAlert;
+    notification.alertBody = transfer::kAllFinishedAlert;
     notification.soundName = platform::kLocalNotificationDefaultSound;
     notification.badgeNumber = 1;
     notification.userInfo = platform::Dictionary{{"key", "name"}};

@@ -48,14 +48,6 @@ class DataManager : public platform::Object,
 public:
     using Row = std::shared_ptr<platform::StoreObject>;
 
-    // The toasts of the queue.
-    static constexpr const char* kAddFailedToast = "添加失败";
-    static constexpr const char* kAlreadyDownloadedToast = "该视频已下载完成";
-    static constexpr const char* kAlreadyQueuedToast = "下载队列中已存在";
-    static constexpr const char* kAddedToast = "已成功添加到缓存队列";
-    static constexpr const char* kNoSpaceToast = "您的剩余空间不足";
-    static constexpr const char* kAllFinishedAlert = "Tavo视频：已完成全部离线下载任务";
-    static constexpr const char* kDownloadFailedToast = "视频缓存失败，请稍后再试";
     // Seconds before a failed save is tried again.
     static constexpr double kSaveRetryDelay = 1.0;
 
@@ -103,8 +95,10 @@ public:
     // so that the store they came from can be kept for another try.
     [[nodiscard]] platform::Result<void> insertDataForUpdate(const std::vector<std::shared_ptr<DownloadItem>>& items);
     void updateDownloadItemWithNSManagedObject(const Row& row, const platform::Value& value, const std::string& key);
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteDownloadItem(platform::IndexPath indexPath);
     void deleteAllDownloadItemWithArray(const std::vector<Row>& rows);
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteVideoDir(platform::IndexPath indexPath);
     void deleteVideoDirWithManagedObject(const Row& row);
     void saveContext();

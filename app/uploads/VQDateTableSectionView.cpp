@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/uploads/UploadsTexts.h"
 #include "platform/graphics/Font.h"
 
 namespace tavo {
@@ -57,8 +58,9 @@ std::string VQDateTableSectionView::descriptionOfDate(Date date, const std::opti
         }
     }
     const std::string day = formatDate(date, kDayFormat);
-    const std::pair<double, const char*> names[] = {
-        {today, kToday}, {today - kDay, kYesterday}, {today - 2 * kDay, kDayBeforeYesterday}};
+    const std::pair<double, const char*> names[] = {{today, uploads::kToday},
+                                                    {today - kDay, uploads::kYesterday},
+                                                    {today - 2 * kDay, uploads::kDayBeforeYesterday}};
     for (const auto& [seconds, name] : names)
         if (formatDate(Date::fromSeconds(seconds), kDayFormat) == day) return name;
     return "";

@@ -18,9 +18,6 @@ namespace tavo {
 class VQDateTableSectionView : public platform::View {
     TAVO_OBJECT(VQDateTableSectionView, platform::View)
 public:
-    static constexpr const char* kToday = "今天";
-    static constexpr const char* kYesterday = "昨天";
-    static constexpr const char* kDayBeforeYesterday = "前天";
     static constexpr const char* kDayFormat = "yyyy-MM-dd";
 
     explicit VQDateTableSectionView(const platform::Rect& frame) : View(frame) {}

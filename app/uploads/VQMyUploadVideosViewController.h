@@ -29,6 +29,7 @@ public:
     void initNavgationBarView();
     void initBackGesture();
     void backToPreNav();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::string whiteSpaceWhenParamIsNil(const std::optional<std::string>& text) { return text.value_or(""); }
 
     // The right button; made after the list.

@@ -4,6 +4,7 @@
 #include "app/kit/ViewControllerStack.h"
 #include "app/services/Tools.h"
 #include "app/transfer/upload/UploadManagerVideo.h"
+#include "app/uploads/UploadsTexts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 
@@ -32,7 +33,7 @@ VQMyUploadedVideosViewController::~VQMyUploadedVideosViewController() { stopTime
 
 void VQMyUploadedVideosViewController::viewDidLoad() {
     VQMyUploadVideosViewController::viewDidLoad();
-    setTitleText(kTitle);
+    setTitleText(uploads::kUploadedTitle);
     initMyUploadedTableView();
     initNavigatorRightItem();
 }
@@ -147,7 +148,7 @@ void VQMyUploadedVideosViewController::updateVideo(const std::shared_ptr<Video>&
             // The site kept the old texts: the list shows them again even when the screen
             // has gone meanwhile, since the record may be shown elsewhere.
             applyTexts(*failed, editInfo);
-            Tools::showToastInWindow(kEditFailed);
+            Tools::showToastInWindow(uploads::kEditFailed);
             auto self = weak.lock();
             if (!self) return;
             self->closeEditForm();

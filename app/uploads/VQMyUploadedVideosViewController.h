@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/recording/publish/VideoEditViewController.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQMyUploadVideosViewController.h"
 #include "app/uploads/VQUploadedTableView.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,12 +19,10 @@ namespace tavo {
 class VQMyUploadedVideosViewController : public VQMyUploadVideosViewController {
     TAVO_OBJECT(VQMyUploadedVideosViewController, VQMyUploadVideosViewController)
 public:
-    static constexpr const char* kTitle = "我的视频";
     static constexpr double kPollSeconds = 60.0;
     static constexpr double kPollDelay = 1.0;
-    static constexpr const char* kEditFailed = "视频编辑失败.";
 
-    VQMyUploadedVideosViewController() { setTitle(kTitle); }
+    VQMyUploadedVideosViewController() { setTitle(uploads::kUploadedTitle); }
     ~VQMyUploadedVideosViewController() override;
 
     void viewDidLoad() override;
@@ -45,6 +44,7 @@ public:
     const std::shared_ptr<VQUploadedTableView>& uploadTableView() const { return uploadTableView_; }
     bool isTimerRunning() const { return myTimer_.lock() != nullptr; }
     // The publish form of the edit under way, if any.
+    // Kept for callers to come; nothing in the app calls it yet.
     std::shared_ptr<platform::ViewController> editForm() const { return editForm_.lock(); }
 
 protected:

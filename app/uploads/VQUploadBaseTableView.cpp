@@ -1,5 +1,6 @@
 #include "app/uploads/VQUploadBaseTableView.h"
 
+#include "app/kit/ShellKeys.h"
 #include "app/services/AlertPresenter.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "app/uploads/VQUploadListCell.h"
@@ -111,8 +112,8 @@ void VQUploadBaseTableView::didSelectRowAtIndexPath(TableView& table, IndexPath 
 }
 
 void VQUploadBaseTableView::askToDelete(std::function<void()> confirmed, std::function<void()> cancelled) {
-    AlertPresenter::present(
-        AlertPrompt{"", kDeleteQuestion, kConfirm, kCancel, std::move(confirmed), std::move(cancelled)});
+    AlertPresenter::present(AlertPrompt{"", uploads::kDeleteQuestion, shell::kConfirmTitle, shell::kCancelTitle,
+                                        std::move(confirmed), std::move(cancelled)});
 }
 
 }  // namespace tavo

@@ -18,6 +18,7 @@
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "app/transfer/upload/UploadManagerDelegate.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQUploadBaseTableViewDelegate.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
@@ -37,11 +38,6 @@ public:
     static constexpr int kPlayButtonTag = 2;
     static constexpr int kStatusButtonTag = 4;
     // The delete of a row, in both lists.
-    static constexpr const char* kDeleteButton = "删除";
-    static constexpr const char* kDeleteQuestion = "确定要移除该视频?";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
-    static constexpr const char* kDeleted = "删除成功";
 
     ~VQUploadBaseTableView() override;
 
@@ -96,7 +92,7 @@ public:
                             platform::IndexPath path) override;
     void didSelectRowAtIndexPath(platform::TableView& table, platform::IndexPath path) override;
     std::string titleForDeleteConfirmationButtonForRowAtIndexPath(platform::TableView&, platform::IndexPath) override {
-        return kDeleteButton;
+        return uploads::kDeleteButton;
     }
 
 protected:

@@ -1,4 +1,5 @@
 #include "app/uploads/VQUploadedTableView.h"
+#include "app/uploads/UploadsTexts.h"
 #include "platform/ui/Application.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ void VQUploadedTableView::parseProtocolResultTosectionDictionary(const Value& da
     for (const auto& video : videos)
         if (std::find(days.begin(), days.end(), dayOf(video)) == days.end()) days.push_back(dayOf(video));
     if (!firstPage && videos.empty()) {
-        if (updateTag_ == 0) Tools::showToastInWindow(kNoMoreContent, kToastSeconds);
+        if (updateTag_ == 0) Tools::showToastInWindow(uploads::kNoMoreContent, kToastSeconds);
         updateTag_ = 1;
         hasNoNextPageData_ = true;
     }
@@ -294,9 +295,9 @@ void VQUploadedTableView::didSelectRowAtIndexPath(TableView& table, IndexPath pa
     if (video->video_status() == VQUploadedVideoCell::kPublished)
         playVideo(video);
     else if (video->video_status() == VQUploadedVideoCell::kTranscodingFailed)
-        Tools::showToastInWindow(kCannotPlay);
+        Tools::showToastInWindow(uploads::kCannotPlay);
     else
-        Tools::showToastInWindow(kStillProcessing);
+        Tools::showToastInWindow(uploads::kStillProcessing);
 }
 
 void VQUploadedTableView::willBeginEditingRowAtIndexPath(TableView&, IndexPath) {
@@ -392,7 +393,7 @@ void VQUploadedTableView::deleteVideoAtIndexPath(IndexPath path) {
     askToDelete([weak, video] {
         auto self = weak.lock();
         if (!self) return;
-        self->showHUD(kDeleting);
+        self->showHUD(uploads::kDeleting);
         UploadManagerVideo::deleteWithVideo(
             video,
             [weak](const std::shared_ptr<Video>& deleted) {
@@ -408,7 +409,7 @@ void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
     hideHUD();
     platform::NotificationCenter::defaultCenter().post(std::string(keys::kPublishedVideoDeletedNotification));
     setLoadingViewHidden(true);
-    Tools::showToastInWindow(kDeleted, kToastSeconds);
+    Tools::showToastInWindow(uploads::kDeletedToast, kToastSeconds);
     // The video is looked up again: the list may have been reloaded while the post ran.
     for (std::size_t s = 0; s < sectionList_.size(); ++s) {
         auto& members = sectionList_[s]->videosOfSection();
@@ -438,9 +439,10 @@ void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
 
 void VQUploadedTableView::onDeleteFailed(const Error& error) {
     hideHUD();
-    const char* text = error.code == kDeleteChosen                                             ? kChosenVideo
-                       : error.code == kDeleteRestricted || error.code == kDeleteRestrictedToo ? kRestrictedVideo
-                                                                                               : kDeleteFailed;
+    const char* text = error.code == kDeleteChosen ? uploads::kChosenVideo
+                       : error.code == kDeleteRestricted || error.code == kDeleteRestrictedToo
+                           ? uploads::kRestrictedVideo
+                           : uploads::kDeleteFailed;
     Tools::showToastInWindow(text);
     weatherSetEdit();
     setLoadingViewHidden(true);

@@ -36,13 +36,6 @@ public:
     static constexpr const char* kProtocolKey = "protocol";
     static constexpr const char* kListProtocol = "getUserVideos";
     static constexpr const char* kPollProtocol = "getUserVideo";
-    static constexpr const char* kNoMoreContent = "没有更多内容";
-    static constexpr const char* kDeleting = "删除中";
-    static constexpr const char* kChosenVideo = "视频已加入精选，不能删除";
-    static constexpr const char* kRestrictedVideo = "受限视频！不能删除";
-    static constexpr const char* kDeleteFailed = "删除失败";
-    static constexpr const char* kCannotPlay = "此视频无法播放!";
-    static constexpr const char* kStillProcessing = "视频处理中,暂无法播放";
     static constexpr double kRedrawDelay = 0.4;
 
     // A new list on every call.
@@ -86,6 +79,7 @@ public:
     void showHUD(const std::string& text, double duration);
     void hideHUD();
     // Hides the status bar's network activity indicator.
+    // Kept for callers to come; nothing in the app calls it yet.
     static void setNetActivityhide();
 
     // Table.

@@ -1,5 +1,6 @@
 #include "app/uploads/VQUploadedVideoCell.h"
 
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQUploadBaseTableView.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/ImageViewLoading.h"
@@ -44,7 +45,7 @@ void VQUploadedVideoCell::resetCell() {
 }
 
 std::string VQUploadedVideoCell::playCountText(const std::string& times) {
-    return times == "0" ? "暂无播放" : times + "次播放";
+    return times == "0" ? uploads::kNoPlays : times + uploads::kPlaysSuffix;
 }
 
 void VQUploadedVideoCell::bindCellWithVideo(const std::vector<std::shared_ptr<Object>>& videos, TableView& table,
@@ -78,12 +79,12 @@ void VQUploadedVideoCell::bindCellWithVideo(const std::vector<std::shared_ptr<Ob
         vPlayBtn()->setHidden(true);
     };
     switch (video->video_status()) {
-        case kTranscoding: showState("转码中", false); break;
-        case kProcessing: showState("处理中", false); break;
+        case kTranscoding: showState(uploads::kTranscodingState, false); break;
+        case kProcessing: showState(uploads::kProcessingState, false); break;
         case kPublished: vPlayBtn()->setHidden(table.isEditing()); break;
-        case kTranscodingFailed: showState("转码失败", true); break;
-        case kBlocked: showState("屏蔽", true); break;
-        case kRemoved: showState("处理失败\r\n已删除", true); break;
+        case kTranscodingFailed: showState(uploads::kTranscodingFailedState, true); break;
+        case kBlocked: showState(uploads::kBlockedState, true); break;
+        case kRemoved: showState(uploads::kRemovedState, true); break;
         default: break;  // 21, 22 and unknown states: as reset, the play button shown
     }
 }

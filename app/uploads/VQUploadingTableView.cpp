@@ -5,6 +5,7 @@
 #include "app/recording/camera/VQCameraViewController.h"
 #include "app/services/Tools.h"
 #include "app/transfer/upload/UploadManager.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQDateTableSectionView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,11 +18,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-
-constexpr const char* kUploadingText = "上传中 ";
-constexpr const char* kUploadingWord = "上传中";
-constexpr const char* kWaitingText = "等待上传";
-constexpr const char* kPausedWord = "暂停中";
 
 std::shared_ptr<UploadManager> queue() { return UploadManager::sharedUploadManager(); }
 
@@ -141,10 +137,11 @@ void VQUploadingTableView::didEndEditingRowAtIndexPath(TableView& table, IndexPa
 void VQUploadingTableView::changeCellStatuTitle(VQUploadingVideoCell& cell) {
     if (!VQBaseViewController::isSevenOrLater()) return;
     std::string text = cell.vStatusLabel()->text();
-    if (text.find(kUploadingText) != std::string::npos)
-        text.replace(text.find(kUploadingWord), std::string(kUploadingWord).size(), kPausedWord);
-    if (auto at = text.find(kWaitingText); at != std::string::npos)
-        text.replace(at, std::string(kWaitingText).size(), kPausedWord);
+    if (text.find(uploads::kUploadingStatePrefix) != std::string::npos)
+        text.replace(text.find(uploads::kUploadingWord), std::string(uploads::kUploadingWord).size(),
+                     uploads::kPausedWord);
+    if (auto at = text.find(uploads::kWaitingState); at != std::string::npos)
+        text.replace(at, std::string(uploads::kWaitingState).size(), uploads::kPausedWord);
     cell.vStatusLabel()->setText(text);
 }
 
@@ -191,7 +188,7 @@ void VQUploadingTableView::deleteVideoAtIndexPath(IndexPath path) {
     askToDelete(
         [weak, video] {
             queue()->deleteUploadVideo(video);
-            Tools::showToastInWindow(kDeleted, 1.0);
+            Tools::showToastInWindow(uploads::kDeletedToast, 1.0);
             auto self = weak.lock();
             if (self && !VQBaseViewController::isSevenOrLater() && !self->videoTableView()->isEditing())
                 queue()->resumeAllUploadVideo();

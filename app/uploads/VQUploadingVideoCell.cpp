@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/services/CacheTools.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQUploadBaseTableView.h"
 #include "platform/graphics/BundleImages.h"
 
@@ -87,18 +88,18 @@ VQUploadingVideoCell::Texts VQUploadingVideoCell::textsForVideo(const VQUploadVi
     const std::string percent = percentText(std::fabs(uploaded / total));
     const std::string sizes = megabytesText(uploaded) + "M/" + megabytesText(total) + "M";
     switch (video.status()) {
-        case VQUploadVideo::kUploading: return {format("上传中 %s%%", percent), sizes, true, false};
-        case VQUploadVideo::kUploaded: return {"上传完成", "", false, false};
-        case VQUploadVideo::kFailed: return {"上传失败\r\n点击重传", sizes, true, true};
+        case VQUploadVideo::kUploading: return {format(uploads::kUploadingFormat, percent), sizes, true, false};
+        case VQUploadVideo::kUploaded: return {uploads::kUploadedState, "", false, false};
+        case VQUploadVideo::kFailed: return {uploads::kUploadFailedState, sizes, true, true};
         case VQUploadVideo::kPausedByUser:
-        case VQUploadVideo::kPausedByNetwork: return {format("暂停中 %s%%", percent), sizes, true, false};
+        case VQUploadVideo::kPausedByNetwork: return {format(uploads::kPausedFormat, percent), sizes, true, false};
         case VQUploadVideo::kWaiting: {
             // A record whose file is all sent waits only for its information steps.
             const bool allSent = std::stoll(percent) > 99;
-            return {"等待上传", allSent ? "" : sizes, !allSent, false};
+            return {uploads::kWaitingState, allSent ? "" : sizes, !allSent, false};
         }
-        case VQUploadVideo::kUnqueued: return {"未上传，点击此处上传", sizes, true, false};
-        case VQUploadVideo::kSaving: return {"信息保存中", sizes, true, false};
+        case VQUploadVideo::kUnqueued: return {uploads::kUnqueuedState, sizes, true, false};
+        case VQUploadVideo::kSaving: return {uploads::kSavingState, sizes, true, false};
         default: return {};
     }
 }

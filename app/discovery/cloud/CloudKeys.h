@@ -20,6 +20,11 @@ inline constexpr const char* kDeleteHistoryFailed = "删除失败！";
 inline constexpr const char* kOnDemandEvent = "demandPlaylistButtonPressed";
 inline constexpr const char* kPhoneWord = "手机";
 inline constexpr const char* kComputerWord = "电脑";
+// A history row's caption: where and how far the video was watched.
+inline constexpr const char* kWatchedToEndPrefix = "已在";
+inline constexpr const char* kWatchedToEndSuffix = "看完";
+inline constexpr const char* kWatchedUnder15Seconds = "看至 少于15秒";
+inline constexpr const char* kWatchedTo = "看至 ";
 
 // Favourites.
 inline constexpr const char* kFavouritesTitle = "收藏";
@@ -48,8 +53,6 @@ inline constexpr const char* kRegionFailedLine2 = "请尝试重新定位";
 inline constexpr const char* kRegionFailedLine3 = "或拍一段“我身边的事”";
 
 // Shared.
-inline constexpr const char* kConfirm = "确定";
-inline constexpr const char* kCancel = "取消";
 inline constexpr const char* kNoMoreContent = "没有更多内容了";
 inline constexpr int kPageSize = 30;
 inline constexpr double kTileRowHeight = 144;

@@ -6,6 +6,7 @@
 #include "app/discovery/cloud/CloudKeys.h"
 #include "app/discovery/cloud/TextHud.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
 #include "app/kit/tiles/VideoCell.h"
 #include "app/player/LocalPlayRecordManager.h"
@@ -120,8 +121,8 @@ std::string PlayRecordViewController::captionOf(const Video& record) {
         historyCodePointCount(record.referer().value_or("")) > 2 ? cloud::kPhoneWord : cloud::kComputerWord;
     std::int64_t position = integerValueOfText(record.play_time().value_or(""));
     std::int64_t length = integerValueOfText(record.duration().value_or("")) / 1000;
-    if (position >= length) return "已在" + device + "看完";
-    if (position <= kHistoryShortestShownPosition) return device + "看至 少于15秒";
+    if (position >= length) return cloud::kWatchedToEndPrefix + device + cloud::kWatchedToEndSuffix;
+    if (position <= kHistoryShortestShownPosition) return device + cloud::kWatchedUnder15Seconds;
     char time[32];
     if (position <= kHistorySecondsPerHour) {
         std::snprintf(time, sizeof time, "%02lld:%02lld", static_cast<long long>(position / 60),
@@ -132,7 +133,7 @@ std::string PlayRecordViewController::captionOf(const Video& record) {
                       static_cast<long long>(position / kHistorySecondsPerHour), static_cast<long long>(rest / 60),
                       static_cast<long long>(rest % 60));
     }
-    return device + "看至 " + time;
+    return device + cloud::kWatchedTo + time;
 }
 
 void PlayRecordViewController::handlePlayTimeForRecord() {
@@ -208,10 +209,10 @@ void PlayRecordViewController::deletedAtIndex(VideoCell& cell, std::uint32_t ind
     if (!record) return;
     auto alert = make<AlertView>("", cloud::kDeleteHistoryQuestion);
     // The confirming choice sits on the cancel position, as the site's other dialogs have it.
-    alert->setCancelButtonTitle(cloud::kConfirm, [weak = weakFromThis<PlayRecordViewController>(), record] {
+    alert->setCancelButtonTitle(shell::kConfirmTitle, [weak = weakFromThis<PlayRecordViewController>(), record] {
         if (auto page = weak.lock()) page->deleteRecord(record);
     });
-    alert->addButtonWithTitle(cloud::kCancel);
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

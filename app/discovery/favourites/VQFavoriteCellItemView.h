@@ -25,6 +25,7 @@ public:
     VQFavoriteCellItemView() = default;
     static std::shared_ptr<VQFavoriteCellItemView> sharedFavoriteCellItemView();
     static double getDefaultHeight() { return kDefaultHeight; }
+    // Kept for callers to come; nothing in the app calls it yet.
     void resetItemView() {}
 
     const std::shared_ptr<platform::Button>& vPlayBtn() const { return vPlayBtn_; }

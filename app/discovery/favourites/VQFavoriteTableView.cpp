@@ -6,6 +6,7 @@
 #include "app/discovery/cloud/TextHud.h"
 #include "app/discovery/favourites/VQFavoriteCell.h"
 #include "app/discovery/favourites/VQFavoriteCellItemView.h"
+#include "app/kit/ShellKeys.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ServiceKeys.h"
@@ -300,10 +301,10 @@ void VQFavoriteTableView::cellItemClickWithButton(Button& button) {
     if (button.tag() != VQFavoriteCellItemView::kDeleteTag) return;
     auto alert = make<AlertView>("", cloud::kRemoveFavouriteQuestion);
     // "确定" on the left, as in every confirming dialog of the app.
-    alert->setCancelButtonTitle(cloud::kConfirm, [weak = weakFromThis<VQFavoriteTableView>(), video] {
+    alert->setCancelButtonTitle(shell::kConfirmTitle, [weak = weakFromThis<VQFavoriteTableView>(), video] {
         if (auto list = weak.lock()) list->deleteWithFavoriteVideo(video);
     });
-    alert->addButtonWithTitle(cloud::kCancel);
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

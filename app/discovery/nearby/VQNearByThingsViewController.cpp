@@ -35,11 +35,6 @@ namespace {
 const Color kNearbyTitleGrey = Color::rgb255(92, 92, 92);
 constexpr double kNearbyTallScreen = 568;
 constexpr const char* kNearbySeenFlag = "no";
-constexpr const char* kNearbyAccessTitle = "温馨提示";
-constexpr const char* kNearbyAccessButton = "知道了";
-constexpr const char* kNearbyCameraRefused = "您已拒绝该应用程序访问相机。请在“设置>隐私>相机”为Tavo视频打开允许服务.";
-constexpr const char* kNearbyMicrophoneRefused =
-    "您已拒绝该应用程序访问麦克风。请在“设置>隐私>麦克风”为Tavo视频打开允许服务.";
 
 void toastNearbyNoNetwork() { Tools::showToastInWindow(Bundle::main()->localizedString(keys::kNoNetworkKey)); }
 
@@ -49,8 +44,8 @@ bool nearbyAccessAllowed(CaptureMedium medium, const char* refusedMessage) {
     auto permissions = CapturePermissions::sharedInstance();
     auto status = permissions->status(medium);
     if (status == CaptureAuthorization::Denied || status == CaptureAuthorization::Restricted) {
-        auto alert = make<AlertView>(kNearbyAccessTitle, refusedMessage);
-        alert->setCancelButtonTitle(kNearbyAccessButton);
+        auto alert = make<AlertView>(shell::kNoticeTitle, refusedMessage);
+        alert->setCancelButtonTitle(shell::kGotItTitle);
         alert->show();
         return false;
     }
@@ -377,8 +372,9 @@ void VQNearByThingsViewController::disMissLoadingFailView() {
 }
 
 void VQNearByThingsViewController::rightButtonAction() {
-    if (Tools::isSystemVersionAtLeast7() && (!nearbyAccessAllowed(CaptureMedium::Camera, kNearbyCameraRefused) ||
-                                             !nearbyAccessAllowed(CaptureMedium::Microphone, kNearbyMicrophoneRefused)))
+    if (Tools::isSystemVersionAtLeast7() &&
+        (!nearbyAccessAllowed(CaptureMedium::Camera, shell::kCameraRefused) ||
+         !nearbyAccessAllowed(CaptureMedium::Microphone, shell::kMicrophoneRefused)))
         return;
     auto app = AppContext::shared();
     auto root = app ? app->rootNavigationController() : nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/tags/TagsTexts.h"
 #include "app/discovery/tags/VQSubscriptionMeView.h"
 #include "app/discovery/tags/VQSubscriptionRecommandView.h"
 #include "app/services/AccountTools.h"
@@ -16,9 +17,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr const char* kPanelSubscribed = "订阅成功";
-constexpr const char* kNoResultTitle = "抱歉，没有找到相关的视频";
-constexpr const char* kHotWordsTitle = "大家都在搜：";
 constexpr double kPanelToastTime = 0.5;
 constexpr double kHotWordsTop = 60;  // below the two lines of the no-result message
 constexpr double kRecommendTitleHeight = 40;
@@ -48,19 +46,22 @@ void VQAllTagsControlView::buildAreas() {
     setBackgroundColor(Color::whiteColor());
     tagContentView_ = make<View>(bounds());
     contentMyTagView_ = make<View>(Rect{0, 0, width, kMyTagsHeight});
-    contentMyTagView_->addSubview(panelLabel({15, 10, width - 30, 20}, "我的兴趣点", 13, Color::rgb255(92, 92, 92)));
+    contentMyTagView_->addSubview(
+        panelLabel({15, 10, width - 30, 20}, tags::kMyTagsTitle, 13, Color::rgb255(92, 92, 92)));
     contentScrollView_ = make<ScrollView>(Rect{0, kRecommendTitleHeight, width, kPageControlY - kRecommendTitleHeight});
     contentMyTagView_->addSubview(contentScrollView_);
     contentRecommendTagView_ = make<View>(Rect{0, kMyTagsHeight, width, bounds().height() - kMyTagsHeight});
     contentRecommendTagView_->addSubview(
-        panelLabel({15, 10, width - 30, 20}, "推荐兴趣点", 13, Color::rgb255(92, 92, 92)));
+        panelLabel({15, 10, width - 30, 20}, tags::kRecommendedTagsTitle, 13, Color::rgb255(92, 92, 92)));
     tagContentView_->addSubview(contentMyTagView_);
     tagContentView_->addSubview(contentRecommendTagView_);
     addSubview(tagContentView_);
 
     hotwordsView_ = make<View>(bounds());
-    hotwordsView_->addSubview(panelLabel({15, 12, width - 30, 20}, kNoResultTitle, 14, Color::rgb255(92, 92, 92)));
-    hotwordsView_->addSubview(panelLabel({15, 36, width - 30, 18}, kHotWordsTitle, 12, Color::rgb255(128, 128, 128)));
+    hotwordsView_->addSubview(
+        panelLabel({15, 12, width - 30, 20}, tags::kNoResultTitle, 14, Color::rgb255(92, 92, 92)));
+    hotwordsView_->addSubview(
+        panelLabel({15, 36, width - 30, 18}, tags::kHotWordsTitle, 12, Color::rgb255(128, 128, 128)));
     contentBtnsView_ = make<View>(Rect{0, kHotWordsTop, width, bounds().height() - kHotWordsTop});
     hotwordsView_->addSubview(contentBtnsView_);
     addSubview(hotwordsView_);
@@ -145,7 +146,7 @@ VQTagControlView::OptionalList VQAllTagsControlView::getSubscriptionMeTagListWit
 }
 
 void VQAllTagsControlView::addTag(const TagPtr& tag) {
-    Tools::showToastInWindow(kPanelSubscribed, kPanelToastTime);
+    Tools::showToastInWindow(tags::kSubscribedToast, kPanelToastTime);
     if (!myTagsArray_) myTagsArray_.emplace();
     myTagsArray_->insert(myTagsArray_->begin(), tag);
     ++myTagCount_;

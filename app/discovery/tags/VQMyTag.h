@@ -1,7 +1,8 @@
 #pragma once
 // A page of the user's subscribed tags as one unscrolled list with page dots, which also
-// fetches the first six recommended tags for itself. Nothing in the app shows it yet; it
-// stands ready for a panel that wants the whole list on one page. Main thread only.
+// fetches the first six recommended tags for itself. Kept for callers to come; nothing in
+// the app calls it yet: it stands ready for a panel that wants the whole list on one page.
+// Main thread only.
 
 #include <memory>
 

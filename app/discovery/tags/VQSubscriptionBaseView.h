@@ -16,13 +16,14 @@ class VQSubscriptionBaseView : public platform::View {
     TAVO_OBJECT(VQSubscriptionBaseView, platform::View)
 public:
     virtual void layoutSubviewsWithFrame(const platform::Rect& frame);
-    void layoutSubviewsWithNoNetworkHidden(bool hidden) { setNoNetworkViewHidden(hidden); }
-    void layoutSubviewsWithLoadingHidden(bool hidden) { setLoadingViewHidden(hidden); }
-    void layoutSubviewsWithNoContentHidden(bool hidden) { setNoContentViewHidden(hidden); }
     virtual void refreshData() {}
     virtual void reloadData() {}
     void bindControlView(const std::shared_ptr<VQTagControlView>& manager) { baseView_ = manager; }
     virtual void cellClickWithSender(platform::Button& sender) {}
+    // Kept for callers to come; nothing in the app calls these yet.
+    void layoutSubviewsWithNoNetworkHidden(bool hidden) { setNoNetworkViewHidden(hidden); }
+    void layoutSubviewsWithLoadingHidden(bool hidden) { setLoadingViewHidden(hidden); }
+    void layoutSubviewsWithNoContentHidden(bool hidden) { setNoContentViewHidden(hidden); }
     // Creates the overlay once, over the whole page.
     void initStausView();
     virtual void viewWillAppear() {}

@@ -1,6 +1,7 @@
 #include "app/discovery/tags/VQSubscriptionControlView.h"
 
 #include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/tags/TagsTexts.h"
 #include "app/discovery/tags/VQSubscriptionMeView.h"
 #include "app/discovery/tags/VQSubscriptionRecommandView.h"
 #include "app/services/Tools.h"
@@ -11,9 +12,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr const char* kSubscribed = "订阅成功";
-constexpr const char* kSubscribeFailed = "订阅失败";
-constexpr const char* kUnsubscribeFailed = "取消订阅失败";
 constexpr double kShortToast = 0.5;
 constexpr double kBottomGap = 28;
 constexpr std::int64_t kTimeOut = 5;
@@ -45,8 +43,8 @@ void VQSubscriptionControlView::layoutSubviewsWithFrame(const Rect& frame) {
             pageControlView_->addSubview(button);
             return button;
         };
-        mySubscriptionBtn_ = tab("我的兴趣点", 0, kMinePage);
-        recommandSubscriptionBtn_ = tab("推荐兴趣点", width / 2, kRecommendPage);
+        mySubscriptionBtn_ = tab(tags::kMyTagsTitle, 0, kMinePage);
+        recommandSubscriptionBtn_ = tab(tags::kRecommendedTagsTitle, width / 2, kRecommendPage);
         addSubview(pageControlView_);
     }
     pageControlView_->setFrame({0, 0, width, kBarHeight});
@@ -186,7 +184,7 @@ void VQSubscriptionControlView::listArrived(const std::string& protocol, std::si
 }
 
 void VQSubscriptionControlView::subscribeSucceeded(const TagPtr&) {
-    Tools::showToastInWindow(kSubscribed, kShortToast);
+    Tools::showToastInWindow(tags::kSubscribedToast, kShortToast);
     UserCenterFreshManager::sharedInstance()->setSubTagIsChange(true);
 }
 
@@ -195,14 +193,14 @@ void VQSubscriptionControlView::unsubscribeSucceeded(const TagPtr&) {
 }
 
 void VQSubscriptionControlView::subscribeFailed(const TagPtr& tag) {
-    Tools::showToastInWindow(kSubscribeFailed, kShortToast);
+    Tools::showToastInWindow(tags::kSubscribeFailedToast, kShortToast);
     removeFrom(myTagsArray_, tag);
     append(recommandTagsArray_, tag);
     refreshCurrentPageControlIndex();
 }
 
 void VQSubscriptionControlView::unsubscribeFailed(const TagPtr& tag) {
-    Tools::showToastInWindow(kUnsubscribeFailed, kShortToast);
+    Tools::showToastInWindow(tags::kUnsubscribeFailedToast, kShortToast);
     append(myTagsArray_, tag);
     removeFrom(recommandTagsArray_, tag);
     refreshCurrentPageControlIndex();

@@ -1,9 +1,11 @@
 #include "app/discovery/tags/VQSubscriptionMeView.h"
 
 #include "app/accounts/LoginViewController.h"
+#include "app/discovery/tags/TagsTexts.h"
 #include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/discovery/tags/VQSubscriptionCell.h"
 #include "app/discovery/tags/VQSubscriptionControlView.h"
+#include "app/kit/ShellKeys.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ButtonAdditional.h"
 #include "app/services/ServiceKeys.h"
@@ -80,9 +82,9 @@ void VQSubscriptionMeView::cellClickWithSender(Button& sender) {
 }
 
 void VQSubscriptionMeView::confirmDelete(const std::shared_ptr<VQSubscriptionTag>& tag) {
-    auto alert = make<AlertView>("", kDeleteQuestion);
+    auto alert = make<AlertView>("", tags::kDeleteQuestion);
     // The confirming choice sits on the cancel position, as the site's other dialogs have it.
-    alert->setCancelButtonTitle("确定", [weak = weakFromThis<VQSubscriptionMeView>(), tag] {
+    alert->setCancelButtonTitle(shell::kConfirmTitle, [weak = weakFromThis<VQSubscriptionMeView>(), tag] {
         auto page = weak.lock();
         if (!page) return;
         if (!AccountTools::isLogin()) {
@@ -92,7 +94,7 @@ void VQSubscriptionMeView::confirmDelete(const std::shared_ptr<VQSubscriptionTag
         if (page->myTagsArray_) VQSubscriptionTag::remove(*page->myTagsArray_, *tag);
         if (auto manager = page->baseView()) manager->deleteTag(tag);
     });
-    alert->addButtonWithTitle("取消");
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

@@ -19,7 +19,6 @@ class VQSubscriptionMeView : public VQSubscriptionBaseView,
     TAVO_OBJECT(VQSubscriptionMeView, VQSubscriptionBaseView)
 public:
     static constexpr int kTableTag = 1001;
-    static constexpr const char* kDeleteQuestion = "移除该订阅标签?";
 
     // A new page each call, despite the name.
     static std::shared_ptr<VQSubscriptionMeView> sharedSubscriptionMeView();

@@ -1,6 +1,7 @@
 #include "app/discovery/tags/VQSubscriptionRecommandView.h"
 
 #include "app/accounts/LoginViewController.h"
+#include "app/discovery/tags/TagsTexts.h"
 #include "app/discovery/tags/VQSubscriptionCell.h"
 #include "app/discovery/tags/VQTagControlView.h"
 #include "app/services/AccountTools.h"
@@ -54,7 +55,7 @@ void VQSubscriptionRecommandView::layoutSubviewsWithFrame(const Rect& frame) {
     }
     if (!changeBtn_) {
         changeBtn_ = make<Button>(Rect{(frame.width() - kChangeWidth) / 2, kChangeY, kChangeWidth, kChangeHeight});
-        changeBtn_->setTitle(kChangeTitle);
+        changeBtn_->setTitle(tags::kChangeTitle);
         changeBtn_->setTitleColor(Color::whiteColor());
         changeBtn_->setBackgroundImage(imageNamed("btn_complete_normal@2x.png"), ControlStateNormal);
         changeBtn_->setBackgroundImage(imageNamed("btn_complete_pressed@2x.png"), ControlStateHighlighted);

@@ -19,7 +19,6 @@ class VQSubscriptionRecommandView : public VQSubscriptionBaseView,
     TAVO_OBJECT(VQSubscriptionRecommandView, VQSubscriptionBaseView)
 public:
     static constexpr int kTableTag = 1002;
-    static constexpr const char* kChangeTitle = "换一批";
 
     static std::shared_ptr<VQSubscriptionRecommandView> sharedSubscriptionRecommandView();
     ~VQSubscriptionRecommandView() override;

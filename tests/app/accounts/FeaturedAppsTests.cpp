@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsWorld.h"
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/UMViewController.h"
 #include "app/shell/VQAppDelegate.h"
 #include "platform/services/Analytics.h"
@@ -79,7 +80,7 @@ TEST_F(FeaturedAppsTest, AFirstPageWithoutPromotersShowsTheFailure) {
     server_->site().promotion().setPromoters({});
     auto page = open();
     EXPECT_TRUE(coverShown(*page));
-    EXPECT_EQ(page->loadingLabel()->text(), UMViewController::kFailedText);
+    EXPECT_EQ(page->loadingLabel()->text(), accounts::kPromotionFailedText);
     ASSERT_TRUE(page->noNetworkImageView());
     EXPECT_EQ(page->noNetworkImageView()->superview(), page->loadingMaskView());
 }
@@ -88,7 +89,7 @@ TEST_F(FeaturedAppsTest, AnAnswerThatIsNoPromoterListIsAFailure) {
     server_->site().promotion().failNext();
     auto page = open();
     EXPECT_TRUE(coverShown(*page));
-    EXPECT_EQ(page->loadingLabel()->text(), UMViewController::kFailedText);
+    EXPECT_EQ(page->loadingLabel()->text(), accounts::kPromotionFailedText);
     EXPECT_TRUE(page->umTV()->promoterDatas().empty());
 }
 

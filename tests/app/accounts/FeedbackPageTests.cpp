@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsWorld.h"
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/SettingViewController.h"
 #include "app/accounts/VQFeedbackTextLimit.h"
 #include "app/accounts/VQFeedbackViewController.h"
@@ -52,7 +53,7 @@ TEST_F(FeedbackPageTest, OpensWithTheSuggestionChosenAnEmptyCounterAndTheGreyPla
     EXPECT_TRUE(page->titleButton(0)->isSelected());
     EXPECT_EQ(page->vTextNumberLabel()->text(), "0/150");
     EXPECT_TRUE(page->vTextView()->isUsingPlaceholder());
-    EXPECT_EQ(page->vTextView()->text(), VQFeedbackViewController::kPlaceholder);
+    EXPECT_EQ(page->vTextView()->text(), accounts::kFeedbackPlaceholder);
     EXPECT_EQ(page->vTextView()->textColor(), page->vTextView()->placeholderColor());
 }
 
@@ -81,7 +82,7 @@ TEST_F(FeedbackPageTest, TypedTextLeavesThePlaceholderAndTakesTheUsersColour) {
 TEST_F(FeedbackPageTest, OnlySpacesWithTheSuggestionAskForWordsAndSendNothing) {
     typeText("   \t ");
     submitAndWaitForAnswer();
-    EXPECT_TRUE(toasted(VQFeedbackViewController::kEmptySuggestionText));
+    EXPECT_TRUE(toasted(accounts::kFeedbackEmptySuggestionText));
     EXPECT_TRUE(sent().empty());
 }
 
@@ -112,8 +113,8 @@ TEST_F(FeedbackPageTest, OnlyAnAnswerWithCodeZeroIsAnAcceptance) {
         if (c.answer) server_->site().clientApi().answerNextFeedbackWith(*c.answer);
         typeText(std::string("问题：") + c.what);
         submitAndWaitForAnswer();
-        EXPECT_EQ(toasted(VQFeedbackViewController::kSentText), c.accepted);
-        EXPECT_EQ(toasted(VQFeedbackViewController::kFailedText), !c.accepted);
+        EXPECT_EQ(toasted(accounts::kFeedbackSentText), c.accepted);
+        EXPECT_EQ(toasted(accounts::kFeedbackFailedText), !c.accepted);
         EXPECT_EQ(topScreen() == page, !c.accepted);
         if (c.accepted) page = push(platform::make<VQFeedbackViewController>());
     }
@@ -123,7 +124,7 @@ TEST_F(FeedbackPageTest, AFailedRequestKeepsTheFormAndEnablesTheButtonAgain) {
     server_->faults().setForType("add_feedback", server::Fault::htmlPage(502));
     typeText("播放卡顿");
     submitAndWaitForAnswer();
-    EXPECT_TRUE(toasted(VQFeedbackViewController::kFailedText));
+    EXPECT_TRUE(toasted(accounts::kFeedbackFailedText));
     EXPECT_EQ(page->vTextView()->text(), "播放卡顿");
     EXPECT_TRUE(page->vSubmitBtn()->isEnabled());
     EXPECT_EQ(topScreen(), page);

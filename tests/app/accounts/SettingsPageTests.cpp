@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsWorld.h"
+#include "app/accounts/AccountKeys.h"
 #include "app/accounts/SettingViewController.h"
 #include "app/accounts/ThirdSDKManager.h"
 #include "app/accounts/VQAboutViewController.h"
@@ -40,7 +41,7 @@ protected:
     }
     std::shared_ptr<SettingViewController> openSettings() {
         auto page = push(platform::make<SettingViewController>());
-        waitFor([&] { return page->cacheLabel()->text() != SettingViewController::kMeasuringText; });
+        waitFor([&] { return page->cacheLabel()->text() != accounts::kSettingsMeasuringText; });
         return page;
     }
     // The feed's pictures have arrived and the cache is empty.
@@ -75,9 +76,9 @@ TEST_F(SettingsPageTest, ClearingTheCacheAsksFirstThenEmptiesTheFolderAndTheLabe
 
     page->gotoRecommendedVC();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].message, SettingViewController::kClearQuestion);
+    EXPECT_EQ(alerts[0].message, accounts::kSettingsClearQuestion);
     alerts[0].onCancelButton();
-    ASSERT_TRUE(waitFor([&] { return toasted(SettingViewController::kClearedToast); }));
+    ASSERT_TRUE(waitFor([&] { return toasted(accounts::kSettingsClearedToast); }));
     EXPECT_EQ(page->cacheLabel()->text(), "共有 0M 缓存");
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -90,7 +91,7 @@ TEST_F(SettingsPageTest, SigningOutHidesTheButtonAndOffersTheSignInAtOnce) {
     EXPECT_FALSE(page->logoutButton()->isHidden());
 
     page->loginOut();
-    EXPECT_EQ(page->userNameLabel()->text(), SettingViewController::kSignInText);
+    EXPECT_EQ(page->userNameLabel()->text(), accounts::kSettingsSignInText);
     EXPECT_TRUE(page->logoutButton()->isHidden());
 }
 
@@ -111,12 +112,12 @@ TEST_F(SettingsPageTest, OnlyAVersionCheckAnnouncesTheLatestVersion) {
     driver_->settle();
     driver_->advance(0.5);
     page->viewWillAppear(false);
-    EXPECT_FALSE(toasted(SettingViewController::kUpToDateToast));
+    EXPECT_FALSE(toasted(accounts::kSettingsUpToDateToast));
 
     page->checkVersion();
-    ASSERT_TRUE(waitFor([&] { return toasted(SettingViewController::kUpToDateToast); }));
+    ASSERT_TRUE(waitFor([&] { return toasted(accounts::kSettingsUpToDateToast); }));
     driver_->advance(0.5);
-    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), SettingViewController::kUpToDateToast), 1);
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), accounts::kSettingsUpToDateToast), 1);
     EXPECT_EQ(page->versionLabel()->text(), "已是最新版本v2.1.0");
     EXPECT_TRUE(page->downloadAppButton()->isHidden());
 }
@@ -183,7 +184,7 @@ TEST_F(SettingsPageTest, ChoosingAQualityStoresItEvenWhenAlreadyMarked) {
         auto button = qualityButton(*page, c.tag);
         ASSERT_TRUE(button);
         button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
-        EXPECT_TRUE(toasted(SettingViewController::kQualityToast));
+        EXPECT_TRUE(toasted(accounts::kSettingsQualityToast));
         EXPECT_EQ(UserDefaults::standard()->text("videoQuality"), std::optional<std::string>(c.stored));
         EXPECT_FALSE(page->qualityView());
         EXPECT_FALSE(page->halfBlackView());
@@ -223,11 +224,11 @@ TEST_F(AboutFollowTest, EachAnswerOfTheMicroblogIsShownAsWhatItIs) {
         std::optional<int> armedCode;  // nothing: the microblog's own answer
         const char* toast;
     } cases[] = {
-        {"a first follow", std::nullopt, VQAboutViewController::kFollowedText},
-        {"a second follow", std::nullopt, VQAboutViewController::kAlreadyFollowedText},
-        {"followed already, armed", 20506, VQAboutViewController::kAlreadyFollowedText},
-        {"too many follows today", 20505, VQAboutViewController::kFollowFailedText},
-        {"the service is down", 10001, VQAboutViewController::kFollowFailedText},
+        {"a first follow", std::nullopt, accounts::kAboutFollowedText},
+        {"a second follow", std::nullopt, accounts::kAboutAlreadyFollowedText},
+        {"followed already, armed", 20506, accounts::kAboutAlreadyFollowedText},
+        {"too many follows today", 20505, accounts::kAboutFollowFailedText},
+        {"the service is down", 10001, accounts::kAboutFollowFailedText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +246,7 @@ TEST_F(AboutFollowTest, EachAnswerOfTheMicroblogIsShownAsWhatItIs) {
 TEST_F(AboutFollowTest, WithoutNetworkNothingIsAsked) {
     setReachability(0);
     follow();
-    EXPECT_EQ(toasts, std::vector<std::string>{VQAboutViewController::kNoNetworkText});
+    EXPECT_EQ(toasts, std::vector<std::string>{accounts::kAboutNoNetworkText});
     driver_->advance(0.5);
     EXPECT_TRUE(server_->site().outside().followedNames().empty());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/EntainmentVideoCell.h"
 #include "app/detail/SeriesVideoCell.h"
 #include "app/detail/SingleVideoCell.h"
@@ -208,7 +209,7 @@ TEST_F(RelatedCellTest, DeletedVideoShowsItsOwnPictureAndTextAndStillPlays) {
     Videos row = numbered(2);
     row[1] = Video::videoWithDictionary({{"flvid", "gone"}});
     auto cell = filled<SingleVideoCell>(kPortrait, 0, row, 0);
-    EXPECT_EQ(cell->textLabel2()->text(), SingleVideoCell::kDeletedTitle);
+    EXPECT_EQ(cell->textLabel2()->text(), detail::kDeletedVideoTitle);
     EXPECT_EQ(cell->imageBtn2()->backgroundImageForState(ControlStateNormal), imageNamed("smallpic_del@2x"));
     EXPECT_NE(cell->imageBtn1()->backgroundImageForState(ControlStateNormal), imageNamed("smallpic_del@2x"));
     auto page = platform::make<PlayRecorder>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/detail/DetailTexts.h"
 #include "app/detail/EntainmentVideoCell.h"
 #include "app/detail/SeriesVideoCell.h"
 #include "app/detail/SingleVideoCell.h"
@@ -265,7 +266,7 @@ TEST_F(RelatedPageTest, ReusedTileNeverShowsThePictureOfTheRowItHeld) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return witness->image() != nullptr; }, kRealTimeFailSafe));
     settleTransfers();
     EXPECT_EQ(cell->imageBtn1()->backgroundImageForState(ControlStateNormal), platform::imageNamed("smallpic_del@2x"));
-    EXPECT_EQ(cell->textLabel1()->text(), SingleVideoCell::kDeletedTitle);
+    EXPECT_EQ(cell->textLabel1()->text(), detail::kDeletedVideoTitle);
 }
 
 }  // namespace

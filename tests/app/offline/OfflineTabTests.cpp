@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/kit/VQErrorView.h"
+#include "app/offline/OfflineTexts.h"
 #include "app/offline/OfflineViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/services/ServiceKeys.h"
@@ -207,14 +208,14 @@ TEST_F(OfflineTabTest, OnCellularDataResumingAPausedRowAsksFirst) {
 
     tapRow();
     ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
-    EXPECT_EQ(platform::AlertView::activeAlerts()[0]->message(), OfflineViewController::kCellularQuestion);
+    EXPECT_EQ(platform::AlertView::activeAlerts()[0]->message(), offline::kCellularQuestion);
     EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser) << "nothing changes while the question shows";
-    ASSERT_TRUE(answer(OfflineViewController::kCellularLater));
+    ASSERT_TRUE(answer(offline::kCellularLater));
     EXPECT_EQ(stateOf("c1"), DownloadItem::kPausedByUser);
 
     tapRow();
     ASSERT_EQ(platform::AlertView::activeAlerts().size(), 1u);
-    ASSERT_TRUE(answer(OfflineViewController::kCellularContinue));
+    ASSERT_TRUE(answer(offline::kCellularContinue));
     EXPECT_NE(stateOf("c1"), DownloadItem::kPausedByUser);
     EXPECT_FALSE(WWANManager::sharedInstance()->isDownloadShouldShowDialog());
 }
@@ -402,7 +403,7 @@ TEST_F(OfflineTabTest, DeleteAsksThenRemovesTheRowAndItsFile) {
     EXPECT_FALSE(rowOf("d1"));
     EXPECT_TRUE(rowOf("d2"));
     EXPECT_FALSE(exists(finishedFile("d1")));
-    EXPECT_NE(std::find(toasts.begin(), toasts.end(), OfflineViewController::kDeletedToast), toasts.end());
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), offline::kDeletedToast), toasts.end());
     EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/services/ProtocolTools.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicHeaderView.h"
 #include "app/topics/VQTopicPointView.h"
 #include "app/topics/VQTopicUserListView.h"
@@ -118,7 +119,7 @@ TEST_F(TopicHeaderTest, OpeningReportsGrowthAtOnceAndClosingReportsTheShrinkAfte
 
     header->setDescriptionOpen(true);
     EXPECT_GT(header->descriptionLabel()->numberOfLines(), 1);
-    EXPECT_EQ(header->showAllButton()->titleForState(platform::ControlStateNormal), VQTopicHeaderView::kFold);
+    EXPECT_EQ(header->showAllButton()->titleForState(platform::ControlStateNormal), topics::kFold);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_GT(changes[0], 0);
     header->setDescriptionOpen(true);  // already open: nothing
@@ -222,7 +223,7 @@ TEST_F(TopicHeaderTest, ThePointsPanelEndsWithTheMoreButton) {
         panel->setPointWith(points(c.count));
         ASSERT_EQ(panel->subviews().size(), static_cast<std::size_t>(c.moreIndex + 1));
         auto more = platform::objectCast<platform::Button>(panel->subviews().back());
-        EXPECT_EQ(more->titleForState(platform::ControlStateNormal), VQTopicPointView::kMorePoints);
+        EXPECT_EQ(more->titleForState(platform::ControlStateNormal), topics::kMorePoints);
         EXPECT_EQ(more->frame(), VQTopicPointView::slots()[static_cast<std::size_t>(c.moreIndex)]);
         more->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
         EXPECT_EQ(taps->taps, std::vector<std::int64_t>{c.moreIndex});

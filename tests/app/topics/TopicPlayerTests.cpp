@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/player/AVPlayerView.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPlayListManager.h"
 #include "app/topics/VQTopicPlayer.h"
 #include "app/topics/VQTopicVideoCell.h"
@@ -198,10 +199,8 @@ TEST_F(TopicPlayerTest, FailuresShowInTheRow) {
         std::int32_t code;
         const char* text;  // null: nothing shows
     };
-    const Case cases[] = {{2, VQTopicPlayer::kNoPlayableFile},
-                          {3, VQTopicPlayer::kLoadFailed},
-                          {0, VQTopicPlayer::kLoadFailed},
-                          {5, nullptr}};
+    const Case cases[] = {
+        {2, topics::kNoPlayableFile}, {3, topics::kLoadFailed}, {0, topics::kLoadFailed}, {5, nullptr}};
     listOf("990108", "8000");
     hostIn(0);
     for (const auto& c : cases) {
@@ -229,7 +228,7 @@ TEST_F(TopicPlayerTest, AFailureStaysThroughTheTicksOfAnIdleEngine) {
     VideoPlayer::sharedInstance()->stop();  // idle: its position-0 tick is no video playing
     player->onPlaybackTimeChange(0);
     EXPECT_FALSE(rows[0]->playErrorV()->isHidden());
-    EXPECT_EQ(rows[0]->playErrorL()->text(), VQTopicPlayer::kLoadFailed);
+    EXPECT_EQ(rows[0]->playErrorL()->text(), topics::kLoadFailed);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/services/ToastPresenter.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Video.h"
+#include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPlayer.h"
 #include "app/topics/VQTopicVideoCell.h"
 #include "platform/graphics/BundleImages.h"
@@ -134,7 +136,7 @@ TEST_F(TopicVideoCellTest, WithoutANetworkTheBarOnlySaysSo) {
          {cell->btnVote(), cell->btnComment(), cell->btnShare(), cell->btnComment2(), cell->btnShare2()})
         button->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
 
-    EXPECT_EQ(toasts, std::vector<std::string>(5, VQTopicVideoCell::kNoNetworkToast));
+    EXPECT_EQ(toasts, std::vector<std::string>(5, std::string(keys::kNoNetworkToast)));
     EXPECT_EQ(cell->voteTimesL()->text(), "7");
     EXPECT_TRUE(cell->btnVote()->isEnabled());
     EXPECT_EQ(shown->praise_times(), "7");
