@@ -14,13 +14,11 @@
 #include "app/services/Tools.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PhotoLibrary.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
@@ -35,9 +33,6 @@ namespace {
 
 constexpr int kShort = VQCaptureModeProtocol::kShortClip;
 constexpr int kLong = VQCaptureModeProtocol::kLongClip;
-constexpr double kFirstPress = 0.5;   // the first press of a clip
-constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
-constexpr double kPressMovement = 10;
 
 void event(const char* name) { platform::Analytics::sharedInstance()->event(name); }
 
@@ -49,16 +44,10 @@ bool isControl(const std::shared_ptr<platform::View>& view) {
 
 }  // namespace
 
-VQCameraViewController::VQCameraViewController() {
+VQCameraViewController::VQCameraViewController()
+    : appEvents_(this, {[this] { becomeActive(); }, [this] { resignActive(); },
+                        [this](const platform::Notification& notification) { cameraFailed(notification); }}) {
     setTitle("拍摄");
-    auto& center = platform::NotificationCenter::defaultCenter();
-    becomeActiveObservation_ = center.addObserver(this, platform::kApplicationDidBecomeActiveNotification, nullptr,
-                                                  [this](const platform::Notification&) { becomeActive(); });
-    resignActiveObservation_ = center.addObserver(this, platform::kApplicationWillResignActiveNotification, nullptr,
-                                                  [this](const platform::Notification&) { resignActive(); });
-    cameraFailureObservation_ =
-        center.addObserver(this, platform::kCaptureSessionRuntimeErrorNotification, nullptr,
-                           [this](const platform::Notification& notification) { cameraFailed(notification); });
 }
 
 VQCameraViewController::~VQCameraViewController() {
@@ -92,11 +81,8 @@ void VQCameraViewController::initTopAndBottom() {
     bottomView_ = platform::make<CamBottomView>();
     gestureView_->addSubview(topView_);
     gestureView_->addSubview(bottomView_);
-    auto weak = weakFromThis<VQCameraViewController>();
-    auto on = [weak](void (VQCameraViewController::*action)()) {
-        return [weak, action](platform::Control&) {
-            if (auto self = weak.lock()) (self.get()->*action)();
-        };
+    auto on = [this](void (VQCameraViewController::*action)()) {
+        return [operation = call(action)](platform::Control&) { operation(); };
     };
     const auto upInside = platform::ControlEventTouchUpInside;
     topView_->backBtn()->addTarget(this, on(&VQCameraViewController::backOrCancel), upInside);
@@ -110,36 +96,30 @@ void VQCameraViewController::initTopAndBottom() {
     bottomView_->addTarget(this, on(&VQCameraViewController::captureModeAction));
 }
 
-template <class Recognizer>
-std::shared_ptr<Recognizer> VQCameraViewController::addRecognizer(Handler handler) {
-    auto recognizer = platform::make<Recognizer>();
-    recognizer->addTarget([weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& g) {
-        if (auto self = weak.lock()) (self.get()->*handler)(g);
-    });
-    recognizer->setDelegate(weakFromThis<VQCameraViewController>());
-    gestureView_->addGestureRecognizer(recognizer);
-    return recognizer;
+CameraGestures::Action VQCameraViewController::gestureAction(Handler handler) {
+    return [weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) (self.get()->*handler)(recognizer);
+    };
 }
 
 void VQCameraViewController::addLongPressGesture() {
-    longPress_ = addRecognizer<platform::LongPressGestureRecognizer>(&VQCameraViewController::longPressGestureHandle);
-    longPress_->minimumPressDuration = kFirstPress;
-    longPress_->allowableMovement = kPressMovement;
+    gestures_.addLongPress(*gestureView_, weakFromThis<VQCameraViewController>(),
+                           gestureAction(&VQCameraViewController::longPressGestureHandle));
 }
 
 void VQCameraViewController::initFocus() {
-    focusTap_ = addRecognizer<platform::TapGestureRecognizer>(&VQCameraViewController::focusAction);
+    gestures_.addFocusTap(*gestureView_, weakFromThis<VQCameraViewController>(),
+                          gestureAction(&VQCameraViewController::focusAction));
 }
 
 void VQCameraViewController::addSwipeGesture() {
-    swipeLeft_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
-    swipeLeft_->direction = platform::SwipeDirectionLeft;
-    swipeRight_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
-    swipeRight_->direction = platform::SwipeDirectionRight;
+    gestures_.addSwipes(*gestureView_, weakFromThis<VQCameraViewController>(),
+                        gestureAction(&VQCameraViewController::swipeGestureHandle));
 }
 
 void VQCameraViewController::addPinchGesture() {
-    pinch_ = addRecognizer<platform::PinchGestureRecognizer>(&VQCameraViewController::pinchGestureHandle);
+    gestures_.addPinch(*gestureView_, weakFromThis<VQCameraViewController>(),
+                       gestureAction(&VQCameraViewController::pinchGestureHandle));
 }
 
 void VQCameraViewController::initCaptureMode() {
@@ -151,7 +131,7 @@ void VQCameraViewController::viewWillAppear(bool animated) {
     VQBaseCameraViewController::viewWillAppear(animated);
     topView_->reset();
     bottomView_->reset();
-    longPress_->minimumPressDuration = kFirstPress;
+    gestures_.waitForFirstPress(true);
     filterType_ = 0;
     removeAndResetSticker();
     setEffectMode(0);
@@ -203,11 +183,8 @@ void VQCameraViewController::setCaptureMode(int captureMode) {
     setEffectMode(0);
     topView_->setCaptureMode(captureMode);
     bottomView_->setCaptureMode(captureMode);
-    const bool longClip = captureMode == kLong;
-    longPress_->setEnabled(!longClip);
-    focusTap_->setEnabled(longClip);
-    pinch_->setEnabled(longClip);
-    if (longClip) {
+    gestures_.enableFor(captureMode);
+    if (captureMode == kLong) {
         showLongStartGuide();
         event("longVideoRecord");
     } else {
@@ -236,7 +213,7 @@ void VQCameraViewController::captureModeAction() {
 void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& recognizer) {
     TAVO_ASSERT_MAIN_THREAD();
     if (hasStartRecording() || editing_ || effectStrip_.isShown()) return;
-    setCaptureMode(&recognizer == swipeLeft_.get() ? kLong : kShort);
+    setCaptureMode(gestures_.isSwipeLeft(recognizer) ? kLong : kShort);
 }
 
 // MARK: - Recording
@@ -315,7 +292,7 @@ void VQCameraViewController::resetAfterClip() {
     topView_->reset();
     bottomView_->reset();
     controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-    longPress_->minimumPressDuration = kFirstPress;
+    gestures_.waitForFirstPress(true);
     removeAndResetSticker();
     filterType_ = 0;
     setupFilterNeedsPasterFilter(false);
@@ -326,7 +303,7 @@ void VQCameraViewController::resetAfterClip() {
 void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
 
 bool VQCameraViewController::clipCanBeFinished() const {
-    return hasStartRecording() && !beingRecorded() && duration() >= minSeconds_;
+    return hasStartRecording() && !beingRecorded() && ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
 }
 
 ClipControls VQCameraViewController::controls() { return ClipControls(*topView_, *bottomView_); }
@@ -336,28 +313,23 @@ void VQCameraViewController::setDuration(double seconds) {
     // Reports still on their way from a clip that ended count for nothing; a finishing clip's
     // count, up to the length of the whole file.
     if (!hasStartRecording() && !finishing_ && seconds > 0) return;
-    const int wholeBefore = static_cast<int>(duration());
+    const double before = duration();
     VQBaseCameraViewController::setDuration(seconds);
-    const int whole = static_cast<int>(seconds);
+    const ClipLimits limits(minSeconds_, maxSeconds_);
     if (captureMode_ == kLong) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-        topView_->timeLabel()->setText(text);
+        topView_->timeLabel()->setText(ClipLimits::clockText(seconds));
     } else {
         setTopViewFinishBtnEnabled(clipCanBeFinished());
-        topView_->setProgress(static_cast<float>(seconds / maxSeconds_));
+        topView_->setProgress(limits.progress(seconds));
         if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
         if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
         durationTipView_->setDuration(static_cast<float>(seconds), orientation());
-        if (whole >= static_cast<int>(maxSeconds_) && hasStartRecording()) {
-            finished();
-            return;
-        }
+        if (limits.reachedMax(seconds) && hasStartRecording()) return finished();
     }
     // A clip that is filling the disk stops while its file can still be closed whole.
-    if (hasStartRecording() && whole != wholeBefore && RecordingsFolder::isFillingUp()) {
+    if (hasStartRecording() && ClipLimits::turnedWholeSecond(before, seconds) && RecordingsFolder::isFillingUp()) {
         Tools::showToast(kDiskFilled, view());
-        if (seconds >= minSeconds_)
+        if (limits.fullDiskStop(seconds) == ClipLimits::FullDiskStop::Finish)
             finished();
         else
             cancelRecording();
@@ -426,13 +398,7 @@ void VQCameraViewController::backOrCancel() {
         return;
     }
     if (captureMode_ == kShort && hasStartRecording()) {
-        auto alert = platform::make<platform::AlertView>("", kReshootQuestion);
-        auto weak = weakFromThis<VQCameraViewController>();
-        alert->setCancelButtonTitle(kConfirm, [weak] {
-            if (auto self = weak.lock()) self->cancelRecording();
-        });
-        alert->addButtonWithTitle(kCancel);
-        alert->show();
+        CameraAlerts::askReshoot(call(&VQCameraViewController::cancelRecording));
         return;
     }
     close(nullptr);
@@ -441,7 +407,7 @@ void VQCameraViewController::backOrCancel() {
 void VQCameraViewController::backOrCancel(std::function<void()> completion) {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
-    becomeActiveObservation_.cancel();
+    appEvents_.stopBecomeActive();
     close(std::move(completion));
 }
 
@@ -451,26 +417,17 @@ void VQCameraViewController::close(std::function<void()> completion) {
 }
 
 void VQCameraViewController::showInterruptionAlert() {
-    if (alertShowing_) return;
-    alertShowing_ = true;
-    auto weak = weakFromThis<VQCameraViewController>();
-    auto alert = platform::make<platform::AlertView>("", kInterrupted);
-    alert->setCancelButtonTitle(kReshoot, [weak] {
-        if (auto self = weak.lock()) {
-            self->alertShowing_ = false;
-            self->cancelRecording();
-        }
-    });
-    if (duration() >= minSeconds_) {
-        setEditing(false);
-        alert->addButtonWithTitle(kEditAndUpload, [weak] {
-            if (auto self = weak.lock()) {
-                self->alertShowing_ = false;
-                self->finished();
-            }
-        });
-    }
-    alert->show();
+    if (alerts_.isShowing()) return;
+    const bool keepable = ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
+    if (keepable) setEditing(false);
+    alerts_.showInterruption(call(&VQCameraViewController::cancelRecording),
+                             keepable ? call(&VQCameraViewController::finished) : nullptr);
+}
+
+std::function<void()> VQCameraViewController::call(void (VQCameraViewController::*operation)()) {
+    return [weak = weakFromThis<VQCameraViewController>(), operation] {
+        if (auto self = weak.lock()) (self.get()->*operation)();
+    };
 }
 
 // MARK: - Application state
@@ -578,18 +535,9 @@ void VQCameraViewController::toggleTorchMode() {
 void VQCameraViewController::toggleCamera() {
     TAVO_ASSERT_MAIN_THREAD();
     event("camBeforeAndAfterChange");
-    if (torchMode() == 1 && devicePosition() == kBack) {
-        setTorchMode(0);
-        torchRestore_ = true;
-    }
+    if (torchRestore_.beforeSwitch(torchMode() == 1, devicePosition() == kBack)) setTorchMode(0);
     toggleCameraPosition();
-    if (hasTorch() && torchRestore_) {
-        toggleTorchMode();
-        torchRestore_ = false;
-    } else if (!hasTorch() && torchMode() == 1) {
-        toggleTorchMode();
-        torchRestore_ = true;
-    }
+    if (torchRestore_.afterSwitch(hasTorch(), torchMode() == 1)) toggleTorchMode();
     topView_->torchModeBtn()->setHidden(!hasTorch());
 }
 
@@ -607,7 +555,7 @@ void VQCameraViewController::applyOrientation(int orientation) {
     hints_.setDirection(orientation);
     auto top = topView_;
     auto bottom = bottomView_;
-    auto edit = editBottomView_;
+    auto edit = editBar_.view();
     platform::View::animate(0.1, [top, bottom, edit, orientation] {
         if (top) top->rotateToOrientation(orientation);
         if (bottom) bottom->rotateToOrientation(orientation);
@@ -692,33 +640,10 @@ void VQCameraViewController::setEditing(bool editing) {
     topView_->finishBtn()->setHidden(editing || captureMode_ == kLong);
     bottomView_->setHidden(editing);
     if (const auto& strip = effectStrip_.view()) strip->bar()->setHidden(editing);
-    if (!editing) {
-        if (editBottomView_) editBottomView_->removeFromSuperview();
-        editBottomView_.reset();
-        return;
-    }
+    if (!editing) return editBar_.remove();
     sticker_.beginEditing();
-    if (!editBottomView_) {
-        editBottomView_ = platform::make<EditBottomView>();
-        auto weak = weakFromThis<VQCameraViewController>();
-        editBottomView_->cancelBtn()->addTarget(
-            this,
-            [weak](platform::Control&) {
-                if (auto self = weak.lock()) self->cancelEdit();
-            },
-            platform::ControlEventTouchUpInside);
-        editBottomView_->saveBtn()->addTarget(
-            this,
-            [weak](platform::Control&) {
-                if (auto self = weak.lock()) self->saveEdit();
-            },
-            platform::ControlEventTouchUpInside);
-        editBottomView_->rotateToOrientation(orientation());
-    }
-    if (const auto& strip = effectStrip_.view())
-        view()->insertSubviewBelow(editBottomView_, strip.get());
-    else
-        view()->addSubview(editBottomView_);
+    editBar_.show(*view(), effectStrip_.view().get(), orientation(), call(&VQCameraViewController::cancelEdit),
+                  call(&VQCameraViewController::saveEdit));
 }
 
 void VQCameraViewController::cancelEdit() {
@@ -774,7 +699,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
             if (finishing_) break;
             pauseRecording();
             if (hasStartRecording()) showContinueGuide();
-            longPress_->minimumPressDuration = kLaterPress;
+            gestures_.waitForFirstPress(false);
             break;
         default: break;
     }
