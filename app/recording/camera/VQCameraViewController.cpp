@@ -1,7 +1,5 @@
 #include "app/recording/camera/VQCameraViewController.h"
 
-#include <cstdio>
-
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/recording/CaptureTexts.h"
@@ -77,23 +75,11 @@ void VQCameraViewController::viewDidLoad() {
 }
 
 void VQCameraViewController::initTopAndBottom() {
-    topView_ = platform::make<CamTopView>();
-    bottomView_ = platform::make<CamBottomView>();
-    gestureView_->addSubview(topView_);
-    gestureView_->addSubview(bottomView_);
-    auto on = [this](void (VQCameraViewController::*action)()) {
-        return [operation = call(action)](platform::Control&) { operation(); };
-    };
-    const auto upInside = platform::ControlEventTouchUpInside;
-    topView_->backBtn()->addTarget(this, on(&VQCameraViewController::backOrCancel), upInside);
-    topView_->torchModeBtn()->addTarget(this, on(&VQCameraViewController::toggleTorchMode), upInside);
-    topView_->cameraToggleBtn()->addTarget(this, on(&VQCameraViewController::toggleCamera), upInside);
-    topView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
-    bottomView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
-    bottomView_->startBtn()->addTarget(this, on(&VQCameraViewController::startAction), upInside);
-    bottomView_->effectBtn()->addTarget(this, on(&VQCameraViewController::effectAction), upInside);
-    bottomView_->localVideoBtn()->addTarget(this, on(&VQCameraViewController::libraryAction), upInside);
-    bottomView_->addTarget(this, on(&VQCameraViewController::captureModeAction));
+    bars_.build(*gestureView_, this,
+                {call(&VQCameraViewController::backOrCancel), call(&VQCameraViewController::toggleTorchMode),
+                 call(&VQCameraViewController::toggleCamera), call(&VQCameraViewController::finished),
+                 call(&VQCameraViewController::startAction), call(&VQCameraViewController::effectAction),
+                 call(&VQCameraViewController::libraryAction), call(&VQCameraViewController::captureModeAction)});
 }
 
 CameraGestures::Action VQCameraViewController::gestureAction(Handler handler) {
@@ -129,13 +115,11 @@ void VQCameraViewController::initCaptureMode() {
 
 void VQCameraViewController::viewWillAppear(bool animated) {
     VQBaseCameraViewController::viewWillAppear(animated);
-    topView_->reset();
-    bottomView_->reset();
+    bars_.reset();
     gestures_.waitForFirstPress(true);
     filterType_ = 0;
     removeAndResetSticker();
     setEffectMode(0);
-    if (durationTipView_) durationTipView_->removeFromSuperview();
 }
 
 void VQCameraViewController::viewDidAppear(bool animated) {
@@ -145,7 +129,7 @@ void VQCameraViewController::viewDidAppear(bool animated) {
     setupFilterNeedsPasterFilter(false);
     showFocusBoxViewWithPoint(view()->bounds().center());
     if (const auto& camera = videoCamera()) VQCameraUtil::focusAtAdjustedPoint({0.5, 0.5}, camera->inputCamera());
-    topView_->torchModeBtn()->setHidden(!(devicePosition() == kBack && hasTorch()));
+    topView()->torchModeBtn()->setHidden(!(devicePosition() == kBack && hasTorch()));
 }
 
 void VQCameraViewController::viewWillDisappear(bool animated) {
@@ -181,8 +165,7 @@ void VQCameraViewController::setCaptureMode(int captureMode) {
     dismissGuide();
     dismissCaptureModeGuide();
     setEffectMode(0);
-    topView_->setCaptureMode(captureMode);
-    bottomView_->setCaptureMode(captureMode);
+    bars_.setCaptureMode(captureMode);
     gestures_.enableFor(captureMode);
     if (captureMode == kLong) {
         showLongStartGuide();
@@ -244,9 +227,8 @@ void VQCameraViewController::startRecording() {
         return;
     }
     handedOff_.reset();
-    topView_->start();
-    bottomView_->start();
-    controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
+    bars_.start();
+    bars_.controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
     VQBaseCameraViewController::startRecording();
     if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
@@ -258,14 +240,14 @@ void VQCameraViewController::pauseRecording() {
         VQBaseCameraViewController::pauseRecording();
         setupFilterNeedsPasterFilter(false);
     }
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
     if (captureMode_ == kShort && !editing_ && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
 
 void VQCameraViewController::resumeRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::resumeRecording();
-    controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
+    bars_.controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
     if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
@@ -273,7 +255,7 @@ void VQCameraViewController::resumeRecording() {
 void VQCameraViewController::endRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::endRecording();
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
 }
 
 void VQCameraViewController::cancelRecording() {
@@ -288,10 +270,8 @@ void VQCameraViewController::cancelRecording() {
 // be kept.
 void VQCameraViewController::resetAfterClip() {
     setDuration(0);
-    if (durationTipView_) durationTipView_->removeFromSuperview();
-    topView_->reset();
-    bottomView_->reset();
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    bars_.reset();
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
     gestures_.waitForFirstPress(true);
     removeAndResetSticker();
     filterType_ = 0;
@@ -300,13 +280,11 @@ void VQCameraViewController::resetAfterClip() {
     startMotion();
 }
 
-void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
+void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView()->finishBtn()->setEnabled(enabled); }
 
 bool VQCameraViewController::clipCanBeFinished() const {
     return hasStartRecording() && !beingRecorded() && ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
 }
-
-ClipControls VQCameraViewController::controls() { return ClipControls(*topView_, *bottomView_); }
 
 void VQCameraViewController::setDuration(double seconds) {
     TAVO_ASSERT_MAIN_THREAD();
@@ -316,16 +294,9 @@ void VQCameraViewController::setDuration(double seconds) {
     const double before = duration();
     VQBaseCameraViewController::setDuration(seconds);
     const ClipLimits limits(minSeconds_, maxSeconds_);
-    if (captureMode_ == kLong) {
-        topView_->timeLabel()->setText(ClipLimits::clockText(seconds));
-    } else {
-        setTopViewFinishBtnEnabled(clipCanBeFinished());
-        topView_->setProgress(limits.progress(seconds));
-        if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
-        if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
-        durationTipView_->setDuration(static_cast<float>(seconds), orientation());
-        if (limits.reachedMax(seconds) && hasStartRecording()) return finished();
-    }
+    if (captureMode_ == kShort) setTopViewFinishBtnEnabled(clipCanBeFinished());
+    bars_.showCount(seconds, captureMode_, limits.progress(seconds), *view(), orientation());
+    if (captureMode_ == kShort && limits.reachedMax(seconds) && hasStartRecording()) return finished();
     // A clip that is filling the disk stops while its file can still be closed whole.
     if (hasStartRecording() && ClipLimits::turnedWholeSecond(before, seconds) && RecordingsFolder::isFillingUp()) {
         Tools::showToast(kDiskFilled, view());
@@ -340,7 +311,7 @@ void VQCameraViewController::finished() {
     TAVO_ASSERT_MAIN_THREAD();
     if (!hasStartRecording() || duration() < minSeconds_) return;
     dismissGuide();
-    bottomView_->finishBtn()->setHidden(true);
+    bottomView()->finishBtn()->setHidden(true);
     if (captureMode_ == kLong) {
         if (chain_.filterUsed()) event("camActiveFilter");
     } else if (chain_.stickerUsed()) {
@@ -489,10 +460,7 @@ void VQCameraViewController::imagePickerDidFinishPickingMediaWithInfo(platform::
                                                                       const platform::Dictionary& info) {
     TAVO_ASSERT_MAIN_THREAD();
     MovieImport::dismissPicker(picker, false);
-    auto weak = weakFromThis<VQCameraViewController>();
-    MovieImport::importPicked(picker, info, view(), weak, [weak](const fs::path& copy) {
-        if (auto self = weak.lock()) self->goToVideoEditWith(copy);
-    });
+    MovieImport::importPicked(picker, info, view(), weakFromThis<VQCameraViewController>(), handOn());
 }
 
 void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePickerController& picker) {
@@ -501,10 +469,13 @@ void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePicke
 }
 
 void VQCameraViewController::copyVideoToCache(const fs::path& source) {
-    auto weak = weakFromThis<VQCameraViewController>();
-    MovieImport::copyIn(source, view(), weak, [weak](const fs::path& copy) {
+    MovieImport::copyIn(source, view(), weakFromThis<VQCameraViewController>(), handOn());
+}
+
+std::function<void(const fs::path&)> VQCameraViewController::handOn() {
+    return [weak = weakFromThis<VQCameraViewController>()](const fs::path& copy) {
         if (auto self = weak.lock()) self->goToVideoEditWith(copy);
-    });
+    };
 }
 
 // MARK: - Camera, torch, orientation
@@ -523,7 +494,7 @@ void VQCameraViewController::uninstallCamera() {
 void VQCameraViewController::setTorchMode(int mode) {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::setTorchMode(mode);
-    if (topView_) topView_->setTorchMode(mode == 1);
+    if (topView()) topView()->setTorchMode(mode == 1);
 }
 
 void VQCameraViewController::toggleTorchMode() {
@@ -538,7 +509,7 @@ void VQCameraViewController::toggleCamera() {
     if (torchRestore_.beforeSwitch(torchMode() == 1, devicePosition() == kBack)) setTorchMode(0);
     toggleCameraPosition();
     if (torchRestore_.afterSwitch(hasTorch(), torchMode() == 1)) toggleTorchMode();
-    topView_->torchModeBtn()->setHidden(!hasTorch());
+    topView()->torchModeBtn()->setHidden(!hasTorch());
 }
 
 void VQCameraViewController::setOrientation(int orientation) {
@@ -553,15 +524,7 @@ void VQCameraViewController::setOrientation(int orientation) {
 void VQCameraViewController::applyOrientation(int orientation) {
     if (const auto& strip = effectStrip_.view()) strip->setDirection(orientation);
     hints_.setDirection(orientation);
-    auto top = topView_;
-    auto bottom = bottomView_;
-    auto edit = editBar_.view();
-    platform::View::animate(0.1, [top, bottom, edit, orientation] {
-        if (top) top->rotateToOrientation(orientation);
-        if (bottom) bottom->rotateToOrientation(orientation);
-        if (edit) edit->rotateToOrientation(orientation);
-    });
-    if (duration() > 0 && durationTipView_) durationTipView_->setDuration(static_cast<float>(duration()), orientation);
+    bars_.rotate(orientation, editBar_.view(), duration());
 }
 
 // MARK: - The chain
@@ -583,7 +546,7 @@ void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
 void VQCameraViewController::setEffectMode(int effectMode) {
     TAVO_ASSERT_MAIN_THREAD();
     effectStrip_.setMode(effectMode, {captureMode_, hasStartRecording(), filterType_, sticker_.index(), orientation()},
-                         *bottomView_);
+                         *bottomView());
 }
 
 void VQCameraViewController::effectAction() {
@@ -619,7 +582,7 @@ void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int inde
 void VQCameraViewController::changeStickerWithIndex(int index) {
     TAVO_ASSERT_MAIN_THREAD();
     if (index == sticker_.index()) return;
-    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView_.get(),
+    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView().get(),
                   weakFromThis<VQCameraViewController>());
 }
 
@@ -635,10 +598,7 @@ void VQCameraViewController::setEditing(bool editing) {
     TAVO_ASSERT_MAIN_THREAD();
     if (editing == editing_) return;
     editing_ = editing;
-    if (durationTipView_) durationTipView_->setHidden(editing);
-    topView_->backBtn()->setHidden(editing);
-    topView_->finishBtn()->setHidden(editing || captureMode_ == kLong);
-    bottomView_->setHidden(editing);
+    bars_.hideForEditing(editing, captureMode_);
     if (const auto& strip = effectStrip_.view()) strip->bar()->setHidden(editing);
     if (!editing) return editBar_.remove();
     sticker_.beginEditing();
@@ -648,16 +608,8 @@ void VQCameraViewController::setEditing(bool editing) {
 
 void VQCameraViewController::cancelEdit() {
     TAVO_ASSERT_MAIN_THREAD();
-    const PasterInfo saved = sticker_.saved().value_or(PasterInfo{});
-    if (saved.index() < 0) {
-        sticker_.removeView();
-        sticker_.setIndex(saved.index());
-    } else {
-        // A sticker closed by its handle while editing comes back where it was.
-        if (!sticker_.view()) sticker_.setIndex(-1);
-        changeStickerWithIndex(saved.index());
-        sticker_.restore(saved);
-    }
+    sticker_.cancelEdit(effectStrip_.stickerImages(), *gestureView_, topView().get(),
+                        weakFromThis<VQCameraViewController>());
     setEditing(false);
     effectStrip_.selectSticker(sticker_.index());
 }
@@ -685,7 +637,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
     switch (recognizer.state()) {
         case platform::GestureState::Began:
             dismissGuide();
-            topView_->backBtn()->setEnabled(false);
+            topView()->backBtn()->setEnabled(false);
             if (!hasStartRecording())
                 startRecording();
             else if (!beingRecorded())
@@ -694,7 +646,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
         case platform::GestureState::Ended:
         case platform::GestureState::Cancelled:
         case platform::GestureState::Failed:
-            topView_->backBtn()->setEnabled(true);
+            topView()->backBtn()->setEnabled(true);
             // A clip that finished under the finger waits for its file; the release is no pause.
             if (finishing_) break;
             pauseRecording();
@@ -713,23 +665,19 @@ void VQCameraViewController::pinchGestureHandle(platform::GestureRecognizer& rec
     const auto zoom = zoom_.pinch(pinch.scale(), ended);
     if (!zoom) return;
     chain_.moveCrop(cropRegion(kLong, 0, orientation(), *zoom));
-    char line[48];
-    std::snprintf(line, sizeof line, ">>>> %lf, ", *zoom);
-    platform::logInfo(RecordingsFolder::kLogArea, line);
 }
 
 void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer) {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
     const Point point = recognizer.locationInView(view().get());
-    if (point.y >= bottomView_->frame().minY()) return;
+    if (point.y >= bottomView()->frame().minY()) return;
     setEffectMode(0);
     showFocusBoxViewWithPoint(point);
-    if (recognizer.state() == platform::GestureState::Ended) {
-        const platform::Size size = view()->frame().size;
-        const double x = devicePosition() == kFront ? size.width - point.x : point.x;
-        if (const auto& camera = videoCamera())
-            VQCameraUtil::focusAtAdjustedPoint({point.y / size.height, 1 - x / size.width}, camera->inputCamera());
+    const auto& camera = videoCamera();
+    if (recognizer.state() == platform::GestureState::Ended && camera) {
+        const auto target = CameraFocusBox::cameraPoint(point, view()->frame().size, devicePosition() == kFront);
+        VQCameraUtil::focusAtAdjustedPoint(target, camera->inputCamera());
     }
     if (const auto& sticker = sticker_.view()) {
         sticker->hideEditingHandles();

@@ -25,10 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "app/recording/camera/CamBottomView.h"
-#include "app/recording/camera/CamTopView.h"
 #include "app/recording/camera/CameraAlerts.h"
 #include "app/recording/camera/CameraAppEvents.h"
+#include "app/recording/camera/CameraBars.h"
 #include "app/recording/camera/CameraEditBar.h"
 #include "app/recording/camera/CameraEffectChain.h"
 #include "app/recording/camera/CameraEffectStrip.h"
@@ -37,9 +36,7 @@
 #include "app/recording/camera/CameraHints.h"
 #include "app/recording/camera/CameraSticker.h"
 #include "app/recording/camera/CameraZoom.h"
-#include "app/recording/camera/ClipControls.h"
 #include "app/recording/camera/ClipLimits.h"
-#include "app/recording/camera/DurationTipView.h"
 #include "app/recording/camera/MovieImport.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/TorchRestore.h"
@@ -180,11 +177,11 @@ public:
 
     // The parts, for the scripted runs and the tests.
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
-    const std::shared_ptr<CamTopView>& topView() const { return topView_; }
-    const std::shared_ptr<CamBottomView>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<CamTopView>& topView() const { return bars_.top(); }
+    const std::shared_ptr<CamBottomView>& bottomView() const { return bars_.bottom(); }
     const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectStrip_.view(); }
     const std::shared_ptr<EditBottomView>& editBottomView() const { return editBar_.view(); }
-    const std::shared_ptr<DurationTipView>& durationTipView() const { return durationTipView_; }
+    const std::shared_ptr<DurationTipView>& durationTipView() const { return bars_.durationTip(); }
     const std::shared_ptr<QuorStickerView>& stickerView() const { return sticker_.view(); }
     const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
     const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
@@ -216,12 +213,13 @@ private:
     void setTopViewFinishBtnEnabled(bool enabled);
     // A clip exists, is paused and is long enough.
     bool clipCanBeFinished() const;
-    ClipControls controls();
     void showInterruptionAlert();
     void resetAfterClip();
     void recordingFailed(const std::string& message);
     void goToVideoEditWith(const std::filesystem::path& file);
     void copyVideoToCache(const std::filesystem::path& source);
+    // `goToVideoEditWith` on this screen while it lives, for an imported copy.
+    std::function<void(const std::filesystem::path&)> handOn();
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
 
@@ -248,10 +246,8 @@ private:
     TorchRestore torchRestore_;
 
     std::shared_ptr<platform::View> gestureView_;  // owned by the view tree, as the views below
-    std::shared_ptr<CamTopView> topView_;
-    std::shared_ptr<CamBottomView> bottomView_;
+    CameraBars bars_;
     CameraEditBar editBar_;
-    std::shared_ptr<DurationTipView> durationTipView_;
     CameraHints hints_;
     CameraEffectStrip effectStrip_;
     CameraFocusBox focusBox_;
