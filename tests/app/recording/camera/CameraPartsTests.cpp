@@ -1,12 +1,14 @@
 // The camera screen's parts that hold plain arithmetic: the long clip's zoom under a pinch,
-// where the burned-in sticker goes on the frame as the phone is held, a clip's limits and the
-// torch across a camera switch.
+// where the burned-in sticker goes on the frame as the phone is held, a clip's limits, the
+// torch across a camera switch and the camera's point under a tap.
 
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "app/recording/camera/CameraFocusBox.h"
 #include "app/recording/camera/CameraZoom.h"
 #include "app/recording/camera/ClipLimits.h"
 #include "app/recording/camera/StickerPlacement.h"
@@ -145,6 +147,25 @@ TEST(TorchRestoreTest, ALitTorchComesBackOnTheFirstCameraWithOne) {
             EXPECT_EQ(torch.beforeSwitch(s.torchOn, s.backCamera), s.putOut);
             EXPECT_EQ(torch.afterSwitch(s.hasTorch, s.torchOnAfter), s.toggle);
         }
+    }
+}
+
+TEST(CameraFocusBoxTest, ATapBecomesTheSensorsPointMirroredForTheFrontCamera) {
+    const platform::Size screen{320, 480};
+    struct Case {
+        platform::Point tap;
+        bool front;
+        platform::PointOfInterest expected;
+    };
+    const Case cases[] = {
+        {{160, 240}, false, {0.5, 0.5}}, {{0, 0}, false, {0.0, 1.0}},    {{80, 120}, false, {0.25, 0.75}},
+        {{80, 120}, true, {0.25, 0.25}}, {{320, 480}, true, {1.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tap.x) + (c.front ? " front" : " back"));
+        const auto point = CameraFocusBox::cameraPoint(c.tap, screen, c.front);
+        EXPECT_DOUBLE_EQ(point.x, c.expected.x);
+        EXPECT_DOUBLE_EQ(point.y, c.expected.y);
     }
 }
 
