@@ -32,4 +32,9 @@ void CameraFocusBox::showAt(platform::View& screen, platform::Point point) {
         });
 }
 
+platform::PointOfInterest CameraFocusBox::cameraPoint(platform::Point point, platform::Size size, bool frontCamera) {
+    const double x = frontCamera ? size.width - point.x : point.x;
+    return {point.y / size.height, 1 - x / size.width};
+}
+
 }  // namespace tavo

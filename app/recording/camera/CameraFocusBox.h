@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/media/CaptureDevice.h"
 #include "platform/ui/ImageView.h"
 
 namespace tavo {
@@ -13,6 +14,9 @@ public:
     static constexpr int kTag = 2000;
 
     void showAt(platform::View& screen, platform::Point point);
+    // The camera's point of interest under `point` of a full-screen preview of `size`: the
+    // sensor lies on its side, and the front camera's picture is mirrored.
+    static platform::PointOfInterest cameraPoint(platform::Point point, platform::Size size, bool frontCamera);
 
 private:
     std::shared_ptr<platform::ImageView> box_;  // owned by the view tree

@@ -64,6 +64,20 @@ void CameraSticker::restore(const PasterInfo& saved) {
     view_->setCanEdit(false);
 }
 
+void CameraSticker::cancelEdit(const Images& images, platform::View& container, const platform::View* above,
+                               std::weak_ptr<QuorStickerViewDelegate> delegate) {
+    TAVO_ASSERT_MAIN_THREAD();
+    const PasterInfo saved = saved_.value_or(PasterInfo{});
+    if (saved.index() < 0) {
+        removeView();
+        index_ = saved.index();
+        return;
+    }
+    if (!view_) index_ = -1;
+    if (saved.index() != index_) show(saved.index(), images, container, above, std::move(delegate));
+    restore(saved);
+}
+
 void CameraSticker::save() {
     TAVO_ASSERT_MAIN_THREAD();
     if (index_ < 0) {

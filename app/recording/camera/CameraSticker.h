@@ -38,6 +38,10 @@ public:
     void beginEditing();
     // Puts the saved placement back on the view, which is then no longer editable.
     void restore(const PasterInfo& saved);
+    // Puts back the sticker saved when editing began, shown as `show` does; none saved drops
+    // the view. A sticker closed by its handle while editing comes back where it was.
+    void cancelEdit(const Images& images, platform::View& container, const platform::View* above,
+                    std::weak_ptr<QuorStickerViewDelegate> delegate);
     // Keeps the view's placement as the saved one; no sticker drops the view.
     void save();
 

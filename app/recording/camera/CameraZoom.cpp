@@ -1,5 +1,10 @@
 #include "app/recording/camera/CameraZoom.h"
 
+#include <cstdio>
+
+#include "app/recording/camera/RecordingsFolder.h"
+#include "platform/foundation/Log.h"
+
 namespace tavo {
 
 std::optional<double> CameraZoom::pinch(double scale, bool ended) {
@@ -10,6 +15,9 @@ std::optional<double> CameraZoom::pinch(double scale, bool ended) {
         return std::nullopt;
     }
     if (ended) zoom_ = candidate;
+    char line[48];
+    std::snprintf(line, sizeof line, ">>>> %lf, ", candidate);
+    platform::logInfo(RecordingsFolder::kLogArea, line);
     return candidate;
 }
 

@@ -1,7 +1,5 @@
 #include "app/recording/camera/VQCameraViewController.h"
 
-#include <cstdio>
-
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/recording/CaptureTexts.h"
@@ -14,13 +12,11 @@
 #include "app/services/Tools.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PhotoLibrary.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
@@ -35,9 +31,6 @@ namespace {
 
 constexpr int kShort = VQCaptureModeProtocol::kShortClip;
 constexpr int kLong = VQCaptureModeProtocol::kLongClip;
-constexpr double kFirstPress = 0.5;   // the first press of a clip
-constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
-constexpr double kPressMovement = 10;
 
 void event(const char* name) { platform::Analytics::sharedInstance()->event(name); }
 
@@ -49,16 +42,10 @@ bool isControl(const std::shared_ptr<platform::View>& view) {
 
 }  // namespace
 
-VQCameraViewController::VQCameraViewController() {
+VQCameraViewController::VQCameraViewController()
+    : appEvents_(this, {[this] { becomeActive(); }, [this] { resignActive(); },
+                        [this](const platform::Notification& notification) { cameraFailed(notification); }}) {
     setTitle("拍摄");
-    auto& center = platform::NotificationCenter::defaultCenter();
-    becomeActiveObservation_ = center.addObserver(this, platform::kApplicationDidBecomeActiveNotification, nullptr,
-                                                  [this](const platform::Notification&) { becomeActive(); });
-    resignActiveObservation_ = center.addObserver(this, platform::kApplicationWillResignActiveNotification, nullptr,
-                                                  [this](const platform::Notification&) { resignActive(); });
-    cameraFailureObservation_ =
-        center.addObserver(this, platform::kCaptureSessionRuntimeErrorNotification, nullptr,
-                           [this](const platform::Notification& notification) { cameraFailed(notification); });
 }
 
 VQCameraViewController::~VQCameraViewController() {
@@ -88,58 +75,37 @@ void VQCameraViewController::viewDidLoad() {
 }
 
 void VQCameraViewController::initTopAndBottom() {
-    topView_ = platform::make<CamTopView>();
-    bottomView_ = platform::make<CamBottomView>();
-    gestureView_->addSubview(topView_);
-    gestureView_->addSubview(bottomView_);
-    auto weak = weakFromThis<VQCameraViewController>();
-    auto on = [weak](void (VQCameraViewController::*action)()) {
-        return [weak, action](platform::Control&) {
-            if (auto self = weak.lock()) (self.get()->*action)();
-        };
-    };
-    const auto upInside = platform::ControlEventTouchUpInside;
-    topView_->backBtn()->addTarget(this, on(&VQCameraViewController::backOrCancel), upInside);
-    topView_->torchModeBtn()->addTarget(this, on(&VQCameraViewController::toggleTorchMode), upInside);
-    topView_->cameraToggleBtn()->addTarget(this, on(&VQCameraViewController::toggleCamera), upInside);
-    topView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
-    bottomView_->finishBtn()->addTarget(this, on(&VQCameraViewController::finished), upInside);
-    bottomView_->startBtn()->addTarget(this, on(&VQCameraViewController::startAction), upInside);
-    bottomView_->effectBtn()->addTarget(this, on(&VQCameraViewController::effectAction), upInside);
-    bottomView_->localVideoBtn()->addTarget(this, on(&VQCameraViewController::libraryAction), upInside);
-    bottomView_->addTarget(this, on(&VQCameraViewController::captureModeAction));
+    bars_.build(*gestureView_, this,
+                {call(&VQCameraViewController::backOrCancel), call(&VQCameraViewController::toggleTorchMode),
+                 call(&VQCameraViewController::toggleCamera), call(&VQCameraViewController::finished),
+                 call(&VQCameraViewController::startAction), call(&VQCameraViewController::effectAction),
+                 call(&VQCameraViewController::libraryAction), call(&VQCameraViewController::captureModeAction)});
 }
 
-template <class Recognizer>
-std::shared_ptr<Recognizer> VQCameraViewController::addRecognizer(Handler handler) {
-    auto recognizer = platform::make<Recognizer>();
-    recognizer->addTarget([weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& g) {
-        if (auto self = weak.lock()) (self.get()->*handler)(g);
-    });
-    recognizer->setDelegate(weakFromThis<VQCameraViewController>());
-    gestureView_->addGestureRecognizer(recognizer);
-    return recognizer;
+CameraGestures::Action VQCameraViewController::gestureAction(Handler handler) {
+    return [weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) (self.get()->*handler)(recognizer);
+    };
 }
 
 void VQCameraViewController::addLongPressGesture() {
-    longPress_ = addRecognizer<platform::LongPressGestureRecognizer>(&VQCameraViewController::longPressGestureHandle);
-    longPress_->minimumPressDuration = kFirstPress;
-    longPress_->allowableMovement = kPressMovement;
+    gestures_.addLongPress(*gestureView_, weakFromThis<VQCameraViewController>(),
+                           gestureAction(&VQCameraViewController::longPressGestureHandle));
 }
 
 void VQCameraViewController::initFocus() {
-    focusTap_ = addRecognizer<platform::TapGestureRecognizer>(&VQCameraViewController::focusAction);
+    gestures_.addFocusTap(*gestureView_, weakFromThis<VQCameraViewController>(),
+                          gestureAction(&VQCameraViewController::focusAction));
 }
 
 void VQCameraViewController::addSwipeGesture() {
-    swipeLeft_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
-    swipeLeft_->direction = platform::SwipeDirectionLeft;
-    swipeRight_ = addRecognizer<platform::SwipeGestureRecognizer>(&VQCameraViewController::swipeGestureHandle);
-    swipeRight_->direction = platform::SwipeDirectionRight;
+    gestures_.addSwipes(*gestureView_, weakFromThis<VQCameraViewController>(),
+                        gestureAction(&VQCameraViewController::swipeGestureHandle));
 }
 
 void VQCameraViewController::addPinchGesture() {
-    pinch_ = addRecognizer<platform::PinchGestureRecognizer>(&VQCameraViewController::pinchGestureHandle);
+    gestures_.addPinch(*gestureView_, weakFromThis<VQCameraViewController>(),
+                       gestureAction(&VQCameraViewController::pinchGestureHandle));
 }
 
 void VQCameraViewController::initCaptureMode() {
@@ -149,13 +115,11 @@ void VQCameraViewController::initCaptureMode() {
 
 void VQCameraViewController::viewWillAppear(bool animated) {
     VQBaseCameraViewController::viewWillAppear(animated);
-    topView_->reset();
-    bottomView_->reset();
-    longPress_->minimumPressDuration = kFirstPress;
+    bars_.reset();
+    gestures_.waitForFirstPress(true);
     filterType_ = 0;
     removeAndResetSticker();
     setEffectMode(0);
-    if (durationTipView_) durationTipView_->removeFromSuperview();
 }
 
 void VQCameraViewController::viewDidAppear(bool animated) {
@@ -165,7 +129,7 @@ void VQCameraViewController::viewDidAppear(bool animated) {
     setupFilterNeedsPasterFilter(false);
     showFocusBoxViewWithPoint(view()->bounds().center());
     if (const auto& camera = videoCamera()) VQCameraUtil::focusAtAdjustedPoint({0.5, 0.5}, camera->inputCamera());
-    topView_->torchModeBtn()->setHidden(!(devicePosition() == kBack && hasTorch()));
+    topView()->torchModeBtn()->setHidden(!(devicePosition() == kBack && hasTorch()));
 }
 
 void VQCameraViewController::viewWillDisappear(bool animated) {
@@ -201,13 +165,9 @@ void VQCameraViewController::setCaptureMode(int captureMode) {
     dismissGuide();
     dismissCaptureModeGuide();
     setEffectMode(0);
-    topView_->setCaptureMode(captureMode);
-    bottomView_->setCaptureMode(captureMode);
-    const bool longClip = captureMode == kLong;
-    longPress_->setEnabled(!longClip);
-    focusTap_->setEnabled(longClip);
-    pinch_->setEnabled(longClip);
-    if (longClip) {
+    bars_.setCaptureMode(captureMode);
+    gestures_.enableFor(captureMode);
+    if (captureMode == kLong) {
         showLongStartGuide();
         event("longVideoRecord");
     } else {
@@ -236,7 +196,7 @@ void VQCameraViewController::captureModeAction() {
 void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& recognizer) {
     TAVO_ASSERT_MAIN_THREAD();
     if (hasStartRecording() || editing_ || effectStrip_.isShown()) return;
-    setCaptureMode(&recognizer == swipeLeft_.get() ? kLong : kShort);
+    setCaptureMode(gestures_.isSwipeLeft(recognizer) ? kLong : kShort);
 }
 
 // MARK: - Recording
@@ -267,9 +227,8 @@ void VQCameraViewController::startRecording() {
         return;
     }
     handedOff_.reset();
-    topView_->start();
-    bottomView_->start();
-    controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
+    bars_.start();
+    bars_.controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
     VQBaseCameraViewController::startRecording();
     if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
@@ -281,14 +240,14 @@ void VQCameraViewController::pauseRecording() {
         VQBaseCameraViewController::pauseRecording();
         setupFilterNeedsPasterFilter(false);
     }
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
     if (captureMode_ == kShort && !editing_ && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
 
 void VQCameraViewController::resumeRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::resumeRecording();
-    controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
+    bars_.controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
     if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
@@ -296,7 +255,7 @@ void VQCameraViewController::resumeRecording() {
 void VQCameraViewController::endRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::endRecording();
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
 }
 
 void VQCameraViewController::cancelRecording() {
@@ -311,11 +270,9 @@ void VQCameraViewController::cancelRecording() {
 // be kept.
 void VQCameraViewController::resetAfterClip() {
     setDuration(0);
-    if (durationTipView_) durationTipView_->removeFromSuperview();
-    topView_->reset();
-    bottomView_->reset();
-    controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-    longPress_->minimumPressDuration = kFirstPress;
+    bars_.reset();
+    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
+    gestures_.waitForFirstPress(true);
     removeAndResetSticker();
     filterType_ = 0;
     setupFilterNeedsPasterFilter(false);
@@ -323,41 +280,27 @@ void VQCameraViewController::resetAfterClip() {
     startMotion();
 }
 
-void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView_->finishBtn()->setEnabled(enabled); }
+void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView()->finishBtn()->setEnabled(enabled); }
 
 bool VQCameraViewController::clipCanBeFinished() const {
-    return hasStartRecording() && !beingRecorded() && duration() >= minSeconds_;
+    return hasStartRecording() && !beingRecorded() && ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
 }
-
-ClipControls VQCameraViewController::controls() { return ClipControls(*topView_, *bottomView_); }
 
 void VQCameraViewController::setDuration(double seconds) {
     TAVO_ASSERT_MAIN_THREAD();
     // Reports still on their way from a clip that ended count for nothing; a finishing clip's
     // count, up to the length of the whole file.
     if (!hasStartRecording() && !finishing_ && seconds > 0) return;
-    const int wholeBefore = static_cast<int>(duration());
+    const double before = duration();
     VQBaseCameraViewController::setDuration(seconds);
-    const int whole = static_cast<int>(seconds);
-    if (captureMode_ == kLong) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-        topView_->timeLabel()->setText(text);
-    } else {
-        setTopViewFinishBtnEnabled(clipCanBeFinished());
-        topView_->setProgress(static_cast<float>(seconds / maxSeconds_));
-        if (!durationTipView_) durationTipView_ = platform::make<DurationTipView>();
-        if (!durationTipView_->superview() && seconds > 0) view()->addSubview(durationTipView_);
-        durationTipView_->setDuration(static_cast<float>(seconds), orientation());
-        if (whole >= static_cast<int>(maxSeconds_) && hasStartRecording()) {
-            finished();
-            return;
-        }
-    }
+    const ClipLimits limits(minSeconds_, maxSeconds_);
+    if (captureMode_ == kShort) setTopViewFinishBtnEnabled(clipCanBeFinished());
+    bars_.showCount(seconds, captureMode_, limits.progress(seconds), *view(), orientation());
+    if (captureMode_ == kShort && limits.reachedMax(seconds) && hasStartRecording()) return finished();
     // A clip that is filling the disk stops while its file can still be closed whole.
-    if (hasStartRecording() && whole != wholeBefore && RecordingsFolder::isFillingUp()) {
+    if (hasStartRecording() && ClipLimits::turnedWholeSecond(before, seconds) && RecordingsFolder::isFillingUp()) {
         Tools::showToast(kDiskFilled, view());
-        if (seconds >= minSeconds_)
+        if (limits.fullDiskStop(seconds) == ClipLimits::FullDiskStop::Finish)
             finished();
         else
             cancelRecording();
@@ -368,7 +311,7 @@ void VQCameraViewController::finished() {
     TAVO_ASSERT_MAIN_THREAD();
     if (!hasStartRecording() || duration() < minSeconds_) return;
     dismissGuide();
-    bottomView_->finishBtn()->setHidden(true);
+    bottomView()->finishBtn()->setHidden(true);
     if (captureMode_ == kLong) {
         if (chain_.filterUsed()) event("camActiveFilter");
     } else if (chain_.stickerUsed()) {
@@ -426,13 +369,7 @@ void VQCameraViewController::backOrCancel() {
         return;
     }
     if (captureMode_ == kShort && hasStartRecording()) {
-        auto alert = platform::make<platform::AlertView>("", kReshootQuestion);
-        auto weak = weakFromThis<VQCameraViewController>();
-        alert->setCancelButtonTitle(kConfirm, [weak] {
-            if (auto self = weak.lock()) self->cancelRecording();
-        });
-        alert->addButtonWithTitle(kCancel);
-        alert->show();
+        CameraAlerts::askReshoot(call(&VQCameraViewController::cancelRecording));
         return;
     }
     close(nullptr);
@@ -441,7 +378,7 @@ void VQCameraViewController::backOrCancel() {
 void VQCameraViewController::backOrCancel(std::function<void()> completion) {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
-    becomeActiveObservation_.cancel();
+    appEvents_.stopBecomeActive();
     close(std::move(completion));
 }
 
@@ -451,26 +388,17 @@ void VQCameraViewController::close(std::function<void()> completion) {
 }
 
 void VQCameraViewController::showInterruptionAlert() {
-    if (alertShowing_) return;
-    alertShowing_ = true;
-    auto weak = weakFromThis<VQCameraViewController>();
-    auto alert = platform::make<platform::AlertView>("", kInterrupted);
-    alert->setCancelButtonTitle(kReshoot, [weak] {
-        if (auto self = weak.lock()) {
-            self->alertShowing_ = false;
-            self->cancelRecording();
-        }
-    });
-    if (duration() >= minSeconds_) {
-        setEditing(false);
-        alert->addButtonWithTitle(kEditAndUpload, [weak] {
-            if (auto self = weak.lock()) {
-                self->alertShowing_ = false;
-                self->finished();
-            }
-        });
-    }
-    alert->show();
+    if (alerts_.isShowing()) return;
+    const bool keepable = ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
+    if (keepable) setEditing(false);
+    alerts_.showInterruption(call(&VQCameraViewController::cancelRecording),
+                             keepable ? call(&VQCameraViewController::finished) : nullptr);
+}
+
+std::function<void()> VQCameraViewController::call(void (VQCameraViewController::*operation)()) {
+    return [weak = weakFromThis<VQCameraViewController>(), operation] {
+        if (auto self = weak.lock()) (self.get()->*operation)();
+    };
 }
 
 // MARK: - Application state
@@ -532,10 +460,7 @@ void VQCameraViewController::imagePickerDidFinishPickingMediaWithInfo(platform::
                                                                       const platform::Dictionary& info) {
     TAVO_ASSERT_MAIN_THREAD();
     MovieImport::dismissPicker(picker, false);
-    auto weak = weakFromThis<VQCameraViewController>();
-    MovieImport::importPicked(picker, info, view(), weak, [weak](const fs::path& copy) {
-        if (auto self = weak.lock()) self->goToVideoEditWith(copy);
-    });
+    MovieImport::importPicked(picker, info, view(), weakFromThis<VQCameraViewController>(), handOn());
 }
 
 void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePickerController& picker) {
@@ -544,10 +469,13 @@ void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePicke
 }
 
 void VQCameraViewController::copyVideoToCache(const fs::path& source) {
-    auto weak = weakFromThis<VQCameraViewController>();
-    MovieImport::copyIn(source, view(), weak, [weak](const fs::path& copy) {
+    MovieImport::copyIn(source, view(), weakFromThis<VQCameraViewController>(), handOn());
+}
+
+std::function<void(const fs::path&)> VQCameraViewController::handOn() {
+    return [weak = weakFromThis<VQCameraViewController>()](const fs::path& copy) {
         if (auto self = weak.lock()) self->goToVideoEditWith(copy);
-    });
+    };
 }
 
 // MARK: - Camera, torch, orientation
@@ -566,7 +494,7 @@ void VQCameraViewController::uninstallCamera() {
 void VQCameraViewController::setTorchMode(int mode) {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::setTorchMode(mode);
-    if (topView_) topView_->setTorchMode(mode == 1);
+    if (topView()) topView()->setTorchMode(mode == 1);
 }
 
 void VQCameraViewController::toggleTorchMode() {
@@ -578,19 +506,10 @@ void VQCameraViewController::toggleTorchMode() {
 void VQCameraViewController::toggleCamera() {
     TAVO_ASSERT_MAIN_THREAD();
     event("camBeforeAndAfterChange");
-    if (torchMode() == 1 && devicePosition() == kBack) {
-        setTorchMode(0);
-        torchRestore_ = true;
-    }
+    if (torchRestore_.beforeSwitch(torchMode() == 1, devicePosition() == kBack)) setTorchMode(0);
     toggleCameraPosition();
-    if (hasTorch() && torchRestore_) {
-        toggleTorchMode();
-        torchRestore_ = false;
-    } else if (!hasTorch() && torchMode() == 1) {
-        toggleTorchMode();
-        torchRestore_ = true;
-    }
-    topView_->torchModeBtn()->setHidden(!hasTorch());
+    if (torchRestore_.afterSwitch(hasTorch(), torchMode() == 1)) toggleTorchMode();
+    topView()->torchModeBtn()->setHidden(!hasTorch());
 }
 
 void VQCameraViewController::setOrientation(int orientation) {
@@ -605,15 +524,7 @@ void VQCameraViewController::setOrientation(int orientation) {
 void VQCameraViewController::applyOrientation(int orientation) {
     if (const auto& strip = effectStrip_.view()) strip->setDirection(orientation);
     hints_.setDirection(orientation);
-    auto top = topView_;
-    auto bottom = bottomView_;
-    auto edit = editBottomView_;
-    platform::View::animate(0.1, [top, bottom, edit, orientation] {
-        if (top) top->rotateToOrientation(orientation);
-        if (bottom) bottom->rotateToOrientation(orientation);
-        if (edit) edit->rotateToOrientation(orientation);
-    });
-    if (duration() > 0 && durationTipView_) durationTipView_->setDuration(static_cast<float>(duration()), orientation);
+    bars_.rotate(orientation, editBar_.view(), duration());
 }
 
 // MARK: - The chain
@@ -635,7 +546,7 @@ void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
 void VQCameraViewController::setEffectMode(int effectMode) {
     TAVO_ASSERT_MAIN_THREAD();
     effectStrip_.setMode(effectMode, {captureMode_, hasStartRecording(), filterType_, sticker_.index(), orientation()},
-                         *bottomView_);
+                         *bottomView());
 }
 
 void VQCameraViewController::effectAction() {
@@ -671,7 +582,7 @@ void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int inde
 void VQCameraViewController::changeStickerWithIndex(int index) {
     TAVO_ASSERT_MAIN_THREAD();
     if (index == sticker_.index()) return;
-    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView_.get(),
+    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView().get(),
                   weakFromThis<VQCameraViewController>());
 }
 
@@ -687,52 +598,18 @@ void VQCameraViewController::setEditing(bool editing) {
     TAVO_ASSERT_MAIN_THREAD();
     if (editing == editing_) return;
     editing_ = editing;
-    if (durationTipView_) durationTipView_->setHidden(editing);
-    topView_->backBtn()->setHidden(editing);
-    topView_->finishBtn()->setHidden(editing || captureMode_ == kLong);
-    bottomView_->setHidden(editing);
+    bars_.hideForEditing(editing, captureMode_);
     if (const auto& strip = effectStrip_.view()) strip->bar()->setHidden(editing);
-    if (!editing) {
-        if (editBottomView_) editBottomView_->removeFromSuperview();
-        editBottomView_.reset();
-        return;
-    }
+    if (!editing) return editBar_.remove();
     sticker_.beginEditing();
-    if (!editBottomView_) {
-        editBottomView_ = platform::make<EditBottomView>();
-        auto weak = weakFromThis<VQCameraViewController>();
-        editBottomView_->cancelBtn()->addTarget(
-            this,
-            [weak](platform::Control&) {
-                if (auto self = weak.lock()) self->cancelEdit();
-            },
-            platform::ControlEventTouchUpInside);
-        editBottomView_->saveBtn()->addTarget(
-            this,
-            [weak](platform::Control&) {
-                if (auto self = weak.lock()) self->saveEdit();
-            },
-            platform::ControlEventTouchUpInside);
-        editBottomView_->rotateToOrientation(orientation());
-    }
-    if (const auto& strip = effectStrip_.view())
-        view()->insertSubviewBelow(editBottomView_, strip.get());
-    else
-        view()->addSubview(editBottomView_);
+    editBar_.show(*view(), effectStrip_.view().get(), orientation(), call(&VQCameraViewController::cancelEdit),
+                  call(&VQCameraViewController::saveEdit));
 }
 
 void VQCameraViewController::cancelEdit() {
     TAVO_ASSERT_MAIN_THREAD();
-    const PasterInfo saved = sticker_.saved().value_or(PasterInfo{});
-    if (saved.index() < 0) {
-        sticker_.removeView();
-        sticker_.setIndex(saved.index());
-    } else {
-        // A sticker closed by its handle while editing comes back where it was.
-        if (!sticker_.view()) sticker_.setIndex(-1);
-        changeStickerWithIndex(saved.index());
-        sticker_.restore(saved);
-    }
+    sticker_.cancelEdit(effectStrip_.stickerImages(), *gestureView_, topView().get(),
+                        weakFromThis<VQCameraViewController>());
     setEditing(false);
     effectStrip_.selectSticker(sticker_.index());
 }
@@ -760,7 +637,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
     switch (recognizer.state()) {
         case platform::GestureState::Began:
             dismissGuide();
-            topView_->backBtn()->setEnabled(false);
+            topView()->backBtn()->setEnabled(false);
             if (!hasStartRecording())
                 startRecording();
             else if (!beingRecorded())
@@ -769,12 +646,12 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
         case platform::GestureState::Ended:
         case platform::GestureState::Cancelled:
         case platform::GestureState::Failed:
-            topView_->backBtn()->setEnabled(true);
+            topView()->backBtn()->setEnabled(true);
             // A clip that finished under the finger waits for its file; the release is no pause.
             if (finishing_) break;
             pauseRecording();
             if (hasStartRecording()) showContinueGuide();
-            longPress_->minimumPressDuration = kLaterPress;
+            gestures_.waitForFirstPress(false);
             break;
         default: break;
     }
@@ -788,23 +665,19 @@ void VQCameraViewController::pinchGestureHandle(platform::GestureRecognizer& rec
     const auto zoom = zoom_.pinch(pinch.scale(), ended);
     if (!zoom) return;
     chain_.moveCrop(cropRegion(kLong, 0, orientation(), *zoom));
-    char line[48];
-    std::snprintf(line, sizeof line, ">>>> %lf, ", *zoom);
-    platform::logInfo(RecordingsFolder::kLogArea, line);
 }
 
 void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer) {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
     const Point point = recognizer.locationInView(view().get());
-    if (point.y >= bottomView_->frame().minY()) return;
+    if (point.y >= bottomView()->frame().minY()) return;
     setEffectMode(0);
     showFocusBoxViewWithPoint(point);
-    if (recognizer.state() == platform::GestureState::Ended) {
-        const platform::Size size = view()->frame().size;
-        const double x = devicePosition() == kFront ? size.width - point.x : point.x;
-        if (const auto& camera = videoCamera())
-            VQCameraUtil::focusAtAdjustedPoint({point.y / size.height, 1 - x / size.width}, camera->inputCamera());
+    const auto& camera = videoCamera();
+    if (recognizer.state() == platform::GestureState::Ended && camera) {
+        const auto target = CameraFocusBox::cameraPoint(point, view()->frame().size, devicePosition() == kFront);
+        VQCameraUtil::focusAtAdjustedPoint(target, camera->inputCamera());
     }
     if (const auto& sticker = sticker_.view()) {
         sticker->hideEditingHandles();

@@ -25,31 +25,27 @@
 #include <string>
 #include <vector>
 
-#include "app/recording/camera/CamBottomView.h"
-#include "app/recording/camera/CamTopView.h"
+#include "app/recording/camera/CameraAlerts.h"
+#include "app/recording/camera/CameraAppEvents.h"
+#include "app/recording/camera/CameraBars.h"
+#include "app/recording/camera/CameraEditBar.h"
 #include "app/recording/camera/CameraEffectChain.h"
 #include "app/recording/camera/CameraEffectStrip.h"
 #include "app/recording/camera/CameraFocusBox.h"
+#include "app/recording/camera/CameraGestures.h"
 #include "app/recording/camera/CameraHints.h"
 #include "app/recording/camera/CameraSticker.h"
 #include "app/recording/camera/CameraZoom.h"
-#include "app/recording/camera/ClipControls.h"
-#include "app/recording/camera/DurationTipView.h"
-#include "app/recording/camera/EditBottomView.h"
+#include "app/recording/camera/ClipLimits.h"
 #include "app/recording/camera/MovieImport.h"
 #include "app/recording/camera/RecordingsFolder.h"
+#include "app/recording/camera/TorchRestore.h"
 #include "app/recording/effects/EffectOptionsView.h"
 #include "app/recording/effects/EffectOptionsViewDelegate.h"
 #include "app/recording/effects/QuorStickerViewDelegate.h"
 #include "app/recording/VQBaseCameraViewController.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/LongPressGestureRecognizer.h"
-#include "platform/ui/PinchGestureRecognizer.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 namespace tavo {
 
@@ -71,12 +67,12 @@ public:
     static constexpr const char* kSaveFailed = "视频保存失败，请重新拍摄";
     static constexpr const char* kImportFailed = MovieImport::kImportFailed;
     static constexpr const char* kCannotUpload = MovieImport::kCannotUpload;
-    static constexpr const char* kInterrupted = "您已中断当前拍摄";
-    static constexpr const char* kReshoot = "重拍";
-    static constexpr const char* kEditAndUpload = "编辑并上传";
-    static constexpr const char* kReshootQuestion = "确定要重新拍摄？";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
+    static constexpr const char* kInterrupted = CameraAlerts::kInterrupted;
+    static constexpr const char* kReshoot = CameraAlerts::kReshoot;
+    static constexpr const char* kEditAndUpload = CameraAlerts::kEditAndUpload;
+    static constexpr const char* kReshootQuestion = CameraAlerts::kReshootQuestion;
+    static constexpr const char* kConfirm = CameraAlerts::kConfirm;
+    static constexpr const char* kCancel = CameraAlerts::kCancel;
     static constexpr const char* kLibraryRefusedTitle = MovieImport::kLibraryRefusedTitle;
     static constexpr const char* kLibraryRefused = MovieImport::kLibraryRefused;
     static constexpr const char* kLibraryRefusedOk = MovieImport::kLibraryRefusedOk;
@@ -181,22 +177,22 @@ public:
 
     // The parts, for the scripted runs and the tests.
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
-    const std::shared_ptr<CamTopView>& topView() const { return topView_; }
-    const std::shared_ptr<CamBottomView>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<CamTopView>& topView() const { return bars_.top(); }
+    const std::shared_ptr<CamBottomView>& bottomView() const { return bars_.bottom(); }
     const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectStrip_.view(); }
-    const std::shared_ptr<EditBottomView>& editBottomView() const { return editBottomView_; }
-    const std::shared_ptr<DurationTipView>& durationTipView() const { return durationTipView_; }
+    const std::shared_ptr<EditBottomView>& editBottomView() const { return editBar_.view(); }
+    const std::shared_ptr<DurationTipView>& durationTipView() const { return bars_.durationTip(); }
     const std::shared_ptr<QuorStickerView>& stickerView() const { return sticker_.view(); }
     const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
     const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
-    const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return longPress_; }
-    const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return focusTap_; }
-    const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return pinch_; }
+    const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return gestures_.longPress(); }
+    const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return gestures_.focusTap(); }
+    const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return gestures_.pinch(); }
     const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return chain_.filterGroup(); }
     const std::shared_ptr<platform::CropFilter>& cropFilter() const { return chain_.cropFilter(); }
     const std::shared_ptr<VQPicture>& stickerPicture() const { return chain_.stickerPicture(); }
     const std::optional<PasterInfo>& pasterInfo() const { return sticker_.saved(); }
-    bool isAlertShowing() const { return alertShowing_; }
+    bool isAlertShowing() const { return alerts_.isShowing(); }
     // A finish waits for the writer's report.
     bool isFinishing() const { return finishing_; }
     // The file the last finish or import handed to the form.
@@ -204,9 +200,10 @@ public:
 
 private:
     using Handler = void (VQCameraViewController::*)(platform::GestureRecognizer&);
-    // A recogniser on the gesture view, this screen its delegate, calling `handler`.
-    template <class Recognizer>
-    std::shared_ptr<Recognizer> addRecognizer(Handler handler);
+    // `handler` on this screen while it lives.
+    CameraGestures::Action gestureAction(Handler handler);
+    // `operation` on this screen while it lives.
+    std::function<void()> call(void (VQCameraViewController::*operation)());
     void initTopAndBottom();
     void initFocus();
     void addLongPressGesture();
@@ -216,12 +213,13 @@ private:
     void setTopViewFinishBtnEnabled(bool enabled);
     // A clip exists, is paused and is long enough.
     bool clipCanBeFinished() const;
-    ClipControls controls();
     void showInterruptionAlert();
     void resetAfterClip();
     void recordingFailed(const std::string& message);
     void goToVideoEditWith(const std::filesystem::path& file);
     void copyVideoToCache(const std::filesystem::path& source);
+    // `goToVideoEditWith` on this screen while it lives, for an imported copy.
+    std::function<void(const std::filesystem::path&)> handOn();
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
 
@@ -236,7 +234,7 @@ private:
     float minSeconds_ = 3.0f;
     float maxSeconds_ = 15.0f;
     std::optional<std::string> topicId_;
-    bool alertShowing_ = false;
+    CameraAlerts alerts_;
     bool finishing_ = false;
     bool visible_ = false;
     std::optional<std::filesystem::path> handedOff_;
@@ -245,27 +243,19 @@ private:
     CameraSticker sticker_;
     bool editing_ = false;
     CameraZoom zoom_;
-    bool torchRestore_ = false;
+    TorchRestore torchRestore_;
 
     std::shared_ptr<platform::View> gestureView_;  // owned by the view tree, as the views below
-    std::shared_ptr<CamTopView> topView_;
-    std::shared_ptr<CamBottomView> bottomView_;
-    std::shared_ptr<EditBottomView> editBottomView_;
-    std::shared_ptr<DurationTipView> durationTipView_;
+    CameraBars bars_;
+    CameraEditBar editBar_;
     CameraHints hints_;
     CameraEffectStrip effectStrip_;
     CameraFocusBox focusBox_;
-    std::shared_ptr<platform::LongPressGestureRecognizer> longPress_;  // owned by the gesture view
-    std::shared_ptr<platform::TapGestureRecognizer> focusTap_;
-    std::shared_ptr<platform::PinchGestureRecognizer> pinch_;
-    std::shared_ptr<platform::SwipeGestureRecognizer> swipeLeft_;
-    std::shared_ptr<platform::SwipeGestureRecognizer> swipeRight_;
+    CameraGestures gestures_;
 
     CameraEffectChain chain_;
 
-    platform::Subscription becomeActiveObservation_;
-    platform::Subscription resignActiveObservation_;
-    platform::Subscription cameraFailureObservation_;
+    CameraAppEvents appEvents_;  // last, so it goes first and no handler finds the screen half gone
 };
 
 }  // namespace tavo

@@ -1,12 +1,18 @@
-// The camera screen's parts that hold plain arithmetic: the long clip's zoom under a pinch
-// and where the burned-in sticker goes on the frame as the phone is held.
+// The camera screen's parts that hold plain arithmetic: the long clip's zoom under a pinch,
+// where the burned-in sticker goes on the frame as the phone is held, a clip's limits, the
+// torch across a camera switch and the camera's point under a tap.
 
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "app/recording/camera/CameraFocusBox.h"
 #include "app/recording/camera/CameraZoom.h"
+#include "app/recording/camera/ClipLimits.h"
 #include "app/recording/camera/StickerPlacement.h"
+#include "app/recording/camera/TorchRestore.h"
 
 namespace tavo::testing {
 namespace {
@@ -75,6 +81,92 @@ TEST(StickerPlacementTest, ATurnTheOtherWayGivesANegativeAngle) {
     const auto place =
         StickerPlacement::forView({0, 0}, platform::AffineTransform::rotation(-std::numbers::pi / 3), {320, 480}, 1);
     EXPECT_NEAR(place.angle, -std::numbers::pi / 3, 1e-9);
+}
+
+TEST(ClipLimitsTest, AClipIsFinishableFromTheMinimumAndAShortOneEndsOnTheMaximumsWholeSecond) {
+    const ClipLimits limits(3.0f, 15.0f);
+    struct Case {
+        double seconds;
+        bool longEnough;
+        bool reachedMax;
+        ClipLimits::FullDiskStop fullDisk;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {0.0, false, false, ClipLimits::FullDiskStop::Cancel, "00:00"},
+        {2.99, false, false, ClipLimits::FullDiskStop::Cancel, "00:02"},
+        {3.0, true, false, ClipLimits::FullDiskStop::Finish, "00:03"},
+        {14.99, true, false, ClipLimits::FullDiskStop::Finish, "00:14"},
+        {15.0, true, true, ClipLimits::FullDiskStop::Finish, "00:15"},
+        {75.5, true, true, ClipLimits::FullDiskStop::Finish, "01:15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(limits.longEnough(c.seconds), c.longEnough);
+        EXPECT_EQ(limits.reachedMax(c.seconds), c.reachedMax);
+        EXPECT_EQ(limits.fullDiskStop(c.seconds), c.fullDisk);
+        EXPECT_EQ(ClipLimits::clockText(c.seconds), c.clock);
+    }
+    EXPECT_FLOAT_EQ(limits.progress(7.5), 0.5f);
+}
+
+TEST(ClipLimitsTest, OnlyTheTurnOfAWholeSecondCounts) {
+    struct Case {
+        double before, now;
+        bool turned;
+    };
+    const Case cases[] = {{0.2, 0.9, false}, {0.9, 1.0, true}, {1.0, 1.99, false}, {2.5, 0.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        EXPECT_EQ(ClipLimits::turnedWholeSecond(c.before, c.now), c.turned);
+    }
+}
+
+TEST(TorchRestoreTest, ALitTorchComesBackOnTheFirstCameraWithOne) {
+    struct Switch {
+        bool torchOn, backCamera;  // before
+        bool putOut;
+        bool hasTorch, torchOnAfter;  // after
+        bool toggle;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Switch> switches;
+    };
+    const Case cases[] = {
+        {"lit, to the front and back",
+         {{true, true, true, false, false, false}, {false, false, false, true, false, true}}},
+        {"dark stays dark", {{false, true, false, false, false, false}, {false, false, false, true, false, false}}},
+        {"lit on a camera without one",
+         {{true, false, false, false, true, true}, {false, false, false, true, false, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TorchRestore torch;
+        for (const auto& s : c.switches) {
+            EXPECT_EQ(torch.beforeSwitch(s.torchOn, s.backCamera), s.putOut);
+            EXPECT_EQ(torch.afterSwitch(s.hasTorch, s.torchOnAfter), s.toggle);
+        }
+    }
+}
+
+TEST(CameraFocusBoxTest, ATapBecomesTheSensorsPointMirroredForTheFrontCamera) {
+    const platform::Size screen{320, 480};
+    struct Case {
+        platform::Point tap;
+        bool front;
+        platform::PointOfInterest expected;
+    };
+    const Case cases[] = {
+        {{160, 240}, false, {0.5, 0.5}}, {{0, 0}, false, {0.0, 1.0}},    {{80, 120}, false, {0.25, 0.75}},
+        {{80, 120}, true, {0.25, 0.25}}, {{320, 480}, true, {1.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tap.x) + (c.front ? " front" : " back"));
+        const auto point = CameraFocusBox::cameraPoint(c.tap, screen, c.front);
+        EXPECT_DOUBLE_EQ(point.x, c.expected.x);
+        EXPECT_DOUBLE_EQ(point.y, c.expected.y);
+    }
 }
 
 }  // namespace

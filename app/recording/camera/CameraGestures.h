@@ -1,0 +1,50 @@
+#pragma once
+// The camera's recognisers on its gesture view: the press and hold that records a short clip,
+// the tap that focuses and the pinch that zooms a long one, and the two swipes between the
+// modes. Each mode turns on only its own. Main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+
+namespace tavo {
+
+class CameraGestures {
+public:
+    static constexpr double kFirstPress = 0.5;   // the first press of a clip
+    static constexpr double kLaterPress = 0.05;  // continuing a paused clip reacts at once
+    static constexpr double kPressMovement = 10;
+
+    using Action = std::function<void(platform::GestureRecognizer&)>;
+    using Delegate = std::weak_ptr<platform::GestureRecognizerDelegate>;
+
+    // Each on `view`, with `delegate`, calling `action`.
+    void addLongPress(platform::View& view, const Delegate& delegate, Action action);
+    void addFocusTap(platform::View& view, const Delegate& delegate, Action action);
+    void addSwipes(platform::View& view, const Delegate& delegate, const Action& action);
+    void addPinch(platform::View& view, const Delegate& delegate, Action action);
+
+    void enableFor(int captureMode);
+    // The first press of a clip waits; once it is paused, a press continues it at once.
+    void waitForFirstPress(bool first);
+    bool isSwipeLeft(const platform::GestureRecognizer& recognizer) const { return &recognizer == swipeLeft_.get(); }
+
+    const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return longPress_; }
+    const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return focusTap_; }
+    const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return pinch_; }
+
+private:
+    std::shared_ptr<platform::LongPressGestureRecognizer> longPress_;  // owned by the gesture view, as the rest
+    std::shared_ptr<platform::TapGestureRecognizer> focusTap_;
+    std::shared_ptr<platform::PinchGestureRecognizer> pinch_;
+    std::shared_ptr<platform::SwipeGestureRecognizer> swipeLeft_;
+    std::shared_ptr<platform::SwipeGestureRecognizer> swipeRight_;
+};
+
+}  // namespace tavo
