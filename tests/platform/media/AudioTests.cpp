@@ -62,7 +62,7 @@ TEST_F(AudioTest, LosingTheOutputPausesPlayersBeforeListenersHear) {
     removed.type = SDL_AUDIODEVICEREMOVED;
     removed.adevice.type = SDL_AUDIODEVICEREMOVED;
     removed.adevice.which = 2;
-    removed.adevice.iscapture = 1;
+    removed.adevice.iscapture = 0;
     SDL_PushEvent(&removed);
 
     ASSERT_TRUE(waitFor([&] { return !heard.empty(); }));
