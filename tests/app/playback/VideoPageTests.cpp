@@ -131,7 +131,10 @@ TEST_F(VideoPageScreenTest, APageOpenedWhileTheLastVideosAnswerIsLateShowsItsOwn
     auto page = platform::make<VideoDetailViewController>(second);
     page->setIsPush(true);
     navigation_->pushViewController(page, false);
-    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    // Until the second video's answer lands, and no further: a wait for the playing state
+    // let the clock, moved along with real time on a starved machine, carry the short clip
+    // through that state between two looks.
+    ASSERT_TRUE(pump([&] { return static_cast<bool>(second->playURL()); }));
 
     EXPECT_EQ(engine_->playingVideo(), second);
     EXPECT_EQ(engine_->delegate().get(), static_cast<VideoPlayerDelegate*>(page->playerContainer().get()));
