@@ -2,6 +2,7 @@
 
 #include "app/recording/camera/VQCaptureModeProtocol.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/ui/Control.h"
 
 namespace tavo {
 
@@ -55,6 +56,12 @@ void CameraGestures::enableFor(int captureMode) {
 void CameraGestures::waitForFirstPress(bool first) {
     TAVO_ASSERT_MAIN_THREAD();
     longPress_->minimumPressDuration = first ? kFirstPress : kLaterPress;
+}
+
+bool CameraGestures::isOnControl(const std::shared_ptr<platform::View>& view) {
+    for (auto v = view; v; v = v->superview())
+        if (std::dynamic_pointer_cast<platform::Control>(v)) return true;
+    return false;
 }
 
 }  // namespace tavo

@@ -33,6 +33,8 @@ public:
     void enableFor(int captureMode);
     // The first press of a clip waits; once it is paused, a press continues it at once.
     void waitForFirstPress(bool first);
+    // A touch on a button (or inside one) is the button's, not the gestures'.
+    static bool isOnControl(const std::shared_ptr<platform::View>& view);
     bool isSwipeLeft(const platform::GestureRecognizer& recognizer) const { return &recognizer == swipeLeft_.get(); }
 
     const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return longPress_; }

@@ -28,6 +28,12 @@ void CameraSticker::removeView() {
     view_.reset();
 }
 
+void CameraSticker::hideHandles() {
+    if (!view_) return;
+    view_->hideEditingHandles();
+    view_->hideDelHandle();
+}
+
 void CameraSticker::remove() {
     removeView();
     index_ = -1;

@@ -42,6 +42,8 @@ public:
     // the view. A sticker closed by its handle while editing comes back where it was.
     void cancelEdit(const Images& images, platform::View& container, const platform::View* above,
                     std::weak_ptr<QuorStickerViewDelegate> delegate);
+    // Hides the view's editing and delete handles, when there is a view.
+    void hideHandles();
     // Keeps the view's placement as the saved one; no sticker drops the view.
     void save();
 

@@ -2,30 +2,19 @@
 
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
-#include "app/recording/CaptureTexts.h"
 #include "app/recording/VQCameraUtil.h"
 #include "app/recording/camera/CapturePreviewFrame.h"
 #include "app/recording/camera/ClipControls.h"
-#include "app/recording/publish/VideoEditHandOff.h"
-#include "app/recording/publish/VideoEditViewController.h"
-#include "app/services/RecordedMovie.h"
 #include "app/services/Tools.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/Screen.h"
 
 namespace tavo {
 
 namespace fs = std::filesystem;
 using platform::Point;
-using platform::Rect;
 
 namespace {
 
@@ -33,12 +22,6 @@ constexpr int kShort = VQCaptureModeProtocol::kShortClip;
 constexpr int kLong = VQCaptureModeProtocol::kLongClip;
 
 void event(const char* name) { platform::Analytics::sharedInstance()->event(name); }
-
-bool isControl(const std::shared_ptr<platform::View>& view) {
-    for (auto v = view; v; v = v->superview())
-        if (std::dynamic_pointer_cast<platform::Control>(v)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -63,10 +46,10 @@ void VQCameraViewController::viewDidLoad() {
     setMovieURL();
     // What a recording or an import killed part way left in the folder will never be finished.
     RecordingsFolder::removeAbandonedLater();
-    effectStrip_.attach(view(), weakFromThis<VQCameraViewController>());
     gestureView_ = platform::make<platform::View>(view()->bounds());
     view()->addSubview(gestureView_);
     initTopAndBottom();
+    initEffects();
     addLongPressGesture();
     initFocus();
     addSwipeGesture();
@@ -82,42 +65,45 @@ void VQCameraViewController::initTopAndBottom() {
                  call(&VQCameraViewController::libraryAction), call(&VQCameraViewController::captureModeAction)});
 }
 
-CameraGestures::Action VQCameraViewController::gestureAction(Handler handler) {
-    return [weak = weakFromThis<VQCameraViewController>(), handler](platform::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock()) (self.get()->*handler)(recognizer);
-    };
-}
-
 void VQCameraViewController::addLongPressGesture() {
     gestures_.addLongPress(*gestureView_, weakFromThis<VQCameraViewController>(),
-                           gestureAction(&VQCameraViewController::longPressGestureHandle));
+                           call(&VQCameraViewController::longPressGestureHandle));
 }
 
 void VQCameraViewController::initFocus() {
     gestures_.addFocusTap(*gestureView_, weakFromThis<VQCameraViewController>(),
-                          gestureAction(&VQCameraViewController::focusAction));
+                          call(&VQCameraViewController::focusAction));
 }
 
 void VQCameraViewController::addSwipeGesture() {
     gestures_.addSwipes(*gestureView_, weakFromThis<VQCameraViewController>(),
-                        gestureAction(&VQCameraViewController::swipeGestureHandle));
+                        call(&VQCameraViewController::swipeGestureHandle));
 }
 
 void VQCameraViewController::addPinchGesture() {
     gestures_.addPinch(*gestureView_, weakFromThis<VQCameraViewController>(),
-                       gestureAction(&VQCameraViewController::pinchGestureHandle));
+                       call(&VQCameraViewController::pinchGestureHandle));
 }
 
-void VQCameraViewController::initCaptureMode() {
-    auto stored = platform::UserDefaults::standard()->object(kLastCaptureModeKey);
-    setCaptureMode(stored.isNilOrNull() ? kLong : (stored.intValue() == kShort ? kShort : kLong));
+void VQCameraViewController::initEffects() {
+    auto self = weakFromThis<VQCameraViewController>();
+    effects_.attach({view(), gestureView_, topView(), self, self,
+                     [this](bool editing) { bars_.hideForEditing(editing, captureMode_); },
+                     call(&VQCameraViewController::cancelEdit), call(&VQCameraViewController::saveEdit)});
 }
+
+CameraEffects::Context VQCameraViewController::effectContext() const {
+    return {videoCamera().get(), previewView(), movieWriter(),       captureMode_,
+            orientation(),       zoom_.zoom(),  hasStartRecording(), beingRecorded()};
+}
+
+void VQCameraViewController::initCaptureMode() { setCaptureMode(LastCaptureMode::load()); }
 
 void VQCameraViewController::viewWillAppear(bool animated) {
     VQBaseCameraViewController::viewWillAppear(animated);
     bars_.reset();
     gestures_.waitForFirstPress(true);
-    filterType_ = 0;
+    effects_.setFilterType(0);
     removeAndResetSticker();
     setEffectMode(0);
 }
@@ -142,7 +128,7 @@ void VQCameraViewController::viewWillDisappear(bool animated) {
 void VQCameraViewController::viewDidDisappear(bool animated) {
     VQBaseCameraViewController::viewDidDisappear(animated);
     visible_ = false;
-    if (handedOff_) removeAndResetSticker();
+    if (outcome_.handedOff()) removeAndResetSticker();
     uninstallCamera();
 }
 
@@ -176,14 +162,8 @@ void VQCameraViewController::setCaptureMode(int captureMode) {
     }
     CapturePreviewFrame::apply(captureMode, previewView(), *view(), gestureView_.get(),
                                previous != captureMode && !previewView()->isHidden());
-    if (previous != captureMode) {
-        removeAndResetSticker();
-        sticker_.setIndex(-1);
-        filterType_ = 0;
-        setupFilterNeedsPasterFilter(false);
-    }
-    // A setting that cannot be written keeps its value for this run; the log says why.
-    static_cast<void>(platform::UserDefaults::standard()->set(kLastCaptureModeKey, captureMode));
+    if (previous != captureMode) effects_.clear(effectContext());
+    LastCaptureMode::store(captureMode);
 }
 
 void VQCameraViewController::captureModeAction() {
@@ -195,7 +175,7 @@ void VQCameraViewController::captureModeAction() {
 
 void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& recognizer) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (hasStartRecording() || editing_ || effectStrip_.isShown()) return;
+    if (hasStartRecording() || editing() || effects_.strip().isShown()) return;
     setCaptureMode(gestures_.isSwipeLeft(recognizer) ? kLong : kShort);
 }
 
@@ -207,31 +187,22 @@ void VQCameraViewController::startRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     // Until the finished clip's file is handed on, a press or the start button would begin a
     // second clip on the same "video.mp4" under the form that opens for the first.
-    if (finishing_) return;
-    chain_.forgetUsage();
+    if (outcome_.isFinishing()) return;
+    effects_.chain().forgetUsage();
     dismissGuide();
     dismissCaptureModeGuide();
-    if (!isDiskSpaceEnough()) {
-        Tools::showToast(kNoSpace, view());
-        return;
-    }
     // A folder that cannot be made is a start that failed, not a crash of the touch that
     // asked for it.
-    if (!RecordingsFolder::prepare()) {
-        Tools::showToast(kRecordingFailed, view());
-        return;
-    }
+    const char* refused = !isDiskSpaceEnough() ? kNoSpace : !RecordingsFolder::prepare() ? kRecordingFailed : nullptr;
+    if (refused) return Tools::showToast(refused, view());
     readyToStartRecording();
-    if (!movieWriter() || !videoCamera()) {
-        Tools::showToast(kRecordingFailed, view());
-        return;
-    }
-    handedOff_.reset();
+    if (!movieWriter() || !videoCamera()) return Tools::showToast(kRecordingFailed, view());
+    outcome_.forgetHandOff();
     bars_.start();
     bars_.controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
     VQBaseCameraViewController::startRecording();
-    if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+    if (captureMode_ == kShort && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
 
 void VQCameraViewController::pauseRecording() {
@@ -241,7 +212,7 @@ void VQCameraViewController::pauseRecording() {
         setupFilterNeedsPasterFilter(false);
     }
     bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-    if (captureMode_ == kShort && !editing_ && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+    if (captureMode_ == kShort && !editing() && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
 
 void VQCameraViewController::resumeRecording() {
@@ -249,7 +220,7 @@ void VQCameraViewController::resumeRecording() {
     VQBaseCameraViewController::resumeRecording();
     bars_.controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
     setupFilterNeedsPasterFilter(true);
-    if (captureMode_ == kShort && effectStrip_.mode() != CameraEffectStrip::kNone) setEffectMode(0);
+    if (captureMode_ == kShort && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
 }
 
 void VQCameraViewController::endRecording() {
@@ -262,7 +233,7 @@ void VQCameraViewController::cancelRecording() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::cancelRecording();
     event("forgivePublishVideo");
-    finishing_ = false;
+    outcome_.forgetFinish();
     resetAfterClip();
 }
 
@@ -273,9 +244,7 @@ void VQCameraViewController::resetAfterClip() {
     bars_.reset();
     bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
     gestures_.waitForFirstPress(true);
-    removeAndResetSticker();
-    filterType_ = 0;
-    setupFilterNeedsPasterFilter(false);
+    effects_.clear(effectContext());
     setEffectMode(0);
     startMotion();
 }
@@ -290,7 +259,7 @@ void VQCameraViewController::setDuration(double seconds) {
     TAVO_ASSERT_MAIN_THREAD();
     // Reports still on their way from a clip that ended count for nothing; a finishing clip's
     // count, up to the length of the whole file.
-    if (!hasStartRecording() && !finishing_ && seconds > 0) return;
+    if (!hasStartRecording() && !outcome_.isFinishing() && seconds > 0) return;
     const double before = duration();
     VQBaseCameraViewController::setDuration(seconds);
     const ClipLimits limits(minSeconds_, maxSeconds_);
@@ -312,37 +281,21 @@ void VQCameraViewController::finished() {
     if (!hasStartRecording() || duration() < minSeconds_) return;
     dismissGuide();
     bottomView()->finishBtn()->setHidden(true);
-    if (captureMode_ == kLong) {
-        if (chain_.filterUsed()) event("camActiveFilter");
-    } else if (chain_.stickerUsed()) {
-        event(chain_.filterUsed() ? "camActiveFilterAndSticker" : "camActiveSticker");
-    }
-    finishing_ = true;
+    if (const char* usage = effects_.usageEvent(captureMode_)) event(usage);
+    outcome_.beginFinish();
     endRecording();
 }
 
 void VQCameraViewController::movieRecordingCompleted() {
-    // The end of the chain's frames is told here too, whatever the file's state.
-    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
-    if (!finishing_ || !writer || writer->status() != platform::MovieWriter::Status::Completed) return;
-    finishing_ = false;
-    auto moved = movieURL() ? RecordingsFolder::keepRecording(*movieURL()) : std::nullopt;
-    if (!moved) {
-        recordingFailed(kSaveFailed);
-        return;
-    }
-    // The library itself refuses it when the user did not allow it; either way the form opens.
-    platform::PhotoLibrary::sharedInstance()->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
-    goToVideoEditWith(*moved);
+    outcome_.completed(movieWriter().get(), movieURL(), call(&VQCameraViewController::goToVideoEditWith),
+                       [this](const char* message) { recordingFailed(message); });
 }
 
 void VQCameraViewController::movieRecordingFailedWithError(const platform::Error& error) {
-    platform::logError(RecordingsFolder::kLogArea, "the recording failed: " + error.description());
     setHasStartRecording(false);
     setBeingRecorded(false);
-    finishing_ = false;
     platform::Application::shared().setIdleTimerDisabled(false);
-    recordingFailed(RecordingsFolder::hasRoomToStart() ? kRecordingFailed : kDiskFilled);
+    recordingFailed(outcome_.failed(error));
 }
 
 void VQCameraViewController::recordingFailed(const std::string& message) {
@@ -351,11 +304,7 @@ void VQCameraViewController::recordingFailed(const std::string& message) {
 }
 
 void VQCameraViewController::goToVideoEditWith(const fs::path& file) {
-    // Kept in the recordings folder by this screen, so it names a recording there.
-    const auto movie = RecordedMovie::at(file.string());
-    if (!movie) return Tools::showToast(kCannotUpload, view());
-    handedOff_ = file;
-    VideoEditHandOff::goToVideoEditWith(*movie, topicId_, sharedFromThis<VQCameraViewController>());
+    outcome_.handOff(file, topicId_, sharedFromThis<VQCameraViewController>(), view());
 }
 
 // MARK: - Back, alerts and closing
@@ -395,12 +344,6 @@ void VQCameraViewController::showInterruptionAlert() {
                              keepable ? call(&VQCameraViewController::finished) : nullptr);
 }
 
-std::function<void()> VQCameraViewController::call(void (VQCameraViewController::*operation)()) {
-    return [weak = weakFromThis<VQCameraViewController>(), operation] {
-        if (auto self = weak.lock()) (self.get()->*operation)();
-    };
-}
-
 // MARK: - Application state
 
 void VQCameraViewController::resignActive() {
@@ -435,11 +378,8 @@ void VQCameraViewController::cameraFailed(const platform::Notification& notifica
     if (!camera || notification.object != camera->captureSession()) return;
     uninstallCamera();
     previewView()->setHidden(true);
-    if (finishing_) return;  // the finish closes the file with what came
-    if (!hasStartRecording()) {
-        Tools::showToast(kRecordingFailed, view());
-        return;
-    }
+    if (outcome_.isFinishing()) return;  // the finish closes the file with what came
+    if (!hasStartRecording()) return Tools::showToast(kRecordingFailed, view());
     if (beingRecorded()) pauseRecording();
     showInterruptionAlert();
 }
@@ -449,10 +389,7 @@ void VQCameraViewController::cameraFailed(const platform::Notification& notifica
 void VQCameraViewController::libraryAction() {
     TAVO_ASSERT_MAIN_THREAD();
     if (hasStartRecording()) return;
-    if (!isDiskSpaceEnough()) {
-        Tools::showToast(kNoSpace, view());
-        return;
-    }
+    if (!isDiskSpaceEnough()) return Tools::showToast(kNoSpace, view());
     MovieImport::presentPicker(sharedFromThis<VQCameraViewController>(), weakFromThis<VQCameraViewController>());
 }
 
@@ -460,7 +397,8 @@ void VQCameraViewController::imagePickerDidFinishPickingMediaWithInfo(platform::
                                                                       const platform::Dictionary& info) {
     TAVO_ASSERT_MAIN_THREAD();
     MovieImport::dismissPicker(picker, false);
-    MovieImport::importPicked(picker, info, view(), weakFromThis<VQCameraViewController>(), handOn());
+    MovieImport::importPicked(picker, info, view(), weakFromThis<VQCameraViewController>(),
+                              call(&VQCameraViewController::goToVideoEditWith));
 }
 
 void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePickerController& picker) {
@@ -469,13 +407,8 @@ void VQCameraViewController::imagePickerControllerDidCancel(platform::ImagePicke
 }
 
 void VQCameraViewController::copyVideoToCache(const fs::path& source) {
-    MovieImport::copyIn(source, view(), weakFromThis<VQCameraViewController>(), handOn());
-}
-
-std::function<void(const fs::path&)> VQCameraViewController::handOn() {
-    return [weak = weakFromThis<VQCameraViewController>()](const fs::path& copy) {
-        if (auto self = weak.lock()) self->goToVideoEditWith(copy);
-    };
+    MovieImport::copyIn(source, view(), weakFromThis<VQCameraViewController>(),
+                        call(&VQCameraViewController::goToVideoEditWith));
 }
 
 // MARK: - Camera, torch, orientation
@@ -488,7 +421,7 @@ void VQCameraViewController::setupCamera(int position) {
 
 void VQCameraViewController::uninstallCamera() {
     VQBaseCameraViewController::uninstallCamera();
-    chain_.drop();
+    effects_.chain().drop();
 }
 
 void VQCameraViewController::setTorchMode(int mode) {
@@ -522,110 +455,67 @@ void VQCameraViewController::setOrientation(int orientation) {
 }
 
 void VQCameraViewController::applyOrientation(int orientation) {
-    if (const auto& strip = effectStrip_.view()) strip->setDirection(orientation);
+    if (const auto& strip = effectOptionsView()) strip->setDirection(orientation);
     hints_.setDirection(orientation);
-    bars_.rotate(orientation, editBar_.view(), duration());
+    bars_.rotate(orientation, editBottomView(), duration());
 }
 
-// MARK: - The chain
+// MARK: - Effects
 
 void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
     TAVO_ASSERT_MAIN_THREAD();
-    const auto& camera = videoCamera();
-    if (!camera) return;
-    const bool burnSticker = needsPaster && sticker_.index() >= 0;
-    auto picture =
-        burnSticker ? sticker_.picture(effectStrip_.stickerImages(), orientation(), camera->context()) : nullptr;
-    chain_.build(*camera, previewView(), movieWriter(),
-                 {filterType_, burnSticker, std::move(picture),
-                  cropRegion(captureMode_, platform::Screen::bounds().height(), orientation(), zoom_.zoom())});
+    effects_.buildChain(needsPaster, effectContext());
 }
-
-// MARK: - Effect strip
 
 void VQCameraViewController::setEffectMode(int effectMode) {
     TAVO_ASSERT_MAIN_THREAD();
-    effectStrip_.setMode(effectMode, {captureMode_, hasStartRecording(), filterType_, sticker_.index(), orientation()},
-                         *bottomView());
+    effects_.setMode(effectMode, effectContext(), *bottomView());
 }
 
 void VQCameraViewController::effectAction() {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
-    if (editing_) return;
-    effectStrip_.ensureView();
-    setEffectMode(CameraEffectStrip::nextMode(effectStrip_.mode(), captureMode_));
+    if (editing()) return;
+    effects_.strip().ensureView();
+    setEffectMode(CameraEffectStrip::nextMode(effectMode(), captureMode_));
 }
 
 void VQCameraViewController::effectOptionsViewBarAction(EffectOptionsView&) { setEffectMode(0); }
 
 void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int index) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (effectStrip_.mode() != CameraEffectStrip::kStickers) {
-        if (index == filterType_) return;
-        filterType_ = index;
-        strip.setSelectedIndex(index);
-        setupFilterNeedsPasterFilter(false);
-        return;
-    }
-    if (beingRecorded()) {
-        strip.setSelectedIndex(sticker_.index());
-        return;
-    }
-    setEditing(true);
-    changeStickerWithIndex(index);
-    strip.setSelectedIndex(sticker_.index());
+    effects_.select(strip, index, effectContext());
 }
-
-// MARK: - Sticker
 
 void VQCameraViewController::changeStickerWithIndex(int index) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (index == sticker_.index()) return;
-    sticker_.show(index, effectStrip_.stickerImages(), *gestureView_, topView().get(),
-                  weakFromThis<VQCameraViewController>());
+    effects_.changeSticker(index);
 }
 
 void VQCameraViewController::removeAndResetSticker() {
     TAVO_ASSERT_MAIN_THREAD();
-    sticker_.remove();
-    effectStrip_.selectSticker(-1);
+    effects_.removeSticker();
 }
 
 void VQCameraViewController::stickerViewDidClose(QuorStickerView&) { removeAndResetSticker(); }
 
-void VQCameraViewController::setEditing(bool editing) {
-    TAVO_ASSERT_MAIN_THREAD();
-    if (editing == editing_) return;
-    editing_ = editing;
-    bars_.hideForEditing(editing, captureMode_);
-    if (const auto& strip = effectStrip_.view()) strip->bar()->setHidden(editing);
-    if (!editing) return editBar_.remove();
-    sticker_.beginEditing();
-    editBar_.show(*view(), effectStrip_.view().get(), orientation(), call(&VQCameraViewController::cancelEdit),
-                  call(&VQCameraViewController::saveEdit));
-}
+void VQCameraViewController::setEditing(bool editing) { effects_.setEditing(editing, orientation()); }
 
 void VQCameraViewController::cancelEdit() {
     TAVO_ASSERT_MAIN_THREAD();
-    sticker_.cancelEdit(effectStrip_.stickerImages(), *gestureView_, topView().get(),
-                        weakFromThis<VQCameraViewController>());
-    setEditing(false);
-    effectStrip_.selectSticker(sticker_.index());
+    effects_.cancelEdit(orientation());
 }
 
 void VQCameraViewController::saveEdit() {
     TAVO_ASSERT_MAIN_THREAD();
-    sticker_.save();
-    setEditing(false);
-    effectStrip_.selectSticker(sticker_.index());
+    effects_.saveEdit(orientation());
 }
 
 // MARK: - Gestures
 
 bool VQCameraViewController::shouldReceiveTouch(platform::GestureRecognizer&, const platform::Touch& touch) {
-    if (editing_) return false;
-    if (isControl(touch.view())) {
+    if (editing()) return false;
+    if (CameraGestures::isOnControl(touch.view())) {
         dismissCaptureModeGuide();
         return false;
     }
@@ -648,7 +538,7 @@ void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer&
         case platform::GestureState::Failed:
             topView()->backBtn()->setEnabled(true);
             // A clip that finished under the finger waits for its file; the release is no pause.
-            if (finishing_) break;
+            if (outcome_.isFinishing()) break;
             pauseRecording();
             if (hasStartRecording()) showContinueGuide();
             gestures_.waitForFirstPress(false);
@@ -664,7 +554,7 @@ void VQCameraViewController::pinchGestureHandle(platform::GestureRecognizer& rec
         pinch.state() == platform::GestureState::Ended || pinch.state() == platform::GestureState::Cancelled;
     const auto zoom = zoom_.pinch(pinch.scale(), ended);
     if (!zoom) return;
-    chain_.moveCrop(cropRegion(kLong, 0, orientation(), *zoom));
+    effects_.chain().moveCrop(cropRegion(kLong, 0, orientation(), *zoom));
 }
 
 void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer) {
@@ -679,10 +569,7 @@ void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer
         const auto target = CameraFocusBox::cameraPoint(point, view()->frame().size, devicePosition() == kFront);
         VQCameraUtil::focusAtAdjustedPoint(target, camera->inputCamera());
     }
-    if (const auto& sticker = sticker_.view()) {
-        sticker->hideEditingHandles();
-        sticker->hideDelHandle();
-    }
+    effects_.sticker().hideHandles();
 }
 
 void VQCameraViewController::showFocusBoxViewWithPoint(Point point) { focusBox_.showAt(*view(), point); }

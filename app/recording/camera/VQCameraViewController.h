@@ -28,18 +28,18 @@
 #include "app/recording/camera/CameraAlerts.h"
 #include "app/recording/camera/CameraAppEvents.h"
 #include "app/recording/camera/CameraBars.h"
-#include "app/recording/camera/CameraEditBar.h"
-#include "app/recording/camera/CameraEffectChain.h"
-#include "app/recording/camera/CameraEffectStrip.h"
+#include "app/recording/camera/CameraEffects.h"
 #include "app/recording/camera/CameraFocusBox.h"
 #include "app/recording/camera/CameraGestures.h"
 #include "app/recording/camera/CameraHints.h"
-#include "app/recording/camera/CameraSticker.h"
 #include "app/recording/camera/CameraZoom.h"
 #include "app/recording/camera/ClipLimits.h"
+#include "app/recording/camera/ClipOutcome.h"
+#include "app/recording/camera/LastCaptureMode.h"
 #include "app/recording/camera/MovieImport.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/TorchRestore.h"
+#include "app/recording/camera/WeakCall.h"
 #include "app/recording/effects/EffectOptionsView.h"
 #include "app/recording/effects/EffectOptionsViewDelegate.h"
 #include "app/recording/effects/QuorStickerViewDelegate.h"
@@ -56,15 +56,15 @@ class VQCameraViewController : public VQBaseCameraViewController,
                                public platform::ImagePickerControllerDelegate {
     TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
 public:
-    static constexpr const char* kLastCaptureModeKey = "LastCaptureModeKey";
+    static constexpr const char* kLastCaptureModeKey = LastCaptureMode::kKey;
     static constexpr const char* kShortStartGuideKey = CameraHints::kShortStartGuideKey;
     static constexpr const char* kContinueGuideKey = CameraHints::kContinueGuideKey;
     static constexpr const char* kLongStartGuideKey = CameraHints::kLongStartGuideKey;
     static constexpr const char* kMovieName = RecordingsFolder::kMovieName;
     static constexpr const char* kNoSpace = RecordingsFolder::kNoSpace;
-    static constexpr const char* kDiskFilled = "存储空间不足，已停止拍摄";
-    static constexpr const char* kRecordingFailed = "拍摄失败，请重新拍摄";
-    static constexpr const char* kSaveFailed = "视频保存失败，请重新拍摄";
+    static constexpr const char* kDiskFilled = ClipOutcome::kDiskFilled;
+    static constexpr const char* kRecordingFailed = ClipOutcome::kRecordingFailed;
+    static constexpr const char* kSaveFailed = ClipOutcome::kSaveFailed;
     static constexpr const char* kImportFailed = MovieImport::kImportFailed;
     static constexpr const char* kCannotUpload = MovieImport::kCannotUpload;
     static constexpr const char* kInterrupted = CameraAlerts::kInterrupted;
@@ -136,13 +136,13 @@ public:
     // Effects and stickers.
     void setupFilterNeedsPasterFilter(bool needsPaster);
     void setEffectMode(int effectMode);
-    int effectMode() const { return effectStrip_.mode(); }
-    int filterType() const { return filterType_; }
-    int stickerIndex() const { return sticker_.index(); }
+    int effectMode() const { return effects_.strip().mode(); }
+    int filterType() const { return effects_.filterType(); }
+    int stickerIndex() const { return effects_.sticker().index(); }
     void changeStickerWithIndex(int index);
     void removeAndResetSticker();
     void setEditing(bool editing);
-    bool editing() const { return editing_; }
+    bool editing() const { return effects_.editing(); }
     void cancelEdit();
     void saveEdit();
     double zoom() const { return zoom_.zoom(); }
@@ -179,37 +179,42 @@ public:
     const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
     const std::shared_ptr<CamTopView>& topView() const { return bars_.top(); }
     const std::shared_ptr<CamBottomView>& bottomView() const { return bars_.bottom(); }
-    const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effectStrip_.view(); }
-    const std::shared_ptr<EditBottomView>& editBottomView() const { return editBar_.view(); }
+    const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effects_.strip().view(); }
+    const std::shared_ptr<EditBottomView>& editBottomView() const { return effects_.editBar().view(); }
     const std::shared_ptr<DurationTipView>& durationTipView() const { return bars_.durationTip(); }
-    const std::shared_ptr<QuorStickerView>& stickerView() const { return sticker_.view(); }
+    const std::shared_ptr<QuorStickerView>& stickerView() const { return effects_.sticker().view(); }
     const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
     const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
     const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return gestures_.longPress(); }
     const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return gestures_.focusTap(); }
     const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return gestures_.pinch(); }
-    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return chain_.filterGroup(); }
-    const std::shared_ptr<platform::CropFilter>& cropFilter() const { return chain_.cropFilter(); }
-    const std::shared_ptr<VQPicture>& stickerPicture() const { return chain_.stickerPicture(); }
-    const std::optional<PasterInfo>& pasterInfo() const { return sticker_.saved(); }
+    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return effects_.chain().filterGroup(); }
+    const std::shared_ptr<platform::CropFilter>& cropFilter() const { return effects_.chain().cropFilter(); }
+    const std::shared_ptr<VQPicture>& stickerPicture() const { return effects_.chain().stickerPicture(); }
+    const std::optional<PasterInfo>& pasterInfo() const { return effects_.sticker().saved(); }
     bool isAlertShowing() const { return alerts_.isShowing(); }
     // A finish waits for the writer's report.
-    bool isFinishing() const { return finishing_; }
+    bool isFinishing() const { return outcome_.isFinishing(); }
     // The file the last finish or import handed to the form.
-    const std::optional<std::filesystem::path>& handedOff() const { return handedOff_; }
+    const std::optional<std::filesystem::path>& handedOff() const { return outcome_.handedOff(); }
 
 private:
-    using Handler = void (VQCameraViewController::*)(platform::GestureRecognizer&);
-    // `handler` on this screen while it lives.
-    CameraGestures::Action gestureAction(Handler handler);
     // `operation` on this screen while it lives.
-    std::function<void()> call(void (VQCameraViewController::*operation)());
+    std::function<void()> call(void (VQCameraViewController::*operation)()) {
+        return weakCall(weakFromThis<VQCameraViewController>(), operation);
+    }
+    template <typename Arg>
+    std::function<void(Arg)> call(void (VQCameraViewController::*operation)(Arg)) {
+        return weakCall(weakFromThis<VQCameraViewController>(), operation);
+    }
     void initTopAndBottom();
     void initFocus();
     void addLongPressGesture();
     void addPinchGesture();
     void addSwipeGesture();
     void initCaptureMode();
+    void initEffects();
+    CameraEffects::Context effectContext() const;
     void setTopViewFinishBtnEnabled(bool enabled);
     // A clip exists, is paused and is long enough.
     bool clipCanBeFinished() const;
@@ -218,8 +223,6 @@ private:
     void recordingFailed(const std::string& message);
     void goToVideoEditWith(const std::filesystem::path& file);
     void copyVideoToCache(const std::filesystem::path& source);
-    // `goToVideoEditWith` on this screen while it lives, for an imported copy.
-    std::function<void(const std::filesystem::path&)> handOn();
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
 
@@ -235,25 +238,19 @@ private:
     float maxSeconds_ = 15.0f;
     std::optional<std::string> topicId_;
     CameraAlerts alerts_;
-    bool finishing_ = false;
+    ClipOutcome outcome_;
     bool visible_ = false;
-    std::optional<std::filesystem::path> handedOff_;
 
-    int filterType_ = 0;
-    CameraSticker sticker_;
-    bool editing_ = false;
     CameraZoom zoom_;
     TorchRestore torchRestore_;
 
     std::shared_ptr<platform::View> gestureView_;  // owned by the view tree, as the views below
     CameraBars bars_;
-    CameraEditBar editBar_;
     CameraHints hints_;
-    CameraEffectStrip effectStrip_;
     CameraFocusBox focusBox_;
     CameraGestures gestures_;
 
-    CameraEffectChain chain_;
+    CameraEffects effects_;
 
     CameraAppEvents appEvents_;  // last, so it goes first and no handler finds the screen half gone
 };

@@ -1,6 +1,6 @@
 // The camera screen's parts that hold plain arithmetic: the long clip's zoom under a pinch,
 // where the burned-in sticker goes on the frame as the phone is held, a clip's limits, the
-// torch across a camera switch and the camera's point under a tap.
+// torch across a camera switch, the camera's point under a tap and the capture mode it opens in.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,12 @@
 #include "app/recording/camera/CameraFocusBox.h"
 #include "app/recording/camera/CameraZoom.h"
 #include "app/recording/camera/ClipLimits.h"
+#include "app/recording/camera/LastCaptureMode.h"
 #include "app/recording/camera/StickerPlacement.h"
 #include "app/recording/camera/TorchRestore.h"
+#include "app/recording/camera/VQCaptureModeProtocol.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/platform/foundation/TemporaryHome.h"
 
 namespace tavo::testing {
 namespace {
@@ -166,6 +170,36 @@ TEST(CameraFocusBoxTest, ATapBecomesTheSensorsPointMirroredForTheFrontCamera) {
         const auto point = CameraFocusBox::cameraPoint(c.tap, screen, c.front);
         EXPECT_DOUBLE_EQ(point.x, c.expected.x);
         EXPECT_DOUBLE_EQ(point.y, c.expected.y);
+    }
+}
+
+class LastCaptureModeTest : public platform::testing::TemporaryHome {};
+
+TEST_F(LastCaptureModeTest, TheCameraOpensInTheModeChosenLastAndOnTheLongClipOtherwise) {
+    constexpr int kShort = VQCaptureModeProtocol::kShortClip;
+    constexpr int kLong = VQCaptureModeProtocol::kLongClip;
+    struct Case {
+        const char* name;
+        platform::Value stored;
+        int opens;
+    };
+    const Case cases[] = {
+        {"nothing stored", platform::Value(), kLong},      {"the short clip", platform::Value(kShort), kShort},
+        {"the long clip", platform::Value(kLong), kLong},  {"a number that names no mode", platform::Value(7), kLong},
+        {"a negative number", platform::Value(-1), kLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::UserDefaults::standard()->set(LastCaptureMode::kKey, c.stored));
+        EXPECT_EQ(LastCaptureMode::load(), c.opens);
+    }
+}
+
+TEST_F(LastCaptureModeTest, AChosenModeIsStoredUnderItsKey) {
+    for (const int mode : {VQCaptureModeProtocol::kShortClip, VQCaptureModeProtocol::kLongClip}) {
+        LastCaptureMode::store(mode);
+        EXPECT_EQ(platform::UserDefaults::standard()->integer(LastCaptureMode::kKey), mode);
+        EXPECT_EQ(LastCaptureMode::load(), mode);
     }
 }
 
