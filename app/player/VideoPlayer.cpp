@@ -66,7 +66,13 @@ void VideoPlayer::initPlayer() {
 
 PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
 
-std::shared_ptr<Video> VideoPlayer::playingVideo() const { return video_ ? video_ : playList().playingVideo(); }
+std::shared_ptr<Video> VideoPlayer::playingVideo() const {
+    auto listed = playList().playingVideo();
+    // A series' episode list can put another record of the same video in the list while it
+    // plays; the list's record is the one the other screens read, so the cycle fills that one.
+    if (video_ && !(listed && listed->flvid() == video_->flvid())) return video_;
+    return listed ? listed : video_;
+}
 
 void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
     if (auto listener = delegate_.lock()) (listener.get()->*operation)();
