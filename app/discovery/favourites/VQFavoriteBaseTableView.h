@@ -55,8 +55,8 @@ public:
     const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
     std::shared_ptr<VQFavoriteBaseTableViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VQFavoriteBaseTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
-    // Kept for callers to come; nothing in the app calls these yet: they serve lists that
-    // bring their own overlays, while the favourites use the status view.
+    // Kept for callers to come; nothing in the app calls these yet.
+    // They serve lists that bring their own overlays, while the favourites use the status view.
     const std::shared_ptr<platform::View>& noContentView() const { return noContentView_; }
     const std::shared_ptr<platform::View>& noNetworkView() const { return noNetworkView_; }
     const std::shared_ptr<platform::View>& loadingView() const { return loadingView_; }

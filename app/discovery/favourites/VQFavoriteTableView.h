@@ -38,8 +38,9 @@ public:
     void cellItemClickWithButton(platform::Button& button) override;
     void cellGestureRecognizer(platform::GestureRecognizer& recognizer) override;
 
-    void resetTableViewPages();
     void refreshLocalData();
+    // Kept for callers to come; nothing in the app calls these yet.
+    void resetTableViewPages();
     bool hasNextPage() const { return !hasNoNextPageData_; }
     void getUserVideosWithFirstPage();
     void getUserVideosWithCurrentPage();

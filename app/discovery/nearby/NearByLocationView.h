@@ -30,6 +30,7 @@ public:
     void locateCompleteAndStopAnimation();
     void didClickRefreshLocationButton();
     void startLocateAfterDelay();
+    // Kept for callers to come; nothing in the app calls it yet.
     void viewAppear() {}
 
     std::shared_ptr<NearByLocationViewDelegate> delegate() const { return delegate_.lock(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/search/VQSearchSuggestionCell.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Text.h"
@@ -67,7 +68,7 @@ bool SearchInputController::acceptsEdit(const std::string& text, TextRange range
 bool SearchInputController::textFieldShouldReturn(TextField& field) {
     cancleInput();
     if (trimmed(field.text()).empty()) {
-        Tools::showToast(kEmptyInput, root_);
+        Tools::showToast(search::kEmptyInput, root_);
         return false;
     }
     if (auto delegate = delegate_.lock()) delegate->searchFromInput(field.text(), true);
@@ -78,7 +79,7 @@ void SearchInputController::didClickSearchCancelBtn() {
     if (resultTV_->isHidden()) {
         const std::string text = searchTF()->text();
         if (text.empty()) {
-            Tools::showToastInWindow(kEmptyInput);
+            Tools::showToastInWindow(search::kEmptyInput);
         } else if (auto delegate = delegate_.lock()) {
             titleBar_->clearInputBtn()->setHidden(false);
             delegate->searchFromInput(text, false);

@@ -23,7 +23,6 @@ class SearchInputController {
 public:
     static constexpr std::size_t kInputLimit = 20;  // UTF-16 units
     static constexpr double kSuggestionRowHeight = 33;
-    static constexpr const char* kEmptyInput = "请输入要搜索的内容";
 
     // `root` is the screen's view, which the suggestion table comes to the front of.
     SearchInputController(std::shared_ptr<VQSearchTitleBar> titleBar, std::shared_ptr<platform::TableView> resultTV,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/search/VQNormalCell.h"
 #include "platform/ui/Label.h"
 
@@ -100,7 +101,7 @@ std::shared_ptr<View> SearchResultsList::countHeader() const {
     auto label = make<Label>(Rect{13, 0, 320, kCountHeaderHeight});
     label->setFont(Font::boldSystemFont(12));
     label->setTextColor(Color::rgb255(128, 128, 128));
-    label->setText("共找到 " + std::to_string(pager_.resultNum()) + " 条结果");
+    label->setText(search::kResultCountPrefix + std::to_string(pager_.resultNum()) + search::kResultCountSuffix);
     header->addSubview(label);
     return header;
 }

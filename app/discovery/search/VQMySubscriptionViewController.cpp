@@ -22,7 +22,7 @@ void VQMySubscriptionViewController::viewDidLoad() {
     if (navgationBar_) {
         const Rect bar = navgationBar_->frame();
         navgationBar_->setFrame({0, statusBarOffset(), bar.width(), bar.height()});
-        navgationBar_->titleLabel()->setText(kTitle);
+        navgationBar_->titleLabel()->setText(search::kSubscriptionTitle);
         navgationBar_->backBtn()->addTarget(
             this,
             [weak = weakFromThis<VQMySubscriptionViewController>()](Control&) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/tags/VQSubscriptionControlView.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQNavgationBarView.h"
@@ -14,9 +15,7 @@ namespace tavo {
 class VQMySubscriptionViewController : public VQBaseViewController {
     TAVO_OBJECT(VQMySubscriptionViewController, VQBaseViewController)
 public:
-    static constexpr const char* kTitle = "兴趣点";
-
-    VQMySubscriptionViewController() { setTitle(kTitle); }
+    VQMySubscriptionViewController() { setTitle(search::kSubscriptionTitle); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

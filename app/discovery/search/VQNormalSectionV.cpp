@@ -1,5 +1,7 @@
 #include "app/discovery/search/VQNormalSectionV.h"
 
+#include "app/discovery/search/SearchTexts.h"
+
 namespace tavo {
 
 using namespace platform;
@@ -8,7 +10,8 @@ std::shared_ptr<VQNormalSectionV> VQNormalSectionV::fromInterface() {
     auto bar = make<VQNormalSectionV>();
     bar->setFrame({0, 0, 320, kHeight});
     bar->setBackgroundColor(Color::rgb255(245, 246, 247));
-    const char* titles[] = {"全部", "最热", "最新", "时长"};
+    const char* titles[] = {search::kSortAllTitle, search::kSortHotTitle, search::kSortFreshTitle,
+                            search::kSortDurationTitle};
     std::shared_ptr<Button>* buttons[] = {&bar->allBtn_, &bar->hotBtn_, &bar->freshBtn_, &bar->durationBtn_};
     for (int i = 0; i < 4; ++i) {
         auto button = make<Button>(Rect{8.0 + i * 76.0, 7, 76, 31});

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "app/accounts/LoginViewController.h"
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/search/VQMySubscriptionViewController.h"
 #include "app/discovery/search/VQSearchHistory.h"
+#include "app/discovery/tags/TagsTexts.h"
 #include "app/kit/AppContext.h"
 #include "app/services/AccountTools.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,7 +21,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
 constexpr const char* kWholeList = "20000";
 constexpr std::size_t kHistorySection = 0;
 constexpr std::size_t kHotSection = 1;
@@ -197,15 +199,15 @@ void VQSearchGuideDataSource::updateErrorVText(VQLoadingCellView& row, std::size
     const int type = row.loadingType();
     const char* text = nullptr;
     if (type == VQLoadingCellView::kLoading)
-        text = "加载中...";
+        text = search::kLoadingText;
     else if (section == kHistorySection && type == VQLoadingCellView::kEmpty)
-        text = "暂无搜索历史";
+        text = search::kNoHistoryText;
     else if (section == kHotSection && type == VQLoadingCellView::kFailed)
-        text = "加载失败，点击重试";
+        text = search::kLoadFailedRetry;
     else if (section == kTagSection && type == VQLoadingCellView::kEmpty)
-        text = "您已经订阅全部兴趣点，现在就去看看吧";
+        text = search::kAllTagsSubscribed;
     else if (section == kTagSection && type >= VQLoadingCellView::kFailedToo)
-        text = "加载失败，点击重试";
+        text = search::kLoadFailedRetry;
     if (text) row.errorL()->setText(text);
 }
 
@@ -213,7 +215,7 @@ void VQSearchGuideDataSource::updateErrorVText(VQLoadingCellView& row, std::size
 
 void VQSearchGuideDataSource::didClickItem(IndexPath path, std::size_t side) {
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNetworkFailed);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     const std::size_t index = path.row * 2 + side;
@@ -266,7 +268,7 @@ void VQSearchGuideDataSource::submitTags() {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNetworkFailed);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     for (const std::string& index : searchRecommendTagsSlected_) {
@@ -314,7 +316,7 @@ void VQSearchGuideDataSource::protocolFinishWithResult(const Dictionary& result,
         reload();
         reportDataResult();
     } else if (protocol == kSubscribeProtocol) {
-        Tools::showToastInWindow("订阅成功");
+        Tools::showToastInWindow(tags::kSubscribedToast);
         reportDataResult();
     } else if (protocol == kKeywordsProtocol) {
         searchHot_ = data.isArray() ? data.array() : Array();

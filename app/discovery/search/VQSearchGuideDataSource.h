@@ -42,6 +42,7 @@ public:
     void updateHistoryWords();
     void successLogin() { getRecommandTags(); }
     void submitTags();
+    // Kept for callers to come; nothing in the app calls these yet.
     void didClickLeftBtn(platform::IndexPath path) { didClickItem(path, 0); }
     void didClickRightBtn(platform::IndexPath path) { didClickItem(path, 1); }
     // The history is on the device: its row has nothing to retry.

@@ -1,6 +1,8 @@
 #include "app/discovery/search/VQSearchGuideSectionV.h"
 
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/search/VQSearchHistory.h"
+#include "app/discovery/tags/TagsTexts.h"
 
 namespace tavo {
 
@@ -15,7 +17,7 @@ std::shared_ptr<VQSearchGuideSectionV> VQSearchGuideSectionV::initSearchGuideV(c
     header->titleSectionL_->setTextColor(Color::rgb255(92, 92, 92));
     header->addSubview(header->titleSectionL_);
     header->cleanSectionBtn_ = make<Button>(Rect{250, 14, 60, 26});
-    header->cleanSectionBtn_->setTitle("清空");
+    header->cleanSectionBtn_->setTitle(search::kCleanTitle);
     header->cleanSectionBtn_->setFont(Font::systemFont(12));
     header->cleanSectionBtn_->setTitleColor(Color::rgb255(23, 158, 237));
     header->cleanSectionBtn_->addTarget(
@@ -29,7 +31,7 @@ std::shared_ptr<VQSearchGuideSectionV> VQSearchGuideSectionV::initSearchGuideV(c
 }
 
 void VQSearchGuideSectionV::updateUIWith(int section) {
-    static const char* const kTitles[] = {"搜索历史", "热门搜索", "推荐兴趣点"};
+    static const char* const kTitles[] = {search::kHistoryTitle, search::kHotSearchTitle, tags::kRecommendedTagsTitle};
     if (section < 0 || section > 2) return;
     titleSectionL_->setText(kTitles[section]);
     cleanSectionBtn_->setHidden(section != 0 || VQSearchHistory::words().empty());

@@ -1,6 +1,7 @@
 #include "app/discovery/search/VQSearchGuideView.h"
 
 #include "app/discovery/counters/UserCenterFreshManager.h"
+#include "app/discovery/search/SearchTexts.h"
 #include "app/discovery/search/VQSearchGuideSectionV.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Screen.h"
@@ -88,7 +89,7 @@ std::shared_ptr<View> VQSearchGuideView::viewForHeaderInSection(TableView&, std:
     submitBtn_ = make<Button>(Rect{15, 17, 290, 34});
     submitBtn_->setBackgroundImage(imageNamed("btn_subscription.png"), ControlStateNormal);
     submitBtn_->setBackgroundImage(imageNamed("btn_subscription_pressed.png"), ControlStateHighlighted);
-    submitBtn_->setTitle("订阅兴趣点");
+    submitBtn_->setTitle(search::kSubscribeTagsTitle);
     submitBtn_->setFont(Font::boldSystemFont(14));
     submitBtn_->setTitleColor(Color::whiteColor());
     submitBtn_->addTarget(

@@ -1,5 +1,6 @@
 #include "app/discovery/search/VQSearchImportantShow.h"
 
+#include "app/discovery/search/SearchTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 
@@ -29,7 +30,7 @@ void VQSearchImportantShow::initUI() {
             make<Button>(Rect{kMoreButtonX, frame().height() - kMoreButtonArea, kMoreButtonWidth, kMoreButtonHeight});
         moreBtn_->setBackgroundImage(imageNamed("btn_more_normal"), ControlStateNormal);
         moreBtn_->setBackgroundImage(imageNamed("btn_more_pressed"), ControlStateHighlighted);
-        moreBtn_->setTitle(kMoreTitle);
+        moreBtn_->setTitle(search::kMoreCardsTitle);
         moreBtn_->setTitleColor(Color::rgb255(128, 128, 128));
         moreBtn_->setFont(Font::boldSystemFont(13));
         moreBtn_->addTarget(

@@ -20,7 +20,6 @@ class VQSearchImportantShow : public platform::View {
     TAVO_OBJECT(VQSearchImportantShow, platform::View)
 public:
     static constexpr double kMoreButtonArea = 46;  // the button and its margins
-    static constexpr const char* kMoreTitle = "展开更多";
 
     static std::shared_ptr<VQSearchImportantShow> fromInterface();
 

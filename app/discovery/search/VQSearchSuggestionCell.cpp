@@ -1,5 +1,6 @@
 #include "app/discovery/search/VQSearchSuggestionCell.h"
 
+#include "app/discovery/search/SearchTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -35,7 +36,7 @@ std::shared_ptr<Button> VQSearchSuggestionCell::clearHistoryButton(bool hasHisto
     button->setBackgroundColor(Color::whiteColor());
     button->setFont(Font::boldSystemFont(13));
     button->setTitleColor(Color::rgb255(170, 170, 183));
-    button->setTitle(hasHistory ? kCleanHistory : kNoHistory);
+    button->setTitle(hasHistory ? search::kCleanHistoryTitle : search::kNoHistoryText);
     return button;
 }
 

@@ -13,9 +13,6 @@ namespace tavo {
 
 class VQSearchSuggestionCell {
 public:
-    static constexpr const char* kCleanHistory = "清空搜索记录";
-    static constexpr const char* kNoHistory = "暂无搜索历史";
-
     static std::shared_ptr<platform::TableViewCell> keywordCell(const std::string& keyword);
     // The clear-history button, titled by whether there is a history to clear.
     static std::shared_ptr<platform::Button> clearHistoryButton(bool hasHistory);

@@ -1,5 +1,6 @@
 #include "app/discovery/search/VQSearchTitleBar.h"
 
+#include "app/discovery/search/SearchTexts.h"
 #include "platform/graphics/BundleImages.h"
 
 namespace tavo {
@@ -37,7 +38,7 @@ void VQSearchTitleBar::build() {
     searchTF_ = make<TextField>(Rect{8, 0, fieldBack->bounds().width() - 8 - 28, 30});
     searchTF_->setFont(Font::systemFont(14));
     searchTF_->setTextColor(kFieldText);
-    searchTF_->setPlaceholder("搜索视频、剧集、兴趣点");
+    searchTF_->setPlaceholder(search::kSearchPlaceholder);
     searchTF_->setReturnKeyType(ReturnKeyType::Search);
     clearInputBtn_ = make<Button>(Rect{fieldBack->bounds().width() - 28, 1, 28, 28});
     clearInputBtn_->setImage(imageNamed("search_clear.png"), ControlStateNormal);

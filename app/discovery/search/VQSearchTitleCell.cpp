@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/discovery/search/SearchTexts.h"
 #include "app/kit/AppContext.h"
 #include "app/kit/FadeInPicture.h"
 #include "app/services/ServiceHosts.h"
@@ -56,7 +57,7 @@ std::shared_ptr<VQSearchTitleCell> VQSearchTitleCell::fromInterface() {
     card->playTimesOrZoneL_ =
         cardLineLabel({kCardInfoX + kCardNameWidth, 52, kWidth - kCardInfoX - kCardNameWidth - 10, 16}, kCardGray92);
     card->sourceL_ = cardLineLabel({kCardInfoX, 70, kCardNameWidth, 18}, kCardGray128);
-    card->sourceL_->setText("来源：");
+    card->sourceL_->setText(search::kSourcePrefix);
     card->sourceBtn_ = make<Button>(Rect{kCardInfoX + kCardNameWidth, 70, 56, 18});
     card->sourceBtn_->setFont(Font::boldSystemFont(12));
     card->sourceBtn_->setTitleColor(kCardBrand);
@@ -143,14 +144,14 @@ void VQSearchTitleCell::fillInformationLines() {
     };
     if (type == kVariety) {
         if (ownSite)
-            lines("主持：", actor, "播放：", times);
+            lines(search::kHostPrefix, actor, search::kPlaysPrefix, times);
         else
-            lines("主持：", actor, "地区：", cellDic_.get("area").stringValue());
+            lines(search::kHostPrefix, actor, search::kAreaPrefix, cellDic_.get("area").stringValue());
     } else if (type == kTV || type == kFilm || type == kVideo) {
         if (ownSite)
-            lines("主演：", actor, "播放：", times);
+            lines(search::kStarringPrefix, actor, search::kPlaysPrefix, times);
         else
-            lines("导演：", cellDic_.get("director").stringValue(), "主演：", actor);
+            lines(search::kDirectorPrefix, cellDic_.get("director").stringValue(), search::kStarringPrefix, actor);
     }
     for (auto [name, value] :
          {std::pair{mainActorPreL_, mainActorL_}, std::pair{playTimesOrZonePreL_, playTimesOrZoneL_}}) {

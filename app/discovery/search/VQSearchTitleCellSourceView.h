@@ -26,6 +26,7 @@ public:
     ~VQSearchTitleCellSourceView() override;
 
     void initUI();
+    // Kept for callers to come; nothing in the app calls it yet.
     // A row's button: the same as a tap on the row whose number is the sender's tag.
     void didClickCell(platform::Button& sender);
     // Height for `sources` rows and one more, at most six rows.

@@ -1,5 +1,7 @@
 #include "app/discovery/search/VQSearchViewController.h"
 
+#include "app/discovery/search/SearchTexts.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
@@ -127,7 +129,7 @@ void VQSearchViewController::initStausView() {
         if (self->hasSearched_) {
             if (!self->currentSearchStr_.empty()) self->searchVideo();
         } else if (!Tools::isNetworkAvailable()) {
-            Tools::showToastInWindow(kNetworkFailed);
+            Tools::showToastInWindow(keys::kNoNetworkToast);
         } else {
             self->searchGuideV_->setHidden(true);
             self->initGuideView();
@@ -247,7 +249,7 @@ void VQSearchViewController::searchVideo() {
     saveSearchStr();
     titleBar_->updateClearButton();
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNetworkFailed);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         scheduleStopLoading();
         return;
     }
@@ -380,7 +382,7 @@ void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
         found = true;
     }
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNetworkFailed);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
     if (!found) statusView_->setLoadingViewHidden(false);
@@ -453,8 +455,8 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
     }
     const std::int64_t failure = result["NetworkResultType"].integerValue();
     if (pager_.currentSort() != VQNormalSectionV::kAll)
-        Tools::showToastInWindow(failure == kNoNetwork ? kNetworkFailed : kLoadFailed);
-    if (failure != kNoNetwork && checkData()) Tools::showToastInWindow(kPoorNetwork);
+        Tools::showToastInWindow(failure == kNoNetwork ? keys::kNoNetworkToast : search::kLoadFailed);
+    if (failure != kNoNetwork && checkData()) Tools::showToastInWindow(search::kPoorNetwork);
     // Every failure frees the list: a load-more that failed offline must not block the next pull.
     scheduleStopLoading();
 }

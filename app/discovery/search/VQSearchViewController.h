@@ -50,9 +50,6 @@ public:
     static constexpr int kResultTable = 2;
     static constexpr double kResultRowHeight = SearchResultsList::kRowHeight;
     static constexpr double kStopLoadingDelay = 0.5;
-    static constexpr const char* kNetworkFailed = "网络连接失败，请检查网络";
-    static constexpr const char* kLoadFailed = "获取内容失败";
-    static constexpr const char* kPoorNetwork = "网络不佳请稍后再试";
 
     VQSearchViewController();
     ~VQSearchViewController() override;
@@ -168,10 +165,11 @@ private:
     void placeOverlay(double y);
     void exit();
     // The input flow's steps, done by `SearchInputController`.
+    void cancleInput() { input_->cancleInput(); }
+    // Kept for callers to come; nothing in the app calls these yet.
     void requestAssociate(const std::string& text) { input_->requestAssociate(text); }
     void requestHotWords() { input_->requestHotWords(); }
     void beginInput() { input_->beginInput(); }
-    void cancleInput() { input_->cancleInput(); }
 
     std::string currentSearchStr_;
     SearchResultsPager pager_;  // what the results table shows

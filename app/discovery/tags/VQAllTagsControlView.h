@@ -57,6 +57,7 @@ public:
     void layoutSubviewsWhenLogin();
     void reloadSubscriptionMe();
     void layoutSubscriptionMe();
+    // Kept for callers to come; nothing in the app calls it yet.
     void changeMyTagCount(std::int64_t count) { myTagCount_ = count; }
     // Creates the three overlays; the layout does not run it (see the docs).
     void initStausView();

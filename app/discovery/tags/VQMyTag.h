@@ -1,8 +1,7 @@
 #pragma once
 // A page of the user's subscribed tags as one unscrolled list with page dots, which also
-// fetches the first six recommended tags for itself. Kept for callers to come; nothing in
-// the app calls it yet: it stands ready for a panel that wants the whole list on one page.
-// Main thread only.
+// fetches the first six recommended tags for itself. It stands ready for a panel that
+// wants the whole list on one page. Main thread only.
 
 #include <memory>
 
@@ -19,10 +18,12 @@ public:
     static constexpr double kPageControlHeight = 26;
     static constexpr double kPageControlRise = 20;  // above the page's bottom edge
 
+    // Kept for callers to come; nothing in the app calls it yet.
     // A new page each call, despite the name.
     static std::shared_ptr<VQMyTag> sharedSubscriptionMeView();
     ~VQMyTag() override;
 
+    // Kept for callers to come; nothing in the app calls it yet.
     // After the layout: the table stops scrolling and the recommended tags are asked for.
     void initUI();
     // The manager's whole list of my tags, and the page dots anew.

@@ -17,8 +17,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kReuseIdentifier = "UnSubScriptionView";
-constexpr const char* kCaption = "还没有订阅兴趣点，订阅后这里会出现相关视频";
-constexpr const char* kRecommendCaption = "为你推荐";
 constexpr double kChipWidth = 140, kChipHeight = 40, kChipGapX = 14, kChipGapY = 14, kChipsTop = 84;
 constexpr const char* kChipsPerRequest = "6";
 
@@ -37,12 +35,12 @@ std::shared_ptr<UnSubScriptionView> UnSubScriptionView::unSubScriptionView() {
     cell->captionLabel_->setFont(Font::systemFont(14));
     cell->captionLabel_->setTextColor(Color::hex(0x7a7a7a));
     cell->captionLabel_->setTextAlignment(TextAlignment::Center);
-    cell->captionLabel_->setText(kCaption);
+    cell->captionLabel_->setText(usercenter::kNoSubscriptionCaption);
     content->addSubview(cell->captionLabel_);
     auto recommend = make<Label>(Rect{16, 52, 200, 20});
     recommend->setFont(Font::boldSystemFont(14));
     recommend->setTextColor(Color::hex(0x5c5c5c));
-    recommend->setText(kRecommendCaption);
+    recommend->setText(usercenter::kRecommendCaption);
     content->addSubview(recommend);
     const double left = (320 - 2 * kChipWidth - kChipGapX) / 2;
     for (std::size_t i = 0; i < kChipCount; ++i) {

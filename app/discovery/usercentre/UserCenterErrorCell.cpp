@@ -1,5 +1,6 @@
 #include "app/discovery/usercentre/UserCenterErrorCell.h"
 
+#include "app/discovery/usercentre/UserCenterTexts.h"
 #include "platform/ui/Label.h"
 
 namespace tavo {
@@ -13,7 +14,7 @@ std::shared_ptr<TableViewCell> UserCenterErrorCell::netWorkErrorCell() {
     cell->layoutIfNeeded();
     cell->contentView()->setBackgroundColor(Color::hex(0xf2f3f5));
     auto label = make<Label>(Rect{20, 80, 280, 24});
-    label->setText(kText);
+    label->setText(usercenter::kNetworkErrorText);
     label->setFont(Font::systemFont(15));
     label->setTextColor(Color::hex(0x7a7a7a));
     label->setTextAlignment(TextAlignment::Center);

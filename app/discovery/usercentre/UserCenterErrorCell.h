@@ -11,7 +11,6 @@ namespace tavo {
 class UserCenterErrorCell {
 public:
     static constexpr double kHeight = 220;
-    static constexpr const char* kText = "网络不给力，轻触屏幕重试";
 
     static std::shared_ptr<platform::TableViewCell> netWorkErrorCell();
 };

@@ -16,10 +16,6 @@ namespace {
 constexpr double kItemWidth = 80;
 constexpr double kLineHeight = 0.5;
 constexpr double kBadgeSize = 8;
-constexpr const char* kSubscriptionCaption = "我的订阅";
-constexpr const char* kMyVideoCaption = "我的视频";
-constexpr const char* kUnpublishedCaption = "未发布";
-constexpr const char* kFavCaption = "我的收藏";
 // Enough to count every favourite and every published video in one answer.
 constexpr const char* kAllFavourites = "65536";
 constexpr const char* kAllOwnItems = "1000";
@@ -35,7 +31,8 @@ std::shared_ptr<UserCenterSectionView> UserCenterSectionView::sectionViewWithFra
     auto view = make<UserCenterSectionView>();
     view->setFrame(frame);
     view->setBackgroundColor(Color::whiteColor());
-    const char* captions[] = {kSubscriptionCaption, kMyVideoCaption, kUnpublishedCaption, kFavCaption};
+    const char* captions[] = {usercenter::kSubscriptionCaption, usercenter::kMyVideoCaption,
+                              usercenter::kUnpublishedCaption, usercenter::kFavCaption};
     std::shared_ptr<UserCenterClickView>* items[] = {&view->subscriptionButton_, &view->myVideoButton_,
                                                      &view->unpublishedButton_, &view->favButton_};
     for (int tag = kSubscriptionItem; tag <= kFavItem; ++tag) {

@@ -14,6 +14,13 @@ inline constexpr const char* kSignedOutName = "用户昵称";
 inline constexpr const char* kDeletedVideoText = "此视频已被删除";
 inline constexpr const char* kSubscribedToast = "订阅成功";
 inline constexpr const char* kTabTitle = "我的";
+inline constexpr const char* kSubscriptionCaption = "我的订阅";
+inline constexpr const char* kMyVideoCaption = "我的视频";
+inline constexpr const char* kUnpublishedCaption = "未发布";
+inline constexpr const char* kFavCaption = "我的收藏";
+inline constexpr const char* kNetworkErrorText = "网络不给力，轻触屏幕重试";
+inline constexpr const char* kNoSubscriptionCaption = "还没有订阅兴趣点，订阅后这里会出现相关视频";
+inline constexpr const char* kRecommendCaption = "为你推荐";
 
 // Request names ("protocol" of the user-info).
 inline constexpr const char* kSubscribeTagsProtocol = "get_subscribe_tags";
