@@ -59,6 +59,7 @@ public:
 
     const SearchSuggestions& suggestions() const { return suggestions_; }
     const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
+    const std::shared_ptr<VQSearchTitleBar>& titleBar() const { return titleBar_; }
 
 private:
     // The suggestion table reloaded and in front, shown while editing.

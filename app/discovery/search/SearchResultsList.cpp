@@ -10,6 +10,10 @@ namespace tavo {
 
 using namespace platform;
 
+namespace {
+constexpr double kSortBarBottom = 88;  // title bar and sort bar
+}  // namespace
+
 void SearchResultsList::initImportantShow(std::weak_ptr<VQSearchImportantShowDelegate> delegate,
                                           std::weak_ptr<ViewController> parent) {
     if (importantShow_) {
@@ -42,6 +46,25 @@ void SearchResultsList::dropImportantShow() {
     if (importantShow_) importantShow_->removeFromSuperview();
     importantShow_.reset();
     table_->setTableHeaderView(nullptr);
+}
+
+void SearchResultsList::footerRule() {
+    if (pager_.offersMore())
+        addTableFooterView();
+    else
+        removeFooterV();
+}
+
+void SearchResultsList::addSwipes(const std::function<void(SwipeDirection)>& onSwipe) {
+    for (SwipeDirection direction : {SwipeDirectionRight, SwipeDirectionLeft}) {
+        auto swipe = make<SwipeGestureRecognizer>([onSwipe, direction](GestureRecognizer&) { onSwipe(direction); });
+        swipe->direction = direction;
+        table_->addGestureRecognizer(swipe);
+    }
+}
+
+double SearchResultsList::sortOverlayTop(double top) const {
+    return top + kSortBarBottom + (isScrolledToTop() ? kCountHeaderHeight : 0);
 }
 
 bool SearchResultsList::cardsInView() const {

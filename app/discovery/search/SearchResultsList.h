@@ -6,6 +6,7 @@
 // report to the screen. Main thread only.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "app/discovery/search/SearchResultsPager.h"
@@ -13,6 +14,7 @@
 #include "app/kit/VQRefreshTableDelegate.h"
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -32,6 +34,8 @@ public:
                            std::weak_ptr<platform::ViewController> parent);
     // The stack set again as the table's header, so its height takes effect.
     void showImportantShow() { table_->setTableHeaderView(importantShow_); }
+    // The stack kept but out of the table.
+    void hideImportantShow() { table_->setTableHeaderView(nullptr); }
     // Cards added to the stack, which then counts `count` of them.
     void appendCards(const platform::Array& cards, std::int64_t count);
     // The stack counts the cards it holds: no more are coming.
@@ -39,12 +43,18 @@ public:
     void reloadCards();
     // No stack, no table header.
     void dropImportantShow();
+    // A horizontal swipe across the table, either way, goes to `onSwipe` with its direction.
+    void addSwipes(const std::function<void(platform::SwipeDirection)>& onSwipe);
     // Whether any of the table header (the card stack) is still scrolled into view.
     bool cardsInView() const;
     // Row 0 of the videos, under the sort bar, at the top (when there are videos).
     void scrollToSortBar();
     bool isScrolledToTop() const { return table_->contentOffset().y == 0; }
+    // Where the overlay starts after a sort, `top` being the status bar's height: under the
+    // title bar and the sort bar pinned to it, and under the count header at the very top.
+    double sortOverlayTop(double top) const;
     const std::shared_ptr<VQSearchImportantShow>& importantShow() const { return importantShow_; }
+    const std::shared_ptr<platform::TableView>& table() const { return table_; }
 
     // A refresh header of the table's height just above its content.
     void addTableHeaderView();
@@ -52,6 +62,8 @@ public:
     void addTableFooterView();
     // The footer goes and the content insets return to zero.
     void removeFooterV();
+    // The footer while the pager offers more, none otherwise.
+    void footerRule();
     bool isHeader(const platform::View& view) const { return &view == header_.get(); }
     bool showsLoadMore() const { return footer_ && footer_->superview(); }
 

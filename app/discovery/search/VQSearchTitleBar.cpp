@@ -58,4 +58,20 @@ void VQSearchTitleBar::showCancelImages() { showImages(*searchCancelBtn_, "btn_c
 
 void VQSearchTitleBar::updateClearButton() { clearInputBtn_->setHidden(searchTF_->text().empty()); }
 
+void VQSearchTitleBar::wireTo(const std::weak_ptr<VQSearchTitleBarDelegate>& delegate) {
+    auto wire = [this, &delegate](platform::Control& control, unsigned events,
+                                  void (VQSearchTitleBarDelegate::*action)()) {
+        control.addTarget(
+            this,
+            [delegate, action](platform::Control&) {
+                if (auto target = delegate.lock()) (target.get()->*action)();
+            },
+            events);
+    };
+    wire(*backBtn_, platform::ControlEventTouchUpInside, &VQSearchTitleBarDelegate::didClickBackBtn);
+    wire(*searchTF_, platform::ControlEventEditingChanged, &VQSearchTitleBarDelegate::textChanged);
+    wire(*clearInputBtn_, platform::ControlEventTouchUpInside, &VQSearchTitleBarDelegate::didClearInput);
+    wire(*searchCancelBtn_, platform::ControlEventTouchUpInside, &VQSearchTitleBarDelegate::didClickSearchCancelBtn);
+}
+
 }  // namespace tavo

@@ -1,11 +1,12 @@
 #pragma once
 // The search screen's title bar, 44 points high: the back button, the search field on its
 // grey ground with the clear-input button at its end, and the search/cancel button, which
-// shows "btn_search" or, while the suggestions are up, "btn_cancel". The screen wires the
-// controls. Main thread only.
+// shows "btn_search" or, while the suggestions are up, "btn_cancel". The controls report to
+// the delegate. Main thread only.
 
 #include <memory>
 
+#include "app/discovery/search/VQSearchTitleBarDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -25,6 +26,8 @@ public:
     void showCancelImages();
     // The clear-input button shows exactly while the field holds text.
     void updateClearButton();
+    // The controls' taps and the field's edits go to `delegate` while it lives.
+    void wireTo(const std::weak_ptr<VQSearchTitleBarDelegate>& delegate);
 
     const std::shared_ptr<platform::Button>& backBtn() const { return backBtn_; }
     const std::shared_ptr<platform::TextField>& searchTF() const { return searchTF_; }

@@ -14,7 +14,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr double kSortBarHeight = 88;  // title bar and sort bar
 constexpr std::int64_t kNoNetwork = 0;
 }  // namespace
 
@@ -37,34 +36,24 @@ void VQSearchViewController::viewDidLoad() {
     initMyTagV();
     initStausView();
     initGuideView();
-    allTagsV_->viewDidLoad();
+    allTagsV()->viewDidLoad();
 }
 
-void VQSearchViewController::wire(Control& control, unsigned events, void (VQSearchViewController::*action)()) {
-    control.addTarget(
-        this,
-        [weak = weakFromThis<VQSearchViewController>(), action](Control&) {
-            if (auto self = weak.lock()) (self.get()->*action)();
-        },
-        events);
-}
-
-void VQSearchViewController::initTitleBar() {
-    titleBar_ = VQSearchTitleBar::titleBarWithFrame(statusBarOffset(), view()->bounds().width());
-    wire(*titleBar_->backBtn(), ControlEventTouchUpInside, &VQSearchViewController::didClickBackBtn);
-    wire(*titleBar_->searchTF(), ControlEventEditingChanged, &VQSearchViewController::textChanged);
-    wire(*titleBar_->clearInputBtn(), ControlEventTouchUpInside, &VQSearchViewController::didClearInput);
-    wire(*titleBar_->searchCancelBtn(), ControlEventTouchUpInside, &VQSearchViewController::didClickSearchCancelBtn);
-    view()->addSubview(titleBar_);
+std::shared_ptr<VQSearchTitleBar> VQSearchViewController::initTitleBar() {
+    auto bar = VQSearchTitleBar::titleBarWithFrame(statusBarOffset(), view()->bounds().width());
+    bar->wireTo(weakFromThis<VQSearchViewController>());
+    view()->addSubview(bar);
+    return bar;
 }
 
 void VQSearchViewController::initUI() {
     const auto& root = view();
     root->setBackgroundColor(Color::whiteColor());
+    overlays_.emplace(root, statusBarOffset());
     pager_.setIsHasNormalData(kFailed);
     pager_.setIsHasImportantData(kFailed);
     currentSearchStr_.clear();
-    initTitleBar();
+    auto titleBar = initTitleBar();
     const double top = statusBarOffset() + VQSearchTitleBar::kHeight;
     const Rect below{0, top, root->bounds().width(), root->bounds().height() - top};
     auto table = [&](int tag) {
@@ -77,53 +66,32 @@ void VQSearchViewController::initUI() {
         root->addSubview(made);
         return made;
     };
-    showTV_ = table(kResultTable);
-    showTV_->setHidden(true);
-    results_.emplace(showTV_, pager_, weakFromThis<VQSearchViewController>());
-    resultTV_ = table(kSuggestionTable);
-    resultTV_->setHidden(true);
+    results_.emplace(table(kResultTable), pager_, weakFromThis<VQSearchViewController>());
+    showTV()->setHidden(true);
+    cards_.emplace(pager_, *results_, weakFromThis<VQSearchViewController>(), weakFromThis<VQSearchViewController>());
+    auto suggestions = table(kSuggestionTable);
+    suggestions->setHidden(true);
     protocol_ = ProtocolTools::sharedProtocolTools();
     protocol_->setDelegate(weakFromThis<VQSearchViewController>());
-    input_.emplace(titleBar_, resultTV_, root, protocol_, weakFromThis<VQSearchViewController>());
+    paging_.emplace(pager_, *results_, *protocol_, currentSearchStr_);
+    input_.emplace(titleBar, suggestions, root, protocol_, weakFromThis<VQSearchViewController>());
 }
 
 void VQSearchViewController::initGesture() {
-    for (SwipeDirection direction : {SwipeDirectionRight, SwipeDirectionLeft}) {
-        auto swipe = make<SwipeGestureRecognizer>(
-            [weak = weakFromThis<VQSearchViewController>(), direction](GestureRecognizer&) {
-                if (auto self = weak.lock()) self->didSwipe(direction);
-            });
-        swipe->direction = direction;
-        showTV_->addGestureRecognizer(swipe);
-    }
+    results_->addSwipes([weak = weakFromThis<VQSearchViewController>()](SwipeDirection direction) {
+        if (auto self = weak.lock()) self->didSwipe(direction);
+    });
 }
-
-void VQSearchViewController::initImportantShow() {
-    results_->initImportantShow(weakFromThis<VQSearchViewController>(), weakFromThis<VQSearchViewController>());
-}
-
-void VQSearchViewController::showImportantShow() { results_->showImportantShow(); }
 
 void VQSearchViewController::initMyTagV() {
-    if (allTagsV_) return;
-    allTagsV_ = VQAllTagsControlView::sharedSubscriptionControlView();
-    view()->addSubview(allTagsV_);
-    allTagsV_->addSearchTarget(weakFromThis<VQSearchViewController>(),
-                               [weak = weakFromThis<VQSearchViewController>()](const std::string& word) {
-                                   if (auto self = weak.lock()) self->didClickHotWords(word);
-                               });
-    const double offset = statusBarOffset();
-    allTagsV_->layoutSubviewsWithFrame(
-        {0, offset + VQSearchTitleBar::kHeight, view()->bounds().width(), view()->bounds().height() - 20 - offset});
-    allTagsV_->setHidden(true);  // the no-results panel, until a search finds nothing
+    overlays_->initMyTagV(weakFromThis<VQSearchViewController>(),
+                          [weak = weakFromThis<VQSearchViewController>()](const std::string& word) {
+                              if (auto self = weak.lock()) self->didClickHotWords(word);
+                          });
 }
 
 void VQSearchViewController::initStausView() {
-    if (statusView_) return;
-    const double top = statusBarOffset() + VQSearchTitleBar::kHeight;
-    statusView_ =
-        VQStatusView::statusViewWithFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
-    statusView_->setTouchEvent([weak = weakFromThis<VQSearchViewController>()] {
+    overlays_->initStausView([weak = weakFromThis<VQSearchViewController>()] {
         auto self = weak.lock();
         if (!self) return;
         if (self->hasSearched_) {
@@ -131,59 +99,34 @@ void VQSearchViewController::initStausView() {
         } else if (!Tools::isNetworkAvailable()) {
             Tools::showToastInWindow(keys::kNoNetworkToast);
         } else {
-            self->searchGuideV_->setHidden(true);
+            self->searchGuideV()->setHidden(true);
             self->initGuideView();
         }
     });
-    view()->addSubview(statusView_);
-    statusView_->setLoadingViewHidden(true);
-}
-
-void VQSearchViewController::initGuideView() {
-    if (searchGuideV_) {
-        searchGuideV_->clearDelegates();
-        searchGuideV_->removeFromSuperview();
-    }
-    searchGuideV_ = VQSearchGuideView::fromInterface();
-    searchGuideV_->setDelegate(weakFromThis<VQSearchViewController>());
-    statusView_->setLoadingViewHidden(false);
-    searchGuideV_->initUI(statusBarOffset());
-    view()->addSubview(searchGuideV_);
-    view()->bringSubviewToFront(statusView_.get());
 }
 
 void VQSearchViewController::reportDataResult(bool ok) {
-    if (hasSearched_) return;
-    if (ok)
-        statusView_->setLoadingViewHidden(true);
-    else
-        statusView_->setNoNetworkViewHidden(false);
+    if (!hasSearched_) overlays_->reportDataResult(ok);
 }
 
-void VQSearchViewController::getHotWords(const Array& words) { allTagsV_->setHotwords(words); }
-
-void VQSearchViewController::addTableHeaderView() { results_->addTableHeaderView(); }
-
-void VQSearchViewController::addTableFooterView() { results_->addTableFooterView(); }
-
-void VQSearchViewController::removeFooterV() { results_->removeFooterV(); }
+void VQSearchViewController::getHotWords(const Array& words) { allTagsV()->setHotwords(words); }
 
 void VQSearchViewController::viewWillAppear(bool animated) {
     VQBaseViewController::viewWillAppear(animated);
-    if (allTagsV_) allTagsV_->viewWillAppear();
+    if (overlays_ && allTagsV()) allTagsV()->viewWillAppear();
     answerTo(weakFromThis<VQSearchViewController>());
 }
 
 void VQSearchViewController::viewWillDisappear(bool animated) {
     VQBaseViewController::viewWillDisappear(animated);
-    if (allTagsV_) allTagsV_->viewWillDisappear();
+    if (overlays_ && allTagsV()) allTagsV()->viewWillDisappear();
     answerTo({});
 }
 
 void VQSearchViewController::answerTo(const std::weak_ptr<VQSearchViewController>& self) {
-    if (titleBar_) searchTF()->setDelegate(self);
-    for (const auto& table : {resultTV_, showTV_})
-        if (table) table->setDelegate(self);
+    if (input_) searchTF()->setDelegate(self);
+    if (input_) resultTV()->setDelegate(self);
+    if (results_) showTV()->setDelegate(self);
     if (protocol_) protocol_->setDelegate(self);
     if (sortBar_) normalSectionV()->setDelegate(self);
     if (results_ && importantShow()) importantShow()->setDelegate(self);
@@ -192,7 +135,7 @@ void VQSearchViewController::answerTo(const std::weak_ptr<VQSearchViewController
 void VQSearchViewController::viewDidDisappear(bool animated) {
     VQBaseViewController::viewDidDisappear(animated);
     // A spinner left turning behind another screen would keep the frames coming.
-    if (statusView_) statusView_->releaseAllSubviews();
+    if (overlays_ && statusView()) statusView()->releaseAllSubviews();
 }
 
 // Editing and suggestions
@@ -207,65 +150,53 @@ bool VQSearchViewController::shouldChangeCharactersInRange(TextField& field, Tex
 bool VQSearchViewController::textFieldShouldReturn(TextField& field) { return input_->textFieldShouldReturn(field); }
 
 void VQSearchViewController::didClickCleanSearchHistoryBtn() {
-    if (input_->clearHistory()) searchGuideV_->updateHistoryWords();
+    if (input_->clearHistory()) searchGuideV()->updateHistoryWords();
 }
 
 // Other ways into a search
 
 void VQSearchViewController::searchByWord(const std::string& word) {
-    currentSearchStr_ = word;
-    searchTF()->setText(word);
-    titleBar_->updateClearButton();
-    searchVideo();
-    statusView_->setLoadingViewHidden(false);
-    searchGuideV_->setHidden(true);
+    didClickHotWords(word);
+    searchGuideV()->setHidden(true);  // also when offline, when the search itself leaves it
 }
 
 void VQSearchViewController::searchFromInput(const std::string& keyword, bool showsLoading) {
     currentSearchStr_ = keyword;
-    if (showsLoading) statusView_->setLoadingViewHidden(false);
+    if (showsLoading) statusView()->setLoadingViewHidden(false);
     searchVideo();
 }
 
 void VQSearchViewController::didClickHotWords(const std::string& word) {
     currentSearchStr_ = word;
     searchTF()->setText(word);
-    titleBar_->updateClearButton();
-    statusView_->setLoadingViewHidden(false);
+    input_->titleBar()->updateClearButton();
+    statusView()->setLoadingViewHidden(false);
     searchVideo();
 }
 
 // Searching
-
-void VQSearchViewController::placeOverlay(double y) {
-    statusView_->setFrame({0, y, view()->bounds().width(), view()->bounds().height() - y});
-    view()->bringSubviewToFront(statusView_.get());
-}
 
 void VQSearchViewController::saveSearchStr() { VQSearchHistory::save(currentSearchStr_); }
 
 void VQSearchViewController::searchVideo() {
     hasSearched_ = true;
     saveSearchStr();
-    titleBar_->updateClearButton();
+    input_->titleBar()->updateClearButton();
     if (!Tools::isNetworkAvailable()) {
         Tools::showToastInWindow(keys::kNoNetworkToast);
         scheduleStopLoading();
         return;
     }
-    searchGuideV_->setHidden(true);
-    placeOverlay(showTV_->frame().y());
-    if (pager_.normalShowArray().empty()) statusView_->setLoadingViewHidden(false);
+    searchGuideV()->setHidden(true);
+    placeOverlay(showTV()->frame().y());
+    if (pager_.normalShowArray().empty()) statusView()->setLoadingViewHidden(false);
     scrollToTop();
-    allTagsV_->setNoSearchResultViewHidden(true);
+    allTagsV()->setNoSearchResultViewHidden(true);
     pager_.begin();
-    showTV_->setHidden(false);
+    showTV()->setHidden(false);
     sortBar_->showSort(pager_.currentSort());
-    pager_.askVideos(*protocol_, currentSearchStr_, pager_.currentSort(), 0);
-    pager_.askSeries(*protocol_, currentSearchStr_);
+    paging_->askFirstPages();
 }
-
-void VQSearchViewController::scrollToTop() { showTV_->scrollRectToVisible({0, 0, 1, 1}, false); }
 
 void VQSearchViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     TAVO_ASSERT_MAIN_THREAD();
@@ -286,7 +217,7 @@ void VQSearchViewController::videosArrived(const Dictionary& result) {
     if (!data) {
         scheduleStopLoading();
         showNoSearchResultV();
-        showTV_->reloadData();
+        showTV()->reloadData();
         return;
     }
     reloadNormalData(*data);
@@ -296,56 +227,22 @@ void VQSearchViewController::videosArrived(const Dictionary& result) {
 
 void VQSearchViewController::reloadNormalData(const Array& list) {
     pager_.reloadNormalData(list);
-    showTV_->reloadData();
-    footerRule();
+    showTV()->reloadData();
+    results_->footerRule();
 }
-
-void VQSearchViewController::footerRule() {
-    if (pager_.offersMore())
-        addTableFooterView();
-    else
-        removeFooterV();
-}
-
-void VQSearchViewController::cacheSortData(const Array& list) { pager_.cacheSortData(list); }
-
-bool VQSearchViewController::checkData() const { return pager_.checkData(); }
 
 void VQSearchViewController::seriesArrived(const Dictionary& result, std::int64_t start) {
-    const Value& data = result.get("data");
-    if (!data.isArray() || data.array().empty()) {
-        scheduleStopLoading();
-        if (start != 0 && importantShow()) {
-            // No more cards after all: the stack counts what it holds and the button goes.
-            pager_.setIsHasImportantData(kHasData);
-            results_->countHeldCards();
-        } else {
-            results_->dropImportantShow();
-            pager_.setIsHasImportantData(kEmpty);
-            showNoSearchResultV();
-        }
-        return;
-    }
-    pager_.seriesPageArrived();
-    const Array& cards = data.array();
-    std::int64_t count = result.get("num").integerValue();
-    if (start == 0 || !importantShow()) {
-        initImportantShow();
-        count = SearchResultsPager::firstSeriesCount(static_cast<std::int64_t>(cards.size()), count);
-    }
-    pager_.setIsHasImportantData(kHasData);
-    results_->appendCards(cards, count);
-    footerRule();
     scheduleStopLoading();
+    const SearchSeriesCards::Landing landing = cards_->seriesArrived(result, start);
+    if (landing == SearchSeriesCards::Landing::kNone) showNoSearchResultV();
+    if (landing == SearchSeriesCards::Landing::kAdded) results_->footerRule();
 }
 
 void VQSearchViewController::showNoSearchResultV() {
-    if (!allTagsV_ || !pager_.nothingFound()) return;
+    if (!allTagsV() || !pager_.nothingFound()) return;
     pager_.clearVideos();
-    showTV_->reloadData();
-    allTagsV_->setNoSearchResultViewHidden(false);
-    view()->bringSubviewToFront(allTagsV_.get());
-    allTagsV_->viewWillAppear();
+    showTV()->reloadData();
+    overlays_->showNoResults();
 }
 
 void VQSearchViewController::scheduleStopLoading() {
@@ -358,13 +255,7 @@ void VQSearchViewController::scheduleStopLoading() {
 }
 
 void VQSearchViewController::stopLoading() {
-    if (pager_.loadingSettled()) {
-        statusView_->setLoadingViewHidden(true);
-        if (pager_.bothFailed()) {
-            placeOverlay(showTV_->frame().y());
-            statusView_->setNoNetworkViewHidden(false);
-        }
-    }
+    if (pager_.loadingSettled()) overlays_->settleLoading(pager_.bothFailed(), showTV()->frame().y());
     results_->finishLoading();
 }
 
@@ -372,22 +263,20 @@ void VQSearchViewController::stopLoading() {
 
 void VQSearchViewController::onClickSortBtn(const std::string&, int sortNum) {
     results_->scrollToSortBar();
-    placeOverlay(statusBarOffset() + kSortBarHeight +
-                 (results_->isScrolledToTop() ? SearchResultsList::kCountHeaderHeight : 0));
-    bool found = false;
-    if (const Array* cached = pager_.selectSort(sortNum)) {
+    placeOverlay(results_->sortOverlayTop(statusBarOffset()));
+    const Array* cached = pager_.selectSort(sortNum);
+    if (cached) {
         pager_.clearVideos();
         reloadNormalData(*cached);
         changeSortBtnState(sortNum);
-        found = true;
     }
     if (!Tools::isNetworkAvailable()) {
         Tools::showToastInWindow(keys::kNoNetworkToast);
         return;
     }
-    if (!found) statusView_->setLoadingViewHidden(false);
+    if (!cached) statusView()->setLoadingViewHidden(false);
     changeSortBtnState(sortNum);
-    pager_.askVideos(*protocol_, currentSearchStr_, sortNum, 0);
+    paging_->askSort(sortNum);
 }
 
 void VQSearchViewController::didSwipe(SwipeDirection direction) {
@@ -396,34 +285,21 @@ void VQSearchViewController::didSwipe(SwipeDirection direction) {
 }
 
 void VQSearchViewController::onClickMoreBtn(bool fetchMore) {
-    if (fetchMore) {
-        pager_.askSeries(*protocol_, currentSearchStr_);
-        pager_.setIsHasNormalData(kLoading);
-    } else {
+    if (fetchMore)
+        paging_->askMoreCards();
+    else
         showImportantShow();
-    }
-    footerRule();
+    results_->footerRule();
 }
 
 void VQSearchViewController::loadMore() {
-    results_->setFooterLoading(true);
-    pager_.nextPage();
+    paging_->beginLoadMore();
     requestMore();
 }
 
 void VQSearchViewController::refresh() {
-    results_->setHeaderLoading();
-    pager_.resetPage();
+    paging_->beginRefresh();
     searchVideo();
-}
-
-void VQSearchViewController::requestMore() {
-    if (pager_.offersMore()) {
-        pager_.askVideos(*protocol_, currentSearchStr_, pager_.currentSort(), pager_.pageNumber());
-    } else {
-        pager_.pageBack();  // nothing more to ask: the page was never fetched
-        results_->setFooterLoading(false);
-    }
 }
 
 void VQSearchViewController::vqRefreshTableHeaderDidTriggerRefresh(View& source) {
@@ -444,14 +320,8 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
     if (!pager_.isCurrent(userInfo, currentSearchStr_)) return;
     if (type == SearchResultsPager::kVideosType) {
         pager_.videosFailed();  // the next pull asks for the same page again
-    } else if (integerValueOfText(userInfo.get("start").stringValue()) != 0 && importantShow()) {
-        // A failed request for more cards keeps those shown; the button asks again.
-        pager_.setIsHasImportantData(kHasData);
-        results_->reloadCards();
     } else {
-        initImportantShow();
-        showTV_->setTableHeaderView(nullptr);
-        pager_.setIsHasImportantData(kFailed);
+        cards_->seriesFailed(integerValueOfText(userInfo.get("start").stringValue()));
     }
     const std::int64_t failure = result["NetworkResultType"].integerValue();
     if (pager_.currentSort() != VQNormalSectionV::kAll)
@@ -464,23 +334,19 @@ void VQSearchViewController::protocolErrorWithResult(const Value& result, const 
 // Back and exit
 
 void VQSearchViewController::didClickBackBtn() {
-    if (searchGuideV_->isHidden()) {
+    if (searchGuideV()->isHidden()) {
         cancleInput();
         hasSearched_ = false;
         searchTF()->setText("");
-        searchGuideV_->setHidden(false);
-        view()->bringSubviewToFront(searchGuideV_.get());
-        statusView_->setLoadingViewHidden(true);
-        titleBar_->updateClearButton();
-        searchGuideV_->getLastestWords();
+        input_->titleBar()->updateClearButton();
+        overlays_->showGuideAgain();
         return;
     }
     exit();
 }
 
 void VQSearchViewController::exit() {
-    statusView_->setTouchEvent(nullptr);
-    searchGuideV_->clearDelegates();
+    overlays_->dismiss();
     if (protocol_) protocol_->setDelegate({});
     if (auto navigation = navigationController()) navigation->popViewController(true);
 }
@@ -497,8 +363,7 @@ std::size_t VQSearchViewController::numberOfRowsInSection(TableView& table, std:
 }
 
 double VQSearchViewController::heightForRowAtIndexPath(TableView& table, IndexPath) {
-    return table.tag() == kSuggestionTable ? SearchInputController::kSuggestionRowHeight
-                                           : SearchResultsList::kRowHeight;
+    return table.tag() == kSuggestionTable ? SearchInputController::kSuggestionRowHeight : kResultRowHeight;
 }
 
 double VQSearchViewController::heightForHeaderInSection(TableView& table, std::size_t section) {
@@ -521,15 +386,15 @@ void VQSearchViewController::didSelectRowAtIndexPath(TableView& table, IndexPath
 }
 
 void VQSearchViewController::scrollViewWillBeginDragging(ScrollView& scrollView) {
-    if (&scrollView == resultTV_.get()) searchTF()->resignFirstResponder();
+    if (&scrollView == resultTV().get()) searchTF()->resignFirstResponder();
 }
 
 void VQSearchViewController::scrollViewDidScroll(ScrollView& scrollView) {
-    if (&scrollView == showTV_.get()) results_->didScroll(scrollView);
+    if (&scrollView == showTV().get()) results_->didScroll(scrollView);
 }
 
 void VQSearchViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (&scrollView == showTV_.get()) results_->didEndDragging(scrollView);
+    if (&scrollView == showTV().get()) results_->didEndDragging(scrollView);
 }
 
 }  // namespace tavo

@@ -5,12 +5,9 @@
 // load-more, a swipe across the list for the next or previous sort once the cards have
 // scrolled away, and the hot words of the tag panel when nothing is found.
 //
-// What a search shows, its paging, sort cache and late-answer check live in
-// `SearchResultsPager`, the results table's parts in `SearchResultsList` and
-// `SearchSortBar`, the typing, suggestions and history in `SearchInputController`; the
-// screen holds the views and wires them. A failed load-more gives the page back, so the next pull asks for
-// it again; a failed request for more series cards keeps the cards shown and offers the
-// button again. Main thread only.
+// The screen holds its parts (docs/search.md lists them) and wires them. A failed load-more
+// gives the page back, so the next pull asks for it again; a failed request for more series
+// cards keeps the cards shown and offers the button again. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -18,18 +15,16 @@
 
 #include "app/discovery/search/SearchGuideDelegates.h"
 #include "app/discovery/search/SearchInputController.h"
+#include "app/discovery/search/SearchOverlays.h"
+#include "app/discovery/search/SearchPaging.h"
 #include "app/discovery/search/SearchResultsList.h"
 #include "app/discovery/search/SearchResultsPager.h"
+#include "app/discovery/search/SearchSeriesCards.h"
 #include "app/discovery/search/SearchSortBar.h"
-#include "app/discovery/search/VQSearchGuideView.h"
-#include "app/discovery/search/VQSearchImportantShow.h"
 #include "app/discovery/search/VQSearchTitleBar.h"
-#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
-#include "app/kit/VQStatusView.h"
 #include "app/services/ProtocolTools.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
 
 namespace tavo {
 
@@ -42,7 +37,8 @@ class VQSearchViewController : public VQBaseViewController,
                                public VQSearchImportantShowDelegate,
                                public VQRefreshTableDelegate,
                                public SearchGuideViewDelegate,
-                               public SearchInputDelegate {
+                               public SearchInputDelegate,
+                               public VQSearchTitleBarDelegate {
     TAVO_OBJECT(VQSearchViewController, VQBaseViewController)
 public:
     using enum SearchResultsPager::DataState;
@@ -67,15 +63,15 @@ public:
     void didClickHotWords(const std::string& word);
     void searchFromInput(const std::string& keyword, bool showsLoading) override;
     // The title bar's controls, passed on to the input flow.
-    void didClickSearchCancelBtn() { input_->didClickSearchCancelBtn(); }
-    void textChanged() { input_->textChanged(); }
-    void didClearInput() { input_->didClearInput(); }
+    void didClickSearchCancelBtn() override { input_->didClickSearchCancelBtn(); }
+    void textChanged() override { input_->textChanged(); }
+    void didClearInput() override { input_->didClearInput(); }
     void didClickCleanSearchHistoryBtn() override;
-    void didClickBackBtn();
+    void didClickBackBtn() override;
     void searchVideo();
     // Enters the keyword searched into the history.
     void saveSearchStr();
-    void requestMore();
+    void requestMore() { paging_->requestMore(); }
     // The list pulled up past its end: the next page.
     void loadMore();
     // The list pulled down: the whole search again.
@@ -122,47 +118,44 @@ public:
     bool hasSearched() const { return hasSearched_; }
     bool showsLoadMore() const { return results_->showsLoadMore(); }
     bool isLoadingMore() const { return results_->isLoadingMore(); }
-    const std::shared_ptr<platform::TextField>& searchTF() const { return titleBar_->searchTF(); }
-    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return titleBar_->searchCancelBtn(); }
-    const std::shared_ptr<platform::TableView>& resultTV() const { return resultTV_; }
-    const std::shared_ptr<platform::TableView>& showTV() const { return showTV_; }
+    const std::shared_ptr<platform::TextField>& searchTF() const { return input_->titleBar()->searchTF(); }
+    const std::shared_ptr<platform::Button>& searchCancelBtn() const { return input_->titleBar()->searchCancelBtn(); }
+    const std::shared_ptr<platform::TableView>& resultTV() const { return input_->resultTV(); }
+    const std::shared_ptr<platform::TableView>& showTV() const { return results_->table(); }
     const std::shared_ptr<VQNormalSectionV>& normalSectionV() const { return sortBar_->normalSectionV(); }
-    const std::shared_ptr<VQAllTagsControlView>& allTagsV() const { return allTagsV_; }
-    const std::shared_ptr<VQStatusView>& statusView() const { return statusView_; }
-    const std::shared_ptr<VQSearchGuideView>& searchGuideV() const { return searchGuideV_; }
+    const std::shared_ptr<VQAllTagsControlView>& allTagsV() const { return overlays_->allTagsV(); }
+    const std::shared_ptr<VQStatusView>& statusView() const { return overlays_->statusView(); }
+    const std::shared_ptr<VQSearchGuideView>& searchGuideV() const { return overlays_->searchGuideV(); }
     const std::shared_ptr<ProtocolTools>& protocol() const { return protocol_; }
 
 private:
-    // Runs `action` on `events` of `control` while the screen lives.
-    void wire(platform::Control& control, unsigned events, void (VQSearchViewController::*action)());
     // The field, both tables, the request object, the sort bar and the card stack answer to
     // `self`: the screen while it shows, nobody while another screen covers it.
     void answerTo(const std::weak_ptr<VQSearchViewController>& self);
     void initUI();
-    void initTitleBar();
+    std::shared_ptr<VQSearchTitleBar> initTitleBar();
     void initGesture();
-    void initImportantShow();
+    void initImportantShow() { cards_->initImportantShow(); }
     // Sets the card stack again as the results table's header, so its height takes effect.
-    void showImportantShow();
+    void showImportantShow() { results_->showImportantShow(); }
     void initNormalSectionV() { sortBar_.emplace(weakFromThis<VQSearchViewController>()); }
     void initMyTagV();
     void initStausView();
-    void initGuideView();
-    void addTableHeaderView();
-    void addTableFooterView();
-    void removeFooterV();
+    void initGuideView() { overlays_->initGuideView(weakFromThis<VQSearchViewController>()); }
+    void addTableHeaderView() { results_->addTableHeaderView(); }
+    void addTableFooterView() { results_->addTableFooterView(); }
+    void removeFooterV() { results_->removeFooterV(); }
     void videosArrived(const platform::Dictionary& result);
     void seriesArrived(const platform::Dictionary& result, std::int64_t start);
     void reloadNormalData(const platform::Array& list);
-    void cacheSortData(const platform::Array& list);
-    bool checkData() const;
-    void footerRule();
+    void cacheSortData(const platform::Array& list) { pager_.cacheSortData(list); }
+    bool checkData() const { return pager_.checkData(); }
     void changeSortBtnState(int sort) { sortBar_->changeSortBtnState(sort); }
-    void scrollToTop();
+    void scrollToTop() { showTV()->scrollRectToVisible({0, 0, 1, 1}, false); }
     void scheduleStopLoading();
     void stopLoading();
     void showNoSearchResultV();
-    void placeOverlay(double y);
+    void placeOverlay(double y) { overlays_->placeOverlay(y); }
     void exit();
     // The input flow's steps, done by `SearchInputController`.
     void cancleInput() { input_->cancleInput(); }
@@ -175,15 +168,12 @@ private:
     SearchResultsPager pager_;  // what the results table shows
     bool hasSearched_ = false;
 
-    std::shared_ptr<VQSearchTitleBar> titleBar_;  // back, field, clear and search/cancel; owned by the tree
-    std::shared_ptr<platform::TableView> resultTV_;
-    std::shared_ptr<platform::TableView> showTV_;
-    std::shared_ptr<VQAllTagsControlView> allTagsV_;
-    std::shared_ptr<VQStatusView> statusView_;
-    std::shared_ptr<VQSearchGuideView> searchGuideV_;
-    std::optional<SearchResultsList> results_;    // the results table's refresh views and rows; made with it
+    std::optional<SearchOverlays> overlays_;      // the guide, the no-results panel and the status overlay
+    std::optional<SearchResultsList> results_;    // the results table, its refresh views and rows
+    std::optional<SearchPaging> paging_;          // the results' requests
+    std::optional<SearchSeriesCards> cards_;      // the series answers, on the card stack of `results_`
     std::optional<SearchSortBar> sortBar_;        // the results table's section header
-    std::optional<SearchInputController> input_;  // the title bar's field and the suggestion table
+    std::optional<SearchInputController> input_;  // the title bar's field, the suggestion table
     std::shared_ptr<ProtocolTools> protocol_;
 };
 

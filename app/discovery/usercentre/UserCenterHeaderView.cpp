@@ -93,6 +93,12 @@ void UserCenterHeaderView::endButtonAnimation() {
     startLocateButton_->layer()->removeAnimation(usercenter::kLocationAnimationKey);
 }
 
+void UserCenterHeaderView::carry(const std::shared_ptr<View>& view) {
+    const Rect onHeader = view->superview()->convertRectToView(view->frame(), this);
+    addSubview(view);
+    view->setFrame(onHeader);
+}
+
 void UserCenterHeaderView::refreshUIWithLocation(const std::string& text) {
     userLocationLabel_->setText(text);
     // Within 90 × 15 points: one line of the bold 12-point font.

@@ -31,6 +31,8 @@ public:
 
     void setLocationAction(std::function<void()> action) { locationAction_ = std::move(action); }
     void setLocateAction(std::function<void()> action) { locateAction_ = std::move(action); }
+    // `view`, shown elsewhere on the screen, moved onto the header where it shows now.
+    void carry(const std::shared_ptr<platform::View>& view);
 
     const std::shared_ptr<platform::ImageView>& photoImageView() const { return photoImageView_; }
     const std::shared_ptr<platform::Label>& userNameLabel() const { return userNameLabel_; }

@@ -7,6 +7,7 @@
 #include "app/discovery/search/VQMySubscriptionViewController.h"
 #include "app/discovery/nearby/VQNearByThingsViewController.h"
 #include "app/discovery/favourites/VQVideoFavoriteViewController.h"
+#include "app/discovery/usercentre/UserCenterTexts.h"
 #include "app/kit/AppContext.h"
 #include "app/uploads/VQMyUploadedVideosViewController.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
@@ -37,6 +38,20 @@ std::shared_ptr<ViewController> UserCenterPages::pageForItem(int tag) {
 std::shared_ptr<ViewController> UserCenterPages::nearbyPage(const std::string& region) {
     if (region.empty()) return make<VQNearByThingsViewController>();
     return VQNearByThingsViewController::initWithUserCenterLocate(region);
+}
+
+void UserCenterPages::pushNearby(const std::string& region, const std::shared_ptr<NavigationController>& navigation) {
+    auto page = nearbyPage(region);
+    if (navigation)
+        navigation->pushViewController(page, true);
+    else
+        push(page);
+}
+
+const char* UserCenterPages::itemEvent(int tag) {
+    static constexpr const char* events[] = {usercenter::kSubscribeEvent, usercenter::kMyVideoEvent,
+                                             usercenter::kNoPublishEvent, usercenter::kMyFavEvent};
+    return events[tag];
 }
 
 void UserCenterPages::presentRegistration() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
 namespace tavo {
@@ -19,6 +20,11 @@ public:
     static std::shared_ptr<platform::ViewController> pageForItem(int tag);
     // The nearby page, starting from `region` when one is shown.
     static std::shared_ptr<platform::ViewController> nearbyPage(const std::string& region);
+    // The nearby page pushed on `navigation`, or on the root one when there is none.
+    static void pushNearby(const std::string& region,
+                           const std::shared_ptr<platform::NavigationController>& navigation);
+    // The analytics event of a counter's tap (its tag, 0 to 3).
+    static const char* itemEvent(int tag);
     static void presentRegistration();
     static void pushSettings();
     static void pushFeaturedApps();

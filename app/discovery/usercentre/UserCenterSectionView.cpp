@@ -55,6 +55,11 @@ UserCenterSectionView::~UserCenterSectionView() {
     if (protocolTools_) protocolTools_->cancelAllProtocolRequest();
 }
 
+void UserCenterSectionView::setItemAction(const std::function<void(Control&)>& action) {
+    for (const auto& item : {subscriptionButton_, myVideoButton_, unpublishedButton_, favButton_})
+        item->addTarget(this, action, ControlEventTouchUpInside);
+}
+
 void UserCenterSectionView::initDataWithViewController(
     const std::shared_ptr<UserCenterSectionViewDelegate>& controller) {
     protocolTools_ = ProtocolTools::sharedProtocolTools();

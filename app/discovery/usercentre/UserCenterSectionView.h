@@ -12,6 +12,7 @@
 #include "app/discovery/usercentre/VQUserCenterErrorrStateManager.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
@@ -27,6 +28,8 @@ public:
     ~UserCenterSectionView() override;
 
     void initDataWithViewController(const std::shared_ptr<UserCenterSectionViewDelegate>& controller);
+    // `action` runs on a tap of any of the four items, given the item.
+    void setItemAction(const std::function<void(platform::Control&)>& action);
     // Signed-out look: zeros but for the unpublished count, no badge.
     void freshUI();
     // Signed-in look from the cached counts; asks the favourites (and, until known, the

@@ -1,14 +1,9 @@
 #include "app/discovery/usercentre/UserCenterViewController.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "app/accounts/LoginViewController.h"
 #include "app/discovery/usercentre/UserCenterErrorCell.h"
 #include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/discovery/usercentre/UserCenterPages.h"
-#include "app/discovery/usercentre/UserCenterRegion.h"
 #include "app/discovery/usercentre/UserCenterTexts.h"
 #include "app/discovery/usercentre/UserCenterToast.h"
 #include "app/kit/AppContext.h"
@@ -19,7 +14,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace tavo {
 
@@ -28,14 +22,7 @@ using namespace platform;
 namespace {
 
 constexpr double kFeedRowHeight = 140, kNoSubscriptionRowHeight = 300, kErrorRowHeight = UserCenterErrorCell::kHeight;
-// The signed-out panel lies under the counters: full height on the tall screen.
-constexpr double kTallPanelTop = 273, kTallPanelHeight = 275, kPanelTop = 276, kPanelHeight = 142;
-// The loading overlay centres in what is left under the counters once the table scrolled
-// by at most the header's height.
-constexpr double kLoadingTop = 272, kMaxHeaderScroll = 143;
 constexpr const char* kAllSubscribedTags = "1000";
-
-bool isTallScreen() { return std::fabs(Screen::bounds().height() - 568) < std::numeric_limits<double>::epsilon(); }
 
 }  // namespace
 
@@ -52,17 +39,7 @@ UserCenterViewController::UserCenterViewController() : VQBaseViewController(inte
 }
 
 UserCenterViewController::~UserCenterViewController() {
-    stopTimer();
-    RunLoop::main().cancelDelayedCalls(this);
     if (protocolTools_) protocolTools_->cancelAllProtocolRequest();
-}
-
-const char* UserCenterViewController::interfaceName() {
-    return isTallScreen() ? "UserCenterViewController_p5" : "UserCenterViewController";
-}
-
-std::shared_ptr<UserCenterViewController> UserCenterViewController::self() {
-    return std::static_pointer_cast<UserCenterViewController>(shared_from_this());
 }
 
 // --- lifecycle
@@ -76,8 +53,7 @@ void UserCenterViewController::initData() {
     const auto& root = view();
     const float deltas = Tools::deltas();
     if (unloginView_) {
-        unloginView_->setFrame(isTallScreen() ? Rect{0, deltas + kTallPanelTop, 320, kTallPanelHeight}
-                                              : Rect{0, deltas + kPanelTop, root->bounds().width(), kPanelHeight});
+        unloginView_->setFrame(UserCenterLayout::signedOutPanelFrame(deltas, root->bounds().width()));
         unloginView_->setHidden(true);
     }
     if (!tableView_) return;
@@ -92,48 +68,36 @@ void UserCenterViewController::initData() {
     tableView_->setTableHeaderView(userCenterHeaderView_);
     // The featured-apps and settings buttons sit on the blue header: left floating over the
     // table, their white titles would lie on the counters once these are pinned at the top.
-    for (const auto& button : {uMengButton_, settingButton_}) {
-        if (!button) continue;
-        const Rect onHeader = button->superview()->convertRectToView(button->frame(), userCenterHeaderView_.get());
-        userCenterHeaderView_->addSubview(button);
-        button->setFrame(onHeader);
-    }
+    for (const auto& button : {uMengButton_, settingButton_})
+        if (button) userCenterHeaderView_->carry(button);
     tableView_->setSectionHeaderHeight(UserCenterSectionView::kHeight);
     tableView_->setShowsVerticalScrollIndicator(false);
 
     userCenterSectionView_ =
         UserCenterSectionView::sectionViewWithFrame({0, 0, root->bounds().width(), UserCenterSectionView::kHeight});
-    userCenterSectionView_->initDataWithViewController(self());
-    for (const auto& item : {userCenterSectionView_->subscriptionButton(), userCenterSectionView_->myVideoButton(),
-                             userCenterSectionView_->unpublishedButton(), userCenterSectionView_->favButton()}) {
-        item->addTarget(
-            this,
-            [weak = weakFromThis<UserCenterViewController>()](Control& sender) {
-                if (auto me = weak.lock()) me->userCenterItemAction(sender);
-            },
-            ControlEventTouchUpInside);
-    }
+    userCenterSectionView_->initDataWithViewController(sharedFromThis<UserCenterViewController>());
+    recheck_.setCounters(userCenterSectionView_);
+    userCenterSectionView_->setItemAction([weak = weakFromThis<UserCenterViewController>()](Control& sender) {
+        if (auto me = weak.lock()) me->userCenterItemAction(sender);
+    });
 
     const Rect table = tableView_->frame();
     tableView_->setFrame({table.x(), table.y(), table.width(), table.height() - deltas});
 
     dataSource_ = make<UserSubScriptionViewDataSource>();
     dataSource_->setDelegate(weakFromThis<UserCenterViewController>());
-    feedPager_.emplace(dataSource_);
     // Until a content state names one, the controller's single row keeps the counters shown.
-    tableView_->setDataSource(self());
-    tableView_->setDelegate(self());
+    tableView_->setDataSource(sharedFromThis<UserCenterViewController>());
+    tableView_->setDelegate(sharedFromThis<UserCenterViewController>());
     tableView_->setSeparatorStyle(TableViewCellSeparatorStyle::None);
 
-    const double height = tableView_->frame().height();
-    refreshTableHeaderView_ = VQRefreshTableHeaderView::initWithFrame({0, -height, root->bounds().width(), height});
-    refreshTableHeaderView_->setDelegate(weakFromThis<UserCenterViewController>());
-    tableView_->addSubview(refreshTableHeaderView_);
+    feedList_.emplace(tableView_, dataSource_, weakFromThis<UserCenterViewController>(), root->bounds().width());
 
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(weakFromThis<UserCenterViewController>());
+    locator_.emplace(userCenterHeaderView_, protocolTools_);
     unsubscriptionView_ = UnSubScriptionView::unSubScriptionView();
-    unsubscriptionView_->initData(self());
+    unsubscriptionView_->initData(sharedFromThis<UserCenterViewController>());
     netWorkErrorCell_ = UserCenterErrorCell::netWorkErrorCell();
     action_ = kNoPageOpened;
 }
@@ -163,29 +127,11 @@ void UserCenterViewController::containerSizeHeightChanged(float height) {
     root->setFrame({frame.x(), frame.y(), frame.width(), height});
 }
 
-void UserCenterViewController::startTimer() {
-    stopTimer();
-    myTimer_ = RunLoop::main().scheduleTimer(
-        kTimerInterval, true,
-        [weak = weakFromThis<UserCenterViewController>()](Timer&) {
-            if (auto me = weak.lock()) me->errorStatuVideo();
-        },
-        this);
-}
+void UserCenterViewController::startTimer() { recheck_.start(); }
 
-void UserCenterViewController::stopTimer() {
-    if (myTimer_) myTimer_->invalidate();
-    myTimer_.reset();
-}
+void UserCenterViewController::stopTimer() { recheck_.stop(); }
 
-void UserCenterViewController::errorStatuVideo() {
-    RunLoop::main().after(
-        kVideoRecheckDelay,
-        [weak = std::weak_ptr<UserCenterSectionView>(userCenterSectionView_)] {
-            if (auto counters = weak.lock()) counters->getMyVideoData();
-        },
-        this);
-}
+void UserCenterViewController::errorStatuVideo() { recheck_.recheckSoon(); }
 
 // --- the heart of every refresh
 
@@ -212,13 +158,12 @@ void UserCenterViewController::getData() {
     if (!UserCenterFreshManager::sharedInstance()->isNeedFresh()) return;
     scrollToTop();
     if (!dataSource_->videoList().empty()) {
-        refreshTableHeaderView_->vqRefreshLoading(*tableView_);
+        feedList_->showRefreshing();
     } else {
         showLoadingView();
-        const double offset = std::min(tableView_->contentOffset().y, kMaxHeaderScroll);
-        const double height = view()->bounds().height();
-        LoadingViewUtil::showLoadingViewForView(*view(), std::string(usercenter::kLoadingText),
-                                                static_cast<float>(kLoadingTop + (height - kLoadingTop - offset) / 2));
+        LoadingViewUtil::showLoadingViewForView(
+            *view(), std::string(usercenter::kLoadingText),
+            UserCenterLayout::loadingCentre(view()->bounds().height(), tableView_->contentOffset().y));
     }
     userCenterHeaderView_->freshUI(true);
     userCenterSectionView_->getData();
@@ -250,7 +195,7 @@ void UserCenterViewController::showUI(int state) {
             refreshData();
             break;
         case kNoSubscription:
-            tableView_->setDataSource(self());
+            tableView_->setDataSource(sharedFromThis<UserCenterViewController>());
             tableView_->setRowHeight(kNoSubscriptionRowHeight);
             tableView_->setScrollEnabled(true);
             dismissLoadingView();
@@ -260,7 +205,7 @@ void UserCenterViewController::showUI(int state) {
             if (unloginView_) unloginView_->setHidden(true);
             break;
         case kNetworkError:
-            tableView_->setDataSource(self());
+            tableView_->setDataSource(sharedFromThis<UserCenterViewController>());
             tableView_->setRowHeight(kErrorRowHeight);
             if (unloginView_) unloginView_->setHidden(true);
             netWorkErrorCell_->setHidden(false);
@@ -327,7 +272,7 @@ std::shared_ptr<View> UserCenterViewController::viewForHeaderInSection(TableView
 // --- the subscription feed
 
 void UserCenterViewController::refreshData() {
-    refreshReloading_ = true;
+    feedList_->beginRefresh();
     switch (userCenterUIType_) {
         case kNetworkError:
             userCenterHeaderView_->freshUI(true);
@@ -335,7 +280,7 @@ void UserCenterViewController::refreshData() {
             break;
         case kFeed:
             getMyTags();
-            feedPager_->askFirstPage(*protocolTools_);
+            feedList_->askFirstPage(*protocolTools_);
             break;
         default: unsubscriptionView_->refreshData(false); break;
     }
@@ -345,45 +290,21 @@ void UserCenterViewController::getMyTags() {
     protocolTools_->getSubscribeTagsWithStart("0", kAllSubscribedTags, {{"protocol", usercenter::kMyTagsProtocol}}, 0);
 }
 
-void UserCenterViewController::loadMoreData() {
-    moreReloading_ = true;
-    feedPager_->askNextPage(*protocolTools_);
-}
+void UserCenterViewController::loadMoreData() { feedList_->loadMore(*protocolTools_); }
 
 void UserCenterViewController::finishRefreshData() {
-    refreshReloading_ = false;
-    if (!tableView_) return;
-    refreshTableHeaderView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*tableView_, Tools::isNetworkAvailable());
-    tableView_->reloadData();
-    addTableFooterView();
+    if (feedList_) feedList_->finishRefresh(userCenterUIType_ == kFeed);
 }
 
 void UserCenterViewController::finishLoadMoreData() {
-    moreReloading_ = false;
-    if (!tableView_) return;
-    if (refreshTableFooterView_)
-        refreshTableFooterView_->vqRefreshScrollViewDataSourceDidFinishedLoading(*tableView_,
-                                                                                 Tools::isNetworkAvailable());
-    tableView_->reloadData();
-    addTableFooterView();
+    if (feedList_) feedList_->finishLoadMore(userCenterUIType_ == kFeed);
 }
 
-void UserCenterViewController::addTableFooterView() {
-    if (refreshTableFooterView_) {
-        refreshTableFooterView_->removeFromSuperview();
-        refreshTableFooterView_.reset();
-    }
-    if (userCenterUIType_ != kFeed || !feedPager_->offersMore()) return;
-    const double height = tableView_->frame().height();
-    refreshTableFooterView_ = VQRefreshTableFooterView::initWithFrame(
-        {0, tableView_->contentSize().height, view()->bounds().width(), height});
-    refreshTableFooterView_->setDelegate(weakFromThis<UserCenterViewController>());
-    tableView_->addSubview(refreshTableFooterView_);
-}
+void UserCenterViewController::addTableFooterView() { feedList_->addTableFooterView(userCenterUIType_ == kFeed); }
 
 void UserCenterViewController::feedAnswer(const Dictionary& result, const Dictionary& userInfo) {
     dismissLoadingView();
-    if (feedPager_->takeAnswer(result, userInfo))
+    if (feedList_->takeAnswer(result, userInfo))
         finishLoadMoreData();
     else
         finishRefreshData();
@@ -392,7 +313,7 @@ void UserCenterViewController::feedAnswer(const Dictionary& result, const Dictio
 void UserCenterViewController::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
     const std::string protocol = userInfo.get("protocol").stringValue();
     if (protocol == usercenter::kLocationProtocol) {
-        locationAnswer(result);
+        locator_->locationAnswer(result);
     } else if (protocol == usercenter::kMyTagsProtocol) {
         const std::int64_t number = result.get("num").integerValue();
         userCenterSectionView_->subscriptionButton()->numberLabel()->setText(std::to_string(number));
@@ -404,8 +325,7 @@ void UserCenterViewController::protocolFinishWithResult(const Dictionary& result
 
 void UserCenterViewController::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     if (userInfo.get("protocol").stringValue() == usercenter::kLocationProtocol) {
-        userCenterHeaderView_->endButtonAnimation();
-        userCenterHeaderView_->refreshUIWithLocation(usercenter::kLocateFailedText);
+        locator_->locationFailed();
         return;
     }
     dismissLoadingView();
@@ -419,7 +339,7 @@ void UserCenterViewController::protocolErrorWithResult(const Value&, const Dicti
 // --- refresh views and scrolling
 
 void UserCenterViewController::vqRefreshTableHeaderDidTriggerRefresh(View& source) {
-    if (&source == refreshTableHeaderView_.get()) {
+    if (feedList_->isHeader(source)) {
         startGetLocation();
         refreshData();
     } else {
@@ -428,17 +348,15 @@ void UserCenterViewController::vqRefreshTableHeaderDidTriggerRefresh(View& sourc
 }
 
 bool UserCenterViewController::vqRefreshTableHeaderDataSourceIsLoading(View& source) {
-    return &source == refreshTableHeaderView_.get() ? refreshReloading_ : moreReloading_;
+    return feedList_->isLoading(source);
 }
 
 void UserCenterViewController::scrollViewDidScroll(ScrollView& scrollView) {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidScroll(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidScroll(scrollView);
+    if (feedList_) feedList_->didScroll(scrollView);
 }
 
 void UserCenterViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool) {
-    if (refreshTableHeaderView_) refreshTableHeaderView_->vqRefreshScrollViewDidEndDragging(scrollView);
-    if (refreshTableFooterView_) refreshTableFooterView_->vqRefreshScrollViewDidEndDragging(scrollView);
+    if (feedList_) feedList_->didEndDragging(scrollView);
 }
 
 void UserCenterViewController::goToPlayVCWithVideo(const std::shared_ptr<Video>& video, std::size_t) {
@@ -449,31 +367,12 @@ void UserCenterViewController::goToPlayVCWithVideo(const std::shared_ptr<Video>&
 // --- region
 
 void UserCenterViewController::startGetLocation() {
-    if (!userCenterHeaderView_) return;
-    userCenterHeaderView_->startButtonAnimation();
-    // Every ask sends its own request, the answers landing in turn on the same label.
-    RunLoop::main().after(
-        kLocationDelay,
-        [weak = weakFromThis<UserCenterViewController>()] {
-            if (auto me = weak.lock())
-                me->protocolTools_->getCurrentLocationWithUserInfo({{"protocol", usercenter::kLocationProtocol}});
-        },
-        this);
-}
-
-void UserCenterViewController::locationAnswer(const Dictionary& result) {
-    userCenterHeaderView_->endButtonAnimation();
-    userCenterHeaderView_->refreshUIWithLocation(UserCenterRegion::textOfAnswer(result));
+    if (locator_) locator_->startGetLocation();
 }
 
 void UserCenterViewController::headerViewStartLocateAction() {
     Analytics::sharedInstance()->event(usercenter::kRelocateEvent);
-    if (Tools::isNetworkAvailable()) {
-        startGetLocation();
-        return;
-    }
-    usercenter::toastNoNetwork();
-    userCenterHeaderView_->refreshUIWithLocation(usercenter::kLocateFailedText);
+    locator_->relocate();
 }
 
 void UserCenterViewController::headerViewGotoNearByViewAction() {
@@ -482,22 +381,16 @@ void UserCenterViewController::headerViewGotoNearByViewAction() {
         usercenter::toastNoNetwork();
         return;
     }
-    auto page = UserCenterPages::nearbyPage(userCenterHeaderView_->userLocationLabel()->text());
-    if (auto navigation = navigationController())
-        navigation->pushViewController(page, true);
-    else
-        UserCenterPages::push(page);
+    UserCenterPages::pushNearby(userCenterHeaderView_->userLocationLabel()->text(), navigationController());
 }
 
 // --- items and other actions
 
 void UserCenterViewController::userCenterItemAction(const View& sender) {
     action_ = kPageOpened;
-    static constexpr const char* events[] = {usercenter::kSubscribeEvent, usercenter::kMyVideoEvent,
-                                             usercenter::kNoPublishEvent, usercenter::kMyFavEvent};
     const int tag = sender.tag();
     if (tag < UserCenterSectionView::kSubscriptionItem || tag > UserCenterSectionView::kFavItem) return;
-    Analytics::sharedInstance()->event(events[tag]);
+    Analytics::sharedInstance()->event(UserCenterPages::itemEvent(tag));
     // The unpublished videos are on the device: only the other three need an account.
     if (tag != UserCenterSectionView::kUnpublishedItem && !AccountTools::isLogin())
         loginIn();

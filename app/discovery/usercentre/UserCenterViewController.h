@@ -15,20 +15,20 @@
 
 #include "app/discovery/usercentre/UnSubScriptionView.h"
 #include "app/discovery/usercentre/UnSubScriptionViewDelegate.h"
-#include "app/discovery/usercentre/UserCenterFeedPager.h"
+#include "app/discovery/usercentre/UserCenterFeedList.h"
 #include "app/discovery/usercentre/UserCenterHeaderView.h"
+#include "app/discovery/usercentre/UserCenterLayout.h"
+#include "app/discovery/usercentre/UserCenterLocator.h"
 #include "app/discovery/usercentre/UserCenterSectionView.h"
 #include "app/discovery/usercentre/UserCenterSectionViewDelegate.h"
+#include "app/discovery/usercentre/UserCenterVideoRecheck.h"
 #include "app/discovery/usercentre/UserSubScriptionViewDataSource.h"
 #include "app/discovery/usercentre/UserSubScriptionViewDataSourceDelegate.h"
 #include "app/kit/ContainerSizeObserver.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQRefreshTableDelegate.h"
-#include "app/kit/VQRefreshTableFooterView.h"
-#include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ProtocolToolsDelegate.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -47,14 +47,14 @@ class UserCenterViewController : public VQBaseViewController,
 public:
     enum UIType { kSignedOut = 0, kFeed = 1, kNoSubscription = 2, kNetworkError = 3 };
     enum Action { kNoPageOpened = -1, kVideoOpened = 0, kPageOpened = 1 };
-    static constexpr double kTimerInterval = 45;
-    static constexpr double kVideoRecheckDelay = 10;
-    static constexpr double kLocationDelay = 2.0;
+    static constexpr double kTimerInterval = UserCenterVideoRecheck::kTimerInterval;
+    static constexpr double kVideoRecheckDelay = UserCenterVideoRecheck::kVideoRecheckDelay;
+    static constexpr double kLocationDelay = UserCenterLocator::kDelay;
 
     UserCenterViewController();
     ~UserCenterViewController() override;
     // The interface file of the current screen height.
-    static const char* interfaceName();
+    static const char* interfaceName() { return UserCenterLayout::interfaceName(); }
 
     // --- lifecycle
     void viewDidLoad() override;
@@ -106,8 +106,8 @@ public:
     // --- state, for the tests and the scripted run
     int userCenterUIType() const { return userCenterUIType_; }
     int action() const { return action_; }
-    bool refreshReloading() const { return refreshReloading_; }
-    bool moreReloading() const { return moreReloading_; }
+    bool refreshReloading() const { return feedList_ && feedList_->refreshing(); }
+    bool moreReloading() const { return feedList_ && feedList_->loadingMore(); }
     const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<platform::View>& unloginView() const { return unloginView_; }
     const std::shared_ptr<platform::Button>& uMengButton() const { return uMengButton_; }
@@ -116,8 +116,10 @@ public:
     const std::shared_ptr<UnSubScriptionView>& unsubscriptionView() const { return unsubscriptionView_; }
     const std::shared_ptr<platform::TableViewCell>& netWorkErrorCell() const { return netWorkErrorCell_; }
     const std::shared_ptr<UserSubScriptionViewDataSource>& dataSource() const { return dataSource_; }
-    const std::shared_ptr<VQRefreshTableFooterView>& refreshTableFooterView() const { return refreshTableFooterView_; }
-    const std::shared_ptr<platform::Timer>& myTimer() const { return myTimer_; }
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView() const {
+        return feedList_ ? feedList_->footer() : nullptr;
+    }
+    const std::shared_ptr<platform::Timer>& myTimer() const { return recheck_.timer(); }
 
 private:
     void initData();
@@ -126,9 +128,7 @@ private:
     void dismissLoadingView();
     void getMyTags();
     void feedAnswer(const platform::Dictionary& result, const platform::Dictionary& userInfo);
-    void locationAnswer(const platform::Dictionary& result);
     void scrollToTop();
-    std::shared_ptr<UserCenterViewController> self();
 
     std::shared_ptr<platform::TableView> tableView_;  // outlets, owned by the view; main thread
     std::shared_ptr<platform::View> unloginView_;
@@ -138,14 +138,11 @@ private:
     std::shared_ptr<UserCenterSectionView> userCenterSectionView_;  // the section's header
     std::shared_ptr<UnSubScriptionView> unsubscriptionView_;        // the row of state 2
     std::shared_ptr<platform::TableViewCell> netWorkErrorCell_;     // the row of state 3
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // only while more can load
-    std::shared_ptr<ProtocolTools> protocolTools_;                      // owned
+    std::shared_ptr<ProtocolTools> protocolTools_;                  // owned
     std::shared_ptr<UserSubScriptionViewDataSource> dataSource_;
-    std::optional<UserCenterFeedPager> feedPager_;  // pages `dataSource_`; made with it
-    std::shared_ptr<platform::Timer> myTimer_;      // the run loop fires it; stopped on leaving
-    bool refreshReloading_ = false;
-    bool moreReloading_ = false;
+    std::optional<UserCenterLocator> locator_;    // the region on the header
+    std::optional<UserCenterFeedList> feedList_;  // the refresh views and the paging of `dataSource_`
+    UserCenterVideoRecheck recheck_;              // its timer runs while the centre shows
     int userCenterUIType_ = kSignedOut;
     int action_ = kNoPageOpened;
 };
