@@ -1,7 +1,6 @@
 #include "app/recording/camera/ClipOutcome.h"
 
 #include "app/recording/camera/CameraTexts.h"
-#include "app/recording/camera/MovieImport.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/publish/VideoEditHandOff.h"
 #include "app/services/RecordedMovie.h"
