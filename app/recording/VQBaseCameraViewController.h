@@ -107,6 +107,7 @@ public:
     bool beingRecorded() const { return beingRecorded_; }
     void setBeingRecorded(bool recording) { beingRecorded_ = recording; }
     int orientation() const { return orientation_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::shared_ptr<platform::MotionManager>& ictrlCMManager() const { return ictrlCMManager_; }
 
 private:

@@ -1,8 +1,6 @@
 #include "app/recording/VQMovieWriter.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "app/recording/CaptureTexts.h"
 #include "app/recording/ProgramBuildLog.h"
@@ -17,10 +15,6 @@
 namespace tavo {
 
 namespace {
-
-// How long the pull-driven feed waits before it asks again a writer that is paused, not
-// recording yet or full.
-constexpr auto kPullFeedRetry = std::chrono::milliseconds(10);
 
 std::string filled(std::string_view format, std::string_view value) {
     return platform::replacingAll(format, "%@", value);
@@ -254,39 +248,6 @@ std::optional<platform::AudioSamples> VQMovieWriter::createOffsetSampleBuffer(co
     auto moved = buffer;
     moved.presentationTime -= offset.seconds();
     return moved;
-}
-
-void VQMovieWriter::enableSynchronizationCallbacks() {
-    TAVO_ASSERT_MAIN_THREAD();
-    if (!assetWriter_) return;
-    for (auto* feed : {&videoFeed_, &audioFeed_}) {
-        if (!feed->callback || feed->queue) continue;
-        feed->queue = platform::DispatchQueue::serial(feed == &videoFeed_ ? "tavo.movie-writer.video-feed"
-                                                                          : "tavo.movie-writer.audio-feed");
-        askForMoreData(*feed);
-    }
-}
-
-// One round of asking on the feed's own queue; the next round is queued behind it, so that a
-// writer let go in between ends the asking.
-void VQMovieWriter::askForMoreData(PullFeed& feed) {
-    feed.queue->async([weak = weakFromThis<VQMovieWriter>(), &feed] {
-        auto self = weak.lock();
-        if (!self || feed.finished) return;
-        const auto& writer = *self->assetWriter_;
-        auto status = writer.status();
-        if (status != platform::MovieWriter::Status::Unknown && status != platform::MovieWriter::Status::Writing)
-            return;
-        auto takes = [&] { return writer.isRecording() && !self->paused_; };
-        while (takes() && writer.isReadyForMoreMediaData()) {
-            if (!feed.callback()) {
-                feed.finished = true;
-                return;
-            }
-        }
-        std::this_thread::sleep_for(kPullFeedRetry);
-        self->askForMoreData(feed);
-    });
 }
 
 platform::MediaTime VQMovieWriter::duration() const {

@@ -42,8 +42,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/recording/MoviePullFeed.h"
 #include "app/recording/VQMovieWriterDelegate.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/gl/ImageInput.h"
@@ -87,6 +87,7 @@ public:
 
     // Main thread.
     void startRecording();
+    // Kept for callers to come; nothing in the app calls it yet.
     void startRecordingInOrientation(const platform::AffineTransform& transform);
     void pauseRecording();
     void resumeRecording();
@@ -113,29 +114,28 @@ public:
     // repeated time. The first sample's own `duration` plays no part in that (measured with it
     // instead of the previous sample's, a picture would land on the previous one's time and be
     // dropped as a repeat). Answers whether a gap was due; nothing is due while paused.
+    // Kept for callers to come; nothing in the app calls it yet.
     bool interruptedHandlerWithTime(platform::MediaTime time, platform::MediaTime duration);
     // The buffer with its time moved back by `offset`, the same samples shared; none for an
     // invalid offset or a buffer without samples.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::optional<platform::AudioSamples> createOffsetSampleBuffer(const platform::AudioSamples& buffer,
                                                                           platform::MediaTime offset);
 
-    // The pull-driven feed, for a source that hands samples over as fast as the writer takes
-    // them rather than at a camera's pace (a movie file; the camera never uses it). Once
-    // enabled, each input whose callback is set is asked on a queue of its own for one more
-    // sample at a time, for as long as the writer records, has room and is not `paused`;
-    // an input whose callback answers false has no more and is not asked again. Asking ends
-    // with the recording. Set the callbacks before enabling; main thread.
-    using InputReadyCallback = std::function<bool()>;
-    void setVideoInputReadyCallback(InputReadyCallback callback) { videoFeed_.callback = std::move(callback); }
-    void setAudioInputReadyCallback(InputReadyCallback callback) { audioFeed_.callback = std::move(callback); }
-    void enableSynchronizationCallbacks();
+    // The pull-driven feed (MoviePullFeed), for a source that is not a camera; main thread.
+    using InputReadyCallback = MoviePullFeed::InputReadyCallback;
+    // Kept for callers to come; nothing in the app calls these yet.
+    void setVideoInputReadyCallback(InputReadyCallback callback) { pullFeed_.setVideoCallback(std::move(callback)); }
+    void setAudioInputReadyCallback(InputReadyCallback callback) { pullFeed_.setAudioCallback(std::move(callback)); }
+    void enableSynchronizationCallbacks() { pullFeed_.enable(assetWriter_); }
     // Holds the pull-driven feed; the camera's samples do not look at it.
-    bool isPaused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return pullFeed_.isPaused(); }
+    void setPaused(bool paused) { pullFeed_.setPaused(paused); }
 
     // The latest written time less the start, zero before the first picture.
     platform::MediaTime duration() const;
     const Metadata& metaData() const { return metaData_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     void setMetaData(Metadata metaData);
     // The pictures' display transform (all zero without an asset writer).
     platform::AffineTransform transform() const;
@@ -156,33 +156,30 @@ public:
     const std::filesystem::path& movieURL() const { return movieURL_; }
     const std::string& fileType() const { return fileType_; }
     platform::Size videoSize() const { return videoSize_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     bool encodingLiveVideo() const { return encodingLiveVideo_; }
     bool hasAudioTrack() const { return hasAudioTrack_; }
     // Sound written as the microphone gives it (16-bit PCM at its rate and channel count)
     // instead of AAC; takes effect at the next setHasAudioTrack. Off at creation.
+    // Kept for callers to come; nothing in the app calls these yet.
     bool shouldPassthroughAudio() const { return shouldPassthroughAudio_; }
     void setShouldPassthroughAudio(bool passthrough) { shouldPassthroughAudio_ = passthrough; }
     // Asks that each sound buffer be given up once it is written or dropped. Off at creation.
     // Buffers share their samples, and the writer lets go of its share at that point whatever
     // this says, so the flag is only kept for callers that set it.
+    // Kept for callers to come; nothing in the app calls these yet.
     bool shouldInvalidateAudioSampleWhenDone() const { return shouldInvalidateAudioSampleWhenDone_; }
     void setShouldInvalidateAudioSampleWhenDone(bool invalidate) { shouldInvalidateAudioSampleWhenDone_ = invalidate; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     // Run by the end of the chain's processing (once), in place of telling the delegate.
     void setCompletionBlock(CompletionBlock block);
     // Run with the failure in place of the delegate's movieRecordingFailedWithError.
+    // Kept for callers to come; nothing in the app calls it yet.
     void setFailureBlock(FailureBlock block);
     std::shared_ptr<VQMovieWriterDelegate> delegate() const;
     void setDelegate(std::weak_ptr<VQMovieWriterDelegate> delegate);
 
 private:
-    struct PullFeed {
-        InputReadyCallback callback;
-        std::shared_ptr<platform::DispatchQueue> queue;  // made when the feed is enabled
-        bool finished = false;                           // on the queue: the callback said no more
-    };
-    void askForMoreData(PullFeed& feed);
-
     void fail(platform::Error error);
     void reportFailure(const platform::Error& error);
     void recordingEnded(std::optional<platform::Error> error, const CompletionHandler& handler);
@@ -213,9 +210,7 @@ private:
 
     bool outcomeReported_ = false;  // main thread: the outcome goes out once
 
-    std::atomic<bool> paused_{false};
-    PullFeed videoFeed_;
-    PullFeed audioFeed_;
+    MoviePullFeed pullFeed_;
 };
 
 }  // namespace tavo

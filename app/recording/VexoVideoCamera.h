@@ -64,17 +64,22 @@ public:
     platform::CaptureDevicePosition cameraPosition() const;
     void startCameraCapture();
     void stopCameraCapture();
+    // Kept for callers to come; nothing in the app calls these yet.
     void pauseCameraCapture() { capturePaused_ = true; }
     void resumeCameraCapture() { capturePaused_ = false; }
     // Makes an input for the other side's camera and swaps it in; the old one goes back when
     // the session refuses the new one.
+    // Kept for callers to come; nothing in the app calls it yet.
     void rotateCamera();
 
     void setOutputImageOrientation(int orientation);
+    // Kept for callers to come; nothing in the app calls it yet.
     int outputImageOrientation() const { return outputImageOrientation_; }
     void setHorizontallyMirrorFrontFacingCamera(bool mirror);
+    // Kept for callers to come; nothing in the app calls it yet.
     bool horizontallyMirrorFrontFacingCamera() const { return horizontallyMirrorFrontFacingCamera_; }
     void setHorizontallyMirrorRearFacingCamera(bool mirror);
+    // Kept for callers to come; nothing in the app calls it yet.
     bool horizontallyMirrorRearFacingCamera() const { return horizontallyMirrorRearFacingCamera_; }
     // The rotation the targets are given now.
     platform::ImageRotation outputRotation() const;
@@ -97,32 +102,41 @@ public:
 
     // The camera object's own frame durations: they do nothing (the rate goes to the device,
     // setFrameRate).
+    // Kept for callers to come; nothing in the app calls these yet.
     void setActiveVideoMinFrameDuration(platform::MediaTime) {}
     void setActiveVideoMaxFrameDuration(platform::MediaTime) {}
     // The connection of the output that carries video: each output here has one connection,
     // and the video output stands for it; none once the outputs are removed.
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::shared_ptr<platform::CaptureVideoDataOutput>& videoCaptureConnection() const { return videoOutput_; }
 
+    // Kept for callers to come; nothing in the app calls these yet.
     void setCaptureSessionPreset(const std::string& preset);
     const std::string& captureSessionPreset() const { return captureSessionPreset_; }
     // Frames a second asked of the camera; 0 or less gives back the camera's own rate.
     void setFrameRate(int framesPerSecond);
+    // Kept for callers to come; nothing in the app calls it yet.
     int frameRate() const { return frameRate_; }
 
+    // Kept for callers to come; nothing in the app calls these yet.
     static bool isFrontFacingCameraPresent();
     static bool isBackFacingCameraPresent();
 
     // A microphone input and an audio output, when there is no audio output yet.
+    // Kept for callers to come; nothing in the app calls it yet.
     bool addAudioInputsAndOutputs();
     // The reverse; false when there was no audio output.
+    // Kept for callers to come; nothing in the app calls it yet.
     bool removeAudioInputsAndOutputs();
     void removeInputsAndOutputs();
 
     // Timing of the frame processing, logged per frame while on (the first five frames are
     // not timed).
+    // Kept for callers to come; nothing in the app calls these yet.
     void setRunBenchmark(bool run) { runBenchmark_ = run; }
     bool runBenchmark() const { return runBenchmark_; }
     double averageFrameDurationDuringCapture() const;
+    // Kept for callers to come; nothing in the app calls it yet.
     void resetBenchmarkAverage();
 
     const std::shared_ptr<platform::CaptureSession>& captureSession() const { return captureSession_; }

@@ -36,8 +36,10 @@ public:
     void setInputRotation(platform::ImageRotation rotation);
     platform::ImageRotation inputRotation() const { return inputRotation_; }
     void setFillMode(platform::PreviewFillMode mode);
+    // Kept for callers to come; nothing in the app calls it yet.
     void setBackgroundColorRed(float red, float green, float blue, float alpha);
     // The drawable's size in pixels: the bounds times the screen's scale.
+    // Kept for callers to come; nothing in the app calls it yet.
     platform::Size sizeInPixels() const;
     // The size last handed in, turned by the view's rotation; empty before the first frame.
     platform::GLSize inputImageSize() const;

@@ -18,6 +18,7 @@ public:
     // The point is not used: the guide places itself by the direction.
     explicit CamGuideView(platform::Point point = {});
 
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::shared_ptr<platform::ImageView>& tipB() const { return tipB_; }
     int direction() const { return direction_; }
     void setDirection(int direction);

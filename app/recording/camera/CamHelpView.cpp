@@ -1,6 +1,7 @@
 #include "app/recording/camera/CamHelpView.h"
 
 #include "app/recording/CamOrientation.h"
+#include "app/recording/camera/CameraTexts.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Screen.h"
 
@@ -10,9 +11,6 @@ using platform::Color;
 using platform::Rect;
 
 namespace {
-constexpr const char* kUprightText = "长按拍摄键,开始拍摄\n左右滑动,切换拍摄模式";
-// Held sideways the mode swipe runs up and down the screen.
-constexpr const char* kSidewaysText = "长按拍摄键,开始拍摄\n上下滑动,切换拍摄模式";
 constexpr double kCaps = 25;
 }  // namespace
 
@@ -26,7 +24,7 @@ CamHelpView::CamHelpView()
     label_->setFont(platform::Font::boldSystemFont(11));
     label_->setTextAlignment(platform::TextAlignment::Center);
     label_->setNumberOfLines(2);
-    label_->setText(kSidewaysText);
+    label_->setText(camera::kStartHintSideways);
 }
 
 void CamHelpView::assembleSubviews() {
@@ -68,7 +66,8 @@ void CamHelpView::layout() {
                 *this,
                 {(direction_ == CamOrientation::kSidewaysRight ? 270.0 : 50.0) - 18, superCentreY - 50 - 71, 36, 142},
                 direction_);
-        label_->setText(direction_ == CamOrientation::kUpright ? kUprightText : kSidewaysText);
+        label_->setText(direction_ == CamOrientation::kUpright ? camera::kStartHintUpright
+                                                               : camera::kStartHintSideways);
         label_->setFrame(bounds());
     }
     background_->setFrame(bounds());

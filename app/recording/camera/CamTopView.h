@@ -31,6 +31,7 @@ public:
     const std::shared_ptr<platform::Button>& torchModeBtn() const { return torchModeBtn_; }
     const std::shared_ptr<platform::Button>& finishBtn() const { return finishBtn_; }
     const std::shared_ptr<platform::Label>& timeLabel() const { return timeLabel_; }
+    // Kept for callers to come; nothing in the app calls these yet.
     const std::shared_ptr<platform::ImageView>& progressBgImageView() const { return progressBgImageView_; }
     const std::shared_ptr<platform::ImageView>& progressImageView() const { return progressImageView_; }
     const std::shared_ptr<platform::ImageView>& minimumMark() const { return minimumMark_; }
@@ -39,6 +40,7 @@ public:
     void setCaptureMode(int captureMode);
     void setTorchMode(bool on);
     bool hasTorch() const { return hasTorch_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     void setHasTorch(bool hasTorch);
     // The idle look of the current mode.
     void reset();

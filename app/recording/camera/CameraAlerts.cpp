@@ -1,5 +1,7 @@
 #include "app/recording/camera/CameraAlerts.h"
 
+#include "app/kit/ShellKeys.h"
+#include "app/recording/camera/CameraTexts.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/ui/AlertView.h"
 
@@ -20,17 +22,17 @@ void CameraAlerts::showInterruption(std::function<void()> reshoot, std::function
     TAVO_ASSERT_MAIN_THREAD();
     if (*showing_) return;
     *showing_ = true;
-    auto alert = platform::make<platform::AlertView>("", kInterrupted);
-    alert->setCancelButtonTitle(kReshoot, lowering(showing_, std::move(reshoot)));
-    if (keep) alert->addButtonWithTitle(kEditAndUpload, lowering(showing_, std::move(keep)));
+    auto alert = platform::make<platform::AlertView>("", camera::kInterrupted);
+    alert->setCancelButtonTitle(camera::kReshoot, lowering(showing_, std::move(reshoot)));
+    if (keep) alert->addButtonWithTitle(camera::kEditAndUpload, lowering(showing_, std::move(keep)));
     alert->show();
 }
 
 void CameraAlerts::askReshoot(std::function<void()> confirm) {
     TAVO_ASSERT_MAIN_THREAD();
-    auto alert = platform::make<platform::AlertView>("", kReshootQuestion);
-    alert->setCancelButtonTitle(kConfirm, std::move(confirm));
-    alert->addButtonWithTitle(kCancel);
+    auto alert = platform::make<platform::AlertView>("", camera::kReshootQuestion);
+    alert->setCancelButtonTitle(shell::kConfirmTitle, std::move(confirm));
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

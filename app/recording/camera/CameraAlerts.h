@@ -11,13 +11,6 @@ namespace tavo {
 
 class CameraAlerts {
 public:
-    static constexpr const char* kInterrupted = "您已中断当前拍摄";
-    static constexpr const char* kReshoot = "重拍";
-    static constexpr const char* kEditAndUpload = "编辑并上传";
-    static constexpr const char* kReshootQuestion = "确定要重新拍摄？";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
-
     bool isShowing() const { return *showing_; }
     // Nothing when one is already on screen. `keep` is offered only when given.
     void showInterruption(std::function<void()> reshoot, std::function<void()> keep);

@@ -1,6 +1,6 @@
 #include "app/recording/camera/ClipOutcome.h"
 
-#include "app/recording/camera/MovieImport.h"
+#include "app/recording/camera/CameraTexts.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/publish/VideoEditHandOff.h"
 #include "app/services/RecordedMovie.h"
@@ -19,7 +19,7 @@ void ClipOutcome::completed(const VQMovieWriter* writer, const std::optional<fs:
     if (!finishing_ || !file || file->status() != platform::MovieWriter::Status::Completed) return;
     finishing_ = false;
     auto moved = movie ? RecordingsFolder::keepRecording(*movie) : std::nullopt;
-    if (!moved) return fail(kSaveFailed);
+    if (!moved) return fail(camera::kSaveFailed);
     // The library itself refuses it when the user did not allow it; either way the form opens.
     platform::PhotoLibrary::sharedInstance()->writeVideoToSavedPhotosAlbum(*moved, [](platform::Result<fs::path>) {});
     handOn(*moved);
@@ -28,7 +28,7 @@ void ClipOutcome::completed(const VQMovieWriter* writer, const std::optional<fs:
 const char* ClipOutcome::failed(const platform::Error& error) {
     platform::logError(RecordingsFolder::kLogArea, "the recording failed: " + error.description());
     finishing_ = false;
-    return RecordingsFolder::hasRoomToStart() ? kRecordingFailed : kDiskFilled;
+    return RecordingsFolder::hasRoomToStart() ? camera::kRecordingFailed : camera::kDiskFilled;
 }
 
 void ClipOutcome::handOff(const fs::path& file, const std::optional<std::string>& topicId,
@@ -36,7 +36,7 @@ void ClipOutcome::handOff(const fs::path& file, const std::optional<std::string>
                           const std::shared_ptr<platform::View>& view) {
     TAVO_ASSERT_MAIN_THREAD();
     const auto movie = RecordedMovie::at(file.string());
-    if (!movie) return Tools::showToast(MovieImport::kCannotUpload, view);
+    if (!movie) return Tools::showToast(camera::kCannotUpload, view);
     handedOff_ = file;
     VideoEditHandOff::goToVideoEditWith(*movie, topicId, host);
 }

@@ -18,10 +18,6 @@ namespace tavo {
 
 class ClipOutcome {
 public:
-    static constexpr const char* kDiskFilled = "存储空间不足，已停止拍摄";
-    static constexpr const char* kRecordingFailed = "拍摄失败，请重新拍摄";
-    static constexpr const char* kSaveFailed = "视频保存失败，请重新拍摄";
-
     using HandOn = std::function<void(const std::filesystem::path&)>;
     using Fail = std::function<void(const char* message)>;
 

@@ -2,6 +2,7 @@
 
 #include "app/recording/camera/CamButton.h"
 #include "app/recording/CamOrientation.h"
+#include "app/recording/camera/CameraTexts.h"
 #include "platform/ui/Screen.h"
 
 namespace tavo {
@@ -16,7 +17,7 @@ EditBottomView::EditBottomView() {
     setFrame({0, platform::Screen::bounds().height() - he, 320, he});
     setBackgroundColor(Color::black());
     titleLabel_ = platform::make<platform::Label>(Rect{85, he - 45, 150, 14});
-    titleLabel_->setText("贴纸编辑模式");
+    titleLabel_->setText(camera::kStickerEditTitle);
     titleLabel_->setBackgroundColor(Color::clear());
     titleLabel_->setTextColor(Color::rgb255(121, 121, 121));
     titleLabel_->setFont(platform::Font::systemFont(11));

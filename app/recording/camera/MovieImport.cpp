@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/ViewControllerStack.h"
+#include "app/recording/camera/CameraTexts.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/services/FileUrl.h"
 #include "app/services/Tools.h"
@@ -22,8 +24,8 @@ void MovieImport::presentPicker(const std::shared_ptr<platform::ViewController>&
     TAVO_ASSERT_MAIN_THREAD();
     const auto status = platform::PhotoLibrary::sharedInstance()->authorizationStatus();
     if (status == platform::PhotoAuthorization::Restricted || status == platform::PhotoAuthorization::Denied) {
-        auto alert = platform::make<platform::AlertView>(kLibraryRefusedTitle, kLibraryRefused);
-        alert->setCancelButtonTitle(kLibraryRefusedOk);
+        auto alert = platform::make<platform::AlertView>(shell::kNoticeTitle, camera::kLibraryRefused);
+        alert->setCancelButtonTitle(shell::kGotItTitle);
         alert->show();
         return;
     }
@@ -53,7 +55,7 @@ void MovieImport::importPicked(const platform::ImagePickerController& picker, co
     const auto* url = info.find(platform::kImagePickerMediaURL);
     auto path = url ? FileUrl::filePathOfUrl(url->stringValue()) : std::nullopt;
     if (!path) {
-        Tools::showToast(kCannotUpload, view);
+        Tools::showToast(camera::kCannotUpload, view);
         return;
     }
     copyIn(*path, view, std::move(alive), std::move(handOff));
@@ -66,11 +68,11 @@ void MovieImport::copyIn(const fs::path& source, const std::shared_ptr<platform:
     const auto size = fs::file_size(source, error);
     if (error) {
         platform::logError(RecordingsFolder::kLogArea, "copy file error!");
-        Tools::showToast(kImportFailed, view);
+        Tools::showToast(camera::kImportFailed, view);
         return;
     }
     if (!RecordingsFolder::hasRoomFor(size)) {
-        Tools::showToast(RecordingsFolder::kNoSpace, view);
+        Tools::showToast(camera::kNoSpace, view);
         return;
     }
     std::weak_ptr<platform::View> weakView = view;
@@ -83,7 +85,7 @@ void MovieImport::copyIn(const fs::path& source, const std::shared_ptr<platform:
             }
             if (!kept.ok()) {
                 platform::logError(RecordingsFolder::kLogArea, "copy file error!");
-                Tools::showToast(kImportFailed, weakView.lock());
+                Tools::showToast(camera::kImportFailed, weakView.lock());
                 return;
             }
             handOff(*kept);

@@ -16,13 +16,6 @@ namespace tavo {
 
 class MovieImport {
 public:
-    static constexpr const char* kImportFailed = "视频导入失败";
-    static constexpr const char* kCannotUpload = "该视频无法上传";
-    static constexpr const char* kLibraryRefusedTitle = "温馨提示";
-    static constexpr const char* kLibraryRefused =
-        "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
-    static constexpr const char* kLibraryRefusedOk = "知道了";
-
     using HandOff = std::function<void(const std::filesystem::path&)>;
 
     // The picker over `presenter`, which hears what is picked; an alert instead when the

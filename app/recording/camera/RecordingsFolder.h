@@ -18,7 +18,6 @@ public:
     // The camera's lines in the log.
     static constexpr const char* kLogArea = "camera";
     static constexpr const char* kMovieName = "video.mp4";
-    static constexpr const char* kNoSpace = "存储空间不足，去清理下吧";
     // What must be free for a clip or an import to begin, and below what a running clip stops
     // (while its file can still be closed whole).
     static constexpr double kReservedBytes = 52428800;

@@ -3,6 +3,11 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/recording/VQCameraUtil.h"
+#include "app/recording/camera/CameraTexts.h"
+#include "app/recording/camera/ClipLimits.h"
+#include "app/recording/camera/LastCaptureMode.h"
+#include "app/recording/camera/MovieImport.h"
+#include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/CapturePreviewFrame.h"
 #include "app/recording/camera/ClipControls.h"
 #include "app/services/Tools.h"
@@ -28,7 +33,7 @@ void event(const char* name) { platform::Analytics::sharedInstance()->event(name
 VQCameraViewController::VQCameraViewController()
     : appEvents_(this, {[this] { becomeActive(); }, [this] { resignActive(); },
                         [this](const platform::Notification& notification) { cameraFailed(notification); }}) {
-    setTitle("拍摄");
+    setTitle(camera::kScreenTitle);
 }
 
 VQCameraViewController::~VQCameraViewController() {
@@ -193,10 +198,12 @@ void VQCameraViewController::startRecording() {
     dismissCaptureModeGuide();
     // A folder that cannot be made is a start that failed, not a crash of the touch that
     // asked for it.
-    const char* refused = !isDiskSpaceEnough() ? kNoSpace : !RecordingsFolder::prepare() ? kRecordingFailed : nullptr;
+    const char* refused = !isDiskSpaceEnough()           ? camera::kNoSpace
+                          : !RecordingsFolder::prepare() ? camera::kRecordingFailed
+                                                         : nullptr;
     if (refused) return Tools::showToast(refused, view());
     readyToStartRecording();
-    if (!movieWriter() || !videoCamera()) return Tools::showToast(kRecordingFailed, view());
+    if (!movieWriter() || !videoCamera()) return Tools::showToast(camera::kRecordingFailed, view());
     outcome_.forgetHandOff();
     bars_.start();
     bars_.controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
@@ -268,7 +275,7 @@ void VQCameraViewController::setDuration(double seconds) {
     if (captureMode_ == kShort && limits.reachedMax(seconds) && hasStartRecording()) return finished();
     // A clip that is filling the disk stops while its file can still be closed whole.
     if (hasStartRecording() && ClipLimits::turnedWholeSecond(before, seconds) && RecordingsFolder::isFillingUp()) {
-        Tools::showToast(kDiskFilled, view());
+        Tools::showToast(camera::kDiskFilled, view());
         if (limits.fullDiskStop(seconds) == ClipLimits::FullDiskStop::Finish)
             finished();
         else
@@ -379,7 +386,7 @@ void VQCameraViewController::cameraFailed(const platform::Notification& notifica
     uninstallCamera();
     previewView()->setHidden(true);
     if (outcome_.isFinishing()) return;  // the finish closes the file with what came
-    if (!hasStartRecording()) return Tools::showToast(kRecordingFailed, view());
+    if (!hasStartRecording()) return Tools::showToast(camera::kRecordingFailed, view());
     if (beingRecorded()) pauseRecording();
     showInterruptionAlert();
 }
@@ -389,7 +396,7 @@ void VQCameraViewController::cameraFailed(const platform::Notification& notifica
 void VQCameraViewController::libraryAction() {
     TAVO_ASSERT_MAIN_THREAD();
     if (hasStartRecording()) return;
-    if (!isDiskSpaceEnough()) return Tools::showToast(kNoSpace, view());
+    if (!isDiskSpaceEnough()) return Tools::showToast(camera::kNoSpace, view());
     MovieImport::presentPicker(sharedFromThis<VQCameraViewController>(), weakFromThis<VQCameraViewController>());
 }
 
@@ -581,11 +588,11 @@ void VQCameraViewController::showShortStartGuide() { showCaptureModeGuide(); }
 void VQCameraViewController::showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
 
 void VQCameraViewController::showContinueGuide() {
-    hints_.showHelp(*view(), CamHelpView::kContinueHint, kContinueGuideKey, orientation());
+    hints_.showHelp(*view(), CamHelpView::kContinueHint, CameraHints::kContinueGuideKey, orientation());
 }
 
 void VQCameraViewController::showLongStartGuide() {
-    hints_.showHelp(*view(), CamHelpView::kLongModeStartHint, kLongStartGuideKey, orientation());
+    hints_.showHelp(*view(), CamHelpView::kLongModeStartHint, CameraHints::kLongStartGuideKey, orientation());
 }
 
 void VQCameraViewController::dismissGuide() { hints_.dismissHelp(); }

@@ -19,11 +19,11 @@
 // only, which its entry points check, except setOrientation, which the accelerometer's queue
 // calls too.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/recording/camera/CameraAlerts.h"
 #include "app/recording/camera/CameraAppEvents.h"
@@ -33,11 +33,7 @@
 #include "app/recording/camera/CameraGestures.h"
 #include "app/recording/camera/CameraHints.h"
 #include "app/recording/camera/CameraZoom.h"
-#include "app/recording/camera/ClipLimits.h"
 #include "app/recording/camera/ClipOutcome.h"
-#include "app/recording/camera/LastCaptureMode.h"
-#include "app/recording/camera/MovieImport.h"
-#include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/TorchRestore.h"
 #include "app/recording/camera/WeakCall.h"
 #include "app/recording/effects/EffectOptionsView.h"
@@ -45,7 +41,6 @@
 #include "app/recording/effects/QuorStickerViewDelegate.h"
 #include "app/recording/VQBaseCameraViewController.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/ImageView.h"
 
 namespace tavo {
 
@@ -56,30 +51,6 @@ class VQCameraViewController : public VQBaseCameraViewController,
                                public platform::ImagePickerControllerDelegate {
     TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
 public:
-    static constexpr const char* kLastCaptureModeKey = LastCaptureMode::kKey;
-    static constexpr const char* kShortStartGuideKey = CameraHints::kShortStartGuideKey;
-    static constexpr const char* kContinueGuideKey = CameraHints::kContinueGuideKey;
-    static constexpr const char* kLongStartGuideKey = CameraHints::kLongStartGuideKey;
-    static constexpr const char* kMovieName = RecordingsFolder::kMovieName;
-    static constexpr const char* kNoSpace = RecordingsFolder::kNoSpace;
-    static constexpr const char* kDiskFilled = ClipOutcome::kDiskFilled;
-    static constexpr const char* kRecordingFailed = ClipOutcome::kRecordingFailed;
-    static constexpr const char* kSaveFailed = ClipOutcome::kSaveFailed;
-    static constexpr const char* kImportFailed = MovieImport::kImportFailed;
-    static constexpr const char* kCannotUpload = MovieImport::kCannotUpload;
-    static constexpr const char* kInterrupted = CameraAlerts::kInterrupted;
-    static constexpr const char* kReshoot = CameraAlerts::kReshoot;
-    static constexpr const char* kEditAndUpload = CameraAlerts::kEditAndUpload;
-    static constexpr const char* kReshootQuestion = CameraAlerts::kReshootQuestion;
-    static constexpr const char* kConfirm = CameraAlerts::kConfirm;
-    static constexpr const char* kCancel = CameraAlerts::kCancel;
-    static constexpr const char* kLibraryRefusedTitle = MovieImport::kLibraryRefusedTitle;
-    static constexpr const char* kLibraryRefused = MovieImport::kLibraryRefused;
-    static constexpr const char* kLibraryRefusedOk = MovieImport::kLibraryRefusedOk;
-    static constexpr int kFocusBoxTag = CameraFocusBox::kTag;
-    static constexpr double kReservedBytes = RecordingsFolder::kReservedBytes;
-    static constexpr double kStopBelowBytes = RecordingsFolder::kStopBelowBytes;
-
     VQCameraViewController();
     ~VQCameraViewController() override;
 
@@ -103,6 +74,7 @@ public:
     bool isDiskSpaceEnough() const;
     // A free name in the local recordings folder: the local time to the second, and "_2",
     // "_3" ... before the extension when a recording of the same second has it.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::filesystem::path videoPathWithExtension(const std::string& extension);
     // The normalised region the crop keeps of the camera's upright frame.
     static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom) {
@@ -139,6 +111,7 @@ public:
     int effectMode() const { return effects_.strip().mode(); }
     int filterType() const { return effects_.filterType(); }
     int stickerIndex() const { return effects_.sticker().index(); }
+    // Kept for callers to come; nothing in the app calls it yet.
     void changeStickerWithIndex(int index);
     void removeAndResetSticker();
     void setEditing(bool editing);
@@ -176,23 +149,20 @@ public:
     void cameraFailed(const platform::Notification& notification);
 
     // The parts, for the scripted runs and the tests.
-    const std::shared_ptr<platform::View>& gestureView() const { return gestureView_; }
     const std::shared_ptr<CamTopView>& topView() const { return bars_.top(); }
     const std::shared_ptr<CamBottomView>& bottomView() const { return bars_.bottom(); }
     const std::shared_ptr<EffectOptionsView>& effectOptionsView() const { return effects_.strip().view(); }
     const std::shared_ptr<EditBottomView>& editBottomView() const { return effects_.editBar().view(); }
-    const std::shared_ptr<DurationTipView>& durationTipView() const { return bars_.durationTip(); }
     const std::shared_ptr<QuorStickerView>& stickerView() const { return effects_.sticker().view(); }
     const std::shared_ptr<CamHelpView>& helpView() const { return hints_.helpView(); }
     const std::shared_ptr<CamGuideView>& guideView() const { return hints_.guideView(); }
     const std::shared_ptr<platform::LongPressGestureRecognizer>& longPress() const { return gestures_.longPress(); }
     const std::shared_ptr<platform::TapGestureRecognizer>& focusTap() const { return gestures_.focusTap(); }
     const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return gestures_.pinch(); }
-    const std::shared_ptr<platform::FilterGroup>& filterGroup() const { return effects_.chain().filterGroup(); }
     const std::shared_ptr<platform::CropFilter>& cropFilter() const { return effects_.chain().cropFilter(); }
     const std::shared_ptr<VQPicture>& stickerPicture() const { return effects_.chain().stickerPicture(); }
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::optional<PasterInfo>& pasterInfo() const { return effects_.sticker().saved(); }
-    bool isAlertShowing() const { return alerts_.isShowing(); }
     // A finish waits for the writer's report.
     bool isFinishing() const { return outcome_.isFinishing(); }
     // The file the last finish or import handed to the form.

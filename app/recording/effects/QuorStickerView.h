@@ -37,6 +37,7 @@ public:
 
     bool canEdit() const { return canEdit_; }
     void setCanEdit(bool canEdit);
+    // Kept for callers to come; nothing in the app calls these yet.
     platform::Size minSize() const { return minSize_; }
     void setMinSize(platform::Size size) { minSize_ = size; }
     platform::Size maxSize() const { return maxSize_; }
@@ -54,10 +55,13 @@ public:
 
     // The direction of the bottom-right corner seen from the centre, from the frame the view
     // was set up with (radians).
+    // Kept for callers to come; nothing in the app calls it yet.
     double deltaAngle() const { return deltaAngle_; }
     // The last handle position, in the view's own coordinates.
+    // Kept for callers to come; nothing in the app calls it yet.
     platform::Point prevPoint() const { return prevPoint_; }
     // The last drag position, in the superview's coordinates.
+    // Kept for callers to come; nothing in the app calls these yet.
     platform::Point touchStart() const { return touchStart_; }
     const std::shared_ptr<platform::ImageView>& resizingControl() const { return resizingControl_; }
     const std::shared_ptr<platform::ImageView>& deleteControl() const { return deleteControl_; }

@@ -63,6 +63,7 @@ public:
     void removeAllTargets() override;
 
     // The size of what the picture delivers: the canvas for a placed sticker.
+    // Kept for callers to come; nothing in the app calls it yet.
     platform::GLSize outputImageSize() const { return texture_->size(); }
     // Where the sticker was drawn: its centre on the canvas (pixels, y counted upwards from
     // the canvas's bottom edge, as the canvas is drawn), its scaled size and its turn.

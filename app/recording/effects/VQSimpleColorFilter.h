@@ -46,6 +46,7 @@ public:
     float intensity() const { return intensity_; }
     void setIntensity(float intensity);
     float vignetteStart() const { return vignetteStart_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     void setVignetteStart(float start);
     float vignetteEnd() const { return vignetteEnd_; }
     void setVignetteEnd(float end);
@@ -54,6 +55,7 @@ public:
     float exposure() const { return exposure_; }
     void setExposure(float exposure);
 
+    // Kept for callers to come; nothing in the app calls these yet.
     ControlPoints redControlPoints() const;
     ControlPoints greenControlPoints() const;
     ControlPoints blueControlPoints() const;

@@ -1,12 +1,16 @@
 #include "app/recording/publish/LocalTagsUtil.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "app/recording/publish/PublishTexts.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace tavo {
 
-std::vector<std::string> LocalTagsUtil::defaultTags() { return {kAlwaysChosenTag, "美女", "娱乐", "比赛", "聚会"}; }
+std::vector<std::string> LocalTagsUtil::defaultTags() {
+    return {std::begin(publish::kBuiltInTags), std::end(publish::kBuiltInTags)};
+}
 
 std::vector<std::string> LocalTagsUtil::localTags() {
     auto stored = platform::UserDefaults::standard()->array(kLocalTagsKey);

@@ -14,13 +14,13 @@ namespace tavo {
 class LocalTagsUtil {
 public:
     static constexpr const char* kLocalTagsKey = "LocalTagsKey";
-    // Chosen on every upload and never deleted.
-    static constexpr const char* kAlwaysChosenTag = "拍客";
 
     static std::vector<std::string> defaultTags();
     static std::vector<std::string> localTags();
+    // Kept for callers to come; nothing in the app calls it yet.
     static void addTagForLocalWith(std::string_view tag);
     // Removes the first equal entry; stores the list also when nothing matched.
+    // Kept for callers to come; nothing in the app calls these yet.
     static void deleteTagForLocalWith(std::string_view tag);
     static void deleteTagForLocalAt(std::size_t index);
     static void deleteAllTags();

@@ -35,13 +35,16 @@ public:
 
     void setUrl(std::string url);
     const std::string& url() const { return url_; }
+    // Kept for callers to come; nothing in the app calls it yet.
     void setThumbnalImage(std::shared_ptr<platform::Image> image);
     // Loads the thumbnail through the image loader, with no placeholder meanwhile.
+    // Kept for callers to come; nothing in the app calls it yet.
     void setThumbnalWithUrl(const std::string& url);
     // Seconds; a negative value is refused.
     void setDuration(double duration);
     double duration() const { return duration_; }
     // The play button runs this action instead of its own.
+    // Kept for callers to come; nothing in the app calls it yet.
     void addPlayTarget(const void* target, platform::Control::Action action);
 
     void play();

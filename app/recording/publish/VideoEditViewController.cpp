@@ -2,12 +2,14 @@
 
 #include "app/accounts/LoginViewController.h"
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/recording/publish/PublishToast.h"
 #include "app/recording/publish/VideoTagsEditViewController.h"
 #include "app/services/AccountTools.h"
 #include "app/services/FileUrl.h"
+#include "app/services/ServiceKeys.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
 #include "app/services/WholeCharacters.h"
@@ -111,7 +113,7 @@ void VideoEditViewController::buildControls() {
     titleField_ = platform::make<platform::TextField>(Rect{17, o + 54, w - 69, 20});
     titleField_->setFont(platform::Font::boldSystemFont(13));
     titleField_->setTextColor(kFormTextGrey);
-    titleField_->setPlaceholder(kTitlePlaceholder);
+    titleField_->setPlaceholder(publish::kTitlePlaceholder);
     titleField_->setReturnKeyType(platform::ReturnKeyType::Next);
     titleField_->setDelegate(weakFromThis<VideoEditViewController>());
     titleField_->addTarget(
@@ -121,8 +123,8 @@ void VideoEditViewController::buildControls() {
         },
         platform::ControlEventEditingChanged);
 
-    descriptionPlaceholder_ =
-        formLabel({17, o + 92, 100, 13}, kDescriptionPlaceholder, kCounterGrey, platform::Font::boldSystemFont(12));
+    descriptionPlaceholder_ = formLabel({17, o + 92, 100, 13}, publish::kDescriptionPlaceholder, kCounterGrey,
+                                        platform::Font::boldSystemFont(12));
     descriptionView_ = platform::make<platform::TextView>(Rect{8, o + 84, w - 16, 64});
     descriptionView_->setFont(platform::Font::boldSystemFont(12));
     // The first line starts where the placeholder's words stand, so typing does not move them.
@@ -141,7 +143,7 @@ void VideoEditViewController::buildControls() {
                                               platform::imageNamed("preview_play_press"), this,
                                               action(&VideoEditViewController::play));
     previewLabel_ = platform::make<platform::Button>(Rect{15, o + 251, 62, 16});
-    previewLabel_->setTitle(kPreviewTitle);
+    previewLabel_->setTitle(publish::kPreviewTitle);
     previewLabel_->setFont(platform::Font::boldSystemFont(10));
     previewLabel_->setTitleColor(Color::whiteColor());
     previewLabel_->setBackgroundColor(Color::rgb(0, 0, 0, 0.6));
@@ -152,7 +154,8 @@ void VideoEditViewController::buildControls() {
     tagPromptButton_->setBackgroundImage(platform::imageNamed("preview_tips_bg_press"), ControlStateHighlighted);
     tagPromptButton_->addTarget(this, action(&VideoEditViewController::tagBtnAction),
                                 platform::ControlEventTouchUpInside);
-    tagsLabel_ = formLabel({92, o + 249, 188, 20}, kDefaultTag, kFormTextGrey, platform::Font::boldSystemFont(13));
+    tagsLabel_ =
+        formLabel({92, o + 249, 188, 20}, publish::kAlwaysChosenTag, kFormTextGrey, platform::Font::boldSystemFont(13));
     tagArrowButton_ = ControlsUtil::buttonWithFrame({281, o + 247, 25, 25}, platform::imageNamed("preview_more_normal"),
                                                     platform::imageNamed("preview_more_press"), this,
                                                     action(&VideoEditViewController::tagBtnAction));
@@ -327,26 +330,27 @@ Dictionary VideoEditViewController::result(bool cutToLimits) {
 
 void VideoEditViewController::goBack() {
     endEditing();
-    auto alert = platform::make<platform::AlertView>(std::string{}, video_ ? kGiveUpEditing : kGiveUpPublishing);
+    auto alert = platform::make<platform::AlertView>(std::string{},
+                                                     video_ ? publish::kGiveUpEditing : publish::kGiveUpPublishing);
     // "确定" on the left, as in every confirming dialog of the app.
-    alert->setCancelButtonTitle(kConfirm, [weak = weakFromThis<VideoEditViewController>()] {
+    alert->setCancelButtonTitle(shell::kConfirmTitle, [weak = weakFromThis<VideoEditViewController>()] {
         auto self = weak.lock();
         if (!self) return;
         const Dictionary answer = self->result(true);
         if (auto block = self->backBlock_) block(answer);
     });
-    alert->addButtonWithTitle(kCancel);
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 
 void VideoEditViewController::releaseVideo() {
     const std::string& title = titleField_->text();
     if (title.empty()) {
-        PublishToast::show(kNoTitle);
+        PublishToast::show(publish::kNoTitle);
         return;
     }
     if (wholeCharacters(title) > kTitleLimit) {
-        PublishToast::show(kTitleTooLong);
+        PublishToast::show(publish::kTitleTooLong);
         return;
     }
     if (!AccountTools::isLogin()) {
@@ -355,21 +359,22 @@ void VideoEditViewController::releaseVideo() {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        PublishToast::show(kNoNetwork);
+        PublishToast::show(keys::kNoNetworkToast);
         return;
     }
     const Dictionary answer = result(false);
     auto manager = WWANManager::sharedInstance();
     if (manager->isUploadShouldShowDialog()) {
-        auto alert = platform::make<platform::AlertView>(std::string{}, kCellularQuestion);
+        auto alert = platform::make<platform::AlertView>(std::string{}, publish::kCellularQuestion);
         // "继续上传" on the left, as the upload queue asks the same question.
-        alert->setCancelButtonTitle(kCellularGoOn, [weak = weakFromThis<VideoEditViewController>(), answer, manager] {
-            manager->saveUploadState(false);
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto block = self->finishBlock_) block(answer);
-        });
-        alert->addButtonWithTitle(kCellularLater);
+        alert->setCancelButtonTitle(publish::kCellularGoOn,
+                                    [weak = weakFromThis<VideoEditViewController>(), answer, manager] {
+                                        manager->saveUploadState(false);
+                                        auto self = weak.lock();
+                                        if (!self) return;
+                                        if (auto block = self->finishBlock_) block(answer);
+                                    });
+        alert->addButtonWithTitle(publish::kCellularLater);
         alert->show();
         return;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/kit/VQBaseViewController.h"
+#include "app/recording/publish/PublishTexts.h"
 #include "app/recording/publish/VideoTagsEditViewControllerDelegate.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Value.h"
@@ -44,21 +45,6 @@ public:
     static constexpr const char* kTagsKey = "tags";
     static constexpr const char* kDurationKey = "duration";
     static constexpr const char* kThumbnailUrlKey = "thumbnalUrl";
-    // Texts.
-    static constexpr const char* kDefaultTag = "拍客";
-    static constexpr const char* kTitlePlaceholder = "为你的作品写个标题吧（必填）";
-    static constexpr const char* kDescriptionPlaceholder = "视频描述......";
-    static constexpr const char* kPreviewTitle = "点击预览";
-    static constexpr const char* kNoTitle = "亲，还没输入标题哦";
-    static constexpr const char* kTitleTooLong = "您输入的标题名过长";
-    static constexpr const char* kNoNetwork = "网络连接失败，请检查网络";
-    static constexpr const char* kGiveUpEditing = "放弃编辑？";
-    static constexpr const char* kGiveUpPublishing = "放弃发布？";
-    static constexpr const char* kConfirm = "确定";
-    static constexpr const char* kCancel = "取消";
-    static constexpr const char* kCellularQuestion = "您确定要在2G/3G网络下上传吗？";
-    static constexpr const char* kCellularGoOn = "继续上传";
-    static constexpr const char* kCellularLater = "稍后再说";
     static constexpr const char* kPreviewEvent = "videoPreView";
     // Limits, in whole characters.
     static constexpr std::size_t kTitleLimit = 30;
@@ -74,8 +60,10 @@ public:
 
     const platform::Dictionary& videoInfo() const { return videoInfo_; }
     void setVideoInfo(platform::Dictionary info) { videoInfo_ = std::move(info); }
+    // Kept for callers to come; nothing in the app calls it yet.
     const ResultBlock& finishBlock() const { return finishBlock_; }
     void setFinishBlock(ResultBlock block) { finishBlock_ = std::move(block); }
+    // Kept for callers to come; nothing in the app calls it yet.
     const ResultBlock& backBlock() const { return backBlock_; }
     void setBackBlock(ResultBlock block) { backBlock_ = std::move(block); }
 
@@ -132,7 +120,7 @@ private:
     platform::Dictionary videoInfo_;
     ResultBlock finishBlock_;  // owned copies; released with the form
     ResultBlock backBlock_;
-    std::vector<std::string> tags_{kDefaultTag};
+    std::vector<std::string> tags_{publish::kAlwaysChosenTag};
     std::shared_ptr<Video> video_;  // the published video being edited, if any
     std::string movieUrl_;
     int keyBorad_ = kKeyboardNone;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/kit/ShellKeys.h"
 #include "app/recording/publish/LocalTagsUtil.h"
+#include "app/recording/publish/PublishTexts.h"
 #include "app/recording/publish/PublishToast.h"
 #include "app/services/WholeCharacters.h"
 #include "platform/foundation/Text.h"
@@ -56,7 +58,7 @@ void VideoTagsEditViewController::viewDidLoad() {
     const double h = view()->bounds().height();
     initNavigationBar();
     auto current = platform::make<platform::Label>(Rect{15, o + 53, 200, 30});
-    current->setText(kCurrentLabel);
+    current->setText(publish::kCurrentTagsLabel);
     current->setFont(platform::Font::boldSystemFont(15));
     current->setTextColor(kTagGrey);
     current->setBackgroundColor(Color::clear());
@@ -88,7 +90,7 @@ void VideoTagsEditViewController::initNavigationBar() {
     navigationBar_->setRightBtn(right);
     right->setFrame({266, 0, 40, 44});
     auto title = platform::make<platform::Label>(Rect{85, 0, 150, 44});
-    title->setText(kTitle);
+    title->setText(publish::kTagEditorTitle);
     title->setTextColor(kEditorTitleGrey);
     title->setFont(platform::Font::boldSystemFont(20));
     title->setTextAlignment(platform::TextAlignment::Center);
@@ -107,7 +109,7 @@ void VideoTagsEditViewController::initInputBar() {
     inputField_ = platform::make<TagInputField>(Rect{18, 15, 287, 40});
     inputField_->setFont(platform::Font::boldSystemFont(13));
     inputField_->setContentVerticalAlignment(platform::ContentVerticalAlignment::Center);
-    inputField_->setPlaceholder(platform::format(kPlaceholderFormat, kMaxTagLength));
+    inputField_->setPlaceholder(platform::format(publish::kTagPlaceholderFormat, kMaxTagLength));
     inputField_->setDelegate(weakFromThis<VideoTagsEditViewController>());
     auto weak = weakFromThis<VideoTagsEditViewController>();
     inputField_->addTarget(
@@ -136,7 +138,7 @@ void VideoTagsEditViewController::buildGrid() {
     for (const auto& text : list) makeTagView(text);
     updateContentHeight();
     for (const auto& tagView : allTagViews_) {
-        if (tagView->text() == LocalTagsUtil::kAlwaysChosenTag) {
+        if (tagView->text() == publish::kAlwaysChosenTag) {
             tagView->setSeleted(true);
             tagView->setCanEdit(false);
             ++chosenCount_;
@@ -209,7 +211,7 @@ void VideoTagsEditViewController::choose(const platform::Control& textButton) {
         tagView->setSeleted(true);
         ++chosenCount_;
     } else {
-        PublishToast::show(kTooManyChosen);
+        PublishToast::show(publish::kTooManyChosenTags);
     }
 }
 
@@ -218,15 +220,15 @@ void VideoTagsEditViewController::addTag() {
     if (editing_ || text.empty()) return;
     endEditing();
     if (WholeCharacters::count(text) > static_cast<std::size_t>(kMaxTagLength)) {
-        PublishToast::show(platform::format(kTooLongFormat, kMaxTagLength));
+        PublishToast::show(platform::format(publish::kTagTooLongFormat, kMaxTagLength));
         return;
     }
     if (gridHolds(text)) {
-        PublishToast::show(kExists);
+        PublishToast::show(publish::kTagExists);
         return;
     }
     if (allTagViews_.size() >= static_cast<std::size_t>(kMaxTags)) {
-        PublishToast::show(kTooManyTags);
+        PublishToast::show(publish::kTooManyTags);
         return;
     }
     makeTagView(text)->setEditing(editing_);
@@ -258,12 +260,12 @@ void VideoTagsEditViewController::deleteTag(const platform::Control& deleteButto
         removeTagView(tagView);
         return;
     }
-    auto alert = platform::make<platform::AlertView>(std::string{}, kDeleteChosenQuestion);
+    auto alert = platform::make<platform::AlertView>(std::string{}, publish::kDeleteChosenTagQuestion);
     // The dialog names the view, not its place: the grid may have closed up by the answer.
     std::weak_ptr<TagView> weakTag = tagView;
     auto weak = weakFromThis<VideoTagsEditViewController>();
     // The confirming choice on the left, as in every confirming dialog of the app.
-    alert->setCancelButtonTitle(kConfirm, [weak, weakTag] {
+    alert->setCancelButtonTitle(publish::kConfirmDelete, [weak, weakTag] {
         auto self = weak.lock();
         auto target = weakTag.lock();
         if (!self || !target) return;
@@ -271,7 +273,7 @@ void VideoTagsEditViewController::deleteTag(const platform::Control& deleteButto
         self->removeTagView(target);
         --self->chosenCount_;
     });
-    alert->addButtonWithTitle(kCancel);
+    alert->addButtonWithTitle(shell::kCancelTitle);
     alert->show();
 }
 

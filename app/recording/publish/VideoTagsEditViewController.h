@@ -27,16 +27,6 @@ namespace tavo {
 class VideoTagsEditViewController : public VQBaseViewController, public platform::TextFieldDelegate {
     TAVO_OBJECT(VideoTagsEditViewController, VQBaseViewController)
 public:
-    static constexpr const char* kTitle = "标签编辑";
-    static constexpr const char* kCurrentLabel = "当前使用:";
-    static constexpr const char* kPlaceholderFormat = "输入你想添加的标签，最多%d个字";
-    static constexpr const char* kTooManyChosen = "最多可选择5个标签哦";
-    static constexpr const char* kTooLongFormat = "标签不可超过%d个字";
-    static constexpr const char* kExists = "标签已经存在";
-    static constexpr const char* kTooManyTags = "最多可添加15个标签哦";
-    static constexpr const char* kDeleteChosenQuestion = "此标签已被使用，是否确认删除？";
-    static constexpr const char* kConfirm = "确认";
-    static constexpr const char* kCancel = "取消";
     static constexpr int kMaxChosen = 5;
     static constexpr int kMaxTags = 15;
     static constexpr int kMaxTagLength = 10;    // whole characters, after trimming
@@ -58,6 +48,7 @@ public:
 
     void viewDidLoad() override;
 
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::vector<std::shared_ptr<TagView>>& allTagViews() const { return allTagViews_; }
     int chosenCount() const { return chosenCount_; }
     bool editing() const { return editing_; }

@@ -81,9 +81,9 @@ TEST_F(CameraInterruptionTest, ALongClipBackButtonPausesAndOffersOnlyAReshootBel
     tapControl(*camera->topView()->backBtn());
     EXPECT_FALSE(camera->beingRecorded());
     ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kInterrupted);
+    EXPECT_EQ(alert()->message(), camera::kInterrupted);
     EXPECT_EQ(alert()->numberOfButtons(), 1);
-    answer(VQCameraViewController::kReshoot);
+    answer(camera::kReshoot);
     EXPECT_FALSE(camera->hasStartRecording());
     EXPECT_DOUBLE_EQ(camera->duration(), 0);
     EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden());
@@ -99,15 +99,15 @@ TEST_F(CameraInterruptionTest, AShortClipsBackButtonAsksAndCancelKeepsTheClipPau
     lift();
     tapControl(*camera->topView()->backBtn());
     ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kReshootQuestion);
-    answer(VQCameraViewController::kCancel);
+    EXPECT_EQ(alert()->message(), camera::kReshootQuestion);
+    answer(shell::kCancelTitle);
     EXPECT_TRUE(camera->hasStartRecording());
     EXPECT_FALSE(camera->beingRecorded());
     pressDown();
     EXPECT_TRUE(camera->beingRecorded()) << "the clip goes on";
     lift();
     tapControl(*camera->topView()->backBtn());
-    answer(VQCameraViewController::kConfirm);
+    answer(shell::kConfirmTitle);
     EXPECT_FALSE(camera->hasStartRecording());
 }
 
@@ -125,7 +125,7 @@ TEST_F(CameraInterruptionTest, ALongClipInterruptedShowsOneAlertHoweverOftenTheA
     EXPECT_EQ(platform::AlertView::activeAlerts().size(), 1u);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->numberOfButtons(), 2);
-    answer(VQCameraViewController::kEditAndUpload);
+    answer(camera::kEditAndUpload);
     ASSERT_TRUE(waitForHandOff());
     EXPECT_TRUE(std::filesystem::exists(*camera->handedOff()));
 }
@@ -145,7 +145,7 @@ TEST_F(CameraInterruptionTest, ACameraThatBreaksDownWhileIdleIsLetGoWithAMessage
     driver_->advance(0.1);
     EXPECT_FALSE(camera->videoCamera());
     EXPECT_TRUE(camera->previewView()->isHidden()) << "no frozen picture";
-    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    EXPECT_TRUE(toasted(camera::kRecordingFailed));
     tapControl(*camera->bottomView()->startBtn());
     EXPECT_FALSE(camera->hasStartRecording()) << "nothing to record from";
 }
@@ -160,9 +160,9 @@ TEST_F(CameraInterruptionTest, ACameraThatBreaksDownMidClipPausesItAndTheClipCan
     EXPECT_FALSE(camera->beingRecorded());
     EXPECT_TRUE(camera->hasStartRecording());
     ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kInterrupted);
+    EXPECT_EQ(alert()->message(), camera::kInterrupted);
     EXPECT_EQ(alert()->numberOfButtons(), 2);
-    answer(VQCameraViewController::kEditAndUpload);
+    answer(camera::kEditAndUpload);
     ASSERT_TRUE(waitForHandOff());
     auto movie = platform::testing::probeMovie(*camera->handedOff());
     ASSERT_TRUE(movie && movie->video);
@@ -197,7 +197,7 @@ TEST_F(CameraInterruptionTest, AFailingWriterEndsTheClipWithAMessageAndNoForm) {
         ASSERT_TRUE(advanceUntil([&] { return !camera->hasStartRecording(); }));
     }
     driver_->advance(0.1);
-    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    EXPECT_TRUE(toasted(camera::kRecordingFailed));
     EXPECT_FALSE(camera->handedOff());
     EXPECT_EQ(delegate_->stack()->topViewController(), camera);
     EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "ready for the next clip";
@@ -215,7 +215,7 @@ TEST_F(CameraInterruptionTest, ARecordingThatCannotBeMovedToItsNameIsReportedAnd
     ASSERT_TRUE(advanceUntil([&] { return !camera->isFinishing(); }));
     driver_->advance(0.6);
 
-    EXPECT_TRUE(toasted(VQCameraViewController::kSaveFailed));
+    EXPECT_TRUE(toasted(camera::kSaveFailed));
     EXPECT_FALSE(camera->handedOff()) << "no form on a file that is not there";
     EXPECT_EQ(delegate_->stack()->topViewController(), camera);
     EXPECT_FALSE(camera->hasStartRecording());
@@ -235,7 +235,7 @@ TEST_F(CameraInterruptionTest, ADiskThatFillsUpStopsTheClipAndKeepsItWhole) {
     ASSERT_TRUE(recordUntil(3.2));
     platform::Device::current()->setFreeDiskSpace(1024 * 1024);
     ASSERT_TRUE(waitForHandOff());
-    EXPECT_TRUE(toasted(VQCameraViewController::kDiskFilled));
+    EXPECT_TRUE(toasted(camera::kDiskFilled));
     auto movie = platform::testing::probeMovie(*camera->handedOff());
     ASSERT_TRUE(movie);
     ASSERT_TRUE(movie->video);
@@ -250,7 +250,7 @@ TEST_F(CameraInterruptionTest, ADiskThatFillsUpBeforeThreeSecondsDiscardsTheClip
     ASSERT_TRUE(recordUntil(0.2));
     platform::Device::current()->setFreeDiskSpace(1024 * 1024);
     ASSERT_TRUE(advanceUntil([&] { return !camera->hasStartRecording(); }));
-    EXPECT_TRUE(toasted(VQCameraViewController::kDiskFilled));
+    EXPECT_TRUE(toasted(camera::kDiskFilled));
     EXPECT_FALSE(camera->handedOff());
 }
 

@@ -180,7 +180,7 @@ TEST_F(CameraRecordingTest, TheEndOfTheChainsFramesDuringAFinishHandsNothingOnEa
     platform::RunLoop::main().drain();
     EXPECT_TRUE(camera->isFinishing());
     EXPECT_FALSE(camera->handedOff());
-    EXPECT_FALSE(toasted(VQCameraViewController::kSaveFailed));
+    EXPECT_FALSE(toasted(camera::kSaveFailed));
     ASSERT_TRUE(waitForHandOff());
     auto movie = platform::testing::probeMovie(*camera->handedOff());
     ASSERT_TRUE(movie && movie->video);

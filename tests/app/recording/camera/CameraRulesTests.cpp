@@ -70,7 +70,7 @@ TEST_F(CameraRulesTest, AFirstOpenIsALongClipAndTheModeUsedLastIsKept) {
     EXPECT_TRUE(camera->longPress()->isEnabled());
     EXPECT_FALSE(camera->pinch()->isEnabled());
     EXPECT_TRUE(camera->guideView()) << "the short clip's guide on the first use";
-    EXPECT_EQ(platform::UserDefaults::standard()->integer(VQCameraViewController::kLastCaptureModeKey), 0);
+    EXPECT_EQ(platform::UserDefaults::standard()->integer(LastCaptureMode::kKey), 0);
 
     tapControl(*camera->topView()->backBtn());
     driver_->advance(0.6);
@@ -107,7 +107,7 @@ TEST_F(CameraRulesTest, FreeSpaceAboveTheReserveIsEnoughInEitherMode) {
     camera->setCaptureMode(1);
     tapControl(*camera->bottomView()->startBtn());
     EXPECT_FALSE(camera->hasStartRecording());
-    EXPECT_TRUE(toasted(VQCameraViewController::kNoSpace));
+    EXPECT_TRUE(toasted(camera::kNoSpace));
     EXPECT_FALSE(std::filesystem::exists(recordings() / "video.mp4"));
 }
 
@@ -120,7 +120,7 @@ TEST_F(CameraRulesTest, ARecordingsFolderThatCannotBeMadeFailsTheStartWithAMessa
     std::ofstream(folder) << "not a folder";
     tapControl(*camera->bottomView()->startBtn());
     EXPECT_FALSE(camera->hasStartRecording());
-    EXPECT_TRUE(toasted(VQCameraViewController::kRecordingFailed));
+    EXPECT_TRUE(toasted(camera::kRecordingFailed));
     EXPECT_FALSE(camera->bottomView()->startBtn()->isHidden()) << "idle, ready to try again";
     std::filesystem::remove(folder);
 }
@@ -258,8 +258,8 @@ TEST_F(CameraRulesTest, AnImportedMovieGetsItsOwnNameAndOpensTheForm) {
     library->setAuthorizationStatus(platform::PhotoAuthorization::Denied);
     tapControl(*camera->bottomView()->localVideoBtn());
     ASSERT_TRUE(alert());
-    EXPECT_EQ(alert()->message(), VQCameraViewController::kLibraryRefused);
-    answer(VQCameraViewController::kLibraryRefusedOk);
+    EXPECT_EQ(alert()->message(), camera::kLibraryRefused);
+    answer(shell::kGotItTitle);
     EXPECT_EQ(delegate_->stack()->topViewController(), camera);
     library->setAuthorizationStatus(platform::PhotoAuthorization::Authorized);
 
@@ -313,7 +313,7 @@ TEST_F(CameraRulesTest, APickedMovieThatWentAwayIsRefusedWithAMessage) {
     std::filesystem::remove(movie);
     ASSERT_TRUE(driver_->tapText("gone.mp4"));
     driver_->advance(0.6);
-    EXPECT_TRUE(toasted(VQCameraViewController::kCannotUpload));
+    EXPECT_TRUE(toasted(camera::kCannotUpload));
     EXPECT_EQ(delegate_->stack()->topViewController(), camera);
     EXPECT_FALSE(camera->handedOff());
 }
@@ -326,8 +326,7 @@ TEST_F(CameraRulesTest, AMovieThatCannotBeCopiedOpensNoForm) {
     auto picker = platform::make<platform::ImagePickerController>();
     camera->imagePickerDidFinishPickingMediaWithInfo(*picker,
                                                      {{platform::kImagePickerMediaURL, "file://" + broken.string()}});
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(VQCameraViewController::kImportFailed); },
-                                                   kRealTimeFailSafe));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return toasted(camera::kImportFailed); }, kRealTimeFailSafe));
     driver_->advance(0.6);
     EXPECT_FALSE(camera->handedOff());
     EXPECT_FALSE(camera->presentedViewController()) << "no form";

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/ShellKeys.h"
+#include "app/recording/camera/CameraTexts.h"
+#include "app/recording/camera/LastCaptureMode.h"
 #include "app/recording/camera/VQCameraViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Device.h"
