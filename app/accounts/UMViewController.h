@@ -45,6 +45,7 @@ public:
     // else its store page.
     void showAppTavoDetail();
     // A store sheet the page presented has finished.
+    // Kept for callers to come; nothing in the app calls it yet.
     void productViewControllerDidFinish(const std::shared_ptr<platform::ViewController>& storeSheet);
     void initUI();
 

@@ -33,12 +33,14 @@ public:
 
     // Pass the value on and keep it for when the user's text returns.
     void setTextColor(const platform::Color& color);
+    // Kept for callers to come; nothing in the app calls it yet.
     void setAutocorrectionType(int type);
     // The autocorrection the view applies now (off while the placeholder shows).
     int autocorrectionType() const { return autocorrectionType_; }
     // While the placeholder shows the cursor goes to the beginning instead.
     void setSelectedRange(platform::TextRange range);
     // Only "paste" while the placeholder shows.
+    // Kept for callers to come; nothing in the app calls it yet.
     bool canPerformAction(std::string_view action) const;
 
     void didBeginEditing();

@@ -43,8 +43,10 @@ public:
     void removeFramesetWithKey(const std::string& key);
     void registerSprite(const std::shared_ptr<platform::Layer>& layer, const std::string& frameset,
                         std::int32_t animationMode = HSSprite::Loop);
-    void deregisterSprite(const std::shared_ptr<platform::Layer>& layer);
     void startTimer();
+    // Also run by the animator itself: for a sprite whose frames ended, on each frame and
+    // when it goes.
+    void deregisterSprite(const std::shared_ptr<platform::Layer>& layer);
     void stopTimer();
     void advanceFrame();
 

@@ -42,6 +42,7 @@ public:
     void refreshLastUpdatedDate();
     void setState(int state);
     int state() const { return state_; }
+    // Kept for callers to come; nothing in the app calls these yet.
     void refreshScrollViewDidScroll(platform::ScrollView& scrollView);
     void refreshScrollViewDidEndDragging(platform::ScrollView& scrollView);
     void refreshScrollViewDataSourceDidFinishedLoading(platform::ScrollView& scrollView);

@@ -4,6 +4,8 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQErrorView.h"
+#include "app/offline/OfflinePages.h"
+#include "app/offline/OfflineSizeTexts.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/player/PlayListManager.h"
 #include "app/services/SwitchManager.h"
@@ -26,11 +28,6 @@ constexpr double kBottomInset = 20;
 constexpr double kSizeLabelPadding = 3, kSlantOverlap = 2;
 constexpr const char* kFeaturedAppsEvent = "recommendAppButtonPressed";
 constexpr const char* kFeaturedAppsLabel = "离线看";
-
-std::string withoutB(std::string text) {
-    std::erase(text, 'B');
-    return text;
-}
 
 void toastNoNetwork() {
     Tools::showToastInWindow(platform::Bundle::main()->localizedString(OfflineViewController::kNoNetworkKey));
@@ -72,71 +69,6 @@ OfflineViewController::OfflineViewController() : VQBaseViewController("OfflineVi
 
 std::shared_ptr<OfflineViewController> OfflineViewController::self() {
     return std::static_pointer_cast<OfflineViewController>(shared_from_this());
-}
-
-// With two sections page 0 is the first (unfinished) and page 1 the second; with one the
-// page shows it only when its name is the page's; with none every page is empty.
-std::vector<OfflineViewController::Row> OfflineViewController::rowsOfPage(
-    const std::vector<platform::FetchedResultsSection>& sections, int page) {
-    if (sections.size() >= 2) return sections[page == kCachingPage ? 0 : 1].objects;
-    if (sections.size() == 1) {
-        const bool unfinished = sections[0].name == kDownloadUnfinishedStatus;
-        if (unfinished == (page == kCachingPage)) return sections[0].objects;
-    }
-    return {};
-}
-
-std::optional<std::int32_t> OfflineViewController::stateAfterTap(std::int32_t state) {
-    switch (state) {
-        case DownloadItem::kPausedByUser:
-        case DownloadItem::kPausedBySystem:
-        case DownloadItem::kWaitingHeldForEdit:
-        case DownloadItem::kDownloadingHeldForEdit: return DownloadItem::kWaiting;
-        case DownloadItem::kDownloading:
-        case DownloadItem::kWaiting: return DownloadItem::kPausedByUser;
-        default: return std::nullopt;
-    }
-}
-
-OfflineViewController::CachingTexts OfflineViewController::cachingTexts(std::int32_t state, double size,
-                                                                        double progress) {
-    CachingTexts texts;
-    const std::string sizeText = tabSizeText(Tools::fileSizeStringValue(size));
-    char* unitStart = nullptr;
-    const double number = std::strtod(sizeText.c_str(), &unitStart);
-    // The downloaded amount is counted in the total's own unit: a total under a megabyte
-    // ("1021.2 K") would otherwise read as that many megabytes downloaded.
-    const std::string unit = unitStart ? std::string(unitStart) : std::string();
-    texts.total = sizeText;
-    texts.downloaded = platform::format("%.1f", progress * number) + unit;
-    switch (state) {
-        case DownloadItem::kDownloading:
-            texts.state = platform::format(offline::kCachingProgressFormat, static_cast<int>(progress * 100));
-            break;
-        case DownloadItem::kPausedByUser:
-        case DownloadItem::kPausedBySystem: texts.state = offline::kTapToContinue; break;
-        case DownloadItem::kWaiting: texts.state = offline::kWaitingToCache; break;
-        case DownloadItem::kWaitingHeldForEdit:
-        case DownloadItem::kDownloadingHeldForEdit: texts.state = offline::kPaused; break;
-        default: break;
-    }
-    return texts;
-}
-
-std::string OfflineViewController::downloadedSizeText(double size) {
-    return tabSizeText(Tools::fileSizeStringValue(size));
-}
-
-std::string OfflineViewController::tabSizeText(const std::string& ladderText) {
-    const std::string text = withoutB(ladderText);
-    char* unitStart = nullptr;
-    const double number = std::strtod(text.c_str(), &unitStart);
-    if (unitStart && *unitStart) return text;
-    return number == 0 ? std::string(kNothingSize) : platform::format("%.1f K", number / 1024);
-}
-
-std::string OfflineViewController::diskSpaceLine(const std::string& used, const std::string& available) {
-    return platform::format(offline::kDiskSpaceFormat, tabSizeText(used).c_str(), tabSizeText(available).c_str());
 }
 
 // --- lifecycle
@@ -258,13 +190,13 @@ const std::vector<platform::FetchedResultsSection>& OfflineViewController::secti
 }
 
 std::vector<OfflineViewController::Row> OfflineViewController::pageRows() const {
-    return rowsOfPage(sections(), offlineViewControllerType_);
+    return OfflinePages::rowsOfPage(sections(), offlineViewControllerType_);
 }
 
 std::size_t OfflineViewController::numberOfRowsInSection(platform::TableView& table, std::size_t) {
     const auto& all = sections();
-    const std::size_t unfinished = rowsOfPage(all, kCachingPage).size();
-    const std::size_t finished = rowsOfPage(all, kDownloadedPage).size();
+    const std::size_t unfinished = OfflinePages::rowsOfPage(all, kCachingPage).size();
+    const std::size_t finished = OfflinePages::rowsOfPage(all, kDownloadedPage).size();
     if (downloadingButton_)
         downloadingButton_->setTitle(platform::format(offline::kCachingPageFormat, int(unfinished)));
     // Without any section the downloaded title keeps its trailing blank, as it always had.
@@ -330,12 +262,12 @@ void OfflineViewController::configureCell(OfflineLongCell& cell, platform::Index
     cell.downloadingFlagLabel()->setHidden(!caching);
     cell.slantLineLabel()->setHidden(!caching);
     if (!caching) {
-        cell.downLoadedSizeLabel()->setText(downloadedSizeText(row.real("size")));
+        cell.downLoadedSizeLabel()->setText(OfflineSizeTexts::downloadedSizeText(row.real("size")));
         fitToText(*cell.downLoadedSizeLabel());
         return;
     }
-    const auto texts =
-        cachingTexts(static_cast<std::int32_t>(row.integer("state")), row.real("size"), row.real("progress"));
+    const auto texts = OfflineSizeTexts::cachingTexts(static_cast<std::int32_t>(row.integer("state")), row.real("size"),
+                                                      row.real("progress"));
     cell.downLoadedSizeLabel()->setText(texts.downloaded);
     cell.totalSizeLabel()->setText(texts.total);
     cell.downloadingFlagLabel()->setText(texts.state);
@@ -406,7 +338,7 @@ void OfflineViewController::updateState(const Row& row) {
 void OfflineViewController::applyTap(const Row& row) {
     // A row deleted while the question was open is no longer the queue's.
     if (!row || row->isDeleted() || !dataManager_) return;
-    if (auto next = stateAfterTap(static_cast<std::int32_t>(row->integer("state"))))
+    if (auto next = OfflinePages::stateAfterTap(static_cast<std::int32_t>(row->integer("state"))))
         dataManager_->updateDownloadItemWithNSManagedObject(row, platform::Value(*next), "state");
 }
 
@@ -447,7 +379,7 @@ void OfflineViewController::goTOUMengVC() {
 
 void OfflineViewController::updateAvailableDiskSpace(const std::string&) {
     if (!totalSizeLabel_) return;
-    totalSizeLabel_->setText(diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
+    totalSizeLabel_->setText(OfflineSizeTexts::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
 }
 
 void OfflineViewController::tipDownloadType(int type) {

@@ -17,6 +17,7 @@
 #include "app/kit/ContainerSizeObserver.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/offline/OfflineLongCell.h"
+#include "app/offline/OfflinePages.h"
 #include "app/offline/OfflineTexts.h"
 #include "app/transfer/DataManager.h"
 #include "app/transfer/DataManagerDelegate.h"
@@ -36,31 +37,15 @@ class OfflineViewController : public VQBaseViewController,
                               public platform::FetchedResultsControllerDelegate {
     TAVO_OBJECT(OfflineViewController, VQBaseViewController)
 public:
-    enum Page { kCachingPage = 0, kDownloadedPage = 1 };
+    // The pages' rules and the rows' size texts are OfflinePages and OfflineSizeTexts.
+    using Page = OfflinePages::Page;
+    static constexpr Page kCachingPage = OfflinePages::kCachingPage;
+    static constexpr Page kDownloadedPage = OfflinePages::kDownloadedPage;
     using Row = DataManager::Row;
 
     static constexpr const char* kNoNetworkKey = "nonetwork";
 
     OfflineViewController();
-
-    // The rows a page shows, from the view's sections (see the page rule in the .cpp).
-    static std::vector<Row> rowsOfPage(const std::vector<platform::FetchedResultsSection>& sections, int page);
-    // The state a tap on the caching page gives a row, when it gives one.
-    static std::optional<std::int32_t> stateAfterTap(std::int32_t state);
-    // The caching page's labels of a row: downloaded, total, state.
-    struct CachingTexts {
-        std::string downloaded, total, state;
-    };
-    static CachingTexts cachingTexts(std::int32_t state, double size, double progress);
-    // The downloaded page's size text of a row.
-    static std::string downloadedSizeText(double size);
-    // Sizes read one way across the tab: the number, a blank and the unit ("43.9 K",
-    // "1.2 G"). `ladderText` is a size text of the services (" K"/" KB" and up); one
-    // without a unit counts bytes: none shows as "0.0 M", a few as kilobytes.
-    static constexpr const char* kNothingSize = "0.0 M";
-    static std::string tabSizeText(const std::string& ladderText);
-    // The footer: "已下载%@/可用空间%@" with the folder's size and the free space.
-    static std::string diskSpaceLine(const std::string& used, const std::string& available);
 
     // --- lifecycle
     void viewDidLoad() override;

@@ -113,6 +113,7 @@ public:
     static std::shared_ptr<VQUploadVideo> uploadVideoWithLocalPath(
         const std::string& name, const std::shared_ptr<platform::StoreContext>& context);
     // "<local recordings folder>/<name>"; nothing for a name that would leave that folder.
+    // Kept for callers to come; nothing in the app calls it yet.
     static MaybeText absolutePathWithName(const std::string& name);
     // The movie's first frame, reduced to at most 200 × 200 points, stored in the image
     // cache under the movie's name: made on a worker, stored on the main thread a moment

@@ -49,7 +49,9 @@ public:
     static std::string getToken(const std::string& tag, const std::string& uid, const std::string& name);
     const MaybeText& getCurrentLoginType() const { return loginType_; }
 
-    void requestStarted(const std::shared_ptr<platform::HttpRequest>&) {}  // nothing to do when one starts
+    // Nothing to do when a request starts.
+    // Kept for callers to come; nothing in the app calls it yet.
+    void requestStarted(const std::shared_ptr<platform::HttpRequest>&) {}
     void requestFinished(const std::shared_ptr<platform::HttpRequest>& request);
     void requestFailed(const std::shared_ptr<platform::HttpRequest>& request);
 
@@ -58,10 +60,10 @@ public:
     // Kept for callers to come; nothing in the app calls these yet.
     void submitDeviceTokenWithUserHex(const std::string&) {}
     void submitDeviceToken() {}
-    void deviceToken(bool bind) {}
-    // Kept for callers to come; nothing in the app calls these yet.
     void bindDeviceToken() { deviceToken(true); }
     void unbindDeviceToken() { deviceToken(false); }
+    // What binding and unbinding share.
+    void deviceToken(bool bind) {}
 
 private:
     void start(const std::shared_ptr<platform::HttpRequest>& request);

@@ -21,6 +21,7 @@ public:
     virtual void isShowAuthCode(const std::string& answer) {}
     // The sign-in answer, {"code": "-1"} after a transport failure, nil when it was not JSON.
     virtual void loginSuccess(const platform::Value& answer) {}
+    // Kept for callers to come; nothing in the app calls it yet.
     virtual void thirdLibraryCheckOK(const platform::Value& answer) {}
 };
 

@@ -129,6 +129,7 @@ public:
     // The delegate hears the answer on the main thread; an image already in memory (or a
     // missing key) is answered at once, on the calling thread. The delegate is held weakly:
     // one gone by the time the file is read hears nothing.
+    // Kept for callers to come; nothing in the app calls it yet.
     void queryDiskCacheForKey(const std::string& key, std::shared_ptr<ImageCacheDelegate> delegate,
                               platform::Value userInfo = {});
     // Kept for callers to come; nothing in the app calls it yet.

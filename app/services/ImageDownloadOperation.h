@@ -30,6 +30,7 @@ public:
     // Kept for callers to come; nothing in the app calls these yet.
     void downloadImage(const platform::Array& gifts);
     void downloadIconImage(const std::string& name);
+    // What a download's answer runs.
     void imageFetchComplete(const std::shared_ptr<platform::HttpRequest>& request);
     void imageFetchFailed(const std::shared_ptr<platform::HttpRequest>& request);
 

@@ -88,6 +88,8 @@ inline constexpr std::string_view kNoNetworkToast = "网络连接失败，请检
 // The bundle's key of the text shown when a tap needs the network and there is none.
 inline constexpr std::string_view kNoNetworkKey = "nonetwork";
 inline constexpr std::string_view kNetworkFailureMessage = "网络异常";
+// The source named for a video of a site the client does not know.
+inline constexpr std::string_view kOtherSiteName = "其它";
 inline constexpr std::string_view kCancelledRequest = "The request was cancelled";
 
 // Background services: server switches, activation, the update and rating prompts,

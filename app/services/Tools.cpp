@@ -411,7 +411,7 @@ std::string Tools::changeWorld(std::string_view domain) {
         {"baofeng.com", "暴风影音"}, {"tangdou.com", "糖豆"},    {"61.com", "淘米视频"}, {"cntv.cn", "CNTV"},
         {"ku6.com", "酷6"},          {"kumi.cn", "酷米"},        {"ifeng.com", "凤凰"},  {"sohu.com", "搜狐"},
     };
-    return nameOf(kSites, domain, "其它");
+    return nameOf(kSites, domain, keys::kOtherSiteName);
 }
 
 std::string Tools::platform() { return platform::Device::machine(); }

@@ -30,6 +30,7 @@ public:
     static void setCenterX(View& view, double x);
     static double centerY(const View* view);
     static void setCenterY(View& view, double y);
+
     static double width(const View* view);
     // Kept for callers to come; nothing in the app calls it yet.
     static void setWidth(View& view, double width);

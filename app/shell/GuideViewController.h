@@ -24,6 +24,7 @@ public:
 
     void btnStartClicked();
     // Ends the guide with the camera open over the main screen.
+    // Kept for callers to come; nothing in the app calls it yet.
     void btnCameraClicked();
 
     // ScrollViewDelegate

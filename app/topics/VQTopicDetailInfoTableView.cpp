@@ -1,22 +1,17 @@
 #include "app/topics/VQTopicDetailInfoTableView.h"
 
-#include <cmath>
-#include <limits>
-
-#include "app/kit/VQNavgationBarView.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Tools.h"
-#include "app/topics/TopicsTexts.h"
+#include "app/topics/TopicDetailTitleBar.h"
 #include "app/topics/VQTopicDetailInfoTableViewDataSource.h"
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
 #include "app/topics/VQTopicLoadingView.h"
 #include "app/topics/VQTopicLocalVideoCell.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"
-#include "app/topics/VQTopicUserListView.h"
 #include "app/transfer/VQTopicVideoManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,8 +23,6 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-
-constexpr double kNarrowTitleWidth = 140;
 
 // The no-network toast of the list, shown for a second; true when there is a network.
 bool networkOrToast() {
@@ -207,30 +200,12 @@ void VQTopicDetailInfoTableView::cancelTableViewRefreshLoading() {
 void VQTopicDetailInfoTableView::refreshHeaderData() {
     if (!videoTableView()->tableHeaderView() || !headerView_ || !dataManager_) return;
     headerView_->setDescriptionOpen(false);
-    userlistArray_ = dataManager_->userlistArray();
-    *pointArray_ = dataManager_->pointArray();
-    if (isTopicType(VQTopicItem::kCollectTopicType)) {
-        auto list = VQTopicUserListView::initWithPoint({0, 0});
-        list->setUserListWith(userlistArray_);
-        headerView_->addUserListViewOrPointView(list);
-        return;
-    }
-    auto points = VQTopicPointView::initWithPoint({0, 0});
-    points->setShowCount(kShownPoints);
-    points->setDelegate(weakFromThis<VQTopicDetailInfoTableView>());
-    points->setPointWith(*pointArray_);
-    headerView_->addUserListViewOrPointView(points);
+    headerLists_.show(*headerView_, *dataManager_, isTopicType(VQTopicItem::kCollectTopicType),
+                      weakFromThis<VQTopicDetailInfoTableView>());
 }
 
 void VQTopicDetailInfoTableView::setTableViewHeaderOfUserListOrPointViewShowWithText(const std::string& text) {
-    if (!headerView_) return;
-    auto label = make<Label>(Rect{0, 0, 280, 80});
-    label->setText(text);
-    label->setTextAlignment(TextAlignment::Center);
-    label->setFont(Font::boldSystemFont(12));
-    label->setTextColor(Color::rgb255(104, 104, 104));
-    label->setBackgroundColor(Color::clear());
-    headerView_->addUserListViewOrPointView(label);
+    if (headerView_) TopicHeaderLists::showText(*headerView_, text);
 }
 
 bool VQTopicDetailInfoTableView::hasNextPage() {
@@ -283,33 +258,7 @@ void VQTopicDetailInfoTableView::scrollViewDidEndDecelerating(ScrollView& scroll
 }
 
 void VQTopicDetailInfoTableView::observeTableViewScrolling(ScrollView& scrollView) {
-    auto screen = parent();
-    if (!screen) return;
-    const auto y = static_cast<long long>(std::trunc(scrollView.contentOffset().y));
-    screen->setNavigationBarCameraButtonHidden(!(y > kCameraOffset && isTopicType(VQTopicItem::kCollectTopicType)));
-
-    const std::string title = topicItem_ ? topicItem_->title().value_or("") : "";
-    auto bar = screen->navgationBar();
-    if (title.empty() || !bar || !bar->titleLabel()) return;
-    const double barHeight = bar->frame().height();
-    if (y <= kTitleOffset) {
-        screen->setNavigationBarTitleLabelFrame({90, 0, kNarrowTitleWidth, barHeight});
-        screen->setNavigationBarTitle(topics::kDetailTitle);
-        return;
-    }
-    if (isTopicType(VQTopicItem::kCollectTopicType)) {
-        auto measure = make<Label>();
-        measure->setFont(bar->titleLabel()->font());
-        measure->setText(title);
-        const double width = measure->sizeThatFits({std::numeric_limits<double>::max(), barHeight}).width;
-        screen->setNavigationBarTitleLabelFrame(width > kNarrowTitleWidth ? Rect{40, 0, 200, barHeight}
-                                                                          : Rect{90, 0, kNarrowTitleWidth, barHeight});
-    } else if (isTopicType(VQTopicItem::kDiscussionTopicType)) {
-        screen->setNavigationBarTitleLabelFrame({40, 0, 240, barHeight});
-    } else {
-        return;
-    }
-    screen->setNavigationBarTitle(title);
+    if (auto screen = parent()) TopicDetailTitleBar::follow(*screen, topicItem_.get(), scrollView.contentOffset().y);
 }
 
 // Header actions.
@@ -328,7 +277,7 @@ void VQTopicDetailInfoTableView::goToPointVC() {
     auto navigation = screen ? screen->navigationController() : nullptr;
     if (!navigation || !topicItem_) return;
     auto points = make<VQTopicPointViewController>();
-    points->setPointArray(pointArray_);
+    points->setPointArray(headerLists_.points());
     points->setTopicId(topicItem_->topic_id());
     points->setCooperate(topicItem_->cooperate());
     navigation->pushViewController(points, true);
@@ -349,12 +298,12 @@ void VQTopicDetailInfoTableView::awardAction() {
 }
 
 void VQTopicDetailInfoTableView::vqTopicPointView(VQTopicPointView& view, std::int64_t clicked) {
-    if (clicked < 0 || static_cast<std::size_t>(clicked) >= pointArray_->size() || clicked >= kShownPoints) {
+    auto point = headerLists_.shownPoint(clicked);
+    if (!point) {
         goToPointVC();
         return;
     }
     if (!Tools::isNetworkAvailableAndShowToast()) return;
-    const auto& point = (*pointArray_)[static_cast<std::size_t>(clicked)];
     point->setPoint_num(std::to_string(integerValueOfText(point->point_num().value_or("0")) + 1));
     point->setPoint_agreed("1");
     view.updatePointWith(*point, clicked);
@@ -433,7 +382,7 @@ void VQTopicDetailInfoTableView::isPlayerSliderMoving(bool moving) { videoTableV
 void VQTopicDetailInfoTableView::viewWillAppear() {
     auto screen = parent();
     if (screen && screen->topicDetailType() == 0 && isPlayingWhenUploadVideo_) refreshTableView();
-    if (!userlistArray_.empty() || !pointArray_->empty()) refreshHeaderData();
+    if (!headerLists_.isEmpty()) refreshHeaderData();
     if (dataManager_) dataManager_->checkLocalVideosStatusFromOnline();
     if (playManager_) playManager_->reloadPlayer();
 }

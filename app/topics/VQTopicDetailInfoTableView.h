@@ -16,6 +16,7 @@
 #include "app/kit/VQStatusView.h"
 #include "app/records/VQTopicItem.h"
 #include "app/topics/TopicDetailInfoTable.h"
+#include "app/topics/TopicHeaderLists.h"
 #include "app/topics/VQTopicDetailBaseView.h"
 #include "app/topics/VQTopicDetailInfoDataManager.h"
 #include "app/topics/VQTopicDetailInfoPlayManager.h"
@@ -50,11 +51,7 @@ public:
     // A row plays while its top lies strictly inside this band of the screen.
     static constexpr double kPlayBandTop = 0;
     static constexpr double kPlayBandBottom = 320;
-    // Title bar: the camera button shows past this offset, the topic's title past the other.
-    static constexpr int kCameraOffset = 185;
-    static constexpr int kTitleOffset = 85;
     static constexpr int kAutoRefreshOffset = -51;
-    static constexpr int kShownPoints = 3;
 
     VQTopicDetailInfoTableView() = default;
     ~VQTopicDetailInfoTableView() override;
@@ -161,9 +158,7 @@ private:
     std::shared_ptr<VQStatusView> statusVFullScreen_;  // over the whole view, hidden until used
     std::shared_ptr<VQTopicVideoCell> playingCell_;    // the row that last got the player
     bool isPlayingWhenUploadVideo_ = false;
-    std::vector<std::shared_ptr<VQTopicUser>> userlistArray_;
-    std::shared_ptr<std::vector<std::shared_ptr<VQTopicPoint>>> pointArray_ =
-        std::make_shared<std::vector<std::shared_ptr<VQTopicPoint>>>();
+    TopicHeaderLists headerLists_;  // the participants or points under the header
 };
 
 }  // namespace tavo

@@ -1,21 +1,19 @@
 #include "app/transfer/DataManager.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <set>
 
 #include "app/kit/AppContext.h"
 #include "app/services/Tools.h"
 #include "app/services/WWANManager.h"
+#include "app/transfer/DownloadFiles.h"
+#include "app/transfer/DownloadRowWriter.h"
 #include "app/transfer/TransferTexts.h"
 #include "app/transfer/VbFetchedResultsController.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/Reachability.h"
-#include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 
 namespace tavo {
@@ -24,17 +22,10 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kDownloadsLogArea = "downloads";
+constexpr const char* kDownloadsLogArea = DownloadRowWriter::kLogArea;
 constexpr const char* kNoNetworkTextKey = "nonetwork";
 
 bool isUnfinishedState(std::int64_t state) { return state >= 1 && state <= 7 && state != DownloadItem::kFinished; }
-
-// Removes a file (never a folder); a missing one is skipped and errors are ignored.
-void removeFile(const std::optional<std::string>& path) {
-    if (!path) return;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(*path, ec)) std::filesystem::remove(*path, ec);
-}
 
 }  // namespace
 
@@ -139,27 +130,11 @@ DataManager::Row DataManager::getLastDownloadWaiting() {
 
 // MARK: - The store
 
-DataManager::Row DataManager::insertRow(const DownloadItem& item, std::int32_t state, bool idsAsText) {
-    auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
-    if (!context) return nullptr;
-    auto inserted = context->insertNewObject(DownloadItem::kClassName);
-    if (!inserted) {
-        platform::logError(kDownloadsLogArea, "Unresolved error " + inserted.error().message);
-        return nullptr;
-    }
-    Row row = *inserted;
-    for (const auto& [name, value] : item.attributes()) row->setValue(name, value);
-    if (idsAsText)
-        for (const char* id : {"textid", "cid", "flvid"}) row->setValue(id, Value(item.valueForKey(id).stringValue()));
-    row->setValue("date", platform::Date::now());
-    row->setValue("state", state);
-    return row;
-}
-
 void DataManager::insertData(const DownloadItem& item, bool isWWAN) {
     TAVO_ASSERT_MAIN_THREAD();
     // Straight into the main context: the row is in the view at once and no lock is waited for.
-    insertRow(item, isWWAN ? DownloadItem::kPausedBySystem : item.state(), true);
+    if (auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext())
+        DownloadRowWriter::insertRow(*context, item, isWWAN ? DownloadItem::kPausedBySystem : item.state(), true);
     saveMergeContext(true);
 }
 
@@ -179,33 +154,8 @@ platform::Result<void> DataManager::insertMigrated(const std::vector<const Downl
     auto context = VbFetchedResultsController::sharedInstance()->managedObjectContext();
     if (!context || !fetchedResultsController())
         return platform::Error{kDownloadsLogArea, 1, "the download database is not open"};
-    std::vector<Row> inserted;
-    std::set<std::string> ids;
-    auto dropInserted = [&] {
-        for (const Row& row : inserted) context->deleteObject(row);
-    };
-    for (const DownloadItem* item : items) {
-        const std::string flvid = item->flvid();
-        if (flvid.empty() || isexitDownloadItem(*item) || !ids.insert(flvid).second) continue;
-        Row row = insertRow(*item, item->state(), false);
-        if (!row) {
-            dropInserted();
-            return platform::Error{kDownloadsLogArea, 2, "cannot insert the row of video " + flvid};
-        }
-        inserted.push_back(row);
-    }
-    if (inserted.empty()) return {};
-    auto saved = context->save();
-    if (!saved) dropInserted();
-    return saved;
-}
-
-void DataManager::writeState(platform::StoreObject& row, std::int32_t state) {
-    row.setValue("state", state);
-    if (state == DownloadItem::kFinished) {
-        row.setValue("status", kDownloadFinishedStatus);
-        row.setValue("date", platform::Date::now());
-    }
+    return DownloadRowWriter::insertAll(*context, items,
+                                        [this](const DownloadItem& item) { return isexitDownloadItem(item); });
 }
 
 void DataManager::updateDownloadItemWithNSManagedObject(const Row& row, const Value& value, const std::string& key) {
@@ -217,7 +167,7 @@ void DataManager::updateDownloadItemWithNSManagedObject(const Row& row, const Va
     if (key == "state") {
         // No operation moves a row out of state 2.
         if (row->integer("state") != DownloadItem::kFinished)
-            writeState(*row, static_cast<std::int32_t>(value.integerValue()));
+            DownloadRowWriter::writeState(*row, static_cast<std::int32_t>(value.integerValue()));
         saveContext();
         startDownload();
         return;
@@ -233,7 +183,7 @@ void DataManager::changeStates(const std::vector<StateChange>& changes) {
         const std::vector<Row> all = rows();
         for (const Row& row : all) {
             if (row->integer("state") != change.from) continue;
-            writeState(*row, change.to);
+            DownloadRowWriter::writeState(*row, change.to);
             changed = true;
         }
     }
@@ -244,12 +194,7 @@ void DataManager::changeStates(const std::vector<StateChange>& changes) {
 
 void DataManager::deleteVideoDirWithManagedObject(const Row& row) {
     if (!row) return;
-    const std::string flvid = row->text("flvid");
-    removeFile(DownloadItem::finishedPathForId(flvid));
-    removeFile(DownloadItem::partialPathForId(flvid));
-    // The partial file's resume record goes with it.
-    if (auto partial = DownloadItem::partialPathForId(flvid))
-        removeFile(platform::ResumeRecord::pathFor(*partial).string());
+    DownloadFiles::removeVideoFiles(row->text("flvid"));
 }
 
 void DataManager::deleteVideoDir(platform::IndexPath indexPath) {
@@ -316,7 +261,7 @@ void DataManager::startDownload() {
     auto transfer = downloadNetTools();
     transfer->cancelRequest();
     currentManagedObject_ = checkIsHaveDownloading();
-    if (currentManagedObject_ && hasFinishedFile(*currentManagedObject_)) {
+    if (currentManagedObject_ && DownloadFiles::hasFinishedFile(*currentManagedObject_)) {
         updateDownloadItemWithNSManagedObject(currentManagedObject_, DownloadItem::kFinished, "state");
         return;
     }
@@ -339,20 +284,8 @@ void DataManager::startDownload() {
     transfer->cancelRequest();
 }
 
-bool DataManager::hasFinishedFile(const platform::StoreObject& row) {
-    const std::string flvid = row.text("flvid");
-    auto finished = DownloadItem::finishedPathForId(flvid);
-    auto partial = DownloadItem::partialPathForId(flvid);
-    const auto announced = static_cast<std::int64_t>(row.real("size"));
-    if (!finished || !partial || announced <= 0 || platform::FileSystem::exists(*partial)) return false;
-    return Tools::fileSizeAtPath(*finished) == announced;
-}
-
 void DataManager::startDownloadAtLaunch() {
-    // Nothing writes beside the partial files before the queue's first run: what is there
-    // and belongs to no partial file a killed process left.
-    platform::FileSystem::removeStaleTemporariesIn(Tools::downloadTmpPath());
-    platform::ResumeRecord::removeOrphansIn(Tools::downloadTmpPath());
+    DownloadFiles::removeLeftovers();
     if (Tools::reachabilityStatus() == static_cast<int>(platform::NetworkStatus::Cellular) &&
         WWANManager::sharedInstance()->isDownloadShouldShowDialog()) {
         changeStates({{DownloadItem::kDownloading, DownloadItem::kPausedBySystem},
@@ -419,7 +352,7 @@ void DataManager::downloadFinish() {
     const std::int64_t held = file ? Tools::fileSizeAtPath(*file) : 0;
     // The transfer ended well, so the file is what the server has. An empty one is no video.
     if (held <= 0) {
-        removeFile(file);
+        DownloadFiles::removeFile(file);
         Tools::showToastInWindow(transfer::kDownloadFailedToast);
         pauseAfterFailure();
         return;
@@ -450,10 +383,7 @@ void DataManager::downloadRefused() {
 void DataManager::pauseAfterFailure() {
     Row row = currentManagedObject_;
     // The last progress report may count bytes that were never kept (a refused answer).
-    const double size = row->real("size");
-    auto partial = DownloadItem::partialPathForId(row->text("flvid"));
-    const double held = partial && size > 0 ? static_cast<double>(Tools::fileSizeAtPath(*partial)) : 0;
-    row->setValue("progress", std::clamp(size > 0 ? held / size : 0.0, 0.0, 1.0));
+    row->setValue("progress", DownloadFiles::heldFraction(*row));
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kPausedBySystem, "state");
 }
 

@@ -124,17 +124,11 @@ private:
     // Applies the changes in order to every row in `from`, saves once and runs the scheduler
     // once when anything changed.
     void changeStates(const std::vector<StateChange>& changes);
-    // `status` and `date` follow a new state 2.
-    static void writeState(platform::StoreObject& row, std::int32_t state);
     const std::vector<Row>& rows();
-    // The new row, in the context; null when the store is not open.
-    Row insertRow(const DownloadItem& item, std::int32_t state, bool idsAsText);
     platform::Result<void> insertMigrated(const std::vector<const DownloadItem*>& items);
     void presentAllFinishedNotification();
     // Pauses the current row with what its partial file really holds as its progress.
     void pauseAfterFailure();
-    // A row whose file is already whole in the finished folder, with no partial file.
-    static bool hasFinishedFile(const platform::StoreObject& row);
     void retrySaveLater();
 
     std::shared_ptr<DownloadNetTools> downloadNetTools_;

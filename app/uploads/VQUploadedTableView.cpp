@@ -3,7 +3,6 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/services/NetworkTools.h"
 #include "app/services/ServiceKeys.h"
@@ -11,7 +10,7 @@
 #include "app/services/Tools.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "app/transfer/upload/UploadManagerVideo.h"
-#include "app/uploads/VQDateTableSectionView.h"
+#include "app/uploads/PublishedSections.h"
 #include "app/uploads/VQUploadedVideoCell.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,11 +27,6 @@ constexpr int kDeleteRestricted = -8;
 constexpr int kDeleteRestrictedToo = -9;
 constexpr double kHudMargin = 10;
 constexpr double kHudOffset = 80;
-
-std::string dayOf(const std::shared_ptr<Video>& video) {
-    const std::string saved = video->savetime().value_or("");
-    return saved.substr(0, saved.find(' '));
-}
 }  // namespace
 
 std::shared_ptr<VQUploadedTableView> VQUploadedTableView::sharedUploadedTableView() {
@@ -152,43 +146,21 @@ void VQUploadedTableView::parseProtocolResultTosectionDictionary(const Value& da
     const auto& table = *videoTableView();
     const bool firstPage = TableViewAdditional::pageIndex(table) <= 1;
     if (firstPage) {
-        sectionDictionary_.clear();
+        sections_.clear();
         sectionList_.clear();
     }
     const auto videos = Video::videosWithDictionary(data).value_or(std::vector<std::shared_ptr<Video>>{});
-    std::vector<std::string> days;
-    for (const auto& video : videos)
-        if (std::find(days.begin(), days.end(), dayOf(video)) == days.end()) days.push_back(dayOf(video));
     if (!firstPage && videos.empty()) {
         if (updateTag_ == 0) Tools::showToastInWindow(uploads::kNoMoreContent, kToastSeconds);
         updateTag_ = 1;
         hasNoNextPageData_ = true;
     }
-    for (const std::string& day : days) {
-        VideoSectionInfo::Members members;
-        if (auto found = sectionDictionary_.find(day); found != sectionDictionary_.end())
-            members = found->second->videosOfSection();
-        for (const auto& video : videos)
-            if (dayOf(video) == day) members.push_back(video);
-        auto section = make<VideoSectionInfo>();
-        section->setNumberOfObjects(static_cast<std::uint32_t>(members.size()));
-        section->setVideosOfSection(std::move(members));
-        section->setSectionDate(parseDate(day, VQDateTableSectionView::kDayFormat).value_or(Date{}));
-        sectionDictionary_[day] = section;
-    }
-    rebuildSectionList();
+    sections_.add(videos);
+    sections_.list(sectionDateList_, sectionList_);
     setNoContentViewHidden(!sectionList_.empty());
     tellEditButtonEnabled(!sectionList_.empty());
     videoTableView()->reloadData();
     finishRefreshViews();
-}
-
-void VQUploadedTableView::rebuildSectionList() {
-    sectionDateList_.clear();
-    for (const auto& [day, section] : sectionDictionary_) sectionDateList_.push_back(day);
-    std::sort(sectionDateList_.rbegin(), sectionDateList_.rend());
-    sectionList_.clear();
-    for (const std::string& day : sectionDateList_) sectionList_.push_back(sectionDictionary_.at(day));
 }
 
 void VQUploadedTableView::finishRefreshViews() {
@@ -202,22 +174,7 @@ void VQUploadedTableView::finishRefreshViews() {
 
 void VQUploadedTableView::refreshShownVideos(const Value& data) {
     const auto fresh = Video::videosWithDictionary(data);
-    if (!fresh) return;
-    bool changed = false;
-    for (const auto& section : sectionList_)
-        for (auto& member : section->videosOfSection()) {
-            auto shown = std::dynamic_pointer_cast<Video>(member);
-            if (!shown) continue;
-            for (const auto& video : *fresh) {
-                if (video->flvid() != shown->flvid()) continue;
-                shown->setVideo_status(video->video_status());
-                shown->setTitle(video->title());
-                shown->setTimes(video->times());
-                shown->setImg(video->img());
-                changed = true;
-            }
-        }
-    if (changed) videoTableView()->reloadData();
+    if (fresh && PublishedSections::refreshShown(sectionList_, *fresh)) videoTableView()->reloadData();
 }
 
 void VQUploadedTableView::protocolErrorWithResult(const Value& result, const Dictionary& userInfo) {
@@ -420,7 +377,7 @@ void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
         sectionList_[s]->setNumberOfObjects(static_cast<std::uint32_t>(members.size()));
         if (members.empty()) {
             // The emptied section leaves the table in the same update as its row.
-            sectionDictionary_.erase(sectionDateList_[s]);
+            sections_.erase(sectionDateList_[s]);
             sectionDateList_.erase(sectionDateList_.begin() + static_cast<std::ptrdiff_t>(s));
             sectionList_.erase(sectionList_.begin() + static_cast<std::ptrdiff_t>(s));
             videoTableView()->deleteSections({s}, TableViewRowAnimation::Left);

@@ -14,7 +14,6 @@
 //   pages it asks the first page's items apart ("getUserVideo") and only refreshes the
 //   videos already shown (their state, title, count), so paging stays where it is.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "app/kit/VQRefreshTableFooterView.h"
 #include "app/kit/VQRefreshTableHeaderView.h"
 #include "app/records/VideoSectionInfo.h"
+#include "app/uploads/PublishedSections.h"
 #include "app/uploads/VQUploadBaseTableView.h"
 #include "platform/ui/ProgressOverlay.h"
 
@@ -101,7 +101,6 @@ protected:
 
 private:
     std::shared_ptr<Video> videoAt(platform::IndexPath path) const { return memberAt<Video>(path); }
-    void rebuildSectionList();
     void finishRefreshViews();
     void tellEditButtonEnabled(bool enabled);
     static void showNoNetworkToast();
@@ -110,10 +109,10 @@ private:
     // The poll's answer from page 2 on: the states of the videos shown.
     void refreshShownVideos(const platform::Value& data);
 
-    std::map<std::string, std::shared_ptr<VideoSectionInfo>> sectionDictionary_;  // main thread, as all below
-    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;            // in the table
-    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;            // in the table while pages remain
-    std::shared_ptr<platform::ProgressOverlay> hud_;                              // over the list while deleting
+    PublishedSections sections_;  // the sections by day; main thread, as all below
+    std::shared_ptr<VQRefreshTableHeaderView> refreshTableHeaderView_;  // in the table
+    std::shared_ptr<VQRefreshTableFooterView> refreshTableFooterView_;  // in the table while pages remain
+    std::shared_ptr<platform::ProgressOverlay> hud_;                    // over the list while deleting
     bool hasNoNextPageData_ = false;
     std::optional<std::string> serverTimeStr_;
     int updateTag_ = 0;  // 1 once "没有更多内容" was shown

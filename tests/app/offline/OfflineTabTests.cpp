@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "app/kit/VQErrorView.h"
+#include "app/offline/OfflinePages.h"
+#include "app/offline/OfflineSizeTexts.h"
 #include "app/offline/OfflineTexts.h"
 #include "app/offline/OfflineViewController.h"
 #include "app/player/PlayListManager.h"
@@ -49,8 +51,8 @@ TEST(OfflinePages, EachPageTakesItsSectionOrNothing) {
         {{section(kDownloadUnfinishedStatus, 1), section(kDownloadFinishedStatus, 4)}, 1, 4},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OfflineViewController::rowsOfPage(c.sections, Page::kCachingPage).size(), c.caching);
-        EXPECT_EQ(OfflineViewController::rowsOfPage(c.sections, Page::kDownloadedPage).size(), c.downloaded);
+        EXPECT_EQ(OfflinePages::rowsOfPage(c.sections, Page::kCachingPage).size(), c.caching);
+        EXPECT_EQ(OfflinePages::rowsOfPage(c.sections, Page::kDownloadedPage).size(), c.downloaded);
     }
 }
 
@@ -58,7 +60,7 @@ TEST(OfflinePages, TapPausesRunningRowsAndResumesPausedOnes) {
     const std::pair<std::int32_t, std::optional<std::int32_t>> cases[] = {
         {1, 3}, {4, 3}, {3, 4}, {5, 4}, {6, 4}, {7, 4}, {2, std::nullopt}, {0, std::nullopt}, {9, std::nullopt},
     };
-    for (auto [state, next] : cases) EXPECT_EQ(OfflineViewController::stateAfterTap(state), next) << state;
+    for (auto [state, next] : cases) EXPECT_EQ(OfflinePages::stateAfterTap(state), next) << state;
 }
 
 TEST(OfflinePages, CachingRowTexts) {
@@ -82,12 +84,12 @@ TEST(OfflinePages, CachingRowTexts) {
         {7, kTenMiB, 0, "0.0 M", "10.0 M", "已暂停"},
     };
     for (const auto& c : cases) {
-        auto texts = OfflineViewController::cachingTexts(c.state, c.size, c.progress);
+        auto texts = OfflineSizeTexts::cachingTexts(c.state, c.size, c.progress);
         EXPECT_EQ(texts.downloaded, c.downloaded) << c.state;
         EXPECT_EQ(texts.total, c.total) << c.state;
         EXPECT_EQ(texts.state, c.text) << c.state;
     }
-    EXPECT_EQ(OfflineViewController::downloadedSizeText(kTenMiB), "10.0 M");
+    EXPECT_EQ(OfflineSizeTexts::downloadedSizeText(kTenMiB), "10.0 M");
 }
 
 TEST(OfflinePages, TheFooterWritesSizesAsTheRowsDo) {
@@ -98,7 +100,7 @@ TEST(OfflinePages, TheFooterWritesSizesAsTheRowsDo) {
         {"1021.2 K", "2.0 G", "已下载1021.2 K/可用空间2.0 G"},
         {"512.0", "900.0", "已下载0.5 K/可用空间0.9 K"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OfflineViewController::diskSpaceLine(c.used, c.available), c.line) << c.used;
+    for (const auto& c : cases) EXPECT_EQ(OfflineSizeTexts::diskSpaceLine(c.used, c.available), c.line) << c.used;
 }
 
 class OfflineTabTest : public DownloadQueueTest {
@@ -182,7 +184,7 @@ TEST_F(OfflineTabTest, NoRowsKeepsTheBlankAfterTheDownloadedCount) {
 TEST_F(OfflineTabTest, ShowsUsedAndFreeSpace) {
     auto tab = openTab();
     EXPECT_EQ(tab->totalSizeLabel()->text(),
-              OfflineViewController::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
+              OfflineSizeTexts::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
 }
 
 TEST_F(OfflineTabTest, TapOnThePausedRowLetsItWaitAgain) {

@@ -15,6 +15,7 @@
 #include "app/topics/VQTopicDetailInfoTableViewDelegate.h"
 #include "app/topics/VQTopicLoadingCell.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
+#include "app/topics/VQTopicPointView.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
@@ -230,6 +231,38 @@ TEST_F(TopicDetailScreenTest, TheTitleBarFollowsTheScrolling) {
         EXPECT_EQ(!screen->cameraBtn()->isHidden(), c.cameraShown);
         EXPECT_EQ(screen->navgationBar()->titleLabel()->text(),
                   c.titleShown ? *screen->topicItem()->title() : std::string("话题详情"));
+    }
+}
+
+// A tap on one of the three points the header shows agrees to it; the "more" entry and
+// any slot past the points open the points screen instead.
+TEST_F(TopicDetailScreenTest, APointTapAgreesToAShownPointAndAnyOtherOpensThePoints) {
+    open(topicOfKind("2"));
+    std::shared_ptr<VQTopicPointView> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<VQTopicPointView>(table->headerView()->userListViewOrPointView());
+        return points && !table->dataManager()->pointArray().empty();
+    }));
+    const auto count = static_cast<std::int64_t>(table->dataManager()->pointArray().size());
+    struct Case {
+        std::int64_t clicked;
+        bool agrees;
+    };
+    for (const Case& c : {Case{0, true}, Case{-1, false}, Case{3, false}, Case{count, false}}) {
+        SCOPED_TRACE(c.clicked);
+        const auto agreements = requestsOf("agree_point");
+        table->vqTopicPointView(*points, c.clicked);
+        settle(0.6);
+        if (c.agrees) {
+            EXPECT_EQ(table->dataManager()->pointArray()[0]->point_agreed(), "1");
+            EXPECT_TRUE(waitFor([&] { return requestsOf("agree_point") == agreements + 1; }));
+        } else {
+            EXPECT_EQ(requestsOf("agree_point"), agreements);
+        }
+        const bool opened =
+            std::dynamic_pointer_cast<VQTopicPointViewController>(navigation()->topViewController()) != nullptr;
+        EXPECT_EQ(opened, !c.agrees);
+        if (opened) navigation()->popViewController(false);
     }
 }
 

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/kit/VQErrorView.h"
+#include "app/offline/OfflineSizeTexts.h"
 #include "app/offline/OfflineViewController.h"
 #include "app/services/Tools.h"
 #include "app/shell/VQAppDelegate.h"
@@ -143,7 +144,7 @@ public:
         report(prefix + "downloaded", tab_->downloadedButton()->titleForState(platform::ControlStateNormal));
         report(prefix + "footer", tab_->totalSizeLabel()->text());
         report(prefix + "footerNow",
-               OfflineViewController::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
+               OfflineSizeTexts::diskSpaceLine(Tools::usedDiskSpaceInApp(), Tools::availableDiskSpace()));
         std::string cover;
         if (auto card = tab_->tableView()->viewWithTag(VQErrorView::kTag)) collectTexts(*card, cover);
         report(prefix + "cover", cover);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/services/StorageTools.h"
-#include "app/offline/OfflineViewController.h"
+#include "app/offline/OfflineSizeTexts.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
@@ -220,8 +220,8 @@ TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) 
         EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
         Row row = rowOf(kCatalogueVideo);
         EXPECT_EQ(row->real("progress"), 0) << "nothing of it was received";
-        const auto texts = OfflineViewController::cachingTexts(static_cast<std::int32_t>(row->integer("state")),
-                                                               row->real("size"), row->real("progress"));
+        const auto texts = OfflineSizeTexts::cachingTexts(static_cast<std::int32_t>(row->integer("state")),
+                                                          row->real("size"), row->real("progress"));
         EXPECT_TRUE(texts.downloaded.starts_with("0.0")) << texts.downloaded << "/" << texts.total;
         EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
         EXPECT_TRUE(!exists(partialFile(kCatalogueVideo)) || sizeOf(partialFile(kCatalogueVideo)) == 0);
