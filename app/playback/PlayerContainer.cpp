@@ -10,6 +10,7 @@
 #include "app/playback/PlayerFailureOverlays.h"
 #include "app/playback/PlayerLoadingView.h"
 #include "app/playback/PlayerStill.h"
+#include "app/playback/PlaybackTexts.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/AVPlayerView.h"
@@ -355,7 +356,7 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
     if (remaining == 20 && list->playList().empty()) list->refresh();
     auto next = list->nextPlayItem();
     if (remaining < 4 && next && nextTitle_) {
-        nextTitle_->setText("即将连播：" + next->title().value_or(""));
+        nextTitle_->setText(playback::kNextUpPrefix + next->title().value_or(""));
         Font font = Font::boldSystemFont(11);
         Size size = TextLayout::measure(nextTitle_->text(), font);
         double width = std::min(kWidth, std::ceil(size.width) + 12);

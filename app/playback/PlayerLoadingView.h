@@ -14,7 +14,6 @@ class PlayerLoadingView : public platform::View {
     TAVO_OBJECT(PlayerLoadingView, platform::View)
 public:
     static constexpr const char* kAnimationKey = "animation";
-    static constexpr const char* kTip = "你知道吗？登录即可订阅自己喜欢的内容哦！";
 
     PlayerLoadingView() : PlayerLoadingView(platform::Rect{0, 0, 320, 180}) {}
     explicit PlayerLoadingView(const platform::Rect& frame);

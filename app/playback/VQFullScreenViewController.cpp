@@ -9,6 +9,7 @@
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/AdCountdown.h"
 #include "app/playback/FullScreenSidePanel.h"
+#include "app/playback/PlaybackTexts.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
@@ -398,8 +399,7 @@ void VQFullScreenViewController::showFullScreenNextPlayingView() {
         return;
     }
     nextPlayingView_->setHidden(false);
-    std::string text = fullscreen::kNextUpFormat;
-    text.replace(text.find("%s"), 2, next->title().value_or(""));
+    const std::string text = playback::kNextUpPrefix + next->title().value_or("");
     const auto font = platform::Font::boldSystemFont(12);
     nextPlayingView_->setFont(font);
     nextPlayingView_->setText(text);
