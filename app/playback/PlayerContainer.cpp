@@ -419,20 +419,11 @@ void PlayerContainer::playButtonWithPause() {
 }
 
 void PlayerContainer::showLoadingView() {
-    if (!loadingView_->superview()) {
-        if (topPanel_ && topPanel_->superview().get() == this)
-            insertSubviewBelow(loadingView_, topPanel_.get());
-        else
-            addSubview(loadingView_);
-    }
-    loadingView_->startAnimation();
+    loadingView_->showOn(*this, topPanel_.get());
     if (backgroundView_) backgroundView_->setHidden(false);
 }
 
-void PlayerContainer::removeLoadingView() {
-    loadingView_->stopAnimation();
-    loadingView_->removeFromSuperview();
-}
+void PlayerContainer::removeLoadingView() { loadingView_->hide(); }
 
 void PlayerContainer::showAdView(bool show) {
     if (topPanel_) topPanel_->setHidden(show);

@@ -59,4 +59,20 @@ void PlayerLoadingView::stopAnimation() {
     layer()->removeAllAnimations();
 }
 
+void PlayerLoadingView::showOn(View& host, View* below) {
+    if (!superview()) {
+        auto self = sharedFromThis<PlayerLoadingView>();
+        if (below && below->superview().get() == &host)
+            host.insertSubviewBelow(self, below);
+        else
+            host.addSubview(self);
+    }
+    startAnimation();
+}
+
+void PlayerLoadingView::hide() {
+    stopAnimation();
+    removeFromSuperview();
+}
+
 }  // namespace tavo

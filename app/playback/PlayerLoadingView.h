@@ -20,6 +20,11 @@ public:
 
     void startAnimation();
     void stopAnimation();
+    // Animates on `host`, joining it (under `below` when that is one of its views) unless
+    // it is there already.
+    void showOn(platform::View& host, platform::View* below);
+    // Stops the animation and leaves the host.
+    void hide();
 
     const std::shared_ptr<platform::ImageView>& bgIV() const { return bgIV_; }
     const std::shared_ptr<platform::ImageView>& waitingView() const { return waitingView_; }

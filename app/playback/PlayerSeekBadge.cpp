@@ -23,7 +23,8 @@ void PlayerSeekBadge::styleTime() {
 
 void PlayerSeekBadge::showArrows(bool backwards) {
     if (leftArrow_) leftArrow_->setImage(imageNamed(backwards ? "play_ic_reverse_present" : "play_ic_reverse_normal"));
-    if (rightArrow_) rightArrow_->setImage(imageNamed(backwards ? "play_ic_forward_normal" : "play_ic_forward_present"));
+    if (rightArrow_)
+        rightArrow_->setImage(imageNamed(backwards ? "play_ic_forward_normal" : "play_ic_forward_present"));
 }
 
 void PlayerSeekBadge::setHidden(bool hidden) {
