@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/player/AVPlayerView.h"
-#include "app/player/LocalPlayRecordManager.h"
+#include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
@@ -460,17 +460,7 @@ void VideoPlayer::record(bool finished) {
 }
 
 void VideoPlayer::writeHistory(bool finished, bool adPlays) {
-    auto video = playingVideo();
-    if (!video) return;
-    PlayListManager& list = playList();
-    if (list.isSingle() || list.isSeries()) video->setVtype(list.isAlbum() ? "0" : std::to_string(list.videoType()));
-    std::int64_t position = 0;
-    if (finished) {
-        position = platform::integerValueOfText(video->duration().value_or("")) / 1000;
-    } else if (!adPlays) {
-        position = static_cast<std::int64_t>(std::trunc(currentPlaybackTime()));
-    }
-    LocalPlayRecordManager::sharedInstance()->addPlayRecordWith({video}, {position});
+    PlayHistoryRecord::write(playingVideo(), playList(), finished, adPlays ? 0 : currentPlaybackTime());
 }
 
 }  // namespace tavo
