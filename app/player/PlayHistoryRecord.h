@@ -13,8 +13,7 @@ class Video;
 class PlayHistoryRecord {
 public:
     // `position` is the seconds played; a finished video records its duration instead.
-    static void write(const std::shared_ptr<Video>& video, const PlayListManager& list, bool finished,
-                      double position);
+    static void write(const std::shared_ptr<Video>& video, const PlayListManager& list, bool finished, double position);
 };
 
 }  // namespace tavo
