@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/playback/AdCountdown.h"
-#include "app/playback/AutoScrollLabel.h"
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayerControlPanels.h"
 #include "app/playback/PlayerFailureOverlays.h"
 #include "app/playback/PlayerLoadingView.h"
+#include "app/playback/PlayerEndScreen.h"
+#include "app/playback/PlayerGuide.h"
 #include "app/playback/PlayerStill.h"
+#include "app/playback/PlayerTitleLine.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/AVPlayerView.h"
@@ -25,7 +26,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/BundleImages.h"
-#include "platform/graphics/TextLayout.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -34,17 +34,6 @@
 namespace tavo {
 
 using namespace platform;
-
-namespace {
-constexpr double kTitleScrollWidth = 296;
-const Color kTitleColor = Color::rgb(0.667, 0.667, 0.718);
-
-std::string titleOf(const Video& video, bool preferShort) {
-    if (preferShort && video.v_title()) return *video.v_title();
-    return video.title().value_or("");
-}
-
-}  // namespace
 
 PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, kWidth, kHeight}) {}
 
@@ -58,14 +47,9 @@ PlayerContainer::PlayerContainer(const Rect& frame) : View(frame) {
     outlets_.bind("backButton", backButton_);
     outlets_.bind("currentTimeLabel", currentTimeLabel_);
     outlets_.bind("totalTimeLabel", totalTimeLabel_);
-    outlets_.bind("touchTimeView", touchTimeView_);
-    outlets_.bind("touchTimeL", touchTimeL_);
-    outlets_.bind("touchTimeLeftArrow", touchTimeLeftArrow_);
-    outlets_.bind("touchTimeRightArrow", touchTimeRightArrow_);
-    outlets_.bind("nextTitle", nextTitle_);
-    outlets_.bind("adDurationLabel", adDurationLabel_);
-    outlets_.bind("adImageBgImageView", adImageBgImageView_);
-    outlets_.bind("adDetailButton", adDetailButton_);
+    seekBadge_.bind(outlets_);
+    nextUp_.bind(outlets_);
+    adCorner_.bind(outlets_);
     auto bind = [this](const char* name, void (PlayerContainer::*step)()) {
         outlets_.bindAction(name, [this, step](View*) { (this->*step)(); });
     };
@@ -131,49 +115,23 @@ void PlayerContainer::viewLoad() {
 }
 
 void PlayerContainer::initUI() {
-    titleSL_ = make<AutoScrollLabel>(Rect{13, 6, 296, 20});
-    titleSL_->setFont(Font::boldSystemFont(12));
-    titleSL_->setBackgroundColor(Color::clear());
-    titleSL_->setTextColor(kTitleColor);
-    titleSL_->setLabelSpacing(80);
-    titleSL_->setPauseInterval(1.0);
-    titleSL_->setScrollDirection(AutoScrollLabel::kScrollLeft);
-    titleSL_->setText("");
-    if (topPanel_) {
-        topPanel_->addSubview(titleSL_);
-        topPanel_->bringSubviewToFront(titleSL_.get());
-    }
+    title_ = std::make_unique<PlayerTitleLine>(topPanel_);
     setTitleFromVideo();
     loadStill();
     showLoadingView();
-    if (touchTimeL_) {
-        touchTimeL_->setFont(Font::boldSystemFont(23));
-        touchTimeL_->setTextColor(Color::whiteColor());
-        touchTimeL_->setShadowColor(Color::rgb(0, 0, 0, 0.57));
-        touchTimeL_->setShadowOffset({1, 2});
-    }
+    seekBadge_.styleTime();
     hideBottomPanel();
-    if (StorageTools::valueForKey(kGuideKey).stringValue() != "yes") {
-        auto guide = make<Button>(frame());
-        guide->setTag(kGuideTag);
-        guide->setBackgroundImage(imageNamed("guide_small"), ControlStateNormal);
-        guide->setBackgroundColor(Color::black());
-        guide->addTarget(
-            this,
-            [weak = weakFromThis<PlayerContainer>()](Control&) {
-                if (auto self = weak.lock()) self->clickGuideBtn();
-            },
-            ControlEventTouchUpInside);
-        addSubview(guide);
-    }
+    PlayerGuide::showUnlessSeen(*this, [weak = weakFromThis<PlayerContainer>()] {
+        if (auto self = weak.lock()) self->clickGuideBtn();
+    });
 }
 
 void PlayerContainer::setTitleFromVideo() {
-    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(titleOf(*video, true));
+    if (auto video = playingVideo(); video && title_) title_->showShortTitleOf(*video);
 }
 
-void PlayerContainer::scrollTitleIfWide() {
-    if (titleSL_ && titleSL_->textWidth() >= kTitleScrollWidth) titleSL_->scroll();
+void PlayerContainer::showTitleOf(const Video* video) {
+    if (video && title_) title_->showTitleOf(*video);
 }
 
 void PlayerContainer::loadStill() {
@@ -208,19 +166,19 @@ void PlayerContainer::viewAppear() {
     engine_->adManager()->setType(0);
     engine_->queryState();
     updateTimeLabel();
-    if (!waitingView_) buildWaitingView();
+    if (!endScreen_) buildEndScreen();
     auto flags = VQFullScreenActionManager::sharedInstance();
     if (flags->isFinishVideo()) {
         engine_->stop();
         hideBottomPanel();
-        waitingView_->setHidden(false);
+        endScreen_->setHidden(false);
         showAdView(false);
     }
     if (flags->isExitPlayer()) {
         flags->setIsExitPlayer(false);
         clickBackBtn();
     }
-    scrollTitleIfWide();
+    if (title_) title_->scrollIfWide();
 }
 
 void PlayerContainer::viewDisAppear() {
@@ -228,28 +186,10 @@ void PlayerContainer::viewDisAppear() {
     becameActive_ = {};
 }
 
-void PlayerContainer::buildWaitingView() {
-    waitingView_ = make<View>(Rect{0, 0, kWidth, kHeight});
-    waitingView_->setBackgroundColor(Color::clear());
-    bool seven = Tools::isSystemVersionAtLeast7();
-    auto backdrop = make<ImageView>(seven ? Rect{0, -20, 320, 200} : Rect{0, 0, 320, 180});
-    backdrop->setImage(imageNamed(seven ? "buffer_bg_smalliOS7" : "buffer_bg_small"));
-    waitingView_->addSubview(backdrop);
-    auto logo = make<ImageView>(Rect{118, 70, 84, 29});
-    logo->setImage(imageNamed("buffer_logo"));
-    waitingView_->addSubview(logo);
-    auto replay = make<Button>(Rect{114, 46, 92, 87});
-    replay->setBackgroundImage(imageNamed("btn_replay_normal.png"), ControlStateNormal);
-    replay->setBackgroundImage(imageNamed("btn_replay_pressed.png"), ControlStateHighlighted);
-    replay->addTarget(
-        this,
-        [weak = weakFromThis<PlayerContainer>()](Control&) {
-            if (auto self = weak.lock()) self->replayAction();
-        },
-        ControlEventTouchUpInside);
-    waitingView_->addSubview(replay);
-    addSubview(waitingView_);
-    waitingView_->setHidden(true);
+void PlayerContainer::buildEndScreen() {
+    endScreen_ = std::make_unique<PlayerEndScreen>(*this, [weak = weakFromThis<PlayerContainer>()] {
+        if (auto self = weak.lock()) self->replayAction();
+    });
 }
 
 // ---- Engine callbacks ----
@@ -268,7 +208,7 @@ void PlayerContainer::setIdleTimerDisabled(bool disabled) { Application::shared(
 void PlayerContainer::onPlayerEnterIdleState() {
     toolBar(false);
     if (backgroundView_) backgroundView_->setHidden(false);
-    if (nextTitle_) nextTitle_->setHidden(true);
+    nextUp_.hide();
     removeLoadingView();
 }
 
@@ -279,8 +219,8 @@ void PlayerContainer::onPlayerEnterGettingUrlState() {
     hideBottomPanel();
     setTitleFromVideo();
     loadStill();
-    if (waitingView_) waitingView_->setHidden(true);
-    if (nextTitle_) nextTitle_->setHidden(true);
+    if (endScreen_) endScreen_->setHidden(true);
+    nextUp_.hide();
     exitLoadExcV();
     exitInvalidExcV();
     showLoadingView();
@@ -294,23 +234,23 @@ void PlayerContainer::onPlayerEnterLoadingState() {
     toolBar(false);
     setIdleTimerDisabled(true);
     showAdView(engine_->checkIsHaveAd());
-    if (waitingView_) waitingView_->setHidden(true);
-    if (nextTitle_) nextTitle_->setHidden(true);
+    if (endScreen_) endScreen_->setHidden(true);
+    nextUp_.hide();
     showControlPanel();
     hideBottomPanel();
     playButtonWithPause();
     showLoadingView();
     updateTimeLabel();
-    if (adDurationLabel_) adDurationLabel_->setText(AdCountdown::text(engine_->getCurrentAdDuration()));
+    adCorner_.showWholeDuration(*engine_);
 }
 
 void PlayerContainer::onPlayerEnterPlayState() {
     toolBar(true);
     setIdleTimerDisabled(true);
-    if (waitingView_) waitingView_->setHidden(true);
+    if (endScreen_) endScreen_->setHidden(true);
     if (bottomPanel_) bottomPanel_->setHidden(false);
     if (playButton_) playButton_->setHidden(false);
-    if (nextTitle_) nextTitle_->setHidden(true);
+    nextUp_.hide();
     clickGuideBtn();
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
     oldState_ = VideoPlayer::kPlaying;
@@ -328,7 +268,7 @@ void PlayerContainer::onPlayerEnterPauseState() {
     setIdleTimerDisabled(false);
     oldState_ = VideoPlayer::kPaused;
     if (backgroundView_) backgroundView_->setHidden(true);
-    if (waitingView_) waitingView_->setHidden(true);
+    if (endScreen_) endScreen_->setHidden(true);
     showControlPanel();
     removeLoadingView();
     if (!engine_->checkIsHaveAd()) {
@@ -340,30 +280,17 @@ void PlayerContainer::onPlayerEnterPauseState() {
 
 void PlayerContainer::onPlaybackTimeChange(double seconds) {
     if (engine_->checkIsHaveAd()) {
-        auto ad = engine_->getCurrentAdModule();
-        if (ad && adDetailButton_) adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
-        if (adDurationLabel_)
-            adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*engine_, ad.get(), seconds)));
+        adCorner_.showTimeLeft(*engine_, seconds);
         return;
     }
-    if (adDetailButton_) adDetailButton_->setHidden(true);
+    adCorner_.hideDetails();
     if (engine_->state() == VideoPlayer::kPlaying) clickGuideBtn();
     if (engine_->state() == VideoPlayer::kPaused) return;
     double position = engine_->currentPlaybackTime();
     std::int64_t remaining = durationSeconds() - (std::isfinite(position) ? std::int64_t(position) : 0);
     auto list = PlayListManager::sharedInstance();
     if (remaining == 20 && list->playList().empty()) list->refresh();
-    auto next = list->nextPlayItem();
-    if (remaining < 4 && next && nextTitle_) {
-        nextTitle_->setText("即将连播：" + next->title().value_or(""));
-        Font font = Font::boldSystemFont(11);
-        Size size = TextLayout::measure(nextTitle_->text(), font);
-        double width = std::min(kWidth, std::ceil(size.width) + 12);
-        double height = std::ceil(size.height) + 6;
-        nextTitle_->setFrame({kWidth - width, kNextUpLineBottom - height, width, height});
-        nextTitle_->setHidden(false);
-    }
-    if (std::llabs(remaining) > 4 && nextTitle_) nextTitle_->setHidden(true);
+    nextUp_.follow(remaining, list->nextPlayItem().get(), kWidth);
     // A tick of a video on its way clears a failure it got past; the ticks of an idle
     // engine (a stop, a view asking the state after a failed cycle) leave the failure shown.
     if (engine_->state() != VideoPlayer::kIdle) exitLoadExcV();
@@ -431,7 +358,7 @@ void PlayerContainer::changeVideo() {
     if (auto next = list->next()) {
         engine_->stop();
         engine_->play();
-        if (titleSL_) titleSL_->setText(next->title().value_or(""));
+        showTitleOf(next.get());
         slider_->setValue(0);
         return;
     }
@@ -440,13 +367,13 @@ void PlayerContainer::changeVideo() {
     hideBottomPanel();
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(true);
     if (auto page = playerContainerDelegate()) page->onPlayFinish();
-    if (!waitingView_) buildWaitingView();
-    waitingView_->setHidden(false);
-    bringSubviewToFront(waitingView_.get());
+    if (!endScreen_) buildEndScreen();
+    endScreen_->setHidden(false);
+    bringSubviewToFront(endScreen_->view().get());
 }
 
 void PlayerContainer::replayAction() {
-    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(video->title().value_or(""));
+    showTitleOf(playingVideo().get());
     slider_->setValue(0);
     engine_->play();
 }
@@ -492,30 +419,16 @@ void PlayerContainer::playButtonWithPause() {
 }
 
 void PlayerContainer::showLoadingView() {
-    if (!loadingView_->superview()) {
-        if (topPanel_ && topPanel_->superview().get() == this)
-            insertSubviewBelow(loadingView_, topPanel_.get());
-        else
-            addSubview(loadingView_);
-    }
-    loadingView_->startAnimation();
+    loadingView_->showOn(*this, topPanel_.get());
     if (backgroundView_) backgroundView_->setHidden(false);
 }
 
-void PlayerContainer::removeLoadingView() {
-    loadingView_->stopAnimation();
-    loadingView_->removeFromSuperview();
-}
+void PlayerContainer::removeLoadingView() { loadingView_->hide(); }
 
 void PlayerContainer::showAdView(bool show) {
-    for (const std::shared_ptr<View>& view :
-         std::initializer_list<std::shared_ptr<View>>{adDurationLabel_, adImageBgImageView_, adDetailButton_})
-        if (view) view->setHidden(!show);
     if (topPanel_) topPanel_->setHidden(show);
     if (bottomPanel_) bottomPanel_->setHidden(show);
-    if (!show) return;
-    if (auto ad = engine_->getCurrentAdModule(); ad && adDetailButton_)
-        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+    adCorner_.setShown(show, *engine_);
 }
 
 // ---- Buttons ----
@@ -540,11 +453,7 @@ void PlayerContainer::gotoAdWebView() {
     if (auto page = delegate()) page->gotoAdWebView();
 }
 
-void PlayerContainer::clickGuideBtn() {
-    if (StorageTools::valueForKey(kGuideKey).stringValue() == "yes") return;
-    StorageTools::saveValueWithKey(kGuideKey, Value("yes"));
-    if (auto guide = viewWithTag(kGuideTag)) guide->removeFromSuperview();
-}
+void PlayerContainer::clickGuideBtn() { PlayerGuide::dismiss(*this); }
 
 // ---- Overlays ----
 
@@ -557,7 +466,7 @@ void PlayerContainer::didLoadException(std::int32_t code) {
         topPanel_->setHidden(false);
         topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
     }
-    if (auto video = playingVideo(); video && titleSL_) titleSL_->setText(video->title().value_or(""));
+    showTitleOf(playingVideo().get());
 }
 
 void PlayerContainer::didInvalidException() {
@@ -575,11 +484,11 @@ void PlayerContainer::didBecomeActive() {
         Rect f = page->view()->frame();
         page->view()->setFrame({f.x(), 0, f.width(), f.height()});
     }
-    scrollTitleIfWide();
+    if (title_) title_->scrollIfWide();
     loadingView_->stopAnimation();
     loadingView_->startAnimation();
-    if (touchTimeView_ && !touchTimeView_->isHidden()) {
-        touchTimeView_->setHidden(true);
+    if (seekBadge_.isShown()) {
+        seekBadge_.setHidden(true);
         engine_->play();
     }
 }

@@ -15,9 +15,15 @@
 #include <memory>
 #include <string>
 
+#include "app/playback/PlayerAdCorner.h"
 #include "app/playback/PlayerContainerDelegate.h"
 #include "app/playback/PlayerControlPanels.h"
+#include "app/playback/PlayerEndScreen.h"
 #include "app/playback/PlayerFailureOverlays.h"
+#include "app/playback/PlayerGuide.h"
+#include "app/playback/PlayerNextUpLine.h"
+#include "app/playback/PlayerSeekBadge.h"
+#include "app/playback/PlayerTitleLine.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Subscription.h"
@@ -51,15 +57,15 @@ public:
     static constexpr double kWidth = 320;
     static constexpr double kHeight = 180;
     // The next-up line sits on the bottom panel's top edge, clear of the time labels in it.
-    static constexpr double kNextUpLineBottom = 146;
+    static constexpr double kNextUpLineBottom = PlayerNextUpLine::kBottom;
     static constexpr double kAutoHideDelay = PlayerControlPanels::kAutoHideDelay;
     static constexpr double kPanelAnimation = PlayerControlPanels::kAnimation;
     static constexpr double kDirectionThreshold = 10;  // points from where the finger went down
     static constexpr double kSeekEndMargin = 1;        // seconds
-    static constexpr std::int64_t kGuideTag = 1003;
+    static constexpr std::int64_t kGuideTag = PlayerGuide::kTag;
     static constexpr const char* kShowPanelAnimation = "showControlPanel";
     static constexpr const char* kHidePanelAnimation = "hideControlPanel";
-    static constexpr const char* kGuideKey = "fristToDetailPlayer";
+    static constexpr const char* kGuideKey = PlayerGuide::kSeenKey;
     static constexpr const char* kMissingDuration = "100000";
 
     PlayerContainer();
@@ -144,7 +150,7 @@ public:
     // Parts, for the page and for tests.
     const std::shared_ptr<platform::ImageView>& backgroundView() const { return backgroundView_; }
     const std::shared_ptr<PlayerLoadingView>& loadingView() const { return loadingView_; }
-    const std::shared_ptr<platform::View>& waitingView() const { return waitingView_; }
+    std::shared_ptr<platform::View> waitingView() const { return endScreen_ ? endScreen_->view() : nullptr; }
     const std::shared_ptr<platform::Button>& largePlayButton() const { return largePlayButton_; }
     const std::shared_ptr<platform::View>& topPanel() const { return topPanel_; }
     const std::shared_ptr<platform::View>& bottomPanel() const { return bottomPanel_; }
@@ -154,15 +160,15 @@ public:
     const std::shared_ptr<CustomSlider>& slider() const { return slider_; }
     const std::shared_ptr<platform::Label>& currentTimeLabel() const { return currentTimeLabel_; }
     const std::shared_ptr<platform::Label>& totalTimeLabel() const { return totalTimeLabel_; }
-    const std::shared_ptr<platform::View>& touchTimeView() const { return touchTimeView_; }
-    const std::shared_ptr<platform::Label>& touchTimeL() const { return touchTimeL_; }
-    const std::shared_ptr<platform::ImageView>& touchTimeLeftArrow() const { return touchTimeLeftArrow_; }
-    const std::shared_ptr<platform::ImageView>& touchTimeRightArrow() const { return touchTimeRightArrow_; }
-    const std::shared_ptr<platform::Label>& nextTitle() const { return nextTitle_; }
-    const std::shared_ptr<AutoScrollLabel>& titleSL() const { return titleSL_; }
-    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adDurationLabel_; }
-    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adImageBgImageView_; }
-    const std::shared_ptr<platform::Button>& adDetailButton() const { return adDetailButton_; }
+    const std::shared_ptr<platform::View>& touchTimeView() const { return seekBadge_.view(); }
+    const std::shared_ptr<platform::Label>& touchTimeL() const { return seekBadge_.time(); }
+    const std::shared_ptr<platform::ImageView>& touchTimeLeftArrow() const { return seekBadge_.leftArrow(); }
+    const std::shared_ptr<platform::ImageView>& touchTimeRightArrow() const { return seekBadge_.rightArrow(); }
+    const std::shared_ptr<platform::Label>& nextTitle() const { return nextUp_.label(); }
+    std::shared_ptr<AutoScrollLabel> titleSL() const { return title_ ? title_->label() : nullptr; }
+    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adCorner_.durationLabel(); }
+    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adCorner_.background(); }
+    const std::shared_ptr<platform::Button>& adDetailButton() const { return adCorner_.detailButton(); }
     const std::shared_ptr<PlayLoadingException>& loadingExcV() const { return failures_->loadFailure(); }
     const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return failures_->skipNotice(); }
     const std::shared_ptr<ProtocolTools>& protocolTools() const { return protocolTools_; }
@@ -181,14 +187,13 @@ private:
     void doInit();
     PlayerControlPanels& panels();
     void initUI();
-    void buildWaitingView();
+    void buildEndScreen();
     void setTitleFromVideo();
-    void scrollTitleIfWide();
+    void showTitleOf(const Video* video);
     void loadStill();
     void placeVideoSurface(bool always);
     void toolBar(bool enabled);
     void setIdleTimerDisabled(bool disabled);
-    void showArrows(bool backwards);
     void pauseForSeek();
     // The playing video's duration in whole seconds (0 when under one second or missing).
     std::int64_t durationSeconds() const;
@@ -213,20 +218,15 @@ private:
     std::shared_ptr<platform::Button> backButton_;
     std::shared_ptr<platform::Label> currentTimeLabel_;
     std::shared_ptr<platform::Label> totalTimeLabel_;
-    std::shared_ptr<platform::View> touchTimeView_;
-    std::shared_ptr<platform::Label> touchTimeL_;
-    std::shared_ptr<platform::ImageView> touchTimeLeftArrow_;
-    std::shared_ptr<platform::ImageView> touchTimeRightArrow_;
-    std::shared_ptr<platform::Label> nextTitle_;
-    std::shared_ptr<platform::Label> adDurationLabel_;
-    std::shared_ptr<platform::ImageView> adImageBgImageView_;
-    std::shared_ptr<platform::Button> adDetailButton_;
+    PlayerSeekBadge seekBadge_;
+    PlayerNextUpLine nextUp_;
+    PlayerAdCorner adCorner_;
 
     // Built here (owned).
     std::shared_ptr<PlayerLoadingView> loadingView_;
-    std::shared_ptr<platform::View> waitingView_;
+    std::unique_ptr<PlayerEndScreen> endScreen_;  // made when first shown
     std::shared_ptr<CustomSlider> slider_;
-    std::shared_ptr<AutoScrollLabel> titleSL_;
+    std::unique_ptr<PlayerTitleLine> title_;  // made with the panels' views
     std::shared_ptr<PlayerFailureOverlays> failures_;
     std::shared_ptr<PlayerControlPanels> panels_;  // made on first use, once the outlets are set
     platform::Subscription becameActive_;

@@ -9,7 +9,6 @@
 #include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/media/MusicPlayerController.h"
 
 namespace tavo {
@@ -116,19 +115,12 @@ void PlayerContainer::pauseForSeek() {
     oldState_ = VideoPlayer::kPlaying;
 }
 
-void PlayerContainer::showArrows(bool backwards) {
-    if (touchTimeLeftArrow_)
-        touchTimeLeftArrow_->setImage(imageNamed(backwards ? "play_ic_reverse_present" : "play_ic_reverse_normal"));
-    if (touchTimeRightArrow_)
-        touchTimeRightArrow_->setImage(imageNamed(backwards ? "play_ic_forward_normal" : "play_ic_forward_present"));
-}
-
 void PlayerContainer::sliderValueChangedByTouch(double offset) {
     double width = bounds().width();
     if (width > 0) slider_->setValue(slider_->value() + offset / width);
     pauseForSeek();
-    showArrows(offset < 0);
-    if (touchTimeView_) touchTimeView_->setHidden(false);
+    seekBadge_.showArrows(offset < 0);
+    seekBadge_.setHidden(false);
     if (largePlayButton_) largePlayButton_->setHidden(true);
     updateSlideTime();
     autoHideControlPanel();
@@ -150,20 +142,20 @@ void PlayerContainer::sliderDraged() {
     pauseForSeek();
     autoHideControlPanel();
     if (largePlayButton_) largePlayButton_->setHidden(true);
-    if (touchTimeView_) touchTimeView_->setHidden(false);
+    seekBadge_.setHidden(false);
     updateSlideTime();
-    showArrows(slider_->value() - oldSliderValue_ < 0);
+    seekBadge_.showArrows(slider_->value() - oldSliderValue_ < 0);
     oldSliderValue_ = float(slider_->value());
 }
 
 void PlayerContainer::updateSlideTime() {
     std::string text = Tools::formatTime(std::int64_t(slider_->value() * double(durationSeconds())));
     if (currentTimeLabel_) currentTimeLabel_->setText(text);
-    if (touchTimeL_) touchTimeL_->setText(text);
+    seekBadge_.setTime(text);
 }
 
 void PlayerContainer::sliderValueChanged() {
-    if (touchTimeView_) touchTimeView_->setHidden(true);
+    seekBadge_.setHidden(true);
     auto video = playingVideo();
     double durationMs = video && video->duration() ? double(integerValueOfText(*video->duration())) : 0;
     double target = durationMs * 0.001 * slider_->value();

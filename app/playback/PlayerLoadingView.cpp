@@ -1,5 +1,7 @@
 #include "app/playback/PlayerLoadingView.h"
 
+#include "app/playback/PlaybackTexts.h"
+
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Layer.h"
@@ -22,7 +24,7 @@ PlayerLoadingView::PlayerLoadingView(const Rect& frame) : View(frame) {
     bgIV_ = picture("buffer_bg_small", {0, 0, 320, 180});
     waitingView_ = picture("buffer_logo", {118, 60, 84, 29});
     label_ = make<Label>(Rect{40, 120, 240, 20});
-    label_->setText(kTip);
+    label_->setText(playback::kLoadingTip);
     label_->setFont(Font::systemFont(12));
     label_->setTextColor(Color::rgb255(73, 77, 89));
     label_->setBackgroundColor(Color::clear());
@@ -55,6 +57,22 @@ void PlayerLoadingView::startAnimation() {
 void PlayerLoadingView::stopAnimation() {
     sliderArrow_->layer()->removeAnimation(kAnimationKey);
     layer()->removeAllAnimations();
+}
+
+void PlayerLoadingView::showOn(View& host, View* below) {
+    if (!superview()) {
+        auto self = sharedFromThis<PlayerLoadingView>();
+        if (below && below->superview().get() == &host)
+            host.insertSubviewBelow(self, below);
+        else
+            host.addSubview(self);
+    }
+    startAnimation();
+}
+
+void PlayerLoadingView::hide() {
+    stopAnimation();
+    removeFromSuperview();
 }
 
 }  // namespace tavo

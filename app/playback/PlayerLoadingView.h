@@ -14,13 +14,17 @@ class PlayerLoadingView : public platform::View {
     TAVO_OBJECT(PlayerLoadingView, platform::View)
 public:
     static constexpr const char* kAnimationKey = "animation";
-    static constexpr const char* kTip = "你知道吗？登录即可订阅自己喜欢的内容哦！";
 
     PlayerLoadingView() : PlayerLoadingView(platform::Rect{0, 0, 320, 180}) {}
     explicit PlayerLoadingView(const platform::Rect& frame);
 
     void startAnimation();
     void stopAnimation();
+    // Animates on `host`, joining it (under `below` when that is one of its views) unless
+    // it is there already.
+    void showOn(platform::View& host, platform::View* below);
+    // Stops the animation and leaves the host.
+    void hide();
 
     const std::shared_ptr<platform::ImageView>& bgIV() const { return bgIV_; }
     const std::shared_ptr<platform::ImageView>& waitingView() const { return waitingView_; }

@@ -1,6 +1,8 @@
 // The download of the playing video, shared by the embedded and the full-screen player.
 #include "app/playback/PlayingVideoDownload.h"
 
+#include "app/kit/ShellKeys.h"
+#include "app/playback/PlaybackTexts.h"
 #include "app/player/PlayListManager.h"
 #include "app/records/DownloadItem.h"
 #include "app/services/AlertPresenter.h"
@@ -8,17 +10,9 @@
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
 #include "app/transfer/DataManager.h"
+#include "app/transfer/TransferTexts.h"
 
 namespace tavo {
-
-namespace {
-constexpr const char* kAlreadyDownloaded = "该视频已下载完成";
-constexpr const char* kNoDownload = "此视频暂不提供缓存";
-constexpr const char* kQuestionTitle = "温馨提示";
-constexpr const char* kQuestionMessage = "您确定要在2G/3G网络下缓存吗？";
-constexpr const char* kDownloadNow = "继续缓存";
-constexpr const char* kDownloadLater = "稍后再说";
-}  // namespace
 
 void PlayingVideoDownload::queue(bool wwan) {
     auto video = PlayListManager::sharedInstance()->playingVideo();
@@ -32,12 +26,12 @@ void PlayingVideoDownload::start(std::function<void()> holdPlayback, std::functi
     if (!video) return;
     auto offline = DataManager::sharedInstance();
     if (offline->isVideoAlreadyDownload(video->flvid().value_or(""))) {
-        Tools::showToastInWindow(kAlreadyDownloaded);
+        Tools::showToastInWindow(transfer::kAlreadyDownloadedToast);
         return;
     }
     if (!video->m_download()) return;
     if (*video->m_download() != "y") {
-        Tools::showToastInWindow(kNoDownload);
+        Tools::showToastInWindow(playback::kNoDownloadToast);
         return;
     }
     if (!WWANManager::sharedInstance()->isPlayerDownloadShouldShowDialog()) {
@@ -48,10 +42,10 @@ void PlayingVideoDownload::start(std::function<void()> holdPlayback, std::functi
         return;
     holdPlayback();
     AlertPresenter::present(AlertPrompt{
-        kQuestionTitle,
-        kQuestionMessage,
-        kDownloadNow,
-        kDownloadLater,
+        shell::kNoticeTitle,
+        playback::kDownloadCellularQuestion,
+        playback::kDownloadCellularContinue,
+        playback::kDownloadCellularLater,
         [releasePlayback] {
             WWANManager::sharedInstance()->savePlayerDownloadState(false);
             releasePlayback();

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/services/WholeCharacters.h"
+#include "app/detail/DetailTexts.h"
 #include "app/detail/RichLabel.h"
+#include "app/playback/VQFullScreenTexts.h"
+#include "app/services/WholeCharacters.h"
 #include "app/player/PlayListManager.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -20,8 +22,10 @@ namespace {
 constexpr const char* kIntroduceField = "introduce";
 
 const std::pair<const char*, const char*> kFields[] = {
-    {"times", "播放次数："}, {"user_id", "上传自："}, {"totaltime", "时长："}, {"actors", "主演："},
-    {"director", "导演："},  {"area", "地区："},      {"num", "集数："},       {kIntroduceField, "简介"},
+    {"times", detail::kPlayTimesLabel},        {"user_id", detail::kUploaderLabel},
+    {"totaltime", fullscreen::kDurationLabel}, {"actors", detail::kStarringLabel},
+    {"director", detail::kDirectorLabel},      {"area", detail::kAreaLabel},
+    {"num", detail::kEpisodesLabel},           {kIntroduceField, detail::kIntroduceLabel},
 };
 
 const char* labelOf(const std::string& field) {
@@ -97,8 +101,9 @@ std::string VQFullScreenDetailView::introduceMarkup(const std::string& introduce
     const bool cut = !whole && WholeCharacters::count(introduce) > kIntroduceCut;
     const std::string shown =
         RichLabel::escapedText(cut ? WholeCharacters::prefix(introduce, kIntroduceCut) + "..." : introduce);
-    return "<font size=12 color='#6D717E'>简介：</font><font size=12 color='#9D9DA8'>" + shown + "</font>" +
-           (cut ? "<font size=12 color='#6D717e'>[展开全部]</font>" : "");
+    return std::string("<font size=12 color='#6D717E'>") + detail::kIntroduceHeading +
+           "</font><font size=12 color='#9D9DA8'>" + shown + "</font>" +
+           (cut ? std::string("<font size=12 color='#6D717e'>") + detail::kExpandAll + "</font>" : "");
 }
 
 void VQFullScreenDetailView::showDetailView(const Dictionary& result) {

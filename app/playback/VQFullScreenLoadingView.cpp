@@ -1,5 +1,6 @@
 #include "app/playback/VQFullScreenLoadingView.h"
 
+#include "app/playback/VQFullScreenTexts.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
@@ -56,22 +57,22 @@ void VQFullScreenLoadingView::assembleSubviews() {
     bufferImageView_->setImage(platform::imageNamed("full_buffer_mark"));
     bufferTrack_->addSubview(bufferImageView_);
     loadingView_->addSubview(bufferTrack_);
-    bufferLabel_ = paneLabel("正在缓冲，请稍候...", 13, grey);
+    bufferLabel_ = paneLabel(fullscreen::kBuffering, 13, grey);
     bufferLabel_->setFrame({0, 54, kPaneWidth, 24});
     loadingView_->addSubview(bufferLabel_);
 
     loadingErrorView_ = pane();
-    auto loadError = paneLabel("视频加载失败", 14, grey);
+    auto loadError = paneLabel(fullscreen::kLoadFailed, 14, grey);
     loadError->setFrame({0, 10, kPaneWidth, 24});
     loadingErrorView_->addSubview(loadError);
-    auto retry = paneButton("点击重试");
+    auto retry = paneButton(fullscreen::kRetry);
     retry->setFrame({(kPaneWidth - 100) / 2, 50, 100, 34});
     retry->addTarget(
         this, [this](platform::Control& sender) { freshScreen(&sender); }, platform::ControlEventTouchUpInside);
     loadingErrorView_->addSubview(retry);
 
     playErrorView_ = pane();
-    auto playError = paneLabel("该视频无法播放，即将播放：", 14, grey);
+    auto playError = paneLabel(fullscreen::kUnplayableNext, 14, grey);
     playError->setFrame({0, 10, kPaneWidth, 24});
     playErrorView_->addSubview(playError);
     nextPlayLabel_ = paneLabel("", 14, platform::Color::whiteColor());
@@ -79,10 +80,10 @@ void VQFullScreenLoadingView::assembleSubviews() {
     playErrorView_->addSubview(nextPlayLabel_);
 
     playEndView_ = pane();
-    auto end = paneLabel("播放完毕", 14, grey);
+    auto end = paneLabel(fullscreen::kPlayFinished, 14, grey);
     end->setFrame({0, 10, kPaneWidth, 24});
     playEndView_->addSubview(end);
-    replayButton_ = paneButton("重新播放");
+    replayButton_ = paneButton(fullscreen::kReplay);
     replayButton_->setFrame({(kPaneWidth - 100) / 2, 50, 100, 34});
     playEndView_->addSubview(replayButton_);
 

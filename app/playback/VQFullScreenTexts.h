@@ -32,8 +32,18 @@ inline constexpr const char* kFavouriteDone = "收藏成功";
 inline constexpr const char* kFavouriteFailed = "收藏失败";
 inline constexpr const char* kFavouriteExists = "你已经收藏此视频";
 inline constexpr const char* kFavouriteOwnVideo = "不可收藏自己上传的视频";
-inline constexpr const char* kDownloadFinished = "该视频已下载完成";
-inline constexpr const char* kNextUpFormat = "即将连播：%s";
+
+// The loading panes: buffering, a failed load with its retry, an unplayable video before the
+// next one, and the end of the list with its replay.
+inline constexpr const char* kBuffering = "正在缓冲，请稍候...";
+inline constexpr const char* kLoadFailed = "视频加载失败";
+inline constexpr const char* kRetry = "点击重试";
+inline constexpr const char* kUnplayableNext = "该视频无法播放，即将播放：";
+inline constexpr const char* kPlayFinished = "播放完毕";
+inline constexpr const char* kReplay = "重新播放";
+
+// The detail panel's duration label (its other labels are the detail screen's).
+inline constexpr const char* kDurationLabel = "时长：";
 
 // Pictures.
 inline constexpr const char* kCollected = "bottom_ic_like_collected.png";

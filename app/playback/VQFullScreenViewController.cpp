@@ -7,8 +7,8 @@
 #include "app/kit/AppContext.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/kit/ViewControllerStack.h"
-#include "app/playback/AdCountdown.h"
 #include "app/playback/FullScreenSidePanel.h"
+#include "app/playback/PlaybackTexts.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
@@ -71,9 +71,7 @@ VQFullScreenViewController::VQFullScreenViewController(std::string interfaceName
     outlets().bind("fullScreenNextPlayingView", nextPlayingView_);
     outlets().bind("pauseButton", pauseButton_);
     outlets().bind("adBackButton", adBackButton_);
-    outlets().bind("adDurationLabel", adDurationLabel_);
-    outlets().bind("adDetailButton", adDetailButton_);
-    outlets().bind("adImageBgImageView", adImageBgImageView_);
+    adCorner_.bind(outlets());
     auto bindAction = [this](const char* name, void (VQFullScreenViewController::*action)(platform::View*)) {
         // The table lives in this screen, so its actions never outlive it.
         outlets().bindAction(name, [this, action](platform::View* sender) { (this->*action)(sender); });
@@ -398,8 +396,7 @@ void VQFullScreenViewController::showFullScreenNextPlayingView() {
         return;
     }
     nextPlayingView_->setHidden(false);
-    std::string text = fullscreen::kNextUpFormat;
-    text.replace(text.find("%s"), 2, next->title().value_or(""));
+    const std::string text = playback::kNextUpPrefix + next->title().value_or("");
     const auto font = platform::Font::boldSystemFont(12);
     nextPlayingView_->setFont(font);
     nextPlayingView_->setText(text);
@@ -409,16 +406,12 @@ void VQFullScreenViewController::showFullScreenNextPlayingView() {
 }
 
 void VQFullScreenViewController::showAdView(bool shown) {
-    for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{adBackButton_, adDurationLabel_,
-                                                                            adImageBgImageView_, adDetailButton_})
-        view->setHidden(!shown);
+    adBackButton_->setHidden(!shown);
     dragView_->setIsallowSeek(!shown);
     for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{topView_, bottomView_, volume_})
         view->setHidden(shown);
     rightView_->setHidden(shown || isLocalRecording());
-    if (!shown) return;
-    if (auto ad = VideoPlayer::sharedInstance()->getCurrentAdModule())
-        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
+    adCorner_.setShown(shown, *VideoPlayer::sharedInstance());
 }
 
 // ---- actions ----
@@ -500,7 +493,7 @@ void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
 
 void VQFullScreenViewController::onPlayerEnterLoadingState() {
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
-    adDurationLabel_->setText(AdCountdown::text(VideoPlayer::sharedInstance()->getCurrentAdDuration()));
+    adCorner_.showWholeDuration(*VideoPlayer::sharedInstance());
 }
 
 void VQFullScreenViewController::onPlayerEnterPlayState() {
@@ -544,9 +537,7 @@ void VQFullScreenViewController::onAdPlayerReachEnd() { showAdView(false); }
 void VQFullScreenViewController::onPlaybackTimeChange(double seconds) {
     auto player = VideoPlayer::sharedInstance();
     if (player->checkIsHaveAd()) {
-        auto ad = player->getCurrentAdModule();
-        adDetailButton_->setHidden(!AdCountdown::hasDetails(ad.get()));
-        adDurationLabel_->setText(AdCountdown::text(AdCountdown::secondsLeft(*player, ad.get(), seconds)));
+        adCorner_.showTimeLeft(*player, seconds);
         return;
     }
     if (player->state() != VideoPlayer::kPaused) showFullScreenNextPlayingView();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/accounts/ShareViewManagerDelegate.h"
+#include "app/playback/PlayerAdCorner.h"
 #include "app/playback/VQFullScreenBottomViewDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "platform/foundation/Subscription.h"
@@ -109,9 +110,9 @@ public:
     const std::shared_ptr<platform::Label>& fullScreenNextPlayingView() const { return nextPlayingView_; }
     const std::shared_ptr<platform::Button>& pauseButton() const { return pauseButton_; }
     const std::shared_ptr<platform::Button>& adBackButton() const { return adBackButton_; }
-    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adDurationLabel_; }
-    const std::shared_ptr<platform::Button>& adDetailButton() const { return adDetailButton_; }
-    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adImageBgImageView_; }
+    const std::shared_ptr<platform::Label>& adDurationLabel() const { return adCorner_.durationLabel(); }
+    const std::shared_ptr<platform::Button>& adDetailButton() const { return adCorner_.detailButton(); }
+    const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adCorner_.background(); }
 
     // ViewController.
     void viewDidLoad() override;
@@ -173,9 +174,7 @@ private:
     std::shared_ptr<platform::Label> nextPlayingView_;
     std::shared_ptr<platform::Button> pauseButton_;
     std::shared_ptr<platform::Button> adBackButton_;
-    std::shared_ptr<platform::Label> adDurationLabel_;
-    std::shared_ptr<platform::Button> adDetailButton_;
-    std::shared_ptr<platform::ImageView> adImageBgImageView_;
+    PlayerAdCorner adCorner_;
     std::unique_ptr<FullScreenSidePanel> sidePanel_;      // made on first use, once the outlets are set
     platform::Subscription activeWatch_;                  // did-become-active, while visible
     std::vector<platform::Subscription> visibleWatches_;  // volume and "LoginSuccess"

@@ -51,6 +51,7 @@ public:
     void exit();
     void clickRefresh();
     void playVideo();
+    // Kept for callers to come; nothing in the app calls it yet.
     void playDependOnNetwork();
     void gotToFullScreen();
     void playListManagerRefresh();

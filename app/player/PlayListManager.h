@@ -61,6 +61,7 @@ public:
     // offline list) plays it outside the list.
     void setStartVideo(std::shared_ptr<Video> video);
     // The same, for a list of kind `videoType`.
+    // Kept for callers to come; nothing in the app calls it yet.
     void setStartVideo(std::shared_ptr<Video> video, int videoType);
 
     bool isSingle() const { return videoType_ == 0 || videoType_ == 1; }

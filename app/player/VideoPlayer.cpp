@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/player/AVPlayerView.h"
-#include "app/player/LocalPlayRecordManager.h"
+#include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
@@ -15,7 +15,6 @@
 #include "app/services/VVTools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/media/FrameSink.h"
 #include "platform/media/PlayerItem.h"
@@ -61,7 +60,6 @@ void VideoPlayer::initPlayer() {
     adManager_ = platform::make<VQAdManager>();
     adManager_->setDelegate(std::static_pointer_cast<VQAdManagerDelegate>(sharedFromThis<VideoPlayer>()));
     adlist_.clear();
-    playerItems_.clear();
 }
 
 PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
@@ -131,7 +129,7 @@ void VideoPlayer::pause() {
 void VideoPlayer::stop() {
     TAVO_ASSERT_MAIN_THREAD();
     loadFailure_.reset();
-    sendDueViewCount();
+    viewCount_.sendDue(playingVideo());
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
     syncCurrentPlaybackTime(0, 0);
@@ -168,7 +166,7 @@ void VideoPlayer::end() {
     invalidRun_.clear();
     removePlayerTimeObserver();
     releasePlayer();
-    dropQueue();
+    queue_.drop();
     view_.reset();
     video_.reset();
     removeNotificationObservers();
@@ -320,7 +318,7 @@ void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& mo
     // The report goes once the queue's first item has opened (or failed, or the cycle
     // stopped): sent with the opening, it competes with it for the network and the
     // processor, and the first picture waits.
-    viewCountDue_ = true;
+    viewCount_.setDue();
     if (withAds)
         enterAdLoadingState();
     else
@@ -338,7 +336,7 @@ void VideoPlayer::prepareLoading() {
         view_ = platform::make<AVPlayerView>();
         view_->setVideoFillMode(AVPlayerView::kVideoGravityResizeAspect);
     }
-    dropQueue();
+    queue_.drop();
     // A player kept after a natural end would hand nothing new to the surface: every
     // loading step plays its own queue on a new player.
     removePlayerTimeObserver();
@@ -370,17 +368,13 @@ void VideoPlayer::enterLoadingState() {
 }
 
 void VideoPlayer::appendItem(const std::string& url, bool isMain) {
-    auto item = PlayerItem::playerItemWithURL(url);
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    std::weak_ptr<PlayerItem> weakItem = item;
-    itemWatches_.push_back(item->observeStatus([weakSelf, weakItem](int status) {
-        auto self = weakSelf.lock();
-        auto watched = weakItem.lock();
-        if (self && watched) self->itemStatusChanged(watched, status);
-    }));
-    itemWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::kPlayerItemDidPlayToEndTimeNotification, item.get(),
-        [weakSelf, isMain](const platform::Notification&) {
+    queue_.append(
+        url,
+        [weakSelf](const std::shared_ptr<PlayerItem>& item, int status) {
+            if (auto self = weakSelf.lock()) self->itemStatusChanged(item, status);
+        },
+        [weakSelf, isMain] {
             auto self = weakSelf.lock();
             if (!self) return;
             if (isMain) {
@@ -388,35 +382,21 @@ void VideoPlayer::appendItem(const std::string& url, bool isMain) {
             } else {
                 self->adPlayerItemDidReachEnd();
             }
-        }));
-    playerItems_.push_back(std::move(item));
+        });
 }
 
 void VideoPlayer::startQueuePlayer() {
-    avPlayer_ = platform::QueuePlayer::queuePlayerWithItems(playerItems_);
+    avPlayer_ = platform::QueuePlayer::queuePlayerWithItems(queue_.items());
     avPlayer_->setClosedCaptionDisplayEnabled(true);
     view_->setPlayer(avPlayer_);
     // The cycle's view-count report waits for the first picture: sent when the item has
     // opened, its request and the server's answer take turns with that picture's decoding.
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    firstPicture_ = avPlayer_->videoOutput()->observe([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self || !self->avPlayer_ || self->avPlayer_->videoOutput()->presentedCount() == 0) return;
-        self->firstPicture_.cancel();
-        self->sendDueViewCount();
-    });
-}
-
-void VideoPlayer::dropQueue() {
-    itemWatches_.clear();
-    // The items may be telling their observers right now: they leave on a later turn.
-    platform::RunLoop::main().post([retired = std::move(playerItems_)] {});
-    playerItems_.clear();
+    viewCount_.watchFirstPicture(avPlayer_->videoOutput(), [this] { return playingVideo(); });
 }
 
 void VideoPlayer::releasePlayer() {
     if (!avPlayer_) return;
-    firstPicture_.cancel();
+    viewCount_.stopWatching();
     // A time observer belongs to the player it was added to; it goes with it.
     if (timeObserver_ != 0) avPlayer_->removeTimeObserver(timeObserver_);
     timeObserver_ = 0;
@@ -427,7 +407,7 @@ void VideoPlayer::releasePlayer() {
 
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
-        sendDueViewCount();
+        viewCount_.sendDue(playingVideo());
         if (ishaveAd_) {
             releasePlayer();
             enterLoadingState();
@@ -462,7 +442,7 @@ void VideoPlayer::adPlayerItemDidReachEnd() {
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
-    if (playerItems_.empty()) return;
+    if (queue_.items().empty()) return;
     if (ended) {
         record(true);
         setStateSilently(kIdle);
@@ -472,7 +452,7 @@ void VideoPlayer::playerItemDidReachEnd(bool ended) {
     announce(&VideoPlayerDelegate::onPlayerReachEnd);
 }
 
-// History and view counts.
+// History.
 
 void VideoPlayer::record(bool finished) {
     if (playList().isUnUpload() || ishaveAd_) return;
@@ -480,32 +460,7 @@ void VideoPlayer::record(bool finished) {
 }
 
 void VideoPlayer::writeHistory(bool finished, bool adPlays) {
-    auto video = playingVideo();
-    if (!video) return;
-    PlayListManager& list = playList();
-    if (list.isSingle() || list.isSeries()) video->setVtype(list.isAlbum() ? "0" : std::to_string(list.videoType()));
-    std::int64_t position = 0;
-    if (finished) {
-        position = platform::integerValueOfText(video->duration().value_or("")) / 1000;
-    } else if (!adPlays) {
-        position = static_cast<std::int64_t>(std::trunc(currentPlaybackTime()));
-    }
-    LocalPlayRecordManager::sharedInstance()->addPlayRecordWith({video}, {position});
-}
-
-void VideoPlayer::sendDueViewCount() {
-    if (std::exchange(viewCountDue_, false)) reportViewCount();
-}
-
-void VideoPlayer::reportViewCount() {
-    auto video = playingVideo();
-    if (!video) return;
-    // Made on a later turn: the first picture is drawn when this turn ends, and the report's
-    // request (with the client information it gathers) would hold it back.
-    platform::RunLoop::main().post([flvid = video->flvid().value_or(""), cid = video->cid().value_or(""),
-                                    textid = video->textid().value_or(""), token = Video::getToken(video->playURL())] {
-        VVTools::sharedInstance()->reportVV(flvid, cid, textid, token);
-    });
+    PlayHistoryRecord::write(playingVideo(), playList(), finished, adPlays ? 0 : currentPlaybackTime());
 }
 
 }  // namespace tavo

@@ -28,8 +28,10 @@
 
 #include "app/player/AdModule.h"
 #include "app/player/InvalidVideoRun.h"
+#include "app/player/PlayerItemQueue.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
+#include "app/player/ViewCountReport.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
@@ -86,7 +88,7 @@ public:
     std::int32_t playerType() const { return playerType_; }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
     const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return avPlayer_; }
-    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return playerItems_; }
+    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
     const platform::Dictionary& rfiles() const { return rfiles_; }
     const platform::Value& rfilesDic() const { return rfilesDic_; }
     bool isPlayOffline() const { return isPlayOffline_; }
@@ -198,14 +200,11 @@ private:
     void prepareLoading();
     void appendItem(const std::string& url, bool isMain);
     void startQueuePlayer();
-    void dropQueue();
     void releasePlayer();
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
     void writeHistory(bool finished, bool adPlays);
-    void reportViewCount();
-    void sendDueViewCount();
     void applyResumePosition();
     bool isStartVideoPlaying() const;
     void checking();
@@ -220,19 +219,17 @@ private:
     std::int32_t state_ = kIdle;
     std::optional<std::int32_t> loadFailure_;  // why the last cycle could not load; until play or stop
     std::int32_t playerType_ = kProgressive;
-    std::shared_ptr<VQAdManager> adManager_;                          // owned; delegate = this
-    std::shared_ptr<platform::QueuePlayer> avPlayer_;                 // owned; absent between cycles
-    std::vector<std::shared_ptr<platform::PlayerItem>> playerItems_;  // the ads in order, the main item last
-    std::vector<platform::Subscription> itemWatches_;                 // status and end of every queued item
-    std::shared_ptr<ProtocolTools> protocolTools_;                    // owned; delegate = this
+    std::shared_ptr<VQAdManager> adManager_;           // owned; delegate = this
+    std::shared_ptr<platform::QueuePlayer> avPlayer_;  // owned; absent between cycles
+    PlayerItemQueue queue_;                            // the ads in order, the main item last
+    std::shared_ptr<ProtocolTools> protocolTools_;     // owned; delegate = this
     platform::QueuePlayer::TimeObserverToken timeObserver_ = 0;
     platform::Dictionary rfiles_;  // tag -> file entry, current player type
     float restoreAfterScrubbingRate_ = 0;
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
     bool ishaveAd_ = false;
-    bool viewCountDue_ = false;                      // the file choice's report, sent with its first picture
-    platform::Subscription firstPicture_;            // the player's pictures, until the first is out
+    ViewCountReport viewCount_;                      // the file choice's report, sent with its first picture
     platform::Value rfilesDic_;                      // the answer's raw "rfiles" list
     AdModule::List adlist_;                          // ads not finished, the playing one first
     std::vector<platform::Subscription> observers_;  // activation, route, reachability

@@ -194,7 +194,7 @@ void VideoPlayer::setQuality(const std::string& tag) {
     video->setPlayURL(url);
     enterLoadingState();
     seekTo(position);
-    reportViewCount();
+    ViewCountReport::send(video);
 }
 
 }  // namespace tavo

@@ -81,7 +81,7 @@ void VideoPlayer::addPlayerTimeObserver() {
     timeObserver_ = avPlayer_->addPeriodicTimeObserver(MediaTime::withSeconds(kTickInterval), [weakSelf](MediaTime) {
         auto self = weakSelf.lock();
         if (!self) return;
-        self->sendDueViewCount();  // an item without pictures reports as it starts to play
+        self->viewCount_.sendDue(self->playingVideo());  // an item without pictures reports as it starts to play
         self->syncCurrentPlaybackTime(self->currentPlaybackTime(), self->playableDuration());
     });
 }
