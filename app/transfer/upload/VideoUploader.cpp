@@ -342,16 +342,15 @@ void VideoUploader::stepFTPUpload() {
 
 void VideoUploader::addProgressNotification() {
     removeProgressNotification();
+    // The transfer's reports are posted on the main thread. The handling may tell the
+    // delegate, which may drop the uploader: it is held meanwhile.
     std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    // Called on the transfer's thread: only the values captured here are read there.
     progressObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
         this, upload::kTransferProgressNotification, nullptr,
         [weak, vmd5 = uploadVideo_->v_md5().value_or(std::string()),
          generation = generation_](const platform::Notification& note) {
             if (note.userInfo.get(upload::kReportVmd5).stringValue() != vmd5) return;
-            platform::RunLoop::main().post([weak, report = note.userInfo, generation] {
-                if (auto self = weak.lock()) self->dataTransferFtpProgressNotification(report, generation);
-            });
+            if (auto self = weak.lock()) self->dataTransferFtpProgressNotification(note.userInfo, generation);
         });
 }
 

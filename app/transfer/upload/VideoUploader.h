@@ -103,7 +103,7 @@ public:
     // The first host of a host list.
     static std::string requestGoodUrl(const std::string& hosts) { return UploadApi::requestGoodUrl(hosts); }
 
-    // A transfer report (handed to the main thread), for the work of `generation`.
+    // A transfer report (posted on the main thread), for the work of `generation`.
     void dataTransferFtpProgressNotification(const platform::Dictionary& report, std::uint64_t generation);
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;

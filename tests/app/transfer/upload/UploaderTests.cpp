@@ -1,13 +1,14 @@
 // The uploader's step machine through the queue, against the stand-in upload API and a
 // real FTP server: each stored step resumes where it should, each failure ends with its
 // code and status, and the faults of a naive machine stay fixed (completeness, the check
-// without hosts, late answers and late save steps).
+// without hosts, late answers and late save steps, an uploader gone mid-transfer).
 
 #include <filesystem>
 #include <fstream>
 
 #include "UploadQueueWorld.h"
 #include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/TransferPool.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
 #include "tests/support/RealTimeWait.h"
@@ -277,6 +278,34 @@ TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoComplet
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
     ASSERT_FALSE(screen_->errors.empty());
     EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNetwork);
+}
+
+TEST_F(UploaderTest, AnUploaderGoneWhileItsTransferStillReportsHearsNothingMore) {
+    startFtp(std::nullopt, 300'000);  // slow: the transfer outlives the uploader by seconds
+    TransferReports reports;
+    auto video = record("gone.mp4", 1'500'000);
+    placeOnServer(video, "gone.mp4", 0);
+    video->setUpload_step(VQUploadVideo::kStepTransfer);
+    auto uploader = platform::make<Uploader>();
+    uploader->uploadVideoWithVideo(video, platform::Dictionary{{"vmd5", *video->v_md5()}});
+    ASSERT_TRUE(waitFor([&] { return reports.count() > 0; }));  // under way; the rest still to come
+    const std::weak_ptr<Uploader> gone = uploader;
+    uploader.reset();  // with reports handed to the main run loop and not yet delivered
+    ASSERT_TRUE(gone.expired());
+    const auto status = video->status();
+    const auto progress = video->progress();
+    const std::size_t heardBefore = reports.count();
+    ASSERT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); }));
+    platform::RunLoop::main().drain();
+    // The transfer ran to its end and its reports came after the uploader had gone ...
+    EXPECT_GT(reports.count(), heardBefore);
+    EXPECT_EQ(reports.types().back(), DataTransferTool::kReportFinished);
+    EXPECT_EQ(reports.offMainThread(), 0);
+    // ... and none of them reached the record.
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+    EXPECT_EQ(video->status(), status);
+    EXPECT_EQ(video->progress(), progress);
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("gone.mp4"));
 }
 
 TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
