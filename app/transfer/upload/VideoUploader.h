@@ -25,6 +25,8 @@
 
 #include "app/records/VQUploadVideo.h"
 #include "app/services/ProtocolToolsDelegate.h"
+#include "app/transfer/upload/CheckRetrySchedule.h"
+#include "app/transfer/upload/ProgressSaveThrottle.h"
 #include "app/transfer/upload/UploadApi.h"
 #include "app/transfer/upload/VideoUploaderDelegate.h"
 #include "platform/foundation/Object.h"
@@ -36,32 +38,11 @@ namespace tavo {
 class DataTransferTool;
 class ProtocolTools;
 
+// Failure codes, their statuses and toasts: UploadFailureTable.
 class VideoUploader : public platform::Object, public ProtocolToolsDelegate {
     TAVO_OBJECT(VideoUploader, platform::Object)
 public:
-    // Failure codes (the errors' codes); the status each leaves is in `statusForErrorCode`.
-    enum ErrorCode : int {
-        kErrorNoPath = 0,
-        kErrorFileMissing = 1,
-        kErrorNetwork = 2,
-        kErrorUnused3 = 3,
-        kErrorTransferRefused = 4,
-        kErrorNoVid = 5,
-        kErrorNotAccepted = 6,
-        kErrorUnreadable = 11,
-        kErrorBindTopic = 12,
-    };
-    static constexpr const char* kFileMissingToast = "视频源错误，请删除后尝试重新发布";
-    static constexpr const char* kNetworkToast = "网络链接超时，请查看网络状况";
-    static constexpr const char* kBindTopicToast = "绑定话题失败.";
-    // Failure 2 when the FTP server refused (a full disk, no permission), not the network.
-    static constexpr const char* kServerRefusedToast = "服务器暂时无法接收视频，请稍后重试";
-    static constexpr double kToastSeconds = 3.0;
     static constexpr double kSaveStepDelay = 1.6;
-    // The delays before each new check when an accepted check names no conversion host.
-    static constexpr double kCheckRetryDelays[] = {2.0, 4.0, 8.0};
-    // Progress goes to the store at most this often (seconds); the record holds every report.
-    static constexpr double kProgressSaveInterval = 0.25;
     static constexpr const char* kBindTopicProtocol = "addTopicVideo";
 
     static std::shared_ptr<VideoUploader> sharedVideoUploader();
@@ -85,7 +66,7 @@ public:
     const std::shared_ptr<DataTransferTool>& dataTransferUtil() const { return dataTransferUtil_; }
     std::uint64_t generation() const { return generation_; }
     // How many checks were sent again for want of conversion hosts in this run.
-    int checkRetries() const { return checkRetries_; }
+    int checkRetries() const { return checkRetry_.retries(); }
 
     // The last accepted answer of a check, save or update.
     const platform::Dictionary& responseDictionary() const { return responseDictionary_; }
@@ -97,9 +78,6 @@ public:
 
     // Runs a step: 0 check, 1 transfer, 2 save (1.6 s later), 3 update, 4 bind, 5 finish.
     void managedStep(std::int32_t step);
-    // The status a failure code leaves (nothing: unchanged) and its toast (may be empty).
-    static std::optional<std::int32_t> statusForErrorCode(int code);
-    static const char* toastForErrorCode(int code);
     // The first host of a host list.
     static std::string requestGoodUrl(const std::string& hosts) { return UploadApi::requestGoodUrl(hosts); }
 
@@ -169,11 +147,10 @@ private:
     platform::Dictionary responseDictionary_;  // the last accepted answer
     platform::Subscription progressObservation_;
     std::shared_ptr<platform::Timer> saveStepTimer_;
-    std::shared_ptr<platform::Timer> checkRetryTimer_;
-    int checkRetries_ = 0;
+    CheckRetrySchedule checkRetry_;
     std::uint64_t generation_ = 0;
     double video_remote_file_size_ = 0;
-    std::optional<double> lastProgressSave_;  // monotonic seconds of the last progress save
+    ProgressSaveThrottle progressSaves_;  // the record holds every report, the store fewer
 };
 
 }  // namespace tavo

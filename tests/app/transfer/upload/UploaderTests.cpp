@@ -8,7 +8,10 @@
 
 #include "UploadQueueWorld.h"
 #include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/CheckRetrySchedule.h"
 #include "app/transfer/upload/TransferPool.h"
+#include "app/transfer/upload/UploadFailureTable.h"
+#include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
 #include "tests/support/RealTimeWait.h"
@@ -117,49 +120,49 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
     const Row rows[] = {
         {"the recording is gone",
          [](const Record& v) { std::filesystem::remove(Tools::localVideoPath() + "/" + *v->local_path()); },
-         Uploader::kErrorFileMissing, VQUploadVideo::kFailed, Uploader::kFileMissingToast},
-        {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, Uploader::kErrorNoPath,
+         UploadFailureTable::kErrorFileMissing, VQUploadVideo::kFailed, upload::kFileMissingToast},
+        {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, UploadFailureTable::kErrorNoPath,
          VQUploadVideo::kPausedByNetwork, ""},
         {"the check gets no answer",
          [this](const Record&) {
              server_->faults().setForPath(Service::kCheckPath, Fault::of(Fault::Kind::DropConnection));
          },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kNetworkToast},
         {"the check answers an HTML page",
          [this](const Record&) {
              server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html>维护中</html>", true);
          },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         {"the check answers text that is not JSON",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         // A refusal leaves the uploader's status alone (the queue then marks it failed so
         // the next upload can run).
         {"the check is refused",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":0})"); },
-         Uploader::kErrorNotAccepted, VQUploadVideo::kUploading, ""},
+         UploadFailureTable::kErrorNotAccepted, VQUploadVideo::kUploading, ""},
         {"the save gives no video id",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1})"); },
-         Uploader::kErrorNoVid, VQUploadVideo::kWaiting, ""},
+         UploadFailureTable::kErrorNoVid, VQUploadVideo::kWaiting, ""},
         {"the topic binding gets no answer",
          [this](const Record& v) {
              v->setTopic_id("401");
              server_->faults().setForPath("/api/api.client_public.php", Fault::of(Fault::Kind::DropConnection));
          },
-         Uploader::kErrorBindTopic, VQUploadVideo::kPausedByUser, Uploader::kBindTopicToast},
+         UploadFailureTable::kErrorBindTopic, VQUploadVideo::kPausedByUser, upload::kBindTopicToast},
         {"the save gives a video id that is not a plain number",
          [this](const Record&) {
              server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":"12\u0000../x"})");
          },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         // Last: each of these FTP servers stays the one the uploads go to. A server that
         // refuses keeps the code and the status, but the user is not told of a time-out.
-        {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
-         VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+        {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); },
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kNetworkToast},
         {"the FTP server refuses the name (553)", [this](const Record&) { startFtp(refusingStore(553)); },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
         {"the FTP server's disk is full (451)", [this](const Record&) { startFtp(refusingStore(451)); },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -184,8 +187,8 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         if (*row.toast) {
             EXPECT_TRUE(toasted(row.toast));
         }
-        if (std::string_view(row.toast) == Uploader::kServerRefusedToast) {
-            EXPECT_FALSE(toasted(Uploader::kNetworkToast)) << "the network did not time out";
+        if (std::string_view(row.toast) == upload::kServerRefusedToast) {
+            EXPECT_FALSE(toasted(upload::kNetworkToast)) << "the network did not time out";
         }
         if (row.status == VQUploadVideo::kUploading) {
             EXPECT_EQ(video->status(), VQUploadVideo::kFailed) << "the queue does not stay held by it";
@@ -194,7 +197,7 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         if (row.status != VQUploadVideo::kWaiting) {
             EXPECT_FALSE(queue_->isVideoUploadingNow());
         }
-        if (row.code == Uploader::kErrorBindTopic) {
+        if (row.code == UploadFailureTable::kErrorBindTopic) {
             EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepBindTopic);
         }
         queue_->deleteVideo(video);
@@ -210,7 +213,7 @@ TEST_F(UploaderTest, ASaveAnswerWithAHostileVideoIdKeepsTheRecordAtTheSaveAndOne
             passSaveDelay();
         return !screen_->errors.empty();
     }));
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorUnreadable);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorUnreadable);
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepSave);
     EXPECT_FALSE(video->vid()) << "the id is never stored";
     EXPECT_EQ(postsTo(Service::kUpdatePath), 0u) << "nor sent back";
@@ -277,7 +280,7 @@ TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoComplet
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
     ASSERT_FALSE(screen_->errors.empty());
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNetwork);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNetwork);
 }
 
 TEST_F(UploaderTest, AnUploaderGoneWhileItsTransferStillReportsHearsNothingMore) {
@@ -316,7 +319,7 @@ TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
     ASSERT_TRUE(waitFor([&] { return postsTo(Service::kCheckPath) == 1; }));
     platform::RunLoop::main().drain();
     std::size_t expected = 1;
-    for (double delay : Uploader::kCheckRetryDelays) {
+    for (double delay : CheckRetrySchedule::kDelays) {
         // The answer is in and the next check is scheduled.
         ASSERT_TRUE(waitFor([&] { return queue_->videoUploader()->checkRetries() == static_cast<int>(expected); }));
         noHosts();
@@ -327,7 +330,7 @@ TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
         ++expected;
     }
     ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNotAccepted);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNotAccepted);
     EXPECT_EQ(video->status(), VQUploadVideo::kFailed);
     platform::RunLoop::main().advance(60);
     EXPECT_EQ(postsTo(Service::kCheckPath), expected) << "no check after the last try";
