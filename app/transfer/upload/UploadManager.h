@@ -114,6 +114,7 @@ public:
     void bindUploadVideoFromAnonymousToLoginUser();
     void suspendAllUploadVideoWithActivePause(bool activePause);
     void suspendLoginUsersUploadVideoWithActivePause(bool activePause);
+    // Kept for callers to come; nothing in the app calls it yet.
     bool hasPassivePauseUploadVideo();
     std::int64_t numberOfVideosWithTopicID(const std::string& topicId);
 
@@ -125,6 +126,7 @@ public:
                              const platform::Dictionary& userInfo) override;
 
     static bool isLogin();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::string loginUserName();
     static std::string userHex();
     static bool isUploadingWithVideo(const VQUploadVideo& video);

@@ -30,8 +30,6 @@ constexpr const char* kFullProgress = "1.0";
 
 std::string sizeText(double value) { return platform::format("%f", value); }
 
-bool isEmpty(const MaybeText& text) { return !text || text->empty(); }
-
 }  // namespace
 
 std::shared_ptr<VideoUploader> VideoUploader::sharedVideoUploader() {
@@ -52,7 +50,7 @@ void VideoUploader::uploadVideoWithVideo(const std::shared_ptr<VQUploadVideo>& v
     checkRetry_.reset();
     addProgressNotification();
     const auto movie = video->recordedMovie();
-    if (!movie || isEmpty(video->v_md5())) return handleEngineErrorCode(Failures::kErrorNoPath);
+    if (!movie || DataTransferTool::isStringNil(video->v_md5())) return handleEngineErrorCode(Failures::kErrorNoPath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(movie->path(), ec)) return handleEngineErrorCode(Failures::kErrorFileMissing);
     video->setStatus(VQUploadVideo::kUploading);
@@ -193,7 +191,7 @@ void VideoUploader::stepGetFtpAddress() {
 }
 
 bool VideoUploader::backToCheckWithoutHosts() {
-    if (!isEmpty(uploadVideo_->conv_hosts())) return false;
+    if (!DataTransferTool::isStringNil(uploadVideo_->conv_hosts())) return false;
     uploadVideo_->setUpload_step(VQUploadVideo::kStepCheck);
     saveVideoWithRefreshUI(false);
     managedStep(VQUploadVideo::kStepCheck);
@@ -236,8 +234,8 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
             return managedStep(VQUploadVideo::kStepUpdate);
         }
         case VQUploadVideo::kStepUpdate: {
-            const std::int32_t next =
-                isEmpty(video.topic_id()) ? VQUploadVideo::kStepDone : VQUploadVideo::kStepBindTopic;
+            const std::int32_t next = DataTransferTool::isStringNil(video.topic_id()) ? VQUploadVideo::kStepDone
+                                                                                      : VQUploadVideo::kStepBindTopic;
             video.setUpload_step(next);
             saveVideoWithRefreshUI(false);
             return managedStep(next);
@@ -299,7 +297,7 @@ void VideoUploader::protocolErrorWithResult(const Value&, const Dictionary& user
 void VideoUploader::stepFTPUpload() {
     if (dataTransferUtil_) return;
     VQUploadVideo& video = *uploadVideo_;
-    if (isEmpty(video.file_name())) {
+    if (DataTransferTool::isStringNil(video.file_name())) {
         // Saved before any byte goes: a resumed record appends to the same remote file.
         const auto seconds = static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970);
         video.setFile_name(DataTransferTool::fileNameWithVideo(video.v_md5().value_or(std::string()), seconds,

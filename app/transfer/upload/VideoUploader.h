@@ -2,7 +2,8 @@
 // The single uploader: takes one upload record through the six steps of an upload (check
 // with the upload API, FTP transfer, save, update, topic binding, done), saving the step
 // reached in the record so that an interrupted upload resumes where it stopped, and turns
-// every failure into a numbered error ("NSVideoUploadDomain") and a record status.
+// every failure into a numbered error ("NSVideoUploadDomain") and a record status (the
+// codes, statuses and toasts: UploadFailureTable).
 //
 // Every piece of work the uploader starts (a post, the delayed save step, a check retry,
 // the transfer's reports, the topic binding) is tagged with the record and the generation
@@ -38,7 +39,6 @@ namespace tavo {
 class DataTransferTool;
 class ProtocolTools;
 
-// Failure codes, their statuses and toasts: UploadFailureTable.
 class VideoUploader : public platform::Object, public ProtocolToolsDelegate {
     TAVO_OBJECT(VideoUploader, platform::Object)
 public:
@@ -71,6 +71,7 @@ public:
     // The last accepted answer of a check, save or update.
     const platform::Dictionary& responseDictionary() const { return responseDictionary_; }
     // Tells the delegate the record is to be deleted (the queue deletes on finishing).
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteVideo();
 
     // The size the server held when the current transfer started (the resume base).
@@ -111,6 +112,7 @@ private:
     void requestWithUrl(const platform::Result<std::string>& url, const platform::Result<platform::Dictionary>& json,
                         bool productType = false);
     // The older name of the same post.
+    // Kept for callers to come; nothing in the app calls it yet.
     void requestOlderWithUrl(const platform::Result<std::string>& url,
                              const platform::Result<platform::Dictionary>& json, bool productType = false);
     void requestFinished(const Work& work, std::int32_t step, const platform::Dictionary& answer);
