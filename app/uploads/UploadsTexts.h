@@ -6,6 +6,14 @@ namespace tavo::uploads {
 inline constexpr const char* kUploadedTitle = "我的视频";
 inline constexpr const char* kEditFailed = "视频编辑失败.";
 
+// The unpublished list and its import from the photo library (the denial's title and button
+// are the shell's own).
+inline constexpr const char* kUnpublishedTitle = "未发布";
+inline constexpr const char* kNoSpace = "存储空间不足，去清理下吧";
+inline constexpr const char* kLibraryDeniedMessage =
+    "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
+inline constexpr const char* kCannotUpload = "该视频无法上传";
+
 // Section headers of the recent days.
 inline constexpr const char* kToday = "今天";
 inline constexpr const char* kYesterday = "昨天";

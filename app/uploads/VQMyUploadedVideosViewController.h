@@ -38,6 +38,7 @@ public:
     void changeToEdit(platform::Button& button, bool isDelegate) override;
     void changeEditBtnUserinterfaceEnable(bool enabled) override;
     void playWithVideo(const std::shared_ptr<Video>& video) override;
+    // Kept for callers to come; nothing in the app calls it yet.
     void editWithVideo(const std::shared_ptr<Video>& video) override;
     void updateVideo(const std::shared_ptr<Video>& video, const platform::Dictionary& editInfo);
 

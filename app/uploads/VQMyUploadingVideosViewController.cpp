@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/kit/AppContext.h"
+#include "app/kit/ShellKeys.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/VQFullScreenViewController.h"
 #include "app/recording/publish/VideoEditHandOff.h"
@@ -43,7 +44,7 @@ VQMyUploadingVideosViewController::~VQMyUploadingVideosViewController() {
 
 void VQMyUploadingVideosViewController::viewDidLoad() {
     VQMyUploadVideosViewController::viewDidLoad();
-    setTitleText(kTitle);
+    setTitleText(uploads::kUnpublishedTitle);
     initMyUploadingTableView();
     initNavigatorRightItem();
 }
@@ -97,10 +98,11 @@ bool VQMyUploadingVideosViewController::isDiskSpaceEnough() {
 }
 
 void VQMyUploadingVideosViewController::libraryMedia() {
-    if (!isDiskSpaceEnough()) return Tools::showToast(kNoSpace, view());
+    if (!isDiskSpaceEnough()) return Tools::showToast(uploads::kNoSpace, view());
     const PhotoAuthorization status = PhotoLibrary::sharedInstance()->authorizationStatus();
     if (status != PhotoAuthorization::NotDetermined && status != PhotoAuthorization::Authorized) {
-        AlertPresenter::present(AlertPrompt{kDeniedTitle, kDeniedMessage, kDeniedButton, "", nullptr, nullptr});
+        AlertPresenter::present(
+            AlertPrompt{shell::kNoticeTitle, uploads::kLibraryDeniedMessage, shell::kGotItTitle, "", nullptr, nullptr});
         return;
     }
     Analytics::sharedInstance()->event(kLibraryEvent);
@@ -131,14 +133,14 @@ void VQMyUploadingVideosViewController::imagePickerDidFinishPickingMediaWithInfo
     closePicker(picker, false);
     if (picker.sourceType() != ImagePickerSourceType::PhotoLibrary) return;
     const std::string address = info.get(kImagePickerMediaURL).stringValue();
-    if (address.empty()) return Tools::showToast(kCannotUpload, view());
+    if (address.empty()) return Tools::showToast(uploads::kCannotUpload, view());
     copyFileToCache(address, [weak = weakFromThis<VQMyUploadingVideosViewController>()](Result<std::string> copy) {
         auto self = weak.lock();
         if (!copy) {
             logError("uploads", std::string(kCopyFailedLog) + " " + copy.error().message);
             // The form would open on a movie that is not there and make a record nothing
             // can upload: the user is told instead.
-            if (self) Tools::showToast(kCannotUpload, self->view());
+            if (self) Tools::showToast(uploads::kCannotUpload, self->view());
             return;
         }
         if (self && self->isOnScreen()) self->goToVideoEditWith(*copy, 0);
@@ -160,7 +162,7 @@ void VQMyUploadingVideosViewController::copyFileToCache(const std::string& fileU
 void VQMyUploadingVideosViewController::goToVideoEditWith(const std::string& path, double duration) {
     // The copy was kept in the recordings folder, so it names a recording there.
     const auto movie = RecordedMovie::at(path);
-    if (!movie) return Tools::showToast(kCannotUpload, view());
+    if (!movie) return Tools::showToast(uploads::kCannotUpload, view());
     VideoEditHandOff::goToVideoEditWith(*movie, std::nullopt, sharedFromThis<ViewController>(), nullptr, duration);
 }
 

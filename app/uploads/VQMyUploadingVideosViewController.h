@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/uploads/VQMyUploadVideosViewController.h"
+#include "app/uploads/UploadsTexts.h"
 #include "app/uploads/VQUploadingTableView.h"
 #include "platform/foundation/Error.h"
 #include "platform/services/ImagePickerController.h"
@@ -22,20 +23,13 @@ class VQMyUploadingVideosViewController : public VQMyUploadVideosViewController,
                                           public platform::ImagePickerControllerDelegate {
     TAVO_OBJECT(VQMyUploadingVideosViewController, VQMyUploadVideosViewController)
 public:
-    static constexpr const char* kTitle = "未发布";
     static constexpr const char* kLocalButtonEvent = "unPublishLocalVideoButtonClick";
     static constexpr const char* kLibraryEvent = "localVideoButtonPressed";
-    static constexpr const char* kNoSpace = "存储空间不足，去清理下吧";
-    static constexpr const char* kDeniedTitle = "温馨提示";
-    static constexpr const char* kDeniedMessage =
-        "您已拒绝该应用程序访问相册。请在“设置>隐私>照片”为Tavo视频打开允许服务.";
-    static constexpr const char* kDeniedButton = "知道了";
-    static constexpr const char* kCannotUpload = "该视频无法上传";
     static constexpr const char* kCopyFailedLog = "copy file error!";
     // Free space an import needs beyond the copy: 50 MiB.
     static constexpr double kLeastFreeBytes = 52428800;
 
-    VQMyUploadingVideosViewController() { setTitle(kTitle); }
+    VQMyUploadingVideosViewController() { setTitle(uploads::kUnpublishedTitle); }
     ~VQMyUploadingVideosViewController() override;
 
     void viewDidLoad() override;

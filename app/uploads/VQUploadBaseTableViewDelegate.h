@@ -16,6 +16,7 @@ public:
     // The published list's play button or row.
     virtual void playWithVideo(const std::shared_ptr<Video>& video) {}
     // No list sends it; the published screen implements it.
+    // Kept for callers to come; nothing in the app calls it yet.
     virtual void editWithVideo(const std::shared_ptr<Video>& video) {}
     // The list entered or left a row swipe, or its content changed: only the edit button
     // follows, the list's own edit mode stays.

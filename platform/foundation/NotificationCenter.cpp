@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/MainThread.h"
+
 namespace platform {
 
 struct NotificationCenter::State {
@@ -14,7 +16,9 @@ struct NotificationCenter::State {
         Block block;
         std::atomic<bool> alive{true};
     };
-    std::mutex mutex;  // observers are added on the main thread, posts come from any thread
+    // Posts come from the main thread; a Subscription may end on another (an object freed
+    // there), so the list stays guarded.
+    std::mutex mutex;
     std::vector<std::shared_ptr<Entry>> entries;
 
     void removeIf(const std::function<bool(const Entry&)>& match) {
@@ -71,6 +75,9 @@ void NotificationCenter::post(std::string name, std::shared_ptr<Object> object, 
 }
 
 void NotificationCenter::post(const Notification& notification) {
+    // Observers may take the main thread for granted: work on other threads posts through
+    // the main run loop.
+    requireMainThread("NotificationCenter::post");
     std::vector<std::shared_ptr<State::Entry>> matching;
     {
         std::lock_guard lock(state_->mutex);

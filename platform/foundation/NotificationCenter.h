@@ -1,7 +1,8 @@
 #pragma once
 // Broadcast notifications by name.
 //
-// Delivery is synchronous, on the posting thread, in the order observers were added.
+// Posting is for the main thread (checked where main-thread checks are on); delivery is
+// synchronous, in the order observers were added.
 // An observation lives as long as its Subscription handle, and removeObserver() ends all
 // observations of one observer at once; an observation ended during a post (even by the
 // block being called) is never called afterwards.

@@ -98,7 +98,7 @@ void DataTransferTool::transferWithVideo(const Values& values) {
     if (runningTransfers.fetch_sub(1) == 1) finishUploadingStatus();
 }
 
-void DataTransferTool::cancel() { isCancel_.store(true); }
+void DataTransferTool::cancel() { isCancel_->store(true); }
 
 bool DataTransferTool::isAnyTransferRunning() { return runningTransfers.load() > 0; }
 
@@ -271,7 +271,12 @@ void DataTransferTool::notifyWithStatus(int type, std::optional<Outcome> outcome
         info.set(upload::kReportServerSize, outcome->serverSize);
         info.set(upload::kReportFtpCode, static_cast<std::int64_t>(outcome->ftpCode));
     }
-    platform::NotificationCenter::defaultCenter().post(upload::kTransferProgressNotification, nullptr, std::move(info));
+    // Handed over in order; the cancel is checked again where it is delivered, as a cancel
+    // on the main thread may come between.
+    platform::RunLoop::main().post([cancelled = isCancel_, info = std::move(info)] {
+        if (cancelled->load()) return;
+        platform::NotificationCenter::defaultCenter().post(upload::kTransferProgressNotification, nullptr, info);
+    });
 }
 
 bool DataTransferTool::isProgressPoint(std::int64_t count) { return count % kProgressStretch > kProgressWindowStart; }

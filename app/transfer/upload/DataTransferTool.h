@@ -8,7 +8,9 @@
 // a second probe on the calling thread, a background queue, over one FTP connection (one
 // login); the object is never reused. Every step reports through the broadcast
 // "Engine_Upload_Transfer_FTP_Progress_Notification" (no object; "type",
-// "video_uploaded_size", "vmd5"), posted on the transfer's thread:
+// "video_uploaded_size", "vmd5"): the transfer's thread builds the report and hands it to
+// the main run loop, which posts it on the main thread, so observers never see another
+// thread and the reports arrive in the order they were made:
 //   7  resume base: the server's size, after a probe that found a usable one; and always
 //      before an upload, the offset it starts at
 //   1  progress: bytes read in this upload, about once per 600 KiB
@@ -35,14 +37,17 @@
 // A cancel is final, may come from any thread and only sets a flag: the read and progress
 // callbacks stop the transfer at their next call (within a second), and the cancelled
 // request's sockets are shut down so that libcurl's cleanup does not wait on a dead link.
-// No report follows a cancel; the transfer that follows (TransferPool) starts only after
-// this one has ended. The data connection's send buffer is kept small, so the bytes read
+// No report follows a cancel: one made before it but still waiting on the main run loop is
+// dropped there, since the flag is shared with the waiting reports (which hold nothing else
+// of the transfer, so the object may go meanwhile). The transfer that follows
+// (TransferPool) starts only after this one has ended. The data connection's send buffer is kept small, so the bytes read
 // (the progress) stay close to what the server has. Offsets and counts are 64-bit, so
 // files over 2 GiB resume at the right place. The FTP password reaches only libcurl.
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,7 +103,7 @@ public:
     // Runs the whole attempt on the calling thread (a background queue), reporting as above.
     void transferWithVideo(const Values& values);
     void cancel();
-    bool isCancelled() const { return isCancel_.load(); }
+    bool isCancelled() const { return isCancel_->load(); }
 
     const std::string& localFilePath() const { return localFilePath_; }
     const std::string& fileName() const { return fileName_; }
@@ -170,7 +175,9 @@ private:
     std::string password_;  // never logged
 
     std::atomic<double> video_uploaded_size_{0};  // written on the transfer's thread
-    std::atomic<bool> isCancel_{false};           // written by any thread, read on the transfer's
+    // Written by any thread; read on the transfer's and, by the reports waiting there, on the
+    // main thread.
+    std::shared_ptr<std::atomic<bool>> isCancel_ = std::make_shared<std::atomic<bool>>(false);
     // The transfer's thread only.
     CURL* curlhandle_ = nullptr;  // the one handle (and so connection) of the whole attempt
     std::FILE* file_ = nullptr;

@@ -29,8 +29,10 @@ public:
 
     // Lowercase hexadecimal; nothing for an unknown kind (and for no bytes).
     static MaybeText hashString(std::string_view text, int kind);
+    // Kept for callers to come; nothing in the app calls it yet.
     static MaybeText hashData(const platform::Bytes& bytes, int kind);
     // An absent value or the empty text.
+    // Kept for callers to come; nothing in the app calls it yet.
     static bool isStringNil(const platform::Value& value);
     // The part before the first "."; an absent or empty text unchanged.
     static MaybeText trimZero(const MaybeText& text);
@@ -38,6 +40,7 @@ public:
     static std::string currentMachineID();    // the open device identifier
     static std::string currentMachineInfo();  // the device's model name
     // Stores the value in the user defaults and writes them at once.
+    // Kept for callers to come; nothing in the app calls it yet.
     static void saveUserDefaultWithKey(std::string_view key, platform::Value value);
 };
 

@@ -68,6 +68,7 @@ public:
     Sections findAllUnfinishedUploadSections();
     // One section per section of the fetched-results controller (its records, their count,
     // the creation date of the first).
+    // Kept for callers to come; nothing in the app calls it yet.
     Sections changeFetchedObjectsToSections(const platform::FetchedResultsController& controller);
     // Every record made while signed out goes to the signed-in user, and is mirrored;
     // nothing while signed out.
@@ -96,6 +97,7 @@ public:
     bool performFetch();
     void saveContext();
     std::shared_ptr<platform::StoreContext> managedObjectContext();
+    // Kept for callers to come; nothing in the app calls these yet.
     std::shared_ptr<const platform::StoreModel> managedObjectModel();
     std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
     static std::filesystem::path applicationDocumentsDirectory();

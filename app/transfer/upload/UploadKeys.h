@@ -42,6 +42,22 @@ inline constexpr const char* kVideoUploadDomain = "NSVideoUploadDomain";
 inline constexpr const char* kServerCannotRespond = "Server can not response.";
 inline constexpr const char* kServerHasNoResponse = "Server have no response.";
 
+// What the queue shows: its toasts (the one for no network is the services' own) and the
+// question before an upload on the cellular network.
+inline constexpr const char* kLoginFirstToast = "登录后才可以上传哦";
+inline constexpr const char* kQueuedToast = "已加入上传队列.";
+inline constexpr const char* kUploadedToast = "上传完成";
+inline constexpr const char* kCellularTitle = "您确定要在2G/3G网络下上传吗？";
+inline constexpr const char* kCellularGoOn = "继续上传";
+inline constexpr const char* kCellularLater = "稍后再说";
+
+// The toasts the uploader shows before a failure; the last one for a failure 2 where the
+// FTP server refused (a full disk, no permission), not the network.
+inline constexpr const char* kFileMissingToast = "视频源错误，请删除后尝试重新发布";
+inline constexpr const char* kNetworkToast = "网络链接超时，请查看网络状况";
+inline constexpr const char* kBindTopicToast = "绑定话题失败.";
+inline constexpr const char* kServerRefusedToast = "服务器暂时无法接收视频，请稍后重试";
+
 // The transfer's report.
 inline constexpr const char* kTransferProgressNotification = "Engine_Upload_Transfer_FTP_Progress_Notification";
 inline constexpr const char* kReportType = "type";

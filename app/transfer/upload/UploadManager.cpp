@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/services/AccountTools.h"
-#include "app/services/AlertPresenter.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/services/WWANManager.h"
+#include "app/transfer/upload/CellularUploadQuestion.h"
+#include "app/transfer/upload/UploadKeys.h"
+#include "app/transfer/upload/UploadLoginScreen.h"
+#include "app/transfer/upload/UploadRecordNotifications.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,11 +33,6 @@ constexpr int kWifi = 2;
 // The target of delayed topic counts (RunLoop::after), which a count asked now cancels.
 constexpr char kTopicCountCalls = 0;
 
-std::function<void()>& loginPresenter() {
-    static std::function<void()> presenter;
-    return presenter;
-}
-
 }  // namespace
 
 std::shared_ptr<UploadManager> UploadManager::sharedUploadManager() {
@@ -51,7 +48,9 @@ std::shared_ptr<UploadManager> UploadManager::sharedUploadManager() {
     return queue;
 }
 
-void UploadManager::setLoginPresenter(std::function<void()> presenter) { loginPresenter() = std::move(presenter); }
+void UploadManager::setLoginPresenter(std::function<void()> presenter) {
+    UploadLoginScreen::setPresenter(std::move(presenter));
+}
 
 UploadManager::UploadManager() : storage_(UploadCoreDataStorage::sharedUploadStorage()) {}
 
@@ -115,12 +114,6 @@ void UploadManager::setWaitingFromNow(const Record& video) {
     saveThroughQueue(video);
 }
 
-void UploadManager::postRecordNotification(const char* name, const MaybeText& vmd5, const MaybeText& topic) {
-    Dictionary info{{kVmd5Key, vmd5.value_or(std::string())}};
-    if (topic) info.set(kTopicIdKey, *topic);
-    platform::NotificationCenter::defaultCenter().post(name, nullptr, std::move(info));
-}
-
 void UploadManager::addToUploadQueueWithVideo(const Record& video) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!video) return;
@@ -128,9 +121,9 @@ void UploadManager::addToUploadQueueWithVideo(const Record& video) {
     video->setStatus(VQUploadVideo::kWaiting);
     video->setSaved(true);
     saveThroughQueue(video);
-    Tools::showToastInWindow(kQueuedToast);
+    Tools::showToastInWindow(upload::kQueuedToast);
     StorageTools::saveValueWithKey(kFromTopicTableView, platform::Value(kFromTopicTableView));
-    if (video->topic_id()) postRecordNotification(kCreateNotification, video->v_md5(), video->topic_id());
+    if (video->topic_id()) UploadRecordNotifications::post(kCreateNotification, video->v_md5(), video->topic_id());
     startUploadingWithVideo(video);
 }
 
@@ -145,7 +138,7 @@ void UploadManager::changeVideoStatus(const Record& video) {
             closeCurrentUploading();
             uploadNextVideoFromQueue();
             return;
-        case VQUploadVideo::kUploaded: Tools::showToastInWindow(kUploadedToast); return;
+        case VQUploadVideo::kUploaded: Tools::showToastInWindow(upload::kUploadedToast); return;
         case VQUploadVideo::kFailed:
         case VQUploadVideo::kPausedByUser:
         case VQUploadVideo::kPausedByNetwork:
@@ -160,7 +153,7 @@ void UploadManager::changeVideoStatus(const Record& video) {
         case VQUploadVideo::kUnqueued: {
             if (!isLogin()) {
                 // One login screen per tap: the precondition's delayed one gives way.
-                platform::RunLoop::main().cancelDelayedCalls(this);
+                UploadLoginScreen::cancelLater();
                 return showLoginView();
             }
             std::weak_ptr<UploadManager> weak = weakFromThis<UploadManager>();
@@ -172,7 +165,7 @@ void UploadManager::changeVideoStatus(const Record& video) {
                 video->setSaved(true);
                 self->saveThroughQueue(video);
             };
-            if (isCellularQuestionDue()) return askCellular(queueIt);
+            if (CellularUploadQuestion::isDue()) return CellularUploadQuestion::ask(queueIt);
             return queueIt();
         }
         default: return;
@@ -193,7 +186,7 @@ void UploadManager::deleteVideo(const Record& video) {
     if (video->status() == VQUploadVideo::kUploading || running) closeCurrentUploading();
     if (storage_) storage_->deleteVideo(video);
     Tools::deleteFileAsyncWithPath(movie ? MaybeText(movie->path()) : std::nullopt);
-    if (topic) postRecordNotification(kDeleteNotification, vmd5, topic);
+    if (topic) UploadRecordNotifications::post(kDeleteNotification, vmd5, topic);
     auto target = delegate();
     if (target && target->respondsToUploadVideosHasChange()) target->uploadVideosHasChange();
 }
@@ -202,26 +195,18 @@ void UploadManager::deleteVideo(const Record& video) {
 
 bool UploadManager::isUploadPreconditionOK() {
     if (!Tools::isNetworkAvailable()) {
-        Tools::showToastInWindow(kNoNetworkToast);
+        Tools::showToastInWindow(keys::kNoNetworkToast);
         return false;
     }
     if (!isLogin()) {
-        Tools::showToastInWindow(kLoginFirstToast);
-        std::weak_ptr<UploadManager> weak = weakFromThis<UploadManager>();
-        platform::RunLoop::main().after(
-            kLoginScreenDelay,
-            [weak] {
-                if (auto self = weak.lock()) self->showLoginView();
-            },
-            this);
+        Tools::showToastInWindow(upload::kLoginFirstToast);
+        UploadLoginScreen::showLater();
         return false;
     }
     return true;
 }
 
-void UploadManager::showLoginView() {
-    if (loginPresenter()) loginPresenter()();
-}
+void UploadManager::showLoginView() { UploadLoginScreen::show(); }
 
 bool UploadManager::isVideoUploadingNow() const { return videoUploader_ && videoUploader_->uploadVideo() != nullptr; }
 
@@ -238,8 +223,6 @@ bool UploadManager::isUploading() {
     setWaitingFromNow(existing);
     return true;
 }
-
-bool UploadManager::isCellularQuestionDue() { return WWANManager::sharedInstance()->isUploadShouldShowDialog(); }
 
 void UploadManager::uploadNextVideoFromQueue() {
     TAVO_ASSERT_MAIN_THREAD();
@@ -265,20 +248,11 @@ void UploadManager::startUploadingWithVideo(const Record& video) {
 }
 
 void UploadManager::startAskingCellular(const Record& video) {
-    if (!isCellularQuestionDue() || isUploading()) return startUploadingWithVideo(video);
+    if (!CellularUploadQuestion::isDue() || isUploading()) return startUploadingWithVideo(video);
     std::weak_ptr<UploadManager> weak = weakFromThis<UploadManager>();
-    askCellular([weak, video] {
+    CellularUploadQuestion::ask([weak, video] {
         if (auto self = weak.lock()) self->startUploadingWithVideo(video);
     });
-}
-
-void UploadManager::askCellular(std::function<void()> goOn, std::function<void()> later) {
-    AlertPresenter::present(AlertPrompt{kCellularTitle, "", kCellularGoOn, kCellularLater,
-                                        [goOn = std::move(goOn)] {
-                                            WWANManager::sharedInstance()->saveUploadState(false);
-                                            if (goOn) goOn();
-                                        },
-                                        std::move(later)});
 }
 
 void UploadManager::gotGoodURLAndUpload() {
@@ -315,7 +289,7 @@ void UploadManager::deleteInUploaderWithUploadVideo(const Record&) {}
 void UploadManager::finishedUploadWithVideo(const Record& finished, const Dictionary&) {
     const Record video = finished;  // closing the uploader below drops its hold
     if (!video) return;
-    postRecordNotification(kSuccessNotification, video->v_md5(), video->topic_id());
+    UploadRecordNotifications::post(kSuccessNotification, video->v_md5(), video->topic_id());
     deleteVideo(video);
     auto target = delegate();
     if (target && target->respondsToUploadFinishWithVideo()) target->uploadFinishWithVideo(nullptr);
@@ -334,7 +308,7 @@ void UploadManager::failUploadWithVideo(const Record& failed, const platform::Er
         saveThroughQueue(video);
     }
     if (video->topic_id() && video->status() == VQUploadVideo::kFailed)
-        postRecordNotification(kErrorNotification, video->v_md5(), video->topic_id());
+        UploadRecordNotifications::post(kErrorNotification, video->v_md5(), video->topic_id());
     uploadNextVideoFromQueue();
 }
 

@@ -8,7 +8,7 @@
 // - Busy means the uploader holds a record. A failure that leaves the record uploading or
 //   saving (0 or 7, a refused answer) marks it failed (2) and frees the queue for the next
 //   one, instead of holding every other upload behind it.
-// - The cellular question ("您确定要在2G/3G网络下上传吗？") is asked when the user taps a
+// - The cellular question (CellularUploadQuestion) is asked when the user taps a
 //   record to start it on the cellular network and has not said yes today; the queue's own
 //   starts (launch, Wi-Fi found, sign-in, a new record, the end of another upload) follow
 //   the network rules alone: a change to cellular or none pauses the records by the network.
@@ -39,15 +39,7 @@ class UploadManager : public platform::Object, public VideoUploaderDelegate, pub
 public:
     using Record = std::shared_ptr<VQUploadVideo>;
 
-    // Texts the user sees.
-    static constexpr const char* kNoNetworkToast = "网络连接失败，请检查网络";
-    static constexpr const char* kLoginFirstToast = "登录后才可以上传哦";
-    static constexpr const char* kQueuedToast = "已加入上传队列.";
-    static constexpr const char* kUploadedToast = "上传完成";
-    static constexpr const char* kCellularTitle = "您确定要在2G/3G网络下上传吗？";
-    static constexpr const char* kCellularGoOn = "继续上传";
-    static constexpr const char* kCellularLater = "稍后再说";
-    // Notifications and their user-info keys.
+    // Texts the user sees: UploadKeys.h. Notifications and their user-info keys.
     static constexpr const char* kCreateNotification = "VideoUploadCreateNotification";
     static constexpr const char* kSuccessNotification = "VideoUploadSuccessNotification";
     static constexpr const char* kErrorNotification = "VideoUploadErrorNotification";
@@ -57,10 +49,9 @@ public:
     static constexpr const char* kFromTopicTableView = "FromTopicTableView";
     static constexpr const char* kUploadVideoEvent = "uploadVideo";
     static constexpr int kMostSubjectCharacters = 30;
-    static constexpr double kLoginScreenDelay = 0.5;
 
     static std::shared_ptr<UploadManager> sharedUploadManager();
-    // How the login screen opens; the shell sets it (the screen lives above this layer).
+    // How the login screen opens (UploadLoginScreen); the shell sets it.
     static void setLoginPresenter(std::function<void()> presenter);
 
     UploadManager();
@@ -123,6 +114,7 @@ public:
     void bindUploadVideoFromAnonymousToLoginUser();
     void suspendAllUploadVideoWithActivePause(bool activePause);
     void suspendLoginUsersUploadVideoWithActivePause(bool activePause);
+    // Kept for callers to come; nothing in the app calls it yet.
     bool hasPassivePauseUploadVideo();
     std::int64_t numberOfVideosWithTopicID(const std::string& topicId);
 
@@ -134,6 +126,7 @@ public:
                              const platform::Dictionary& userInfo) override;
 
     static bool isLogin();
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::string loginUserName();
     static std::string userHex();
     static bool isUploadingWithVideo(const VQUploadVideo& video);
@@ -145,13 +138,8 @@ private:
     // Save through the queue: the store, then the list screen.
     void saveThroughQueue(const Record& video);
     void setWaitingFromNow(const Record& video);
-    // Yes when the cellular question is due now (the user has not said yes today).
-    static bool isCellularQuestionDue();
-    // The cellular question; "继续上传" records the yes and runs `goOn`.
-    void askCellular(std::function<void()> goOn, std::function<void()> later = nullptr);
-    // Start a record the user chose: on the cellular network, ask first.
+    // Start a record the user chose: on the cellular network, ask first (CellularUploadQuestion).
     void startAskingCellular(const Record& video);
-    static void postRecordNotification(const char* name, const MaybeText& vmd5, const MaybeText& topic);
 
     std::weak_ptr<UploadManagerDelegate> delegate_;
     std::shared_ptr<UploadCoreDataStorage> storage_;

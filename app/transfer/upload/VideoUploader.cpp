@@ -7,8 +7,8 @@
 #include "app/services/Tools.h"
 #include "app/transfer/upload/DataTransferTool.h"
 #include "app/transfer/upload/TransferPool.h"
+#include "app/transfer/upload/UploadFailureTable.h"
 #include "app/transfer/upload/UploadKeys.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -19,6 +19,7 @@ namespace tavo {
 
 using platform::Dictionary;
 using platform::Value;
+using Failures = UploadFailureTable;
 
 namespace {
 
@@ -29,37 +30,10 @@ constexpr const char* kFullProgress = "1.0";
 
 std::string sizeText(double value) { return platform::format("%f", value); }
 
-bool isEmpty(const MaybeText& text) { return !text || text->empty(); }
-
 }  // namespace
 
 std::shared_ptr<VideoUploader> VideoUploader::sharedVideoUploader() {
     return platform::sharedInstance<VideoUploader>();
-}
-
-std::optional<std::int32_t> VideoUploader::statusForErrorCode(int code) {
-    switch (code) {
-        case kErrorNoPath:
-        case kErrorNetwork:
-        case 9:
-        case 10: return VQUploadVideo::kPausedByNetwork;
-        case kErrorFileMissing:
-        case kErrorUnreadable: return VQUploadVideo::kFailed;
-        case kErrorUnused3:
-        case kErrorBindTopic: return VQUploadVideo::kPausedByUser;
-        case kErrorTransferRefused:
-        case kErrorNoVid: return VQUploadVideo::kWaiting;
-        default: return std::nullopt;
-    }
-}
-
-const char* VideoUploader::toastForErrorCode(int code) {
-    switch (code) {
-        case kErrorFileMissing: return kFileMissingToast;
-        case kErrorNetwork: return kNetworkToast;
-        case kErrorBindTopic: return kBindTopicToast;
-        default: return "";
-    }
 }
 
 // MARK: - Life of one upload
@@ -73,12 +47,12 @@ void VideoUploader::uploadVideoWithVideo(const std::shared_ptr<VQUploadVideo>& v
     ++generation_;
     uploadVideo_ = video;
     requestUserInfo_ = userInfo;
-    checkRetries_ = 0;
+    checkRetry_.reset();
     addProgressNotification();
     const auto movie = video->recordedMovie();
-    if (!movie || isEmpty(video->v_md5())) return handleEngineErrorCode(kErrorNoPath);
+    if (!movie || DataTransferTool::isStringNil(video->v_md5())) return handleEngineErrorCode(Failures::kErrorNoPath);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(movie->path(), ec)) return handleEngineErrorCode(kErrorFileMissing);
+    if (!std::filesystem::is_regular_file(movie->path(), ec)) return handleEngineErrorCode(Failures::kErrorFileMissing);
     video->setStatus(VQUploadVideo::kUploading);
     saveVideoWithRefreshUI(true);
     managedStep(video->upload_step());
@@ -106,9 +80,8 @@ bool VideoUploader::isUploading() {
 
 void VideoUploader::cancelPendingWork() {
     if (saveStepTimer_) saveStepTimer_->invalidate();
-    if (checkRetryTimer_) checkRetryTimer_->invalidate();
     saveStepTimer_.reset();
-    checkRetryTimer_.reset();
+    checkRetry_.cancel();
     if (requestQueue_) requestQueue_->cancel();
     if (protocolTools_) protocolTools_->cancelProtocolRequest(kBindTopicProtocol);
 }
@@ -218,7 +191,7 @@ void VideoUploader::stepGetFtpAddress() {
 }
 
 bool VideoUploader::backToCheckWithoutHosts() {
-    if (!isEmpty(uploadVideo_->conv_hosts())) return false;
+    if (!DataTransferTool::isStringNil(uploadVideo_->conv_hosts())) return false;
     uploadVideo_->setUpload_step(VQUploadVideo::kStepCheck);
     saveVideoWithRefreshUI(false);
     managedStep(VQUploadVideo::kStepCheck);
@@ -244,7 +217,7 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
             auto values = UploadApi::parseCheckAnswer(answer);
             if (!values && values.error().code == UploadApi::kNotAccepted) return checkWithoutHosts();
             if (!values) return handleEngineErrorCode(static_cast<int>(values.error().code), values.error().message);
-            checkRetries_ = 0;
+            checkRetry_.reset();
             video.setConv_hosts(values->conv_hosts);
             video.setTrans_type(values->trans_type);
             video.setVideo_type(values->video_type);
@@ -261,8 +234,8 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
             return managedStep(VQUploadVideo::kStepUpdate);
         }
         case VQUploadVideo::kStepUpdate: {
-            const std::int32_t next =
-                isEmpty(video.topic_id()) ? VQUploadVideo::kStepDone : VQUploadVideo::kStepBindTopic;
+            const std::int32_t next = DataTransferTool::isStringNil(video.topic_id()) ? VQUploadVideo::kStepDone
+                                                                                      : VQUploadVideo::kStepBindTopic;
             video.setUpload_step(next);
             saveVideoWithRefreshUI(false);
             return managedStep(next);
@@ -272,18 +245,14 @@ void VideoUploader::parseRequestResponseWithDictionary(std::int32_t step, const 
 }
 
 void VideoUploader::checkWithoutHosts() {
-    // The site accepted the file but named nowhere to send it: ask again a few times, each
-    // a little later, rather than at once and for ever.
-    constexpr int kTries = static_cast<int>(std::size(kCheckRetryDelays));
-    if (checkRetries_ >= kTries) return handleEngineErrorCode(kErrorNotAccepted, "no conversion hosts");
-    const double delay = kCheckRetryDelays[checkRetries_++];
+    // Accepted, but nowhere named to send the file to: ask again a little later, a few times.
     std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    checkRetryTimer_ = platform::RunLoop::main().after(delay, [weak, work = currentWork()] {
+    const bool scheduled = checkRetry_.schedule([weak, work = currentWork()] {
         auto self = weak.lock();
         if (!self || !self->isCurrent(work) || self->uploadVideo_->upload_step() != VQUploadVideo::kStepCheck) return;
-        self->checkRetryTimer_.reset();
         self->stepGetFtpAddress();
     });
+    if (!scheduled) handleEngineErrorCode(Failures::kErrorNotAccepted, "no conversion hosts");
 }
 
 // MARK: - The topic binding
@@ -320,7 +289,7 @@ void VideoUploader::protocolFinishWithResult(const Dictionary&, const Dictionary
 void VideoUploader::protocolErrorWithResult(const Value&, const Dictionary& userInfo) {
     if (!uploadVideo_ || !isBindingOf(userInfo, generation_)) return;
     if (uploadVideo_->upload_step() != VQUploadVideo::kStepBindTopic) return;
-    handleEngineErrorCode(kErrorBindTopic, "topic binding failed");
+    handleEngineErrorCode(Failures::kErrorBindTopic, "topic binding failed");
 }
 
 // MARK: - The FTP transfer
@@ -328,7 +297,7 @@ void VideoUploader::protocolErrorWithResult(const Value&, const Dictionary& user
 void VideoUploader::stepFTPUpload() {
     if (dataTransferUtil_) return;
     VQUploadVideo& video = *uploadVideo_;
-    if (isEmpty(video.file_name())) {
+    if (DataTransferTool::isStringNil(video.file_name())) {
         // Saved before any byte goes: a resumed record appends to the same remote file.
         const auto seconds = static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970);
         video.setFile_name(DataTransferTool::fileNameWithVideo(video.v_md5().value_or(std::string()), seconds,
@@ -342,16 +311,15 @@ void VideoUploader::stepFTPUpload() {
 
 void VideoUploader::addProgressNotification() {
     removeProgressNotification();
+    // The transfer's reports are posted on the main thread. The handling may tell the
+    // delegate, which may drop the uploader: it is held meanwhile.
     std::weak_ptr<VideoUploader> weak = weakFromThis<VideoUploader>();
-    // Called on the transfer's thread: only the values captured here are read there.
     progressObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
         this, upload::kTransferProgressNotification, nullptr,
         [weak, vmd5 = uploadVideo_->v_md5().value_or(std::string()),
          generation = generation_](const platform::Notification& note) {
             if (note.userInfo.get(upload::kReportVmd5).stringValue() != vmd5) return;
-            platform::RunLoop::main().post([weak, report = note.userInfo, generation] {
-                if (auto self = weak.lock()) self->dataTransferFtpProgressNotification(report, generation);
-            });
+            if (auto self = weak.lock()) self->dataTransferFtpProgressNotification(note.userInfo, generation);
         });
 }
 
@@ -381,13 +349,8 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             const double fraction = fileSize > 0 ? sent / fileSize : 0;
             video.setUploaded_size(sizeText(sent));
             video.setProgress(fraction > 1 ? std::string(kFullProgress) : sizeText(fraction < 0 ? 0 : fraction));
-            // A store write per report would cost more than the transfer itself on a fast
-            // link; a few a second show the same progress. A kill loses nothing: the resume
-            // starts from the size the server holds.
-            const double now = platform::Clock::current().monotonic();
-            if (lastProgressSave_ && now - *lastProgressSave_ < kProgressSaveInterval) return;
-            lastProgressSave_ = now;
-            return saveVideoWithRefreshUI(true);
+            if (progressSaves_.isDue()) saveVideoWithRefreshUI(true);
+            return;
         }
         case DataTransferTool::kReportFinished:
         case DataTransferTool::kReportAlreadyOnServer: {
@@ -402,9 +365,11 @@ void VideoUploader::dataTransferFtpProgressNotification(const Dictionary& report
             cancelTransferTool();
             return failTransfer(report, "the size probe failed");
         case 5:
-        case 6: cancelTransferTool(); return handleEngineErrorCode(kErrorTransferRefused, "the transfer was refused");
+        case 6:
+            cancelTransferTool();
+            return handleEngineErrorCode(Failures::kErrorTransferRefused, "the transfer was refused");
         case DataTransferTool::kReportResumeBase: {
-            lastProgressSave_.reset();
+            progressSaves_.reset();
             video_remote_file_size_ = uploaded;
             const std::string size = sizeText(uploaded);
             // The probe's report and the upload's name the same base: one store write.
@@ -423,8 +388,9 @@ void VideoUploader::failTransfer(const Dictionary& report, const std::string& me
     // time out.
     const std::int64_t ftpCode = report.get(upload::kReportFtpCode).integerValue();
     const bool refused = ftpCode >= 400 && ftpCode < 600;
-    handleEngineErrorCode(kErrorNetwork, message + (refused ? " (server reply " + std::to_string(ftpCode) + ")" : ""),
-                          refused ? kServerRefusedToast : nullptr);
+    handleEngineErrorCode(Failures::kErrorNetwork,
+                          message + (refused ? " (server reply " + std::to_string(ftpCode) + ")" : ""),
+                          refused ? upload::kServerRefusedToast : nullptr);
 }
 
 void VideoUploader::transferComplete() {
@@ -442,9 +408,9 @@ void VideoUploader::transferComplete() {
 void VideoUploader::handleEngineErrorCode(int code, const std::string& message, const char* toastInstead) {
     removeProgressNotification();
     if (!uploadVideo_) return;
-    if (const auto status = statusForErrorCode(code)) {
-        if (const std::string toast = toastInstead ? toastInstead : toastForErrorCode(code); !toast.empty())
-            Tools::showToastInWindow(toast, kToastSeconds);
+    if (const auto status = Failures::statusForErrorCode(code)) {
+        if (const std::string toast = toastInstead ? toastInstead : Failures::toastForErrorCode(code); !toast.empty())
+            Tools::showToastInWindow(toast, Failures::kToastSeconds);
         uploadVideo_->setStatus(*status);
     }
     saveVideoWithRefreshUI(true);

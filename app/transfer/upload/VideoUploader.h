@@ -2,7 +2,8 @@
 // The single uploader: takes one upload record through the six steps of an upload (check
 // with the upload API, FTP transfer, save, update, topic binding, done), saving the step
 // reached in the record so that an interrupted upload resumes where it stopped, and turns
-// every failure into a numbered error ("NSVideoUploadDomain") and a record status.
+// every failure into a numbered error ("NSVideoUploadDomain") and a record status (the
+// codes, statuses and toasts: UploadFailureTable).
 //
 // Every piece of work the uploader starts (a post, the delayed save step, a check retry,
 // the transfer's reports, the topic binding) is tagged with the record and the generation
@@ -25,6 +26,8 @@
 
 #include "app/records/VQUploadVideo.h"
 #include "app/services/ProtocolToolsDelegate.h"
+#include "app/transfer/upload/CheckRetrySchedule.h"
+#include "app/transfer/upload/ProgressSaveThrottle.h"
 #include "app/transfer/upload/UploadApi.h"
 #include "app/transfer/upload/VideoUploaderDelegate.h"
 #include "platform/foundation/Object.h"
@@ -39,29 +42,7 @@ class ProtocolTools;
 class VideoUploader : public platform::Object, public ProtocolToolsDelegate {
     TAVO_OBJECT(VideoUploader, platform::Object)
 public:
-    // Failure codes (the errors' codes); the status each leaves is in `statusForErrorCode`.
-    enum ErrorCode : int {
-        kErrorNoPath = 0,
-        kErrorFileMissing = 1,
-        kErrorNetwork = 2,
-        kErrorUnused3 = 3,
-        kErrorTransferRefused = 4,
-        kErrorNoVid = 5,
-        kErrorNotAccepted = 6,
-        kErrorUnreadable = 11,
-        kErrorBindTopic = 12,
-    };
-    static constexpr const char* kFileMissingToast = "视频源错误，请删除后尝试重新发布";
-    static constexpr const char* kNetworkToast = "网络链接超时，请查看网络状况";
-    static constexpr const char* kBindTopicToast = "绑定话题失败.";
-    // Failure 2 when the FTP server refused (a full disk, no permission), not the network.
-    static constexpr const char* kServerRefusedToast = "服务器暂时无法接收视频，请稍后重试";
-    static constexpr double kToastSeconds = 3.0;
     static constexpr double kSaveStepDelay = 1.6;
-    // The delays before each new check when an accepted check names no conversion host.
-    static constexpr double kCheckRetryDelays[] = {2.0, 4.0, 8.0};
-    // Progress goes to the store at most this often (seconds); the record holds every report.
-    static constexpr double kProgressSaveInterval = 0.25;
     static constexpr const char* kBindTopicProtocol = "addTopicVideo";
 
     static std::shared_ptr<VideoUploader> sharedVideoUploader();
@@ -85,11 +66,12 @@ public:
     const std::shared_ptr<DataTransferTool>& dataTransferUtil() const { return dataTransferUtil_; }
     std::uint64_t generation() const { return generation_; }
     // How many checks were sent again for want of conversion hosts in this run.
-    int checkRetries() const { return checkRetries_; }
+    int checkRetries() const { return checkRetry_.retries(); }
 
     // The last accepted answer of a check, save or update.
     const platform::Dictionary& responseDictionary() const { return responseDictionary_; }
     // Tells the delegate the record is to be deleted (the queue deletes on finishing).
+    // Kept for callers to come; nothing in the app calls it yet.
     void deleteVideo();
 
     // The size the server held when the current transfer started (the resume base).
@@ -97,13 +79,10 @@ public:
 
     // Runs a step: 0 check, 1 transfer, 2 save (1.6 s later), 3 update, 4 bind, 5 finish.
     void managedStep(std::int32_t step);
-    // The status a failure code leaves (nothing: unchanged) and its toast (may be empty).
-    static std::optional<std::int32_t> statusForErrorCode(int code);
-    static const char* toastForErrorCode(int code);
     // The first host of a host list.
     static std::string requestGoodUrl(const std::string& hosts) { return UploadApi::requestGoodUrl(hosts); }
 
-    // A transfer report (handed to the main thread), for the work of `generation`.
+    // A transfer report (posted on the main thread), for the work of `generation`.
     void dataTransferFtpProgressNotification(const platform::Dictionary& report, std::uint64_t generation);
 
     void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
@@ -133,6 +112,7 @@ private:
     void requestWithUrl(const platform::Result<std::string>& url, const platform::Result<platform::Dictionary>& json,
                         bool productType = false);
     // The older name of the same post.
+    // Kept for callers to come; nothing in the app calls it yet.
     void requestOlderWithUrl(const platform::Result<std::string>& url,
                              const platform::Result<platform::Dictionary>& json, bool productType = false);
     void requestFinished(const Work& work, std::int32_t step, const platform::Dictionary& answer);
@@ -169,11 +149,10 @@ private:
     platform::Dictionary responseDictionary_;  // the last accepted answer
     platform::Subscription progressObservation_;
     std::shared_ptr<platform::Timer> saveStepTimer_;
-    std::shared_ptr<platform::Timer> checkRetryTimer_;
-    int checkRetries_ = 0;
+    CheckRetrySchedule checkRetry_;
     std::uint64_t generation_ = 0;
     double video_remote_file_size_ = 0;
-    std::optional<double> lastProgressSave_;  // monotonic seconds of the last progress save
+    ProgressSaveThrottle progressSaves_;  // the record holds every report, the store fewer
 };
 
 }  // namespace tavo

@@ -2,7 +2,8 @@
 // uploads, resumes after a cut connection written by offset, what the server already has,
 // a server that will not tell sizes, unusable targets, cancels, late bytes of a cancelled
 // upload, the progress rule and how far it may run ahead of the server, a resume past
-// 2 GiB.
+// 2 GiB, and the reports' way through the main run loop (in order, on the main thread, none
+// after a cancel).
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -10,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "UploadTestWorld.h"
 #include "app/records/VQUploadVideo.h"
@@ -41,8 +41,20 @@ protected:
         record->setFilesize(platform::format("%f", static_cast<double>(size)));
         return Tool::valuesWithVideo(*record);
     }
-    // Runs one attempt on this thread, as the transfer's queue would.
-    void transfer(const Tool::Values& values) { platform::make<Tool>()->transferWithVideo(values); }
+    // Runs one attempt on this thread, as the transfer's queue would, then delivers its
+    // reports.
+    void transfer(const Tool::Values& values) {
+        platform::make<Tool>()->transferWithVideo(values);
+        platform::RunLoop::main().drain();
+    }
+    // Runs the main loop until every transfer has left the pool, then delivers what they
+    // handed over last.
+    static bool runUntilThePoolIsEmpty(double seconds = kRealTimeFailSafe) {
+        auto pool = TransferPool::sharedInstance();
+        const bool emptied = platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, seconds);
+        platform::RunLoop::main().drain();
+        return emptied;
+    }
 
     std::filesystem::path remote(const std::string& name) const { return ftpRoot_ / ("remote_" + name); }
     static std::string local(const std::string& name) { return contents(Tools::localVideoPath() + "/" + name); }
@@ -298,7 +310,7 @@ TEST_F(FtpTransferTest, LateBytesOfACancelledUploadLandWhereTheyBelong) {
     reports_.clear();
     auto next = platform::make<Tool>();
     pool->startTransfer(next, values);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, 60));
+    ASSERT_TRUE(runUntilThePoolIsEmpty(60));
     std::vector<int> ofNext;
     for (const auto& report : reports_.all())
         if (report.get("type").integerValue() != Tool::kReportProgress)
@@ -321,21 +333,20 @@ TEST_F(FtpTransferTest, ProgressRunsAheadOfWhatTheServerHoldsByLittle) {
     startFtp(options);
     const auto values = valuesFor("ahead.mp4", 3'000'000);
     const auto file = remote("ahead.mp4");
-    std::mutex mutex;
     double mostAhead = 0;
     int reports = 0;
-    // On the transfer's thread, as each report is posted.
+    // On the main thread, as each report is delivered: what the bar would show against what
+    // the server holds at that moment.
     auto watch = platform::NotificationCenter::defaultCenter().addObserver(
         this, upload::kTransferProgressNotification, nullptr, [&](const platform::Notification& note) {
             if (note.userInfo.get("type").integerValue() != Tool::kReportProgress) return;
             std::error_code ec;
             const double held = static_cast<double>(std::filesystem::file_size(file, ec));
-            std::lock_guard lock(mutex);
             ++reports;
             mostAhead = std::max(mostAhead, note.userInfo.get("video_uploaded_size").doubleValue() - held);
         });
-    transfer(values);
-    std::lock_guard lock(mutex);
+    TransferPool::sharedInstance()->startTransfer(platform::make<Tool>(), values);
+    ASSERT_TRUE(runUntilThePoolIsEmpty());
     EXPECT_GT(reports, 3);
     // The client's send buffer is bounded (the kernel doubles what is asked); unbounded,
     // loopback let the client run megabytes ahead.
@@ -348,6 +359,7 @@ TEST_F(FtpTransferTest, ACancelBeforeTheStartSendsNothingAndReportsNothing) {
     auto tool = platform::make<Tool>();
     tool->cancel();
     tool->transferWithVideo(valuesFor("early.mp4", 5000));
+    platform::RunLoop::main().drain();
     EXPECT_EQ(reports_.count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(remote("early.mp4")));
 }
@@ -357,9 +369,74 @@ TEST_F(FtpTransferTest, AFinishedTransferLeavesThePool) {
     auto pool = TransferPool::sharedInstance();
     pool->startTransfer(platform::make<Tool>(), valuesFor("pooled.mp4", 300'000));
     EXPECT_EQ(pool->array().size(), 1u);
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pool->array().empty(); }, kRealTimeFailSafe));
+    ASSERT_TRUE(runUntilThePoolIsEmpty());
     EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
     EXPECT_EQ(contents(remote("pooled.mp4")), local("pooled.mp4"));
+}
+
+TEST_F(FtpTransferTest, ReportsWaitForTheMainRunLoopAndACancelDropsThoseStillWaiting) {
+    startFtp();
+    struct Case {
+        const char* name;
+        bool cancel;
+        bool toolGone;  // the transfer's object is released before the delivery
+    } cases[] = {{"delivered", false, false},
+                 {"the tool gone, delivered all the same", false, true},
+                 {"cancelled before the delivery", true, false},
+                 {"cancelled, then the tool gone", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        const std::string name = std::string("waiting") + (c.cancel ? "c" : "") + (c.toolGone ? "g" : "") + ".mp4";
+        auto tool = platform::make<Tool>();
+        tool->transferWithVideo(valuesFor(name, 700'000));  // ends with every report waiting
+        EXPECT_EQ(reports_.count(), 0u) << "a report came on the transfer's own thread";
+        if (c.cancel) tool->cancel();
+        if (c.toolGone) tool.reset();
+        platform::RunLoop::main().drain();
+        if (c.cancel) {
+            EXPECT_EQ(reports_.count(), 0u) << "a report came after the cancel";
+        } else {
+            ASSERT_FALSE(reports_.all().empty());
+            EXPECT_EQ(reports_.types().front(), Tool::kReportResumeBase);
+            EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
+        }
+        EXPECT_EQ(contents(remote(name)), local(name)) << "the transfer itself ended before the cancel";
+    }
+}
+
+TEST_F(FtpTransferTest, ReportsComeOnTheMainThreadInOrderAndTheNextTransferOfAFileAfterTheLast) {
+    startFtp(std::nullopt, 2'000'000);  // a few seconds: the main loop runs meanwhile
+    const std::size_t size = 3'000'000;
+    auto first = valuesFor("ordered.mp4", size);
+    auto second = first;
+    second.vmd5 = "md5-second";
+    auto pool = TransferPool::sharedInstance();
+    pool->startTransfer(platform::make<Tool>(), first);
+    pool->startTransfer(platform::make<Tool>(), second);  // waits for the first
+    ASSERT_TRUE(runUntilThePoolIsEmpty());
+
+    EXPECT_EQ(reports_.offMainThread(), 0);
+    std::vector<int> ofFirst, ofSecond;
+    double lastProgress = -1;
+    bool secondBegan = false;
+    for (const auto& report : reports_.all()) {
+        const bool isFirst = report.get("vmd5") == Value(first.vmd5);
+        secondBegan = secondBegan || !isFirst;
+        EXPECT_FALSE(isFirst && secondBegan) << "a report of the first after the second began";
+        const int type = static_cast<int>(report.get("type").integerValue());
+        (isFirst ? ofFirst : ofSecond).push_back(type);
+        if (isFirst && type == Tool::kReportProgress) {
+            EXPECT_GT(number(report, "video_uploaded_size"), lastProgress) << "progress out of order";
+            lastProgress = number(report, "video_uploaded_size");
+        }
+    }
+    ASSERT_GE(ofFirst.size(), 3u);
+    EXPECT_EQ(ofFirst.front(), Tool::kReportResumeBase);
+    EXPECT_EQ(ofFirst.back(), Tool::kReportFinished);
+    EXPECT_GT(lastProgress, 0);
+    // The second found the whole file: the first had ended before it asked.
+    EXPECT_EQ(ofSecond, std::vector<int>{Tool::kReportAlreadyOnServer});
 }
 
 TEST_F(FtpTransferTest, ProgressIsReportedOnceOrTwiceEvery600KiB) {

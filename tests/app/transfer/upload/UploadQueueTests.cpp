@@ -42,7 +42,7 @@ TEST_F(QueueTest, TheNewestWaitingRecordGoesFirstAndAQueuedOneWaitsItsTurn) {
 
     auto later = record("later.mp4", 200'000);
     queue_->addToUploadQueueWithVideo(later);
-    EXPECT_TRUE(toasted(UploadManager::kQueuedToast));
+    EXPECT_TRUE(toasted(upload::kQueuedToast));
     EXPECT_EQ(later->status(), VQUploadVideo::kWaiting);
     EXPECT_TRUE(later->saved());
     EXPECT_TRUE(same(queue_->uploadingVideo(), newer));
@@ -186,8 +186,8 @@ TEST_F(QueueTest, OnCellularTheQueueFollowsTheNetworkRulesAndOnlyATapAsks) {
     // The user taps it: the question; "稍后再说" leaves it, "继续上传" starts it.
     queue_->changeVideoStatus(video);
     ASSERT_EQ(alerts_.size(), 1u);
-    EXPECT_EQ(alerts_[0].title, UploadManager::kCellularTitle);
-    EXPECT_EQ(alerts_[0].cancelButtonTitle, UploadManager::kCellularGoOn);
+    EXPECT_EQ(alerts_[0].title, upload::kCellularTitle);
+    EXPECT_EQ(alerts_[0].cancelButtonTitle, upload::kCellularGoOn);
     alerts_[0].onOtherButton ? alerts_[0].onOtherButton() : void();
     EXPECT_FALSE(queue_->isVideoUploadingNow());
     queue_->changeVideoStatus(video);
@@ -224,7 +224,7 @@ TEST_F(QueueTest, RecordsMadeSignedOutGoToTheUserWhoSignsIn) {
     queue_->changeVideoStatus(made);  // signed out: the login screen, once
     platform::RunLoop::main().advance(1);
     EXPECT_EQ(loginScreens_, 1);
-    EXPECT_TRUE(toasted(UploadManager::kLoginFirstToast));
+    EXPECT_TRUE(toasted(upload::kLoginFirstToast));
 
     // Someone signs in: the record is theirs, without a question, and can be queued.
     signIn("demo");

@@ -2,7 +2,7 @@
 // What the upload tests share: the stand-in server (its upload API answers the client), a
 // real FTP server (Debian's pyftpdlib, a child process) holding the uploaded files in a
 // folder of the test's own, the demo account signed in, and a log of the transfers'
-// reports as they are posted.
+// reports as the main run loop delivers them.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "server/FtpServerProcess.h"
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
@@ -25,7 +26,9 @@
 
 namespace tavo::testing {
 
-// The transfers' reports, kept from any thread in the order they were posted.
+// The transfers' reports in the order they were delivered. A transfer hands them to the
+// main run loop: a test reads them after draining it (or running it until the transfer has
+// left its pool). Each notes whether it came on the main thread.
 class TransferReports {
 public:
     TransferReports() {
@@ -33,7 +36,13 @@ public:
             this, upload::kTransferProgressNotification, nullptr, [this](const platform::Notification& note) {
                 std::lock_guard lock(mutex_);
                 reports_.push_back(note.userInfo);
+                if (!platform::RunLoop::isMainThread()) ++offMainThread_;
             });
+    }
+    // Reports that came on another thread than the main one.
+    int offMainThread() const {
+        std::lock_guard lock(mutex_);
+        return offMainThread_;
     }
     std::vector<platform::Dictionary> all() const {
         std::lock_guard lock(mutex_);
@@ -53,10 +62,12 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         reports_.clear();
+        offMainThread_ = 0;
     }
 
 private:
-    mutable std::mutex mutex_;  // the transfers' threads add, the test reads
+    mutable std::mutex mutex_;  // a report off the main thread would be a fault, but is kept
+    int offMainThread_ = 0;
     std::vector<platform::Dictionary> reports_;
     platform::Subscription subscription_;
 };

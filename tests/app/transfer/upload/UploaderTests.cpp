@@ -1,13 +1,17 @@
 // The uploader's step machine through the queue, against the stand-in upload API and a
 // real FTP server: each stored step resumes where it should, each failure ends with its
 // code and status, and the faults of a naive machine stay fixed (completeness, the check
-// without hosts, late answers and late save steps).
+// without hosts, late answers and late save steps, an uploader gone mid-transfer).
 
 #include <filesystem>
 #include <fstream>
 
 #include "UploadQueueWorld.h"
 #include "app/transfer/upload/DataTransferTool.h"
+#include "app/transfer/upload/CheckRetrySchedule.h"
+#include "app/transfer/upload/TransferPool.h"
+#include "app/transfer/upload/UploadFailureTable.h"
+#include "app/transfer/upload/UploadKeys.h"
 #include "platform/foundation/Text.h"
 #include "server/Fault.h"
 #include "tests/support/RealTimeWait.h"
@@ -116,49 +120,49 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
     const Row rows[] = {
         {"the recording is gone",
          [](const Record& v) { std::filesystem::remove(Tools::localVideoPath() + "/" + *v->local_path()); },
-         Uploader::kErrorFileMissing, VQUploadVideo::kFailed, Uploader::kFileMissingToast},
-        {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, Uploader::kErrorNoPath,
+         UploadFailureTable::kErrorFileMissing, VQUploadVideo::kFailed, upload::kFileMissingToast},
+        {"no identity", [](const Record& v) { v->setV_md5(std::string()); }, UploadFailureTable::kErrorNoPath,
          VQUploadVideo::kPausedByNetwork, ""},
         {"the check gets no answer",
          [this](const Record&) {
              server_->faults().setForPath(Service::kCheckPath, Fault::of(Fault::Kind::DropConnection));
          },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kNetworkToast},
         {"the check answers an HTML page",
          [this](const Record&) {
              server_->site().uploadApi().answerNextWith(Endpoint::Check, "<html>维护中</html>", true);
          },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         {"the check answers text that is not JSON",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, "result=1"); },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         // A refusal leaves the uploader's status alone (the queue then marks it failed so
         // the next upload can run).
         {"the check is refused",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Check, R"({"result":0})"); },
-         Uploader::kErrorNotAccepted, VQUploadVideo::kUploading, ""},
+         UploadFailureTable::kErrorNotAccepted, VQUploadVideo::kUploading, ""},
         {"the save gives no video id",
          [this](const Record&) { server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1})"); },
-         Uploader::kErrorNoVid, VQUploadVideo::kWaiting, ""},
+         UploadFailureTable::kErrorNoVid, VQUploadVideo::kWaiting, ""},
         {"the topic binding gets no answer",
          [this](const Record& v) {
              v->setTopic_id("401");
              server_->faults().setForPath("/api/api.client_public.php", Fault::of(Fault::Kind::DropConnection));
          },
-         Uploader::kErrorBindTopic, VQUploadVideo::kPausedByUser, Uploader::kBindTopicToast},
+         UploadFailureTable::kErrorBindTopic, VQUploadVideo::kPausedByUser, upload::kBindTopicToast},
         {"the save gives a video id that is not a plain number",
          [this](const Record&) {
              server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":"12\u0000../x"})");
          },
-         Uploader::kErrorUnreadable, VQUploadVideo::kFailed, ""},
+         UploadFailureTable::kErrorUnreadable, VQUploadVideo::kFailed, ""},
         // Last: each of these FTP servers stays the one the uploads go to. A server that
         // refuses keeps the code and the status, but the user is not told of a time-out.
-        {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); }, Uploader::kErrorNetwork,
-         VQUploadVideo::kPausedByNetwork, Uploader::kNetworkToast},
+        {"the FTP connection is cut part way", [this](const Record&) { startFtp(200'000); },
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kNetworkToast},
         {"the FTP server refuses the name (553)", [this](const Record&) { startFtp(refusingStore(553)); },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
         {"the FTP server's disk is full (451)", [this](const Record&) { startFtp(refusingStore(451)); },
-         Uploader::kErrorNetwork, VQUploadVideo::kPausedByNetwork, Uploader::kServerRefusedToast},
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -183,8 +187,8 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         if (*row.toast) {
             EXPECT_TRUE(toasted(row.toast));
         }
-        if (std::string_view(row.toast) == Uploader::kServerRefusedToast) {
-            EXPECT_FALSE(toasted(Uploader::kNetworkToast)) << "the network did not time out";
+        if (std::string_view(row.toast) == upload::kServerRefusedToast) {
+            EXPECT_FALSE(toasted(upload::kNetworkToast)) << "the network did not time out";
         }
         if (row.status == VQUploadVideo::kUploading) {
             EXPECT_EQ(video->status(), VQUploadVideo::kFailed) << "the queue does not stay held by it";
@@ -193,7 +197,7 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
         if (row.status != VQUploadVideo::kWaiting) {
             EXPECT_FALSE(queue_->isVideoUploadingNow());
         }
-        if (row.code == Uploader::kErrorBindTopic) {
+        if (row.code == UploadFailureTable::kErrorBindTopic) {
             EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepBindTopic);
         }
         queue_->deleteVideo(video);
@@ -209,7 +213,7 @@ TEST_F(UploaderTest, ASaveAnswerWithAHostileVideoIdKeepsTheRecordAtTheSaveAndOne
             passSaveDelay();
         return !screen_->errors.empty();
     }));
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorUnreadable);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorUnreadable);
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepSave);
     EXPECT_FALSE(video->vid()) << "the id is never stored";
     EXPECT_EQ(postsTo(Service::kUpdatePath), 0u) << "nor sent back";
@@ -276,7 +280,35 @@ TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoComplet
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
     ASSERT_FALSE(screen_->errors.empty());
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNetwork);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNetwork);
+}
+
+TEST_F(UploaderTest, AnUploaderGoneWhileItsTransferStillReportsHearsNothingMore) {
+    startFtp(std::nullopt, 300'000);  // slow: the transfer outlives the uploader by seconds
+    TransferReports reports;
+    auto video = record("gone.mp4", 1'500'000);
+    placeOnServer(video, "gone.mp4", 0);
+    video->setUpload_step(VQUploadVideo::kStepTransfer);
+    auto uploader = platform::make<Uploader>();
+    uploader->uploadVideoWithVideo(video, platform::Dictionary{{"vmd5", *video->v_md5()}});
+    ASSERT_TRUE(waitFor([&] { return reports.count() > 0; }));  // under way; the rest still to come
+    const std::weak_ptr<Uploader> gone = uploader;
+    uploader.reset();  // with reports handed to the main run loop and not yet delivered
+    ASSERT_TRUE(gone.expired());
+    const auto status = video->status();
+    const auto progress = video->progress();
+    const std::size_t heardBefore = reports.count();
+    ASSERT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); }));
+    platform::RunLoop::main().drain();
+    // The transfer ran to its end and its reports came after the uploader had gone ...
+    EXPECT_GT(reports.count(), heardBefore);
+    EXPECT_EQ(reports.types().back(), DataTransferTool::kReportFinished);
+    EXPECT_EQ(reports.offMainThread(), 0);
+    // ... and none of them reached the record.
+    EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+    EXPECT_EQ(video->status(), status);
+    EXPECT_EQ(video->progress(), progress);
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("gone.mp4"));
 }
 
 TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
@@ -287,7 +319,7 @@ TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
     ASSERT_TRUE(waitFor([&] { return postsTo(Service::kCheckPath) == 1; }));
     platform::RunLoop::main().drain();
     std::size_t expected = 1;
-    for (double delay : Uploader::kCheckRetryDelays) {
+    for (double delay : CheckRetrySchedule::kDelays) {
         // The answer is in and the next check is scheduled.
         ASSERT_TRUE(waitFor([&] { return queue_->videoUploader()->checkRetries() == static_cast<int>(expected); }));
         noHosts();
@@ -298,7 +330,7 @@ TEST_F(UploaderTest, ACheckWithoutHostsIsAskedAgainLaterAndLaterThenFails) {
         ++expected;
     }
     ASSERT_TRUE(waitFor([&] { return !screen_->errors.empty(); }));
-    EXPECT_EQ(screen_->errors.front(), Uploader::kErrorNotAccepted);
+    EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNotAccepted);
     EXPECT_EQ(video->status(), VQUploadVideo::kFailed);
     platform::RunLoop::main().advance(60);
     EXPECT_EQ(postsTo(Service::kCheckPath), expected) << "no check after the last try";
