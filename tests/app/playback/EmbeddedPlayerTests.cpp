@@ -312,7 +312,7 @@ TEST_F(VideoPageTest, ALatePictureForAVideoNoLongerShownNeverLandsOnThePlayer) {
     engine_->stop();
     ASSERT_TRUE(pump([&] { return platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0; },
                      kRealTimeFailSafe));
-    pumpFor(0.3);
+    ASSERT_TRUE(settleAfter(0));
     EXPECT_EQ(player->backgroundView()->image(), placeholder);
 
     // The picture of the video shown does land.
@@ -334,7 +334,7 @@ TEST_F(VideoPageTest, ALatePlayInformationAnswerForALeftPageStartsNothing) {
     player->viewDisAppear();
     engine_->end();
     recorder_->calls.clear();
-    pumpFor(2);
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));  // the late answer lands
     EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
     EXPECT_FALSE(engine_->avPlayer());
     EXPECT_TRUE(player->loadingExcV() == nullptr);

@@ -275,7 +275,7 @@ TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
     EXPECT_EQ(distinct.size(), asked.size()) << "no video was asked for twice";
     EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
     EXPECT_EQ(player_->loadingExcV()->superview().get(), player_.get());
-    ASSERT_TRUE(pumpFor(1));
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     EXPECT_EQ(playInfoAsked().size(), asked.size()) << "nothing more is asked by itself";
 
     // The retry asks once more and comes back to the overlay.

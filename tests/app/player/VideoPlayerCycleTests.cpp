@@ -116,7 +116,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstPicture) {
     EXPECT_FALSE(*sentWhenReady);
     EXPECT_GT(pictures->presentedCount(), 0u);
     engine_->stop();
-    pumpFor(0.2);
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     EXPECT_EQ(viewCountReports(token), 1u);
 }
 
@@ -134,7 +134,7 @@ TEST_F(VideoPlayerTest, TheFirstPictureIsDrawnBeforeTheViewCountReportIsMade) {
     EXPECT_EQ(viewCountReports(token), 0u);
     ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, kRealTimeFailSafe));
     engine_->stop();
-    pumpFor(0.2);
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     EXPECT_EQ(viewCountReports(token), 1u);
 }
 
@@ -157,7 +157,9 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         engine_->play();
         ASSERT_TRUE(waitForCall("loading", 10));
         ASSERT_TRUE(pump([&] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe));
-        pumpFor(0.3);
+        // The engine's ticks while the file is held send nothing, nor queue anything.
+        platform::RunLoop::main().advance(VideoPlayer::kTickInterval);
+        EXPECT_FALSE(viewCountReportQueued(c.token));
         EXPECT_EQ(viewCountReports(c.token), 0u);
         if (stopped) {
             engine_->stop();
@@ -167,7 +169,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
         }
         EXPECT_TRUE(pump([&] { return viewCountReports(c.token) == 1; }, kRealTimeFailSafe));
         engine_->stop();  // nothing more to report
-        pumpFor(0.2);
+        ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
         EXPECT_EQ(viewCountReports(c.token), 1u);
         server_->faults().clear();  // lets the stopped cycle's held answer go
         recorder_->calls.clear();
@@ -205,7 +207,7 @@ TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest)
         EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
         engine_->stop();
     }
-    ASSERT_TRUE(pumpFor(0.2));
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     for (const auto& entry : server_->requestLog().entries()) EXPECT_FALSE(entry.path.starts_with("/mobile/"));
     const std::string asked[] = {"100199", "990001", "v300", "no-such-video", "a_1", std::string(64, '9')};
     for (const auto& id : asked) EXPECT_TRUE(VideoPlayer::isRequestableId(id)) << id;

@@ -108,7 +108,7 @@ TEST_F(SupervisionTest, ActivationWhileAskingAsksAgainOnce) {
     postNotification(platform::kApplicationDidBecomeActiveNotification);
     EXPECT_EQ(recorder_->count("gettingUrl"), 2u);
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
-    pumpFor(0.6);  // the first, late answer decides nothing
+    ASSERT_TRUE(settleAfter(0));  // the first, late answer decides nothing
     EXPECT_EQ(recorder_->count("loading"), 1u);
 }
 
@@ -134,7 +134,7 @@ TEST_F(SupervisionTest, LosingTheAudioOutputPausesTheMainVideoButNotAnAd) {
     engine_->avPlayer()->pause();
     postNotification(shell::kAudioRouteChangeNotification);
     EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
-    pumpFor(0.3);
+    platform::RunLoop::main().advance(VideoPlayer::kRouteReplayDelay);
     EXPECT_NE(engine_->avPlayer()->rate(), 0);
 }
 

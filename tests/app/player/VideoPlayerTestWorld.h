@@ -21,6 +21,7 @@
 #include "server/Site.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/RealTimeWait.h"
+#include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
 
@@ -134,9 +135,12 @@ protected:
         }
         return true;
     }
-    bool pumpFor(double seconds) {
-        pump([] { return false; }, seconds);
-        return true;
+    // For checks that nothing (more) comes: what is on its way lands, the app's clock moves
+    // on by `seconds` (the timers due in them run), and what they started lands too.
+    bool settleAfter(double seconds) {
+        if (!settleTransfers()) return false;
+        platform::RunLoop::main().advance(seconds);
+        return settleTransfers();
     }
     bool waitForState(std::int32_t state, double seconds = 20) {
         return pump([&] { return engine_->state() == state; }, seconds);

@@ -69,6 +69,11 @@ protected:
 
     // A running session: the camera at `position`, the microphone, both outputs.
     void open(CaptureDevicePosition position, CapturePixelFormat format, double receiverSeconds = 0) {
+        openInto(received, position, format, receiverSeconds);
+    }
+    // The same, its receivers keeping what they are handed in `into`.
+    void openInto(Received& into, CaptureDevicePosition position, CapturePixelFormat format,
+                  double receiverSeconds = 0) {
         session = std::make_shared<CaptureSession>();
         session->beginConfiguration();
         cameraInput = CaptureInput::withCamera(cameraAt(position));
@@ -78,25 +83,25 @@ protected:
         videoOutput = std::make_shared<CaptureVideoDataOutput>();
         videoOutput->setPixelFormat(format);
         videoOutput->setSampleBufferDelegate(
-            [this, receiverSeconds](const CameraFrame& frame) {
+            [&into, receiverSeconds](const CameraFrame& frame) {
                 {
-                    std::lock_guard lock(received.mutex);
-                    received.frames.push_back(frame);
-                    received.videoThreads.insert(std::this_thread::get_id());
-                    received.mostAtOnce = std::max(received.mostAtOnce, ++received.inReceiver);
+                    std::lock_guard lock(into.mutex);
+                    into.frames.push_back(frame);
+                    into.videoThreads.insert(std::this_thread::get_id());
+                    into.mostAtOnce = std::max(into.mostAtOnce, ++into.inReceiver);
                 }
                 if (receiverSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(receiverSeconds));
-                std::lock_guard lock(received.mutex);
-                --received.inReceiver;
+                std::lock_guard lock(into.mutex);
+                --into.inReceiver;
             },
             &DispatchQueue::global(DispatchQueue::Priority::High));
         session->addOutput(videoOutput);
         audioOutput = std::make_shared<CaptureAudioDataOutput>();
         audioOutput->setSampleBufferDelegate(
-            [this](const AudioSamples& buffer) {
-                std::lock_guard lock(received.mutex);
-                received.buffers.push_back(buffer);
-                received.audioThreads.insert(std::this_thread::get_id());
+            [&into](const AudioSamples& buffer) {
+                std::lock_guard lock(into.mutex);
+                into.buffers.push_back(buffer);
+                into.audioThreads.insert(std::this_thread::get_id());
             },
             &DispatchQueue::global(DispatchQueue::Priority::Low));
         session->addOutput(audioOutput);
@@ -109,6 +114,7 @@ protected:
     std::shared_ptr<CaptureVideoDataOutput> videoOutput;
     std::shared_ptr<CaptureAudioDataOutput> audioOutput;
     Received received;
+    Received witnessed;  // a later session's, on the same devices
 };
 
 TEST_F(CaptureSessionTest, FramesAndSoundArriveOnTheirOwnQueuesWithRisingTimes) {
@@ -154,7 +160,14 @@ TEST_F(CaptureSessionTest, NothingArrivesAfterTheSessionStopped) {
     DispatchQueue::global(DispatchQueue::Priority::High).waitUntilIdle();
     DispatchQueue::global(DispatchQueue::Priority::Low).waitUntilIdle();
     auto frames = received.frameCount(), buffers = received.bufferCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // devices would have sent more by now
+    // The same devices run on for a session of their own until they have sent three more of
+    // each: by then the stopped session's receivers would have had more too.
+    const auto stopped = session;
+    openInto(witnessed, CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12);
+    ASSERT_TRUE(waitFor([&] { return witnessed.frameCount() >= 3 && witnessed.bufferCount() >= 3; }));
+    session->stopRunning();
+    DispatchQueue::global(DispatchQueue::Priority::High).waitUntilIdle();
+    DispatchQueue::global(DispatchQueue::Priority::Low).waitUntilIdle();
     EXPECT_EQ(received.frameCount(), frames);
     EXPECT_EQ(received.bufferCount(), buffers);
 }

@@ -7,39 +7,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace tavo::testing {
-
-// Holds server threads (a slow or silent server) until the test releases them; the fixture
-// releases it before the server stops. No time limit: a held answer that let itself go on a
-// busy machine would reach the client before the test had done what it holds it for.
-class Gate {
-public:
-    void hold() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return open_; });
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
 
 class NetTest : public ::testing::Test {
 protected:

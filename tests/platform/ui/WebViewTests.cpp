@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RealTimeWait.h"
 #include "tests/support/TransfersSettled.h"
@@ -163,16 +164,16 @@ TEST_F(WebViewTest, ReloadLoadsTheSamePageAgainWithoutANewHistoryEntry) {
 }
 
 TEST_F(WebViewTest, StopEndsTheLoadAsCancelledAndKeepsThePageShown) {
-    std::atomic<bool> release{false};
+    tavo::testing::Gate answer;  // the slow page's answer waits until the load is stopped
     http.server.Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
-        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        answer.hold();
         response.set_content(page("慢", ""), "text/html");
     });
     load("/a");
     web->loadRequest(http.url("/slow"));
     EXPECT_TRUE(web->isLoading());
     web->stopLoading();
-    release = true;
+    answer.release();
     EXPECT_FALSE(web->isLoading());
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors.back().code, kWebErrorCancelled);

@@ -114,9 +114,8 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
     struct Moment {
         const char* name;
         std::function<bool()> reached;
-        double linger = 0;               // real seconds between reaching the moment and the kill
         bool pausedFirst = false;        // the network goes first (SIGUSR1): a paused transfer
-        const char* slowPath = nullptr;  // a post answered late, so the kill lands during it
+        const char* heldPath = nullptr;  // a post held at the server, so the kill lands while it is answered
     };
     const Moment moments[] = {
         {"before the check", [this] { return !storedRecords().empty(); }},
@@ -124,11 +123,11 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
         {"at 35% of the transfer", [this] { return remoteSize() >= kSize * 35 / 100; }},
         {"at 70% of the transfer", [this] { return remoteSize() >= kSize * 70 / 100; }},
         {"at 95% of the transfer", [this] { return remoteSize() >= kSize * 95 / 100; }},
-        {"after a network loss paused the transfer", [this] { return remoteSize() >= kSize / 2; }, 0, true},
+        {"after a network loss paused the transfer", [this] { return remoteSize() >= kSize / 2; }, true},
         {"between the transfer and the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }},
-        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, 2.2, false,
+        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, false,
          Service::kSavePath},
-        {"during the update", [this] { return stored("upload_step") == VQUploadVideo::kStepUpdate; }, 0.5, false,
+        {"during the update", [this] { return stored("upload_step") == VQUploadVideo::kStepUpdate; }, false,
          Service::kUpdatePath},
     };
     for (const auto& moment : moments) {
@@ -139,7 +138,7 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
         writeRecording("source.mp4", kSize);
         fs::copy_file(Tools::localVideoPath() + "/source.mp4", childRecording(), fs::copy_options::overwrite_existing);
         const std::string expected = contents(childRecording());
-        if (moment.slowPath) server_->faults().setForPath(moment.slowPath, server::Fault::delay(3.0));
+        if (moment.heldPath) server_->faults().setForPath(moment.heldPath, server::Fault::hold());
 
         pid_t child = startChild();
         ASSERT_GT(child, 0);
@@ -149,10 +148,11 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
             reached =
                 waitFor([this] { return stored("status") == VQUploadVideo::kPausedByNetwork; }, kRealTimeFailSafe);
         }
-        if (moment.linger > 0) std::this_thread::sleep_for(std::chrono::duration<double>(moment.linger));
+        if (reached && moment.heldPath)
+            reached = waitFor([this] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe);
         ::kill(child, SIGKILL);
         const int killed = waitForExit(child);
-        server_->faults().clear();
+        server_->faults().clear();  // the held post is answered to a client that is gone
         ASSERT_TRUE(reached);
         EXPECT_FALSE(WIFEXITED(killed)) << "it finished before the kill landed";
         const auto records = storedRecords();
