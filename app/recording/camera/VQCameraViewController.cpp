@@ -55,6 +55,7 @@ void VQCameraViewController::viewDidLoad() {
     view()->addSubview(gestureView_);
     initTopAndBottom();
     initEffects();
+    gestures_.attach(gestureView_, weakFromThis<VQCameraViewController>());
     addLongPressGesture();
     initFocus();
     addSwipeGesture();
@@ -68,26 +69,6 @@ void VQCameraViewController::initTopAndBottom() {
                  call(&VQCameraViewController::toggleCamera), call(&VQCameraViewController::finished),
                  call(&VQCameraViewController::startAction), call(&VQCameraViewController::effectAction),
                  call(&VQCameraViewController::libraryAction), call(&VQCameraViewController::captureModeAction)});
-}
-
-void VQCameraViewController::addLongPressGesture() {
-    gestures_.addLongPress(*gestureView_, weakFromThis<VQCameraViewController>(),
-                           call(&VQCameraViewController::longPressGestureHandle));
-}
-
-void VQCameraViewController::initFocus() {
-    gestures_.addFocusTap(*gestureView_, weakFromThis<VQCameraViewController>(),
-                          call(&VQCameraViewController::focusAction));
-}
-
-void VQCameraViewController::addSwipeGesture() {
-    gestures_.addSwipes(*gestureView_, weakFromThis<VQCameraViewController>(),
-                        call(&VQCameraViewController::swipeGestureHandle));
-}
-
-void VQCameraViewController::addPinchGesture() {
-    gestures_.addPinch(*gestureView_, weakFromThis<VQCameraViewController>(),
-                       call(&VQCameraViewController::pinchGestureHandle));
 }
 
 void VQCameraViewController::initEffects() {
@@ -137,16 +118,6 @@ void VQCameraViewController::viewDidDisappear(bool animated) {
     uninstallCamera();
 }
 
-// MARK: - Files and space
-
-void VQCameraViewController::setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }
-
-bool VQCameraViewController::isDiskSpaceEnough() const { return RecordingsFolder::hasRoomToStart(); }
-
-fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
-    return RecordingsFolder::freePathWithExtension(extension);
-}
-
 // MARK: - Capture modes
 
 void VQCameraViewController::setCaptureMode(int captureMode) {
@@ -185,8 +156,6 @@ void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& rec
 }
 
 // MARK: - Recording
-
-void VQCameraViewController::startAction() { startRecording(); }
 
 void VQCameraViewController::startRecording() {
     TAVO_ASSERT_MAIN_THREAD();
@@ -255,8 +224,6 @@ void VQCameraViewController::resetAfterClip() {
     setEffectMode(0);
     startMotion();
 }
-
-void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView()->finishBtn()->setEnabled(enabled); }
 
 bool VQCameraViewController::clipCanBeFinished() const {
     return hasStartRecording() && !beingRecorded() && ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
@@ -469,16 +436,6 @@ void VQCameraViewController::applyOrientation(int orientation) {
 
 // MARK: - Effects
 
-void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.buildChain(needsPaster, effectContext());
-}
-
-void VQCameraViewController::setEffectMode(int effectMode) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.setMode(effectMode, effectContext(), *bottomView());
-}
-
 void VQCameraViewController::effectAction() {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
@@ -488,35 +445,6 @@ void VQCameraViewController::effectAction() {
 }
 
 void VQCameraViewController::effectOptionsViewBarAction(EffectOptionsView&) { setEffectMode(0); }
-
-void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int index) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.select(strip, index, effectContext());
-}
-
-void VQCameraViewController::changeStickerWithIndex(int index) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.changeSticker(index);
-}
-
-void VQCameraViewController::removeAndResetSticker() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.removeSticker();
-}
-
-void VQCameraViewController::stickerViewDidClose(QuorStickerView&) { removeAndResetSticker(); }
-
-void VQCameraViewController::setEditing(bool editing) { effects_.setEditing(editing, orientation()); }
-
-void VQCameraViewController::cancelEdit() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.cancelEdit(orientation());
-}
-
-void VQCameraViewController::saveEdit() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.saveEdit(orientation());
-}
 
 // MARK: - Gestures
 
@@ -579,13 +507,7 @@ void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer
     effects_.sticker().hideHandles();
 }
 
-void VQCameraViewController::showFocusBoxViewWithPoint(Point point) { focusBox_.showAt(*view(), point); }
-
 // MARK: - Hints
-
-void VQCameraViewController::showShortStartGuide() { showCaptureModeGuide(); }
-
-void VQCameraViewController::showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
 
 void VQCameraViewController::showContinueGuide() {
     hints_.showHelp(*view(), CamHelpView::kContinueHint, CameraHints::kContinueGuideKey, orientation());
@@ -594,9 +516,5 @@ void VQCameraViewController::showContinueGuide() {
 void VQCameraViewController::showLongStartGuide() {
     hints_.showHelp(*view(), CamHelpView::kLongModeStartHint, CameraHints::kLongStartGuideKey, orientation());
 }
-
-void VQCameraViewController::dismissGuide() { hints_.dismissHelp(); }
-
-void VQCameraViewController::dismissCaptureModeGuide() { hints_.dismissCaptureModeGuide(); }
 
 }  // namespace tavo

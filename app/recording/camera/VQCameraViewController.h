@@ -33,6 +33,7 @@
 #include "app/recording/camera/CameraGestures.h"
 #include "app/recording/camera/CameraHints.h"
 #include "app/recording/camera/CameraZoom.h"
+#include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/ClipOutcome.h"
 #include "app/recording/camera/TorchRestore.h"
 #include "app/recording/camera/WeakCall.h"
@@ -68,14 +69,16 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
-    void setMovieURL();
+    void setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }
     using VQBaseCameraViewController::setMovieURL;
     // The free space is above the reserve.
-    bool isDiskSpaceEnough() const;
+    bool isDiskSpaceEnough() const { return RecordingsFolder::hasRoomToStart(); }
     // A free name in the local recordings folder: the local time to the second, and "_2",
     // "_3" ... before the extension when a recording of the same second has it.
     // Kept for callers to come; nothing in the app calls it yet.
-    static std::filesystem::path videoPathWithExtension(const std::string& extension);
+    static std::filesystem::path videoPathWithExtension(const std::string& extension) {
+        return RecordingsFolder::freePathWithExtension(extension);
+    }
     // The normalised region the crop keeps of the camera's upright frame.
     static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom) {
         return CameraEffectChain::cropRegion(captureMode, screenHeight, orientation, zoom);
@@ -98,7 +101,7 @@ public:
     void toggleCamera();
     void toggleTorchMode();
     void libraryAction();
-    void startAction();
+    void startAction() { startRecording(); }
     void finished();
     void effectAction();
     void captureModeAction();
@@ -106,20 +109,20 @@ public:
     int captureMode() const { return captureMode_; }
 
     // Effects and stickers.
-    void setupFilterNeedsPasterFilter(bool needsPaster);
-    void setEffectMode(int effectMode);
+    void setupFilterNeedsPasterFilter(bool needsPaster) { effects_.buildChain(needsPaster, effectContext()); }
+    void setEffectMode(int effectMode) { effects_.setMode(effectMode, effectContext(), *bottomView()); }
     int effectMode() const { return effects_.strip().mode(); }
     int filterType() const { return effects_.filterType(); }
     int stickerIndex() const { return effects_.sticker().index(); }
     // Kept for callers to come; nothing in the app calls it yet.
-    void changeStickerWithIndex(int index);
-    void removeAndResetSticker();
-    void setEditing(bool editing);
+    void changeStickerWithIndex(int index) { effects_.changeSticker(index); }
+    void removeAndResetSticker() { effects_.removeSticker(); }
+    void setEditing(bool editing) { effects_.setEditing(editing, orientation()); }
     bool editing() const { return effects_.editing(); }
-    void cancelEdit();
-    void saveEdit();
+    void cancelEdit() { effects_.cancelEdit(orientation()); }
+    void saveEdit() { effects_.saveEdit(orientation()); }
     double zoom() const { return zoom_.zoom(); }
-    void showFocusBoxViewWithPoint(platform::Point point);
+    void showFocusBoxViewWithPoint(platform::Point point) { focusBox_.showAt(*view(), point); }
 
     // Gestures.
     void longPressGestureHandle(platform::GestureRecognizer& recognizer);
@@ -130,10 +133,12 @@ public:
 
     // EffectOptionsViewDelegate
     void effectOptionsViewBarAction(EffectOptionsView& view) override;
-    void didSelectedIndex(EffectOptionsView& view, int index) override;
+    void didSelectedIndex(EffectOptionsView& strip, int index) override {
+        effects_.select(strip, index, effectContext());
+    }
     // QuorStickerViewDelegate
     void stickerViewDidBeginEditing(QuorStickerView& stickerView) override {}
-    void stickerViewDidClose(QuorStickerView& stickerView) override;
+    void stickerViewDidClose(QuorStickerView&) override { removeAndResetSticker(); }
     // ImagePickerControllerDelegate
     void imagePickerDidFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
                                                   const platform::Dictionary& info) override;
@@ -178,14 +183,14 @@ private:
         return weakCall(weakFromThis<VQCameraViewController>(), operation);
     }
     void initTopAndBottom();
-    void initFocus();
-    void addLongPressGesture();
-    void addPinchGesture();
-    void addSwipeGesture();
+    void initFocus() { gestures_.addFocusTap(call(&VQCameraViewController::focusAction)); }
+    void addLongPressGesture() { gestures_.addLongPress(call(&VQCameraViewController::longPressGestureHandle)); }
+    void addPinchGesture() { gestures_.addPinch(call(&VQCameraViewController::pinchGestureHandle)); }
+    void addSwipeGesture() { gestures_.addSwipes(call(&VQCameraViewController::swipeGestureHandle)); }
     void initCaptureMode();
     void initEffects();
     CameraEffects::Context effectContext() const;
-    void setTopViewFinishBtnEnabled(bool enabled);
+    void setTopViewFinishBtnEnabled(bool enabled) { topView()->finishBtn()->setEnabled(enabled); }
     // A clip exists, is paused and is long enough.
     bool clipCanBeFinished() const;
     void showInterruptionAlert();
@@ -196,12 +201,12 @@ private:
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
 
-    void showShortStartGuide();
-    void showCaptureModeGuide();
+    void showShortStartGuide() { showCaptureModeGuide(); }
+    void showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
     void showContinueGuide();
     void showLongStartGuide();
-    void dismissGuide();
-    void dismissCaptureModeGuide();
+    void dismissGuide() { hints_.dismissHelp(); }
+    void dismissCaptureModeGuide() { hints_.dismissCaptureModeGuide(); }
 
     int captureMode_ = VQCaptureModeProtocol::kLongClip;
     float minSeconds_ = 3.0f;
