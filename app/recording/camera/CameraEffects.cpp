@@ -26,6 +26,7 @@ void CameraEffects::buildChain(bool needsPaster, const Context& context) {
 }
 
 void CameraEffects::setMode(int mode, const Context& context, CamBottomView& bottom) {
+    TAVO_ASSERT_MAIN_THREAD();
     strip_.setMode(mode, {context.captureMode, context.clipExists, filterType_, sticker_.index(), context.orientation},
                    bottom);
 }
@@ -55,11 +56,13 @@ void CameraEffects::clear(const Context& context) {
 }
 
 void CameraEffects::changeSticker(int index) {
+    TAVO_ASSERT_MAIN_THREAD();
     if (index == sticker_.index()) return;
     sticker_.show(index, strip_.stickerImages(), *host_.stickerLayer, host_.above.get(), host_.stickerDelegate);
 }
 
 void CameraEffects::removeSticker() {
+    TAVO_ASSERT_MAIN_THREAD();
     sticker_.remove();
     strip_.selectSticker(-1);
 }
@@ -76,12 +79,14 @@ void CameraEffects::setEditing(bool editing, int orientation) {
 }
 
 void CameraEffects::cancelEdit(int orientation) {
+    TAVO_ASSERT_MAIN_THREAD();
     sticker_.cancelEdit(strip_.stickerImages(), *host_.stickerLayer, host_.above.get(), host_.stickerDelegate);
     setEditing(false, orientation);
     strip_.selectSticker(sticker_.index());
 }
 
 void CameraEffects::saveEdit(int orientation) {
+    TAVO_ASSERT_MAIN_THREAD();
     sticker_.save();
     setEditing(false, orientation);
     strip_.selectSticker(sticker_.index());

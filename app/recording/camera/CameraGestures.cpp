@@ -6,44 +6,39 @@
 
 namespace tavo {
 
-namespace {
+void CameraGestures::attach(std::shared_ptr<platform::View> view, Delegate delegate) {
+    view_ = std::move(view);
+    delegate_ = std::move(delegate);
+}
 
 template <class Recognizer>
-std::shared_ptr<Recognizer> added(platform::View& view, const CameraGestures::Delegate& delegate,
-                                  CameraGestures::Action action) {
+std::shared_ptr<Recognizer> CameraGestures::added(Action action) {
+    TAVO_ASSERT_MAIN_THREAD();
     auto recognizer = platform::make<Recognizer>();
     recognizer->addTarget(std::move(action));
-    recognizer->setDelegate(delegate);
-    view.addGestureRecognizer(recognizer);
+    recognizer->setDelegate(delegate_);
+    view_->addGestureRecognizer(recognizer);
     return recognizer;
 }
 
-}  // namespace
-
-void CameraGestures::addLongPress(platform::View& view, const Delegate& delegate, Action action) {
-    TAVO_ASSERT_MAIN_THREAD();
-    longPress_ = added<platform::LongPressGestureRecognizer>(view, delegate, std::move(action));
+void CameraGestures::addLongPress(Action action) {
+    longPress_ = added<platform::LongPressGestureRecognizer>(std::move(action));
     longPress_->minimumPressDuration = kFirstPress;
     longPress_->allowableMovement = kPressMovement;
 }
 
-void CameraGestures::addFocusTap(platform::View& view, const Delegate& delegate, Action action) {
-    TAVO_ASSERT_MAIN_THREAD();
-    focusTap_ = added<platform::TapGestureRecognizer>(view, delegate, std::move(action));
+void CameraGestures::addFocusTap(Action action) {
+    focusTap_ = added<platform::TapGestureRecognizer>(std::move(action));
 }
 
-void CameraGestures::addSwipes(platform::View& view, const Delegate& delegate, const Action& action) {
-    TAVO_ASSERT_MAIN_THREAD();
-    swipeLeft_ = added<platform::SwipeGestureRecognizer>(view, delegate, action);
+void CameraGestures::addSwipes(const Action& action) {
+    swipeLeft_ = added<platform::SwipeGestureRecognizer>(action);
     swipeLeft_->direction = platform::SwipeDirectionLeft;
-    swipeRight_ = added<platform::SwipeGestureRecognizer>(view, delegate, action);
+    swipeRight_ = added<platform::SwipeGestureRecognizer>(action);
     swipeRight_->direction = platform::SwipeDirectionRight;
 }
 
-void CameraGestures::addPinch(platform::View& view, const Delegate& delegate, Action action) {
-    TAVO_ASSERT_MAIN_THREAD();
-    pinch_ = added<platform::PinchGestureRecognizer>(view, delegate, std::move(action));
-}
+void CameraGestures::addPinch(Action action) { pinch_ = added<platform::PinchGestureRecognizer>(std::move(action)); }
 
 void CameraGestures::enableFor(int captureMode) {
     TAVO_ASSERT_MAIN_THREAD();

@@ -24,11 +24,13 @@ public:
     using Action = std::function<void(platform::GestureRecognizer&)>;
     using Delegate = std::weak_ptr<platform::GestureRecognizerDelegate>;
 
-    // Each on `view`, with `delegate`, calling `action`.
-    void addLongPress(platform::View& view, const Delegate& delegate, Action action);
-    void addFocusTap(platform::View& view, const Delegate& delegate, Action action);
-    void addSwipes(platform::View& view, const Delegate& delegate, const Action& action);
-    void addPinch(platform::View& view, const Delegate& delegate, Action action);
+    // The recognisers added below go on `view`, with `delegate`.
+    void attach(std::shared_ptr<platform::View> view, Delegate delegate);
+    // Each calling `action`.
+    void addLongPress(Action action);
+    void addFocusTap(Action action);
+    void addSwipes(const Action& action);
+    void addPinch(Action action);
 
     void enableFor(int captureMode);
     // The first press of a clip waits; once it is paused, a press continues it at once.
@@ -42,6 +44,11 @@ public:
     const std::shared_ptr<platform::PinchGestureRecognizer>& pinch() const { return pinch_; }
 
 private:
+    template <class Recognizer>
+    std::shared_ptr<Recognizer> added(Action action);
+
+    std::shared_ptr<platform::View> view_;  // the screen's gesture view
+    Delegate delegate_;
     std::shared_ptr<platform::LongPressGestureRecognizer> longPress_;  // owned by the gesture view, as the rest
     std::shared_ptr<platform::TapGestureRecognizer> focusTap_;
     std::shared_ptr<platform::PinchGestureRecognizer> pinch_;

@@ -38,11 +38,13 @@ void CameraHints::showHelp(platform::View& screen, int type, const char* key, in
 }
 
 void CameraHints::dismissHelp() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (helpView_) helpView_->removeFromSuperview();
     helpView_.reset();
 }
 
 void CameraHints::dismissCaptureModeGuide() {
+    TAVO_ASSERT_MAIN_THREAD();
     if (guideView_) guideView_->removeFromSuperview();
     guideView_.reset();
 }

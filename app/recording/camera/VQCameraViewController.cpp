@@ -4,12 +4,10 @@
 #include "app/kit/ViewControllerStack.h"
 #include "app/recording/VQCameraUtil.h"
 #include "app/recording/camera/CameraTexts.h"
-#include "app/recording/camera/ClipLimits.h"
 #include "app/recording/camera/LastCaptureMode.h"
 #include "app/recording/camera/MovieImport.h"
 #include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/CapturePreviewFrame.h"
-#include "app/recording/camera/ClipControls.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
@@ -46,8 +44,6 @@ VQCameraViewController::~VQCameraViewController() {
 void VQCameraViewController::viewDidLoad() {
     TAVO_ASSERT_MAIN_THREAD();
     VQBaseCameraViewController::viewDidLoad();
-    minSeconds_ = 3.0f;
-    maxSeconds_ = 15.0f;
     setMovieURL();
     // What a recording or an import killed part way left in the folder will never be finished.
     RecordingsFolder::removeAbandonedLater();
@@ -55,6 +51,7 @@ void VQCameraViewController::viewDidLoad() {
     view()->addSubview(gestureView_);
     initTopAndBottom();
     initEffects();
+    gestures_.attach(gestureView_, weakFromThis<VQCameraViewController>());
     addLongPressGesture();
     initFocus();
     addSwipeGesture();
@@ -68,26 +65,6 @@ void VQCameraViewController::initTopAndBottom() {
                  call(&VQCameraViewController::toggleCamera), call(&VQCameraViewController::finished),
                  call(&VQCameraViewController::startAction), call(&VQCameraViewController::effectAction),
                  call(&VQCameraViewController::libraryAction), call(&VQCameraViewController::captureModeAction)});
-}
-
-void VQCameraViewController::addLongPressGesture() {
-    gestures_.addLongPress(*gestureView_, weakFromThis<VQCameraViewController>(),
-                           call(&VQCameraViewController::longPressGestureHandle));
-}
-
-void VQCameraViewController::initFocus() {
-    gestures_.addFocusTap(*gestureView_, weakFromThis<VQCameraViewController>(),
-                          call(&VQCameraViewController::focusAction));
-}
-
-void VQCameraViewController::addSwipeGesture() {
-    gestures_.addSwipes(*gestureView_, weakFromThis<VQCameraViewController>(),
-                        call(&VQCameraViewController::swipeGestureHandle));
-}
-
-void VQCameraViewController::addPinchGesture() {
-    gestures_.addPinch(*gestureView_, weakFromThis<VQCameraViewController>(),
-                       call(&VQCameraViewController::pinchGestureHandle));
 }
 
 void VQCameraViewController::initEffects() {
@@ -133,18 +110,8 @@ void VQCameraViewController::viewWillDisappear(bool animated) {
 void VQCameraViewController::viewDidDisappear(bool animated) {
     VQBaseCameraViewController::viewDidDisappear(animated);
     visible_ = false;
-    if (outcome_.handedOff()) removeAndResetSticker();
+    if (handedOff()) removeAndResetSticker();
     uninstallCamera();
-}
-
-// MARK: - Files and space
-
-void VQCameraViewController::setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }
-
-bool VQCameraViewController::isDiskSpaceEnough() const { return RecordingsFolder::hasRoomToStart(); }
-
-fs::path VQCameraViewController::videoPathWithExtension(const std::string& extension) {
-    return RecordingsFolder::freePathWithExtension(extension);
 }
 
 // MARK: - Capture modes
@@ -184,134 +151,20 @@ void VQCameraViewController::swipeGestureHandle(platform::GestureRecognizer& rec
     setCaptureMode(gestures_.isSwipeLeft(recognizer) ? kLong : kShort);
 }
 
-// MARK: - Recording
-
-void VQCameraViewController::startAction() { startRecording(); }
-
-void VQCameraViewController::startRecording() {
-    TAVO_ASSERT_MAIN_THREAD();
-    // Until the finished clip's file is handed on, a press or the start button would begin a
-    // second clip on the same "video.mp4" under the form that opens for the first.
-    if (outcome_.isFinishing()) return;
-    effects_.chain().forgetUsage();
-    dismissGuide();
-    dismissCaptureModeGuide();
-    // A folder that cannot be made is a start that failed, not a crash of the touch that
-    // asked for it.
-    const char* refused = !isDiskSpaceEnough()           ? camera::kNoSpace
-                          : !RecordingsFolder::prepare() ? camera::kRecordingFailed
-                                                         : nullptr;
-    if (refused) return Tools::showToast(refused, view());
-    readyToStartRecording();
-    if (!movieWriter() || !videoCamera()) return Tools::showToast(camera::kRecordingFailed, view());
-    outcome_.forgetHandOff();
-    bars_.start();
-    bars_.controls().apply(ClipControls::Phase::Started, captureMode_, hasTorch());
-    setupFilterNeedsPasterFilter(true);
-    VQBaseCameraViewController::startRecording();
-    if (captureMode_ == kShort && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
-}
-
-void VQCameraViewController::pauseRecording() {
-    TAVO_ASSERT_MAIN_THREAD();
-    if (hasStartRecording()) {
-        VQBaseCameraViewController::pauseRecording();
-        setupFilterNeedsPasterFilter(false);
-    }
-    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-    if (captureMode_ == kShort && !editing() && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
-}
-
-void VQCameraViewController::resumeRecording() {
-    TAVO_ASSERT_MAIN_THREAD();
-    VQBaseCameraViewController::resumeRecording();
-    bars_.controls().apply(ClipControls::Phase::Resumed, captureMode_, hasTorch());
-    setupFilterNeedsPasterFilter(true);
-    if (captureMode_ == kShort && effectMode() != CameraEffectStrip::kNone) setEffectMode(0);
-}
-
-void VQCameraViewController::endRecording() {
-    TAVO_ASSERT_MAIN_THREAD();
-    VQBaseCameraViewController::endRecording();
-    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-}
-
-void VQCameraViewController::cancelRecording() {
-    TAVO_ASSERT_MAIN_THREAD();
-    VQBaseCameraViewController::cancelRecording();
-    event("forgivePublishVideo");
-    outcome_.forgetFinish();
-    resetAfterClip();
-}
-
-// The screen as it is before a clip: after a cancel, a failed clip or a file that could not
-// be kept.
-void VQCameraViewController::resetAfterClip() {
-    setDuration(0);
-    bars_.reset();
-    bars_.controls().apply(ClipControls::Phase::Stopped, captureMode_, hasTorch(), clipCanBeFinished());
-    gestures_.waitForFirstPress(true);
-    effects_.clear(effectContext());
-    setEffectMode(0);
-    startMotion();
-}
-
-void VQCameraViewController::setTopViewFinishBtnEnabled(bool enabled) { topView()->finishBtn()->setEnabled(enabled); }
-
-bool VQCameraViewController::clipCanBeFinished() const {
-    return hasStartRecording() && !beingRecorded() && ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
-}
-
-void VQCameraViewController::setDuration(double seconds) {
-    TAVO_ASSERT_MAIN_THREAD();
-    // Reports still on their way from a clip that ended count for nothing; a finishing clip's
-    // count, up to the length of the whole file.
-    if (!hasStartRecording() && !outcome_.isFinishing() && seconds > 0) return;
-    const double before = duration();
-    VQBaseCameraViewController::setDuration(seconds);
-    const ClipLimits limits(minSeconds_, maxSeconds_);
-    if (captureMode_ == kShort) setTopViewFinishBtnEnabled(clipCanBeFinished());
-    bars_.showCount(seconds, captureMode_, limits.progress(seconds), *view(), orientation());
-    if (captureMode_ == kShort && limits.reachedMax(seconds) && hasStartRecording()) return finished();
-    // A clip that is filling the disk stops while its file can still be closed whole.
-    if (hasStartRecording() && ClipLimits::turnedWholeSecond(before, seconds) && RecordingsFolder::isFillingUp()) {
-        Tools::showToast(camera::kDiskFilled, view());
-        if (limits.fullDiskStop(seconds) == ClipLimits::FullDiskStop::Finish)
-            finished();
-        else
-            cancelRecording();
-    }
-}
-
-void VQCameraViewController::finished() {
-    TAVO_ASSERT_MAIN_THREAD();
-    if (!hasStartRecording() || duration() < minSeconds_) return;
-    dismissGuide();
-    bottomView()->finishBtn()->setHidden(true);
-    if (const char* usage = effects_.usageEvent(captureMode_)) event(usage);
-    outcome_.beginFinish();
-    endRecording();
-}
-
 void VQCameraViewController::movieRecordingCompleted() {
-    outcome_.completed(movieWriter().get(), movieURL(), call(&VQCameraViewController::goToVideoEditWith),
-                       [this](const char* message) { recordingFailed(message); });
+    clip_.outcome().completed(movieWriter().get(), movieURL(), call(&VQCameraViewController::goToVideoEditWith),
+                              [this](const char* message) { clip_.failed(message); });
 }
 
 void VQCameraViewController::movieRecordingFailedWithError(const platform::Error& error) {
     setHasStartRecording(false);
     setBeingRecorded(false);
     platform::Application::shared().setIdleTimerDisabled(false);
-    recordingFailed(outcome_.failed(error));
-}
-
-void VQCameraViewController::recordingFailed(const std::string& message) {
-    Tools::showToast(message, view());
-    resetAfterClip();
+    clip_.failed(clip_.outcome().failed(error));
 }
 
 void VQCameraViewController::goToVideoEditWith(const fs::path& file) {
-    outcome_.handOff(file, topicId_, sharedFromThis<VQCameraViewController>(), view());
+    clip_.outcome().handOff(file, topicId_, sharedFromThis<VQCameraViewController>(), view());
 }
 
 // MARK: - Back, alerts and closing
@@ -321,7 +174,7 @@ void VQCameraViewController::backOrCancel() {
     dismissGuide();
     if (captureMode_ == kLong && hasStartRecording()) {
         pauseRecording();
-        showInterruptionAlert();
+        clip_.showInterruptionAlert();
         return;
     }
     if (captureMode_ == kShort && hasStartRecording()) {
@@ -343,14 +196,6 @@ void VQCameraViewController::close(std::function<void()> completion) {
     dismissViewController(true, std::move(completion));
 }
 
-void VQCameraViewController::showInterruptionAlert() {
-    if (alerts_.isShowing()) return;
-    const bool keepable = ClipLimits(minSeconds_, maxSeconds_).longEnough(duration());
-    if (keepable) setEditing(false);
-    alerts_.showInterruption(call(&VQCameraViewController::cancelRecording),
-                             keepable ? call(&VQCameraViewController::finished) : nullptr);
-}
-
 // MARK: - Application state
 
 void VQCameraViewController::resignActive() {
@@ -361,34 +206,8 @@ void VQCameraViewController::resignActive() {
 }
 
 void VQCameraViewController::becomeActive() {
-    TAVO_ASSERT_MAIN_THREAD();
     // A screen under the publish form or the picker starts its camera when it shows again.
-    if (!visible_) return;
-    setupCamera(devicePosition());
-    if (hasStartRecording() && movieWriter() && videoCamera()) {
-        videoCamera()->addTarget(movieWriter());
-        videoCamera()->setAudioEncodingTarget(movieWriter());
-    }
-    setupFilterNeedsPasterFilter(false);
-    if (!hasStartRecording()) return;
-    const auto& writer = movieWriter() ? movieWriter()->assetWriter() : nullptr;
-    const bool writing = writer && writer->status() == platform::MovieWriter::Status::Writing;
-    if (captureMode_ == kShort && writing) return;
-    showInterruptionAlert();
-}
-
-// Nothing comes from the camera until it is installed again (the next appearance, the return
-// to the app); the frozen picture goes with it.
-void VQCameraViewController::cameraFailed(const platform::Notification& notification) {
-    TAVO_ASSERT_MAIN_THREAD();
-    const auto& camera = videoCamera();
-    if (!camera || notification.object != camera->captureSession()) return;
-    uninstallCamera();
-    previewView()->setHidden(true);
-    if (outcome_.isFinishing()) return;  // the finish closes the file with what came
-    if (!hasStartRecording()) return Tools::showToast(camera::kRecordingFailed, view());
-    if (beingRecorded()) pauseRecording();
-    showInterruptionAlert();
+    if (visible_) clip_.becomeActive();
 }
 
 // MARK: - Import
@@ -469,16 +288,6 @@ void VQCameraViewController::applyOrientation(int orientation) {
 
 // MARK: - Effects
 
-void VQCameraViewController::setupFilterNeedsPasterFilter(bool needsPaster) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.buildChain(needsPaster, effectContext());
-}
-
-void VQCameraViewController::setEffectMode(int effectMode) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.setMode(effectMode, effectContext(), *bottomView());
-}
-
 void VQCameraViewController::effectAction() {
     TAVO_ASSERT_MAIN_THREAD();
     dismissGuide();
@@ -488,36 +297,6 @@ void VQCameraViewController::effectAction() {
 }
 
 void VQCameraViewController::effectOptionsViewBarAction(EffectOptionsView&) { setEffectMode(0); }
-
-void VQCameraViewController::didSelectedIndex(EffectOptionsView& strip, int index) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.select(strip, index, effectContext());
-}
-
-void VQCameraViewController::changeStickerWithIndex(int index) {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.changeSticker(index);
-}
-
-void VQCameraViewController::removeAndResetSticker() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.removeSticker();
-}
-
-void VQCameraViewController::stickerViewDidClose(QuorStickerView&) { removeAndResetSticker(); }
-
-void VQCameraViewController::setEditing(bool editing) { effects_.setEditing(editing, orientation()); }
-
-void VQCameraViewController::cancelEdit() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.cancelEdit(orientation());
-}
-
-void VQCameraViewController::saveEdit() {
-    TAVO_ASSERT_MAIN_THREAD();
-    effects_.saveEdit(orientation());
-}
-
 // MARK: - Gestures
 
 bool VQCameraViewController::shouldReceiveTouch(platform::GestureRecognizer&, const platform::Touch& touch) {
@@ -527,31 +306,6 @@ bool VQCameraViewController::shouldReceiveTouch(platform::GestureRecognizer&, co
         return false;
     }
     return true;
-}
-
-void VQCameraViewController::longPressGestureHandle(platform::GestureRecognizer& recognizer) {
-    TAVO_ASSERT_MAIN_THREAD();
-    switch (recognizer.state()) {
-        case platform::GestureState::Began:
-            dismissGuide();
-            topView()->backBtn()->setEnabled(false);
-            if (!hasStartRecording())
-                startRecording();
-            else if (!beingRecorded())
-                resumeRecording();
-            break;
-        case platform::GestureState::Ended:
-        case platform::GestureState::Cancelled:
-        case platform::GestureState::Failed:
-            topView()->backBtn()->setEnabled(true);
-            // A clip that finished under the finger waits for its file; the release is no pause.
-            if (outcome_.isFinishing()) break;
-            pauseRecording();
-            if (hasStartRecording()) showContinueGuide();
-            gestures_.waitForFirstPress(false);
-            break;
-        default: break;
-    }
 }
 
 void VQCameraViewController::pinchGestureHandle(platform::GestureRecognizer& recognizer) {
@@ -579,13 +333,7 @@ void VQCameraViewController::focusAction(platform::GestureRecognizer& recognizer
     effects_.sticker().hideHandles();
 }
 
-void VQCameraViewController::showFocusBoxViewWithPoint(Point point) { focusBox_.showAt(*view(), point); }
-
 // MARK: - Hints
-
-void VQCameraViewController::showShortStartGuide() { showCaptureModeGuide(); }
-
-void VQCameraViewController::showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
 
 void VQCameraViewController::showContinueGuide() {
     hints_.showHelp(*view(), CamHelpView::kContinueHint, CameraHints::kContinueGuideKey, orientation());
@@ -594,9 +342,5 @@ void VQCameraViewController::showContinueGuide() {
 void VQCameraViewController::showLongStartGuide() {
     hints_.showHelp(*view(), CamHelpView::kLongModeStartHint, CameraHints::kLongStartGuideKey, orientation());
 }
-
-void VQCameraViewController::dismissGuide() { hints_.dismissHelp(); }
-
-void VQCameraViewController::dismissCaptureModeGuide() { hints_.dismissCaptureModeGuide(); }
 
 }  // namespace tavo

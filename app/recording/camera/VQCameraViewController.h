@@ -11,13 +11,9 @@
 // or the zoom of a long one. While a short clip is paused or idle the sticker is a view on
 // top instead.
 //
-// The screen acts on a recording only on the writer's report: the file is moved and handed
-// on once the writer says it is complete and closed, and a writer's failure (a full disk,
-// an encoder that broke) ends the clip with a message. A camera that stops on its own
-// (unplugged, broken) is let go: a clip in progress is paused and the interruption alert
-// offers to keep it or shoot again; while idle a message says the camera failed. Main thread
-// only, which its entry points check, except setOrientation, which the accelerometer's queue
-// calls too.
+// The clip's rules are CameraClip's: the screen's recording operations hand off to it. Main
+// thread only, which its entry points (or the parts they hand off to) check, except
+// setOrientation, which the accelerometer's queue calls too.
 
 #include <filesystem>
 #include <functional>
@@ -25,15 +21,15 @@
 #include <optional>
 #include <string>
 
-#include "app/recording/camera/CameraAlerts.h"
 #include "app/recording/camera/CameraAppEvents.h"
 #include "app/recording/camera/CameraBars.h"
+#include "app/recording/camera/CameraClip.h"
 #include "app/recording/camera/CameraEffects.h"
 #include "app/recording/camera/CameraFocusBox.h"
 #include "app/recording/camera/CameraGestures.h"
 #include "app/recording/camera/CameraHints.h"
 #include "app/recording/camera/CameraZoom.h"
-#include "app/recording/camera/ClipOutcome.h"
+#include "app/recording/camera/RecordingsFolder.h"
 #include "app/recording/camera/TorchRestore.h"
 #include "app/recording/camera/WeakCall.h"
 #include "app/recording/effects/EffectOptionsView.h"
@@ -48,7 +44,8 @@ class VQCameraViewController : public VQBaseCameraViewController,
                                public platform::GestureRecognizerDelegate,
                                public EffectOptionsViewDelegate,
                                public QuorStickerViewDelegate,
-                               public platform::ImagePickerControllerDelegate {
+                               public platform::ImagePickerControllerDelegate,
+                               public CameraClip::Host {
     TAVO_OBJECT(VQCameraViewController, VQBaseCameraViewController)
 public:
     VQCameraViewController();
@@ -68,26 +65,28 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
-    void setMovieURL();
+    void setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }
     using VQBaseCameraViewController::setMovieURL;
     // The free space is above the reserve.
-    bool isDiskSpaceEnough() const;
+    bool isDiskSpaceEnough() const { return RecordingsFolder::hasRoomToStart(); }
     // A free name in the local recordings folder: the local time to the second, and "_2",
     // "_3" ... before the extension when a recording of the same second has it.
     // Kept for callers to come; nothing in the app calls it yet.
-    static std::filesystem::path videoPathWithExtension(const std::string& extension);
+    static std::filesystem::path videoPathWithExtension(const std::string& extension) {
+        return RecordingsFolder::freePathWithExtension(extension);
+    }
     // The normalised region the crop keeps of the camera's upright frame.
     static platform::CropRegion cropRegion(int captureMode, double screenHeight, int orientation, double zoom) {
         return CameraEffectChain::cropRegion(captureMode, screenHeight, orientation, zoom);
     }
 
     // Recording, over the base's.
-    void startRecording() override;
-    void pauseRecording() override;
-    void resumeRecording() override;
-    void endRecording() override;
-    void cancelRecording() override;
-    void setDuration(double seconds) override;
+    void startRecording() override { clip_.start(); }
+    void pauseRecording() override { clip_.pause(); }
+    void resumeRecording() override { clip_.resume(); }
+    void endRecording() override { clip_.end(); }
+    void cancelRecording() override { clip_.cancel(); }
+    void setDuration(double seconds) override { clip_.setDuration(seconds); }
     void setOrientation(int orientation) override;
     void setupCamera(int position) override;
     void uninstallCamera() override;
@@ -98,31 +97,31 @@ public:
     void toggleCamera();
     void toggleTorchMode();
     void libraryAction();
-    void startAction();
-    void finished();
+    void startAction() { startRecording(); }
+    void finished() override { clip_.finish(); }
     void effectAction();
     void captureModeAction();
     void setCaptureMode(int captureMode);
-    int captureMode() const { return captureMode_; }
+    int captureMode() const override { return captureMode_; }
 
     // Effects and stickers.
-    void setupFilterNeedsPasterFilter(bool needsPaster);
-    void setEffectMode(int effectMode);
+    void setupFilterNeedsPasterFilter(bool needsPaster) override { effects_.buildChain(needsPaster, effectContext()); }
+    void setEffectMode(int effectMode) override { effects_.setMode(effectMode, effectContext(), *bottomView()); }
     int effectMode() const { return effects_.strip().mode(); }
     int filterType() const { return effects_.filterType(); }
     int stickerIndex() const { return effects_.sticker().index(); }
     // Kept for callers to come; nothing in the app calls it yet.
-    void changeStickerWithIndex(int index);
-    void removeAndResetSticker();
-    void setEditing(bool editing);
+    void changeStickerWithIndex(int index) { effects_.changeSticker(index); }
+    void removeAndResetSticker() { effects_.removeSticker(); }
+    void setEditing(bool editing) override { effects_.setEditing(editing, orientation()); }
     bool editing() const { return effects_.editing(); }
-    void cancelEdit();
-    void saveEdit();
+    void cancelEdit() { effects_.cancelEdit(orientation()); }
+    void saveEdit() { effects_.saveEdit(orientation()); }
     double zoom() const { return zoom_.zoom(); }
-    void showFocusBoxViewWithPoint(platform::Point point);
+    void showFocusBoxViewWithPoint(platform::Point point) { focusBox_.showAt(*view(), point); }
 
     // Gestures.
-    void longPressGestureHandle(platform::GestureRecognizer& recognizer);
+    void longPressGestureHandle(platform::GestureRecognizer& recognizer) { clip_.press(recognizer.state()); }
     void pinchGestureHandle(platform::GestureRecognizer& recognizer);
     void swipeGestureHandle(platform::GestureRecognizer& recognizer);
     void focusAction(platform::GestureRecognizer& recognizer);
@@ -130,10 +129,12 @@ public:
 
     // EffectOptionsViewDelegate
     void effectOptionsViewBarAction(EffectOptionsView& view) override;
-    void didSelectedIndex(EffectOptionsView& view, int index) override;
+    void didSelectedIndex(EffectOptionsView& strip, int index) override {
+        effects_.select(strip, index, effectContext());
+    }
     // QuorStickerViewDelegate
     void stickerViewDidBeginEditing(QuorStickerView& stickerView) override {}
-    void stickerViewDidClose(QuorStickerView& stickerView) override;
+    void stickerViewDidClose(QuorStickerView&) override { removeAndResetSticker(); }
     // ImagePickerControllerDelegate
     void imagePickerDidFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
                                                   const platform::Dictionary& info) override;
@@ -146,7 +147,7 @@ public:
     void resignActive();
     void becomeActive();
     // The camera's session stopped on its own (the camera was unplugged or broke down).
-    void cameraFailed(const platform::Notification& notification);
+    void cameraFailed(const platform::Notification& notification) { clip_.cameraFailed(notification); }
 
     // The parts, for the scripted runs and the tests.
     const std::shared_ptr<CamTopView>& topView() const { return bars_.top(); }
@@ -164,9 +165,9 @@ public:
     // Kept for callers to come; nothing in the app calls it yet.
     const std::optional<PasterInfo>& pasterInfo() const { return effects_.sticker().saved(); }
     // A finish waits for the writer's report.
-    bool isFinishing() const { return outcome_.isFinishing(); }
+    bool isFinishing() const { return clip_.outcome().isFinishing(); }
     // The file the last finish or import handed to the form.
-    const std::optional<std::filesystem::path>& handedOff() const { return outcome_.handedOff(); }
+    const std::optional<std::filesystem::path>& handedOff() const { return clip_.outcome().handedOff(); }
 
 private:
     // `operation` on this screen while it lives.
@@ -177,38 +178,39 @@ private:
     std::function<void(Arg)> call(void (VQCameraViewController::*operation)(Arg)) {
         return weakCall(weakFromThis<VQCameraViewController>(), operation);
     }
+    // CameraClip::Host
+    VQBaseCameraViewController& camera() override { return *this; }
+    void startBase() override { VQBaseCameraViewController::startRecording(); }
+    void pauseBase() override { VQBaseCameraViewController::pauseRecording(); }
+    void resumeBase() override { VQBaseCameraViewController::resumeRecording(); }
+    void endBase() override { VQBaseCameraViewController::endRecording(); }
+    void cancelBase() override { VQBaseCameraViewController::cancelRecording(); }
+    void setBaseDuration(double seconds) override { VQBaseCameraViewController::setDuration(seconds); }
+    std::weak_ptr<CameraClip::Host> weakHost() override { return weakFromThis<VQCameraViewController>(); }
+
     void initTopAndBottom();
-    void initFocus();
-    void addLongPressGesture();
-    void addPinchGesture();
-    void addSwipeGesture();
+    void initFocus() { gestures_.addFocusTap(call(&VQCameraViewController::focusAction)); }
+    void addLongPressGesture() { gestures_.addLongPress(call(&VQCameraViewController::longPressGestureHandle)); }
+    void addPinchGesture() { gestures_.addPinch(call(&VQCameraViewController::pinchGestureHandle)); }
+    void addSwipeGesture() { gestures_.addSwipes(call(&VQCameraViewController::swipeGestureHandle)); }
     void initCaptureMode();
     void initEffects();
-    CameraEffects::Context effectContext() const;
-    void setTopViewFinishBtnEnabled(bool enabled);
-    // A clip exists, is paused and is long enough.
-    bool clipCanBeFinished() const;
-    void showInterruptionAlert();
-    void resetAfterClip();
-    void recordingFailed(const std::string& message);
+    CameraEffects::Context effectContext() const override;
+    void setTopViewFinishBtnEnabled(bool enabled) override { topView()->finishBtn()->setEnabled(enabled); }
     void goToVideoEditWith(const std::filesystem::path& file);
     void copyVideoToCache(const std::filesystem::path& source);
     void close(std::function<void()> completion);
     void applyOrientation(int orientation);
 
-    void showShortStartGuide();
-    void showCaptureModeGuide();
-    void showContinueGuide();
+    void showShortStartGuide() { showCaptureModeGuide(); }
+    void showCaptureModeGuide() { hints_.showCaptureModeGuide(*view(), orientation()); }
+    void showContinueGuide() override;
     void showLongStartGuide();
-    void dismissGuide();
-    void dismissCaptureModeGuide();
+    void dismissGuide() override { hints_.dismissHelp(); }
+    void dismissCaptureModeGuide() override { hints_.dismissCaptureModeGuide(); }
 
     int captureMode_ = VQCaptureModeProtocol::kLongClip;
-    float minSeconds_ = 3.0f;
-    float maxSeconds_ = 15.0f;
     std::optional<std::string> topicId_;
-    CameraAlerts alerts_;
-    ClipOutcome outcome_;
     bool visible_ = false;
 
     CameraZoom zoom_;
@@ -221,6 +223,7 @@ private:
     CameraGestures gestures_;
 
     CameraEffects effects_;
+    CameraClip clip_{*this, bars_, effects_, gestures_};
 
     CameraAppEvents appEvents_;  // last, so it goes first and no handler finds the screen half gone
 };
