@@ -84,6 +84,11 @@ function(tavo_test name)
   # No test may hand an address to the desktop's browser; main-thread classes check their thread.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0;TAVO_CHECK_MAIN_THREAD=1")
+  list(FIND TAVO_LONGEST_TESTS ${name} rank)
+  if(rank GREATER -1)
+    math(EXPR cost "1000 - ${rank}")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # tavo_test_paths(TARGET NAME VALUE ...): defines tavo::testing::paths::NAME = "VALUE" (see
