@@ -177,13 +177,7 @@ void VQFullScreenViewController::viewAppearUI() {
     bars_.bottom()->setDelegate(
         std::static_pointer_cast<VQFullScreenBottomViewDelegate>(sharedFromThis<VQFullScreenViewController>()));
     bars_.volume()->viewDidAppear();
-    dragView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-    dragView_->setFullScreenBottomView(bars_.bottom());
-    dragView_->setFullScreenVolume(bars_.volume());
-    dragView_->setFullScreenViewController(sharedFromThis<VQFullScreenViewController>());
-    dragView_->setIsallowSeek(true);
-    dragView_->moveHorizontalVolume();
-    dragView_->viewAppear();
+    dragView_->appearOver(bars_.bottom(), bars_.volume(), sharedFromThis<VQFullScreenViewController>());
     auto list = PlayListManager::sharedInstance();
     bars_.prepare(list->isUnUpload(), list->isOffline());
     if (!actionBoard()->isFinishVideo()) {
