@@ -39,10 +39,7 @@ PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, kWidth, kHeight}
 PlayerContainer::PlayerContainer(const Rect& frame) : View(frame), picture_([this] { return playingVideo(); }) {
     picture_.bind(outlets_);
     playButtons_.bind(outlets_);
-    outlets_.bind("topPanel", topPanel_);
-    outlets_.bind("bottomPanel", bottomPanel_);
-    outlets_.bind("fullscreenButton", fullscreenButton_);
-    outlets_.bind("backButton", backButton_);
+    bars_.bind(outlets_);
     progress_.bind(outlets_);
     seekBadge_.bind(outlets_);
     nextUp_.bind(outlets_);
@@ -112,7 +109,7 @@ void PlayerContainer::viewLoad() {
 }
 
 void PlayerContainer::initUI() {
-    title_ = std::make_unique<PlayerTitleLine>(topPanel_);
+    title_ = std::make_unique<PlayerTitleLine>(bars_.top());
     setTitleFromVideo();
     picture_.loadStill(playingVideo());
     showLoadingView();
@@ -230,7 +227,7 @@ void PlayerContainer::onPlayerEnterPlayState() {
     toolBar(true);
     setIdleTimerDisabled(true);
     if (endScreen_) endScreen_->setHidden(true);
-    if (bottomPanel_) bottomPanel_->setHidden(false);
+    bars_.setBottomHidden(false);
     playButtons_.setSmallHidden(false);
     nextUp_.hide();
     clickGuideBtn();
@@ -358,7 +355,7 @@ PlayerControlPanels& PlayerContainer::panels() {
     if (!panels_) {
         auto engine = engine_;
         panels_ =
-            make<PlayerControlPanels>(topPanel_, bottomPanel_, playButtons_.small(), kHeight,
+            make<PlayerControlPanels>(bars_.top(), bars_.bottom(), playButtons_.small(), kHeight,
                                       PlayerControlPanels::Playback{[engine] { return engine->state(); },
                                                                     [engine] { return engine->checkIsHaveAd(); }});
     }
@@ -372,7 +369,7 @@ void PlayerContainer::hideControlPanel() { panels().hide(); }
 void PlayerContainer::autoHideControlPanel() { panels().scheduleHide(); }
 
 void PlayerContainer::hideBottomPanel() {
-    if (bottomPanel_) bottomPanel_->setHidden(true);
+    bars_.setBottomHidden(true);
     playButtons_.setSmallHidden(true);
 }
 
@@ -381,15 +378,14 @@ void PlayerContainer::playButtonWithPlay() { playButtons_.showPlay(); }
 void PlayerContainer::playButtonWithPause() { playButtons_.showPause(); }
 
 void PlayerContainer::showLoadingView() {
-    loadingView_->showOn(*this, topPanel_.get());
+    loadingView_->showOn(*this, bars_.top().get());
     picture_.setBackdropHidden(false);
 }
 
 void PlayerContainer::removeLoadingView() { loadingView_->hide(); }
 
 void PlayerContainer::showAdView(bool show) {
-    if (topPanel_) topPanel_->setHidden(show);
-    if (bottomPanel_) bottomPanel_->setHidden(show);
+    bars_.setHidden(show);
     adCorner_.setShown(show, *engine_);
 }
 
@@ -420,14 +416,10 @@ void PlayerContainer::clickGuideBtn() { PlayerGuide::dismiss(*this); }
 // ---- Overlays ----
 
 void PlayerContainer::didLoadException(std::int32_t code) {
-    if (!failures_->showLoadFailure(*this, topPanel_.get(), code, vc())) return;
+    if (!failures_->showLoadFailure(*this, bars_.top().get(), code, vc())) return;
     panels().cancelHide();
     hideBottomPanel();
-    if (topPanel_) {
-        Rect top = topPanel_->frame();
-        topPanel_->setHidden(false);
-        topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
-    }
+    bars_.showTopInPlace();
     showTitleOf(playingVideo().get());
 }
 

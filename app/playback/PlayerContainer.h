@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/playback/PlayerAdCorner.h"
+#include "app/playback/PlayerBars.h"
 #include "app/playback/PlayerContainerDelegate.h"
 #include "app/playback/PlayerControlPanels.h"
 #include "app/playback/PlayerEndScreen.h"
@@ -154,11 +155,11 @@ public:
     const std::shared_ptr<PlayerLoadingView>& loadingView() const { return loadingView_; }
     std::shared_ptr<platform::View> waitingView() const { return endScreen_ ? endScreen_->view() : nullptr; }
     const std::shared_ptr<platform::Button>& largePlayButton() const { return playButtons_.large(); }
-    const std::shared_ptr<platform::View>& topPanel() const { return topPanel_; }
-    const std::shared_ptr<platform::View>& bottomPanel() const { return bottomPanel_; }
+    const std::shared_ptr<platform::View>& topPanel() const { return bars_.top(); }
+    const std::shared_ptr<platform::View>& bottomPanel() const { return bars_.bottom(); }
     const std::shared_ptr<platform::Button>& playButton() const { return playButtons_.small(); }
-    const std::shared_ptr<platform::Button>& fullscreenButton() const { return fullscreenButton_; }
-    const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<platform::Button>& fullscreenButton() const { return bars_.fullscreenButton(); }
+    const std::shared_ptr<platform::Button>& backButton() const { return bars_.backButton(); }
     const std::shared_ptr<CustomSlider>& slider() const { return progress_.slider(); }
     const std::shared_ptr<platform::Label>& currentTimeLabel() const { return progress_.currentTime(); }
     const std::shared_ptr<platform::Label>& totalTimeLabel() const { return progress_.totalTime(); }
@@ -210,10 +211,7 @@ private:
     // From the interface file (owned through the tree).
     PlayerPicture picture_;
     PlayerPlayButtons playButtons_;
-    std::shared_ptr<platform::View> topPanel_;
-    std::shared_ptr<platform::View> bottomPanel_;
-    std::shared_ptr<platform::Button> fullscreenButton_;
-    std::shared_ptr<platform::Button> backButton_;
+    PlayerBars bars_;
     PlayerProgress progress_;
     PlayerSeekBadge seekBadge_;
     PlayerNextUpLine nextUp_;

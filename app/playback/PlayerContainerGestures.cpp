@@ -29,7 +29,7 @@ std::int64_t PlayerContainer::durationSeconds() const {
 
 void PlayerContainer::initSlider() {
     auto weak = weakFromThis<PlayerContainer>();
-    progress_.buildSlider(bottomPanel_, fullscreenButton_.get(), this,
+    progress_.buildSlider(bars_.bottom(), bars_.fullscreenButton().get(), this,
                           {[weak] {
                                if (auto self = weak.lock()) self->sliderValueChanged();
                            },
@@ -69,8 +69,8 @@ void PlayerContainer::touchesEnded(const TouchSet& touches, const Event&) {
     Point p = touch.locationInView(this);
     if (touchOritation_ == kNone) {
         auto touched = touch.view();
-        if (touched && (touched == topPanel_ || touched == bottomPanel_)) return;
-        if (topPanel_ && topPanel_->frame().y() < 0)
+        if (touched && (touched == bars_.top() || touched == bars_.bottom())) return;
+        if (bars_.top() && bars_.top()->frame().y() < 0)
             showControlPanel();
         else
             hideControlPanel();
