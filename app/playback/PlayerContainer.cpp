@@ -9,7 +9,6 @@
 #include "app/playback/PlayerLoadingView.h"
 #include "app/playback/PlayerEndScreen.h"
 #include "app/playback/PlayerGuide.h"
-#include "app/playback/PlayerStill.h"
 #include "app/playback/PlayerTitleLine.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenTexts.h"
@@ -25,7 +24,6 @@
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -37,16 +35,12 @@ using namespace platform;
 
 PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, kWidth, kHeight}) {}
 
-PlayerContainer::PlayerContainer(const Rect& frame) : View(frame) {
-    outlets_.bind("backgroundView", backgroundView_);
-    outlets_.bind("largePlayButton", largePlayButton_);
-    outlets_.bind("topPanel", topPanel_);
-    outlets_.bind("bottomPanel", bottomPanel_);
-    outlets_.bind("playButton", playButton_);
-    outlets_.bind("fullscreenButton", fullscreenButton_);
-    outlets_.bind("backButton", backButton_);
-    outlets_.bind("currentTimeLabel", currentTimeLabel_);
-    outlets_.bind("totalTimeLabel", totalTimeLabel_);
+// The still lives in this player, and asks for the playing video only while it lives.
+PlayerContainer::PlayerContainer(const Rect& frame) : View(frame), picture_([this] { return playingVideo(); }) {
+    picture_.bind(outlets_);
+    playButtons_.bind(outlets_);
+    bars_.bind(outlets_);
+    progress_.bind(outlets_);
     seekBadge_.bind(outlets_);
     nextUp_.bind(outlets_);
     adCorner_.bind(outlets_);
@@ -115,9 +109,9 @@ void PlayerContainer::viewLoad() {
 }
 
 void PlayerContainer::initUI() {
-    title_ = std::make_unique<PlayerTitleLine>(topPanel_);
+    title_ = std::make_unique<PlayerTitleLine>(bars_.top());
     setTitleFromVideo();
-    loadStill();
+    picture_.loadStill(playingVideo());
     showLoadingView();
     seekBadge_.styleTime();
     hideBottomPanel();
@@ -134,23 +128,8 @@ void PlayerContainer::showTitleOf(const Video* video) {
     if (video && title_) title_->showTitleOf(*video);
 }
 
-void PlayerContainer::loadStill() {
-    if (!still_) {
-        still_ = std::make_unique<PlayerStill>(backgroundView_, [weak = weakFromThis<PlayerContainer>()] {
-            auto self = weak.lock();
-            return self ? self->playingVideo() : nullptr;
-        });
-    }
-    still_->load(playingVideo());
-}
-
 void PlayerContainer::placeVideoSurface(bool always) {
-    const auto& surface = engine_->view();
-    if (!surface || !backgroundView_) return;
-    if (!always && surface->superview()) return;
-    surface->setFrame({0, 0, bounds().width(), kHeight});
-    surface->setExclusiveTouch(true);
-    insertSubviewBelow(surface, backgroundView_.get());
+    picture_.placeSurface(*this, engine_->view(), bounds().width(), kHeight, always);
 }
 
 void PlayerContainer::viewAppear() {
@@ -207,7 +186,7 @@ void PlayerContainer::setIdleTimerDisabled(bool disabled) { Application::shared(
 
 void PlayerContainer::onPlayerEnterIdleState() {
     toolBar(false);
-    if (backgroundView_) backgroundView_->setHidden(false);
+    picture_.setBackdropHidden(false);
     nextUp_.hide();
     removeLoadingView();
 }
@@ -218,7 +197,7 @@ void PlayerContainer::onPlayerEnterGettingUrlState() {
     showControlPanel();
     hideBottomPanel();
     setTitleFromVideo();
-    loadStill();
+    picture_.loadStill(playingVideo());
     if (endScreen_) endScreen_->setHidden(true);
     nextUp_.hide();
     exitLoadExcV();
@@ -248,8 +227,8 @@ void PlayerContainer::onPlayerEnterPlayState() {
     toolBar(true);
     setIdleTimerDisabled(true);
     if (endScreen_) endScreen_->setHidden(true);
-    if (bottomPanel_) bottomPanel_->setHidden(false);
-    if (playButton_) playButton_->setHidden(false);
+    bars_.setBottomHidden(false);
+    playButtons_.setSmallHidden(false);
     nextUp_.hide();
     clickGuideBtn();
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
@@ -257,7 +236,7 @@ void PlayerContainer::onPlayerEnterPlayState() {
     showControlPanel();
     failures_->hideSkipNotice();
     setTitleFromVideo();
-    if (backgroundView_) backgroundView_->setHidden(true);
+    picture_.setBackdropHidden(true);
     removeLoadingView();
     playButtonWithPause();
     placeVideoSurface(false);
@@ -267,12 +246,12 @@ void PlayerContainer::onPlayerEnterPlayState() {
 void PlayerContainer::onPlayerEnterPauseState() {
     setIdleTimerDisabled(false);
     oldState_ = VideoPlayer::kPaused;
-    if (backgroundView_) backgroundView_->setHidden(true);
+    picture_.setBackdropHidden(true);
     if (endScreen_) endScreen_->setHidden(true);
     showControlPanel();
     removeLoadingView();
     if (!engine_->checkIsHaveAd()) {
-        if (playButton_) playButton_->setHidden(false);
+        playButtons_.setSmallHidden(false);
         playButtonWithPlay();
     }
     clickGuideBtn();
@@ -301,8 +280,7 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
 void PlayerContainer::onPlayCacheDurationChange(double seconds) {
     auto state = engine_->state();
     if (state == VideoPlayer::kIdle || state == VideoPlayer::kGettingUrl || state == VideoPlayer::kLoading) return;
-    std::int64_t duration = durationSeconds();
-    slider_->setCacheValue(duration > 0 ? float(std::min(double(duration), seconds) / double(duration)) : 0.0f);
+    progress_.showBuffered(seconds, durationSeconds());
 }
 
 void PlayerContainer::onPlayerReachEnd() {
@@ -329,7 +307,7 @@ void PlayerContainer::onPlayFailed(std::int32_t code) {
                 didLoadException(code);
                 break;
             }
-            if (largePlayButton_) largePlayButton_->setHidden(true);
+            playButtons_.setLargeHidden(true);
             changeVideo();
             didInvalidException();
             break;
@@ -344,14 +322,7 @@ void PlayerContainer::onNetworkDisable() {
 
 // ---- Time, end of video ----
 
-void PlayerContainer::updateTimeLabel() {
-    std::int64_t duration = durationSeconds();
-    if (totalTimeLabel_) totalTimeLabel_->setText("/" + Tools::formatTime(duration));
-    double position = engine_->currentPlaybackTime();
-    if (!std::isfinite(position)) position = 0;
-    if (currentTimeLabel_) currentTimeLabel_->setText(Tools::formatTime(std::int64_t(position)));
-    if (slider_) slider_->setValue(shareOfDuration(position));
-}
+void PlayerContainer::updateTimeLabel() { progress_.show(engine_->currentPlaybackTime(), durationSeconds()); }
 
 void PlayerContainer::changeVideo() {
     auto list = PlayListManager::sharedInstance();
@@ -359,7 +330,7 @@ void PlayerContainer::changeVideo() {
         engine_->stop();
         engine_->play();
         showTitleOf(next.get());
-        slider_->setValue(0);
+        slider()->setValue(0);
         return;
     }
     setIdleTimerDisabled(false);
@@ -374,7 +345,7 @@ void PlayerContainer::changeVideo() {
 
 void PlayerContainer::replayAction() {
     showTitleOf(playingVideo().get());
-    slider_->setValue(0);
+    slider()->setValue(0);
     engine_->play();
 }
 
@@ -384,7 +355,7 @@ PlayerControlPanels& PlayerContainer::panels() {
     if (!panels_) {
         auto engine = engine_;
         panels_ =
-            make<PlayerControlPanels>(topPanel_, bottomPanel_, playButton_, kHeight,
+            make<PlayerControlPanels>(bars_.top(), bars_.bottom(), playButtons_.small(), kHeight,
                                       PlayerControlPanels::Playback{[engine] { return engine->state(); },
                                                                     [engine] { return engine->checkIsHaveAd(); }});
     }
@@ -398,36 +369,23 @@ void PlayerContainer::hideControlPanel() { panels().hide(); }
 void PlayerContainer::autoHideControlPanel() { panels().scheduleHide(); }
 
 void PlayerContainer::hideBottomPanel() {
-    if (bottomPanel_) bottomPanel_->setHidden(true);
-    if (playButton_) playButton_->setHidden(true);
+    bars_.setBottomHidden(true);
+    playButtons_.setSmallHidden(true);
 }
 
-void PlayerContainer::playButtonWithPlay() {
-    if (playButton_) {
-        playButton_->setImage(imageNamed("video_ic_suspend_normal"), ControlStateNormal);
-        playButton_->setImage(imageNamed("video_ic_suspend_pressed"), ControlStateHighlighted);
-    }
-    if (largePlayButton_) largePlayButton_->setHidden(false);
-}
+void PlayerContainer::playButtonWithPlay() { playButtons_.showPlay(); }
 
-void PlayerContainer::playButtonWithPause() {
-    if (playButton_) {
-        playButton_->setImage(imageNamed("video_ic_star_normal"), ControlStateNormal);
-        playButton_->setImage(imageNamed("video_ic_star_pressed"), ControlStateHighlighted);
-    }
-    if (largePlayButton_) largePlayButton_->setHidden(true);
-}
+void PlayerContainer::playButtonWithPause() { playButtons_.showPause(); }
 
 void PlayerContainer::showLoadingView() {
-    loadingView_->showOn(*this, topPanel_.get());
-    if (backgroundView_) backgroundView_->setHidden(false);
+    loadingView_->showOn(*this, bars_.top().get());
+    picture_.setBackdropHidden(false);
 }
 
 void PlayerContainer::removeLoadingView() { loadingView_->hide(); }
 
 void PlayerContainer::showAdView(bool show) {
-    if (topPanel_) topPanel_->setHidden(show);
-    if (bottomPanel_) bottomPanel_->setHidden(show);
+    bars_.setHidden(show);
     adCorner_.setShown(show, *engine_);
 }
 
@@ -458,14 +416,10 @@ void PlayerContainer::clickGuideBtn() { PlayerGuide::dismiss(*this); }
 // ---- Overlays ----
 
 void PlayerContainer::didLoadException(std::int32_t code) {
-    if (!failures_->showLoadFailure(*this, topPanel_.get(), code, vc())) return;
+    if (!failures_->showLoadFailure(*this, bars_.top().get(), code, vc())) return;
     panels().cancelHide();
     hideBottomPanel();
-    if (topPanel_) {
-        Rect top = topPanel_->frame();
-        topPanel_->setHidden(false);
-        topPanel_->setFrame({top.x(), 0, top.width(), top.height()});
-    }
+    bars_.showTopInPlace();
     showTitleOf(playingVideo().get());
 }
 

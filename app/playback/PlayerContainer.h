@@ -16,12 +16,16 @@
 #include <string>
 
 #include "app/playback/PlayerAdCorner.h"
+#include "app/playback/PlayerBars.h"
 #include "app/playback/PlayerContainerDelegate.h"
 #include "app/playback/PlayerControlPanels.h"
 #include "app/playback/PlayerEndScreen.h"
 #include "app/playback/PlayerFailureOverlays.h"
 #include "app/playback/PlayerGuide.h"
 #include "app/playback/PlayerNextUpLine.h"
+#include "app/playback/PlayerPicture.h"
+#include "app/playback/PlayerPlayButtons.h"
+#include "app/playback/PlayerProgress.h"
 #include "app/playback/PlayerSeekBadge.h"
 #include "app/playback/PlayerTitleLine.h"
 #include "app/player/VideoPlayerDelegate.h"
@@ -43,7 +47,6 @@ class CustomSlider;
 class PlayInvalidException;
 class PlayLoadingException;
 class PlayerLoadingView;
-class PlayerStill;
 class ProtocolTools;
 class Video;
 class VideoPlayer;
@@ -148,18 +151,18 @@ public:
     void touchesCancelled(const platform::TouchSet& touches, const platform::Event& event) override;
 
     // Parts, for the page and for tests.
-    const std::shared_ptr<platform::ImageView>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<platform::ImageView>& backgroundView() const { return picture_.backdrop(); }
     const std::shared_ptr<PlayerLoadingView>& loadingView() const { return loadingView_; }
     std::shared_ptr<platform::View> waitingView() const { return endScreen_ ? endScreen_->view() : nullptr; }
-    const std::shared_ptr<platform::Button>& largePlayButton() const { return largePlayButton_; }
-    const std::shared_ptr<platform::View>& topPanel() const { return topPanel_; }
-    const std::shared_ptr<platform::View>& bottomPanel() const { return bottomPanel_; }
-    const std::shared_ptr<platform::Button>& playButton() const { return playButton_; }
-    const std::shared_ptr<platform::Button>& fullscreenButton() const { return fullscreenButton_; }
-    const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
-    const std::shared_ptr<CustomSlider>& slider() const { return slider_; }
-    const std::shared_ptr<platform::Label>& currentTimeLabel() const { return currentTimeLabel_; }
-    const std::shared_ptr<platform::Label>& totalTimeLabel() const { return totalTimeLabel_; }
+    const std::shared_ptr<platform::Button>& largePlayButton() const { return playButtons_.large(); }
+    const std::shared_ptr<platform::View>& topPanel() const { return bars_.top(); }
+    const std::shared_ptr<platform::View>& bottomPanel() const { return bars_.bottom(); }
+    const std::shared_ptr<platform::Button>& playButton() const { return playButtons_.small(); }
+    const std::shared_ptr<platform::Button>& fullscreenButton() const { return bars_.fullscreenButton(); }
+    const std::shared_ptr<platform::Button>& backButton() const { return bars_.backButton(); }
+    const std::shared_ptr<CustomSlider>& slider() const { return progress_.slider(); }
+    const std::shared_ptr<platform::Label>& currentTimeLabel() const { return progress_.currentTime(); }
+    const std::shared_ptr<platform::Label>& totalTimeLabel() const { return progress_.totalTime(); }
     const std::shared_ptr<platform::View>& touchTimeView() const { return seekBadge_.view(); }
     const std::shared_ptr<platform::Label>& touchTimeL() const { return seekBadge_.time(); }
     const std::shared_ptr<platform::ImageView>& touchTimeLeftArrow() const { return seekBadge_.leftArrow(); }
@@ -190,15 +193,12 @@ private:
     void buildEndScreen();
     void setTitleFromVideo();
     void showTitleOf(const Video* video);
-    void loadStill();
     void placeVideoSurface(bool always);
     void toolBar(bool enabled);
     void setIdleTimerDisabled(bool disabled);
     void pauseForSeek();
     // The playing video's duration in whole seconds (0 when under one second or missing).
     std::int64_t durationSeconds() const;
-    // `seconds` as a share of the duration; 0 when the video is shorter than a second.
-    double shareOfDuration(double seconds) const;
     std::shared_ptr<Video> playingVideo() const;
 
     platform::OutletTable outlets_;
@@ -209,15 +209,10 @@ private:
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; sends nothing
 
     // From the interface file (owned through the tree).
-    std::shared_ptr<platform::ImageView> backgroundView_;
-    std::shared_ptr<platform::Button> largePlayButton_;
-    std::shared_ptr<platform::View> topPanel_;
-    std::shared_ptr<platform::View> bottomPanel_;
-    std::shared_ptr<platform::Button> playButton_;
-    std::shared_ptr<platform::Button> fullscreenButton_;
-    std::shared_ptr<platform::Button> backButton_;
-    std::shared_ptr<platform::Label> currentTimeLabel_;
-    std::shared_ptr<platform::Label> totalTimeLabel_;
+    PlayerPicture picture_;
+    PlayerPlayButtons playButtons_;
+    PlayerBars bars_;
+    PlayerProgress progress_;
     PlayerSeekBadge seekBadge_;
     PlayerNextUpLine nextUp_;
     PlayerAdCorner adCorner_;
@@ -225,12 +220,10 @@ private:
     // Built here (owned).
     std::shared_ptr<PlayerLoadingView> loadingView_;
     std::unique_ptr<PlayerEndScreen> endScreen_;  // made when first shown
-    std::shared_ptr<CustomSlider> slider_;
-    std::unique_ptr<PlayerTitleLine> title_;  // made with the panels' views
+    std::unique_ptr<PlayerTitleLine> title_;      // made with the panels' views
     std::shared_ptr<PlayerFailureOverlays> failures_;
     std::shared_ptr<PlayerControlPanels> panels_;  // made on first use, once the outlets are set
     platform::Subscription becameActive_;
-    std::unique_ptr<PlayerStill> still_;  // made with the first picture asked for
 
     std::int32_t oldState_ = 0;
     platform::Point beginP_;

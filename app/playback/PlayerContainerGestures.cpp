@@ -27,37 +27,15 @@ std::int64_t PlayerContainer::durationSeconds() const {
     return integerValueOfText(*video->duration()) / 1000;
 }
 
-double PlayerContainer::shareOfDuration(double seconds) const {
-    std::int64_t duration = durationSeconds();
-    // A clip under one second has no whole second to divide by: it shows no progress.
-    if (duration <= 0 || !std::isfinite(seconds)) return 0;
-    return seconds / double(duration);
-}
-
 void PlayerContainer::initSlider() {
-    double height = bottomPanel_ ? bottomPanel_->frame().height() : 44;
-    slider_ = make<CustomSlider>(Rect{34, 5, 244, height});
-    slider_->setShowCache(true);
-    slider_->setCacheValue(0);
-    if (bottomPanel_) {
-        if (fullscreenButton_ && fullscreenButton_->superview() == bottomPanel_)
-            bottomPanel_->insertSubviewBelow(slider_, fullscreenButton_.get());
-        else
-            bottomPanel_->addSubview(slider_);
-    }
     auto weak = weakFromThis<PlayerContainer>();
-    slider_->addTarget(
-        this,
-        [weak](Control&) {
-            if (auto self = weak.lock()) self->sliderValueChanged();
-        },
-        ControlEventValueChanged);
-    slider_->addTarget(
-        this,
-        [weak](Control&) {
-            if (auto self = weak.lock()) self->sliderDraged();
-        },
-        ControlEventTouchDragInside);
+    progress_.buildSlider(bars_.bottom(), bars_.fullscreenButton().get(), this,
+                          {[weak] {
+                               if (auto self = weak.lock()) self->sliderValueChanged();
+                           },
+                           [weak] {
+                               if (auto self = weak.lock()) self->sliderDraged();
+                           }});
 }
 
 void PlayerContainer::touchesBegan(const TouchSet& touches, const Event&) {
@@ -91,8 +69,8 @@ void PlayerContainer::touchesEnded(const TouchSet& touches, const Event&) {
     Point p = touch.locationInView(this);
     if (touchOritation_ == kNone) {
         auto touched = touch.view();
-        if (touched && (touched == topPanel_ || touched == bottomPanel_)) return;
-        if (topPanel_ && topPanel_->frame().y() < 0)
+        if (touched && (touched == bars_.top() || touched == bars_.bottom())) return;
+        if (bars_.top() && bars_.top()->frame().y() < 0)
             showControlPanel();
         else
             hideControlPanel();
@@ -104,7 +82,7 @@ void PlayerContainer::touchesEnded(const TouchSet& touches, const Event&) {
     }
     beginP_ = {0, 0};
     moveP_ = {0, 0};
-    if (oldState_ == VideoPlayer::kPaused && largePlayButton_) largePlayButton_->setHidden(false);
+    if (oldState_ == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
 }
 
 void PlayerContainer::touchesCancelled(const TouchSet& touches, const Event& event) { touchesEnded(touches, event); }
@@ -117,11 +95,11 @@ void PlayerContainer::pauseForSeek() {
 
 void PlayerContainer::sliderValueChangedByTouch(double offset) {
     double width = bounds().width();
-    if (width > 0) slider_->setValue(slider_->value() + offset / width);
+    if (width > 0) slider()->setValue(slider()->value() + offset / width);
     pauseForSeek();
     seekBadge_.showArrows(offset < 0);
     seekBadge_.setHidden(false);
-    if (largePlayButton_) largePlayButton_->setHidden(true);
+    playButtons_.setLargeHidden(true);
     updateSlideTime();
     autoHideControlPanel();
 }
@@ -136,21 +114,21 @@ void PlayerContainer::voiceChangedByTouch(double offset) {
 void PlayerContainer::sliderDraged() {
     auto state = engine_->state();
     if (state != VideoPlayer::kPlaying && state != VideoPlayer::kPaused) {
-        slider_->setValue(0);
+        slider()->setValue(0);
         return;
     }
     pauseForSeek();
     autoHideControlPanel();
-    if (largePlayButton_) largePlayButton_->setHidden(true);
+    playButtons_.setLargeHidden(true);
     seekBadge_.setHidden(false);
     updateSlideTime();
-    seekBadge_.showArrows(slider_->value() - oldSliderValue_ < 0);
-    oldSliderValue_ = float(slider_->value());
+    seekBadge_.showArrows(slider()->value() - oldSliderValue_ < 0);
+    oldSliderValue_ = float(slider()->value());
 }
 
 void PlayerContainer::updateSlideTime() {
-    std::string text = Tools::formatTime(std::int64_t(slider_->value() * double(durationSeconds())));
-    if (currentTimeLabel_) currentTimeLabel_->setText(text);
+    std::string text = Tools::formatTime(std::int64_t(slider()->value() * double(durationSeconds())));
+    progress_.setCurrentText(text);
     seekBadge_.setTime(text);
 }
 
@@ -158,14 +136,14 @@ void PlayerContainer::sliderValueChanged() {
     seekBadge_.setHidden(true);
     auto video = playingVideo();
     double durationMs = video && video->duration() ? double(integerValueOfText(*video->duration())) : 0;
-    double target = durationMs * 0.001 * slider_->value();
+    double target = durationMs * 0.001 * slider()->value();
     if (double(durationSeconds()) <= target + kSeekEndMargin) {
         engine_->playerItemDidReachEnd(false);
         return;
     }
     engine_->setCurrentPlaybackTime(target);
     if (oldState_ == VideoPlayer::kPlaying) engine_->play();
-    if (oldState_ == VideoPlayer::kPaused && largePlayButton_) largePlayButton_->setHidden(false);
+    if (oldState_ == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
     autoHideControlPanel();
 }
 

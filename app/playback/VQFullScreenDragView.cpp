@@ -140,6 +140,18 @@ float VQFullScreenDragView::getmscVolume() {
     return platform::MusicPlayerController::applicationMusicPlayer()->volume();
 }
 
+void VQFullScreenDragView::appearOver(const std::shared_ptr<VQFullScreenBottomView>& bottom,
+                                      const std::shared_ptr<VQFullScreenVolume>& volume,
+                                      const std::shared_ptr<VQFullScreenViewController>& player) {
+    setFrame({0, 0, fullscreen::landscapeWidth(), fullscreen::kHeight});
+    setFullScreenBottomView(bottom);
+    setFullScreenVolume(volume);
+    setFullScreenViewController(player);
+    setIsallowSeek(true);
+    moveHorizontalVolume();
+    viewAppear();
+}
+
 void VQFullScreenDragView::moveHorizontalVolume() {
     if (auto volume = volume_.lock()) volume->setSliderValue(getmscVolume());
 }

@@ -45,6 +45,11 @@ public:
     void freshTimeView(bool forward, double playTime);
 
     void viewAppear() { startTimer(); }
+    // As the player appears: over its whole screen, moving its bars and telling it, seeking
+    // allowed, the volume slider at the system's volume, the tick running.
+    void appearOver(const std::shared_ptr<VQFullScreenBottomView>& bottom,
+                    const std::shared_ptr<VQFullScreenVolume>& volume,
+                    const std::shared_ptr<VQFullScreenViewController>& player);
     void viewDisAppear() { stopTimer(); }
     void startTimer();
     void stopTimer();

@@ -1,5 +1,7 @@
 #include "app/playback/VQFullScreenLoadingView.h"
 
+#include "app/playback/PlayingVideoShare.h"
+#include "app/playback/VQFullScreenMetrics.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/VideoPlayer.h"
@@ -98,6 +100,12 @@ void VQFullScreenLoadingView::layoutSubviews() {
                                 kPaneHeight};
     for (auto& view : {loadingView_, loadingErrorView_, playErrorView_, playEndView_}) view->setFrame(centre);
     topView_->setFrame({0, 0, bounds().width(), VQFullScreenTopView::kHeight});
+}
+
+void VQFullScreenLoadingView::coverScreen(platform::View& root) {
+    removeFromSuperview();
+    setFrame({0, 0, fullscreen::landscapeWidth(), fullscreen::kHeight});
+    PlayingVideoShare::addUnderPanel(root, sharedFromThis<VQFullScreenLoadingView>());
 }
 
 void VQFullScreenLoadingView::showLoadingViewWithType(int type) {

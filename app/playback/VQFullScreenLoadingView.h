@@ -26,6 +26,8 @@ public:
     VQFullScreenLoadingView() = default;
     explicit VQFullScreenLoadingView(const platform::Rect& frame) : VQFullScreenPartView(frame) {}
 
+    // Lies over the whole of `root` again, under a share panel open on it.
+    void coverScreen(platform::View& root);
     void showLoadingViewWithType(int type);
     void showPlayErrorView();
     void startAnimation();

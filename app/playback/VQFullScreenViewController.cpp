@@ -1,6 +1,5 @@
 #include "app/playback/VQFullScreenViewController.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/accounts/LoginViewController.h"
@@ -8,7 +7,6 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/kit/ViewControllerStack.h"
 #include "app/playback/FullScreenSidePanel.h"
-#include "app/playback/PlaybackTexts.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
@@ -31,11 +29,9 @@
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/graphics/TextLayout.h"
 #include "platform/media/MusicPlayerController.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 
 namespace tavo {
 namespace {
@@ -60,15 +56,12 @@ std::string VQFullScreenViewController::interfaceNameForScreen() {
 
 VQFullScreenViewController::VQFullScreenViewController(std::string interfaceName)
     : ViewController(std::move(interfaceName)) {
-    outlets().bind("fullScreenTopView", topView_);
-    outlets().bind("fullScreenBottomView", bottomView_);
-    outlets().bind("fullScreenVolume", volume_);
-    outlets().bind("fullScreenRightView", rightView_);
+    bars_.bind(outlets());
     outlets().bind("fullScreenRightPanelView", panelView_);
     outlets().bind("fullScreenQualityView", qualityView_);
     outlets().bind("fullScreenDragView", dragView_);
     outlets().bind("fullScreenLoadingView", loadingView_);
-    outlets().bind("fullScreenNextPlayingView", nextPlayingView_);
+    nextUp_.bind(outlets());
     outlets().bind("pauseButton", pauseButton_);
     outlets().bind("adBackButton", adBackButton_);
     adCorner_.bind(outlets());
@@ -87,7 +80,7 @@ VQFullScreenViewController::VQFullScreenViewController(std::string interfaceName
 }
 
 VQFullScreenViewController::~VQFullScreenViewController() {
-    if (bottomView_) bottomView_->setDelegate({});
+    if (bars_.bottom()) bars_.bottom()->setDelegate({});
     if (dragView_) dragView_->stopTimer();
 }
 
@@ -117,8 +110,8 @@ bool VQFullScreenViewController::isLocalRecording() const { return PlayListManag
 
 void VQFullScreenViewController::viewDidLoad() {
     wireControls();
-    bottomView_->freshDurationLabel(VideoPlayer::sharedInstance()->currentPlaybackTime());
-    volume_->setSliderValue(VQFullScreenDragView::getmscVolume());
+    bars_.bottom()->freshDurationLabel(VideoPlayer::sharedInstance()->currentPlaybackTime());
+    bars_.volume()->setSliderValue(VQFullScreenDragView::getmscVolume());
     showFullScreenNextPlayingView();
     showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
 }
@@ -135,12 +128,12 @@ void VQFullScreenViewController::wireControls() {
             },
             platform::ControlEventTouchUpInside);
     };
-    wire(topView_->backButton(), &VQFullScreenViewController::backToLastVC);
+    wire(bars_.top()->backButton(), &VQFullScreenViewController::backToLastVC);
     wire(loadingView_->fullScreenTopView()->backButton(), &VQFullScreenViewController::backToLastVC);
     wire(loadingView_->replayButton(), &VQFullScreenViewController::replayAction);
-    wire(bottomView_->qualityButton(), &VQFullScreenViewController::showQualityView);
-    wire(rightView_->detailButton(), &VQFullScreenViewController::detailViewAction);
-    wire(rightView_->relatedVideoButton(), &VQFullScreenViewController::relatedViewAction);
+    wire(bars_.bottom()->qualityButton(), &VQFullScreenViewController::showQualityView);
+    wire(bars_.right()->detailButton(), &VQFullScreenViewController::detailViewAction);
+    wire(bars_.right()->relatedVideoButton(), &VQFullScreenViewController::relatedViewAction);
     wire(panelView_->closeControl(), &VQFullScreenViewController::hiddenRightPanelAction);
 }
 
@@ -163,35 +156,16 @@ void VQFullScreenViewController::viewWillAppear(bool) {
             auto player = self.lock();
             if (!player) return;
             const auto& value = note.userInfo.get(platform::kAudioVolumeNotificationParameter);
-            player->volume_->setSliderValue(float(value.doubleValue()));
+            player->bars_.volume()->setSliderValue(float(value.doubleValue()));
         }));
     visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
         this, playback::kLoginSuccessNotification, nullptr, [self](const platform::Notification&) {
-            if (auto player = self.lock()) player->bottomView_->addCollection(nullptr);
+            if (auto player = self.lock()) player->bars_.bottom()->addCollection(nullptr);
         }));
-    turnToLandscape();
+    FullScreenTurn::apply(*view(), !isLocalRecording());
     if (isLocalRecording()) return;
     const auto state = VideoPlayer::sharedInstance()->state();
     keepAwake(state == VideoPlayer::kPlaying || state == VideoPlayer::kLoading);
-}
-
-void VQFullScreenViewController::turnToLandscape() {
-    // The root view is W × 320 in its own coordinates, centred on the portrait screen.
-    const auto& root = view();
-    const auto landscape = platform::Screen::landscapeSize();
-    platform::View::performWithoutAnimation([&] {
-        root->setTransform(platform::AffineTransform::identity());
-        root->setBounds({0, 0, landscape.width, landscape.height});
-        root->setCenter(platform::Screen::bounds().center());
-    });
-    // A preview is turned at once: it never turns back by rotation.
-    const auto direction = StorageTools::valueForKey(fullscreen::kDirectionKey);
-    const double turn = direction.intValue() == 4 ? -kTurn : kTurn;
-    if (isLocalRecording()) {
-        platform::View::performWithoutAnimation([&] { root->setTransform(platform::AffineTransform::rotation(turn)); });
-        return;
-    }
-    platform::View::animate(kTurnAnimation, [&] { root->setTransform(platform::AffineTransform::rotation(turn)); });
 }
 
 void VQFullScreenViewController::viewAppearUI() {
@@ -199,37 +173,18 @@ void VQFullScreenViewController::viewAppearUI() {
     player->setDelegate(std::static_pointer_cast<VideoPlayerDelegate>(sharedFromThis<VQFullScreenViewController>()));
     player->adManager()->setType(0);
     refreshTopBars();
-    bottomView_->viewDidAppear();
-    bottomView_->setDelegate(
+    bars_.bottom()->viewDidAppear();
+    bars_.bottom()->setDelegate(
         std::static_pointer_cast<VQFullScreenBottomViewDelegate>(sharedFromThis<VQFullScreenViewController>()));
-    bottomView_->praiseButton()->setExclusiveTouch(true);
-    bottomView_->favButton()->setExclusiveTouch(true);
-    volume_->viewDidAppear();
-    dragView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-    dragView_->setFullScreenBottomView(bottomView_);
-    dragView_->setFullScreenVolume(volume_);
-    dragView_->setFullScreenViewController(sharedFromThis<VQFullScreenViewController>());
-    dragView_->setIsallowSeek(true);
-    dragView_->moveHorizontalVolume();
-    dragView_->viewAppear();
-    rightView_->detailButton()->setExclusiveTouch(true);
-    rightView_->relatedVideoButton()->setExclusiveTouch(true);
+    bars_.volume()->viewDidAppear();
+    dragView_->appearOver(bars_.bottom(), bars_.volume(), sharedFromThis<VQFullScreenViewController>());
     auto list = PlayListManager::sharedInstance();
-    if (list->isUnUpload()) {
-        for (auto& button : {bottomView_->qualityButton(), bottomView_->praiseButton(), bottomView_->favButton(),
-                             topView_->downloadButton(), topView_->shareButton()})
-            button->setHidden(true);
-        rightView_->setHidden(true);
-    } else if (list->isOffline()) {
-        bottomView_->qualityButton()->setEnabled(false);
-    }
+    bars_.prepare(list->isUnUpload(), list->isOffline());
     if (!actionBoard()->isFinishVideo()) {
         keepAwake(true);
         player->queryState();
     } else {
-        loadingView_->removeFromSuperview();
-        loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-        PlayingVideoShare::addUnderPanel(*view(), loadingView_);
+        loadingView_->coverScreen(*view());
         loadingView_->showLoadingViewWithType(VQFullScreenLoadingView::kEnd);
     }
 }
@@ -242,9 +197,9 @@ void VQFullScreenViewController::viewDidAppear(bool) {
 
 void VQFullScreenViewController::viewWillDisappear(bool) {
     activeWatch_ = {};
-    bottomView_->setDelegate({});
+    bars_.bottom()->setDelegate({});
     PlayingVideoShare::unbind();
-    bottomView_->viewDidDisappear();
+    bars_.bottom()->viewDidDisappear();
     dragView_->viewDisAppear();
     platform::Application::shared().setStatusBarHidden(false, false);
     keepAwake(false);
@@ -254,7 +209,7 @@ void VQFullScreenViewController::viewWillDisappear(bool) {
 void VQFullScreenViewController::keepAwake(bool awake) { platform::Application::shared().setIdleTimerDisabled(awake); }
 
 void VQFullScreenViewController::refreshTopBars() {
-    topView_->viewAppear();
+    bars_.top()->viewAppear();
     loadingView_->fullScreenTopView()->viewAppear();
 }
 
@@ -262,7 +217,7 @@ void VQFullScreenViewController::becomeActive() {
     dragView_->timeView()->setHidden(true);
     actionBoard()->setIsDragPlayTimeSlider(false);
     actionBoard()->setSliderTouch(false);
-    if (auto title = topView_->titleLabel()) title->setScrollDirection(1);
+    if (auto title = bars_.top()->titleLabel()) title->setScrollDirection(1);
 }
 
 // ---- orientation ----
@@ -301,54 +256,41 @@ void VQFullScreenViewController::hiddenAllView() {
 }
 
 void VQFullScreenViewController::showAllView() {
-    slideBars(true);
+    bars_.slide(true);
     actionBoard()->setIsShowing(true);
 }
 
 void VQFullScreenViewController::autoHiddenView() {
-    slideBars(false);
+    bars_.slide(false);
     actionBoard()->setIsShowing(false);
-}
-
-void VQFullScreenViewController::slideBars(bool in) {
-    const double w = landscapeWidth();
-    platform::View::animate(kBarsAnimation, 0, {platform::AnimationCurve::EaseInOut, false}, [&] {
-        const auto top = topView_->frame().size;
-        topView_->setFrame({{0, in ? 0 : -top.height}, top});
-        bottomView_->setFrame(
-            {{0, in ? fullscreen::kBarsShownBottomY : fullscreen::kHeight}, bottomView_->frame().size});
-        volume_->setFrame({in ? 9.0 : -129.0, 94, 38, 120});
-        auto column = rightView_->frame();
-        rightView_->setFrame({in ? w - column.width() : w, column.y(), column.width(), column.height()});
-    });
 }
 
 // ---- side panel ----
 
 void VQFullScreenViewController::detailViewAction(platform::View*) {
-    sidePanel().toggle(*view(), *rightView_->detailButton(), *rightView_->relatedVideoButton(),
+    sidePanel().toggle(*view(), *bars_.right()->detailButton(), *bars_.right()->relatedVideoButton(),
                        VQFullScreenRightPanelView::kDetails);
-    rightView_->freshDetailView();
+    bars_.right()->freshDetailView();
 }
 
 void VQFullScreenViewController::relatedViewAction(platform::View*) {
-    sidePanel().toggle(*view(), *rightView_->relatedVideoButton(), *rightView_->detailButton(),
+    sidePanel().toggle(*view(), *bars_.right()->relatedVideoButton(), *bars_.right()->detailButton(),
                        VQFullScreenRightPanelView::kRelated);
-    rightView_->freshRelatedVideoView();
+    bars_.right()->freshRelatedVideoView();
 }
 
 void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
     sidePanel().close();
-    rightView_->freshRightView();
+    bars_.right()->freshRightView();
 }
 
 void VQFullScreenViewController::hiddenAllExtureView() {
     sidePanel().closeWithPicker(*qualityView_);
-    rightView_->freshRightView();
+    bars_.right()->freshRightView();
 }
 
 FullScreenSidePanel& VQFullScreenViewController::sidePanel() {
-    if (!sidePanel_) sidePanel_ = std::make_unique<FullScreenSidePanel>(rightView_, panelView_);
+    if (!sidePanel_) sidePanel_ = std::make_unique<FullScreenSidePanel>(bars_.right(), panelView_);
     return *sidePanel_;
 }
 
@@ -356,7 +298,7 @@ FullScreenSidePanel& VQFullScreenViewController::sidePanel() {
 
 void VQFullScreenViewController::showQualityView(platform::View*) {
     report(fullscreen::kQualityEvent);
-    if (bottomView_->frame().y() > fullscreen::kBarsShownBottomY) return;
+    if (bars_.bottom()->frame().y() > fullscreen::kBarsShownBottomY) return;
     if (!Tools::isNetworkAvailable()) {
         Tools::showToastInWindow(platform::Bundle::main()->localizedString("nonetwork"), fullscreen::kToastDuration);
         return;
@@ -368,10 +310,8 @@ void VQFullScreenViewController::showQualityView(platform::View*) {
 }
 
 void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode) {
-    nextPlayingView_->setHidden(true);
-    loadingView_->removeFromSuperview();
-    loadingView_->setFrame({0, 0, landscapeWidth(), fullscreen::kHeight});
-    PlayingVideoShare::addUnderPanel(*view(), loadingView_);
+    nextUp_.hide();
+    loadingView_->coverScreen(*view());
     refreshTopBars();
     hiddenAllExtureView();
     loadingView_->setErrorcode(errorCode);
@@ -389,28 +329,17 @@ void VQFullScreenViewController::showPlayerView() {
 
 void VQFullScreenViewController::showFullScreenNextPlayingView() {
     const double t = VideoPlayer::sharedInstance()->currentPlaybackTime();
-    bottomView_->freshDurationLabel(t);
-    auto next = PlayListManager::sharedInstance()->nextPlayItem();
-    if (!(fullscreen::playingDurationMillis() / 1000 - 3 < t) || !next) {
-        nextPlayingView_->setHidden(true);
-        return;
-    }
-    nextPlayingView_->setHidden(false);
-    const std::string text = playback::kNextUpPrefix + next->title().value_or("");
-    const auto font = platform::Font::boldSystemFont(12);
-    nextPlayingView_->setFont(font);
-    nextPlayingView_->setText(text);
-    const double width = std::min(platform::TextLayout::measure(text, font, 450).width, 320.0);
-    auto frame = nextPlayingView_->frame();
-    nextPlayingView_->setFrame({landscapeWidth() - width, frame.y(), width, frame.height()});
+    bars_.bottom()->freshDurationLabel(t);
+    nextUp_.follow(t, fullscreen::playingDurationMillis(), PlayListManager::sharedInstance()->nextPlayItem().get());
 }
 
 void VQFullScreenViewController::showAdView(bool shown) {
     adBackButton_->setHidden(!shown);
     dragView_->setIsallowSeek(!shown);
-    for (auto view : std::initializer_list<std::shared_ptr<platform::View>>{topView_, bottomView_, volume_})
+    for (auto view :
+         std::initializer_list<std::shared_ptr<platform::View>>{bars_.top(), bars_.bottom(), bars_.volume()})
         view->setHidden(shown);
-    rightView_->setHidden(shown || isLocalRecording());
+    bars_.right()->setHidden(shown || isLocalRecording());
     adCorner_.setShown(shown, *VideoPlayer::sharedInstance());
 }
 
@@ -487,7 +416,7 @@ void VQFullScreenViewController::onPlayerEnterIdleState() {
 void VQFullScreenViewController::onPlayerEnterGettingUrlState() {
     actionBoard()->setIsPrase(false);
     actionBoard()->setIsCollect(false);
-    bottomView_->viewDidAppear();
+    bars_.bottom()->viewDidAppear();
     loadStateView(VQFullScreenLoadingView::kLoading, VQFullScreenLoadingView::kNoError);
 }
 
@@ -498,7 +427,7 @@ void VQFullScreenViewController::onPlayerEnterLoadingState() {
 
 void VQFullScreenViewController::onPlayerEnterPlayState() {
     keepAwake(true);
-    bottomView_->playState();
+    bars_.bottom()->playState();
     pauseButton_->setHidden(true);
     showPlayerView();
     showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
@@ -507,7 +436,7 @@ void VQFullScreenViewController::onPlayerEnterPlayState() {
 void VQFullScreenViewController::onPlayerEnterPauseState() {
     keepAwake(false);
     pauseButton_->setHidden(VideoPlayer::sharedInstance()->checkIsHaveAd());
-    bottomView_->pauseState();
+    bars_.bottom()->pauseState();
     showPlayerView();
 }
 
@@ -521,7 +450,7 @@ void VQFullScreenViewController::leaveAtEndOfList() {
 }
 
 void VQFullScreenViewController::onPlayerReachEnd() {
-    bottomView_->endState();
+    bars_.bottom()->endState();
     if (PlayListManager::sharedInstance()->next()) {
         refreshTopBars();
         auto player = VideoPlayer::sharedInstance();
@@ -547,7 +476,9 @@ std::shared_ptr<Video> VQFullScreenViewController::shareVideo() { return Playing
 
 void VQFullScreenViewController::dismissView() { PlayingVideoShare::resume(); }
 
-void VQFullScreenViewController::onPlayCacheDurationChange(double seconds) { bottomView_->freshSliderCache(seconds); }
+void VQFullScreenViewController::onPlayCacheDurationChange(double seconds) {
+    bars_.bottom()->freshSliderCache(seconds);
+}
 
 void VQFullScreenViewController::onPlayFailed(std::int32_t code) {
     switch (code) {

@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "app/accounts/ShareViewManagerDelegate.h"
+#include "app/playback/FullScreenBars.h"
+#include "app/playback/FullScreenNextUpLine.h"
+#include "app/playback/FullScreenTurn.h"
 #include "app/playback/PlayerAdCorner.h"
 #include "app/playback/VQFullScreenBottomViewDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
@@ -49,9 +52,9 @@ class VQFullScreenViewController : public platform::ViewController,
                                    public ShareViewManagerDelegate {
     TAVO_OBJECT(VQFullScreenViewController, platform::ViewController)
 public:
-    static constexpr double kBarsAnimation = 0.2;
-    static constexpr double kTurnAnimation = 0.3;
-    static constexpr double kTurn = 1.5707964;  // a quarter turn, as the stored float gives it
+    static constexpr double kBarsAnimation = FullScreenBars::kAnimation;
+    static constexpr double kTurnAnimation = FullScreenTurn::kAnimation;
+    static constexpr double kTurn = FullScreenTurn::kQuarter;
 
     // The interface file for this screen's height.
     static std::string interfaceNameForScreen();
@@ -99,15 +102,15 @@ public:
     void showFullScreenNextPlayingView();
     void showAdView(bool shown);
 
-    const std::shared_ptr<VQFullScreenTopView>& fullScreenTopView() const { return topView_; }
-    const std::shared_ptr<VQFullScreenBottomView>& fullScreenBottomView() const { return bottomView_; }
-    const std::shared_ptr<VQFullScreenVolume>& fullScreenVolume() const { return volume_; }
-    const std::shared_ptr<VQFullScreenRightView>& fullScreenRightView() const { return rightView_; }
+    const std::shared_ptr<VQFullScreenTopView>& fullScreenTopView() const { return bars_.top(); }
+    const std::shared_ptr<VQFullScreenBottomView>& fullScreenBottomView() const { return bars_.bottom(); }
+    const std::shared_ptr<VQFullScreenVolume>& fullScreenVolume() const { return bars_.volume(); }
+    const std::shared_ptr<VQFullScreenRightView>& fullScreenRightView() const { return bars_.right(); }
     const std::shared_ptr<VQFullScreenRightPanelView>& fullScreenRightPanelView() const { return panelView_; }
     const std::shared_ptr<VQFullScreenQualityView>& fullScreenQualityView() const { return qualityView_; }
     const std::shared_ptr<VQFullScreenDragView>& fullScreenDragView() const { return dragView_; }
     const std::shared_ptr<VQFullScreenLoadingView>& fullScreenLoadingView() const { return loadingView_; }
-    const std::shared_ptr<platform::Label>& fullScreenNextPlayingView() const { return nextPlayingView_; }
+    const std::shared_ptr<platform::Label>& fullScreenNextPlayingView() const { return nextUp_.label(); }
     const std::shared_ptr<platform::Button>& pauseButton() const { return pauseButton_; }
     const std::shared_ptr<platform::Button>& adBackButton() const { return adBackButton_; }
     const std::shared_ptr<platform::Label>& adDurationLabel() const { return adCorner_.durationLabel(); }
@@ -151,27 +154,22 @@ public:
 
 private:
     void viewAppearUI();
-    void turnToLandscape();
     void becomeActive();
     void wireControls();
     void keepAwake(bool awake);
     void refreshTopBars();
-    void slideBars(bool in);  // the bars, volume slider and side buttons, in or out of sight
     void leaveAtEndOfList();
     FullScreenSidePanel& sidePanel();
     bool isLocalRecording() const;
     // Pauses for a screen opened over this one (login, ad page); playback resumes on return.
     void rememberPlaybackForOverlayScreen();
 
-    std::shared_ptr<VQFullScreenTopView> topView_;
-    std::shared_ptr<VQFullScreenBottomView> bottomView_;
-    std::shared_ptr<VQFullScreenVolume> volume_;
-    std::shared_ptr<VQFullScreenRightView> rightView_;
+    FullScreenBars bars_;
     std::shared_ptr<VQFullScreenRightPanelView> panelView_;
     std::shared_ptr<VQFullScreenQualityView> qualityView_;
     std::shared_ptr<VQFullScreenDragView> dragView_;
     std::shared_ptr<VQFullScreenLoadingView> loadingView_;
-    std::shared_ptr<platform::Label> nextPlayingView_;
+    FullScreenNextUpLine nextUp_;
     std::shared_ptr<platform::Button> pauseButton_;
     std::shared_ptr<platform::Button> adBackButton_;
     PlayerAdCorner adCorner_;
