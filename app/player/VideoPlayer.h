@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "app/player/AdModule.h"
+#include "app/player/CyclePlayer.h"
+#include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
 #include "app/player/PlayerItemQueue.h"
 #include "app/player/VQAdManagerDelegate.h"
@@ -50,15 +52,11 @@ class Video;
 class VideoPlayer : public platform::Object, public ProtocolToolsDelegate, public VQAdManagerDelegate {
     TAVO_OBJECT(VideoPlayer, platform::Object)
 public:
-    enum State : std::int32_t { kIdle = 0, kGettingUrl = 1, kLoading = 2, kPlaying = 3, kPaused = 4 };
+    using State = EngineState::Code;
+    using enum EngineState::Code;
     enum PlayerType : std::int32_t { kProgressive = 0, kSegmented = 1 };
-    enum FailureCode : std::int32_t {
-        kFailNoNetwork = 0,
-        kFailPlayInfo = 1,
-        kFailNoPlayableFile = 2,
-        kFailItem = 3,
-        kFailLeftAtPrompt = 4,
-    };
+    using FailureCode = EngineState::FailureCode;
+    using enum EngineState::FailureCode;
 
     static constexpr double kTickInterval = 1.0;
     static constexpr double kAdReportDelay = 0.2;
@@ -79,15 +77,15 @@ public:
     // the run loop, at exit) with nothing left to cancel.
     VideoPlayer() = default;
 
-    std::shared_ptr<VideoPlayerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { delegate_ = std::move(delegate); }
-    const std::shared_ptr<AVPlayerView>& view() const { return view_; }
+    std::shared_ptr<VideoPlayerDelegate> delegate() const { return states_.delegate(); }
+    void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { states_.setDelegate(std::move(delegate)); }
+    const std::shared_ptr<AVPlayerView>& view() const { return player_.view(); }
     const std::vector<std::string>& qualities() const { return qualities_; }
     const std::string& quality() const { return quality_; }
-    std::int32_t state() const { return state_; }
+    std::int32_t state() const { return states_.code(); }
     std::int32_t playerType() const { return playerType_; }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
-    const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return avPlayer_; }
+    const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return player_.player(); }
     const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
     const platform::Dictionary& rfiles() const { return rfiles_; }
     const platform::Value& rfilesDic() const { return rfilesDic_; }
@@ -116,17 +114,18 @@ public:
     // information) tells that failure too, so a view that comes after it (the full-screen
     // player turned to, the page come back to, a page that appears after its own request
     // failed) shows the load-failure overlay with its retry instead of a bare poster.
-    void queryState();
+    void queryState() { states_.tell(currentPlaybackTime()); }
     void enterIdleState();
     void enterPlayState();
-    void enterPauseState();
+    void enterPauseState() { states_.enter(kPaused); }
 
-    // Position and buffer, in seconds.
+    // Position and buffer, in seconds: the duration is not a number until the current item is
+    // ready, the buffer the end of its first buffered range, or 0.
     void setCurrentPlaybackTime(double seconds) { seekTo(seconds); }
-    void seekTo(double seconds);
-    double currentPlaybackTime() const;
-    double playDuration() const;      // not a number until the current item is ready
-    double playableDuration() const;  // the end of the first buffered range, or 0
+    void seekTo(double seconds) { player_.seekTo(seconds); }
+    double currentPlaybackTime() const { return player_.currentTime(); }
+    double playDuration() const { return player_.duration(); }
+    double playableDuration() const { return player_.playableDuration(); }
     bool isPlaying() const;
     // Kept for callers to come; nothing in the app calls these yet.
     void beginSeek();
@@ -186,9 +185,6 @@ public:
 private:
     void initPlayer();
     static PlayListManager& playList();
-    void announce(void (VideoPlayerDelegate::*operation)());
-    void fail(std::int32_t code);
-    void setStateSilently(std::int32_t state) { state_ = state; }
 
     // The cycle's steps.
     // Ends the cycle as stopForRecord does, without a history record.
@@ -197,7 +193,8 @@ private:
     void readPlayInfo(const platform::Dictionary& answer);
     void enterAdLoadingState();
     void enterLoadingState();
-    void prepareLoading();
+    // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
+    void prepareLoading(const AdModule::List& ads);
     void appendItem(const std::string& url, bool isMain);
     void startQueuePlayer();
     void releasePlayer();
@@ -211,21 +208,16 @@ private:
     void nudgePlayer();
     bool isPromptDue() const;
 
-    std::weak_ptr<VideoPlayerDelegate> delegate_;  // not owned: the player view on screen
-    std::shared_ptr<Video> video_;                 // what the cycle plays; kept until the next one or `end`
-    std::shared_ptr<AVPlayerView> view_;           // owned; made again after `end` when needed
-    std::vector<std::string> qualities_;           // tags of the last answer's files
-    std::string quality_;                          // the tag that plays
-    std::int32_t state_ = kIdle;
-    std::optional<std::int32_t> loadFailure_;  // why the last cycle could not load; until play or stop
+    std::shared_ptr<Video> video_;        // what the cycle plays; kept until the next one or `end`
+    std::vector<std::string> qualities_;  // tags of the last answer's files
+    std::string quality_;                 // the tag that plays
+    EngineState states_;                  // the state, the delegate that hears it, the last cycle's load failure
     std::int32_t playerType_ = kProgressive;
-    std::shared_ptr<VQAdManager> adManager_;           // owned; delegate = this
-    std::shared_ptr<platform::QueuePlayer> avPlayer_;  // owned; absent between cycles
-    PlayerItemQueue queue_;                            // the ads in order, the main item last
-    std::shared_ptr<ProtocolTools> protocolTools_;     // owned; delegate = this
-    platform::QueuePlayer::TimeObserverToken timeObserver_ = 0;
-    platform::Dictionary rfiles_;  // tag -> file entry, current player type
-    float restoreAfterScrubbingRate_ = 0;
+    std::shared_ptr<VQAdManager> adManager_;  // owned; delegate = this
+    CyclePlayer player_;     // the player, absent between cycles; its surface, made again after `end` when needed
+    PlayerItemQueue queue_;  // the ads in order, the main item last
+    std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
+    platform::Dictionary rfiles_;                   // tag -> file entry, current player type
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
     bool ishaveAd_ = false;

@@ -75,8 +75,7 @@ void VideoPlayer::readPlayInfo(const Dictionary& answer) {
     const Value& info = answer.get("info");
     auto video = playingVideo();
     if (!info.isDictionary() || !info["rfiles"].isArray() || !video) {
-        state_ = kIdle;
-        fail(kFailNoPlayableFile);
+        states_.failIdle(kFailNoPlayableFile);
         return;
     }
     const Value& rfiles = info["rfiles"];
@@ -109,8 +108,7 @@ bool VideoPlayer::setPlayType(bool segmentedAllowed) {
     parsePlayUrls(rfilesDic_);
     auto url = selectPlayURL();
     if (!url || !video) {
-        state_ = kIdle;
-        fail(kFailNoPlayableFile);
+        states_.failIdle(kFailNoPlayableFile);
         return false;
     }
     video->setPlayURL(url);
