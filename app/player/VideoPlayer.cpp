@@ -5,6 +5,7 @@
 
 #include "app/player/AVPlayerView.h"
 #include "app/player/PlayHistoryRecord.h"
+#include "app/player/PlayInfoAddress.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
@@ -56,7 +57,6 @@ void VideoPlayer::initPlayer() {
     protocolTools_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VideoPlayer>()));
     adManager_ = platform::make<VQAdManager>();
     adManager_->setDelegate(std::static_pointer_cast<VQAdManagerDelegate>(sharedFromThis<VideoPlayer>()));
-    adlist_.clear();
 }
 
 PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
@@ -126,7 +126,8 @@ void VideoPlayer::stop() {
 }
 
 void VideoPlayer::stopForRecord(bool finished) {
-    if (!playList().isUnUpload()) writeHistory(finished, ishaveAd_);
+    if (!playList().isUnUpload())
+        PlayHistoryRecord::write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
     stopWithRequests();
 }
 
@@ -220,11 +221,12 @@ void VideoPlayer::enterGettingUrlState() {
     states_.enter(kGettingUrl);
     // A request of an earlier start (an activation while asking) must not decide this one.
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video || !isRequestableId(video->flvid().value_or(""))) {
+    if (!video || !PlayInfoAddress::isRequestableId(video->flvid().value_or(""))) {
         states_.failIdle(kFailNoPlayableFile);
         return;
     }
-    protocolTools_->requestWithUrl(playInfoUrl(*video), Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
+    protocolTools_->requestWithUrl(PlayInfoAddress::playInfoUrl(*video),
+                                   Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
 }
 
 void VideoPlayer::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
@@ -240,7 +242,7 @@ void VideoPlayer::protocolErrorWithResult(const Value& /*result*/, const Diction
 void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) {
     // A late decision of a cycle that has ended since has nothing to load.
     if (state() != kGettingUrl) return;
-    adlist_ = modules.value_or(AdModule::List{});
+    ads_.setAdlist(modules.value_or(AdModule::List{}));
     const bool withAds = modules && !modules->empty();
     if (!setPlayType(!withAds)) return;
     // The report goes once the queue's first item has opened (or failed, or the cycle
@@ -268,18 +270,21 @@ void VideoPlayer::prepareLoading(const AdModule::List& ads) {
     for (const auto& module : ads) appendItem(module->play_url().value_or(""), false);
     auto video = playingVideo();
     appendItem(video ? video->playURL().value_or("") : "", true);
-    startQueuePlayer();
+    player_.start(queue_.items());
+    // The cycle's view-count report waits for the first picture: sent when the item has
+    // opened, its request and the server's answer take turns with that picture's decoding.
+    viewCount_.watchFirstPicture(avPlayer()->videoOutput(), [this] { return playingVideo(); });
 }
 
 void VideoPlayer::enterAdLoadingState() {
-    ishaveAd_ = true;
+    ads_.setIshaveAd(true);
     states_.enter(kLoading);
-    prepareLoading(adlist_);
+    prepareLoading(ads_.adlist());
     player_.play();
 }
 
 void VideoPlayer::enterLoadingState() {
-    ishaveAd_ = false;
+    ads_.setIshaveAd(false);
     states_.enter(kLoading);
     prepareLoading({});
     applyResumePosition();
@@ -299,13 +304,6 @@ void VideoPlayer::appendItem(const std::string& url, bool isMain) {
         });
 }
 
-void VideoPlayer::startQueuePlayer() {
-    player_.start(queue_.items());
-    // The cycle's view-count report waits for the first picture: sent when the item has
-    // opened, its request and the server's answer take turns with that picture's decoding.
-    viewCount_.watchFirstPicture(avPlayer()->videoOutput(), [this] { return playingVideo(); });
-}
-
 void VideoPlayer::releasePlayer() {
     if (!avPlayer()) return;
     viewCount_.stopWatching();
@@ -315,7 +313,7 @@ void VideoPlayer::releasePlayer() {
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
         viewCount_.sendDue(playingVideo());
-        if (ishaveAd_) {
+        if (ads_.ishaveAd()) {
             releasePlayer();
             enterLoadingState();
         } else {
@@ -340,12 +338,7 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
 }
 
 void VideoPlayer::adPlayerItemDidReachEnd() {
-    if (adlist_.size() > 1) {
-        adlist_.erase(adlist_.begin());
-    } else if (adlist_.size() == 1) {
-        ishaveAd_ = false;
-        states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
-    }
+    if (ads_.itemEnded()) states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
@@ -362,12 +355,8 @@ void VideoPlayer::playerItemDidReachEnd(bool ended) {
 // History.
 
 void VideoPlayer::record(bool finished) {
-    if (playList().isUnUpload() || ishaveAd_) return;
-    writeHistory(finished, false);
-}
-
-void VideoPlayer::writeHistory(bool finished, bool adPlays) {
-    PlayHistoryRecord::write(playingVideo(), playList(), finished, adPlays ? 0 : currentPlaybackTime());
+    if (playList().isUnUpload() || ads_.ishaveAd()) return;
+    PlayHistoryRecord::write(playingVideo(), playList(), finished, currentPlaybackTime());
 }
 
 }  // namespace tavo

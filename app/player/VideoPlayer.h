@@ -20,16 +20,17 @@
 // inside the app's folders, and anything else fails like a dead address. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/player/AdModule.h"
+#include "app/player/AdRun.h"
 #include "app/player/CyclePlayer.h"
 #include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
+#include "app/player/PlayFiles.h"
 #include "app/player/PlayerItemQueue.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
@@ -54,7 +55,8 @@ class VideoPlayer : public platform::Object, public ProtocolToolsDelegate, publi
 public:
     using State = EngineState::Code;
     using enum EngineState::Code;
-    enum PlayerType : std::int32_t { kProgressive = 0, kSegmented = 1 };
+    using PlayerType = PlayFiles::Type;
+    using enum PlayFiles::Type;
     using FailureCode = EngineState::FailureCode;
     using enum EngineState::FailureCode;
 
@@ -64,9 +66,6 @@ public:
     static constexpr double kStallTimerInterval = 1.0;
     static constexpr double kToastDuration = 3.0;
     static constexpr double kRouteReplayDelay = 0.2;
-    // Quality tags, best first: progressive files and segmented streams.
-    static const std::vector<std::string>& progressiveTags();
-    static const std::vector<std::string>& segmentedTags();
 
     static std::shared_ptr<VideoPlayer> sharedInstance();
     // Whether the engine, if one was made, is opening a play that has shown no picture yet
@@ -80,17 +79,17 @@ public:
     std::shared_ptr<VideoPlayerDelegate> delegate() const { return states_.delegate(); }
     void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { states_.setDelegate(std::move(delegate)); }
     const std::shared_ptr<AVPlayerView>& view() const { return player_.view(); }
-    const std::vector<std::string>& qualities() const { return qualities_; }
-    const std::string& quality() const { return quality_; }
+    const std::vector<std::string>& qualities() const { return files_.qualities(); }
+    const std::string& quality() const { return files_.quality(); }
     std::int32_t state() const { return states_.code(); }
-    std::int32_t playerType() const { return playerType_; }
+    std::int32_t playerType() const { return files_.playerType(); }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
     const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return player_.player(); }
     const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
-    const platform::Dictionary& rfiles() const { return rfiles_; }
-    const platform::Value& rfilesDic() const { return rfilesDic_; }
+    const platform::Dictionary& rfiles() const { return files_.rfiles(); }
+    const platform::Value& rfilesDic() const { return files_.rfilesDic(); }
     bool isPlayOffline() const { return isPlayOffline_; }
-    const AdModule::List& adlist() const { return adlist_; }
+    const AdModule::List& adlist() const { return ads_.adlist(); }
     // The videos the player views skipped in a row for want of a playable file; ends when a
     // video plays and when playback is left.
     InvalidVideoRun& invalidRun() { return invalidRun_; }
@@ -138,23 +137,17 @@ public:
     static std::optional<std::string> getDuration(const platform::Value& rfiles);
     // False when no file of any candidate tag exists (the cycle has then failed with code 2).
     bool setPlayType(bool segmentedAllowed);
-    void parsePlayUrls(const platform::Value& rfiles);
-    std::optional<std::string> selectPlayURL();
-    std::vector<std::string> sortQuality(const std::string& preferred) const;
-    std::optional<std::string> praseSelectQuality() const;
-    std::optional<std::string> getUrlWithQuality(const std::string& tag) const;
+    void parsePlayUrls(const platform::Value& rfiles) { files_.parsePlayUrls(rfiles); }
+    std::optional<std::string> selectPlayURL() { return files_.selectPlayURL(); }
+    std::vector<std::string> sortQuality(const std::string& preferred) const { return files_.sortQuality(preferred); }
+    std::optional<std::string> praseSelectQuality() const { return files_.praseSelectQuality(); }
+    std::optional<std::string> getUrlWithQuality(const std::string& tag) const { return files_.getUrlWithQuality(tag); }
     void setQuality(const std::string& tag);
-    // The play-information address of a video.
-    static std::string playInfoUrl(const Video& video);
-    // Whether the engine asks the play information of a video with this id: a plain id of
-    // letters, digits, "_" and "-" that is not a negative number. Any other id is an
-    // invalid video (failure 2) without a request.
-    static bool isRequestableId(const std::string& flvid);
 
     // Ads.
-    bool checkIsHaveAd() const { return ishaveAd_; }
-    std::shared_ptr<AdModule> getCurrentAdModule() const;
-    double getCurrentAdDuration() const;
+    bool checkIsHaveAd() const { return ads_.ishaveAd(); }
+    std::shared_ptr<AdModule> getCurrentAdModule() const { return ads_.current(); }
+    double getCurrentAdDuration() const { return ads_.duration(); }
     void clickDetail();
     void adStatisticsWithCurrentPlayTime(double seconds);
 
@@ -196,34 +189,26 @@ private:
     // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
     void prepareLoading(const AdModule::List& ads);
     void appendItem(const std::string& url, bool isMain);
-    void startQueuePlayer();
     void releasePlayer();
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void writeHistory(bool finished, bool adPlays);
     void applyResumePosition();
     bool isStartVideoPlaying() const;
     void checking();
-    void nudgePlayer();
     bool isPromptDue() const;
 
-    std::shared_ptr<Video> video_;        // what the cycle plays; kept until the next one or `end`
-    std::vector<std::string> qualities_;  // tags of the last answer's files
-    std::string quality_;                 // the tag that plays
-    EngineState states_;                  // the state, the delegate that hears it, the last cycle's load failure
-    std::int32_t playerType_ = kProgressive;
+    std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
+    EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
     std::shared_ptr<VQAdManager> adManager_;  // owned; delegate = this
     CyclePlayer player_;     // the player, absent between cycles; its surface, made again after `end` when needed
     PlayerItemQueue queue_;  // the ads in order, the main item last
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
-    platform::Dictionary rfiles_;                   // tag -> file entry, current player type
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
-    bool ishaveAd_ = false;
-    ViewCountReport viewCount_;                      // the file choice's report, sent with its first picture
-    platform::Value rfilesDic_;                      // the answer's raw "rfiles" list
-    AdModule::List adlist_;                          // ads not finished, the playing one first
+    ViewCountReport viewCount_;                 // the file choice's report, sent with its first picture
+    PlayFiles files_;                           // the last answer's files for the player type, and the one that plays
+    AdRun ads_;                                 // the cycle's ads not finished, and whether one plays
     std::vector<platform::Subscription> observers_;  // activation, route, reachability
     InvalidVideoRun invalidRun_;
     bool started_ = false;

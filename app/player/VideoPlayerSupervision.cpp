@@ -48,16 +48,6 @@ void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report 
 
 // Ads.
 
-std::shared_ptr<AdModule> VideoPlayer::getCurrentAdModule() const {
-    return !adlist_.empty() && ishaveAd_ ? adlist_.front() : nullptr;
-}
-
-double VideoPlayer::getCurrentAdDuration() const {
-    double total = 0;
-    for (const auto& module : adlist_) total += platform::doubleValueOfText(module->duration().value_or(""));
-    return total;
-}
-
 void VideoPlayer::clickDetail() {
     if (auto module = getCurrentAdModule()) adManager_->requestTavoClick(*module);
 }
@@ -118,12 +108,12 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
         this);
 
     PlayListManager& list = playList();
-    if (playerType_ == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
+    if (playerType() == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
         return;
     if (!Tools::isNetworkAvailable()) {
         toast(playback::kNoNetworkTextKey);
         pause();
-    } else if (ishaveAd_) {
+    } else if (ads_.ishaveAd()) {
         startTimer();
     } else {
         toast(playback::kSlowNetworkTextKey);
@@ -158,12 +148,10 @@ void VideoPlayer::stopTimer() {
 void VideoPlayer::checking() {
     const double buffered = playableDuration();
     if (buffered - currentPlaybackTime() >= kStallMargin || playDuration() - buffered == 0) {
-        if (state() == kPlaying) nudgePlayer();
+        if (state() == kPlaying) player_.nudge();
         stopTimer();
     }
 }
-
-void VideoPlayer::nudgePlayer() { player_.nudge(); }
 
 void VideoPlayer::refreshPlay() {
     double position = currentPlaybackTime();
@@ -213,14 +201,14 @@ void VideoPlayer::becomeActive() {
     switch (state()) {
         case kGettingUrl: enterGettingUrlState(); break;
         case kLoading: refreshPlay(); break;
-        case kPlaying: nudgePlayer(); break;
+        case kPlaying: player_.nudge(); break;
         default: break;
     }
 }
 
 void VideoPlayer::audioRouteChange() {
     if (state() != kPlaying) return;
-    if (ishaveAd_) {
+    if (ads_.ishaveAd()) {
         std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
         platform::RunLoop::main().after(
             kRouteReplayDelay,
