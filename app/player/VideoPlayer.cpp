@@ -5,6 +5,7 @@
 
 #include "app/player/AVPlayerView.h"
 #include "app/player/PlayHistoryRecord.h"
+#include "app/player/PlayInfoAddress.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
@@ -22,7 +23,6 @@
 namespace tavo {
 
 using platform::Dictionary;
-using platform::MediaTime;
 using platform::PlayerItem;
 using platform::Value;
 
@@ -44,22 +44,19 @@ std::shared_ptr<VideoPlayer> VideoPlayer::sharedInstance() {
 bool VideoPlayer::isOpening() {
     auto engine = madeEngine().lock();
     if (!engine) return false;
-    if (engine->state_ == kGettingUrl) return true;
-    return engine->state_ == kLoading &&
-           (!engine->avPlayer_ || engine->avPlayer_->videoOutput()->presentedCount() == 0);
+    if (engine->state() == kGettingUrl) return true;
+    return engine->state() == kLoading && engine->player_.awaitsFirstPicture();
 }
 
 void VideoPlayer::initPlayer() {
     started_ = true;
-    state_ = kIdle;
+    states_.set(kIdle);
     isPlayOffline_ = false;
-    view_ = platform::make<AVPlayerView>();
-    view_->setVideoFillMode(AVPlayerView::kVideoGravityResizeAspect);
+    player_.makeView();
     protocolTools_ = ProtocolTools::sharedProtocolTools();
     protocolTools_->setDelegate(std::static_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<VideoPlayer>()));
     adManager_ = platform::make<VQAdManager>();
     adManager_->setDelegate(std::static_pointer_cast<VQAdManagerDelegate>(sharedFromThis<VideoPlayer>()));
-    adlist_.clear();
 }
 
 PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
@@ -72,25 +69,12 @@ std::shared_ptr<Video> VideoPlayer::playingVideo() const {
     return listed ? listed : video_;
 }
 
-void VideoPlayer::announce(void (VideoPlayerDelegate::*operation)()) {
-    if (auto listener = delegate_.lock()) (listener.get()->*operation)();
-}
-
-void VideoPlayer::fail(std::int32_t code) {
-    // A cycle that could not load (no network, no play information, no playable file) stays
-    // failed until the next one; every view that asks for the state from now on is told. A
-    // view that moves on from a video without a file plays the next, which forgets it.
-    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo || code == kFailNoPlayableFile))
-        loadFailure_ = code;
-    if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
-}
-
 // The cycle.
 
 void VideoPlayer::play() {
     TAVO_ASSERT_MAIN_THREAD();
-    loadFailure_.reset();
-    switch (state_) {
+    states_.forgetFailure();
+    switch (state()) {
         case kIdle:
             video_ = playList().playingVideo();
             invalidRun_.cycleStarted();
@@ -99,7 +83,7 @@ void VideoPlayer::play() {
         case kLoading:
         case kPlaying:
         case kPaused:
-            if (avPlayer_) avPlayer_->play();
+            player_.play();
             enterPlayState();
             addPlayerTimeObserver();
             break;
@@ -113,8 +97,8 @@ void VideoPlayer::play(const std::shared_ptr<Video>& video) {
         play();
         return;
     }
-    if (state_ != kIdle) stopForRecord(false);
-    loadFailure_.reset();
+    if (state() != kIdle) stopForRecord(false);
+    states_.forgetFailure();
     video_ = video;
     invalidRun_.cycleStarted();
     enterGettingUrlState();
@@ -122,27 +106,28 @@ void VideoPlayer::play(const std::shared_ptr<Video>& video) {
 
 void VideoPlayer::pause() {
     TAVO_ASSERT_MAIN_THREAD();
-    if (avPlayer_) avPlayer_->pause();
+    player_.pause();
     enterPauseState();
 }
 
 void VideoPlayer::stop() {
     TAVO_ASSERT_MAIN_THREAD();
-    loadFailure_.reset();
+    states_.forgetFailure();
     viewCount_.sendDue(playingVideo());
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
     removePlayerTimeObserver();
     syncCurrentPlaybackTime(0, 0);
-    if (view_) view_->removeFromSuperview();
+    if (view()) view()->removeFromSuperview();
     // A stall timer has nothing left to watch once the player is gone.
     stopTimer();
-    if (avPlayer_) avPlayer_->pause();
+    player_.pause();
     releasePlayer();
-    setStateSilently(kIdle);
+    states_.set(kIdle);
 }
 
 void VideoPlayer::stopForRecord(bool finished) {
-    if (!playList().isUnUpload()) writeHistory(finished, ishaveAd_);
+    if (!playList().isUnUpload())
+        PlayHistoryRecord::write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
     stopWithRequests();
 }
 
@@ -167,86 +152,33 @@ void VideoPlayer::end() {
     removePlayerTimeObserver();
     releasePlayer();
     queue_.drop();
-    view_.reset();
+    player_.dropView();
     video_.reset();
     removeNotificationObservers();
 }
 
-void VideoPlayer::queryState() {
-    auto listener = delegate_.lock();
-    if (!listener) return;
-    switch (state_) {
-        case kIdle:
-            listener->onPlayerEnterIdleState();
-            if (loadFailure_) listener->onPlayFailed(*loadFailure_);
-            break;
-        case kGettingUrl: listener->onPlayerEnterGettingUrlState(); break;
-        case kLoading: listener->onPlayerEnterLoadingState(); break;
-        case kPlaying: listener->onPlayerEnterPlayState(); break;
-        case kPaused: listener->onPlayerEnterPauseState(); break;
-        default: break;
-    }
-    listener->onPlaybackTimeChange(currentPlaybackTime());
-}
-
 void VideoPlayer::enterIdleState() {
-    state_ = kIdle;
-    announce(&VideoPlayerDelegate::onPlayerEnterIdleState);
+    states_.enter(kIdle);
     isPlayOffline_ = false;
 }
 
 void VideoPlayer::enterPlayState() {
     invalidRun_.clear();
-    state_ = kPlaying;
-    announce(&VideoPlayerDelegate::onPlayerEnterPlayState);
-}
-
-void VideoPlayer::enterPauseState() {
-    state_ = kPaused;
-    announce(&VideoPlayerDelegate::onPlayerEnterPauseState);
+    states_.enter(kPlaying);
 }
 
 // Position and buffer.
 
-void VideoPlayer::seekTo(double seconds) {
-    TAVO_ASSERT_MAIN_THREAD();
-    if (avPlayer_) avPlayer_->seekToTime(MediaTime::withSeconds(seconds, MediaTime::kNanosecondTimescale));
-}
-
-double VideoPlayer::currentPlaybackTime() const {
-    if (!avPlayer_) return 0;
-    const double seconds = avPlayer_->currentTime().seconds();
-    return std::isfinite(seconds) ? seconds : 0;
-}
-
-double VideoPlayer::playDuration() const {
-    auto item = avPlayer_ ? avPlayer_->currentItem() : nullptr;
-    if (!item || item->status() != PlayerItem::StatusReadyToPlay) return std::nan("");
-    return item->duration().seconds();
-}
-
-double VideoPlayer::playableDuration() const {
-    auto item = avPlayer_ ? avPlayer_->currentItem() : nullptr;
-    if (!item || item->status() != PlayerItem::StatusReadyToPlay) return 0;
-    const auto ranges = item->loadedTimeRanges();
-    if (ranges.empty()) return 0;
-    return ranges.front().start.seconds() + ranges.front().duration.seconds();
-}
-
-bool VideoPlayer::isPlaying() const { return state_ == kPlaying || (avPlayer_ && avPlayer_->rate() != 0); }
+bool VideoPlayer::isPlaying() const { return state() == kPlaying || player_.isRunning(); }
 
 void VideoPlayer::beginSeek() {
-    restoreAfterScrubbingRate_ = avPlayer_ ? avPlayer_->rate() : 0;
-    if (avPlayer_) avPlayer_->pause();
+    player_.holdRate();
     removePlayerTimeObserver();
 }
 
 void VideoPlayer::endSeek() {
     addPlayerTimeObserver();
-    if (restoreAfterScrubbingRate_ != 0) {
-        if (avPlayer_) avPlayer_->setRate(restoreAfterScrubbingRate_);
-        restoreAfterScrubbingRate_ = 0;
-    }
+    player_.restoreRate();
 }
 
 void VideoPlayer::syncPlayPauseButtons() {
@@ -265,7 +197,7 @@ void VideoPlayer::enterGettingUrlState() {
     if (list.isOffline() || list.isUnUpload()) {
         registerNotificationObservers();
         isPlayOffline_ = true;
-        announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
+        states_.announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
         if (list.isOffline() && video) {
             VVTools::sharedInstance()->reportVV(video->flvid().value_or(""), video->cid().value_or(""),
                                                 video->textid().value_or(""), video->token().value_or(""));
@@ -274,7 +206,7 @@ void VideoPlayer::enterGettingUrlState() {
         return;
     }
     if (!Tools::isNetworkAvailable()) {
-        fail(kFailNoNetwork);
+        states_.fail(kFailNoNetwork);
         return;
     }
     if (isPromptDue()) {
@@ -286,33 +218,31 @@ void VideoPlayer::enterGettingUrlState() {
         return;
     }
     registerNotificationObservers();
-    state_ = kGettingUrl;
-    announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
+    states_.enter(kGettingUrl);
     // A request of an earlier start (an activation while asking) must not decide this one.
     protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video || !isRequestableId(video->flvid().value_or(""))) {
-        state_ = kIdle;
-        fail(kFailNoPlayableFile);
+    if (!video || !PlayInfoAddress::isRequestableId(video->flvid().value_or(""))) {
+        states_.failIdle(kFailNoPlayableFile);
         return;
     }
-    protocolTools_->requestWithUrl(playInfoUrl(*video), Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
+    protocolTools_->requestWithUrl(PlayInfoAddress::playInfoUrl(*video),
+                                   Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
 }
 
 void VideoPlayer::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state_ != kGettingUrl) return;
+    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
     readPlayInfo(result);
 }
 
 void VideoPlayer::protocolErrorWithResult(const Value& /*result*/, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state_ != kGettingUrl) return;
-    state_ = kIdle;
-    fail(kFailPlayInfo);
+    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
+    states_.failIdle(kFailPlayInfo);
 }
 
 void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) {
     // A late decision of a cycle that has ended since has nothing to load.
-    if (state_ != kGettingUrl) return;
-    adlist_ = modules.value_or(AdModule::List{});
+    if (state() != kGettingUrl) return;
+    ads_.setAdlist(modules.value_or(AdModule::List{}));
     const bool withAds = modules && !modules->empty();
     if (!setPlayType(!withAds)) return;
     // The report goes once the queue's first item has opened (or failed, or the cycle
@@ -326,45 +256,39 @@ void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& mo
 }
 
 void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {
-    if (state_ != kGettingUrl) return;
-    state_ = kIdle;
-    fail(kFailPlayInfo);
+    if (state() != kGettingUrl) return;
+    states_.failIdle(kFailPlayInfo);
 }
 
-void VideoPlayer::prepareLoading() {
-    if (!view_) {
-        view_ = platform::make<AVPlayerView>();
-        view_->setVideoFillMode(AVPlayerView::kVideoGravityResizeAspect);
-    }
+void VideoPlayer::prepareLoading(const AdModule::List& ads) {
+    player_.makeView();
     queue_.drop();
     // A player kept after a natural end would hand nothing new to the surface: every
     // loading step plays its own queue on a new player.
     removePlayerTimeObserver();
     releasePlayer();
+    for (const auto& module : ads) appendItem(module->play_url().value_or(""), false);
+    auto video = playingVideo();
+    appendItem(video ? video->playURL().value_or("") : "", true);
+    player_.start(queue_.items());
+    // The cycle's view-count report waits for the first picture: sent when the item has
+    // opened, its request and the server's answer take turns with that picture's decoding.
+    viewCount_.watchFirstPicture(avPlayer()->videoOutput(), [this] { return playingVideo(); });
 }
 
 void VideoPlayer::enterAdLoadingState() {
-    state_ = kLoading;
-    ishaveAd_ = true;
-    announce(&VideoPlayerDelegate::onPlayerEnterLoadingState);
-    prepareLoading();
-    for (const auto& module : adlist_) appendItem(module->play_url().value_or(""), false);
-    auto video = playingVideo();
-    appendItem(video ? video->playURL().value_or("") : "", true);
-    startQueuePlayer();
-    avPlayer_->play();
+    ads_.setIshaveAd(true);
+    states_.enter(kLoading);
+    prepareLoading(ads_.adlist());
+    player_.play();
 }
 
 void VideoPlayer::enterLoadingState() {
-    ishaveAd_ = false;
-    state_ = kLoading;
-    announce(&VideoPlayerDelegate::onPlayerEnterLoadingState);
-    prepareLoading();
-    auto video = playingVideo();
-    appendItem(video ? video->playURL().value_or("") : "", true);
-    startQueuePlayer();
+    ads_.setIshaveAd(false);
+    states_.enter(kLoading);
+    prepareLoading({});
     applyResumePosition();
-    avPlayer_->play();
+    player_.play();
 }
 
 void VideoPlayer::appendItem(const std::string& url, bool isMain) {
@@ -375,46 +299,27 @@ void VideoPlayer::appendItem(const std::string& url, bool isMain) {
             if (auto self = weakSelf.lock()) self->itemStatusChanged(item, status);
         },
         [weakSelf, isMain] {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            if (isMain) {
-                self->playerItemDidReachEnd(true);
-            } else {
-                self->adPlayerItemDidReachEnd();
-            }
+            if (auto self = weakSelf.lock())
+                isMain ? self->playerItemDidReachEnd(true) : self->adPlayerItemDidReachEnd();
         });
 }
 
-void VideoPlayer::startQueuePlayer() {
-    avPlayer_ = platform::QueuePlayer::queuePlayerWithItems(queue_.items());
-    avPlayer_->setClosedCaptionDisplayEnabled(true);
-    view_->setPlayer(avPlayer_);
-    // The cycle's view-count report waits for the first picture: sent when the item has
-    // opened, its request and the server's answer take turns with that picture's decoding.
-    viewCount_.watchFirstPicture(avPlayer_->videoOutput(), [this] { return playingVideo(); });
-}
-
 void VideoPlayer::releasePlayer() {
-    if (!avPlayer_) return;
+    if (!avPlayer()) return;
     viewCount_.stopWatching();
-    // A time observer belongs to the player it was added to; it goes with it.
-    if (timeObserver_ != 0) avPlayer_->removeTimeObserver(timeObserver_);
-    timeObserver_ = 0;
-    if (view_ && view_->player() == avPlayer_) view_->setPlayer(nullptr);
-    platform::RunLoop::main().post([retired = std::move(avPlayer_)] {});
-    avPlayer_.reset();
+    player_.release();
 }
 
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
         viewCount_.sendDue(playingVideo());
-        if (ishaveAd_) {
+        if (ads_.ishaveAd()) {
             releasePlayer();
             enterLoadingState();
         } else {
             removePlayerTimeObserver();
             releasePlayer();
-            fail(kFailItem);
+            states_.fail(kFailItem);
         }
         return;
     }
@@ -429,38 +334,29 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
             if (std::isfinite(seconds)) video->setDuration(std::to_string(static_cast<std::int64_t>(seconds * 1000)));
         }
     }
-    if (avPlayer_) avPlayer_->play();
+    player_.play();
 }
 
 void VideoPlayer::adPlayerItemDidReachEnd() {
-    if (adlist_.size() > 1) {
-        adlist_.erase(adlist_.begin());
-    } else if (adlist_.size() == 1) {
-        ishaveAd_ = false;
-        announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
-    }
+    if (ads_.itemEnded()) states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
     if (queue_.items().empty()) return;
     if (ended) {
         record(true);
-        setStateSilently(kIdle);
+        states_.set(kIdle);
     } else {
         stopForRecord(true);
     }
-    announce(&VideoPlayerDelegate::onPlayerReachEnd);
+    states_.announce(&VideoPlayerDelegate::onPlayerReachEnd);
 }
 
 // History.
 
 void VideoPlayer::record(bool finished) {
-    if (playList().isUnUpload() || ishaveAd_) return;
-    writeHistory(finished, false);
-}
-
-void VideoPlayer::writeHistory(bool finished, bool adPlays) {
-    PlayHistoryRecord::write(playingVideo(), playList(), finished, adPlays ? 0 : currentPlaybackTime());
+    if (playList().isUnUpload() || ads_.ishaveAd()) return;
+    PlayHistoryRecord::write(playingVideo(), playList(), finished, currentPlaybackTime());
 }
 
 }  // namespace tavo

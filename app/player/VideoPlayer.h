@@ -20,14 +20,17 @@
 // inside the app's folders, and anything else fails like a dead address. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/player/AdModule.h"
+#include "app/player/AdRun.h"
+#include "app/player/CyclePlayer.h"
+#include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
+#include "app/player/PlayFiles.h"
 #include "app/player/PlayerItemQueue.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
@@ -50,15 +53,12 @@ class Video;
 class VideoPlayer : public platform::Object, public ProtocolToolsDelegate, public VQAdManagerDelegate {
     TAVO_OBJECT(VideoPlayer, platform::Object)
 public:
-    enum State : std::int32_t { kIdle = 0, kGettingUrl = 1, kLoading = 2, kPlaying = 3, kPaused = 4 };
-    enum PlayerType : std::int32_t { kProgressive = 0, kSegmented = 1 };
-    enum FailureCode : std::int32_t {
-        kFailNoNetwork = 0,
-        kFailPlayInfo = 1,
-        kFailNoPlayableFile = 2,
-        kFailItem = 3,
-        kFailLeftAtPrompt = 4,
-    };
+    using State = EngineState::Code;
+    using enum EngineState::Code;
+    using PlayerType = PlayFiles::Type;
+    using enum PlayFiles::Type;
+    using FailureCode = EngineState::FailureCode;
+    using enum EngineState::FailureCode;
 
     static constexpr double kTickInterval = 1.0;
     static constexpr double kAdReportDelay = 0.2;
@@ -66,9 +66,6 @@ public:
     static constexpr double kStallTimerInterval = 1.0;
     static constexpr double kToastDuration = 3.0;
     static constexpr double kRouteReplayDelay = 0.2;
-    // Quality tags, best first: progressive files and segmented streams.
-    static const std::vector<std::string>& progressiveTags();
-    static const std::vector<std::string>& segmentedTags();
 
     static std::shared_ptr<VideoPlayer> sharedInstance();
     // Whether the engine, if one was made, is opening a play that has shown no picture yet
@@ -79,20 +76,20 @@ public:
     // the run loop, at exit) with nothing left to cancel.
     VideoPlayer() = default;
 
-    std::shared_ptr<VideoPlayerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { delegate_ = std::move(delegate); }
-    const std::shared_ptr<AVPlayerView>& view() const { return view_; }
-    const std::vector<std::string>& qualities() const { return qualities_; }
-    const std::string& quality() const { return quality_; }
-    std::int32_t state() const { return state_; }
-    std::int32_t playerType() const { return playerType_; }
+    std::shared_ptr<VideoPlayerDelegate> delegate() const { return states_.delegate(); }
+    void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { states_.setDelegate(std::move(delegate)); }
+    const std::shared_ptr<AVPlayerView>& view() const { return player_.view(); }
+    const std::vector<std::string>& qualities() const { return files_.qualities(); }
+    const std::string& quality() const { return files_.quality(); }
+    std::int32_t state() const { return states_.code(); }
+    std::int32_t playerType() const { return files_.playerType(); }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
-    const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return avPlayer_; }
+    const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return player_.player(); }
     const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
-    const platform::Dictionary& rfiles() const { return rfiles_; }
-    const platform::Value& rfilesDic() const { return rfilesDic_; }
+    const platform::Dictionary& rfiles() const { return files_.rfiles(); }
+    const platform::Value& rfilesDic() const { return files_.rfilesDic(); }
     bool isPlayOffline() const { return isPlayOffline_; }
-    const AdModule::List& adlist() const { return adlist_; }
+    const AdModule::List& adlist() const { return ads_.adlist(); }
     // The videos the player views skipped in a row for want of a playable file; ends when a
     // video plays and when playback is left.
     InvalidVideoRun& invalidRun() { return invalidRun_; }
@@ -116,17 +113,18 @@ public:
     // information) tells that failure too, so a view that comes after it (the full-screen
     // player turned to, the page come back to, a page that appears after its own request
     // failed) shows the load-failure overlay with its retry instead of a bare poster.
-    void queryState();
+    void queryState() { states_.tell(currentPlaybackTime()); }
     void enterIdleState();
     void enterPlayState();
-    void enterPauseState();
+    void enterPauseState() { states_.enter(kPaused); }
 
-    // Position and buffer, in seconds.
+    // Position and buffer, in seconds: the duration is not a number until the current item is
+    // ready, the buffer the end of its first buffered range, or 0.
     void setCurrentPlaybackTime(double seconds) { seekTo(seconds); }
-    void seekTo(double seconds);
-    double currentPlaybackTime() const;
-    double playDuration() const;      // not a number until the current item is ready
-    double playableDuration() const;  // the end of the first buffered range, or 0
+    void seekTo(double seconds) { player_.seekTo(seconds); }
+    double currentPlaybackTime() const { return player_.currentTime(); }
+    double playDuration() const { return player_.duration(); }
+    double playableDuration() const { return player_.playableDuration(); }
     bool isPlaying() const;
     // Kept for callers to come; nothing in the app calls these yet.
     void beginSeek();
@@ -139,23 +137,17 @@ public:
     static std::optional<std::string> getDuration(const platform::Value& rfiles);
     // False when no file of any candidate tag exists (the cycle has then failed with code 2).
     bool setPlayType(bool segmentedAllowed);
-    void parsePlayUrls(const platform::Value& rfiles);
-    std::optional<std::string> selectPlayURL();
-    std::vector<std::string> sortQuality(const std::string& preferred) const;
-    std::optional<std::string> praseSelectQuality() const;
-    std::optional<std::string> getUrlWithQuality(const std::string& tag) const;
+    void parsePlayUrls(const platform::Value& rfiles) { files_.parsePlayUrls(rfiles); }
+    std::optional<std::string> selectPlayURL() { return files_.selectPlayURL(); }
+    std::vector<std::string> sortQuality(const std::string& preferred) const { return files_.sortQuality(preferred); }
+    std::optional<std::string> praseSelectQuality() const { return files_.praseSelectQuality(); }
+    std::optional<std::string> getUrlWithQuality(const std::string& tag) const { return files_.getUrlWithQuality(tag); }
     void setQuality(const std::string& tag);
-    // The play-information address of a video.
-    static std::string playInfoUrl(const Video& video);
-    // Whether the engine asks the play information of a video with this id: a plain id of
-    // letters, digits, "_" and "-" that is not a negative number. Any other id is an
-    // invalid video (failure 2) without a request.
-    static bool isRequestableId(const std::string& flvid);
 
     // Ads.
-    bool checkIsHaveAd() const { return ishaveAd_; }
-    std::shared_ptr<AdModule> getCurrentAdModule() const;
-    double getCurrentAdDuration() const;
+    bool checkIsHaveAd() const { return ads_.ishaveAd(); }
+    std::shared_ptr<AdModule> getCurrentAdModule() const { return ads_.current(); }
+    double getCurrentAdDuration() const { return ads_.duration(); }
     void clickDetail();
     void adStatisticsWithCurrentPlayTime(double seconds);
 
@@ -186,9 +178,6 @@ public:
 private:
     void initPlayer();
     static PlayListManager& playList();
-    void announce(void (VideoPlayerDelegate::*operation)());
-    void fail(std::int32_t code);
-    void setStateSilently(std::int32_t state) { state_ = state; }
 
     // The cycle's steps.
     // Ends the cycle as stopForRecord does, without a history record.
@@ -197,41 +186,29 @@ private:
     void readPlayInfo(const platform::Dictionary& answer);
     void enterAdLoadingState();
     void enterLoadingState();
-    void prepareLoading();
+    // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
+    void prepareLoading(const AdModule::List& ads);
     void appendItem(const std::string& url, bool isMain);
-    void startQueuePlayer();
     void releasePlayer();
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void writeHistory(bool finished, bool adPlays);
     void applyResumePosition();
     bool isStartVideoPlaying() const;
     void checking();
-    void nudgePlayer();
     bool isPromptDue() const;
 
-    std::weak_ptr<VideoPlayerDelegate> delegate_;  // not owned: the player view on screen
-    std::shared_ptr<Video> video_;                 // what the cycle plays; kept until the next one or `end`
-    std::shared_ptr<AVPlayerView> view_;           // owned; made again after `end` when needed
-    std::vector<std::string> qualities_;           // tags of the last answer's files
-    std::string quality_;                          // the tag that plays
-    std::int32_t state_ = kIdle;
-    std::optional<std::int32_t> loadFailure_;  // why the last cycle could not load; until play or stop
-    std::int32_t playerType_ = kProgressive;
-    std::shared_ptr<VQAdManager> adManager_;           // owned; delegate = this
-    std::shared_ptr<platform::QueuePlayer> avPlayer_;  // owned; absent between cycles
-    PlayerItemQueue queue_;                            // the ads in order, the main item last
-    std::shared_ptr<ProtocolTools> protocolTools_;     // owned; delegate = this
-    platform::QueuePlayer::TimeObserverToken timeObserver_ = 0;
-    platform::Dictionary rfiles_;  // tag -> file entry, current player type
-    float restoreAfterScrubbingRate_ = 0;
+    std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
+    EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
+    std::shared_ptr<VQAdManager> adManager_;  // owned; delegate = this
+    CyclePlayer player_;     // the player, absent between cycles; its surface, made again after `end` when needed
+    PlayerItemQueue queue_;  // the ads in order, the main item last
+    std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
     bool isPlayOffline_ = false;
     std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
-    bool ishaveAd_ = false;
-    ViewCountReport viewCount_;                      // the file choice's report, sent with its first picture
-    platform::Value rfilesDic_;                      // the answer's raw "rfiles" list
-    AdModule::List adlist_;                          // ads not finished, the playing one first
+    ViewCountReport viewCount_;                 // the file choice's report, sent with its first picture
+    PlayFiles files_;                           // the last answer's files for the player type, and the one that plays
+    AdRun ads_;                                 // the cycle's ads not finished, and whether one plays
     std::vector<platform::Subscription> observers_;  // activation, route, reachability
     InvalidVideoRun invalidRun_;
     bool started_ = false;

@@ -22,7 +22,6 @@
 
 namespace tavo {
 
-using platform::MediaTime;
 using platform::Value;
 
 namespace {
@@ -49,16 +48,6 @@ void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report 
 
 // Ads.
 
-std::shared_ptr<AdModule> VideoPlayer::getCurrentAdModule() const {
-    return !adlist_.empty() && ishaveAd_ ? adlist_.front() : nullptr;
-}
-
-double VideoPlayer::getCurrentAdDuration() const {
-    double total = 0;
-    for (const auto& module : adlist_) total += platform::doubleValueOfText(module->duration().value_or(""));
-    return total;
-}
-
 void VideoPlayer::clickDetail() {
     if (auto module = getCurrentAdModule()) adManager_->requestTavoClick(*module);
 }
@@ -76,9 +65,8 @@ void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
 // The tick.
 
 void VideoPlayer::addPlayerTimeObserver() {
-    if (timeObserver_ != 0 || !avPlayer_) return;
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    timeObserver_ = avPlayer_->addPeriodicTimeObserver(MediaTime::withSeconds(kTickInterval), [weakSelf](MediaTime) {
+    player_.observeTime(kTickInterval, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
         self->viewCount_.sendDue(self->playingVideo());  // an item without pictures reports as it starts to play
@@ -86,11 +74,7 @@ void VideoPlayer::addPlayerTimeObserver() {
     });
 }
 
-void VideoPlayer::removePlayerTimeObserver() {
-    if (timeObserver_ == 0) return;
-    if (avPlayer_) avPlayer_->removeTimeObserver(timeObserver_);
-    timeObserver_ = 0;
-}
+void VideoPlayer::removePlayerTimeObserver() { player_.stopObservingTime(); }
 
 bool VideoPlayer::isStartVideoPlaying() const {
     auto start = playList().startVideo();
@@ -101,16 +85,17 @@ bool VideoPlayer::isStartVideoPlaying() const {
 void VideoPlayer::applyResumePosition() {
     auto start = playList().startVideo();
     // The start video's position is its own: another item of its list starts from 0.
-    if (!start || !start->play_time() || !avPlayer_ || !isStartVideoPlaying()) return;
-    const auto& queue = avPlayer_->items();
-    if (queue.empty() || avPlayer_->currentItem() != queue.back()) return;
+    const auto& player = avPlayer();
+    if (!start || !start->play_time() || !player || !isStartVideoPlaying()) return;
+    const auto& queue = player->items();
+    if (queue.empty() || player->currentItem() != queue.back()) return;
     seekTo(static_cast<double>(platform::integerValueOfText(*start->play_time())));
     start->setPlay_time(std::nullopt);
 }
 
 void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
     applyResumePosition();
-    if (auto listener = delegate_.lock()) {
+    if (auto listener = delegate()) {
         listener->onPlaybackTimeChange(numberOrZero(position));
         listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
     }
@@ -123,12 +108,12 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
         this);
 
     PlayListManager& list = playList();
-    if (playerType_ == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
+    if (playerType() == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
         return;
     if (!Tools::isNetworkAvailable()) {
         toast(playback::kNoNetworkTextKey);
         pause();
-    } else if (ishaveAd_) {
+    } else if (ads_.ishaveAd()) {
         startTimer();
     } else {
         toast(playback::kSlowNetworkTextKey);
@@ -137,8 +122,8 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
 }
 
 bool VideoPlayer::isAVPlayerCanPlay(double position, double cacheTime) const {
-    const bool stalled = position != 0 && cacheTime - kStallMargin <= position &&
-                         (!avPlayer_ || avPlayer_->rate() == 0) && state_ == kPlaying && playDuration() != position;
+    const bool stalled = position != 0 && cacheTime - kStallMargin <= position && !player_.isRunning() &&
+                         state() == kPlaying && playDuration() != position;
     return !stalled;
 }
 
@@ -163,15 +148,9 @@ void VideoPlayer::stopTimer() {
 void VideoPlayer::checking() {
     const double buffered = playableDuration();
     if (buffered - currentPlaybackTime() >= kStallMargin || playDuration() - buffered == 0) {
-        if (state_ == kPlaying) nudgePlayer();
+        if (state() == kPlaying) player_.nudge();
         stopTimer();
     }
-}
-
-void VideoPlayer::nudgePlayer() {
-    if (!avPlayer_) return;
-    avPlayer_->pause();
-    avPlayer_->play();
 }
 
 void VideoPlayer::refreshPlay() {
@@ -215,21 +194,21 @@ void VideoPlayer::registerNotificationObservers() {
 void VideoPlayer::removeNotificationObservers() { observers_.clear(); }
 
 void VideoPlayer::didEnterBackground() {
-    if (state_ == kPlaying && avPlayer_) avPlayer_->pause();
+    if (state() == kPlaying) player_.pause();
 }
 
 void VideoPlayer::becomeActive() {
-    switch (state_) {
+    switch (state()) {
         case kGettingUrl: enterGettingUrlState(); break;
         case kLoading: refreshPlay(); break;
-        case kPlaying: nudgePlayer(); break;
+        case kPlaying: player_.nudge(); break;
         default: break;
     }
 }
 
 void VideoPlayer::audioRouteChange() {
-    if (state_ != kPlaying) return;
-    if (ishaveAd_) {
+    if (state() != kPlaying) return;
+    if (ads_.ishaveAd()) {
         std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
         platform::RunLoop::main().after(
             kRouteReplayDelay,
@@ -242,9 +221,7 @@ void VideoPlayer::audioRouteChange() {
     }
 }
 
-void VideoPlayer::audioPlay() {
-    if (avPlayer_) avPlayer_->play();
-}
+void VideoPlayer::audioPlay() { player_.play(); }
 
 bool VideoPlayer::isPromptDue() const {
     return adManager_->type() != VQAdManager::kTypeTopicPlayer &&
@@ -253,7 +230,7 @@ bool VideoPlayer::isPromptDue() const {
 
 void VideoPlayer::reachabilityChanged() {
     if (adManager_->type() == VQAdManager::kTypeTopicPlayer) return;
-    if (isPromptDue() && !isPlayOffline_ && state_ == kPlaying) {
+    if (isPromptDue() && !isPlayOffline_ && state() == kPlaying) {
         pause();
         showWWANAlertView();
     }
@@ -274,7 +251,7 @@ void VideoPlayer::showWWANAlertView() {
             if (auto self = weakSelf.lock()) self->play();
         },
         [weakSelf, flags] {
-            if (auto self = weakSelf.lock()) self->fail(kFailLeftAtPrompt);
+            if (auto self = weakSelf.lock()) self->states_.fail(kFailLeftAtPrompt);
             flags->setIsWWANDialogShow(false);
         },
     });

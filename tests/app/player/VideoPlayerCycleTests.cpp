@@ -10,6 +10,7 @@
 #include "VideoPlayerTestWorld.h"
 #include "app/player/AVPlayerView.h"
 #include "app/player/LocalPlayRecordManager.h"
+#include "app/player/PlayInfoAddress.h"
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/VVTools.h"
@@ -178,7 +179,7 @@ TEST_F(VideoPlayerTest, TheViewCountReportWaitsForTheFirstItemToOpenAndIsNeverLo
 
 TEST_F(VideoPlayerTest, TheIdIsOnePathSegmentOfThePlayInformationAddress) {
     auto video = Video::videoWithDictionary({{"flvid", "1/../x?src=evil#"}});
-    const std::string url = VideoPlayer::playInfoUrl(*video);
+    const std::string url = PlayInfoAddress::playInfoUrl(*video);
     EXPECT_EQ(url.substr(url.find("/mobile/")), "/mobile/1%2F..%2Fx%3Fsrc%3Devil%23/?src=3gapi");
 }
 
@@ -199,7 +200,7 @@ TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest)
     server_->requestLog().clear();
     for (const auto& id : refused) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(VideoPlayer::isRequestableId(id));
+        EXPECT_FALSE(PlayInfoAddress::isRequestableId(id));
         recorder_->calls.clear();
         openVideo({{"flvid", id}});
         engine_->play();
@@ -210,16 +211,16 @@ TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest)
     ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     for (const auto& entry : server_->requestLog().entries()) EXPECT_FALSE(entry.path.starts_with("/mobile/"));
     const std::string asked[] = {"100199", "990001", "v300", "no-such-video", "a_1", std::string(64, '9')};
-    for (const auto& id : asked) EXPECT_TRUE(VideoPlayer::isRequestableId(id)) << id;
+    for (const auto& id : asked) EXPECT_TRUE(PlayInfoAddress::isRequestableId(id)) << id;
 }
 
 TEST_F(VideoPlayerTest, AVideoInReviewIsAskedForWithTheOwnersToken) {
     StorageTools::saveValueWithKey("user_hex", Value("hex 1&2"));
     auto video = Video::videoWithDictionary({{"flvid", "77"}});
     video->setVideo_status(21);
-    EXPECT_TRUE(VideoPlayer::playInfoUrl(*video).ends_with("/mobile/77/?src=3gapi&token=hex%201%262"));
+    EXPECT_TRUE(PlayInfoAddress::playInfoUrl(*video).ends_with("/mobile/77/?src=3gapi&token=hex%201%262"));
     video->setVideo_status(1);
-    EXPECT_TRUE(VideoPlayer::playInfoUrl(*video).ends_with("/mobile/77/?src=3gapi"));
+    EXPECT_TRUE(PlayInfoAddress::playInfoUrl(*video).ends_with("/mobile/77/?src=3gapi"));
 }
 
 TEST_F(VideoPlayerTest, EachFailureCodeComesFromItsCause) {
