@@ -3,15 +3,11 @@
 #include "app/accounts/AccountKeys.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ServiceHosts.h"
-#include "app/services/ServiceKeys.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/Date.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/services/OutsideServiceStandIn.h"
 
 namespace tavo {
 
@@ -22,14 +18,6 @@ using platform::Value;
 namespace {
 
 std::string setting(std::string_view key) { return platform::Config::shared().text(key); }
-
-// The binding answer's "code": a number, or a text that is a whole number; -1 otherwise.
-int bindingCodeOf(const Value& answer) {
-    const Value& code = answer["code"];
-    if (code.isNumber()) return code.intValue();
-    if (code.isText()) return platform::OutsideServiceStandIn::codeOf(Dictionary{{"code", code}}, "code").value_or(-1);
-    return -1;
-}
 
 }  // namespace
 
@@ -65,8 +53,6 @@ bool ThirdSDKManager::handleOpenURL(const std::string& url) {
     return taken;
 }
 
-std::string ThirdSDKManager::appDownloadLink() { return ServiceHosts::web() + std::string(accounts::kAppDownloadPath); }
-
 // --- sign-in with QQ
 
 void ThirdSDKManager::qqLogin() {
@@ -75,7 +61,7 @@ void ThirdSDKManager::qqLogin() {
 }
 
 void ThirdSDKManager::qqDoLogin() {
-    forgetPendingProfile();
+    pendingProfile_.forget();
     qqOAuth_->authorize(std::vector<std::string>(accounts::kQQPermissions.begin(), accounts::kQQPermissions.end()));
 }
 
@@ -105,7 +91,7 @@ void ThirdSDKManager::getUserInfoResponse(int retCode, const Dictionary& answer)
 
 void ThirdSDKManager::sinaWeiboLogin() {
     isLogin_ = kSignIn;
-    forgetPendingProfile();
+    pendingProfile_.forget();
     sinaWeiboDoLogin();
 }
 
@@ -158,9 +144,8 @@ void ThirdSDKManager::sinaWeiboGetUserInfo() {
 // --- binding
 
 void ThirdSDKManager::bindProfile(std::string_view tag, const std::string& uid, Value nickname, Value faceUrl) {
-    pendingNickname_ = std::move(nickname);
-    pendingFaceUrl_ = std::move(faceUrl);
-    outerLoginBind(std::string(tag), uid, pendingNickname_.stringValue());
+    pendingProfile_.hold(std::move(nickname), std::move(faceUrl));
+    outerLoginBind(std::string(tag), uid, pendingProfile_.nickname().stringValue());
 }
 
 std::string ThirdSDKManager::getToken(const std::string& tag, const std::string& uid, const std::string& name) {
@@ -192,27 +177,12 @@ void ThirdSDKManager::outerLoginBind(const std::string& tag, const std::string& 
 }
 
 void ThirdSDKManager::bindingAnswered(const Value& answer) {
-    if (bindingCodeOf(answer) == 1) {
-        StorageTools::saveValueWithKey(keys::kOuterLogin, Value(accounts::kOuterLoginYes));
-        // The outside profile first; the site's account wins where the answer names its own.
-        if (!pendingNickname_.isNilOrNull()) StorageTools::saveValueWithKey(keys::kNickname, pendingNickname_);
-        if (!pendingFaceUrl_.isNilOrNull()) StorageTools::saveValueWithKey(keys::kFaceUrl, pendingFaceUrl_);
-        for (std::string_view key : {keys::kUserId, keys::kUserHex, keys::kNickname, keys::kFaceUrl})
-            if (answer.dictionary().contains(key)) StorageTools::saveValueWithKey(key, answer[key]);
-        StorageTools::saveValueWithKey(keys::kLoginTime,
-                                       Value(static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970)));
-    }
-    forgetPendingProfile();
+    pendingProfile_.storeIfBound(answer);
     tell([&answer](ThirdSDKManagerDelegate& d) { d.loginSuccess(answer); });
 }
 
-void ThirdSDKManager::forgetPendingProfile() {
-    pendingNickname_ = Value();
-    pendingFaceUrl_ = Value();
-}
-
 void ThirdSDKManager::loginFailed() {
-    forgetPendingProfile();
+    pendingProfile_.forget();
     tell([](ThirdSDKManagerDelegate& d) { d.loginSuccess(Value(Dictionary{{"code", "-1"}})); });
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "app/accounts/PendingProfile.h"
+#include "app/accounts/ShareMessages.h"
 #include "app/accounts/ThirdSDKManagerDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -41,11 +43,7 @@ class ThirdSDKManager final : public platform::Object,
     TAVO_OBJECT(ThirdSDKManager, platform::Object)
 public:
     enum Purpose { kSignIn = 0, kSharing = 1, kFollowing = 2 };
-    // The microblog app's message: its text and picture (JPEG).
-    struct MicroblogMessage {
-        std::string text;
-        platform::Bytes imageData;
-    };
+    using MicroblogMessage = ShareMessages::MicroblogMessage;
 
     // Registers the application with every service on first use.
     static std::shared_ptr<ThirdSDKManager> sharedInstance();
@@ -101,9 +99,6 @@ public:
     void moxtLoginCancelded();
     const std::optional<platform::MicroblogAuthResponse>& wbAuthResponse() const { return wbAuthResponse_; }
 
-    // The app-download address several share texts end with.
-    static std::string appDownloadLink();
-
 private:
     void setUp();
     void qqDoLogin();
@@ -112,7 +107,6 @@ private:
     void sinaWeiboGetUserInfo();
     void bindProfile(std::string_view tag, const std::string& uid, platform::Value nickname, platform::Value faceUrl);
     void bindingAnswered(const platform::Value& answer);
-    void forgetPendingProfile();
     template <typename Call>
     void tell(Call call) const {
         if (auto receiver = delegate_.lock()) call(*receiver);
@@ -145,9 +139,7 @@ private:
     std::shared_ptr<platform::MicroblogSdk> microblog_;              // owned
     std::shared_ptr<platform::MoxtelSdk> moxtel_;                    // owned
     std::optional<platform::MicroblogAuthResponse> wbAuthResponse_;  // the last authorisation; memory only
-    // The outside profile of the sign-in under way, stored only once its binding succeeds.
-    platform::Value pendingNickname_;
-    platform::Value pendingFaceUrl_;
+    PendingProfile pendingProfile_;                                  // the outside profile of the sign-in under way
     int isLogin_ = kSignIn;
     bool setUp_ = false;
 };

@@ -1,80 +1,22 @@
-// The share half of the bridge: share parameter dictionaries, each service's send and the
-// mapping of its answer, the web shares, and following the site's microblog account.
+// The share half of the bridge: each service's send and the mapping of its answer, the web
+// shares, and following the site's microblog account.
 
 #include "app/accounts/AccountKeys.h"
-#include "app/accounts/ShareText.h"
+#include "app/accounts/ShareMessages.h"
+#include "app/accounts/ShareParams.h"
 #include "app/accounts/ThirdSDKManager.h"
-#include "app/records/VQTopicItem.h"
-#include "app/services/CacheTools.h"
-#include "app/services/ServiceKeys.h"
-#include "app/services/StorageTools.h"
-#include "app/services/Video.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
-#include "platform/graphics/BundleImages.h"
-#include "platform/graphics/Image.h"
 
 namespace tavo {
 
 using platform::Dictionary;
 using platform::Value;
 
-namespace {
-
-const MaybeText& firstPresent(std::initializer_list<const MaybeText*> candidates) {
-    static const MaybeText none;
-    for (const MaybeText* candidate : candidates)
-        if (*candidate && !(*candidate)->empty()) return *candidate;
-    return none;
-}
-
-// Sets the entry only when there is a value: a missing one leaves its key out and keeps the rest.
-void setPresent(Dictionary& params, std::string_view key, const MaybeText& value) {
-    if (value) params.set(key, *value);
-}
-
-MaybeText defaultSharePicture() { return stringWithObject(StorageTools::valueForKey(keys::kShareDefaultImageSetting)); }
-
-MaybeText topicTitle(const MaybeText& title) {
-    if (!title) return std::nullopt;
-    return platform::format(accounts::kTopicShareTitle, title->c_str());
-}
-
-std::string text(const Dictionary& params, std::string_view key) { return params.get(key).stringValue(); }
-
-platform::Bytes appIconJpeg() {
-    auto icon = platform::imageNamed(accounts::kAppIcon);
-    return icon ? icon->jpegData(1.0) : platform::Bytes();
-}
-
-}  // namespace
-
-// --- the share parameter dictionary
-
-Dictionary ThirdSDKManager::getShareParamsWithVideo(const Video& video) {
-    Dictionary params;
-    setPresent(params, accounts::kPretitle, video.title());
-    setPresent(params, accounts::kTitle, video.title());
-    params.set(accounts::kIntroduce, "");
-    setPresent(params, accounts::kWebUrl, video.web_url());
-    const MaybeText& picture = firstPresent({&video.mimg(), &video.img(), &video.bimg()});
-    setPresent(params, accounts::kImageUrl, picture ? picture : defaultSharePicture());
-    params.set(accounts::kType, accounts::kTypeVideo);
-    return params;
-}
-
+Dictionary ThirdSDKManager::getShareParamsWithVideo(const Video& video) { return ShareParams::withVideo(video); }
 Dictionary ThirdSDKManager::getShareParamsWithTopicItem(const VQTopicItem& topic) {
-    Dictionary params;
-    setPresent(params, accounts::kPretitle, topicTitle(topic.title()));
-    setPresent(params, accounts::kTitle, topic.title());
-    params.set(accounts::kIntroduce, "");
-    const MaybeText& address = firstPresent({&topic.Web_url()});
-    setPresent(params, accounts::kWebUrl,
-               address ? address : MaybeText(platform::Config::shared().text("site.homePage")));
-    const MaybeText& picture = firstPresent({&topic.img()});
-    setPresent(params, accounts::kImageUrl, picture ? picture : defaultSharePicture());
-    params.set(accounts::kType, accounts::kTypeTopic);
-    return params;
+    return ShareParams::withTopicItem(topic);
 }
 
 void ThirdSDKManager::qqShareVideo(const Video& video) { qqShare(getShareParamsWithVideo(video)); }
@@ -103,15 +45,8 @@ void ThirdSDKManager::moxtelShareTopic(const VQTopicItem& topic) { moxtelShare(g
 void ThirdSDKManager::qqShare(const Dictionary& params) {
     isLogin_ = kSharing;
     if (!params.contains(accounts::kTitle) || !params.contains(accounts::kWebUrl)) return;
-    const Dictionary item{
-        {"kind", text(params, accounts::kType) == accounts::kTypeVideo ? "video" : "news"},
-        {"url", text(params, accounts::kWebUrl)},
-        {"title", text(params, accounts::kTitle)},
-        {"description", ShareText::qqDescription(text(params, accounts::kPretitle), appDownloadLink())},
-        {"previewImageUrl", text(params, accounts::kImageUrl)},
-    };
     // A message QQ never took would leave the share open: it is a failure.
-    if (qqMessages_->sendMessage(item) != platform::QQMessageApi::kSent)
+    if (qqMessages_->sendMessage(ShareMessages::qqItem(params)) != platform::QQMessageApi::kSent)
         tell([](ThirdSDKManagerDelegate& d) { d.qqShareFailed(-2); });
 }
 
@@ -123,12 +58,8 @@ void ThirdSDKManager::onQQSendAnswer(const std::string& result) {
 }
 
 void ThirdSDKManager::qqWebShare(const Dictionary& params) {
-    const Dictionary share{{"title", text(params, accounts::kTitle)},
-                           {"summary", text(params, accounts::kTitle)},
-                           {"url", text(params, accounts::kWebUrl)},
-                           {"images", text(params, accounts::kImageUrl)},
-                           {"type", "4"}};
-    if (!qqOAuth_->addShare(share)) tell([](ThirdSDKManagerDelegate& d) { d.qqShareFailed(-5); });
+    if (!qqOAuth_->addShare(ShareMessages::qqZoneShare(params)))
+        tell([](ThirdSDKManagerDelegate& d) { d.qqShareFailed(-5); });
 }
 
 void ThirdSDKManager::addShareResponse(int retCode, const Dictionary&) {
@@ -145,15 +76,8 @@ void ThirdSDKManager::weixinShare(const Dictionary& params, int scene) {
         tell([](ThirdSDKManagerDelegate& d) { d.weixinShareFailed(-6); });
         return;
     }
-    const bool video = text(params, accounts::kType) == accounts::kTypeVideo;
-    platform::ChatMediaMessage message;
-    message.videoUrl = text(params, accounts::kWebUrl);
-    message.title = video ? text(params, accounts::kTitle)
-                          : platform::format(accounts::kTopicShareTitle, text(params, accounts::kTitle).c_str());
-    message.description =
-        video ? std::string(accounts::kChatVideoDescription) : platform::Config::shared().text("site.topicHost");
-    message.thumbData = appIconJpeg();
-    if (!chat_->sendReq(message, false, scene)) tell([](ThirdSDKManagerDelegate& d) { d.weixinShareFailed(-2); });
+    if (!chat_->sendReq(ShareMessages::chatMessage(params), false, scene))
+        tell([](ThirdSDKManagerDelegate& d) { d.weixinShareFailed(-2); });
 }
 
 void ThirdSDKManager::onChatResponse(int errCode) {
@@ -185,14 +109,7 @@ bool ThirdSDKManager::isSinaWeiboSessionValid() const {
 }
 
 ThirdSDKManager::MicroblogMessage ThirdSDKManager::messageToShare(const Dictionary& params) const {
-    const std::string title =
-        ShareText::prefixOnWholeCharacters(text(params, accounts::kPretitle), ShareText::kMicroblogTitleLimit);
-    MicroblogMessage message;
-    message.text = ShareText::microblogText(title, text(params, accounts::kWebUrl), appDownloadLink());
-    const std::string picture = text(params, accounts::kImageUrl);
-    auto image = picture.empty() ? nullptr : CacheTools::sharedCacheTools()->imageFromKey(picture, true);
-    message.imageData = image ? image->jpegData(1.0) : appIconJpeg();
-    return message;
+    return ShareMessages::microblogMessage(params);
 }
 
 void ThirdSDKManager::didReceiveSendResponse(int status) {
@@ -215,9 +132,8 @@ void ThirdSDKManager::didReceiveSendResponse(int status) {
 }
 
 void ThirdSDKManager::sinaWeiboWebShare(const Dictionary& params) {
-    const std::string status =
-        ShareText::microblogText(text(params, accounts::kPretitle), text(params, accounts::kWebUrl), appDownloadLink());
-    Dictionary form{{"status", status}, {"url", text(params, accounts::kImageUrl)}};
+    Dictionary form{{"status", ShareMessages::microblogStatus(params)},
+                    {"url", params.get(accounts::kImageUrl).stringValue()}};
     if (wbAuthResponse_) form.set("access_token", wbAuthResponse_->accessToken);
     platform::MicroblogRequest::requestWithURL(
         platform::Config::shared().text("hosts.weiboOpenApi") + std::string(accounts::kMicroblogApiPrefix) +
@@ -298,8 +214,7 @@ void ThirdSDKManager::moxtelLoginOut() {
 }
 
 void ThirdSDKManager::moxtelWebShare(const Dictionary& params) {
-    moxtel_->putShareURL(ShareText::moxtelComment(text(params, accounts::kPretitle), appDownloadLink()),
-                         text(params, accounts::kWebUrl),
+    moxtel_->putShareURL(ShareMessages::moxtelComment(params), params.get(accounts::kWebUrl).stringValue(),
                          std::weak_ptr<platform::MoxtelSdkDelegate>(sharedFromThis<ThirdSDKManager>()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "BridgeTestWorld.h"
 #include "app/accounts/ShareContentView.h"
+#include "app/accounts/ShareMessages.h"
 #include "app/accounts/ShareView.h"
 #include "app/accounts/ShareViewManager.h"
 #include "app/kit/ShellKeys.h"
@@ -221,7 +222,7 @@ TEST_F(ShareFlowTest, TheMicroblogWebShareSendsTheEditedText) {
     EXPECT_FALSE(textPanel().shareButton()->isEnabled());
     ASSERT_TRUE(waitForToast("分享成功"));
     EXPECT_EQ(shareLabels().back(), "sinaweibo");
-    const std::string expected = "我的话😀 http://tavo.test/u1/v_1.html 下载App：" + ThirdSDKManager::appDownloadLink();
+    const std::string expected = "我的话😀 http://tavo.test/u1/v_1.html 下载App：" + ShareMessages::appDownloadLink();
     const auto posted = server_->site().outside().postedStatuses();
     EXPECT_NE(std::find(posted.begin(), posted.end(), expected), posted.end());
     EXPECT_FALSE(onScreen(flow_->shareContentView()));
@@ -243,7 +244,7 @@ TEST_F(ShareFlowTest, MoxtelWithoutItsClientSharesOnTheWebAndKeepsItsAuthorisati
     EXPECT_EQ(shareLabels().back(), "moxtel");
     auto shares = server_->requestLog().entriesForPath("/moxtel/share/url");
     ASSERT_FALSE(shares.empty());
-    EXPECT_EQ(shares.back().query.get("comment"), Value("给朋友们看看 下载App：" + ThirdSDKManager::appDownloadLink()));
+    EXPECT_EQ(shares.back().query.get("comment"), Value("给朋友们看看 下载App：" + ShareMessages::appDownloadLink()));
 }
 
 TEST_F(ShareFlowTest, MoxtelFriendsWithoutTheClientOffersTheStore) {

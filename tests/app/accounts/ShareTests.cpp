@@ -6,6 +6,7 @@
 
 #include "BridgeTestWorld.h"
 #include "app/accounts/MoxtSSOShareManager.h"
+#include "app/accounts/ShareMessages.h"
 #include "app/records/VQTopicItem.h"
 #include "app/services/CacheTools.h"
 #include "app/services/ServiceKeys.h"
@@ -140,7 +141,7 @@ TEST_F(ShareTest, QQAnswersMapToSuccessCancelAndFailure) {
     EXPECT_EQ(sent[0].get("url"), Value("http://tavo.test/u1/v_1.html"));
     EXPECT_EQ(sent[0].get("title"), Value("好看的视频"));
     EXPECT_EQ(sent[0].get("previewImageUrl"), Value("http://pic.test/img.jpg"));
-    EXPECT_EQ(sent[0].get("description"), Value("好看的视频 \n 马上体验 " + ThirdSDKManager::appDownloadLink()));
+    EXPECT_EQ(sent[0].get("description"), Value("好看的视频 \n 马上体验 " + ShareMessages::appDownloadLink()));
 }
 
 TEST_F(ShareTest, QQTopicIsANewsItem) {
@@ -254,7 +255,7 @@ TEST_F(ShareTest, MicroblogAppAnswersMapToTheirCodes) {
     auto sent = outbox("weibo");
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].get("text"),
-              Value("好看的视频 http://tavo.test/u1/v_1.html 下载App：" + ThirdSDKManager::appDownloadLink()));
+              Value("好看的视频 http://tavo.test/u1/v_1.html 下载App：" + ShareMessages::appDownloadLink()));
     EXPECT_GT(sent[0].get("imageBytes").integerValue(), 0);
 }
 
@@ -286,7 +287,7 @@ TEST_F(ShareTest, MicroblogWithoutItsAppAuthorisesOnTheWebThenPosts) {
     bridge()->sinaWeiboWebShare(edited);
     ASSERT_TRUE(waitForEvents(4));
     EXPECT_EQ(events().back(), "sinaWeiboShareSuccess");
-    const std::string expected = "我的话 http://tavo.test/u1/v_1.html 下载App：" + ThirdSDKManager::appDownloadLink();
+    const std::string expected = "我的话 http://tavo.test/u1/v_1.html 下载App：" + ShareMessages::appDownloadLink();
     EXPECT_EQ(server_->site().outside().postedStatuses(), std::vector<std::string>{expected});
 
     // The same text again is refused as a repeat: that is no success.
@@ -370,7 +371,7 @@ TEST_F(ShareTest, MoxtelAuthorisesInItsOwnWindowThenSharesTheAddress) {
     auto shares = server_->requestLog().entriesForPath("/moxtel/share/url");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].query.get("comment"),
-              Value("我正在参与#跑步#话题 下载App：" + ThirdSDKManager::appDownloadLink()));
+              Value("我正在参与#跑步#话题 下载App：" + ShareMessages::appDownloadLink()));
     EXPECT_EQ(shares[0].query.get("url"), Value("http://t/77"));
 
     const std::vector<std::pair<std::string, std::string>> errors{

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeTestWorld.h"
+#include "app/accounts/PendingProfile.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
@@ -13,10 +14,12 @@ using platform::Value;
 
 using SignInTest = testing::BridgeTest;
 
+// What a bound sign-in stores.
+constexpr std::string_view kSignInKeys[] = {keys::kUserId,  keys::kUserHex,    keys::kNickname,
+                                            keys::kFaceUrl, keys::kOuterLogin, keys::kLoginTime};
+
 void expectNoUserStored() {
-    for (std::string_view key :
-         {keys::kUserId, keys::kUserHex, keys::kNickname, keys::kFaceUrl, keys::kOuterLogin, keys::kLoginTime})
-        EXPECT_TRUE(StorageTools::valueForKey(key).isNil()) << key;
+    for (std::string_view key : kSignInKeys) EXPECT_TRUE(StorageTools::valueForKey(key).isNil()) << key;
 }
 
 TEST_F(SignInTest, QQSignInBindsToASiteAccount) {
@@ -86,6 +89,46 @@ TEST_F(SignInTest, ARefusedBindingIsPassedOnAndStoresNothing) {
     EXPECT_EQ(recorder_->logins.back()["message"], Value("该账号暂时无法登录"));
     // The outside nickname and picture belong to a bound sign-in only.
     expectNoUserStored();
+}
+
+TEST_F(SignInTest, TheOutsideProfileIsStoredForABindingCodeOfOneOnly) {
+    struct Row {
+        const char* name;
+        Value answer;
+        bool bound;
+    };
+    const Row rows[] = {
+        {"number one", Value(Dictionary{{"code", 1}}), true},
+        {"text one", Value(Dictionary{{"code", "1"}}), true},
+        {"text that is no whole number", Value(Dictionary{{"code", "1x"}}), false},
+        {"another number", Value(Dictionary{{"code", 2}}), false},
+        {"no code", Value(Dictionary{}), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PendingProfile profile;
+        profile.hold(Value("外号"), Value("http://pic/face.jpg"));
+        profile.storeIfBound(row.answer);
+        if (row.bound) {
+            EXPECT_EQ(StorageTools::valueForKey(keys::kNickname), Value("外号"));
+            EXPECT_EQ(StorageTools::valueForKey(keys::kFaceUrl), Value("http://pic/face.jpg"));
+            EXPECT_EQ(StorageTools::valueForKey(keys::kOuterLogin), Value("YES"));
+        } else {
+            expectNoUserStored();
+        }
+        // Whatever the answer, the profile of this sign-in is gone.
+        EXPECT_TRUE(profile.nickname().isNil());
+        StorageTools::removeValuesForKeys(kSignInKeys);
+    }
+}
+
+TEST_F(SignInTest, TheBindingAnswersOwnAccountValuesWinOverTheOutsideProfile) {
+    PendingProfile profile;
+    profile.hold(Value("外号"), Value("http://pic/face.jpg"));
+    profile.storeIfBound(Value(Dictionary{{"code", 1}, {"nickname", "站内名"}, {"userid", "qzone_7"}}));
+    EXPECT_EQ(StorageTools::valueForKey(keys::kNickname), Value("站内名"));
+    EXPECT_EQ(StorageTools::valueForKey(keys::kFaceUrl), Value("http://pic/face.jpg"));
+    EXPECT_EQ(StorageTools::valueForKey(keys::kUserId), Value("qzone_7"));
 }
 
 TEST_F(SignInTest, ABindingWhoseTokenTheSiteRejectsStoresNothing) {
