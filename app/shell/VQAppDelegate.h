@@ -13,6 +13,8 @@
 
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
+#include "app/shell/PlayDispatch.h"
+#include "app/shell/PushRouter.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
@@ -28,7 +30,6 @@
 namespace tavo {
 
 class ActiveClientTool;
-class PushPayload;
 class DeviceTokenTools;
 class SwitchManager;
 class Video;
@@ -51,11 +52,10 @@ public:
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
 
-    // Notifications and incoming addresses. A push in the foreground shows its dialog over
-    // the screens that take one; opened from the background (and the local notification)
-    // it is kept for the next launch and the process leaves, after the download and upload
-    // queues have stopped and their stores are written. Payloads and own-scheme addresses
-    // are read strictly: a hostile one routes nothing and leaves one log line.
+    // Notifications and incoming addresses (see PushRouter and IncomingAddresses). A push or
+    // the local notification opened from the background is kept for the next launch and the
+    // process leaves, after the download and upload queues have stopped and their stores are
+    // written.
     void didRegisterForRemoteNotificationsWithDeviceToken(const platform::Bytes& deviceToken);
     void uploadDeviceTokenFinish() {}
     void uploadDeviceTokenFail() {}
@@ -65,20 +65,14 @@ public:
     bool handleOpenURL(const std::string& url) override;
     bool openURL(const std::string& url, const std::string& sourceApplication) override;
     // The push dialog now shown (kept after it closes, until the next one replaces it).
-    const std::shared_ptr<platform::AlertView>& alert() const { return alert_; }
-    // Screens over which a foreground push shows its dialog (or their subclasses).
-    static const std::vector<std::string>& pushDialogScreens();
-    // Longer addresses are not read at all.
-    static constexpr std::size_t kMaxIncomingUrlBytes = 4096;
+    const std::shared_ptr<platform::AlertView>& alert() const { return pushes_->alert(); }
 
     // The first-screen chain.
     void applicationShowGuide();
     void applicationShowStartPic();
     void applicationLaunchedAndStartCamera(bool startCamera);
 
-    // The play dispatch (see AppContext). The browser is presented from `presenter`; the
-    // video page is always pushed on the root navigation controller. Without a network
-    // nothing opens.
+    // The play dispatch (see AppContext and PlayDispatch).
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
                    int playIndex, const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideo(const std::shared_ptr<Video>& video,
@@ -126,17 +120,9 @@ public:
     void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }
 
 private:
-    // The in-app browser on the item's web page, on the modal stack, presented.
-    void presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter);
-    void keepLaunchPush(const platform::Dictionary& payload);
     // What was kept for after the main screen: the local notification, the push, the
     // launch address, in that order; each key goes once it is handled.
     void routeStoredLaunchItems();
-    // Opens a push's target (a topic for kind 4, else a video record) without a dialog.
-    void routePush(const PushPayload& push);
-    void showPushDialog(const PushPayload& push);
-    bool visibleScreenTakesPushDialog() const;
-    void handToOutsideServices(const std::string& url);
     // Stops the transfers, writes the stores and ends the process with status 0.
     void leaveProcess();
     void audioRouteChangeListenerCallback(int reason);
@@ -146,14 +132,15 @@ private:
     std::shared_ptr<DeviceTokenTools> deviceTokenTools_;  // owned; kept for the token callback
     std::shared_ptr<ActiveClientTool> activeClientTool_;  // owned
     std::shared_ptr<SwitchManager> switchManager_;        // owned
-    std::shared_ptr<platform::AlertView> alert_;          // owned; the last push dialog
     bool isEnterBack_ = false;
     // 0 from launch until the first return to the foreground; gates the camera route of
     // incoming addresses.
     int decideIsExited_ = 0;
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
-    platform::Subscription audioRoute_;  // the route-change listener
-    platform::StoreStack downloads_;     // the download database, made on first use; reopened when asked
+    platform::Subscription audioRoute_;   // the route-change listener
+    platform::StoreStack downloads_;      // the download database, made on first use; reopened when asked
+    PlayDispatch play_{*this};            // answers the play dispatch through this delegate
+    std::shared_ptr<PushRouter> pushes_;  // owned; made with the delegate
 };
 
 }  // namespace tavo
