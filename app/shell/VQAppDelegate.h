@@ -65,6 +65,7 @@ public:
     bool handleOpenURL(const std::string& url) override;
     bool openURL(const std::string& url, const std::string& sourceApplication) override;
     // The push dialog now shown (kept after it closes, until the next one replaces it).
+    // Kept for callers to come; nothing in the app calls it yet.
     const std::shared_ptr<platform::AlertView>& alert() const { return pushes_->alert(); }
 
     // The first-screen chain.
@@ -78,12 +79,14 @@ public:
     void playVideo(const std::shared_ptr<Video>& video,
                    const std::shared_ptr<platform::ViewController>& presenter) override;
     void playVideo(const std::shared_ptr<Video>& video) override;
+    // Kept for callers to come; nothing in the app calls these yet.
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
                               const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter) override;
     // Pushes the topic screen for the record on the root navigation controller.
+    // Kept for callers to come; nothing in the app calls it yet.
     void gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem);
 
     static bool isMultitaskingSupported();
@@ -92,29 +95,32 @@ public:
     // Kept for callers to come; nothing in the app calls it yet.
     void clearCache() {}  // the picture cache is trimmed by clearPicCache; nothing else is kept to clear
     // A text stays text (the empty text gives nothing), a number gives its decimal text.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::optional<std::string> stringWithObject(const platform::Value& object);
 
     // The download database: the store "Vimbrel.sqlite" in the documents folder, opened on
     // first use. A file it cannot read is set aside and an empty store starts; one it cannot
     // open at all (a full disk) is tried again only through reopenManagedObjectContext.
-    std::shared_ptr<const platform::StoreModel> managedObjectModel();
-    std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
     std::shared_ptr<platform::StoreContext> managedObjectContext() override;
     std::shared_ptr<platform::StoreContext> reopenManagedObjectContext() override;
     void saveContext();
     static std::filesystem::path applicationDocumentsDirectory();
+    // Kept for callers to come; nothing in the app calls these yet.
+    std::shared_ptr<const platform::StoreModel> managedObjectModel();
+    std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
 
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
-    void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
     std::shared_ptr<platform::NavigationController> rootNavigationController() const override;
     void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
                         const std::shared_ptr<platform::ViewController>& host) override;
     const std::shared_ptr<ViewControllerStack>& stack() const override { return stack_; }
+    bool isEnterBack() const override { return isEnterBack_; }
+    // Kept for callers to come; nothing in the app calls these yet.
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
     void setStack(std::shared_ptr<ViewControllerStack> stack) { stack_ = std::move(stack); }
     const std::shared_ptr<DeviceTokenTools>& deviceTokenTools() const { return deviceTokenTools_; }
     const std::shared_ptr<ActiveClientTool>& activeClientTool() const { return activeClientTool_; }
     const std::shared_ptr<SwitchManager>& switchManager() const { return switchManager_; }
-    bool isEnterBack() const override { return isEnterBack_; }
     void setIsEnterBack(bool back) { isEnterBack_ = back; }
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier() const { return backgroundTaskIdentifier_; }
     void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }
