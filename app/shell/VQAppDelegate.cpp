@@ -2,7 +2,6 @@
 
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/ShareViewManager.h"
-#include "app/accounts/ThirdSDKManager.h"
 #include "app/discovery/counters/UserCenterFreshManager.h"
 #include "app/home/ChannelListManager.h"
 #include "app/kit/AlertLook.h"
@@ -19,8 +18,8 @@
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/shell/GuideViewController.h"
+#include "app/shell/IncomingAddresses.h"
 #include "app/shell/MainViewController.h"
-#include "app/shell/PushPayload.h"
 #include "app/shell/StartPicManager.h"
 #include "app/shell/StartPicViewController.h"
 #include "app/transfer/DataManager.h"
@@ -70,11 +69,10 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     // from the first one on.
     AlertLook::install();
 
-    if (const Value& url = launchOptions.get(platform::kLaunchOptionsURLKey); url.isText())
-        StorageTools::saveValueWithKey(shell::kLaunchUrlKey, url);
+    IncomingAddresses::keepLaunchAddress(launchOptions.get(platform::kLaunchOptionsURLKey));
     decideIsExited_ = 0;
     if (const Value& push = launchOptions.get(platform::kLaunchOptionsRemoteNotificationKey); push.isDictionary())
-        keepLaunchPush(push.dictionary());
+        pushes_->keepLaunchPush(push.dictionary());
 
     ChannelListManager::sharedManager()->update();
     StartPicManager::sharedManager()->requestStartPic();
@@ -139,24 +137,6 @@ bool VQAppDelegate::didFinishLaunchingWithOptions(const platform::Dictionary& la
     return true;
 }
 
-void VQAppDelegate::keepLaunchPush(const platform::Dictionary& payload) {
-    // Opened from a push: the guide would only stand between the user and the content.
-    GuideViewController::markAsShow();
-    platform::IconBadge::sharedInstance()->setNumber(0);
-    auto push = PushPayload::fromPayload(payload);
-    if (!push) {
-        platform::logWarning(kLogArea, "launch push ignored: " + push.error().message);
-        return;
-    }
-    if (!push->isKnownKind()) return;
-    platform::Analytics::sharedInstance()->event(shell::kPushEvent, push->label());
-    if (!push->isRoutable()) {
-        platform::logWarning(kLogArea, "launch push target refused: " + *push->targetProblem());
-        return;
-    }
-    if (push->kind() != PushPayload::kText) StorageTools::saveValueWithKey(shell::kRemoteNotificationKey, push->aps());
-}
-
 void VQAppDelegate::applicationShowGuide() {
     if (GuideViewController::shouldShowGuide()) {
         window_->setRootViewController(platform::make<GuideViewController>());
@@ -189,6 +169,93 @@ void VQAppDelegate::applicationLaunchedAndStartCamera(bool startCamera) {
 
 std::shared_ptr<platform::NavigationController> VQAppDelegate::rootNavigationController() const {
     return window_ ? std::dynamic_pointer_cast<platform::NavigationController>(window_->rootViewController()) : nullptr;
+}
+
+void VQAppDelegate::presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
+                                   const std::shared_ptr<platform::ViewController>& host) {
+    stack_->pushViewController(screen);
+    host->presentViewController(screen, true);
+    // A refused presentation (the host shows another screen already) must not leave a
+    // screen on the stack that is not on screen: the next modal screen would be presented
+    // from it.
+    if (!screen->presentingViewController() && stack_->topViewController() == screen) stack_->popViewController();
+}
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
+                              const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                              const std::optional<PlayList>& playList, int total, int videoType) {
+    play_.playVideo(video, presenter, playIndex, playList, total, videoType);
+}
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
+                              const std::shared_ptr<platform::ViewController>& presenter) {
+    play_.playVideo(video, presenter);
+}
+
+void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video) { play_.playVideo(video); }
+
+void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
+                                         const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                                         const std::optional<PlayList>& playList, int total, int videoType) {
+    play_.playVideoWithPresent(video, presenter, playIndex, playList, total, videoType);
+}
+
+void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
+                                         const std::shared_ptr<platform::ViewController>& presenter) {
+    play_.playVideoWithPresent(video, presenter);
+}
+
+void VQAppDelegate::gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem) {
+    play_.openTopic(topicItem);
+}
+
+void VQAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const platform::Bytes& deviceToken) {
+    if (!deviceTokenTools_) return;
+    std::string token = Tools::getDevicetoken(platform::PushService::tokenDescription(deviceToken));
+    deviceTokenTools_->uploadDeviceTokenWithTarget(sharedFromThis<VQAppDelegate>(),
+                                                   &VQAppDelegate::uploadDeviceTokenFinish,
+                                                   &VQAppDelegate::uploadDeviceTokenFail, token);
+}
+
+void VQAppDelegate::didReceiveRemoteNotification(const platform::Dictionary& payload) {
+    if (pushes_->receive(payload, isEnterBack_)) leaveProcess();
+}
+
+void VQAppDelegate::didReceiveLocalNotification(const platform::Dictionary&) {
+    platform::IconBadge::sharedInstance()->setNumber(0);
+    StorageTools::saveValueWithKey(shell::kLocalNotificationKey, Value("YES"));
+    leaveProcess();
+}
+
+void VQAppDelegate::routeStoredLaunchItems() {
+    if (!StorageTools::valueForKey(shell::kLocalNotificationKey).isNil()) {
+        StorageTools::removeValueForKey(shell::kLocalNotificationKey);
+        auto navigation = rootNavigationController();
+        auto container =
+            navigation ? std::dynamic_pointer_cast<MainViewController>(navigation->topViewController()) : nullptr;
+        if (container) container->setSelectedIndex(MainViewController::kOfflineTab);
+    }
+    pushes_->routeKept();
+    IncomingAddresses::routeKept();
+}
+
+bool VQAppDelegate::handleOpenURL(const std::string& url) {
+    IncomingAddresses::handOff(url);
+    return true;
+}
+
+bool VQAppDelegate::openURL(const std::string& url, const std::string&) {
+    IncomingAddresses::open(url, decideIsExited_ != 0);
+    return true;
+}
+
+void VQAppDelegate::leaveProcess() {
+    // Stopped and written before the process goes, so the next launch resumes every
+    // download and upload where it was, with nothing lost.
+    DataManager::sharedInstance()->stopAllForExit();
+    UploadManager::sharedUploadManager()->stopAllForExit();
+    saveContext();
+    platform::Application::shared().exit(0);
 }
 
 void VQAppDelegate::applicationDidBecomeActive() {
@@ -246,7 +313,8 @@ void VQAppDelegate::audioRouteChangeListenerCallback(int reason) {
 
 VQAppDelegate::VQAppDelegate()
     : downloads_(shell::kDownloadModelName, {DownloadItem::entityDescription()}, &applicationDocumentsDirectory,
-                 [](std::string_view, const platform::Error& error) { logUnresolved(error); }) {}
+                 [](std::string_view, const platform::Error& error) { logUnresolved(error); }),
+      pushes_(platform::make<PushRouter>(*this, play_)) {}
 
 std::shared_ptr<const platform::StoreModel> VQAppDelegate::managedObjectModel() { return downloads_.model(); }
 

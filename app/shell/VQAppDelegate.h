@@ -13,6 +13,8 @@
 
 #include "app/kit/AppContext.h"
 #include "app/kit/ViewControllerStack.h"
+#include "app/shell/PlayDispatch.h"
+#include "app/shell/PushRouter.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
@@ -28,7 +30,6 @@
 namespace tavo {
 
 class ActiveClientTool;
-class PushPayload;
 class DeviceTokenTools;
 class SwitchManager;
 class Video;
@@ -51,11 +52,10 @@ public:
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
 
-    // Notifications and incoming addresses. A push in the foreground shows its dialog over
-    // the screens that take one; opened from the background (and the local notification)
-    // it is kept for the next launch and the process leaves, after the download and upload
-    // queues have stopped and their stores are written. Payloads and own-scheme addresses
-    // are read strictly: a hostile one routes nothing and leaves one log line.
+    // Notifications and incoming addresses (see PushRouter and IncomingAddresses). A push or
+    // the local notification opened from the background is kept for the next launch and the
+    // process leaves, after the download and upload queues have stopped and their stores are
+    // written.
     void didRegisterForRemoteNotificationsWithDeviceToken(const platform::Bytes& deviceToken);
     void uploadDeviceTokenFinish() {}
     void uploadDeviceTokenFail() {}
@@ -65,31 +65,28 @@ public:
     bool handleOpenURL(const std::string& url) override;
     bool openURL(const std::string& url, const std::string& sourceApplication) override;
     // The push dialog now shown (kept after it closes, until the next one replaces it).
-    const std::shared_ptr<platform::AlertView>& alert() const { return alert_; }
-    // Screens over which a foreground push shows its dialog (or their subclasses).
-    static const std::vector<std::string>& pushDialogScreens();
-    // Longer addresses are not read at all.
-    static constexpr std::size_t kMaxIncomingUrlBytes = 4096;
+    // Kept for callers to come; nothing in the app calls it yet.
+    const std::shared_ptr<platform::AlertView>& alert() const { return pushes_->alert(); }
 
     // The first-screen chain.
     void applicationShowGuide();
     void applicationShowStartPic();
     void applicationLaunchedAndStartCamera(bool startCamera);
 
-    // The play dispatch (see AppContext). The browser is presented from `presenter`; the
-    // video page is always pushed on the root navigation controller. Without a network
-    // nothing opens.
+    // The play dispatch (see AppContext and PlayDispatch).
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
                    int playIndex, const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideo(const std::shared_ptr<Video>& video,
                    const std::shared_ptr<platform::ViewController>& presenter) override;
     void playVideo(const std::shared_ptr<Video>& video) override;
+    // Kept for callers to come; nothing in the app calls these yet.
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
                               const std::optional<PlayList>& playList, int total, int videoType) override;
     void playVideoWithPresent(const std::shared_ptr<Video>& video,
                               const std::shared_ptr<platform::ViewController>& presenter) override;
     // Pushes the topic screen for the record on the root navigation controller.
+    // Kept for callers to come; nothing in the app calls it yet.
     void gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem);
 
     static bool isMultitaskingSupported();
@@ -98,45 +95,40 @@ public:
     // Kept for callers to come; nothing in the app calls it yet.
     void clearCache() {}  // the picture cache is trimmed by clearPicCache; nothing else is kept to clear
     // A text stays text (the empty text gives nothing), a number gives its decimal text.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::optional<std::string> stringWithObject(const platform::Value& object);
 
     // The download database: the store "Vimbrel.sqlite" in the documents folder, opened on
     // first use. A file it cannot read is set aside and an empty store starts; one it cannot
     // open at all (a full disk) is tried again only through reopenManagedObjectContext.
-    std::shared_ptr<const platform::StoreModel> managedObjectModel();
-    std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
     std::shared_ptr<platform::StoreContext> managedObjectContext() override;
     std::shared_ptr<platform::StoreContext> reopenManagedObjectContext() override;
     void saveContext();
     static std::filesystem::path applicationDocumentsDirectory();
+    // Kept for callers to come; nothing in the app calls these yet.
+    std::shared_ptr<const platform::StoreModel> managedObjectModel();
+    std::shared_ptr<platform::PersistentStore> persistentStoreCoordinator();
 
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
-    void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
     std::shared_ptr<platform::NavigationController> rootNavigationController() const override;
     void presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
                         const std::shared_ptr<platform::ViewController>& host) override;
     const std::shared_ptr<ViewControllerStack>& stack() const override { return stack_; }
+    bool isEnterBack() const override { return isEnterBack_; }
+    // Kept for callers to come; nothing in the app calls these yet.
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void setWindow(std::shared_ptr<platform::Window> window) { window_ = std::move(window); }
     void setStack(std::shared_ptr<ViewControllerStack> stack) { stack_ = std::move(stack); }
     const std::shared_ptr<DeviceTokenTools>& deviceTokenTools() const { return deviceTokenTools_; }
     const std::shared_ptr<ActiveClientTool>& activeClientTool() const { return activeClientTool_; }
     const std::shared_ptr<SwitchManager>& switchManager() const { return switchManager_; }
-    bool isEnterBack() const override { return isEnterBack_; }
     void setIsEnterBack(bool back) { isEnterBack_ = back; }
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier() const { return backgroundTaskIdentifier_; }
     void setBackgroundTaskIdentifier(platform::BackgroundTaskIdentifier id) { backgroundTaskIdentifier_ = id; }
 
 private:
-    // The in-app browser on the item's web page, on the modal stack, presented.
-    void presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter);
-    void keepLaunchPush(const platform::Dictionary& payload);
     // What was kept for after the main screen: the local notification, the push, the
     // launch address, in that order; each key goes once it is handled.
     void routeStoredLaunchItems();
-    // Opens a push's target (a topic for kind 4, else a video record) without a dialog.
-    void routePush(const PushPayload& push);
-    void showPushDialog(const PushPayload& push);
-    bool visibleScreenTakesPushDialog() const;
-    void handToOutsideServices(const std::string& url);
     // Stops the transfers, writes the stores and ends the process with status 0.
     void leaveProcess();
     void audioRouteChangeListenerCallback(int reason);
@@ -146,14 +138,15 @@ private:
     std::shared_ptr<DeviceTokenTools> deviceTokenTools_;  // owned; kept for the token callback
     std::shared_ptr<ActiveClientTool> activeClientTool_;  // owned
     std::shared_ptr<SwitchManager> switchManager_;        // owned
-    std::shared_ptr<platform::AlertView> alert_;          // owned; the last push dialog
     bool isEnterBack_ = false;
     // 0 from launch until the first return to the foreground; gates the camera route of
     // incoming addresses.
     int decideIsExited_ = 0;
     platform::BackgroundTaskIdentifier backgroundTaskIdentifier_ = platform::kInvalidBackgroundTask;
-    platform::Subscription audioRoute_;  // the route-change listener
-    platform::StoreStack downloads_;     // the download database, made on first use; reopened when asked
+    platform::Subscription audioRoute_;   // the route-change listener
+    platform::StoreStack downloads_;      // the download database, made on first use; reopened when asked
+    PlayDispatch play_{*this};            // answers the play dispatch through this delegate
+    std::shared_ptr<PushRouter> pushes_;  // owned; made with the delegate
 };
 
 }  // namespace tavo

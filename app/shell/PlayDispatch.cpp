@@ -1,4 +1,5 @@
-// The play dispatch: the one place where a list item of the site becomes a screen.
+#include "app/shell/PlayDispatch.h"
+
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/playback/VideoDetailViewController.h"
@@ -6,9 +7,9 @@
 #include "app/records/VQTopicItem.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/shell/VQAppDelegate.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 
 namespace tavo {
@@ -42,9 +43,9 @@ std::shared_ptr<VideoDetailViewController> makeVideoPage(const std::shared_ptr<V
 
 }  // namespace
 
-void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
-                              const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
-                              const std::optional<PlayList>& playList, int total, int videoType) {
+void PlayDispatch::playVideo(const std::shared_ptr<Video>& video,
+                             const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                             const std::optional<PlayList>& playList, int total, int videoType) {
     if (!video || !Tools::isNetworkAvailableAndShowToast()) return;
     auto analytics = platform::Analytics::sharedInstance();
     if (isSpecial(*video, kTopicItem)) {
@@ -54,7 +55,7 @@ void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
             return;
         }
         analytics->event(shell::kFocusToTopicDetailEvent);
-        gotoTopicDetailViewController(topic);
+        openTopic(topic);
         return;
     }
     auto playListManager = PlayListManager::sharedInstance();
@@ -73,70 +74,61 @@ void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
         playListManager->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
     }
     // The page is pushed whatever screen was given: only the browser is presented.
-    if (auto navigation = rootNavigationController()) navigation->pushViewController(makeVideoPage(video, true), true);
+    if (auto navigation = app_.rootNavigationController())
+        navigation->pushViewController(makeVideoPage(video, true), true);
 }
 
-void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video,
-                              const std::shared_ptr<platform::ViewController>& presenter) {
+void PlayDispatch::playVideo(const std::shared_ptr<Video>& video,
+                             const std::shared_ptr<platform::ViewController>& presenter) {
     int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
     playVideo(video, presenter, 0, std::nullopt, 0, videoType);
 }
 
-void VQAppDelegate::playVideo(const std::shared_ptr<Video>& video) { playVideo(video, rootNavigationController()); }
+void PlayDispatch::playVideo(const std::shared_ptr<Video>& video) { playVideo(video, app_.rootNavigationController()); }
 
-void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
-                                         const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
-                                         const std::optional<PlayList>& playList, int total, int videoType) {
+void PlayDispatch::playVideoWithPresent(const std::shared_ptr<Video>& video,
+                                        const std::shared_ptr<platform::ViewController>& presenter, int playIndex,
+                                        const std::optional<PlayList>& playList, int total, int videoType) {
     if (!video || !Tools::isNetworkAvailableAndShowToast()) return;
     if (!isPlayable(*video)) {
         presentWebOnlyItem(*video, presenter);
         return;
     }
-    auto host = presenter ? presenter : rootNavigationController();
+    auto host = presenter ? presenter : app_.rootNavigationController();
     if (!host) return;
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
-    presentOnStack(makeVideoPage(video, false), host);
+    app_.presentOnStack(makeVideoPage(video, false), host);
 }
 
-void VQAppDelegate::playVideoWithPresent(const std::shared_ptr<Video>& video,
-                                         const std::shared_ptr<platform::ViewController>& presenter) {
+void PlayDispatch::playVideoWithPresent(const std::shared_ptr<Video>& video,
+                                        const std::shared_ptr<platform::ViewController>& presenter) {
     int videoType = video ? static_cast<int>(integerField(video->vtype())) : 0;
     playVideoWithPresent(video, presenter, 0, std::nullopt, 0, videoType);
 }
 
-void VQAppDelegate::gotoTopicDetailViewController(const std::shared_ptr<VQTopicItem>& topicItem) {
+void PlayDispatch::openTopic(const std::shared_ptr<VQTopicItem>& topicItem) {
     auto& application = platform::Application::shared();
     application.setStatusBarStyle(platform::StatusBarStyle::BlackOpaque);
     application.setStatusBarHidden(false, false);
     auto screen = platform::make<VQTopicNewDetailViewController>();
     screen->setTopicItem(topicItem);
     screen->setTopicDetailType(1);
-    if (auto navigation = rootNavigationController()) navigation->pushViewController(screen, true);
+    if (auto navigation = app_.rootNavigationController()) navigation->pushViewController(screen, true);
 }
 
-void VQAppDelegate::presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter) {
+void PlayDispatch::presentWebOnlyItem(const Video& video, const std::shared_ptr<platform::ViewController>& presenter) {
     // An item with neither a video id nor a page (a peer that left both out) has nothing
     // to open: the browser would stay a blank page.
     if (!platform::WebView::isWebAddress(video.web_url().value_or(""))) {
         Tools::showToastInWindow(shell::kItemErrorToast);
         return;
     }
-    auto host = presenter ? presenter : rootNavigationController();
+    auto host = presenter ? presenter : app_.rootNavigationController();
     if (!host) return;
     auto browser = platform::make<VQWebViewViewController>();
     browser->setType(VQWebViewViewController::kWebOnlyItem);
     browser->setUrl(video.web_url());
-    presentOnStack(browser, host);
-}
-
-void VQAppDelegate::presentOnStack(const std::shared_ptr<platform::ViewController>& screen,
-                                   const std::shared_ptr<platform::ViewController>& host) {
-    stack_->pushViewController(screen);
-    host->presentViewController(screen, true);
-    // A refused presentation (the host shows another screen already) must not leave a
-    // screen on the stack that is not on screen: the next modal screen would be presented
-    // from it.
-    if (!screen->presentingViewController() && stack_->topViewController() == screen) stack_->popViewController();
+    app_.presentOnStack(browser, host);
 }
 
 }  // namespace tavo
