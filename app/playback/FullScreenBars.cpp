@@ -6,6 +6,7 @@
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/playback/VQFullScreenVolume.h"
+#include "app/player/VQFullScreenActionManager.h"
 
 namespace tavo {
 
@@ -42,6 +43,18 @@ void FullScreenBars::slide(bool in) {
         auto column = right_->frame();
         right_->setFrame({in ? w - column.width() : w, column.y(), column.width(), column.height()});
     });
+}
+
+void FullScreenBars::show(bool shown) {
+    slide(shown);
+    VQFullScreenActionManager::sharedInstance()->setIsShowing(shown);
+}
+
+void FullScreenBars::toggle() { show(!VQFullScreenActionManager::sharedInstance()->isShowing()); }
+
+void FullScreenBars::hideForAd(bool ad, bool localRecording) {
+    for (auto view : std::initializer_list<std::shared_ptr<View>>{top_, bottom_, volume_}) view->setHidden(ad);
+    right_->setHidden(ad || localRecording);
 }
 
 }  // namespace tavo

@@ -32,6 +32,12 @@ public:
     void prepare(bool localRecording, bool offline);
     // Slides them into sight, or out of it.
     void slide(bool in);
+    // Slides them in or out and tells the flag board whether they show.
+    void show(bool shown);
+    // Hides them when they show, shows them otherwise.
+    void toggle();
+    // An ad hides them all (the side buttons stay hidden for a local recording).
+    void hideForAd(bool ad, bool localRecording);
 
 private:
     std::shared_ptr<VQFullScreenTopView> top_;

@@ -1,26 +1,19 @@
 #include "app/playback/VQFullScreenViewController.h"
 
-#include <cstdio>
-
 #include "app/accounts/LoginViewController.h"
-#include "app/kit/AppContext.h"
 #include "app/kit/VQWebViewViewController.h"
-#include "app/kit/ViewControllerStack.h"
-#include "app/playback/FullScreenSidePanel.h"
+#include "app/playback/FullScreenControls.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenDragView.h"
 #include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenMetrics.h"
 #include "app/playback/VQFullScreenQualityView.h"
-#include "app/playback/VQFullScreenRightPanelView.h"
-#include "app/playback/VQFullScreenRightView.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/playback/VQFullScreenTopView.h"
 #include "app/playback/VQFullScreenVolume.h"
 #include "app/player/AVPlayerView.h"
 #include "app/player/PlayListManager.h"
-#include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/player/VideoPlayer.h"
@@ -28,8 +21,6 @@
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/media/MusicPlayerController.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 
@@ -42,12 +33,6 @@ using platform::InterfaceOrientation;
 std::shared_ptr<VQFullScreenActionManager> actionBoard() { return VQFullScreenActionManager::sharedInstance(); }
 void report(const char* event) { platform::Analytics::sharedInstance()->event(event); }
 
-void pushAndPresent(const std::shared_ptr<platform::ViewController>& presenter,
-                    const std::shared_ptr<platform::ViewController>& screen, bool animated) {
-    if (auto app = AppContext::shared()) app->stack()->pushViewController(screen);
-    presenter->presentViewController(screen, animated);
-}
-
 }  // namespace
 
 std::string VQFullScreenViewController::interfaceNameForScreen() {
@@ -57,7 +42,7 @@ std::string VQFullScreenViewController::interfaceNameForScreen() {
 VQFullScreenViewController::VQFullScreenViewController(std::string interfaceName)
     : ViewController(std::move(interfaceName)) {
     bars_.bind(outlets());
-    outlets().bind("fullScreenRightPanelView", panelView_);
+    sidePanel_.bind(outlets());
     outlets().bind("fullScreenQualityView", qualityView_);
     outlets().bind("fullScreenDragView", dragView_);
     outlets().bind("fullScreenLoadingView", loadingView_);
@@ -86,12 +71,10 @@ VQFullScreenViewController::~VQFullScreenViewController() {
 
 std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentFromVideoPage(
     const std::shared_ptr<platform::ViewController>& page) {
-    auto player = VideoPlayer::sharedInstance();
-    player->setDelegate({});
-    if (player->view()) player->view()->removeFromSuperview();
+    FullScreenStackSteps::releaseEngine();
     auto screen = platform::make<VQFullScreenViewController>();
     screen->setControl(true);
-    pushAndPresent(page, screen, false);
+    FullScreenStackSteps::pushAndPresent(page, screen, false);
     return screen;
 }
 
@@ -100,7 +83,7 @@ std::shared_ptr<VQFullScreenViewController> VQFullScreenViewController::presentP
     PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, -1, std::nullopt, 0, 5);
     auto screen = platform::make<VQFullScreenViewController>();
     screen->setControl(true);
-    pushAndPresent(presenter, screen, true);
+    FullScreenStackSteps::pushAndPresent(presenter, screen, true);
     return screen;
 }
 
@@ -109,59 +92,22 @@ bool VQFullScreenViewController::isLocalRecording() const { return PlayListManag
 // ---- loading and appearing ----
 
 void VQFullScreenViewController::viewDidLoad() {
-    wireControls();
+    FullScreenControls::wire(sharedFromThis<VQFullScreenViewController>());
     bars_.bottom()->freshDurationLabel(VideoPlayer::sharedInstance()->currentPlaybackTime());
     bars_.volume()->setSliderValue(VQFullScreenDragView::getmscVolume());
     showFullScreenNextPlayingView();
     showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
 }
 
-void VQFullScreenViewController::wireControls() {
-    // The bars make their own buttons; the player's actions reach them here.
-    auto self = weakFromThis<VQFullScreenViewController>();
-    auto wire = [self](const std::shared_ptr<platform::Button>& button,
-                       void (VQFullScreenViewController::*action)(platform::View*)) {
-        button->addTarget(
-            button.get(),
-            [self, action](platform::Control& sender) {
-                if (auto player = self.lock()) ((*player).*action)(&sender);
-            },
-            platform::ControlEventTouchUpInside);
-    };
-    wire(bars_.top()->backButton(), &VQFullScreenViewController::backToLastVC);
-    wire(loadingView_->fullScreenTopView()->backButton(), &VQFullScreenViewController::backToLastVC);
-    wire(loadingView_->replayButton(), &VQFullScreenViewController::replayAction);
-    wire(bars_.bottom()->qualityButton(), &VQFullScreenViewController::showQualityView);
-    wire(bars_.right()->detailButton(), &VQFullScreenViewController::detailViewAction);
-    wire(bars_.right()->relatedVideoButton(), &VQFullScreenViewController::relatedViewAction);
-    wire(panelView_->closeControl(), &VQFullScreenViewController::hiddenRightPanelAction);
-}
-
 void VQFullScreenViewController::viewWillAppear(bool) {
-    auto& app = platform::Application::shared();
-    auto self = weakFromThis<VQFullScreenViewController>();
-    activeWatch_ = platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::kApplicationDidBecomeActiveNotification, nullptr, [self](const platform::Notification&) {
-            if (auto player = self.lock()) player->becomeActive();
-        });
-    app.setStatusBarHidden(true, false);
+    watches_.start(this, [self = weakFromThis<VQFullScreenViewController>()] {
+        if (auto player = self.lock()) player->becomeActive();
+    });
+    platform::Application::shared().setStatusBarHidden(true, false);
     control_ = true;
     PlayingVideoShare::bind(sharedFromThis<VQFullScreenViewController>());
-    if (isGotoLoginVC_ && isPlaying_) VideoPlayer::sharedInstance()->play();
-    isGotoLoginVC_ = false;
+    stackSteps_.resumeAfterOverlay();
     viewAppearUI();
-    visibleWatches_.clear();
-    visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::kSystemVolumeDidChangeNotification, nullptr, [self](const platform::Notification& note) {
-            auto player = self.lock();
-            if (!player) return;
-            const auto& value = note.userInfo.get(platform::kAudioVolumeNotificationParameter);
-            player->bars_.volume()->setSliderValue(float(value.doubleValue()));
-        }));
-    visibleWatches_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-        this, playback::kLoginSuccessNotification, nullptr, [self](const platform::Notification&) {
-            if (auto player = self.lock()) player->bars_.bottom()->addCollection(nullptr);
-        }));
     FullScreenTurn::apply(*view(), !isLocalRecording());
     if (isLocalRecording()) return;
     const auto state = VideoPlayer::sharedInstance()->state();
@@ -196,14 +142,13 @@ void VQFullScreenViewController::viewDidAppear(bool) {
 }
 
 void VQFullScreenViewController::viewWillDisappear(bool) {
-    activeWatch_ = {};
+    watches_.stop();
     bars_.bottom()->setDelegate({});
     PlayingVideoShare::unbind();
     bars_.bottom()->viewDidDisappear();
     dragView_->viewDisAppear();
     platform::Application::shared().setStatusBarHidden(false, false);
     keepAwake(false);
-    visibleWatches_.clear();
 }
 
 void VQFullScreenViewController::keepAwake(bool awake) { platform::Application::shared().setIdleTimerDisabled(awake); }
@@ -244,54 +189,6 @@ void VQFullScreenViewController::willRotateToInterfaceOrientation(InterfaceOrien
 bool VQFullScreenViewController::handleBack() {
     backToLastVC(nullptr);
     return true;
-}
-
-// ---- bars ----
-
-void VQFullScreenViewController::hiddenAllView() {
-    if (actionBoard()->isShowing())
-        autoHiddenView();
-    else
-        showAllView();
-}
-
-void VQFullScreenViewController::showAllView() {
-    bars_.slide(true);
-    actionBoard()->setIsShowing(true);
-}
-
-void VQFullScreenViewController::autoHiddenView() {
-    bars_.slide(false);
-    actionBoard()->setIsShowing(false);
-}
-
-// ---- side panel ----
-
-void VQFullScreenViewController::detailViewAction(platform::View*) {
-    sidePanel().toggle(*view(), *bars_.right()->detailButton(), *bars_.right()->relatedVideoButton(),
-                       VQFullScreenRightPanelView::kDetails);
-    bars_.right()->freshDetailView();
-}
-
-void VQFullScreenViewController::relatedViewAction(platform::View*) {
-    sidePanel().toggle(*view(), *bars_.right()->relatedVideoButton(), *bars_.right()->detailButton(),
-                       VQFullScreenRightPanelView::kRelated);
-    bars_.right()->freshRelatedVideoView();
-}
-
-void VQFullScreenViewController::hiddenRightPanelAction(platform::View*) {
-    sidePanel().close();
-    bars_.right()->freshRightView();
-}
-
-void VQFullScreenViewController::hiddenAllExtureView() {
-    sidePanel().closeWithPicker(*qualityView_);
-    bars_.right()->freshRightView();
-}
-
-FullScreenSidePanel& VQFullScreenViewController::sidePanel() {
-    if (!sidePanel_) sidePanel_ = std::make_unique<FullScreenSidePanel>(bars_.right(), panelView_);
-    return *sidePanel_;
 }
 
 // ---- quality picker and overlay ----
@@ -336,10 +233,7 @@ void VQFullScreenViewController::showFullScreenNextPlayingView() {
 void VQFullScreenViewController::showAdView(bool shown) {
     adBackButton_->setHidden(!shown);
     dragView_->setIsallowSeek(!shown);
-    for (auto view :
-         std::initializer_list<std::shared_ptr<platform::View>>{bars_.top(), bars_.bottom(), bars_.volume()})
-        view->setHidden(shown);
-    bars_.right()->setHidden(shown || isLocalRecording());
+    bars_.hideForAd(shown, isLocalRecording());
     adCorner_.setShown(shown, *VideoPlayer::sharedInstance());
 }
 
@@ -358,12 +252,10 @@ void VQFullScreenViewController::replayAction(platform::View*) {
     VideoPlayer::sharedInstance()->play();
 }
 
-void VQFullScreenViewController::rememberPlaybackForOverlayScreen() {
+void VQFullScreenViewController::presentOverlayScreen(const std::shared_ptr<platform::ViewController>& screen) {
     control_ = true;
-    auto player = VideoPlayer::sharedInstance();
-    isPlaying_ = player->state() == VideoPlayer::kPlaying;
-    if (isPlaying_) player->pause();
-    isGotoLoginVC_ = true;
+    stackSteps_.pauseForOverlay();
+    FullScreenStackSteps::pushAndPresent(sharedFromThis<VQFullScreenViewController>(), screen, true);
 }
 
 void VQFullScreenViewController::gotoAdWebView(platform::View*) {
@@ -371,28 +263,20 @@ void VQFullScreenViewController::gotoAdWebView(platform::View*) {
     auto ad = player->getCurrentAdModule();
     // An ad without a page opens nothing, so it must not pause the video either.
     if (!ad || ad->clickurl().value_or("").empty()) return;
-    rememberPlaybackForOverlayScreen();
     auto page = platform::make<VQWebViewViewController>();
     page->setType(VQWebViewViewController::kAdPage);
     page->setUrl(ad->clickurl());
     player->clickDetail();
-    pushAndPresent(sharedFromThis<VQFullScreenViewController>(), page, true);
+    presentOverlayScreen(page);
 }
 
-void VQFullScreenViewController::showLoginVC() {
-    rememberPlaybackForOverlayScreen();
-    pushAndPresent(sharedFromThis<VQFullScreenViewController>(), platform::make<LoginViewController>(), true);
-}
+void VQFullScreenViewController::showLoginVC() { presentOverlayScreen(platform::make<LoginViewController>()); }
 
 void VQFullScreenViewController::backToLastVC(platform::View* sender) {
     if (sender) report(fullscreen::kBackEvent);
-    auto player = VideoPlayer::sharedInstance();
-    player->setDelegate({});
-    if (player->view()) player->view()->removeFromSuperview();
-    if (auto app = AppContext::shared(); app && app->stack()->topViewController().get() == this)
-        app->stack()->popViewController();
-    if (presentingViewController()) dismissViewController(false);
-    if (isLocalRecording()) player->end();
+    FullScreenStackSteps::releaseEngine();
+    FullScreenStackSteps::leave(*this);
+    if (isLocalRecording()) VideoPlayer::sharedInstance()->end();
 }
 
 // ---- the bottom bar's slider ----

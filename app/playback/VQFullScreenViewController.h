@@ -18,16 +18,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/accounts/ShareViewManagerDelegate.h"
 #include "app/playback/FullScreenBars.h"
 #include "app/playback/FullScreenNextUpLine.h"
+#include "app/playback/FullScreenSidePanel.h"
+#include "app/playback/FullScreenStackSteps.h"
 #include "app/playback/FullScreenTurn.h"
+#include "app/playback/FullScreenWatches.h"
 #include "app/playback/PlayerAdCorner.h"
 #include "app/playback/VQFullScreenBottomViewDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -35,7 +36,6 @@
 
 namespace tavo {
 
-class FullScreenSidePanel;
 class Video;
 class VQFullScreenBottomView;
 class VQFullScreenDragView;
@@ -76,27 +76,27 @@ public:
     // YES: landscape only; NO: portrait too (a turn to portrait leaves).
     bool control() const { return control_; }
     void setControl(bool control) { control_ = control; }
-    bool isPlaying() const { return isPlaying_; }
-    bool isGotoLoginVC() const { return isGotoLoginVC_; }
+    bool isPlaying() const { return stackSteps_.wasPlaying(); }
+    bool isGotoLoginVC() const { return stackSteps_.isAway(); }
 
     // Actions (each takes the pressed control, or none).
     void backToLastVC(platform::View* sender);
     // The web-jump handling leaves a visible player when the camera has to open.
     void backToLastVC(bool) { backToLastVC(nullptr); }
-    void detailViewAction(platform::View* sender);
-    void relatedViewAction(platform::View* sender);
-    void hiddenRightPanelAction(platform::View* sender);
+    void detailViewAction(platform::View*) { sidePanel_.toggleDetails(*view()); }
+    void relatedViewAction(platform::View*) { sidePanel_.toggleRelated(*view()); }
+    void hiddenRightPanelAction(platform::View*) { sidePanel_.close(); }
     void showQualityView(platform::View* sender);
     void playVideoAction(platform::View* sender);
     void replayAction(platform::View* sender);
     void gotoAdWebView(platform::View* sender);
 
     // The bars, for the gesture layer.
-    void hiddenAllView();
-    void autoHiddenView();
-    void showAllView();
+    void hiddenAllView() { bars_.toggle(); }
+    void autoHiddenView() { bars_.show(false); }
+    void showAllView() { bars_.show(true); }
     // Closes the side panel and the quality picker before an overlay pane shows.
-    void hiddenAllExtureView();
+    void hiddenAllExtureView() { sidePanel_.closeWithPicker(*qualityView_); }
     void loadStateView(int type, std::int32_t errorCode);
     void showPlayerView();
     void showFullScreenNextPlayingView();
@@ -106,7 +106,7 @@ public:
     const std::shared_ptr<VQFullScreenBottomView>& fullScreenBottomView() const { return bars_.bottom(); }
     const std::shared_ptr<VQFullScreenVolume>& fullScreenVolume() const { return bars_.volume(); }
     const std::shared_ptr<VQFullScreenRightView>& fullScreenRightView() const { return bars_.right(); }
-    const std::shared_ptr<VQFullScreenRightPanelView>& fullScreenRightPanelView() const { return panelView_; }
+    const std::shared_ptr<VQFullScreenRightPanelView>& fullScreenRightPanelView() const { return sidePanel_.panel(); }
     const std::shared_ptr<VQFullScreenQualityView>& fullScreenQualityView() const { return qualityView_; }
     const std::shared_ptr<VQFullScreenDragView>& fullScreenDragView() const { return dragView_; }
     const std::shared_ptr<VQFullScreenLoadingView>& fullScreenLoadingView() const { return loadingView_; }
@@ -155,17 +155,15 @@ public:
 private:
     void viewAppearUI();
     void becomeActive();
-    void wireControls();
     void keepAwake(bool awake);
     void refreshTopBars();
     void leaveAtEndOfList();
-    FullScreenSidePanel& sidePanel();
     bool isLocalRecording() const;
-    // Pauses for a screen opened over this one (login, ad page); playback resumes on return.
-    void rememberPlaybackForOverlayScreen();
+    // Pauses for a screen opened over this one (login, ad page) and presents it.
+    void presentOverlayScreen(const std::shared_ptr<platform::ViewController>& screen);
 
     FullScreenBars bars_;
-    std::shared_ptr<VQFullScreenRightPanelView> panelView_;
+    FullScreenSidePanel sidePanel_{bars_};
     std::shared_ptr<VQFullScreenQualityView> qualityView_;
     std::shared_ptr<VQFullScreenDragView> dragView_;
     std::shared_ptr<VQFullScreenLoadingView> loadingView_;
@@ -173,12 +171,9 @@ private:
     std::shared_ptr<platform::Button> pauseButton_;
     std::shared_ptr<platform::Button> adBackButton_;
     PlayerAdCorner adCorner_;
-    std::unique_ptr<FullScreenSidePanel> sidePanel_;      // made on first use, once the outlets are set
-    platform::Subscription activeWatch_;                  // did-become-active, while visible
-    std::vector<platform::Subscription> visibleWatches_;  // volume and "LoginSuccess"
+    FullScreenWatches watches_{bars_};  // while visible
+    FullScreenStackSteps stackSteps_;
     bool control_ = false;
-    bool isPlaying_ = false;
-    bool isGotoLoginVC_ = false;
 };
 
 }  // namespace tavo

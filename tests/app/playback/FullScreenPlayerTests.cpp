@@ -257,5 +257,34 @@ TEST_F(FullScreenTest, TheAdDetailsWithoutAnAdPageNeitherOpenNorPause) {
     EXPECT_FALSE(player_->presentedViewController());
 }
 
+// A login opened over the player pauses a playing video; back on the player, the video
+// plays on only when it played before the login opened.
+TEST_F(FullScreenTest, ALoginOverThePlayerPausesItAndItPlaysOnOnlyWhenItPlayedBefore) {
+    playOnThePage();
+    openPlayer();
+    struct Case {
+        const char* name;
+        bool playingBefore;
+    };
+    for (const Case& c : {Case{"playing", true}, Case{"paused", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.playingBefore) {
+            engine_->pause();
+            ASSERT_TRUE(waitForState(VideoPlayer::kPaused));
+        }
+        player_->showLoginVC();
+        platform::RunLoop::main().drain();
+        ASSERT_TRUE(player_->presentedViewController());
+        EXPECT_EQ(engine_->state(), VideoPlayer::kPaused);
+        EXPECT_TRUE(player_->isGotoLoginVC());
+        EXPECT_EQ(player_->isPlaying(), c.playingBefore);
+
+        player_->presentedViewController()->dismissViewController(false);
+        platform::RunLoop::main().drain();
+        EXPECT_FALSE(player_->isGotoLoginVC());
+        EXPECT_EQ(engine_->state(), c.playingBefore ? VideoPlayer::kPlaying : VideoPlayer::kPaused);
+    }
+}
+
 }  // namespace
 }  // namespace tavo::testing
