@@ -1,15 +1,8 @@
 #include "app/playback/PlayerContainer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/playback/CustomSlider.h"
-#include "app/playback/PlayerControlPanels.h"
-#include "app/playback/PlayerFailureOverlays.h"
-#include "app/playback/PlayerLoadingView.h"
-#include "app/playback/PlayerEndScreen.h"
-#include "app/playback/PlayerGuide.h"
-#include "app/playback/PlayerTitleLine.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/AVPlayerView.h"
@@ -19,11 +12,9 @@
 #include "app/player/VideoPlayer.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ServiceKeys.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InterfaceLoader.h"
@@ -36,13 +27,17 @@ using namespace platform;
 PlayerContainer::PlayerContainer() : PlayerContainer(Rect{0, 0, kWidth, kHeight}) {}
 
 // The still lives in this player, and asks for the playing video only while it lives.
-PlayerContainer::PlayerContainer(const Rect& frame) : View(frame), picture_([this] { return playingVideo(); }) {
+PlayerContainer::PlayerContainer(const Rect& frame)
+    : View(frame),
+      picture_([this] { return playingVideo(); }),
+      listEnd_([this] { replayAction(); }),
+      hold_(VideoPlayer::sharedInstance()) {
     picture_.bind(outlets_);
     playButtons_.bind(outlets_);
     bars_.bind(outlets_);
     progress_.bind(outlets_);
     seekBadge_.bind(outlets_);
-    nextUp_.bind(outlets_);
+    listEnd_.bind(outlets_);
     adCorner_.bind(outlets_);
     auto bind = [this](const char* name, void (PlayerContainer::*step)()) {
         outlets_.bindAction(name, [this, step](View*) { (this->*step)(); });
@@ -69,10 +64,6 @@ std::shared_ptr<PlayerContainer> PlayerContainer::load() {
     return std::dynamic_pointer_cast<PlayerContainer>(objects->front());
 }
 
-bool PlayerContainer::setOutlet(const std::string& name, const std::shared_ptr<View>& view) {
-    return outlets_.set(name, view);
-}
-
 void PlayerContainer::awakeFromInterface() {
     // The request object answers to the player but is never asked anything.
     protocolTools_->setDelegate(std::dynamic_pointer_cast<ProtocolToolsDelegate>(sharedFromThis<PlayerContainer>()));
@@ -86,15 +77,7 @@ void PlayerContainer::downLoadButtonClicked() {
     platform::Analytics::sharedInstance()->event(fullscreen::kDownloadEvent);
     // The cellular question holds the player until it is answered.
     auto self = sharedFromThis<PlayerContainer>();
-    PlayingVideoDownload::start(
-        [self] {
-            if (self->engine_->state() != VideoPlayer::kPlaying) return;
-            self->engine_->pause();
-            self->oldState_ = VideoPlayer::kPlaying;
-        },
-        [self] {
-            if (self->oldState_ == VideoPlayer::kPlaying) self->engine_->play();
-        });
+    PlayingVideoDownload::start([self] { self->hold_.hold(); }, [self] { self->hold_.release(); });
 }
 
 // ---- Page calls ----
@@ -109,8 +92,8 @@ void PlayerContainer::viewLoad() {
 }
 
 void PlayerContainer::initUI() {
-    title_ = std::make_unique<PlayerTitleLine>(bars_.top());
-    setTitleFromVideo();
+    title_.attach(bars_.top());
+    title_.showShortTitleOf(playingVideo().get());
     picture_.loadStill(playingVideo());
     showLoadingView();
     seekBadge_.styleTime();
@@ -120,20 +103,11 @@ void PlayerContainer::initUI() {
     });
 }
 
-void PlayerContainer::setTitleFromVideo() {
-    if (auto video = playingVideo(); video && title_) title_->showShortTitleOf(*video);
-}
-
-void PlayerContainer::showTitleOf(const Video* video) {
-    if (video && title_) title_->showTitleOf(*video);
-}
-
 void PlayerContainer::placeVideoSurface(bool always) {
     picture_.placeSurface(*this, engine_->view(), bounds().width(), kHeight, always);
 }
 
 void PlayerContainer::viewAppear() {
-    auto self = sharedFromThis<PlayerContainer>();
     becameActive_ =
         NotificationCenter::defaultCenter().addObserver(this, kApplicationDidBecomeActiveNotification, nullptr,
                                                         [weak = weakFromThis<PlayerContainer>()](const Notification&) {
@@ -141,23 +115,23 @@ void PlayerContainer::viewAppear() {
                                                         });
     placeVideoSurface(true);
     if (auto video = playingVideo(); video && !video->duration()) video->setDuration(std::string(kMissingDuration));
-    engine_->setDelegate(std::dynamic_pointer_cast<VideoPlayerDelegate>(self));
+    engine_->setDelegate(std::dynamic_pointer_cast<VideoPlayerDelegate>(sharedFromThis<PlayerContainer>()));
     engine_->adManager()->setType(0);
     engine_->queryState();
     updateTimeLabel();
-    if (!endScreen_) buildEndScreen();
+    listEnd_.prepareEndScreen(*this);
     auto flags = VQFullScreenActionManager::sharedInstance();
     if (flags->isFinishVideo()) {
         engine_->stop();
         hideBottomPanel();
-        endScreen_->setHidden(false);
+        listEnd_.showEndScreen(*this, false);
         showAdView(false);
     }
     if (flags->isExitPlayer()) {
         flags->setIsExitPlayer(false);
         clickBackBtn();
     }
-    if (title_) title_->scrollIfWide();
+    title_.scrollIfWide();
 }
 
 void PlayerContainer::viewDisAppear() {
@@ -165,41 +139,25 @@ void PlayerContainer::viewDisAppear() {
     becameActive_ = {};
 }
 
-void PlayerContainer::buildEndScreen() {
-    endScreen_ = std::make_unique<PlayerEndScreen>(*this, [weak = weakFromThis<PlayerContainer>()] {
-        if (auto self = weak.lock()) self->replayAction();
-    });
-}
-
 // ---- Engine callbacks ----
-
-void PlayerContainer::toolBar(bool enabled) {
-    auto page = delegate();
-    if (!page) return;
-    if (enabled)
-        page->downloadButtonCanClick();
-    else
-        page->downloadButtonCannotClick();
-}
 
 void PlayerContainer::setIdleTimerDisabled(bool disabled) { Application::shared().setIdleTimerDisabled(disabled); }
 
 void PlayerContainer::onPlayerEnterIdleState() {
-    toolBar(false);
+    page_.setDownloadEnabled(false);
     picture_.setBackdropHidden(false);
-    nextUp_.hide();
+    listEnd_.hideNextUp();
     removeLoadingView();
 }
 
 void PlayerContainer::onPlayerEnterGettingUrlState() {
-    toolBar(false);
+    page_.setDownloadEnabled(false);
     showAdView(false);
     showControlPanel();
     hideBottomPanel();
-    setTitleFromVideo();
+    title_.showShortTitleOf(playingVideo().get());
     picture_.loadStill(playingVideo());
-    if (endScreen_) endScreen_->setHidden(true);
-    nextUp_.hide();
+    listEnd_.hide();
     exitLoadExcV();
     exitInvalidExcV();
     showLoadingView();
@@ -210,11 +168,10 @@ void PlayerContainer::onPlayerEnterGettingUrlState() {
 }
 
 void PlayerContainer::onPlayerEnterLoadingState() {
-    toolBar(false);
+    page_.setDownloadEnabled(false);
     setIdleTimerDisabled(true);
     showAdView(engine_->checkIsHaveAd());
-    if (endScreen_) endScreen_->setHidden(true);
-    nextUp_.hide();
+    listEnd_.hide();
     showControlPanel();
     hideBottomPanel();
     playButtonWithPause();
@@ -224,18 +181,17 @@ void PlayerContainer::onPlayerEnterLoadingState() {
 }
 
 void PlayerContainer::onPlayerEnterPlayState() {
-    toolBar(true);
+    page_.setDownloadEnabled(true);
     setIdleTimerDisabled(true);
-    if (endScreen_) endScreen_->setHidden(true);
+    listEnd_.hide();
     bars_.setBottomHidden(false);
     playButtons_.setSmallHidden(false);
-    nextUp_.hide();
     clickGuideBtn();
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(false);
-    oldState_ = VideoPlayer::kPlaying;
+    hold_.remember(VideoPlayer::kPlaying);
     showControlPanel();
     failures_->hideSkipNotice();
-    setTitleFromVideo();
+    title_.showShortTitleOf(playingVideo().get());
     picture_.setBackdropHidden(true);
     removeLoadingView();
     playButtonWithPause();
@@ -245,9 +201,9 @@ void PlayerContainer::onPlayerEnterPlayState() {
 
 void PlayerContainer::onPlayerEnterPauseState() {
     setIdleTimerDisabled(false);
-    oldState_ = VideoPlayer::kPaused;
+    hold_.remember(VideoPlayer::kPaused);
     picture_.setBackdropHidden(true);
-    if (endScreen_) endScreen_->setHidden(true);
+    listEnd_.hideEndScreen();
     showControlPanel();
     removeLoadingView();
     if (!engine_->checkIsHaveAd()) {
@@ -267,9 +223,7 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
     if (engine_->state() == VideoPlayer::kPaused) return;
     double position = engine_->currentPlaybackTime();
     std::int64_t remaining = durationSeconds() - (std::isfinite(position) ? std::int64_t(position) : 0);
-    auto list = PlayListManager::sharedInstance();
-    if (remaining == 20 && list->playList().empty()) list->refresh();
-    nextUp_.follow(remaining, list->nextPlayItem().get(), kWidth);
+    listEnd_.follow(remaining, kWidth);
     // A tick of a video on its way clears a failure it got past; the ticks of an idle
     // engine (a stop, a view asking the state after a failed cycle) leave the failure shown.
     if (engine_->state() != VideoPlayer::kIdle) exitLoadExcV();
@@ -284,7 +238,7 @@ void PlayerContainer::onPlayCacheDurationChange(double seconds) {
 }
 
 void PlayerContainer::onPlayerReachEnd() {
-    toolBar(false);
+    page_.setDownloadEnabled(false);
     changeVideo();
 }
 
@@ -294,7 +248,7 @@ void PlayerContainer::onAdPlayerReachEnd() {
 }
 
 void PlayerContainer::onPlayFailed(std::int32_t code) {
-    toolBar(false);
+    page_.setDownloadEnabled(false);
     removeLoadingView();
     switch (code) {
         case VideoPlayer::kFailNoNetwork:
@@ -329,7 +283,7 @@ void PlayerContainer::changeVideo() {
     if (auto next = list->next()) {
         engine_->stop();
         engine_->play();
-        showTitleOf(next.get());
+        title_.showTitleOf(next.get());
         slider()->setValue(0);
         return;
     }
@@ -337,14 +291,12 @@ void PlayerContainer::changeVideo() {
     engine_->stop();
     hideBottomPanel();
     VQFullScreenActionManager::sharedInstance()->setIsFinishVideo(true);
-    if (auto page = playerContainerDelegate()) page->onPlayFinish();
-    if (!endScreen_) buildEndScreen();
-    endScreen_->setHidden(false);
-    bringSubviewToFront(endScreen_->view().get());
+    page_.finished();
+    listEnd_.showEndScreen(*this, true);
 }
 
 void PlayerContainer::replayAction() {
-    showTitleOf(playingVideo().get());
+    title_.showTitleOf(playingVideo().get());
     slider()->setValue(0);
     engine_->play();
 }
@@ -352,37 +304,21 @@ void PlayerContainer::replayAction() {
 // ---- Panels ----
 
 PlayerControlPanels& PlayerContainer::panels() {
-    if (!panels_) {
-        auto engine = engine_;
-        panels_ =
-            make<PlayerControlPanels>(bars_.top(), bars_.bottom(), playButtons_.small(), kHeight,
-                                      PlayerControlPanels::Playback{[engine] { return engine->state(); },
-                                                                    [engine] { return engine->checkIsHaveAd(); }});
-    }
+    if (!panels_)
+        panels_ = make<PlayerControlPanels>(bars_.top(), bars_.bottom(), playButtons_.small(), kHeight,
+                                            PlayerControlPanels::following(engine_));
     return *panels_;
 }
-
-void PlayerContainer::showControlPanel() { panels().show(); }
-
-void PlayerContainer::hideControlPanel() { panels().hide(); }
-
-void PlayerContainer::autoHideControlPanel() { panels().scheduleHide(); }
 
 void PlayerContainer::hideBottomPanel() {
     bars_.setBottomHidden(true);
     playButtons_.setSmallHidden(true);
 }
 
-void PlayerContainer::playButtonWithPlay() { playButtons_.showPlay(); }
-
-void PlayerContainer::playButtonWithPause() { playButtons_.showPause(); }
-
 void PlayerContainer::showLoadingView() {
     loadingView_->showOn(*this, bars_.top().get());
     picture_.setBackdropHidden(false);
 }
-
-void PlayerContainer::removeLoadingView() { loadingView_->hide(); }
 
 void PlayerContainer::showAdView(bool show) {
     bars_.setHidden(show);
@@ -399,20 +335,6 @@ void PlayerContainer::playButtonPressed() {
     autoHideControlPanel();
 }
 
-void PlayerContainer::fullscreenButtonPressed() {
-    if (auto page = playerContainerDelegate()) page->onClickFullScreenBtn();
-}
-
-void PlayerContainer::clickBackBtn() {
-    if (auto page = playerContainerDelegate()) page->onClickBackBtn();
-}
-
-void PlayerContainer::gotoAdWebView() {
-    if (auto page = delegate()) page->gotoAdWebView();
-}
-
-void PlayerContainer::clickGuideBtn() { PlayerGuide::dismiss(*this); }
-
 // ---- Overlays ----
 
 void PlayerContainer::didLoadException(std::int32_t code) {
@@ -420,7 +342,7 @@ void PlayerContainer::didLoadException(std::int32_t code) {
     panels().cancelHide();
     hideBottomPanel();
     bars_.showTopInPlace();
-    showTitleOf(playingVideo().get());
+    title_.showTitleOf(playingVideo().get());
 }
 
 void PlayerContainer::didInvalidException() {
@@ -429,22 +351,12 @@ void PlayerContainer::didInvalidException() {
     failures_->showSkipNotice(*this, now ? now->title().value_or("") : "");
 }
 
-void PlayerContainer::exitLoadExcV() { failures_->hideLoadFailure(); }
-
-void PlayerContainer::exitInvalidExcV() { failures_->hideSkipNotice(); }
-
 void PlayerContainer::didBecomeActive() {
-    if (auto page = vc(); page && page->isViewLoaded()) {
-        Rect f = page->view()->frame();
-        page->view()->setFrame({f.x(), 0, f.width(), f.height()});
-    }
-    if (title_) title_->scrollIfWide();
+    page_.pinControllerViewToTop();
+    title_.scrollIfWide();
     loadingView_->stopAnimation();
     loadingView_->startAnimation();
-    if (seekBadge_.isShown()) {
-        seekBadge_.setHidden(true);
-        engine_->play();
-    }
+    if (seekBadge_.hideIfShown()) engine_->play();
 }
 
 }  // namespace tavo

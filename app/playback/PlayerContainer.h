@@ -17,17 +17,19 @@
 
 #include "app/playback/PlayerAdCorner.h"
 #include "app/playback/PlayerBars.h"
-#include "app/playback/PlayerContainerDelegate.h"
 #include "app/playback/PlayerControlPanels.h"
-#include "app/playback/PlayerEndScreen.h"
 #include "app/playback/PlayerFailureOverlays.h"
 #include "app/playback/PlayerGuide.h"
-#include "app/playback/PlayerNextUpLine.h"
+#include "app/playback/PlayerListEnd.h"
+#include "app/playback/PlayerLoadingView.h"
+#include "app/playback/PlayerPageLinks.h"
 #include "app/playback/PlayerPicture.h"
 #include "app/playback/PlayerPlayButtons.h"
+#include "app/playback/PlayerPlaybackHold.h"
 #include "app/playback/PlayerProgress.h"
 #include "app/playback/PlayerSeekBadge.h"
 #include "app/playback/PlayerTitleLine.h"
+#include "app/playback/PlayerTouchState.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Subscription.h"
@@ -36,17 +38,8 @@
 #include "platform/ui/InterfaceOwner.h"
 #include "platform/ui/Label.h"
 
-namespace platform {
-class ViewController;
-}
-
 namespace tavo {
 
-class AutoScrollLabel;
-class CustomSlider;
-class PlayInvalidException;
-class PlayLoadingException;
-class PlayerLoadingView;
 class ProtocolTools;
 class Video;
 class VideoPlayer;
@@ -78,14 +71,12 @@ public:
     static std::shared_ptr<PlayerContainer> load();
 
     // The page, in three roles.
-    std::shared_ptr<PlayerContainerDelegate> playerContainerDelegate() const { return playerContainerDelegate_.lock(); }
-    void setPlayerContainerDelegate(std::weak_ptr<PlayerContainerDelegate> d) {
-        playerContainerDelegate_ = std::move(d);
-    }
-    std::shared_ptr<PlayerContainerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<PlayerContainerDelegate> d) { delegate_ = std::move(d); }
-    std::shared_ptr<platform::ViewController> vc() const { return vc_.lock(); }
-    void setVc(std::weak_ptr<platform::ViewController> vc) { vc_ = std::move(vc); }
+    std::shared_ptr<PlayerContainerDelegate> playerContainerDelegate() const { return page_.listener(); }
+    void setPlayerContainerDelegate(std::weak_ptr<PlayerContainerDelegate> d) { page_.setListener(std::move(d)); }
+    std::shared_ptr<PlayerContainerDelegate> delegate() const { return page_.toolBarOwner(); }
+    void setDelegate(std::weak_ptr<PlayerContainerDelegate> d) { page_.setToolBarOwner(std::move(d)); }
+    std::shared_ptr<platform::ViewController> vc() const { return page_.controller(); }
+    void setVc(std::weak_ptr<platform::ViewController> vc) { page_.setController(std::move(vc)); }
 
     // Over the page's life: once after loading, after every appearance and disappearance,
     // at exit.
@@ -113,28 +104,28 @@ public:
 
     // Button actions.
     void playButtonPressed();
-    void fullscreenButtonPressed();
-    void clickBackBtn();
-    void gotoAdWebView();
+    void fullscreenButtonPressed() { page_.fullScreen(); }
+    void clickBackBtn() { page_.back(); }
+    void gotoAdWebView() { page_.openAd(); }
     void replayAction();
-    void clickGuideBtn();
+    void clickGuideBtn() { PlayerGuide::dismiss(*this); }
 
     // Panels and overlays.
-    void showControlPanel();
-    void hideControlPanel();
-    void autoHideControlPanel();
+    void showControlPanel() { panels().show(); }
+    void hideControlPanel() { panels().hide(); }
+    void autoHideControlPanel() { panels().scheduleHide(); }
     void hideBottomPanel();
     void showLoadingView();
-    void removeLoadingView();
-    void playButtonWithPlay();
-    void playButtonWithPause();
+    void removeLoadingView() { loadingView_->hide(); }
+    void playButtonWithPlay() { playButtons_.showPlay(); }
+    void playButtonWithPause() { playButtons_.showPause(); }
     void updateTimeLabel();
     void changeVideo();
     void showAdView(bool show);
     void didLoadException(std::int32_t code);
     void didInvalidException();
-    void exitLoadExcV();
-    void exitInvalidExcV();
+    void exitLoadExcV() { failures_->hideLoadFailure(); }
+    void exitInvalidExcV() { failures_->hideSkipNotice(); }
     void didBecomeActive();
 
     // Seeking and volume.
@@ -153,7 +144,7 @@ public:
     // Parts, for the page and for tests.
     const std::shared_ptr<platform::ImageView>& backgroundView() const { return picture_.backdrop(); }
     const std::shared_ptr<PlayerLoadingView>& loadingView() const { return loadingView_; }
-    std::shared_ptr<platform::View> waitingView() const { return endScreen_ ? endScreen_->view() : nullptr; }
+    std::shared_ptr<platform::View> waitingView() const { return listEnd_.endView(); }
     const std::shared_ptr<platform::Button>& largePlayButton() const { return playButtons_.large(); }
     const std::shared_ptr<platform::View>& topPanel() const { return bars_.top(); }
     const std::shared_ptr<platform::View>& bottomPanel() const { return bars_.bottom(); }
@@ -167,22 +158,24 @@ public:
     const std::shared_ptr<platform::Label>& touchTimeL() const { return seekBadge_.time(); }
     const std::shared_ptr<platform::ImageView>& touchTimeLeftArrow() const { return seekBadge_.leftArrow(); }
     const std::shared_ptr<platform::ImageView>& touchTimeRightArrow() const { return seekBadge_.rightArrow(); }
-    const std::shared_ptr<platform::Label>& nextTitle() const { return nextUp_.label(); }
-    std::shared_ptr<AutoScrollLabel> titleSL() const { return title_ ? title_->label() : nullptr; }
+    const std::shared_ptr<platform::Label>& nextTitle() const { return listEnd_.nextUpLabel(); }
+    std::shared_ptr<AutoScrollLabel> titleSL() const { return title_.label(); }
     const std::shared_ptr<platform::Label>& adDurationLabel() const { return adCorner_.durationLabel(); }
     const std::shared_ptr<platform::ImageView>& adImageBgImageView() const { return adCorner_.background(); }
     const std::shared_ptr<platform::Button>& adDetailButton() const { return adCorner_.detailButton(); }
     const std::shared_ptr<PlayLoadingException>& loadingExcV() const { return failures_->loadFailure(); }
     const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return failures_->skipNotice(); }
     const std::shared_ptr<ProtocolTools>& protocolTools() const { return protocolTools_; }
-    std::int32_t oldState() const { return oldState_; }
-    const std::string& touchOritation() const { return touchOritation_; }
-    bool isPlayerTouched() const { return isPlayerTouched_; }
-    platform::Point beginP() const { return beginP_; }
-    platform::Point moveP() const { return moveP_; }
-    float oldSliderValue() const { return oldSliderValue_; }
+    std::int32_t oldState() const { return hold_.state(); }
+    const std::string& touchOritation() const { return touch_.orientation; }
+    bool isPlayerTouched() const { return touch_.touched; }
+    platform::Point beginP() const { return touch_.begin; }
+    platform::Point moveP() const { return touch_.move; }
+    float oldSliderValue() const { return touch_.oldSliderValue; }
 
-    bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override;
+    bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override {
+        return outlets_.set(name, view);
+    }
     platform::InterfaceAction actionNamed(std::string_view name) override { return outlets_.action(name); }
     void awakeFromInterface() override;
 
@@ -190,21 +183,14 @@ private:
     void doInit();
     PlayerControlPanels& panels();
     void initUI();
-    void buildEndScreen();
-    void setTitleFromVideo();
-    void showTitleOf(const Video* video);
     void placeVideoSurface(bool always);
-    void toolBar(bool enabled);
     void setIdleTimerDisabled(bool disabled);
-    void pauseForSeek();
     // The playing video's duration in whole seconds (0 when under one second or missing).
     std::int64_t durationSeconds() const;
     std::shared_ptr<Video> playingVideo() const;
 
     platform::OutletTable outlets_;
-    std::weak_ptr<PlayerContainerDelegate> playerContainerDelegate_;
-    std::weak_ptr<PlayerContainerDelegate> delegate_;
-    std::weak_ptr<platform::ViewController> vc_;
+    PlayerPageLinks page_;
     std::shared_ptr<VideoPlayer> engine_;           // the process's engine
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; sends nothing
 
@@ -214,23 +200,18 @@ private:
     PlayerBars bars_;
     PlayerProgress progress_;
     PlayerSeekBadge seekBadge_;
-    PlayerNextUpLine nextUp_;
     PlayerAdCorner adCorner_;
+    PlayerListEnd listEnd_;  // the next-up line, and the end screen built here
 
     // Built here (owned).
     std::shared_ptr<PlayerLoadingView> loadingView_;
-    std::unique_ptr<PlayerEndScreen> endScreen_;  // made when first shown
-    std::unique_ptr<PlayerTitleLine> title_;      // made with the panels' views
+    PlayerTitleLine title_;  // attached with the panels' views
     std::shared_ptr<PlayerFailureOverlays> failures_;
     std::shared_ptr<PlayerControlPanels> panels_;  // made on first use, once the outlets are set
     platform::Subscription becameActive_;
 
-    std::int32_t oldState_ = 0;
-    platform::Point beginP_;
-    platform::Point moveP_;
-    std::string touchOritation_ = "none";
-    float oldSliderValue_ = 0;
-    bool isPlayerTouched_ = false;
+    PlayerPlaybackHold hold_;  // the state to come back to after a seek or the download question
+    PlayerTouchState touch_;
 };
 
 }  // namespace tavo

@@ -1,7 +1,6 @@
 // The embedded player's finger on the picture (seek sideways, volume up and down, a tap
 // toggles the panels), its progress slider with the share of the duration it shows, and
 // the seeks they make.
-#include <cmath>
 
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayerContainer.h"
@@ -16,9 +15,9 @@ namespace tavo {
 using namespace platform;
 
 namespace {
-constexpr const char* kNone = "none";
-constexpr const char* kHorizontal = "horizontal";
-constexpr const char* kVertical = "vertical";
+constexpr const char* kNone = PlayerTouchState::kNone;
+constexpr const char* kHorizontal = PlayerTouchState::kHorizontal;
+constexpr const char* kVertical = PlayerTouchState::kVertical;
 }  // namespace
 
 std::int64_t PlayerContainer::durationSeconds() const {
@@ -39,64 +38,54 @@ void PlayerContainer::initSlider() {
 }
 
 void PlayerContainer::touchesBegan(const TouchSet& touches, const Event&) {
-    isPlayerTouched_ = true;
-    beginP_ = touches.front()->locationInView(this);
-    touchOritation_ = kNone;
+    touch_.touched = true;
+    touch_.begin = touches.front()->locationInView(this);
+    touch_.orientation = kNone;
 }
 
 void PlayerContainer::touchesMoved(const TouchSet& touches, const Event&) {
     Point p = touches.front()->locationInView(this);
-    double dx = std::abs(p.x - beginP_.x), dy = std::abs(p.y - beginP_.y);
     auto state = engine_->state();
     if (state != VideoPlayer::kPlaying && state != VideoPlayer::kPaused) return;
-    if (touchOritation_ == kNone) {
-        if (dx >= kDirectionThreshold) touchOritation_ = engine_->checkIsHaveAd() ? kVertical : kHorizontal;
-        if (dy >= kDirectionThreshold) touchOritation_ = kVertical;
+    touch_.settleDirection(p, kDirectionThreshold, engine_->checkIsHaveAd());
+    if (touch_.orientation == kHorizontal) {
+        if (touch_.move.x == 0) touch_.move.x = touch_.begin.x;
+        sliderValueChangedByTouch(p.x - touch_.move.x);
+    } else if (touch_.orientation == kVertical) {
+        if (touch_.move.y == 0) touch_.move.y = touch_.begin.y;
+        voiceChangedByTouch(touch_.move.y - p.y);
     }
-    if (touchOritation_ == kHorizontal) {
-        if (moveP_.x == 0) moveP_.x = beginP_.x;
-        sliderValueChangedByTouch(p.x - moveP_.x);
-    } else if (touchOritation_ == kVertical) {
-        if (moveP_.y == 0) moveP_.y = beginP_.y;
-        voiceChangedByTouch(moveP_.y - p.y);
-    }
-    moveP_ = p;
+    touch_.move = p;
 }
 
 void PlayerContainer::touchesEnded(const TouchSet& touches, const Event&) {
-    isPlayerTouched_ = false;
+    touch_.touched = false;
     const Touch& touch = *touches.front();
     Point p = touch.locationInView(this);
-    if (touchOritation_ == kNone) {
+    if (touch_.orientation == kNone) {
         auto touched = touch.view();
         if (touched && (touched == bars_.top() || touched == bars_.bottom())) return;
         if (bars_.top() && bars_.top()->frame().y() < 0)
             showControlPanel();
         else
             hideControlPanel();
-    } else if (touchOritation_ == kVertical) {
-        voiceChangedByTouch(moveP_.y - p.y);
-    } else if (touchOritation_ == kHorizontal) {
-        sliderValueChangedByTouch(p.x - moveP_.x);
+    } else if (touch_.orientation == kVertical) {
+        voiceChangedByTouch(touch_.move.y - p.y);
+    } else if (touch_.orientation == kHorizontal) {
+        sliderValueChangedByTouch(p.x - touch_.move.x);
         sliderValueChanged();
     }
-    beginP_ = {0, 0};
-    moveP_ = {0, 0};
-    if (oldState_ == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
+    touch_.begin = {0, 0};
+    touch_.move = {0, 0};
+    if (hold_.state() == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
 }
 
 void PlayerContainer::touchesCancelled(const TouchSet& touches, const Event& event) { touchesEnded(touches, event); }
 
-void PlayerContainer::pauseForSeek() {
-    if (engine_->state() != VideoPlayer::kPlaying) return;
-    engine_->pause();
-    oldState_ = VideoPlayer::kPlaying;
-}
-
 void PlayerContainer::sliderValueChangedByTouch(double offset) {
     double width = bounds().width();
     if (width > 0) slider()->setValue(slider()->value() + offset / width);
-    pauseForSeek();
+    hold_.hold();
     seekBadge_.showArrows(offset < 0);
     seekBadge_.setHidden(false);
     playButtons_.setLargeHidden(true);
@@ -117,13 +106,13 @@ void PlayerContainer::sliderDraged() {
         slider()->setValue(0);
         return;
     }
-    pauseForSeek();
+    hold_.hold();
     autoHideControlPanel();
     playButtons_.setLargeHidden(true);
     seekBadge_.setHidden(false);
     updateSlideTime();
-    seekBadge_.showArrows(slider()->value() - oldSliderValue_ < 0);
-    oldSliderValue_ = float(slider()->value());
+    seekBadge_.showArrows(slider()->value() - touch_.oldSliderValue < 0);
+    touch_.oldSliderValue = float(slider()->value());
 }
 
 void PlayerContainer::updateSlideTime() {
@@ -142,14 +131,14 @@ void PlayerContainer::sliderValueChanged() {
         return;
     }
     engine_->setCurrentPlaybackTime(target);
-    if (oldState_ == VideoPlayer::kPlaying) engine_->play();
-    if (oldState_ == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
+    hold_.release();
+    if (hold_.state() == VideoPlayer::kPaused) playButtons_.setLargeHidden(false);
     autoHideControlPanel();
 }
 
 void PlayerContainer::dealSeekEnd() {
-    if (!isPlayerTouched_) return;
-    isPlayerTouched_ = false;
+    if (!touch_.touched) return;
+    touch_.touched = false;
     sliderValueChanged();
 }
 

@@ -17,6 +17,10 @@ PlayerControlPanels::PlayerControlPanels(std::shared_ptr<View> top, std::shared_
 
 PlayerControlPanels::~PlayerControlPanels() { cancelHide(); }
 
+PlayerControlPanels::Playback PlayerControlPanels::following(std::shared_ptr<VideoPlayer> engine) {
+    return {[engine] { return engine->state(); }, [engine] { return engine->checkIsHaveAd(); }};
+}
+
 void PlayerControlPanels::show() {
     if (!top_ || !bottom_) return;
     top_->setHidden(false);

@@ -14,6 +14,8 @@
 
 namespace tavo {
 
+class VideoPlayer;
+
 class PlayerControlPanels : public platform::Object {
     TAVO_OBJECT(PlayerControlPanels, platform::Object)
 public:
@@ -25,6 +27,8 @@ public:
         std::function<std::int32_t()> state;
         std::function<bool()> adPlays;
     };
+    // What `engine` plays; the panels share the engine.
+    static Playback following(std::shared_ptr<VideoPlayer> engine);
     // The views may be null (a player whose interface file lacks them): nothing moves then.
     PlayerControlPanels(std::shared_ptr<platform::View> top, std::shared_ptr<platform::View> bottom,
                         std::shared_ptr<platform::Button> playButton, double playerHeight, Playback playback);

@@ -31,6 +31,12 @@ void PlayerSeekBadge::setHidden(bool hidden) {
     if (view_) view_->setHidden(hidden);
 }
 
+bool PlayerSeekBadge::hideIfShown() {
+    if (!isShown()) return false;
+    view_->setHidden(true);
+    return true;
+}
+
 void PlayerSeekBadge::setTime(const std::string& text) {
     if (time_) time_->setText(text);
 }

@@ -27,6 +27,8 @@ public:
     void showArrows(bool backwards);
     void setHidden(bool hidden);
     bool isShown() const { return view_ && !view_->isHidden(); }
+    // Hides the badge; true when it showed, i.e. a seek was under way.
+    bool hideIfShown();
     void setTime(const std::string& text);
 
 private:

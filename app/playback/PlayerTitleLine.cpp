@@ -12,7 +12,7 @@ constexpr double kScrollWidth = 296;
 const Color kTitleColor = Color::rgb(0.667, 0.667, 0.718);
 }  // namespace
 
-PlayerTitleLine::PlayerTitleLine(const std::shared_ptr<View>& topPanel) {
+void PlayerTitleLine::attach(const std::shared_ptr<View>& topPanel) {
     label_ = make<AutoScrollLabel>(Rect{13, 6, 296, 20});
     label_->setFont(Font::boldSystemFont(12));
     label_->setBackgroundColor(Color::clear());
@@ -27,17 +27,20 @@ PlayerTitleLine::PlayerTitleLine(const std::shared_ptr<View>& topPanel) {
     }
 }
 
-void PlayerTitleLine::showShortTitleOf(const Video& video) {
-    if (video.v_title())
-        label_->setText(*video.v_title());
+void PlayerTitleLine::showShortTitleOf(const Video* video) {
+    if (!label_ || !video) return;
+    if (video->v_title())
+        label_->setText(*video->v_title());
     else
         showTitleOf(video);
 }
 
-void PlayerTitleLine::showTitleOf(const Video& video) { label_->setText(video.title().value_or("")); }
+void PlayerTitleLine::showTitleOf(const Video* video) {
+    if (label_ && video) label_->setText(video->title().value_or(""));
+}
 
 void PlayerTitleLine::scrollIfWide() {
-    if (label_->textWidth() >= kScrollWidth) label_->scroll();
+    if (label_ && label_->textWidth() >= kScrollWidth) label_->scroll();
 }
 
 }  // namespace tavo

@@ -14,13 +14,14 @@ class Video;
 
 class PlayerTitleLine {
 public:
-    // Adds the line to `topPanel` (when there is one), in front of the panel's other views.
-    explicit PlayerTitleLine(const std::shared_ptr<platform::View>& topPanel);
+    // Makes the line and adds it to `topPanel` (when there is one), in front of the panel's
+    // other views. Until then the line is null and the steps below do nothing.
+    void attach(const std::shared_ptr<platform::View>& topPanel);
 
     const std::shared_ptr<AutoScrollLabel>& label() const { return label_; }
-    // The video's short title when it has one: the line is narrow.
-    void showShortTitleOf(const Video& video);
-    void showTitleOf(const Video& video);
+    // The video's short title when it has one: the line is narrow. No video leaves the line.
+    void showShortTitleOf(const Video* video);
+    void showTitleOf(const Video* video);
     void scrollIfWide();
 
 private:
