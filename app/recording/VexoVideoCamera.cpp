@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/recording/CaptureRotation.h"
 #include "app/recording/CaptureTexts.h"
 #include "app/recording/ProgramBuildLog.h"
 #include "app/recording/VQMovieWriter.h"
@@ -17,9 +18,6 @@ using platform::ImageRotation;
 
 namespace {
 
-// Frames at the start of a capture settle the pipeline and are not timed.
-constexpr int kInitialFramesToIgnoreForBenchmark = 5;
-
 // The session and its observers belong to the main thread: a camera whose last reference
 // went with a frame in processing is destroyed on the main thread's next turn.
 struct ReleaseOnMainThread {
@@ -32,8 +30,12 @@ struct ReleaseOnMainThread {
     }
 };
 
-std::string filled(std::string_view format, std::string_view marker, std::string_view value) {
-    return platform::replacingAll(format, marker, value);
+// The last camera listed at that side.
+std::shared_ptr<platform::CaptureDevice> videoDeviceAt(CaptureDevicePosition position) {
+    std::shared_ptr<platform::CaptureDevice> found;
+    for (const auto& device : platform::CaptureDevice::videoDevices())
+        if (device->position() == position) found = device;
+    return found;
 }
 
 }  // namespace
@@ -68,10 +70,8 @@ VexoVideoCamera::VexoVideoCamera(Passkey, std::shared_ptr<platform::ProcessingCo
 bool VexoVideoCamera::setUp(const std::string& preset, CaptureDevicePosition position) {
     cameraQueue_ = &platform::DispatchQueue::global(platform::DispatchQueue::Priority::High);
     audioQueue_ = &platform::DispatchQueue::global(platform::DispatchQueue::Priority::Low);
-    for (const auto& device : platform::CaptureDevice::videoDevices()) {
-        if (device->position() == CaptureDevicePosition::Back) backCamera_ = device;
-        if (device->position() == CaptureDevicePosition::Front) frontCamera_ = device;
-    }
+    backCamera_ = videoDeviceAt(CaptureDevicePosition::Back);
+    frontCamera_ = videoDeviceAt(CaptureDevicePosition::Front);
     inputCamera_ = position == CaptureDevicePosition::Back    ? backCamera_
                    : position == CaptureDevicePosition::Front ? frontCamera_
                                                               : nullptr;
@@ -170,9 +170,7 @@ void VexoVideoCamera::rotateCamera() {
     if (!captureSession_) return;
     auto other =
         cameraPosition() == CaptureDevicePosition::Back ? CaptureDevicePosition::Front : CaptureDevicePosition::Back;
-    std::shared_ptr<platform::CaptureDevice> device;
-    for (const auto& candidate : platform::CaptureDevice::videoDevices())
-        if (candidate->position() == other) device = candidate;
+    auto device = videoDeviceAt(other);
     if (!device) return;
     auto input = platform::CaptureInput::withCamera(device);
     captureSession_->beginConfiguration();
@@ -216,27 +214,13 @@ void VexoVideoCamera::setHorizontallyMirrorRearFacingCamera(bool mirror) {
     updateOrientationSendToTargets();
 }
 
-// How the camera's landscape frames are turned to leave the way up the phone is held.
-ImageRotation VexoVideoCamera::rotationFor(ImageRotation current) const {
-    using R = ImageRotation;
-    bool back = cameraPosition() == CaptureDevicePosition::Back;
-    bool mirrored = back ? horizontallyMirrorRearFacingCamera_ : horizontallyMirrorFrontFacingCamera_;
-    // Rows: back not mirrored, back mirrored, front not mirrored, front mirrored; columns:
-    // orientations 1 to 4.
-    static constexpr R kTable[4][4] = {
-        {R::RotateRight, R::RotateLeft, R::None, R::Rotate180},
-        {R::RotateRightFlipVertical, R::Rotate180, R::FlipVertical, R::FlipHorizontal},
-        {R::RotateRight, R::RotateLeft, R::Rotate180, R::None},
-        {R::RotateRightFlipVertical, R::RotateRightFlipHorizontal, R::FlipVertical, R::FlipHorizontal},
-    };
-    if (outputImageOrientation_ < 1 || outputImageOrientation_ > 4) return current;
-    return kTable[(back ? 0 : 2) + (mirrored ? 1 : 0)][outputImageOrientation_ - 1];
-}
-
 void VexoVideoCamera::updateOrientationSendToTargets() {
     // The fields read here change only on the main thread, which waits meanwhile.
     context_->sync([&] {
-        outputRotation_ = rotationFor(outputRotation_);
+        const bool back = cameraPosition() == CaptureDevicePosition::Back;
+        outputRotation_ = CaptureRotation::forOrientation(
+            outputImageOrientation_, back,
+            back ? horizontallyMirrorRearFacingCamera_ : horizontallyMirrorFrontFacingCamera_, outputRotation_);
         for (const auto& link : targets_) link.target->setInputRotation(outputRotation_, link.textureIndex);
     });
 }
@@ -313,32 +297,20 @@ void VexoVideoCamera::processVideoSampleBuffer(const platform::CameraFrame& fram
         auto converted = processFrame(planes, frame.fullRange() ? platform::YuvRange::Full : platform::YuvRange::Video,
                                       preferredConversion_, frame.presentationTime);
         if (!converted)
-            platform::logError(capture::kLogArea,
-                               filled(capture::kPlanarTextureError, "%d", std::to_string(converted.error().code)));
-        if (!runBenchmark_) return;
-        if (++numberOfFramesCaptured_ <= kInitialFramesToIgnoreForBenchmark) return;
-        double milliseconds = (platform::hostTime() - started) * 1000;
-        totalFrameTimeDuringCapture_ += milliseconds / 1000;
-        platform::logInfo(capture::kLogArea, filled(capture::kAverageFrameTime, "%f",
-                                                    std::to_string(averageFrameDurationDuringCapture())));
-        platform::logInfo(capture::kLogArea, filled(capture::kCurrentFrameTime, "%f", std::to_string(milliseconds)));
+            platform::logError(capture::kLogArea, platform::replacingAll(capture::kPlanarTextureError, "%d",
+                                                                         std::to_string(converted.error().code)));
+        if (runBenchmark_) frameTiming_.addFrame((platform::hostTime() - started) * 1000);
     });
 }
 
 double VexoVideoCamera::averageFrameDurationDuringCapture() const {
     double average = 0;
-    context_->sync([&] {
-        int timed = numberOfFramesCaptured_ - kInitialFramesToIgnoreForBenchmark;
-        average = timed > 0 ? totalFrameTimeDuringCapture_ / timed * 1000 : 0;
-    });
+    context_->sync([&] { average = frameTiming_.averageMilliseconds(); });
     return average;
 }
 
 void VexoVideoCamera::resetBenchmarkAverage() {
-    context_->sync([&] {
-        numberOfFramesCaptured_ = 0;
-        totalFrameTimeDuringCapture_ = 0;
-    });
+    context_->sync([&] { frameTiming_.reset(); });
 }
 
 // --- session settings
@@ -362,17 +334,9 @@ void VexoVideoCamera::setFrameRate(int framesPerSecond) {
     captureSession_->commitConfiguration();
 }
 
-bool VexoVideoCamera::isFrontFacingCameraPresent() {
-    for (const auto& device : platform::CaptureDevice::videoDevices())
-        if (device->position() == CaptureDevicePosition::Front) return true;
-    return false;
-}
+bool VexoVideoCamera::isFrontFacingCameraPresent() { return videoDeviceAt(CaptureDevicePosition::Front) != nullptr; }
 
-bool VexoVideoCamera::isBackFacingCameraPresent() {
-    for (const auto& device : platform::CaptureDevice::videoDevices())
-        if (device->position() == CaptureDevicePosition::Back) return true;
-    return false;
-}
+bool VexoVideoCamera::isBackFacingCameraPresent() { return videoDeviceAt(CaptureDevicePosition::Back) != nullptr; }
 
 bool VexoVideoCamera::addAudioInputsAndOutputs() {
     TAVO_ASSERT_MAIN_THREAD();

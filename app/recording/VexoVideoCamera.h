@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/recording/FrameTiming.h"
 #include "app/recording/VexoVideoCameraDelegate.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
@@ -151,7 +152,6 @@ private:
     bool setUp(const std::string& preset, platform::CaptureDevicePosition position);
     void attachAudio();
     void updateOrientationSendToTargets();
-    platform::ImageRotation rotationFor(platform::ImageRotation current) const;
 
     // Configuration: main thread.
     std::shared_ptr<platform::CaptureSession> captureSession_;
@@ -185,8 +185,7 @@ private:
     int imageBufferWidth_ = 0;
     int imageBufferHeight_ = 0;
     std::atomic<bool> runBenchmark_{false};
-    int numberOfFramesCaptured_ = 0;
-    double totalFrameTimeDuringCapture_ = 0;
+    FrameTiming frameTiming_;
 
     mutable std::mutex linksMutex_;  // the main thread sets these, the capture queues read them
     std::shared_ptr<VQMovieWriter> audioEncodingTarget_;

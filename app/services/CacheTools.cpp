@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <vector>
 
+#include "app/services/AnswerSizeLimit.h"
+#include "app/services/CacheFolderScan.h"
 #include "app/services/ServiceKeys.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
@@ -19,7 +20,6 @@
 #include "platform/services/MemoryMonitor.h"
 
 namespace tavo {
-namespace fs = std::filesystem;
 using platform::Date;
 using platform::FileSystem;
 using platform::Value;
@@ -27,27 +27,6 @@ using platform::Value;
 namespace {
 constexpr const char* kLogArea = "cache";
 
-// An answer larger than any screen shows (a broken or hostile server's list of 100,000
-// items, a 10 MB title) is delivered but not kept: archiving one took the main thread
-// half a minute and gigabytes, and reading it back at the next launch as long. Honest
-// answers hold a few thousand values.
-constexpr std::size_t kMaxKeptValues = 100'000;
-constexpr std::size_t kMaxKeptTextBytes = 4 << 20;
-
-// Counts the values and text bytes of an answer, giving up as soon as either is past its
-// bound, so the count costs no more than a kept answer does.
-bool fitsTheCache(const Value& value, std::size_t& values, std::size_t& textBytes) {
-    if (++values > kMaxKeptValues) return false;
-    if (value.isText()) return (textBytes += value.text().size()) <= kMaxKeptTextBytes;
-    if (value.isArray()) {
-        for (const Value& item : value.array())
-            if (!fitsTheCache(item, values, textBytes)) return false;
-    } else if (value.isDictionary()) {
-        for (const auto& [key, item] : value.dictionary())
-            if (!fitsTheCache(item, values, textBytes)) return false;
-    }
-    return true;
-}
 std::atomic<std::int64_t> cacheMaxAge{604800};  // 7 days
 
 std::string textForm(const Value& value) {
@@ -163,8 +142,7 @@ bool CacheTools::isFileExpirateWithInterval(double interval, const std::string& 
 
 void CacheTools::storeWithProtocolParams(const Dictionary& params, const Dictionary& result,
                                          std::int64_t cacheInterval) {
-    std::size_t values = 0, textBytes = 0;
-    if (!fitsTheCache(Value(result), values, textBytes)) {
+    if (!AnswerSizeLimit::fits(Value(result))) {
         platform::logWarning(kLogArea, "an answer too large to keep was not stored");
         return;
     }
@@ -224,17 +202,8 @@ void CacheTools::clearMemory() {
 void CacheTools::cleanDisk() {
     waitForStoredAnswers();
     const Date limit = Date::now().addingSeconds(-static_cast<double>(cacheMaxAge.load()));
-    for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
-        std::error_code ec;
-        std::vector<fs::path> due;
-        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            auto modified = FileSystem::modificationDate(it->path());
-            if (modified.ok() && *modified <= limit && !it->is_directory(ec)) due.push_back(it->path());
-        }
-        for (const auto& path : due)
-            platform::logIfFailed(kLogArea, "cannot remove an expired picture", FileSystem::removeItem(path));
-    }
+    for (const std::string& folder : {imageCachePath(), protocolCachePath()})
+        CacheFolderScan::removeFilesDatedUpTo(folder, limit);
     for (const Dictionary& params : clearCacheWhenAppTerminate()) storeWithProtocolParams(params, Dictionary{});
 }
 
@@ -248,14 +217,7 @@ std::uint64_t CacheTools::getSize() {
 
 std::size_t CacheTools::getDiskCount() {
     waitForStoredAnswers();
-    std::size_t count = 0;
-    for (const std::string& folder : {imageCachePath(), protocolCachePath()}) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            ++count;
-    }
-    return count;
+    return CacheFolderScan::entryCount(imageCachePath()) + CacheFolderScan::entryCount(protocolCachePath());
 }
 
 std::uint64_t CacheTools::getMemorySize() {
@@ -273,66 +235,6 @@ std::uint64_t CacheTools::getMemorySize() {
 std::size_t CacheTools::getMemoryCount() {
     std::lock_guard lock(memoryMutex_);
     return memCache_.size();
-}
-
-// MARK: - Plain files in the caches folder
-
-std::optional<std::string> CacheTools::cacheFilePathWithFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return std::nullopt;
-    return (platform::paths::caches() / name).string();
-}
-
-namespace {
-// Dated by the app's clock, which the expiry test reads too.
-bool storeDated(const std::optional<std::string>& path, const platform::Bytes& contents) {
-    return path && FileSystem::replaceAtomically(*path, contents).ok() &&
-           FileSystem::setModificationDate(*path, Date::now()).ok();
-}
-}  // namespace
-
-bool CacheTools::storeStringWithFileName(const std::string& name, const std::string& contents) {
-    return storeDated(cacheFilePathWithFileName(name), platform::Bytes(contents.begin(), contents.end()));
-}
-
-bool CacheTools::storeFile(const std::string& name, const platform::Bytes& contents) {
-    return storeDated(cacheFilePathWithFileName(name), contents);
-}
-
-std::string CacheTools::stringCacheWithFileName(const std::string& name) {
-    auto path = cacheFilePathWithFileName(name);
-    if (!path) return {};
-    return FileSystem::readText(*path).valueOr({});
-}
-
-std::optional<platform::Bytes> CacheTools::dataCacheWithFileName(const std::string& name) {
-    auto path = cacheFilePathWithFileName(name);
-    if (!path) return std::nullopt;
-    auto data = FileSystem::readFile(*path);
-    if (!data.ok()) return std::nullopt;
-    return *data;
-}
-
-bool CacheTools::expiredCacheWithFileName(const std::string& name, double expiredSecond) {
-    auto path = cacheFilePathWithFileName(name);
-    if (!path) return true;
-    auto modified = FileSystem::modificationDate(*path);
-    if (!modified.ok()) return true;
-    if (*modified > Date::now().addingSeconds(-expiredSecond)) return false;
-    platform::logIfFailed(kLogArea, "cannot remove an expired file", FileSystem::removeItem(*path));
-    return true;
-}
-
-bool CacheTools::existsCacheWithFileName(const std::string& name) {
-    auto path = cacheFilePathWithFileName(name);
-    return path && FileSystem::exists(*path);
-}
-
-bool CacheTools::deleteCacheWithFileName(const std::string& name) {
-    auto path = cacheFilePathWithFileName(name);
-    if (!path || !FileSystem::exists(*path)) return true;
-    return FileSystem::removeItem(*path).ok();
 }
 
 // MARK: - ProtocolCacheTools

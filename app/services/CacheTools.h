@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/services/CacheFiles.h"
+#include "app/services/ImageCacheNaming.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Object.h"
@@ -90,33 +92,36 @@ public:
     std::uint64_t getMemorySize();
     std::size_t getMemoryCount();
 
-    // Plain files in the user's caches folder, by file name. A name that is not a plain file
-    // name (empty, "." or "..", or holding a "/") names no file: it never reaches outside
-    // the folder, and the operations below treat it as a missing file that cannot be written.
-    static std::optional<std::string> cacheFilePathWithFileName(const std::string& name);
+    // Plain files in the user's caches folder, by file name (a name that is not a plain file
+    // name names no file; see CacheFiles).
     // Kept for callers to come; nothing in the app calls these yet.
-    static bool storeStringWithFileName(const std::string& name, const std::string& contents);
-    static bool storeFile(const std::string& name, const platform::Bytes& contents);
-    static std::string stringCacheWithFileName(const std::string& name);  // "" when there is none
-    static std::optional<platform::Bytes> dataCacheWithFileName(const std::string& name);
-    // True when the file is missing, or older than `expiredSecond` (then it is deleted).
-    // Kept for callers to come; nothing in the app calls these yet.
-    static bool expiredCacheWithFileName(const std::string& name, double expiredSecond);
-    static bool existsCacheWithFileName(const std::string& name);
-    // True when there was no file, else whether deleting it worked.
-    // Kept for callers to come; nothing in the app calls it yet.
-    static bool deleteCacheWithFileName(const std::string& name);
+    static std::optional<std::string> cacheFilePathWithFileName(const std::string& name) {
+        return CacheFiles::pathForName(name);
+    }
+    static bool storeStringWithFileName(const std::string& name, const std::string& contents) {
+        return CacheFiles::store(name, platform::Bytes(contents.begin(), contents.end()));
+    }
+    static bool storeFile(const std::string& name, const platform::Bytes& contents) {
+        return CacheFiles::store(name, contents);
+    }
+    static std::string stringCacheWithFileName(const std::string& name) { return CacheFiles::text(name); }
+    static std::optional<platform::Bytes> dataCacheWithFileName(const std::string& name) {
+        return CacheFiles::data(name);
+    }
+    static bool expiredCacheWithFileName(const std::string& name, double expiredSecond) {
+        return CacheFiles::expired(name, expiredSecond);
+    }
+    static bool existsCacheWithFileName(const std::string& name) { return CacheFiles::exists(name); }
+    static bool deleteCacheWithFileName(const std::string& name) { return CacheFiles::remove(name); }
 
     // Images by key, in the memory map and in the image folder (CacheToolsImages.cpp). The
     // folder and the file naming are those of the remote-image loader's disk cache, so
     // either finds what the other stored. Main thread, except where said.
     using ImagePtr = std::shared_ptr<platform::Image>;
     static constexpr std::uint64_t kLowFreeMemoryBytes = 12582912;  // below it the map is emptied first
-    static std::string diskCachePath();
-    static std::string cachePathForKey(std::string_view key);
-    // 2 for a key whose name carries the retina marker "@2x." before a three-letter
-    // extension, else 1 (1 always when the screen reports no scale).
-    static double imageScaleForKey(std::string_view key);
+    static std::string diskCachePath() { return ImageCacheNaming::folder(); }
+    static std::string cachePathForKey(std::string_view key) { return ImageCacheNaming::pathForKey(key); }
+    static double imageScaleForKey(std::string_view key) { return ImageCacheNaming::scaleForKey(key); }
 
     void storeImage(const ImagePtr& image, std::optional<platform::Bytes> data, const std::string& key, bool toDisk);
     virtual void storeImage(const ImagePtr& image, const std::string& key) {

@@ -5,31 +5,15 @@
 
 #include "app/services/CacheTools.h"
 #include "app/services/ImageCacheDelegate.h"
-#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Text.h"
 #include "platform/services/ImageDiskCache.h"
 
 namespace tavo {
 using platform::Image;
 using platform::Value;
-
-// The remote-image loader's folder and naming, so either finds what the other stored.
-std::string CacheTools::diskCachePath() { return platform::ImageDiskCache::defaultFolder().string(); }
-
-std::string CacheTools::cachePathForKey(std::string_view key) {
-    return (platform::ImageDiskCache::defaultFolder() / platform::md5Hex(key)).string();
-}
-
-double CacheTools::imageScaleForKey(std::string_view key) {
-    if (platform::Device::current()->screenScale() <= 0) return 1;
-    const std::u16string name = platform::toUtf16(key);
-    if (name.size() < 8) return 1;
-    return name.substr(name.size() - 8, 5).find(u"@2x.") != std::u16string::npos ? 2 : 1;
-}
 
 platform::ImageDiskCache& CacheTools::imageDisk() {
     if (!imageDisk_) imageDisk_ = std::make_shared<platform::ImageDiskCache>(diskCachePath());
