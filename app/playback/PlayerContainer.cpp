@@ -31,7 +31,8 @@ PlayerContainer::PlayerContainer(const Rect& frame)
     : View(frame),
       picture_([this] { return playingVideo(); }),
       listEnd_([this] { replayAction(); }),
-      hold_(VideoPlayer::sharedInstance()) {
+      hold_(VideoPlayer::sharedInstance()),
+      gestures_(*this, *this, VideoPlayer::sharedInstance(), {bars_, progress_, seekBadge_, playButtons_, hold_}) {
     picture_.bind(outlets_);
     playButtons_.bind(outlets_);
     bars_.bind(outlets_);

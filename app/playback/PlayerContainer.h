@@ -19,6 +19,7 @@
 #include "app/playback/PlayerBars.h"
 #include "app/playback/PlayerControlPanels.h"
 #include "app/playback/PlayerFailureOverlays.h"
+#include "app/playback/PlayerGestures.h"
 #include "app/playback/PlayerGuide.h"
 #include "app/playback/PlayerListEnd.h"
 #include "app/playback/PlayerLoadingView.h"
@@ -29,7 +30,6 @@
 #include "app/playback/PlayerProgress.h"
 #include "app/playback/PlayerSeekBadge.h"
 #include "app/playback/PlayerTitleLine.h"
-#include "app/playback/PlayerTouchState.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Subscription.h"
@@ -47,7 +47,8 @@ class VideoPlayer;
 class PlayerContainer : public platform::View,
                         public platform::InterfaceOwner,
                         public VideoPlayerDelegate,
-                        public ProtocolToolsDelegate {
+                        public ProtocolToolsDelegate,
+                        public PlayerGesturesHost {
     TAVO_OBJECT(PlayerContainer, platform::View)
 public:
     static constexpr double kWidth = 320;
@@ -56,8 +57,6 @@ public:
     static constexpr double kNextUpLineBottom = PlayerNextUpLine::kBottom;
     static constexpr double kAutoHideDelay = PlayerControlPanels::kAutoHideDelay;
     static constexpr double kPanelAnimation = PlayerControlPanels::kAnimation;
-    static constexpr double kDirectionThreshold = 10;  // points from where the finger went down
-    static constexpr double kSeekEndMargin = 1;        // seconds
     static constexpr std::int64_t kGuideTag = PlayerGuide::kTag;
     static constexpr const char* kShowPanelAnimation = "showControlPanel";
     static constexpr const char* kHidePanelAnimation = "hideControlPanel";
@@ -86,7 +85,7 @@ public:
     void viewUnload() {}
     void downLoadButtonClicked();
     // A finger drag under way is applied as a seek (before going to full screen).
-    void dealSeekEnd();
+    void dealSeekEnd() { gestures_.dealSeekEnd(); }
 
     // VideoPlayerDelegate.
     void onPlayerEnterIdleState() override;
@@ -111,9 +110,9 @@ public:
     void clickGuideBtn() { PlayerGuide::dismiss(*this); }
 
     // Panels and overlays.
-    void showControlPanel() { panels().show(); }
-    void hideControlPanel() { panels().hide(); }
-    void autoHideControlPanel() { panels().scheduleHide(); }
+    void showControlPanel() override { panels().show(); }
+    void hideControlPanel() override { panels().hide(); }
+    void autoHideControlPanel() override { panels().scheduleHide(); }
     void hideBottomPanel();
     void showLoadingView();
     void removeLoadingView() { loadingView_->hide(); }
@@ -129,17 +128,19 @@ public:
     void didBecomeActive();
 
     // Seeking and volume.
-    void initSlider();
-    void sliderValueChangedByTouch(double offset);
-    void voiceChangedByTouch(double offset);
-    void sliderDraged();
-    void sliderValueChanged();
-    void updateSlideTime();
+    void initSlider() { gestures_.initSlider(weakFromThis<PlayerContainer>()); }
+    // Kept for callers to come; nothing in the app calls these yet.
+    void sliderValueChangedByTouch(double offset) { gestures_.sliderValueChangedByTouch(offset); }
+    void voiceChangedByTouch(double offset) { gestures_.voiceChangedByTouch(offset); }
+    void sliderDraged() { gestures_.sliderDraged(); }
+    void sliderValueChanged() { gestures_.sliderValueChanged(); }
+    void updateSlideTime() { gestures_.updateSlideTime(); }
 
-    void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
-    void touchesMoved(const platform::TouchSet& touches, const platform::Event& event) override;
-    void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
-    void touchesCancelled(const platform::TouchSet& touches, const platform::Event& event) override;
+    using TouchSet = platform::TouchSet;
+    void touchesBegan(const TouchSet& touches, const platform::Event&) override { gestures_.touchesBegan(touches); }
+    void touchesMoved(const TouchSet& touches, const platform::Event&) override { gestures_.touchesMoved(touches); }
+    void touchesEnded(const TouchSet& touches, const platform::Event&) override { gestures_.touchesEnded(touches); }
+    void touchesCancelled(const TouchSet& touches, const platform::Event&) override { gestures_.touchesEnded(touches); }
 
     // Parts, for the page and for tests.
     const std::shared_ptr<platform::ImageView>& backgroundView() const { return picture_.backdrop(); }
@@ -167,11 +168,11 @@ public:
     const std::shared_ptr<PlayInvalidException>& invalidExcV() const { return failures_->skipNotice(); }
     const std::shared_ptr<ProtocolTools>& protocolTools() const { return protocolTools_; }
     std::int32_t oldState() const { return hold_.state(); }
-    const std::string& touchOritation() const { return touch_.orientation; }
-    bool isPlayerTouched() const { return touch_.touched; }
-    platform::Point beginP() const { return touch_.begin; }
-    platform::Point moveP() const { return touch_.move; }
-    float oldSliderValue() const { return touch_.oldSliderValue; }
+    const std::string& touchOritation() const { return gestures_.touch().orientation; }
+    bool isPlayerTouched() const { return gestures_.touch().touched; }
+    platform::Point beginP() const { return gestures_.touch().begin; }
+    platform::Point moveP() const { return gestures_.touch().move; }
+    float oldSliderValue() const { return gestures_.touch().oldSliderValue; }
 
     bool setOutlet(const std::string& name, const std::shared_ptr<platform::View>& view) override {
         return outlets_.set(name, view);
@@ -185,8 +186,7 @@ private:
     void initUI();
     void placeVideoSurface(bool always);
     void setIdleTimerDisabled(bool disabled);
-    // The playing video's duration in whole seconds (0 when under one second or missing).
-    std::int64_t durationSeconds() const;
+    std::int64_t durationSeconds() const { return gestures_.durationSeconds(); }
     std::shared_ptr<Video> playingVideo() const;
 
     platform::OutletTable outlets_;
@@ -211,7 +211,7 @@ private:
     platform::Subscription becameActive_;
 
     PlayerPlaybackHold hold_;  // the state to come back to after a seek or the download question
-    PlayerTouchState touch_;
+    PlayerGestures gestures_;  // the finger on the picture and the slider
 };
 
 }  // namespace tavo
