@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/player/AVPlayerView.h"
+#include "app/player/CellularPrompt.h"
 #include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayInfoAddress.h"
 #include "app/player/PlayListManager.h"
@@ -209,7 +210,7 @@ void VideoPlayer::enterGettingUrlState() {
         states_.fail(kFailNoNetwork);
         return;
     }
-    if (isPromptDue()) {
+    if (CellularPrompt::isDue(adManager_->type())) {
         // The prompt's flag goes up before idle is announced: a player view that plays
         // again on idle unless the prompt is open must not start this cycle over.
         VQFullScreenActionManager::sharedInstance()->setIsWWANDialogShow(true);

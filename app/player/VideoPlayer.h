@@ -196,7 +196,6 @@ private:
     void applyResumePosition();
     bool isStartVideoPlaying() const;
     void checking();
-    bool isPromptDue() const;
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure

@@ -5,16 +5,14 @@
 #include <cmath>
 
 #include "app/kit/ShellKeys.h"
+#include "app/player/CellularPrompt.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
-#include "app/player/VQFullScreenActionManager.h"
 #include "app/player/VideoPlayer.h"
-#include "app/services/AlertPresenter.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/services/WWANManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -223,38 +221,23 @@ void VideoPlayer::audioRouteChange() {
 
 void VideoPlayer::audioPlay() { player_.play(); }
 
-bool VideoPlayer::isPromptDue() const {
-    return adManager_->type() != VQAdManager::kTypeTopicPlayer &&
-           WWANManager::sharedInstance()->isPlayerShouldShowDialog();
-}
-
 void VideoPlayer::reachabilityChanged() {
     if (adManager_->type() == VQAdManager::kTypeTopicPlayer) return;
-    if (isPromptDue() && !isPlayOffline_ && state() == kPlaying) {
+    if (CellularPrompt::isDue(adManager_->type()) && !isPlayOffline_ && state() == kPlaying) {
         pause();
         showWWANAlertView();
     }
 }
 
 void VideoPlayer::showWWANAlertView() {
-    auto flags = VQFullScreenActionManager::sharedInstance();
-    flags->setIsWWANDialogShow(true);
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    AlertPresenter::present(AlertPrompt{
-        shell::kNoticeTitle,
-        playback::kWWANPromptMessage,
-        playback::kWWANPromptContinue,
-        playback::kWWANPromptLeave,
-        [weakSelf, flags] {
-            WWANManager::sharedInstance()->savePlayerState(false);
-            flags->setIsWWANDialogShow(false);
+    CellularPrompt::show(
+        [weakSelf] {
             if (auto self = weakSelf.lock()) self->play();
         },
-        [weakSelf, flags] {
+        [weakSelf] {
             if (auto self = weakSelf.lock()) self->states_.fail(kFailLeftAtPrompt);
-            flags->setIsWWANDialogShow(false);
-        },
-    });
+        });
 }
 
 }  // namespace tavo
