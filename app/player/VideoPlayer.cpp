@@ -9,10 +9,10 @@
 #include "app/player/PlayInfoAddress.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
+#include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/services/ProtocolTools.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/services/Video.h"
@@ -288,7 +288,7 @@ void VideoPlayer::enterLoadingState() {
     ads_.setIshaveAd(false);
     states_.enter(kLoading);
     prepareLoading({});
-    applyResumePosition();
+    ResumePosition::applyStart(playList(), playingVideo(), player_);
     player_.play();
 }
 
@@ -325,8 +325,7 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
         return;
     }
     if (status != PlayerItem::StatusReadyToPlay || !isPlaying()) return;
-    StorageTools::removeValueForKey(playback::kCurrentPlaybackTimeKey);
-    StorageTools::removeValueForKey(playback::kCurrentPlaybackVideoKey);
+    ResumePosition::forget();
     addPlayerTimeObserver();
     enterPlayState();
     if (playList().isUnUpload()) {

@@ -193,8 +193,6 @@ private:
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void applyResumePosition();
-    bool isStartVideoPlaying() const;
     void checking();
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`

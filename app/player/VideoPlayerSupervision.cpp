@@ -8,9 +8,9 @@
 #include "app/player/CellularPrompt.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
+#include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VideoPlayer.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
@@ -19,8 +19,6 @@
 #include "platform/ui/Application.h"
 
 namespace tavo {
-
-using platform::Value;
 
 namespace {
 
@@ -74,25 +72,8 @@ void VideoPlayer::addPlayerTimeObserver() {
 
 void VideoPlayer::removePlayerTimeObserver() { player_.stopObservingTime(); }
 
-bool VideoPlayer::isStartVideoPlaying() const {
-    auto start = playList().startVideo();
-    auto playing = playingVideo();
-    return start && playing && (start == playing || (start->flvid() && start->flvid() == playing->flvid()));
-}
-
-void VideoPlayer::applyResumePosition() {
-    auto start = playList().startVideo();
-    // The start video's position is its own: another item of its list starts from 0.
-    const auto& player = avPlayer();
-    if (!start || !start->play_time() || !player || !isStartVideoPlaying()) return;
-    const auto& queue = player->items();
-    if (queue.empty() || player->currentItem() != queue.back()) return;
-    seekTo(static_cast<double>(platform::integerValueOfText(*start->play_time())));
-    start->setPlay_time(std::nullopt);
-}
-
 void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
-    applyResumePosition();
+    ResumePosition::applyStart(playList(), playingVideo(), player_);
     if (auto listener = delegate()) {
         listener->onPlaybackTimeChange(numberOrZero(position));
         listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
@@ -152,19 +133,7 @@ void VideoPlayer::checking() {
 }
 
 void VideoPlayer::refreshPlay() {
-    double position = currentPlaybackTime();
-    // The saved position is kept with the id of its video and never applied to another.
-    auto video = playingVideo();
-    const Value playingId = video ? valueOfText(video->flvid()) : Value();
-    const Value stored = StorageTools::valueForKey(playback::kCurrentPlaybackTimeKey);
-    const bool storedIsOurs =
-        !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
-    if (position == 0 && !stored.isNil() && storedIsOurs) {
-        position = stored.doubleValue();
-    } else if (position != 0) {
-        StorageTools::saveValueWithKey(playback::kCurrentPlaybackTimeKey, Value(position));
-        StorageTools::saveValueWithKey(playback::kCurrentPlaybackVideoKey, playingId);
-    }
+    const double position = ResumePosition::forReload(currentPlaybackTime(), playingVideo());
     stop();
     syncCurrentPlaybackTime(position, 0);
     enterLoadingState();
