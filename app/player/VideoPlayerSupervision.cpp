@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/kit/ShellKeys.h"
+#include "app/player/AdExposureReports.h"
 #include "app/player/CellularPrompt.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
@@ -28,18 +29,6 @@ void toast(const char* textKey) {
     Tools::showToastInWindow(platform::Bundle::main()->localizedString(textKey), VideoPlayer::kToastDuration);
 }
 
-// Reports, once each, the exposures of `list` due at second `second`, and takes them out.
-template <typename Report>
-void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report report) {
-    if (!list) return;
-    Exposure::List due;
-    for (const auto& exposure : *list)
-        if (platform::integerValueOfText(exposure->pos().value_or("")) == second) due.push_back(exposure);
-    for (const auto& exposure : due) report(exposure->url().value_or(""));
-    std::erase_if(*list,
-                  [&](const auto& exposure) { return std::find(due.begin(), due.end(), exposure) != due.end(); });
-}
-
 }  // namespace
 
 // Ads.
@@ -49,13 +38,7 @@ void VideoPlayer::clickDetail() {
 }
 
 void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
-    auto module = getCurrentAdModule();
-    if (!module || !(seconds > 0)) return;
-    const auto second = static_cast<std::int64_t>(std::trunc(seconds));
-    reportDue(module->acs_viewurl(), second,
-              [&](const std::string& url) { adManager_->requestTavoExposure(*module, url); });
-    reportDue(module->viewurl(), second,
-              [&](const std::string& url) { adManager_->requestUserExposure(seconds, url); });
+    if (auto module = getCurrentAdModule()) AdExposureReports::reportDue(*module, seconds, *adManager_);
 }
 
 // The tick.
