@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "app/player/AVPlayerView.h"
+#include "app/player/CellularPrompt.h"
 #include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayInfoAddress.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
+#include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/services/ProtocolTools.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/VVTools.h"
 #include "app/services/Video.h"
@@ -209,7 +210,7 @@ void VideoPlayer::enterGettingUrlState() {
         states_.fail(kFailNoNetwork);
         return;
     }
-    if (isPromptDue()) {
+    if (CellularPrompt::isDue(adManager_->type())) {
         // The prompt's flag goes up before idle is announced: a player view that plays
         // again on idle unless the prompt is open must not start this cycle over.
         VQFullScreenActionManager::sharedInstance()->setIsWWANDialogShow(true);
@@ -287,7 +288,7 @@ void VideoPlayer::enterLoadingState() {
     ads_.setIshaveAd(false);
     states_.enter(kLoading);
     prepareLoading({});
-    applyResumePosition();
+    ResumePosition::applyStart(playList(), playingVideo(), player_);
     player_.play();
 }
 
@@ -324,8 +325,7 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
         return;
     }
     if (status != PlayerItem::StatusReadyToPlay || !isPlaying()) return;
-    StorageTools::removeValueForKey(playback::kCurrentPlaybackTimeKey);
-    StorageTools::removeValueForKey(playback::kCurrentPlaybackVideoKey);
+    ResumePosition::forget();
     addPlayerTimeObserver();
     enterPlayState();
     if (playList().isUnUpload()) {

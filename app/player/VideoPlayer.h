@@ -193,10 +193,7 @@ private:
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void applyResumePosition();
-    bool isStartVideoPlaying() const;
     void checking();
-    bool isPromptDue() const;
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/player/PlayInfoAnswer.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
@@ -24,13 +25,7 @@ std::int64_t wholeSeconds(const std::string& milliseconds) { return platform::in
 
 }  // namespace
 
-std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) {
-    if (!rfiles.isArray()) return std::nullopt;
-    for (const Value& entry : rfiles.array()) {
-        if (auto total = stringWithObject(entry["totaltime"])) return total;
-    }
-    return std::nullopt;
-}
+std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) { return PlayInfoAnswer::duration(rfiles); }
 
 void VideoPlayer::readPlayInfo(const Dictionary& answer) {
     const Value& info = answer.get("info");
@@ -39,17 +34,8 @@ void VideoPlayer::readPlayInfo(const Dictionary& answer) {
         states_.failIdle(kFailNoPlayableFile);
         return;
     }
-    const Value& rfiles = info["rfiles"];
-    MaybeText duration = getDuration(rfiles);
-    if (!duration) duration = stringWithObject(info["duration"]);
-    files_.setRfilesDic(rfiles);
-    video->setDuration(duration);
-    video->setTextid(stringWithObject(info["textid"]));
-    video->setUser_id(stringWithObject(info["user_id"]));
-    video->setM_download(stringWithObject(info["m_download"]));
-    video->setCid(stringWithObject(info["cid"]));
-    if (!video->img()) video->setImg(stringWithObject(info["img"]));
-    if (!video->mimg()) video->setMimg(stringWithObject(info["img"]));
+    files_.setRfilesDic(info["rfiles"]);
+    PlayInfoAnswer::readInto(info, *video);
 
     auto analytics = platform::Analytics::sharedInstance();
     if (adManager_->type() == VQAdManager::kTypeTopicPlayer) {

@@ -5,16 +5,15 @@
 #include <cmath>
 
 #include "app/kit/ShellKeys.h"
+#include "app/player/AdExposureReports.h"
+#include "app/player/CellularPrompt.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
+#include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
-#include "app/player/VQFullScreenActionManager.h"
 #include "app/player/VideoPlayer.h"
-#include "app/services/AlertPresenter.h"
-#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
-#include "app/services/WWANManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -22,26 +21,12 @@
 
 namespace tavo {
 
-using platform::Value;
-
 namespace {
 
 double numberOrZero(double value) { return std::isnan(value) ? 0 : value; }
 
 void toast(const char* textKey) {
     Tools::showToastInWindow(platform::Bundle::main()->localizedString(textKey), VideoPlayer::kToastDuration);
-}
-
-// Reports, once each, the exposures of `list` due at second `second`, and takes them out.
-template <typename Report>
-void reportDue(std::optional<Exposure::List>& list, std::int64_t second, Report report) {
-    if (!list) return;
-    Exposure::List due;
-    for (const auto& exposure : *list)
-        if (platform::integerValueOfText(exposure->pos().value_or("")) == second) due.push_back(exposure);
-    for (const auto& exposure : due) report(exposure->url().value_or(""));
-    std::erase_if(*list,
-                  [&](const auto& exposure) { return std::find(due.begin(), due.end(), exposure) != due.end(); });
 }
 
 }  // namespace
@@ -53,13 +38,7 @@ void VideoPlayer::clickDetail() {
 }
 
 void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
-    auto module = getCurrentAdModule();
-    if (!module || !(seconds > 0)) return;
-    const auto second = static_cast<std::int64_t>(std::trunc(seconds));
-    reportDue(module->acs_viewurl(), second,
-              [&](const std::string& url) { adManager_->requestTavoExposure(*module, url); });
-    reportDue(module->viewurl(), second,
-              [&](const std::string& url) { adManager_->requestUserExposure(seconds, url); });
+    if (auto module = getCurrentAdModule()) AdExposureReports::reportDue(*module, seconds, *adManager_);
 }
 
 // The tick.
@@ -76,25 +55,8 @@ void VideoPlayer::addPlayerTimeObserver() {
 
 void VideoPlayer::removePlayerTimeObserver() { player_.stopObservingTime(); }
 
-bool VideoPlayer::isStartVideoPlaying() const {
-    auto start = playList().startVideo();
-    auto playing = playingVideo();
-    return start && playing && (start == playing || (start->flvid() && start->flvid() == playing->flvid()));
-}
-
-void VideoPlayer::applyResumePosition() {
-    auto start = playList().startVideo();
-    // The start video's position is its own: another item of its list starts from 0.
-    const auto& player = avPlayer();
-    if (!start || !start->play_time() || !player || !isStartVideoPlaying()) return;
-    const auto& queue = player->items();
-    if (queue.empty() || player->currentItem() != queue.back()) return;
-    seekTo(static_cast<double>(platform::integerValueOfText(*start->play_time())));
-    start->setPlay_time(std::nullopt);
-}
-
 void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
-    applyResumePosition();
+    ResumePosition::applyStart(playList(), playingVideo(), player_);
     if (auto listener = delegate()) {
         listener->onPlaybackTimeChange(numberOrZero(position));
         listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
@@ -154,19 +116,7 @@ void VideoPlayer::checking() {
 }
 
 void VideoPlayer::refreshPlay() {
-    double position = currentPlaybackTime();
-    // The saved position is kept with the id of its video and never applied to another.
-    auto video = playingVideo();
-    const Value playingId = video ? valueOfText(video->flvid()) : Value();
-    const Value stored = StorageTools::valueForKey(playback::kCurrentPlaybackTimeKey);
-    const bool storedIsOurs =
-        !playingId.isNil() && StorageTools::valueForKey(playback::kCurrentPlaybackVideoKey) == playingId;
-    if (position == 0 && !stored.isNil() && storedIsOurs) {
-        position = stored.doubleValue();
-    } else if (position != 0) {
-        StorageTools::saveValueWithKey(playback::kCurrentPlaybackTimeKey, Value(position));
-        StorageTools::saveValueWithKey(playback::kCurrentPlaybackVideoKey, playingId);
-    }
+    const double position = ResumePosition::forReload(currentPlaybackTime(), playingVideo());
     stop();
     syncCurrentPlaybackTime(position, 0);
     enterLoadingState();
@@ -223,38 +173,23 @@ void VideoPlayer::audioRouteChange() {
 
 void VideoPlayer::audioPlay() { player_.play(); }
 
-bool VideoPlayer::isPromptDue() const {
-    return adManager_->type() != VQAdManager::kTypeTopicPlayer &&
-           WWANManager::sharedInstance()->isPlayerShouldShowDialog();
-}
-
 void VideoPlayer::reachabilityChanged() {
     if (adManager_->type() == VQAdManager::kTypeTopicPlayer) return;
-    if (isPromptDue() && !isPlayOffline_ && state() == kPlaying) {
+    if (CellularPrompt::isDue(adManager_->type()) && !isPlayOffline_ && state() == kPlaying) {
         pause();
         showWWANAlertView();
     }
 }
 
 void VideoPlayer::showWWANAlertView() {
-    auto flags = VQFullScreenActionManager::sharedInstance();
-    flags->setIsWWANDialogShow(true);
     std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    AlertPresenter::present(AlertPrompt{
-        shell::kNoticeTitle,
-        playback::kWWANPromptMessage,
-        playback::kWWANPromptContinue,
-        playback::kWWANPromptLeave,
-        [weakSelf, flags] {
-            WWANManager::sharedInstance()->savePlayerState(false);
-            flags->setIsWWANDialogShow(false);
+    CellularPrompt::show(
+        [weakSelf] {
             if (auto self = weakSelf.lock()) self->play();
         },
-        [weakSelf, flags] {
+        [weakSelf] {
             if (auto self = weakSelf.lock()) self->states_.fail(kFailLeftAtPrompt);
-            flags->setIsWWANDialogShow(false);
-        },
-    });
+        });
 }
 
 }  // namespace tavo
