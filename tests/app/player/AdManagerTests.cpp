@@ -217,8 +217,12 @@ TEST_F(AdManagerTest, TheSiteReportsCarryTheAdIdAndTheModulesArguments) {
     manager_->requestTavoClick(*module);
     manager_->requestTavoExposure(*module, server_->baseUrl() + "/ad/acs_view/7001/5");
     manager_->requestUserExposure(3.2, server_->baseUrl() + "/ad/view/7001/3?k=v");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return server_->requestLog().entries().size() >= 3; },
-                                                   kRealTimeFailSafe));
+    // Wait for the three reports themselves: other requests (one left over from an earlier
+    // test, say) may reach the log first, so a count alone could stop too early.
+    const auto arrived = [&](const std::string& path) { return !server_->requestLog().entriesForPath(path).empty(); };
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return arrived("/ad/acs_click/7001") && arrived("/ad/view/7001/3") && arrived("/ad/acs_view/7001/5"); },
+        kRealTimeFailSafe));
     auto click = server_->requestLog().entriesForPath("/ad/acs_click/7001");
     ASSERT_EQ(click.size(), 1u);
     EXPECT_EQ(click[0].query.get("acsuid").stringValue(), VQAdManager::acsuid());
