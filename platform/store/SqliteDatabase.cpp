@@ -30,16 +30,20 @@ std::string_view SqliteRow::columnName(int column) const {
 bool SqliteRow::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 Value SqliteRow::value(int column) const {
-    switch (sqlite3_column_type(statement_, column)) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(statement_, column)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(statement_, column));
+    // One call into the statement per column: each sqlite3_column_* call looks the column up
+    // again, and a row is read column by column. The connection belongs to one thread at a
+    // time, so the column's value may be read through the value routines.
+    sqlite3_value* cell = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(cell)) {
+        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(cell)));
+        case SQLITE_FLOAT: return Value(sqlite3_value_double(cell));
         case SQLITE_TEXT: {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+            auto text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            return Value(std::string(text, static_cast<std::size_t>(sqlite3_value_bytes(cell))));
         }
         case SQLITE_BLOB: {
-            auto bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
-            auto length = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+            auto bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(cell));
+            auto length = static_cast<std::size_t>(sqlite3_value_bytes(cell));
             return Value(bytes ? Bytes(bytes, bytes + length) : Bytes());
         }
         default: return Value();
@@ -177,8 +181,9 @@ void SqliteDatabase::release(const Prepared& prepared) {
         sqlite3_finalize(prepared.statement);
         return;
     }
+    // No clearing of the bindings: every run binds each placeholder anew (prepare checks the
+    // count), so what the last run bound is never read again.
     sqlite3_reset(prepared.statement);
-    sqlite3_clear_bindings(prepared.statement);
     prepared.cached->inUse = false;
 }
 

@@ -36,7 +36,8 @@ void StoreObject::assignAt(std::size_t index, Value& value) {
     // A value already of the attribute's type (the common case) is moved in as it is.
     const AttributeType type = entity_->attribute(index).type;
     if (!isAttributeValue(type, value)) value = attributeValue(type, std::move(value));
-    if (value == values_[index]) return;
+    // A new record's values start absent: nothing to compare with for most of its first values.
+    if (values_[index].isNil() ? value.isNil() : value == values_[index]) return;
     if ((state_ == State::Saved || state_ == State::Deleted) && committed_.empty()) committed_ = values_;
     values_[index] = std::move(value);
     if (state_ != State::Saved || listedAsUpdated_) return;
