@@ -293,16 +293,9 @@ void VideoPlayer::enterLoadingState() {
 }
 
 void VideoPlayer::appendItem(const std::string& url, bool isMain) {
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    queue_.append(
-        url,
-        [weakSelf](const std::shared_ptr<PlayerItem>& item, int status) {
-            if (auto self = weakSelf.lock()) self->itemStatusChanged(item, status);
-        },
-        [weakSelf, isMain] {
-            if (auto self = weakSelf.lock())
-                isMain ? self->playerItemDidReachEnd(true) : self->adPlayerItemDidReachEnd();
-        });
+    queue_.append(url, whileAlive(&VideoPlayer::itemStatusChanged), whileAlive([isMain](VideoPlayer& self) {
+                      isMain ? self.playerItemDidReachEnd(true) : self.adPlayerItemDidReachEnd();
+                  }));
 }
 
 void VideoPlayer::releasePlayer() {

@@ -20,25 +20,28 @@
 // inside the app's folders, and anything else fails like a dead address. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/player/AdModule.h"
 #include "app/player/AdRun.h"
 #include "app/player/CyclePlayer.h"
+#include "app/player/EngineEvents.h"
 #include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
 #include "app/player/PlayFiles.h"
 #include "app/player/PlayerItemQueue.h"
+#include "app/player/StallWatch.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/player/ViewCountReport.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/QueuePlayer.h"
 
@@ -62,8 +65,6 @@ public:
 
     static constexpr double kTickInterval = 1.0;
     static constexpr double kAdReportDelay = 0.2;
-    static constexpr double kStallMargin = 1.0;
-    static constexpr double kStallTimerInterval = 1.0;
     static constexpr double kToastDuration = 3.0;
     static constexpr double kRouteReplayDelay = 0.2;
 
@@ -153,18 +154,21 @@ public:
 
     // Supervision.
     void addPlayerTimeObserver();
-    void removePlayerTimeObserver();
+    void removePlayerTimeObserver() { player_.stopObservingTime(); }
     void syncCurrentPlaybackTime(double position, double cacheTime);
     bool isAVPlayerCanPlay(double position, double cacheTime) const;
+    // The stall timer, while an ad stalls: `checking` once a second.
     void startTimer();
-    void stopTimer();
+    void stopTimer() { stall_.stop(); }
+    const std::shared_ptr<platform::Timer>& myTimer() const { return stall_.timer(); }
+    void checking();
     void refreshPlay();
     void registerNotificationObservers();
-    void removeNotificationObservers();
+    void removeNotificationObservers() { events_.clear(); }
     void didEnterBackground();
     void becomeActive();
     void audioRouteChange();
-    void audioPlay();
+    void audioPlay() { player_.play(); }
     void reachabilityChanged();
     void showWWANAlertView();
 
@@ -193,7 +197,14 @@ private:
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void checking();
+    // `step` on the engine while it lives: its delayed calls, timers and observers hold it
+    // weakly, so it may go at any time (even after the run loop, at exit).
+    template <typename Step>
+    auto whileAlive(Step step) {
+        return [weakSelf = weakFromThis<VideoPlayer>(), step](auto&&... args) {
+            if (auto self = weakSelf.lock()) std::invoke(step, *self, std::forward<decltype(args)>(args)...);
+        };
+    }
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
@@ -202,11 +213,11 @@ private:
     PlayerItemQueue queue_;  // the ads in order, the main item last
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
     bool isPlayOffline_ = false;
-    std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
-    ViewCountReport viewCount_;                 // the file choice's report, sent with its first picture
-    PlayFiles files_;                           // the last answer's files for the player type, and the one that plays
-    AdRun ads_;                                 // the cycle's ads not finished, and whether one plays
-    std::vector<platform::Subscription> observers_;  // activation, route, reachability
+    StallWatch stall_;           // the stall timer while an ad stalls
+    ViewCountReport viewCount_;  // the file choice's report, sent with its first picture
+    PlayFiles files_;            // the last answer's files for the player type, and the one that plays
+    AdRun ads_;                  // the cycle's ads not finished, and whether one plays
+    EngineEvents events_;        // activation, route, reachability
     InvalidVideoRun invalidRun_;
     bool started_ = false;
 };
