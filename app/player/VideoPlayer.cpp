@@ -122,7 +122,7 @@ void VideoPlayer::stop() {
     // A stall timer has nothing left to watch once the player is gone.
     stopTimer();
     player_.pause();
-    releasePlayer();
+    loading_.releasePlayer();
     states_.set(kIdle);
 }
 
@@ -151,8 +151,8 @@ void VideoPlayer::end() {
     playList().clear();
     invalidRun_.clear();
     removePlayerTimeObserver();
-    releasePlayer();
-    queue_.drop();
+    loading_.releasePlayer();
+    loading_.drop();
     player_.dropView();
     video_.reset();
     removeNotificationObservers();
@@ -262,19 +262,13 @@ void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {
 }
 
 void VideoPlayer::prepareLoading(const AdModule::List& ads) {
-    player_.makeView();
-    queue_.drop();
-    // A player kept after a natural end would hand nothing new to the surface: every
-    // loading step plays its own queue on a new player.
-    removePlayerTimeObserver();
-    releasePlayer();
-    for (const auto& module : ads) appendItem(module->play_url().value_or(""), false);
+    std::vector<std::string> adUrls;
+    for (const auto& module : ads) adUrls.push_back(module->play_url().value_or(""));
     auto video = playingVideo();
-    appendItem(video ? video->playURL().value_or("") : "", true);
-    player_.start(queue_.items());
-    // The cycle's view-count report waits for the first picture: sent when the item has
-    // opened, its request and the server's answer take turns with that picture's decoding.
-    viewCount_.watchFirstPicture(avPlayer()->videoOutput(), [this] { return playingVideo(); });
+    loading_.load(
+        adUrls, video ? video->playURL().value_or("") : "",
+        {whileAlive(&VideoPlayer::itemStatusChanged), whileAlive(&VideoPlayer::adPlayerItemDidReachEnd),
+         whileAlive([](VideoPlayer& self) { self.playerItemDidReachEnd(true); }), [this] { return playingVideo(); }});
 }
 
 void VideoPlayer::enterAdLoadingState() {
@@ -292,27 +286,15 @@ void VideoPlayer::enterLoadingState() {
     player_.play();
 }
 
-void VideoPlayer::appendItem(const std::string& url, bool isMain) {
-    queue_.append(url, whileAlive(&VideoPlayer::itemStatusChanged), whileAlive([isMain](VideoPlayer& self) {
-                      isMain ? self.playerItemDidReachEnd(true) : self.adPlayerItemDidReachEnd();
-                  }));
-}
-
-void VideoPlayer::releasePlayer() {
-    if (!avPlayer()) return;
-    viewCount_.stopWatching();
-    player_.release();
-}
-
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
         viewCount_.sendDue(playingVideo());
         if (ads_.ishaveAd()) {
-            releasePlayer();
+            loading_.releasePlayer();
             enterLoadingState();
         } else {
             removePlayerTimeObserver();
-            releasePlayer();
+            loading_.releasePlayer();
             states_.fail(kFailItem);
         }
         return;
@@ -335,7 +317,7 @@ void VideoPlayer::adPlayerItemDidReachEnd() {
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
-    if (queue_.items().empty()) return;
+    if (loading_.items().empty()) return;
     if (ended) {
         record(true);
         states_.set(kIdle);

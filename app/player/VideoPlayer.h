@@ -11,10 +11,9 @@
 // getting the play address, 2 loading, 3 playing, 4 paused.
 //
 // While a cycle runs the engine supervises it: a 1 s tick reports position and buffer,
-// applies the start video's resume position, times the ad exposures and catches stalls of
-// progressive files (a pause without network, a wait during ads, a reload at the same
-// second otherwise); it follows activation, the loss of the audio output and reachability,
-// and asks before playing over a cellular connection.
+// applies the resume position, times the ad exposures and recovers from stalls
+// (StallWatch); it follows the outside events (EngineEvents) and asks before playing over
+// a cellular connection.
 //
 // Every address it plays comes from a peer: the queue player opens only http(s) and files
 // inside the app's folders, and anything else fails like a dead address. Main thread only.
@@ -33,8 +32,8 @@
 #include "app/player/EngineEvents.h"
 #include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
+#include "app/player/LoadingQueue.h"
 #include "app/player/PlayFiles.h"
-#include "app/player/PlayerItemQueue.h"
 #include "app/player/StallWatch.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
@@ -86,7 +85,7 @@ public:
     std::int32_t playerType() const { return files_.playerType(); }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
     const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return player_.player(); }
-    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
+    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return loading_.items(); }
     const platform::Dictionary& rfiles() const { return files_.rfiles(); }
     const platform::Value& rfilesDic() const { return files_.rfilesDic(); }
     bool isPlayOffline() const { return isPlayOffline_; }
@@ -192,13 +191,10 @@ private:
     void enterLoadingState();
     // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
     void prepareLoading(const AdModule::List& ads);
-    void appendItem(const std::string& url, bool isMain);
-    void releasePlayer();
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    // `step` on the engine while it lives: its delayed calls, timers and observers hold it
-    // weakly, so it may go at any time (even after the run loop, at exit).
+    // `step` on the engine while it lives, for its delayed calls, timers and observers.
     template <typename Step>
     auto whileAlive(Step step) {
         return [weakSelf = weakFromThis<VideoPlayer>(), step](auto&&... args) {
@@ -209,15 +205,15 @@ private:
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
     std::shared_ptr<VQAdManager> adManager_;  // owned; delegate = this
-    CyclePlayer player_;     // the player, absent between cycles; its surface, made again after `end` when needed
-    PlayerItemQueue queue_;  // the ads in order, the main item last
+    CyclePlayer player_;  // the player, absent between cycles; its surface, made again after `end` when needed
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
     bool isPlayOffline_ = false;
-    StallWatch stall_;           // the stall timer while an ad stalls
-    ViewCountReport viewCount_;  // the file choice's report, sent with its first picture
-    PlayFiles files_;            // the last answer's files for the player type, and the one that plays
-    AdRun ads_;                  // the cycle's ads not finished, and whether one plays
-    EngineEvents events_;        // activation, route, reachability
+    StallWatch stall_;                           // the stall timer while an ad stalls
+    ViewCountReport viewCount_;                  // the file choice's report, sent with its first picture
+    LoadingQueue loading_{player_, viewCount_};  // the ads in order, the main item last
+    PlayFiles files_;                            // the last answer's files for the player type, and the one that plays
+    AdRun ads_;                                  // the cycle's ads not finished, and whether one plays
+    EngineEvents events_;                        // activation, route, reachability
     InvalidVideoRun invalidRun_;
     bool started_ = false;
 };
