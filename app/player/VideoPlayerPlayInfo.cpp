@@ -8,7 +8,6 @@
 #include "app/player/VideoPlayer.h"
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
-#include "platform/services/Analytics.h"
 
 namespace tavo {
 
@@ -20,19 +19,13 @@ std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) { retur
 void VideoPlayer::readPlayInfo(const Dictionary& answer) {
     const Value& info = answer.get("info");
     auto video = playingVideo();
-    if (!info.isDictionary() || !info["rfiles"].isArray() || !video) {
+    if (!PlayInfoAnswer::isUsable(info) || !video) {
         states_.failIdle(kFailNoPlayableFile);
         return;
     }
     files_.setRfilesDic(info["rfiles"]);
     PlayInfoAnswer::readInto(info, *video);
-
-    auto analytics = platform::Analytics::sharedInstance();
-    if (adManager_->type() == VQAdManager::kTypeTopicPlayer) {
-        analytics->event(playback::kTopicsVideoVVEvent, StorageTools::valueForKey(playback::kTopicIdKey).stringValue());
-    }
-    if (playList().isAlbum()) analytics->event(playback::kAlbumVVEvent, "");
-
+    PlayInfoAnswer::countView(adManager_->type() == VQAdManager::kTypeTopicPlayer, playList().isAlbum());
     adManager_->cancelAllRequest();
     adManager_->requestAdSwitch(video);
 }
