@@ -6,9 +6,8 @@
 #include "app/player/AVPlayerView.h"
 #include "app/player/CellularPrompt.h"
 #include "app/player/PlayHistoryRecord.h"
-#include "app/player/PlayInfoAddress.h"
+#include "app/player/PlayInfoRequest.h"
 #include "app/player/PlayListManager.h"
-#include "app/player/PlaybackKeys.h"
 #include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
@@ -115,7 +114,7 @@ void VideoPlayer::stop() {
     TAVO_ASSERT_MAIN_THREAD();
     states_.forgetFailure();
     viewCount_.sendDue(playingVideo());
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
+    PlayInfoRequest::cancel(*protocolTools_);
     removePlayerTimeObserver();
     syncCurrentPlaybackTime(0, 0);
     if (view()) view()->removeFromSuperview();
@@ -133,7 +132,7 @@ void VideoPlayer::stopForRecord(bool finished) {
 }
 
 void VideoPlayer::stopWithRequests() {
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
+    PlayInfoRequest::cancel(*protocolTools_);
     adManager_->cancelAllRequest();
     stop();
 }
@@ -220,23 +219,16 @@ void VideoPlayer::enterGettingUrlState() {
     }
     registerNotificationObservers();
     states_.enter(kGettingUrl);
-    // A request of an earlier start (an activation while asking) must not decide this one.
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video || !PlayInfoAddress::isRequestableId(video->flvid().value_or(""))) {
-        states_.failIdle(kFailNoPlayableFile);
-        return;
-    }
-    protocolTools_->requestWithUrl(PlayInfoAddress::playInfoUrl(*video),
-                                   Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
+    if (!PlayInfoRequest::send(*protocolTools_, video)) states_.failIdle(kFailNoPlayableFile);
 }
 
 void VideoPlayer::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
+    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
     readPlayInfo(result);
 }
 
 void VideoPlayer::protocolErrorWithResult(const Value& /*result*/, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
+    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
     states_.failIdle(kFailPlayInfo);
 }
 
