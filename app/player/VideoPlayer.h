@@ -134,6 +134,7 @@ public:
     void playerItemDidReachEnd(bool ended);
 
     // Play information and quality.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::optional<std::string> getDuration(const platform::Value& rfiles);
     // False when no file of any candidate tag exists (the cycle has then failed with code 2).
     bool setPlayType(bool segmentedAllowed);
