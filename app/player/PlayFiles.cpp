@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kTagCount = 4;
 
+// Whole seconds of a millisecond text.
+std::int64_t wholeSeconds(const std::string& milliseconds) { return platform::integerValueOfText(milliseconds) / 1000; }
+
 bool contains(const std::vector<std::string>& tags, const std::string& tag) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
@@ -30,6 +33,11 @@ const std::vector<std::string>& PlayFiles::progressiveTags() {
 const std::vector<std::string>& PlayFiles::segmentedTags() {
     static const std::vector<std::string> tags{"m_wvga", "m_vga", "m_qvga", "m_qqvga"};
     return tags;
+}
+
+void PlayFiles::choosePlayerType(bool segmentedAllowed, const std::string& duration) {
+    const bool longEnough = wholeSeconds(duration) > wholeSeconds(SwitchManager::getSwitchDuration());
+    playerType_ = segmentedAllowed && SwitchManager::checkSwitchM3u8() && longEnough ? kSegmented : kProgressive;
 }
 
 void PlayFiles::parsePlayUrls(const Value& rfiles) {

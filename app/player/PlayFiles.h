@@ -22,6 +22,10 @@ public:
 
     std::int32_t playerType() const { return playerType_; }
     void setPlayerType(std::int32_t type) { playerType_ = type; }
+    // The segmented stream when `segmentedAllowed`, the server's switch is on and the video
+    // (`duration` in milliseconds, as text) is longer than the switch's duration in whole
+    // seconds; progressive files otherwise.
+    void choosePlayerType(bool segmentedAllowed, const std::string& duration);
     const std::vector<std::string>& qualities() const { return qualities_; }
     const std::string& quality() const { return quality_; }
     void setQuality(std::string tag) { quality_ = std::move(tag); }

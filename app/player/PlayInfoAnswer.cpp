@@ -1,6 +1,9 @@
 #include "app/player/PlayInfoAnswer.h"
 
+#include "app/player/PlaybackKeys.h"
+#include "app/services/StorageTools.h"
 #include "app/services/Video.h"
+#include "platform/services/Analytics.h"
 
 namespace tavo {
 
@@ -24,6 +27,13 @@ void PlayInfoAnswer::readInto(const Value& info, Video& video) {
     video.setCid(stringWithObject(info["cid"]));
     if (!video.img()) video.setImg(stringWithObject(info["img"]));
     if (!video.mimg()) video.setMimg(stringWithObject(info["img"]));
+}
+
+void PlayInfoAnswer::countView(bool topicPlayer, bool album) {
+    auto analytics = platform::Analytics::sharedInstance();
+    if (topicPlayer)
+        analytics->event(playback::kTopicsVideoVVEvent, StorageTools::valueForKey(playback::kTopicIdKey).stringValue());
+    if (album) analytics->event(playback::kAlbumVVEvent, "");
 }
 
 }  // namespace tavo

@@ -6,9 +6,8 @@
 #include "app/player/AVPlayerView.h"
 #include "app/player/CellularPrompt.h"
 #include "app/player/PlayHistoryRecord.h"
-#include "app/player/PlayInfoAddress.h"
+#include "app/player/PlayInfoRequest.h"
 #include "app/player/PlayListManager.h"
-#include "app/player/PlaybackKeys.h"
 #include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
@@ -115,14 +114,14 @@ void VideoPlayer::stop() {
     TAVO_ASSERT_MAIN_THREAD();
     states_.forgetFailure();
     viewCount_.sendDue(playingVideo());
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
+    PlayInfoRequest::cancel(*protocolTools_);
     removePlayerTimeObserver();
     syncCurrentPlaybackTime(0, 0);
     if (view()) view()->removeFromSuperview();
     // A stall timer has nothing left to watch once the player is gone.
     stopTimer();
     player_.pause();
-    releasePlayer();
+    loading_.releasePlayer();
     states_.set(kIdle);
 }
 
@@ -133,7 +132,7 @@ void VideoPlayer::stopForRecord(bool finished) {
 }
 
 void VideoPlayer::stopWithRequests() {
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
+    PlayInfoRequest::cancel(*protocolTools_);
     adManager_->cancelAllRequest();
     stop();
 }
@@ -151,8 +150,8 @@ void VideoPlayer::end() {
     playList().clear();
     invalidRun_.clear();
     removePlayerTimeObserver();
-    releasePlayer();
-    queue_.drop();
+    loading_.releasePlayer();
+    loading_.drop();
     player_.dropView();
     video_.reset();
     removeNotificationObservers();
@@ -220,23 +219,16 @@ void VideoPlayer::enterGettingUrlState() {
     }
     registerNotificationObservers();
     states_.enter(kGettingUrl);
-    // A request of an earlier start (an activation while asking) must not decide this one.
-    protocolTools_->cancelProtocolRequest(playback::kGetPlayUrlProtocol);
-    if (!video || !PlayInfoAddress::isRequestableId(video->flvid().value_or(""))) {
-        states_.failIdle(kFailNoPlayableFile);
-        return;
-    }
-    protocolTools_->requestWithUrl(PlayInfoAddress::playInfoUrl(*video),
-                                   Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
+    if (!PlayInfoRequest::send(*protocolTools_, video)) states_.failIdle(kFailNoPlayableFile);
 }
 
 void VideoPlayer::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
+    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
     readPlayInfo(result);
 }
 
 void VideoPlayer::protocolErrorWithResult(const Value& /*result*/, const Dictionary& userInfo) {
-    if (userInfo.get("protocol").stringValue() != playback::kGetPlayUrlProtocol || state() != kGettingUrl) return;
+    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
     states_.failIdle(kFailPlayInfo);
 }
 
@@ -262,19 +254,13 @@ void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {
 }
 
 void VideoPlayer::prepareLoading(const AdModule::List& ads) {
-    player_.makeView();
-    queue_.drop();
-    // A player kept after a natural end would hand nothing new to the surface: every
-    // loading step plays its own queue on a new player.
-    removePlayerTimeObserver();
-    releasePlayer();
-    for (const auto& module : ads) appendItem(module->play_url().value_or(""), false);
+    std::vector<std::string> adUrls;
+    for (const auto& module : ads) adUrls.push_back(module->play_url().value_or(""));
     auto video = playingVideo();
-    appendItem(video ? video->playURL().value_or("") : "", true);
-    player_.start(queue_.items());
-    // The cycle's view-count report waits for the first picture: sent when the item has
-    // opened, its request and the server's answer take turns with that picture's decoding.
-    viewCount_.watchFirstPicture(avPlayer()->videoOutput(), [this] { return playingVideo(); });
+    loading_.load(
+        adUrls, video ? video->playURL().value_or("") : "",
+        {whileAlive(&VideoPlayer::itemStatusChanged), whileAlive(&VideoPlayer::adPlayerItemDidReachEnd),
+         whileAlive([](VideoPlayer& self) { self.playerItemDidReachEnd(true); }), [this] { return playingVideo(); }});
 }
 
 void VideoPlayer::enterAdLoadingState() {
@@ -292,34 +278,15 @@ void VideoPlayer::enterLoadingState() {
     player_.play();
 }
 
-void VideoPlayer::appendItem(const std::string& url, bool isMain) {
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    queue_.append(
-        url,
-        [weakSelf](const std::shared_ptr<PlayerItem>& item, int status) {
-            if (auto self = weakSelf.lock()) self->itemStatusChanged(item, status);
-        },
-        [weakSelf, isMain] {
-            if (auto self = weakSelf.lock())
-                isMain ? self->playerItemDidReachEnd(true) : self->adPlayerItemDidReachEnd();
-        });
-}
-
-void VideoPlayer::releasePlayer() {
-    if (!avPlayer()) return;
-    viewCount_.stopWatching();
-    player_.release();
-}
-
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
         viewCount_.sendDue(playingVideo());
         if (ads_.ishaveAd()) {
-            releasePlayer();
+            loading_.releasePlayer();
             enterLoadingState();
         } else {
             removePlayerTimeObserver();
-            releasePlayer();
+            loading_.releasePlayer();
             states_.fail(kFailItem);
         }
         return;
@@ -342,7 +309,7 @@ void VideoPlayer::adPlayerItemDidReachEnd() {
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
-    if (queue_.items().empty()) return;
+    if (loading_.items().empty()) return;
     if (ended) {
         record(true);
         states_.set(kIdle);

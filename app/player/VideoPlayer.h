@@ -11,34 +11,36 @@
 // getting the play address, 2 loading, 3 playing, 4 paused.
 //
 // While a cycle runs the engine supervises it: a 1 s tick reports position and buffer,
-// applies the start video's resume position, times the ad exposures and catches stalls of
-// progressive files (a pause without network, a wait during ads, a reload at the same
-// second otherwise); it follows activation, the loss of the audio output and reachability,
-// and asks before playing over a cellular connection.
+// applies the resume position, times the ad exposures and recovers from stalls
+// (StallWatch); it follows the outside events (EngineEvents) and asks before playing over
+// a cellular connection.
 //
 // Every address it plays comes from a peer: the queue player opens only http(s) and files
 // inside the app's folders, and anything else fails like a dead address. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/player/AdModule.h"
 #include "app/player/AdRun.h"
 #include "app/player/CyclePlayer.h"
+#include "app/player/EngineEvents.h"
 #include "app/player/EngineState.h"
 #include "app/player/InvalidVideoRun.h"
+#include "app/player/LoadingQueue.h"
 #include "app/player/PlayFiles.h"
-#include "app/player/PlayerItemQueue.h"
+#include "app/player/StallWatch.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/player/ViewCountReport.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Subscription.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/QueuePlayer.h"
 
@@ -62,8 +64,6 @@ public:
 
     static constexpr double kTickInterval = 1.0;
     static constexpr double kAdReportDelay = 0.2;
-    static constexpr double kStallMargin = 1.0;
-    static constexpr double kStallTimerInterval = 1.0;
     static constexpr double kToastDuration = 3.0;
     static constexpr double kRouteReplayDelay = 0.2;
 
@@ -85,7 +85,7 @@ public:
     std::int32_t playerType() const { return files_.playerType(); }
     const std::shared_ptr<VQAdManager>& adManager() const { return adManager_; }
     const std::shared_ptr<platform::QueuePlayer>& avPlayer() const { return player_.player(); }
-    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return queue_.items(); }
+    const std::vector<std::shared_ptr<platform::PlayerItem>>& playerItems() const { return loading_.items(); }
     const platform::Dictionary& rfiles() const { return files_.rfiles(); }
     const platform::Value& rfilesDic() const { return files_.rfilesDic(); }
     bool isPlayOffline() const { return isPlayOffline_; }
@@ -134,6 +134,7 @@ public:
     void playerItemDidReachEnd(bool ended);
 
     // Play information and quality.
+    // Kept for callers to come; nothing in the app calls it yet.
     static std::optional<std::string> getDuration(const platform::Value& rfiles);
     // False when no file of any candidate tag exists (the cycle has then failed with code 2).
     bool setPlayType(bool segmentedAllowed);
@@ -153,18 +154,21 @@ public:
 
     // Supervision.
     void addPlayerTimeObserver();
-    void removePlayerTimeObserver();
+    void removePlayerTimeObserver() { player_.stopObservingTime(); }
     void syncCurrentPlaybackTime(double position, double cacheTime);
     bool isAVPlayerCanPlay(double position, double cacheTime) const;
+    // The stall timer, while an ad stalls: `checking` once a second.
     void startTimer();
-    void stopTimer();
+    void stopTimer() { stall_.stop(); }
+    const std::shared_ptr<platform::Timer>& myTimer() const { return stall_.timer(); }
+    void checking();
     void refreshPlay();
     void registerNotificationObservers();
-    void removeNotificationObservers();
+    void removeNotificationObservers() { events_.clear(); }
     void didEnterBackground();
     void becomeActive();
     void audioRouteChange();
-    void audioPlay();
+    void audioPlay() { player_.play(); }
     void reachabilityChanged();
     void showWWANAlertView();
 
@@ -188,25 +192,29 @@ private:
     void enterLoadingState();
     // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
     void prepareLoading(const AdModule::List& ads);
-    void appendItem(const std::string& url, bool isMain);
-    void releasePlayer();
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
     void adPlayerItemDidReachEnd();
     void record(bool finished);
-    void checking();
+    // `step` on the engine while it lives, for its delayed calls, timers and observers.
+    template <typename Step>
+    auto whileAlive(Step step) {
+        return [weakSelf = weakFromThis<VideoPlayer>(), step](auto&&... args) {
+            if (auto self = weakSelf.lock()) std::invoke(step, *self, std::forward<decltype(args)>(args)...);
+        };
+    }
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
     std::shared_ptr<VQAdManager> adManager_;  // owned; delegate = this
-    CyclePlayer player_;     // the player, absent between cycles; its surface, made again after `end` when needed
-    PlayerItemQueue queue_;  // the ads in order, the main item last
+    CyclePlayer player_;  // the player, absent between cycles; its surface, made again after `end` when needed
     std::shared_ptr<ProtocolTools> protocolTools_;  // owned; delegate = this
     bool isPlayOffline_ = false;
-    std::shared_ptr<platform::Timer> myTimer_;  // the stall timer while an ad stalls
-    ViewCountReport viewCount_;                 // the file choice's report, sent with its first picture
-    PlayFiles files_;                           // the last answer's files for the player type, and the one that plays
-    AdRun ads_;                                 // the cycle's ads not finished, and whether one plays
-    std::vector<platform::Subscription> observers_;  // activation, route, reachability
+    StallWatch stall_;                           // the stall timer while an ad stalls
+    ViewCountReport viewCount_;                  // the file choice's report, sent with its first picture
+    LoadingQueue loading_{player_, viewCount_};  // the ads in order, the main item last
+    PlayFiles files_;                            // the last answer's files for the player type, and the one that plays
+    AdRun ads_;                                  // the cycle's ads not finished, and whether one plays
+    EngineEvents events_;                        // activation, route, reachability
     InvalidVideoRun invalidRun_;
     bool started_ = false;
 };

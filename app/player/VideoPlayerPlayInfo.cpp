@@ -1,58 +1,38 @@
 // The engine's play information: reading the answer into the playing video, choosing
 // between progressive files and the segmented stream, choosing the quality, and changing it.
 
-#include <algorithm>
-
 #include "app/player/PlayInfoAnswer.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/StorageTools.h"
-#include "app/services/SwitchManager.h"
 #include "app/services/Video.h"
-#include "platform/services/Analytics.h"
 
 namespace tavo {
 
 using platform::Dictionary;
 using platform::Value;
 
-namespace {
-
-// Whole seconds of a millisecond text.
-std::int64_t wholeSeconds(const std::string& milliseconds) { return platform::integerValueOfText(milliseconds) / 1000; }
-
-}  // namespace
-
 std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) { return PlayInfoAnswer::duration(rfiles); }
 
 void VideoPlayer::readPlayInfo(const Dictionary& answer) {
     const Value& info = answer.get("info");
     auto video = playingVideo();
-    if (!info.isDictionary() || !info["rfiles"].isArray() || !video) {
+    if (!PlayInfoAnswer::isUsable(info) || !video) {
         states_.failIdle(kFailNoPlayableFile);
         return;
     }
     files_.setRfilesDic(info["rfiles"]);
     PlayInfoAnswer::readInto(info, *video);
-
-    auto analytics = platform::Analytics::sharedInstance();
-    if (adManager_->type() == VQAdManager::kTypeTopicPlayer) {
-        analytics->event(playback::kTopicsVideoVVEvent, StorageTools::valueForKey(playback::kTopicIdKey).stringValue());
-    }
-    if (playList().isAlbum()) analytics->event(playback::kAlbumVVEvent, "");
-
+    PlayInfoAnswer::countView(adManager_->type() == VQAdManager::kTypeTopicPlayer, playList().isAlbum());
     adManager_->cancelAllRequest();
     adManager_->requestAdSwitch(video);
 }
 
 bool VideoPlayer::setPlayType(bool segmentedAllowed) {
     auto video = playingVideo();
-    const bool longEnough =
-        video && wholeSeconds(video->duration().value_or("")) > wholeSeconds(SwitchManager::getSwitchDuration());
-    files_.setPlayerType(segmentedAllowed && SwitchManager::checkSwitchM3u8() && longEnough ? kSegmented
-                                                                                            : kProgressive);
+    files_.choosePlayerType(segmentedAllowed && video, video ? video->duration().value_or("") : "");
     parsePlayUrls(files_.rfilesDic());
     auto url = selectPlayURL();
     if (!url || !video) {

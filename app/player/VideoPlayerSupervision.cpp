@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/kit/ShellKeys.h"
 #include "app/player/AdExposureReports.h"
 #include "app/player/CellularPrompt.h"
 #include "app/player/PlayListManager.h"
@@ -13,11 +12,7 @@
 #include "app/player/VQAdManager.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
-#include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/net/Reachability.h"
-#include "platform/ui/Application.h"
 
 namespace tavo {
 
@@ -44,16 +39,12 @@ void VideoPlayer::adStatisticsWithCurrentPlayTime(double seconds) {
 // The tick.
 
 void VideoPlayer::addPlayerTimeObserver() {
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    player_.observeTime(kTickInterval, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        self->viewCount_.sendDue(self->playingVideo());  // an item without pictures reports as it starts to play
-        self->syncCurrentPlaybackTime(self->currentPlaybackTime(), self->playableDuration());
-    });
+    player_.observeTime(
+        kTickInterval, whileAlive([](VideoPlayer& self) {
+            self.viewCount_.sendDue(self.playingVideo());  // an item without pictures reports as it starts to play
+            self.syncCurrentPlaybackTime(self.currentPlaybackTime(), self.playableDuration());
+        }));
 }
-
-void VideoPlayer::removePlayerTimeObserver() { player_.stopObservingTime(); }
 
 void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
     ResumePosition::applyStart(playList(), playingVideo(), player_);
@@ -61,13 +52,8 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
         listener->onPlaybackTimeChange(numberOrZero(position));
         listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
     }
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    platform::RunLoop::main().after(
-        kAdReportDelay,
-        [weakSelf, position] {
-            if (auto self = weakSelf.lock()) self->adStatisticsWithCurrentPlayTime(position);
-        },
-        this);
+    auto report = [position](VideoPlayer& self) { self.adStatisticsWithCurrentPlayTime(position); };
+    platform::RunLoop::main().after(kAdReportDelay, whileAlive(report), this);
 
     PlayListManager& list = playList();
     if (playerType() == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
@@ -84,35 +70,19 @@ void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
 }
 
 bool VideoPlayer::isAVPlayerCanPlay(double position, double cacheTime) const {
-    const bool stalled = position != 0 && cacheTime - kStallMargin <= position && !player_.isRunning() &&
-                         state() == kPlaying && playDuration() != position;
-    return !stalled;
+    return !StallWatch::isStalled({position, cacheTime, playDuration(), player_.isRunning(), state() == kPlaying});
 }
 
 // The stall timer, while an ad stalls.
 
-void VideoPlayer::startTimer() {
-    stopTimer();
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    myTimer_ = platform::RunLoop::main().scheduleTimer(
-        kStallTimerInterval, true,
-        [weakSelf](platform::Timer&) {
-            if (auto self = weakSelf.lock()) self->checking();
-        },
-        this);
-}
-
-void VideoPlayer::stopTimer() {
-    if (myTimer_ && myTimer_->isValid()) myTimer_->invalidate();
-    myTimer_.reset();
-}
+void VideoPlayer::startTimer() { stall_.start(whileAlive(&VideoPlayer::checking)); }
 
 void VideoPlayer::checking() {
-    const double buffered = playableDuration();
-    if (buffered - currentPlaybackTime() >= kStallMargin || playDuration() - buffered == 0) {
-        if (state() == kPlaying) player_.nudge();
-        stopTimer();
-    }
+    if (!StallWatch::isOver(
+            {currentPlaybackTime(), playableDuration(), playDuration(), player_.isRunning(), state() == kPlaying}))
+        return;
+    if (state() == kPlaying) player_.nudge();
+    stopTimer();
 }
 
 void VideoPlayer::refreshPlay() {
@@ -126,22 +96,9 @@ void VideoPlayer::refreshPlay() {
 // Events.
 
 void VideoPlayer::registerNotificationObservers() {
-    removeNotificationObservers();
-    auto& center = platform::NotificationCenter::defaultCenter();
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    auto on = [&](const char* name, void (VideoPlayer::*handler)()) {
-        observers_.push_back(
-            center.addObserver(this, name, nullptr, [weakSelf, handler](const platform::Notification&) {
-                if (auto self = weakSelf.lock()) (self.get()->*handler)();
-            }));
-    };
-    on(platform::kApplicationWillResignActiveNotification, &VideoPlayer::didEnterBackground);
-    on(platform::kApplicationDidBecomeActiveNotification, &VideoPlayer::becomeActive);
-    on(shell::kAudioRouteChangeNotification, &VideoPlayer::audioRouteChange);
-    on(platform::kReachabilityChangedNotification, &VideoPlayer::reachabilityChanged);
+    events_.observe({whileAlive(&VideoPlayer::didEnterBackground), whileAlive(&VideoPlayer::becomeActive),
+                     whileAlive(&VideoPlayer::audioRouteChange), whileAlive(&VideoPlayer::reachabilityChanged)});
 }
-
-void VideoPlayer::removeNotificationObservers() { observers_.clear(); }
 
 void VideoPlayer::didEnterBackground() {
     if (state() == kPlaying) player_.pause();
@@ -158,20 +115,11 @@ void VideoPlayer::becomeActive() {
 
 void VideoPlayer::audioRouteChange() {
     if (state() != kPlaying) return;
-    if (ads_.ishaveAd()) {
-        std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-        platform::RunLoop::main().after(
-            kRouteReplayDelay,
-            [weakSelf] {
-                if (auto self = weakSelf.lock()) self->audioPlay();
-            },
-            this);
-    } else {
+    if (ads_.ishaveAd())
+        platform::RunLoop::main().after(kRouteReplayDelay, whileAlive(&VideoPlayer::audioPlay), this);
+    else
         enterPauseState();
-    }
 }
-
-void VideoPlayer::audioPlay() { player_.play(); }
 
 void VideoPlayer::reachabilityChanged() {
     if (adManager_->type() == VQAdManager::kTypeTopicPlayer) return;
@@ -182,14 +130,8 @@ void VideoPlayer::reachabilityChanged() {
 }
 
 void VideoPlayer::showWWANAlertView() {
-    std::weak_ptr<VideoPlayer> weakSelf = sharedFromThis<VideoPlayer>();
-    CellularPrompt::show(
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->play();
-        },
-        [weakSelf] {
-            if (auto self = weakSelf.lock()) self->states_.fail(kFailLeftAtPrompt);
-        });
+    CellularPrompt::show(whileAlive(static_cast<void (VideoPlayer::*)()>(&VideoPlayer::play)),
+                         whileAlive([](VideoPlayer& self) { self.states_.fail(kFailLeftAtPrompt); }));
 }
 
 }  // namespace tavo

@@ -85,6 +85,29 @@ TEST_F(SupervisionTest, TheStallTestAsksForARunningPlayerShortOfBuffer) {
     EXPECT_TRUE(engine_->isAVPlayerCanPlay(engine_->playDuration(), engine_->playDuration()));  // the very end
 }
 
+TEST_F(SupervisionTest, TheStallTimerNudgesThePlayerOnOnceTheBufferIsBackThenStops) {
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}});
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    engine_->avPlayer()->setRate(0);  // held up, with the state still playing
+    engine_->startTimer();
+    ASSERT_TRUE(engine_->myTimer());
+    ASSERT_TRUE(pump([&] { return !engine_->myTimer(); }));
+    EXPECT_NE(engine_->avPlayer()->rate(), 0);
+    EXPECT_EQ(engine_->state(), VideoPlayer::kPlaying);
+}
+
+TEST_F(SupervisionTest, StoppingEndsTheStallTimer) {
+    answerFor(kVideoId, answerWith({fileEntry("qvga")}));
+    openVideo({{"flvid", kVideoId}});
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    engine_->startTimer();
+    engine_->stop();
+    EXPECT_FALSE(engine_->myTimer());
+}
+
 TEST_F(SupervisionTest, ResigningActivePausesWithoutTellingAndActivationPlaysOn) {
     answerFor(kVideoId, answerWith({fileEntry("qvga")}));
     openVideo({{"flvid", kVideoId}});
