@@ -53,6 +53,7 @@ std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
         arguments.insert(arguments.end(), {"--refuse-store", std::to_string(options_.refuseStore)});
     if (options_.receiveBuffer)
         arguments.insert(arguments.end(), {"--receive-buffer", std::to_string(options_.receiveBuffer)});
+    if (options_.logSessions) arguments.push_back("--log-sessions");
     return arguments;
 }
 
@@ -183,6 +184,19 @@ void FtpServerProcess::stop() {
     }
     int status = 0;
     waitpid(pid_, &status, 0);
+    reaped(status);
+}
+
+std::string FtpServerProcess::condition() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) reaped(status);
+    if (pid_ > 0) return "running";
+    return ended_.empty() ? "not started" : ended_;
+}
+
+void FtpServerProcess::reaped(int status) {
+    ended_ = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                 : "exited with " + std::to_string(WEXITSTATUS(status));
     pid_ = -1;
     port_ = 0;
 }

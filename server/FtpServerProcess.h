@@ -40,6 +40,9 @@ public:
         int refuseStore = 0;
         // pyftpdlib only: the data connections' receive buffer, fixed (bytes); 0 the system's.
         int receiveBuffer = 0;
+        // pyftpdlib only: every session's log-ins, transfers, time-outs and ends on its
+        // standard error (which is the caller's), besides the errors it always writes.
+        bool logSessions = false;
         std::filesystem::path script = defaultScript();
     };
 
@@ -55,6 +58,9 @@ public:
     void suspend();
     void resume();
     bool running() const { return pid_ > 0; }
+    // How the child is: "running", or how it ended ("exited with 0", "killed by signal 9"),
+    // for the output of a failing test. A child that ended by itself is reaped here.
+    std::string condition();
     int port() const { return port_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     // The user name the client logs in with (vsftpd: "anonymous", the password unused).
@@ -71,9 +77,11 @@ private:
     std::vector<std::string> pyftpdlibArguments() const;
     std::vector<std::string> vsftpdArguments(int port) const;
     bool waitUntilListening(int port) const;
+    void reaped(int status);
 
     Options options_;
     pid_t pid_ = -1;
+    std::string ended_;  // how the child ended, once reaped by condition()
     int port_ = 0;
 };
 

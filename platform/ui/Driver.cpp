@@ -1,5 +1,7 @@
 #include "platform/ui/Driver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -99,19 +101,32 @@ void Driver::layOutWindows() {
 bool Driver::waitForText(const std::string& text, double timeoutSeconds) {
     RunLoop::main().drain();
     layOutWindows();
-    for (double waited = 0;; waited += kFrame) {
-        if (findText(text)) return true;
-        if (waited >= timeoutSeconds) break;
-        step(kFrame);
-    }
+    if (stepUntilText(text, timeoutSeconds)) return true;
     // The app's time is up, but on a busy machine the answer that brings the text may still
     // be on its way: stepping the clock does not hurry a transfer. Let what is on its way
-    // arrive, the clock standing still, and look once more.
-    if (!quiet_ || quiet_()) return false;
+    // arrive, the clock standing still, then give the app its time again, as a user who
+    // waited for the answer would: what the answer starts may show the text only on a later
+    // timer tick. That goes on while transfers are left, for at most the grace in real time.
     constexpr double kTransferGrace = 20;
-    settle(std::max(kTransferGrace, leastRealWait_));
-    layOutWindows();
-    return findText(text) != nullptr;
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::duration<double>(std::max(kTransferGrace, leastRealWait_));
+    while (quiet_ && !quiet_()) {
+        const double left = std::chrono::duration<double>(deadline - Steady::now()).count();
+        if (left <= 0) return false;
+        const bool settled = settleWithin(left);
+        layOutWindows();
+        if (stepUntilText(text, timeoutSeconds)) return true;
+        if (!settled) return false;
+    }
+    return false;
+}
+
+bool Driver::stepUntilText(const std::string& text, double timeoutSeconds) {
+    for (double waited = 0;; waited += kFrame) {
+        if (findText(text)) return true;
+        if (waited >= timeoutSeconds) return false;
+        step(kFrame);
+    }
 }
 
 bool Driver::tapText(const std::string& text) {
@@ -193,10 +208,11 @@ bool Driver::setServerUp(bool up) {
 
 void Driver::advance(double seconds) { step(seconds); }
 
-bool Driver::settle(double timeoutSeconds) {
+bool Driver::settle(double timeoutSeconds) { return settleWithin(std::max(timeoutSeconds, leastRealWait_)); }
+
+bool Driver::settleWithin(double timeoutSeconds) {
     constexpr double kQuietFor = 0.25;
     constexpr double kSlice = 0.01;
-    timeoutSeconds = std::max(timeoutSeconds, leastRealWait_);
     auto& loop = RunLoop::main();
     for (double waited = 0, quietFor = 0; waited < timeoutSeconds; waited += kSlice) {
         loop.runUntil([] { return false; }, kSlice);

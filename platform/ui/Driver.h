@@ -58,7 +58,9 @@ public:
     // The frontmost visible view that shows `text` (a label's text, a button's title).
     std::shared_ptr<View> findText(const std::string& text) const;
     // Steps the app's clock until `text` shows; if the time is up while transfers are still
-    // on their way (the quiet check), lets them arrive in real time and looks once more.
+    // on their way (the quiet check), lets them arrive in real time and then steps the clock
+    // for the same time again, looking each frame, as long as transfers are left (at most
+    // the grace in real time, or the least real wait).
     bool waitForText(const std::string& text, double timeoutSeconds = 5);
     bool tapText(const std::string& text);
     void tap(Point screenPoint);
@@ -88,6 +90,11 @@ public:
 
 private:
     void step(double seconds);
+    // Steps the app's clock frame by frame for at most `timeoutSeconds`, looking for `text`
+    // before each step.
+    bool stepUntilText(const std::string& text, double timeoutSeconds);
+    // settle without the least real wait's floor.
+    bool settleWithin(double timeoutSeconds);
     void layOutWindows();
     DriverResult runLine(const std::string& line);
 

@@ -8,7 +8,7 @@ the client reads them. The password is never printed.
 
   tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
                [--cut-after BYTES] [--read-limit BYTES_PER_SECOND] [--write-after-hangup]
-               [--refuse-size] [--refuse-store CODE] [--receive-buffer BYTES]
+               [--refuse-size] [--refuse-store CODE] [--receive-buffer BYTES] [--log-sessions]
 
 --port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
 --cut-after: the first upload that brings its file past BYTES received in this run is
@@ -26,6 +26,8 @@ the client reads them. The password is never printed.
   553 a name it will not take, 451 a full disk).
 --receive-buffer BYTES: the data connections' receive buffer is fixed at that size instead
   of growing with the transfer, so what a client can have on its way is its own doing.
+--log-sessions: every session's log-ins, transfers, time-outs and ends go to standard error
+  too, not only the errors.
 Stops on SIGINT or SIGTERM.
 """
 
@@ -127,6 +129,7 @@ def main():
     parser.add_argument("--refuse-size", action="store_true")
     parser.add_argument("--refuse-store", type=int, default=0)
     parser.add_argument("--receive-buffer", type=int, default=0)
+    parser.add_argument("--log-sessions", action="store_true")
     options = parser.parse_args()
 
     user, password = account(options.config)
@@ -167,18 +170,19 @@ def main():
     Handler.permit_foreign_addresses = False
 
     import logging
-    logging.basicConfig(level=logging.ERROR)
+    logging.basicConfig(level=logging.INFO if options.log_sessions else logging.ERROR)
 
     server = FTPServer((options.host, options.port), Handler)
     host, port = server.socket.getsockname()[:2]
-    print("listening on %s:%d" % (host, port), flush=True)
 
     def stop(*_):
         server.close_all()
         sys.exit(0)
 
+    # Before the port is told: a stop right after the start ends the server cleanly too.
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    print("listening on %s:%d" % (host, port), flush=True)
     server.serve_forever(handle_exit=False)
     return 0
 

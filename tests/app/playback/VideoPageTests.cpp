@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,7 +234,7 @@ TEST_F(VideoPageTest, AVideoWithoutAPlayableFileIsSkippedWithANoticeNamingTheNex
 }
 
 // The first video of the stand-in's first channel, opened alone; the play information of
-// every video names no file.
+// every video of the catalogue names no file.
 class VideosWithoutFilesTest : public VideoPageTest {
 protected:
     void openFirstVideo() {
@@ -242,41 +243,77 @@ protected:
         first_ = catalogue.channelVideos(cid, "n").front();
         openVideo({{"flvid", first_}, {"title", "第一个视频"}});
     }
-    void answerWithoutFiles() { server_->faults().setForPath("/mobile/", server::Fault::setField("info", "null")); }
+    // Answers of the test's own, so that a fault can still hold one of them.
+    void answerWithoutFiles() {
+        for (const auto& id : server_->site().catalogue().videoIds()) answerFor(id, answerWith({}));
+    }
+    // The catalogue's videos only: the shared server logs an answer when it is sent, and an
+    // earlier test's delayed answer for its own video may be sent while this one runs.
     std::vector<std::string> playInfoAsked() const {
+        const auto& ids = server_->site().catalogue().videoIds();
         std::vector<std::string> paths;
-        for (const auto& entry : server_->requestLog().entries())
-            if (entry.path.starts_with("/mobile/")) paths.push_back(entry.path);
+        for (const auto& entry : server_->requestLog().entries()) {
+            const bool catalogued = std::any_of(ids.begin(), ids.end(),
+                                                [&](const std::string& id) { return entry.path == playInfoPath(id); });
+            if (catalogued) paths.push_back(entry.path);
+        }
         return paths;
+    }
+    static std::string playInfoPath(const std::string& id) { return "/mobile/" + id + "/"; }
+    bool listed(const std::string& id) const {
+        const auto& items = PlayListManager::sharedInstance()->playList();
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->flvid() == id; });
+    }
+    // Lets go of the answer a hold fault took, once it is at the server.
+    bool releaseHeldAnswer() {
+        if (!pump([&] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe)) return false;
+        server_->faults().releaseHeld();
+        return true;
     }
     std::string first_;
 };
 
+// Skipping to the next video asks for two answers at once: its play information, and its
+// related list, which the play list asks for as it moves on to it. Either may land first.
+enum class FirstToLand { PlayInformation, RelatedList };
+
+class VideosWithoutFilesInEitherOrderTest : public VideosWithoutFilesTest,
+                                            public ::testing::WithParamInterface<FirstToLand> {};
+
 // Play information that names no file for any video once sent the player round its
 // related lists for ever, 18 requests a second: each skipped video's related list names
 // the videos skipped before. Now the run stops at the first video it comes round to
-// again, on the load-failure overlay, having asked for each video once; the overlay's
-// retry asks again, and plays once the server answers.
-TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
+// again, on the load-failure overlay, having asked for each video once, whichever answer
+// comes first; the overlay's retry asks again, and plays once the server answers.
+TEST_P(VideosWithoutFilesInEitherOrderTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
     openFirstVideo();
     auto list = PlayListManager::sharedInstance();
     list->refresh();  // its related videos, as the page under the player asks
     ASSERT_TRUE(pump([&] { return !list->playList().empty(); }, kRealTimeFailSafe));
+    const std::string second = list->playList().front()->flvid().value_or("");
+    ASSERT_NE(second, first_);
     server_->requestLog().clear();
     answerWithoutFiles();
+    const bool playInfoFirst = GetParam() == FirstToLand::PlayInformation;
+    server_->faults().setForPath(playInfoFirst ? "/u66/relate_m.phtml" : playInfoPath(second),
+                                 server::Fault::hold().times(1));
 
     showPlayer();
     engine_->play();
+    if (!playInfoFirst) {
+        ASSERT_TRUE(pump([&] { return !listed(second); }, kRealTimeFailSafe)) << "the second one's list came";
+        ASSERT_TRUE(releaseHeldAnswer());
+    }
     ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
-    auto asked = playInfoAsked();
-    EXPECT_GE(asked.size(), 2u) << "the first video was skipped";
-    EXPECT_LE(asked.size(), server_->site().catalogue().videoIds().size());
-    std::set<std::string> distinct(asked.begin(), asked.end());
-    EXPECT_EQ(distinct.size(), asked.size()) << "no video was asked for twice";
+    if (playInfoFirst) ASSERT_TRUE(releaseHeldAnswer());
+    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
+    const auto asked = playInfoAsked();
+    EXPECT_EQ(asked, (std::vector{playInfoPath(first_), playInfoPath(second)}))
+        << "the first video was skipped, and the second one's list leads back to it";
     EXPECT_EQ(engine_->state(), VideoPlayer::kIdle);
     EXPECT_EQ(player_->loadingExcV()->superview().get(), player_.get());
-    ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
-    EXPECT_EQ(playInfoAsked().size(), asked.size()) << "nothing more is asked by itself";
+    EXPECT_EQ(list->playingVideo()->flvid(), second);
+    EXPECT_FALSE(listed(second));
 
     // The retry asks once more and comes back to the overlay.
     player_->loadingExcV()->clickReloadBtn();
@@ -284,12 +321,19 @@ TEST_F(VideosWithoutFilesTest, SkippingStopsOnTheOverlayWhenTheListComesRound) {
     EXPECT_EQ(playInfoAsked().size(), asked.size() + 1);
 
     // With the server well again the retry plays the video.
-    server_->faults().clear();
+    server_->site().playInfo().clearAnswers();
     player_->loadingExcV()->clickReloadBtn();
     EXPECT_FALSE(player_->loadingExcV());
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     EXPECT_TRUE(engine_->invalidRun().empty()) << "a video that plays ends the run";
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, VideosWithoutFilesInEitherOrderTest,
+                         ::testing::Values(FirstToLand::PlayInformation, FirstToLand::RelatedList),
+                         [](const auto& info) {
+                             return info.param == FirstToLand::PlayInformation ? "PlayInformationFirst"
+                                                                               : "RelatedListFirst";
+                         });
 
 // A run that stopped at the end of the list (the related list had not come) stays stopped
 // for a page that is shown again and told the failure once more, although the list has

@@ -10,6 +10,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/platform/ui/UiTestWorld.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RealTimeWait.h"
 
 namespace platform::testing {
@@ -60,6 +61,28 @@ TEST_F(DriverTests, AWaitWhoseTimeIsUpLetsAnAnswerOnItsWayArrive) {
 
     EXPECT_FALSE(driver.waitForText("从未出现", 0.1));
     EXPECT_NEAR(clock->monotonic(), 0.2, 0.04);
+}
+
+// The late answer starts a timer, and only its tick shows the text: after the answer has
+// arrived the clock is stepped again. The answer is sent only once the app's time is up
+// (the first look at the quiet check), however fast the machine.
+TEST_F(DriverTests, AWaitWhoseTimeIsUpStepsTheClockAgainAfterTheLateAnswer) {
+    tavo::testing::Gate timeUp;
+    std::atomic<bool> busy{true};
+    std::thread transfer([&] {
+        timeUp.hold();
+        RunLoop::main().post([&] {
+            busy = false;
+            RunLoop::main().after(0.5, [this] { addLabel("上传完成", {0, 100, 200, 30}); });
+        });
+    });
+    driver.setQuietCheck([&] {
+        timeUp.release();
+        return !busy.load();
+    });
+    EXPECT_TRUE(driver.waitForText("上传完成", 1.0));
+    transfer.join();
+    EXPECT_NEAR(clock->monotonic(), 1.5, 0.05) << "the app's time, then the timer's half second";
 }
 
 TEST_F(DriverTests, SettleLetsWhatIsOnItsWayArriveWithoutMovingTheClock) {

@@ -47,14 +47,16 @@ protected:
         config.set("capture.frontTorch", 0);
         ASSERT_TRUE(platform::ProcessingContext::shared()) << "no GL context";
     }
-    // A real FTP server in the test's home, which the uploads of the client reach.
-    std::unique_ptr<server::FtpServerProcess> startFtpServer() {
+    // A real FTP server in the test's home, which the uploads of the client reach; with
+    // `logSessions`, what its sessions did shows in the test's output.
+    std::unique_ptr<server::FtpServerProcess> startFtpServer(bool logSessions = false) {
         auto& config = platform::Config::shared();
         server::FtpServerProcess::Options options;
         options.root = home_ / "ftp-root";
         options.user = config.text("upload.ftpUser");
         options.password = config.text("upload.ftpPassword");
         options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
+        options.logSessions = logSessions;
         auto ftp = std::make_unique<server::FtpServerProcess>(options);
         EXPECT_TRUE(ftp->start()) << "the FTP server (python3-pyftpdlib)";
         config.set("upload.conversionFtp", ftp->address());

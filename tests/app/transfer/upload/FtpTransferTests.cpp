@@ -159,6 +159,25 @@ TEST_F(FtpTransferTest, AServerThatWillNotTellSizesGetsTheWholeFileOverWhatItHol
     }
 }
 
+// What a failing test shows of the server: whether it still runs, and how it ended.
+TEST_F(FtpTransferTest, TheServersConditionTellsHowItEnded) {
+    server::FtpServerProcess::Options options;
+    options.root = ftpRoot_;
+    options.user = platform::Config::shared().text("upload.ftpUser");
+    options.password = platform::Config::shared().text("upload.ftpPassword");
+    server::FtpServerProcess stopped(options);
+    EXPECT_EQ(stopped.condition(), "not started");
+    ASSERT_TRUE(stopped.start());
+    EXPECT_EQ(stopped.condition(), "running");
+    stopped.stop();
+    EXPECT_EQ(stopped.condition(), "exited with 0") << "a stop ends it through its own handler";
+
+    options.script = ftpRoot_ / "no-such-script.py";
+    server::FtpServerProcess broken(options);
+    EXPECT_FALSE(broken.start());
+    EXPECT_EQ(broken.condition(), "exited with 2") << "Python's word for a script it cannot open";
+}
+
 TEST_F(FtpTransferTest, AServerThatCannotBeReachedFailsTheProbe) {
     // A loopback port that was free a moment ago and has nobody listening.
     const int probe = socket(AF_INET, SOCK_STREAM, 0);

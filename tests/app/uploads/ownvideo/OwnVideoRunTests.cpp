@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/player/VideoPlayer.h"
 #include "app/services/ToastPresenter.h"
+#include "app/transfer/upload/TransferPool.h"
 #include "app/transfer/upload/UploadManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/PlayerItem.h"
@@ -31,12 +33,13 @@ protected:
     void SetUp() override {
         setUpCapture();
         if (HasFatalFailure()) return;
-        ftp_ = startFtpServer();
+        ftp_ = startFtpServer(true);  // the script stops it on purpose: a failing run shows what it did
         if (HasFailure()) return;
         startSite(0);
         platform::Config::shared().set("server", site_->baseUrl());
     }
     void TearDown() override {
+        if (ftp_ && HasFailure()) std::cerr << "the FTP server: " << ftp_->condition() << "\n";
         if (ftp_) ftp_->stop();
         CameraTest::TearDown();
         site_.reset();
@@ -94,7 +97,15 @@ TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlay
         readScript("own-video", "own-video-run.txt"),
         [&](const std::string& line) -> std::function<void()> {
             if (line == "# hold the FTP server") return [&] { ftp_->suspend(); };
-            if (line == "# release the FTP server") return [&] { ftp_->resume(); };
+            if (line == "# release the FTP server")
+                return [&] {
+                    ftp_->resume();
+                    // The upload goes on over the FTP connection in real time, and the script
+                    // then steps the app's clock for what follows it: the upload is let end
+                    // first, the clock standing, however slow the machine.
+                    EXPECT_TRUE(waitFor([] { return TransferPool::sharedInstance()->array().empty(); }))
+                        << "the upload to the FTP server ended";
+                };
             if (line == "# restart the stand-in")
                 return [&] {
                     EXPECT_EQ(UploadManager::sharedUploadManager()->getUnfinishedUploadVideoNumber(), 0u);
