@@ -150,6 +150,7 @@ void VideoPlayer::end() {
 }
 
 void VideoPlayer::enterGettingUrlState() {
+    auto video = playingVideo();
     const auto step = CycleOpening::firstStep(playList(), adManager_->type());
     if (step == CycleOpening::Step::kFailNoNetwork) return states_.fail(kFailNoNetwork);
     if (step == CycleOpening::Step::kAskCellular) {
@@ -162,17 +163,16 @@ void VideoPlayer::enterGettingUrlState() {
     registerNotificationObservers();
     if (step == CycleOpening::Step::kRequest) {
         states_.enter(kGettingUrl);
-        if (!PlayInfoRequest::send(*protocolTools_, playingVideo())) states_.failIdle(kFailNoPlayableFile);
+        if (!PlayInfoRequest::send(*protocolTools_, video)) states_.failIdle(kFailNoPlayableFile);
         return;
     }
     isPlayOffline_ = true;
     states_.announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
-    CycleOpening::countLocalView(playList(), playingVideo());
+    CycleOpening::countLocalView(playList(), video);
     enterLoadingState();
 }
 
 void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) {
-    // A late decision of a cycle that has ended since has nothing to load.
     if (state() != kGettingUrl) return;
     ads_.setAdlist(modules.value_or(AdModule::List{}));
     const bool withAds = modules && !modules->empty();
