@@ -1,5 +1,8 @@
 #include "app/player/AdRun.h"
 
+#include "app/player/AdExposureReports.h"
+#include "app/player/VQAdManager.h"
+
 namespace tavo {
 
 std::shared_ptr<AdModule> AdRun::current() const { return !adlist_.empty() && ishaveAd_ ? adlist_.front() : nullptr; }
@@ -18,6 +21,14 @@ bool AdRun::itemEnded() {
     if (adlist_.empty()) return false;
     ishaveAd_ = false;
     return true;
+}
+
+void AdRun::click(VQAdManager& manager) const {
+    if (auto module = current()) manager.requestTavoClick(*module);
+}
+
+void AdRun::reportExposures(double seconds, VQAdManager& manager) const {
+    if (auto module = current()) AdExposureReports::reportDue(*module, seconds, manager);
 }
 
 }  // namespace tavo

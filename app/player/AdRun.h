@@ -10,6 +10,8 @@
 
 namespace tavo {
 
+class VQAdManager;
+
 class AdRun {
 public:
     const AdModule::List& adlist() const { return adlist_; }
@@ -23,6 +25,9 @@ public:
     // An ad item ended: the next ad plays, or, after the last one, no ad plays any more and
     // its module stays. True when that was the last.
     bool itemEnded();
+    // Through `manager`: the click on the playing ad, and its exposures due at `seconds`.
+    void click(VQAdManager& manager) const;
+    void reportExposures(double seconds, VQAdManager& manager) const;
 
 private:
     bool ishaveAd_ = false;

@@ -1,16 +1,17 @@
 #include "app/player/LoadingQueue.h"
 
+#include "app/services/Video.h"
 #include "platform/media/QueuePlayer.h"
 
 namespace tavo {
 
-void LoadingQueue::load(const std::vector<std::string>& adUrls, const std::string& mainUrl, const Watchers& watchers) {
+void LoadingQueue::load(const AdModule::List& ads, const std::shared_ptr<Video>& video, const Watchers& watchers) {
     player_.makeView();
     queue_.drop();
     player_.stopObservingTime();
     releasePlayer();
-    for (const auto& url : adUrls) queue_.append(url, watchers.onStatus, watchers.onAdEnd);
-    queue_.append(mainUrl, watchers.onStatus, watchers.onMainEnd);
+    for (const auto& module : ads) queue_.append(module->play_url().value_or(""), watchers.onStatus, watchers.onAdEnd);
+    queue_.append(video ? video->playURL().value_or("") : "", watchers.onStatus, watchers.onMainEnd);
     player_.start(queue_.items());
     // Sent when the item has opened, the report's request and the server's answer would take
     // turns with the first picture's decoding.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player/AdModule.h"
 #include "app/player/CyclePlayer.h"
 #include "app/player/PlayerItemQueue.h"
 #include "app/player/ViewCountReport.h"
@@ -31,7 +32,8 @@ public:
     LoadingQueue(CyclePlayer& player, ViewCountReport& report) : player_(player), report_(report) {}
 
     const std::vector<std::shared_ptr<platform::PlayerItem>>& items() const { return queue_.items(); }
-    void load(const std::vector<std::string>& adUrls, const std::string& mainUrl, const Watchers& watchers);
+    // The items of `ads` in order, then `video`'s own address (none without a video).
+    void load(const AdModule::List& ads, const std::shared_ptr<Video>& video, const Watchers& watchers);
     // The player goes, and the report's wait for its first picture with it; nothing without one.
     void releasePlayer();
     void drop() { queue_.drop(); }

@@ -1,11 +1,14 @@
 #include "app/player/PlayFiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/player/PlaybackKeys.h"
 #include "app/services/RecordValue.h"
 #include "app/services/StorageTools.h"
 #include "app/services/SwitchManager.h"
+#include "app/services/Video.h"
+#include "platform/media/PlayerItem.h"
 
 namespace tavo {
 
@@ -105,6 +108,11 @@ std::optional<std::string> PlayFiles::getUrlWithQuality(const std::string& tag) 
 
 const std::vector<std::string>& PlayFiles::typeTags() const {
     return playerType_ == kSegmented ? segmentedTags() : progressiveTags();
+}
+
+void PlayFiles::takeDuration(const platform::PlayerItem& item, const std::shared_ptr<Video>& video) {
+    const double seconds = item.duration().seconds();
+    if (video && std::isfinite(seconds)) video->setDuration(std::to_string(static_cast<std::int64_t>(seconds * 1000)));
 }
 
 }  // namespace tavo

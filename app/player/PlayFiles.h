@@ -1,9 +1,11 @@
 #pragma once
 // The files of a play-information answer for the cycle's player type (progressive files or
 // the segmented stream): the quality tags they offer, the one that plays, and the choice
-// between them by the preferred quality. Main thread only.
+// between them by the preferred quality; and a local recording's duration, which its item
+// tells instead of an answer. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,7 +13,13 @@
 
 #include "platform/foundation/Value.h"
 
+namespace platform {
+class PlayerItem;
+}
+
 namespace tavo {
+
+class Video;
 
 class PlayFiles {
 public:
@@ -42,6 +50,8 @@ public:
     // Chooses the tag that plays and returns its address; none when no entry fits.
     std::optional<std::string> selectPlayURL();
     std::optional<std::string> getUrlWithQuality(const std::string& tag) const;
+    // A local recording's duration is its item's, once the item knows it.
+    static void takeDuration(const platform::PlayerItem& item, const std::shared_ptr<Video>& video);
 
 private:
     const std::vector<std::string>& typeTags() const;

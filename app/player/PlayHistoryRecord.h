@@ -1,7 +1,8 @@
 #pragma once
 // The engine's record in the play history: a single video or a series' episode carries the
 // list's kind in its "vtype" ("0" for an album), and the position is in whole seconds, the
-// whole duration once the video finished. Main thread only.
+// whole duration once the video finished. A local recording leaves no record. Main thread
+// only.
 
 #include <memory>
 

@@ -5,28 +5,36 @@
 
 #include "app/player/AVPlayerView.h"
 #include "app/player/CellularPrompt.h"
+#include "app/player/CycleOpening.h"
 #include "app/player/PlayHistoryRecord.h"
-#include "app/player/PlayInfoRequest.h"
-#include "app/player/PlayListManager.h"
+#include "app/player/PlayInfoAnswer.h"
+#include "app/player/PlaybackKeys.h"
 #include "app/player/ResumePosition.h"
 #include "app/player/VQAdManager.h"
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/services/ProtocolTools.h"
+#include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
-#include "app/services/VVTools.h"
 #include "app/services/Video.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/media/FrameSink.h"
 #include "platform/media/PlayerItem.h"
 
 namespace tavo {
 
-using platform::Dictionary;
 using platform::PlayerItem;
 using platform::Value;
 
 namespace {
+
+double numberOrZero(double value) { return std::isnan(value) ? 0 : value; }
+
+void toast(const char* textKey) {
+    Tools::showToastInWindow(platform::Bundle::main()->localizedString(textKey), VideoPlayer::kToastDuration);
+}
+
 // Asking whether the engine is opening must not make one (and start its observers).
 std::weak_ptr<VideoPlayer>& madeEngine() {
     static std::weak_ptr<VideoPlayer> engine;
@@ -43,9 +51,8 @@ std::shared_ptr<VideoPlayer> VideoPlayer::sharedInstance() {
 
 bool VideoPlayer::isOpening() {
     auto engine = madeEngine().lock();
-    if (!engine) return false;
-    if (engine->state() == kGettingUrl) return true;
-    return engine->state() == kLoading && engine->player_.awaitsFirstPicture();
+    return engine &&
+           (engine->state() == kGettingUrl || (engine->state() == kLoading && engine->player_.awaitsFirstPicture()));
 }
 
 void VideoPlayer::initPlayer() {
@@ -58,8 +65,6 @@ void VideoPlayer::initPlayer() {
     adManager_ = platform::make<VQAdManager>();
     adManager_->setDelegate(std::static_pointer_cast<VQAdManagerDelegate>(sharedFromThis<VideoPlayer>()));
 }
-
-PlayListManager& VideoPlayer::playList() { return *PlayListManager::sharedInstance(); }
 
 std::shared_ptr<Video> VideoPlayer::playingVideo() const {
     auto listed = playList().playingVideo();
@@ -74,32 +79,23 @@ std::shared_ptr<Video> VideoPlayer::playingVideo() const {
 void VideoPlayer::play() {
     TAVO_ASSERT_MAIN_THREAD();
     states_.forgetFailure();
-    switch (state()) {
-        case kIdle:
-            video_ = playList().playingVideo();
-            invalidRun_.cycleStarted();
-            enterGettingUrlState();
-            break;
-        case kLoading:
-        case kPlaying:
-        case kPaused:
-            player_.play();
-            enterPlayState();
-            addPlayerTimeObserver();
-            break;
-        default: break;
-    }
+    if (state() == kIdle) return startCycle(playList().playingVideo());
+    if (state() == kGettingUrl) return;
+    player_.play();
+    enterPlayState();
+    addPlayerTimeObserver();
 }
 
 void VideoPlayer::play(const std::shared_ptr<Video>& video) {
     TAVO_ASSERT_MAIN_THREAD();
-    if (!video || video == video_) {
-        play();
-        return;
-    }
+    if (!video || video == video_) return play();
     if (state() != kIdle) stopForRecord(false);
+    startCycle(video);
+}
+
+void VideoPlayer::startCycle(std::shared_ptr<Video> video) {
     states_.forgetFailure();
-    video_ = video;
+    video_ = std::move(video);
     invalidRun_.cycleStarted();
     enterGettingUrlState();
 }
@@ -126,8 +122,7 @@ void VideoPlayer::stop() {
 }
 
 void VideoPlayer::stopForRecord(bool finished) {
-    if (!playList().isUnUpload())
-        PlayHistoryRecord::write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
+    PlayHistoryRecord::write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
     stopWithRequests();
 }
 
@@ -145,134 +140,63 @@ void VideoPlayer::end() {
         stopWithRequests();
     else
         stopForRecord(false);
-    adManager_->cancelAllRequest();
-    stopTimer();
+    // Both ends went through stopWithRequests: requests, timers and the player are gone.
     playList().clear();
     invalidRun_.clear();
-    removePlayerTimeObserver();
-    loading_.releasePlayer();
     loading_.drop();
     player_.dropView();
     video_.reset();
     removeNotificationObservers();
 }
 
-void VideoPlayer::enterIdleState() {
-    states_.enter(kIdle);
-    isPlayOffline_ = false;
-}
-
-void VideoPlayer::enterPlayState() {
-    invalidRun_.clear();
-    states_.enter(kPlaying);
-}
-
-// Position and buffer.
-
-bool VideoPlayer::isPlaying() const { return state() == kPlaying || player_.isRunning(); }
-
-void VideoPlayer::beginSeek() {
-    player_.holdRate();
-    removePlayerTimeObserver();
-}
-
-void VideoPlayer::endSeek() {
-    addPlayerTimeObserver();
-    player_.restoreRate();
-}
-
-void VideoPlayer::syncPlayPauseButtons() {
-    if (isPlaying()) {
-        enterPlayState();
-    } else {
-        enterPauseState();
-    }
-}
-
-// The cycle's steps.
-
 void VideoPlayer::enterGettingUrlState() {
     auto video = playingVideo();
-    PlayListManager& list = playList();
-    if (list.isOffline() || list.isUnUpload()) {
-        registerNotificationObservers();
-        isPlayOffline_ = true;
-        states_.announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
-        if (list.isOffline() && video) {
-            VVTools::sharedInstance()->reportVV(video->flvid().value_or(""), video->cid().value_or(""),
-                                                video->textid().value_or(""), video->token().value_or(""));
-        }
-        enterLoadingState();
-        return;
-    }
-    if (!Tools::isNetworkAvailable()) {
-        states_.fail(kFailNoNetwork);
-        return;
-    }
-    if (CellularPrompt::isDue(adManager_->type())) {
+    const auto step = CycleOpening::firstStep(playList(), adManager_->type());
+    if (step == CycleOpening::Step::kFailNoNetwork) return states_.fail(kFailNoNetwork);
+    if (step == CycleOpening::Step::kAskCellular) {
         // The prompt's flag goes up before idle is announced: a player view that plays
         // again on idle unless the prompt is open must not start this cycle over.
         VQFullScreenActionManager::sharedInstance()->setIsWWANDialogShow(true);
         enterIdleState();
-        showWWANAlertView();
-        return;
+        return showWWANAlertView();
     }
     registerNotificationObservers();
-    states_.enter(kGettingUrl);
-    if (!PlayInfoRequest::send(*protocolTools_, video)) states_.failIdle(kFailNoPlayableFile);
-}
-
-void VideoPlayer::protocolFinishWithResult(const Dictionary& result, const Dictionary& userInfo) {
-    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
-    readPlayInfo(result);
-}
-
-void VideoPlayer::protocolErrorWithResult(const Value& /*result*/, const Dictionary& userInfo) {
-    if (!PlayInfoRequest::isAnswer(userInfo) || state() != kGettingUrl) return;
-    states_.failIdle(kFailPlayInfo);
+    if (step == CycleOpening::Step::kRequest) {
+        states_.enter(kGettingUrl);
+        if (!PlayInfoRequest::send(*protocolTools_, video)) states_.failIdle(kFailNoPlayableFile);
+        return;
+    }
+    isPlayOffline_ = true;
+    states_.announce(&VideoPlayerDelegate::onPlayerEnterGettingUrlState);
+    CycleOpening::countLocalView(playList(), video);
+    enterLoadingState();
 }
 
 void VideoPlayer::adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) {
-    // A late decision of a cycle that has ended since has nothing to load.
     if (state() != kGettingUrl) return;
     ads_.setAdlist(modules.value_or(AdModule::List{}));
     const bool withAds = modules && !modules->empty();
     if (!setPlayType(!withAds)) return;
-    // The report goes once the queue's first item has opened (or failed, or the cycle
-    // stopped): sent with the opening, it competes with it for the network and the
-    // processor, and the first picture waits.
+    // The report waits for the queue's first picture: sent now, it would hold that picture up.
     viewCount_.setDue();
-    if (withAds)
-        enterAdLoadingState();
-    else
-        enterLoadingState();
-}
-
-void VideoPlayer::adManagerFaild(const Dictionary& /*failure*/) {
-    if (state() != kGettingUrl) return;
-    states_.failIdle(kFailPlayInfo);
+    withAds ? enterAdLoadingState() : enterLoadingState();
 }
 
 void VideoPlayer::prepareLoading(const AdModule::List& ads) {
-    std::vector<std::string> adUrls;
-    for (const auto& module : ads) adUrls.push_back(module->play_url().value_or(""));
-    auto video = playingVideo();
+    ads_.setIshaveAd(!ads.empty());
+    states_.enter(kLoading);
     loading_.load(
-        adUrls, video ? video->playURL().value_or("") : "",
+        ads, playingVideo(),
         {whileAlive(&VideoPlayer::itemStatusChanged), whileAlive(&VideoPlayer::adPlayerItemDidReachEnd),
          whileAlive([](VideoPlayer& self) { self.playerItemDidReachEnd(true); }), [this] { return playingVideo(); }});
 }
 
 void VideoPlayer::enterAdLoadingState() {
-    ads_.setIshaveAd(true);
-    states_.enter(kLoading);
     prepareLoading(ads_.adlist());
     player_.play();
 }
 
 void VideoPlayer::enterLoadingState() {
-    ads_.setIshaveAd(false);
-    states_.enter(kLoading);
     prepareLoading({});
     ResumePosition::applyStart(playList(), playingVideo(), player_);
     player_.play();
@@ -281,31 +205,18 @@ void VideoPlayer::enterLoadingState() {
 void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int status) {
     if (status == PlayerItem::StatusFailed) {
         viewCount_.sendDue(playingVideo());
-        if (ads_.ishaveAd()) {
-            loading_.releasePlayer();
-            enterLoadingState();
-        } else {
-            removePlayerTimeObserver();
-            loading_.releasePlayer();
-            states_.fail(kFailItem);
-        }
-        return;
+        // A failed ad gives way to the video; a failed video fails the cycle.
+        const bool adFailed = ads_.ishaveAd();
+        if (!adFailed) removePlayerTimeObserver();
+        loading_.releasePlayer();
+        return adFailed ? enterLoadingState() : states_.fail(kFailItem);
     }
     if (status != PlayerItem::StatusReadyToPlay || !isPlaying()) return;
     ResumePosition::forget();
     addPlayerTimeObserver();
     enterPlayState();
-    if (playList().isUnUpload()) {
-        if (auto video = playingVideo()) {
-            const double seconds = item->duration().seconds();
-            if (std::isfinite(seconds)) video->setDuration(std::to_string(static_cast<std::int64_t>(seconds * 1000)));
-        }
-    }
+    if (playList().isUnUpload()) PlayFiles::takeDuration(*item, playingVideo());
     player_.play();
-}
-
-void VideoPlayer::adPlayerItemDidReachEnd() {
-    if (ads_.itemEnded()) states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {
@@ -319,11 +230,129 @@ void VideoPlayer::playerItemDidReachEnd(bool ended) {
     states_.announce(&VideoPlayerDelegate::onPlayerReachEnd);
 }
 
-// History.
+// Play information and quality.
+
+std::optional<std::string> VideoPlayer::getDuration(const Value& rfiles) { return PlayInfoAnswer::duration(rfiles); }
+
+void VideoPlayer::readPlayInfo(const platform::Dictionary& answer) {
+    const Value& info = answer.get("info");
+    auto video = playingVideo();
+    if (!PlayInfoAnswer::isUsable(info) || !video) return states_.failIdle(kFailNoPlayableFile);
+    files_.setRfilesDic(info["rfiles"]);
+    PlayInfoAnswer::readInto(info, *video);
+    PlayInfoAnswer::countView(adManager_->type() == VQAdManager::kTypeTopicPlayer, playList().isAlbum());
+    adManager_->cancelAllRequest();
+    adManager_->requestAdSwitch(video);
+}
+
+bool VideoPlayer::setPlayType(bool segmentedAllowed) {
+    auto video = playingVideo();
+    files_.choosePlayerType(segmentedAllowed && video, video ? video->duration().value_or("") : "");
+    parsePlayUrls(files_.rfilesDic());
+    const auto url = selectPlayURL();
+    if (url && video)
+        video->setPlayURL(url);
+    else
+        states_.failIdle(kFailNoPlayableFile);
+    return url && video;
+}
+
+void VideoPlayer::setQuality(const std::string& tag) {
+    if (tag == quality()) return;
+    // Only the answer's own tags have an address; anything else would load nothing.
+    const auto url = getUrlWithQuality(tag);
+    auto video = playingVideo();
+    if (!url || !video) return;
+    StorageTools::saveValueWithKey(playback::kUserSelectQualityKey, Value(tag));
+    files_.setQuality(tag);
+    const double position = currentPlaybackTime();
+    stop();
+    syncCurrentPlaybackTime(position, 0);
+    video->setPlayURL(url);
+    enterLoadingState();
+    seekTo(position);
+    ViewCountReport::send(video);
+}
 
 void VideoPlayer::record(bool finished) {
-    if (playList().isUnUpload() || ads_.ishaveAd()) return;
-    PlayHistoryRecord::write(playingVideo(), playList(), finished, currentPlaybackTime());
+    if (!ads_.ishaveAd()) PlayHistoryRecord::write(playingVideo(), playList(), finished, currentPlaybackTime());
+}
+
+// Supervision: the tick, the stall timer while an ad stalls, and the outside events.
+
+void VideoPlayer::addPlayerTimeObserver() {
+    player_.observeTime(
+        kTickInterval, whileAlive([](VideoPlayer& self) {
+            self.viewCount_.sendDue(self.playingVideo());  // an item without pictures reports as it starts to play
+            self.syncCurrentPlaybackTime(self.currentPlaybackTime(), self.playableDuration());
+        }));
+}
+
+void VideoPlayer::syncCurrentPlaybackTime(double position, double cacheTime) {
+    ResumePosition::applyStart(playList(), playingVideo(), player_);
+    if (auto listener = delegate()) {
+        listener->onPlaybackTimeChange(numberOrZero(position));
+        listener->onPlayCacheDurationChange(numberOrZero(cacheTime));
+    }
+    auto report = [position](VideoPlayer& self) { self.adStatisticsWithCurrentPlayTime(position); };
+    platform::RunLoop::main().after(kAdReportDelay, whileAlive(report), this);
+    PlayListManager& list = playList();
+    if (playerType() == kSegmented || list.isOffline() || list.isUnUpload() || isAVPlayerCanPlay(position, cacheTime))
+        return;
+    if (!Tools::isNetworkAvailable()) {
+        toast(playback::kNoNetworkTextKey);
+        pause();
+    } else if (ads_.ishaveAd()) {
+        startTimer();
+    } else {
+        toast(playback::kSlowNetworkTextKey);
+        refreshPlay();
+    }
+}
+
+void VideoPlayer::checking() {
+    if (!StallWatch::isOver(
+            {currentPlaybackTime(), playableDuration(), playDuration(), player_.isRunning(), state() == kPlaying}))
+        return;
+    if (state() == kPlaying) player_.nudge();
+    stopTimer();
+}
+
+void VideoPlayer::refreshPlay() {
+    const double position = ResumePosition::forReload(currentPlaybackTime(), playingVideo());
+    stop();
+    syncCurrentPlaybackTime(position, 0);
+    enterLoadingState();
+    seekTo(position);
+}
+
+void VideoPlayer::becomeActive() {
+    switch (state()) {
+        case kGettingUrl: enterGettingUrlState(); break;
+        case kLoading: refreshPlay(); break;
+        case kPlaying: player_.nudge(); break;
+        default: break;
+    }
+}
+
+void VideoPlayer::audioRouteChange() {
+    if (state() != kPlaying) return;
+    if (ads_.ishaveAd())
+        platform::RunLoop::main().after(kRouteReplayDelay, whileAlive(&VideoPlayer::audioPlay), this);
+    else
+        enterPauseState();
+}
+
+void VideoPlayer::reachabilityChanged() {
+    if (CellularPrompt::isDue(adManager_->type()) && !isPlayOffline_ && state() == kPlaying) {
+        pause();
+        showWWANAlertView();
+    }
+}
+
+void VideoPlayer::showWWANAlertView() {
+    CellularPrompt::show(whileAlive(static_cast<void (VideoPlayer::*)()>(&VideoPlayer::play)),
+                         whileAlive([](VideoPlayer& self) { self.states_.fail(kFailLeftAtPrompt); }));
 }
 
 }  // namespace tavo

@@ -1,22 +1,9 @@
 #pragma once
-// The one video engine of the process. It plays the video a screen hands it (or, for a
-// cycle started without one, the playing video of the shared play list): asks the
-// play-information service for the video's files, lets its ad manager decide on pre-roll
-// ads, queues the ads and the main video on a queue player, and tells one delegate
-// (the player view on screen) its state, position and buffer. It writes the play history,
-// sends the view-count reports and owns the video surface, which the delegate places.
-//
-// A play cycle runs from a `play` in state 0 to the next `stop`, `stopForRecord` or `end`:
-// one play-information request, one ad decision, one queue of items. States: 0 idle, 1
-// getting the play address, 2 loading, 3 playing, 4 paused.
-//
-// While a cycle runs the engine supervises it: a 1 s tick reports position and buffer,
-// applies the resume position, times the ad exposures and recovers from stalls
-// (StallWatch); it follows the outside events (EngineEvents) and asks before playing over
-// a cellular connection.
-//
-// Every address it plays comes from a peer: the queue player opens only http(s) and files
-// inside the app's folders, and anything else fails like a dead address. Main thread only.
+// The one video engine of the process: a play cycle (from a `play` in state 0 to the next
+// `stop`, `stopForRecord` or `end`) asks for the video's play information and an ad
+// decision, plays the ads and the video on one queue and tells one delegate its state,
+// position and buffer; the engine supervises it while it runs. docs/playback-engine.md
+// tells the rules and the parts that keep them. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/player/AdModule.h"
 #include "app/player/AdRun.h"
 #include "app/player/CyclePlayer.h"
 #include "app/player/EngineEvents.h"
@@ -34,32 +20,37 @@
 #include "app/player/InvalidVideoRun.h"
 #include "app/player/LoadingQueue.h"
 #include "app/player/PlayFiles.h"
+#include "app/player/PlayInfoRequest.h"
+#include "app/player/PlayListManager.h"
 #include "app/player/StallWatch.h"
 #include "app/player/VQAdManagerDelegate.h"
 #include "app/player/VideoPlayerDelegate.h"
 #include "app/player/ViewCountReport.h"
 #include "app/services/ProtocolToolsDelegate.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Value.h"
 #include "platform/media/QueuePlayer.h"
 
 namespace tavo {
 
 class AVPlayerView;
-class PlayListManager;
 class ProtocolTools;
 class VQAdManager;
 class Video;
 
 class VideoPlayer : public platform::Object, public ProtocolToolsDelegate, public VQAdManagerDelegate {
     TAVO_OBJECT(VideoPlayer, platform::Object)
+private:
+    // `step` on the engine while it lives, for its delayed calls, timers and observers.
+    template <typename Step>
+    auto whileAlive(Step step) {
+        return [weakSelf = weakFromThis<VideoPlayer>(), step](auto&&... args) {
+            if (auto self = weakSelf.lock()) std::invoke(step, *self, std::forward<decltype(args)>(args)...);
+        };
+    }
+
 public:
-    using State = EngineState::Code;
     using enum EngineState::Code;
-    using PlayerType = PlayFiles::Type;
     using enum PlayFiles::Type;
-    using FailureCode = EngineState::FailureCode;
     using enum EngineState::FailureCode;
 
     static constexpr double kTickInterval = 1.0;
@@ -68,13 +59,8 @@ public:
     static constexpr double kRouteReplayDelay = 0.2;
 
     static std::shared_ptr<VideoPlayer> sharedInstance();
-    // Whether the engine, if one was made, is opening a play that has shown no picture yet
-    // (its play information or its first picture is on its way); a scripted run waits for it
-    // as for a transfer. A play that stalls after its first picture is not opening.
+    // Whether a made engine opens a play with no picture yet; a scripted run waits for it.
     static bool isOpening();
-    // Its delayed calls and timers hold it weakly, so it may go at any time (even after
-    // the run loop, at exit) with nothing left to cancel.
-    VideoPlayer() = default;
 
     std::shared_ptr<VideoPlayerDelegate> delegate() const { return states_.delegate(); }
     void setDelegate(std::weak_ptr<VideoPlayerDelegate> delegate) { states_.setDelegate(std::move(delegate)); }
@@ -90,32 +76,31 @@ public:
     const platform::Value& rfilesDic() const { return files_.rfilesDic(); }
     bool isPlayOffline() const { return isPlayOffline_; }
     const AdModule::List& adlist() const { return ads_.adlist(); }
-    // The videos the player views skipped in a row for want of a playable file; ends when a
-    // video plays and when playback is left.
+    // The videos the player views skipped in a row for want of a playable file.
     InvalidVideoRun& invalidRun() { return invalidRun_; }
 
     // The cycle.
     void play();
-    // A screen opened for `video` hands it over: a cycle of another video (one whose
-    // answer may still be on its way) ends first, with its history record, and a cycle of
-    // `video` starts; a cycle of `video` itself goes on as `play` does.
+    // A screen opened for `video` hands it over: a cycle of another video ends first (with
+    // its history record) and one of `video` starts; for `video` itself, as `play`.
     void play(const std::shared_ptr<Video>& video);
-    // The video of the current or last cycle: the one handed to `play`, or the play list's
-    // playing video when a cycle started without one. Before the first cycle and after
-    // `end`, the play list's playing video (what a cycle would play).
+    // The video of the current or last cycle, else the play list's playing video.
     std::shared_ptr<Video> playingVideo() const;
     void pause();
     void stop();
     void stopForRecord(bool finished);
     void end();
-    // For a delegate that was just set: the operation of the current state, then the
-    // position. An idle engine whose last cycle could not load (no network, no play
-    // information) tells that failure too, so a view that comes after it (the full-screen
-    // player turned to, the page come back to, a page that appears after its own request
-    // failed) shows the load-failure overlay with its retry instead of a bare poster.
+    // For a delegate just set: the current state, then the position; an idle engine whose
+    // last cycle could not load tells that failure too, so the view offers its retry.
     void queryState() { states_.tell(currentPlaybackTime()); }
-    void enterIdleState();
-    void enterPlayState();
+    void enterIdleState() {
+        states_.enter(kIdle);
+        isPlayOffline_ = false;
+    }
+    void enterPlayState() {
+        invalidRun_.clear();
+        states_.enter(kPlaying);
+    }
     void enterPauseState() { states_.enter(kPaused); }
 
     // Position and buffer, in seconds: the duration is not a number until the current item is
@@ -125,11 +110,17 @@ public:
     double currentPlaybackTime() const { return player_.currentTime(); }
     double playDuration() const { return player_.duration(); }
     double playableDuration() const { return player_.playableDuration(); }
-    bool isPlaying() const;
+    bool isPlaying() const { return state() == kPlaying || player_.isRunning(); }
     // Kept for callers to come; nothing in the app calls these yet.
-    void beginSeek();
-    void endSeek();
-    void syncPlayPauseButtons();
+    void beginSeek() {
+        player_.holdRate();
+        removePlayerTimeObserver();
+    }
+    void endSeek() {
+        addPlayerTimeObserver();
+        player_.restoreRate();
+    }
+    void syncPlayPauseButtons() { isPlaying() ? enterPlayState() : enterPauseState(); }
     // The main item ended (`ended`), or a caller declares its end.
     void playerItemDidReachEnd(bool ended);
 
@@ -149,59 +140,68 @@ public:
     bool checkIsHaveAd() const { return ads_.ishaveAd(); }
     std::shared_ptr<AdModule> getCurrentAdModule() const { return ads_.current(); }
     double getCurrentAdDuration() const { return ads_.duration(); }
-    void clickDetail();
-    void adStatisticsWithCurrentPlayTime(double seconds);
+    void clickDetail() { ads_.click(*adManager_); }
+    void adStatisticsWithCurrentPlayTime(double seconds) { ads_.reportExposures(seconds, *adManager_); }
 
     // Supervision.
     void addPlayerTimeObserver();
     void removePlayerTimeObserver() { player_.stopObservingTime(); }
     void syncCurrentPlaybackTime(double position, double cacheTime);
-    bool isAVPlayerCanPlay(double position, double cacheTime) const;
+    bool isAVPlayerCanPlay(double position, double cacheTime) const {
+        return !StallWatch::isStalled({position, cacheTime, playDuration(), player_.isRunning(), state() == kPlaying});
+    }
     // The stall timer, while an ad stalls: `checking` once a second.
-    void startTimer();
+    void startTimer() { stall_.start(whileAlive(&VideoPlayer::checking)); }
     void stopTimer() { stall_.stop(); }
     const std::shared_ptr<platform::Timer>& myTimer() const { return stall_.timer(); }
     void checking();
     void refreshPlay();
-    void registerNotificationObservers();
+    void registerNotificationObservers() {
+        events_.observe({whileAlive(&VideoPlayer::didEnterBackground), whileAlive(&VideoPlayer::becomeActive),
+                         whileAlive(&VideoPlayer::audioRouteChange), whileAlive(&VideoPlayer::reachabilityChanged)});
+    }
     void removeNotificationObservers() { events_.clear(); }
-    void didEnterBackground();
+    void didEnterBackground() {
+        if (state() == kPlaying) player_.pause();
+    }
     void becomeActive();
     void audioRouteChange();
     void audioPlay() { player_.play(); }
     void reachabilityChanged();
     void showWWANAlertView();
 
-    // ProtocolToolsDelegate.
-    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override;
-    void protocolErrorWithResult(const platform::Value& result, const platform::Dictionary& userInfo) override;
-    // VQAdManagerDelegate.
+    // ProtocolToolsDelegate and VQAdManagerDelegate: the answers of a cycle that has ended since are dropped.
+    void protocolFinishWithResult(const platform::Dictionary& result, const platform::Dictionary& userInfo) override {
+        if (PlayInfoRequest::isAnswer(userInfo) && state() == kGettingUrl) readPlayInfo(result);
+    }
+    void protocolErrorWithResult(const platform::Value& /*result*/, const platform::Dictionary& userInfo) override {
+        if (PlayInfoRequest::isAnswer(userInfo) && state() == kGettingUrl) states_.failIdle(kFailPlayInfo);
+    }
     void adManagerWithAdMouduls(const std::optional<AdModule::List>& modules) override;
-    void adManagerFaild(const platform::Dictionary& failure) override;
+    void adManagerFaild(const platform::Dictionary& /*failure*/) override {
+        if (state() == kGettingUrl) states_.failIdle(kFailPlayInfo);
+    }
 
 private:
     void initPlayer();
-    static PlayListManager& playList();
+    static PlayListManager& playList() { return *PlayListManager::sharedInstance(); }
 
-    // The cycle's steps.
+    // A cycle of `video`, after any failure of the last one is forgotten.
+    void startCycle(std::shared_ptr<Video> video);
     // Ends the cycle as stopForRecord does, without a history record.
     void stopWithRequests();
     void enterGettingUrlState();
     void readPlayInfo(const platform::Dictionary& answer);
     void enterAdLoadingState();
     void enterLoadingState();
-    // Drops the last queue and player, then queues `ads` in order and the video last on a new player.
+    // A loading step, with an ad playing when there are `ads`: drops the last queue and player,
+    // then queues the ads in order and the video last on a new player.
     void prepareLoading(const AdModule::List& ads);
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
-    void adPlayerItemDidReachEnd();
-    void record(bool finished);
-    // `step` on the engine while it lives, for its delayed calls, timers and observers.
-    template <typename Step>
-    auto whileAlive(Step step) {
-        return [weakSelf = weakFromThis<VideoPlayer>(), step](auto&&... args) {
-            if (auto self = weakSelf.lock()) std::invoke(step, *self, std::forward<decltype(args)>(args)...);
-        };
+    void adPlayerItemDidReachEnd() {
+        if (ads_.itemEnded()) states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
     }
+    void record(bool finished);
 
     std::shared_ptr<Video> video_;            // what the cycle plays; kept until the next one or `end`
     EngineState states_;                      // the state, the delegate that hears it, the last cycle's load failure
