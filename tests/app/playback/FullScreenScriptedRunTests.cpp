@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
+#include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenQualityView.h"
 #include "app/services/StorageTools.h"
 #include "platform/ui/Driver.h"
@@ -44,13 +46,49 @@ protected:
             return state == VideoPlayer::kPlaying || state == VideoPlayer::kPaused;
         });
     }
+    // The script's "# back to the start": the engine seeks to the start, and the slider shows
+    // it (the tick of the landed seek), the app's clock standing.
+    void backToTheStart() {
+        engine_->setCurrentPlaybackTime(0);
+        ASSERT_TRUE(waitForEvent([this] { return player_->fullScreenBottomView()->slider()->value() < 0.1; }))
+            << "the slider went back to the start";
+    }
+    // Runs the script's lines, calling the hook at its line.
+    void runScript(platform::Driver& driver, const std::string& script) {
+        std::istringstream lines(script);
+        std::string line;
+        std::stringstream part;
+        int partStart = 0;
+        int read = 0;
+        auto runPart = [&] {
+            auto result = driver.run(part);
+            if (!result.ok) driver.screenshot(shotFolder() / "fullscreen-failed.png");
+            ASSERT_TRUE(result.ok) << "line " << partStart + result.line << ": " << result.message;
+        };
+        while (std::getline(lines, line)) {
+            ++read;
+            if (line != kBackToTheStart) {
+                part << line << "\n";
+                continue;
+            }
+            runPart();
+            if (HasFatalFailure()) return;
+            backToTheStart();
+            if (HasFatalFailure()) return;
+            part.str("");
+            part.clear();
+            partStart = read;
+        }
+        runPart();
+    }
+
+    static constexpr const char* kBackToTheStart = "# back to the start";
 };
 
 TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
     const std::string script = readDriverScript("fullscreen", "fullscreen-run.txt", shotFolder());
     ASSERT_FALSE(script.empty());
     std::filesystem::create_directories(shotFolder());
-    std::istringstream lines(script);
 
     // The test's own video is no catalogue video: it gets the first channel's videos as its
     // related list, so the side panel has something to show.
@@ -69,9 +107,8 @@ TEST_F(FullScreenScriptedRunTest, FromThePageToFullScreenAndBack) {
     playOnThePage();
     platform::Driver driver(renderer_);
     installPage(driver);
-    auto result = driver.run(lines);
-    if (!result.ok) driver.screenshot(shotFolder() / "fullscreen-failed.png");
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+    runScript(driver, script);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Back on the page: the engine plays on in standard quality, handed back.
     EXPECT_FALSE(player_->presentingViewController());
