@@ -131,6 +131,7 @@ public:
     bool setPlayType(bool segmentedAllowed);
     void parsePlayUrls(const platform::Value& rfiles) { files_.parsePlayUrls(rfiles); }
     std::optional<std::string> selectPlayURL() { return files_.selectPlayURL(); }
+    // Kept for callers to come; nothing in the app calls these yet.
     std::vector<std::string> sortQuality(const std::string& preferred) const { return files_.sortQuality(preferred); }
     std::optional<std::string> praseSelectQuality() const { return files_.praseSelectQuality(); }
     std::optional<std::string> getUrlWithQuality(const std::string& tag) const { return files_.getUrlWithQuality(tag); }
