@@ -72,6 +72,11 @@ Result<void> SdlBackend::open(const std::string& title) {
                           ? fittingScale(points, {double(usable.w), double(usable.h)}, scale_)
                           : scale_;
     }
+    // Our frames are drawn in memory and handed over through the software renderer, whose
+    // window surface SDL would otherwise present through a hidden GL renderer: that loads
+    // (and at exit unloads) the GL driver for nothing. An SDL_FRAMEBUFFER_ACCELERATION set in
+    // the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                int(std::lround(points.width * windowScale)),
                                int(std::lround(points.height * windowScale)), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
