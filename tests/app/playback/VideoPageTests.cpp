@@ -305,7 +305,9 @@ TEST_P(VideosWithoutFilesInEitherOrderTest, SkippingStopsOnTheOverlayWhenTheList
         ASSERT_TRUE(releaseHeldAnswer());
     }
     ASSERT_TRUE(pump([&] { return player_->loadingExcV() != nullptr; }, kRealTimeFailSafe));
-    if (playInfoFirst) ASSERT_TRUE(releaseHeldAnswer());
+    if (playInfoFirst) {
+        ASSERT_TRUE(releaseHeldAnswer());
+    }
     ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     const auto asked = playInfoAsked();
     EXPECT_EQ(asked, (std::vector{playInfoPath(first_), playInfoPath(second)}))
