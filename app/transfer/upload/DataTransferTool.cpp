@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -34,21 +34,15 @@ bool isPlainFileName(std::string_view name) {
     return true;
 }
 
-// libcurl's own opening and closing of a socket, keeping the list of the open ones. The
-// send buffer is set before the connection, so the kernel never grows it: what the progress
-// counts as sent is then at most that much ahead of the server.
+// libcurl's own opening and closing of a socket, through the transfer's list.
 curl_socket_t openListedSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (socket == CURL_SOCKET_BAD) return socket;
-    const int sendBuffer = DataTransferTool::kSendBufferBytes;
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    static_cast<std::vector<int>*>(sockets)->push_back(socket);
+    if (socket != CURL_SOCKET_BAD) static_cast<TransferSockets*>(sockets)->opened(socket);
     return socket;
 }
 
 int closeListedSocket(void* sockets, curl_socket_t socket) {
-    std::erase(*static_cast<std::vector<int>*>(sockets), socket);
-    return ::close(socket);
+    return static_cast<TransferSockets*>(sockets)->letGo(socket);
 }
 
 // Transfers under way in the process: the status bar's indicator shows while there is one.
@@ -95,6 +89,7 @@ void DataTransferTool::transferWithVideo(const Values& values) {
         curl_easy_cleanup(curlhandle_);
         curlhandle_ = nullptr;
     }
+    sockets_.closeLetGo();
     if (runningTransfers.fetch_sub(1) == 1) finishUploadingStatus();
 }
 
@@ -172,6 +167,7 @@ void DataTransferTool::main(double base) {
 
 int DataTransferTool::uploadFrom(double offset) {
     bytesRead_ = 0;
+    acknowledgedReported_ = 0;
     uploadReply_ = 0;
     video_uploaded_size_ = 0;
     file_ = std::fopen(localFilePath_.c_str(), "rb");
@@ -197,6 +193,8 @@ int DataTransferTool::uploadFrom(double offset) {
     curl_slist_free_all(restart);
     std::fclose(file_);
     file_ = nullptr;
+    // The server has answered, or never will: what its data connection still held is done.
+    sockets_.closeLetGo();
     return curlCode;
 }
 
@@ -231,9 +229,9 @@ void DataTransferTool::setProtocolSpecificOptions(CURL* handle) {
     // A dead server would hold the probe as long as the upload; a cancel can stop both.
     curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(kResponseTimeOutSeconds));
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openListedSocket);
-    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &openSockets_);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &sockets_);
     curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &closeListedSocket);
-    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &openSockets_);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &sockets_);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &progressfunc);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
@@ -244,7 +242,7 @@ void DataTransferTool::cutConnectionsIfCancelled() const {
     // libcurl may keep the connection of a request the callbacks stopped and close it in
     // the cleanup with a goodbye (QUIT) that, on a dead link, waits out the whole response
     // time-out. Nothing more is asked on it: cut it.
-    for (const curl_socket_t socket : openSockets_) ::shutdown(socket, SHUT_RDWR);
+    sockets_.cut();
 }
 
 void DataTransferTool::setFileTransferSpecificOptions(CURL* handle, double uploadedLength) {
@@ -254,7 +252,6 @@ void DataTransferTool::setFileTransferSpecificOptions(CURL* handle, double uploa
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discardfunc);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &readfunc);
     curl_easy_setopt(handle, CURLOPT_READDATA, this);
-    curl_easy_setopt(handle, CURLOPT_UPLOAD_BUFFERSIZE, kReadSize);
     // Only the bytes the record counted: a file that grew since does not add to the copy,
     // and one that shrank ends in an error instead of a short remote file called whole.
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE,
@@ -262,10 +259,13 @@ void DataTransferTool::setFileTransferSpecificOptions(CURL* handle, double uploa
 }
 
 void DataTransferTool::notifyWithStatus(int type, std::optional<Outcome> outcome) {
+    notifyWithCount(type, video_uploaded_size_.load(), outcome);
+}
+
+void DataTransferTool::notifyWithCount(int type, double count, std::optional<Outcome> outcome) {
     if (isCancelled()) return;
-    platform::Dictionary info{{upload::kReportType, type},
-                              {upload::kReportUploadedSize, video_uploaded_size_.load()},
-                              {upload::kReportVmd5, vmd5_}};
+    platform::Dictionary info{
+        {upload::kReportType, type}, {upload::kReportUploadedSize, count}, {upload::kReportVmd5, vmd5_}};
     if (outcome) {
         info.set(upload::kReportCurlCode, outcome->curlCode);
         info.set(upload::kReportServerSize, outcome->serverSize);
@@ -279,7 +279,19 @@ void DataTransferTool::notifyWithStatus(int type, std::optional<Outcome> outcome
     });
 }
 
-bool DataTransferTool::isProgressPoint(std::int64_t count) { return count % kProgressStretch > kProgressWindowStart; }
+bool DataTransferTool::isProgressPoint(std::int64_t reported, std::int64_t count) {
+    return count / kProgressStretch > reported / kProgressStretch;
+}
+
+void DataTransferTool::reportAcknowledged(std::int64_t sent) {
+    // What was written bounds what was acknowledged: the sockets are asked only once the
+    // written count could be reported.
+    if (!isProgressPoint(acknowledgedReported_, sent)) return;
+    const std::int64_t acknowledged = std::max<std::int64_t>(0, sent - sockets_.unacknowledged());
+    if (!isProgressPoint(acknowledgedReported_, acknowledged)) return;
+    acknowledgedReported_ = acknowledged;
+    notifyWithCount(kReportProgress, static_cast<double>(acknowledged));
+}
 
 std::size_t DataTransferTool::readfunc(char* buffer, std::size_t size, std::size_t count, void* self) {
     auto* tool = static_cast<DataTransferTool*>(self);
@@ -290,7 +302,6 @@ std::size_t DataTransferTool::readfunc(char* buffer, std::size_t size, std::size
     if (read == 0 && std::ferror(tool->file_)) return CURL_READFUNC_ABORT;
     tool->bytesRead_ += static_cast<std::int64_t>(read);
     tool->video_uploaded_size_ = static_cast<double>(tool->bytesRead_);
-    if (isProgressPoint(tool->bytesRead_)) tool->notifyWithStatus(kReportProgress);
     return read;
 }
 
@@ -302,8 +313,11 @@ std::size_t DataTransferTool::getcontentlengthfunc(char*, std::size_t size, std:
 
 std::size_t DataTransferTool::discardfunc(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-int DataTransferTool::progressfunc(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    return static_cast<const DataTransferTool*>(self)->isCancelled() ? 1 : 0;
+int DataTransferTool::progressfunc(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t sent) {
+    auto* tool = static_cast<DataTransferTool*>(self);
+    if (tool->isCancelled()) return 1;
+    if (tool->file_) tool->reportAcknowledged(sent);  // an upload, not a size probe
+    return 0;
 }
 
 std::optional<std::string> DataTransferTool::urlOf(std::string_view endpoint, std::string_view fileName) {

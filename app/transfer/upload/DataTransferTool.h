@@ -13,7 +13,8 @@
 // thread and the reports arrive in the order they were made:
 //   7  resume base: the server's size, after a probe that found a usable one; and always
 //      before an upload, the offset it starts at
-//   1  progress: bytes read in this upload, about once per 600 KiB
+//   1  progress: bytes of this upload the server has acknowledged, each time that count
+//      enters a new 600 KiB stretch
 //   2  done: libcurl reported success AND the server then held exactly F bytes (or, for a
 //      server that will not tell sizes, the whole file went from its first byte); count F
 //   3  the server already holds exactly F bytes; count F; nothing is sent
@@ -40,9 +41,14 @@
 // No report follows a cancel: one made before it but still waiting on the main run loop is
 // dropped there, since the flag is shared with the waiting reports (which hold nothing else
 // of the transfer, so the object may go meanwhile). The transfer that follows
-// (TransferPool) starts only after this one has ended. The data connection's send buffer is kept small, so the bytes read
-// (the progress) stay close to what the server has. Offsets and counts are 64-bit, so
-// files over 2 GiB resume at the right place. The FTP password reaches only libcurl.
+// (TransferPool) starts only after this one has ended.
+//
+// The progress counts what the server has acknowledged, not what was read or written: on
+// a fast link the socket holds megabytes that the server does not have yet, and the send
+// buffer is left to the kernel to size for speed (TransferSockets). libcurl's progress
+// callback, called often while the data flows and about once a second while it waits,
+// makes the reports. Offsets and counts are 64-bit, so files over 2 GiB resume at the right
+// place. The FTP password reaches only libcurl.
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +60,7 @@
 #include <vector>
 
 #include "app/records/VQUploadVideo.h"
+#include "app/transfer/upload/TransferSockets.h"
 #include "platform/foundation/Object.h"
 
 typedef void CURL;  // libcurl's own declaration
@@ -72,14 +79,7 @@ public:
         kReportResumeBase = 7,
     };
     static constexpr double kResponseTimeOutSeconds = 25;
-    // What the data connection may hold unsent: the progress follows the server within
-    // about this much (the kernel doubles it), and a loopback link still runs at full speed.
-    static constexpr int kSendBufferBytes = 64 * 1024;
-    // libcurl hands the read callback at most this much at a time; the progress rule below
-    // counts on it.
-    static constexpr long kReadSize = 16384;
-    static constexpr std::int64_t kProgressStretch = 614400;      // 600 KiB
-    static constexpr std::int64_t kProgressWindowStart = 593920;  // its last 20480 bytes
+    static constexpr std::int64_t kProgressStretch = 614400;  // 600 KiB
 
     // What a transfer needs of its record, copied on the main thread.
     struct Values {
@@ -124,8 +124,9 @@ public:
     static std::string requestGoodUrl(std::string_view hosts);
     // An absent value or the empty text.
     static bool isStringNil(const MaybeText& text) { return !text || text->empty(); }
-    // Whether a read that brought the count to `count` is followed by a progress report.
-    static bool isProgressPoint(std::int64_t count);
+    // Whether an acknowledged count that went from `reported` to `count` is reported: it
+    // entered a new stretch.
+    static bool isProgressPoint(std::int64_t reported, std::int64_t count);
     // Hides the status bar's network activity indicator (on the main thread).
     static void finishUploadingStatus();
     // Whether some transfer is under way in the process (the indicator shows meanwhile).
@@ -151,6 +152,11 @@ private:
     // One upload from `offset` (0: a truncating STOR); libcurl's result.
     int uploadFrom(double offset);
     void notifyWithStatus(int type, std::optional<Outcome> outcome = std::nullopt);
+    // A report whose count is `count` rather than the count kept.
+    void notifyWithCount(int type, double count, std::optional<Outcome> outcome = std::nullopt);
+    // Of the `sent` bytes libcurl wrote in this upload, what the server has acknowledged,
+    // reported when it enters a new stretch.
+    void reportAcknowledged(std::int64_t sent);
     void setProtocolSpecificOptions(CURL* handle);
     void setFileTransferSpecificOptions(CURL* handle, double uploadedLength);
     // The upload from `base` ended with libcurl's `curlCode`: the final report.
@@ -182,8 +188,9 @@ private:
     CURL* curlhandle_ = nullptr;  // the one handle (and so connection) of the whole attempt
     std::FILE* file_ = nullptr;
     std::int64_t bytesRead_ = 0;
-    long uploadReply_ = 0;          // the server's last reply to the upload; 0: none came
-    std::vector<int> openSockets_;  // libcurl's, for this transfer's requests
+    std::int64_t acknowledgedReported_ = 0;  // the last progress report's count
+    long uploadReply_ = 0;                   // the server's last reply to the upload; 0: none came
+    TransferSockets sockets_;                // libcurl's, for this transfer's requests
 };
 
 }  // namespace tavo

@@ -458,36 +458,45 @@ TEST_F(FtpTransferTest, ReportsComeOnTheMainThreadInOrderAndTheNextTransferOfAFi
     EXPECT_EQ(ofSecond, std::vector<int>{Tool::kReportAlreadyOnServer});
 }
 
-TEST_F(FtpTransferTest, ProgressIsReportedOnceOrTwiceEvery600KiB) {
-    // Reads of 16384 bytes from offset 0.
+TEST_F(FtpTransferTest, ProgressIsReportedOnceEvery600KiBTheServerAcknowledged) {
+    // Acknowledged counts rising by 16 KiB from 0, and by leaps.
+    constexpr std::int64_t k16KiB = 16384;
     struct Case {
         std::int64_t fileSize;
+        std::int64_t step;
         int reports;
-    } cases[] = {{10485760, 17}, {1048576, 1}, {593920, 0}};
+    } cases[] = {{10485760, k16KiB, 17},   {1048576, k16KiB, 1},        {593920, k16KiB, 0},
+                 {614400, k16KiB, 1},      {3 * 614400, 3 * 614400, 1},  // three stretches at once: one report
+                 {2LL << 30, 1LL << 30, 2}};                             // 64-bit counts: no wrap past 2 GiB
     for (const auto& c : cases) {
         int reports = 0;
+        std::int64_t reported = 0;
         for (std::int64_t count = 0; count < c.fileSize;) {
-            count += std::min<std::int64_t>(Tool::kReadSize, c.fileSize - count);
-            reports += Tool::isProgressPoint(count);
+            count += std::min<std::int64_t>(c.step, c.fileSize - count);
+            if (!Tool::isProgressPoint(reported, count)) continue;
+            ++reports;
+            reported = count;
         }
-        EXPECT_EQ(reports, c.reports) << c.fileSize;
+        EXPECT_EQ(reports, c.reports) << c.fileSize << " by " << c.step;
     }
-    // Counts past 2 GiB keep their reports (a 32-bit count would turn negative there).
-    int past2GiB = 0;
-    for (std::int64_t count = 2LL << 30; count < (2LL << 30) + 2 * Tool::kProgressStretch; count += Tool::kReadSize)
-        past2GiB += Tool::isProgressPoint(count);
-    EXPECT_GE(past2GiB, 2);
 
     startFtp();
-    transfer(valuesFor("progress.mp4", 10485760));
+    const std::int64_t size = 10485760;
+    transfer(valuesFor("progress.mp4", size));
+    // What was acknowledged when libcurl looked: each report in a later stretch than the one
+    // before, none past the file, and the file whole at the end.
+    std::int64_t previous = 0;
     int progress = 0;
     for (const auto& report : reports_.all()) {
         if (report.get("type").integerValue() != Tool::kReportProgress) continue;
         ++progress;
-        EXPECT_GT(static_cast<std::int64_t>(number(report, "video_uploaded_size")) % Tool::kProgressStretch,
-                  Tool::kProgressWindowStart);
+        const auto count = static_cast<std::int64_t>(number(report, "video_uploaded_size"));
+        EXPECT_GT(count / Tool::kProgressStretch, previous / Tool::kProgressStretch) << "report " << progress;
+        EXPECT_LE(count, size);
+        previous = count;
     }
-    EXPECT_EQ(progress, 17);
+    EXPECT_GE(progress, 1);
+    EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
 }
 
 TEST_F(FtpTransferTest, AFileOver2GiBResumesAtItsOwnOffset) {
