@@ -265,10 +265,20 @@ protected:
         return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->flvid() == id; });
     }
     // Lets go of the answer a hold fault took, once it is at the server.
-    bool releaseHeldAnswer() {
-        if (!pump([&] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe)) return false;
+    ::testing::AssertionResult releaseHeldAnswer() {
+        if (!pump([&] { return server_->faults().heldCount() == 1; }, kRealTimeFailSafe))
+            return ::testing::AssertionFailure() << "no answer held: " << whereItStands();
         server_->faults().releaseHeld();
-        return true;
+        return ::testing::AssertionSuccess();
+    }
+    // For a failure: what the server answered, what it holds, and where the player is.
+    std::string whereItStands() const {
+        const auto playing = PlayListManager::sharedInstance()->playingVideo();
+        std::string text = "held " + std::to_string(server_->faults().heldCount()) + ", engine state " +
+                           std::to_string(engine_->state()) + ", playing " +
+                           (playing ? playing->flvid().value_or("") : "none") + "; answered:";
+        for (const auto& entry : server_->requestLog().entries()) text += " " + entry.path + " (" + entry.fault + ")";
+        return text;
     }
     std::string first_;
 };
