@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -67,13 +68,15 @@ protected:
         MediaTestCase::TearDown();
     }
 
-    // A running session: the camera at `position`, the microphone, both outputs.
-    void open(CaptureDevicePosition position, CapturePixelFormat format, double receiverSeconds = 0) {
-        openInto(received, position, format, receiverSeconds);
+    // A running session: the camera at `position`, the microphone, both outputs. The video
+    // receiver runs `whileReceiving` on each frame it is handed, after keeping it.
+    void open(CaptureDevicePosition position, CapturePixelFormat format,
+              std::function<void()> whileReceiving = nullptr) {
+        openInto(received, position, format, std::move(whileReceiving));
     }
     // The same, its receivers keeping what they are handed in `into`.
     void openInto(Received& into, CaptureDevicePosition position, CapturePixelFormat format,
-                  double receiverSeconds = 0) {
+                  std::function<void()> whileReceiving = nullptr) {
         session = std::make_shared<CaptureSession>();
         session->beginConfiguration();
         cameraInput = CaptureInput::withCamera(cameraAt(position));
@@ -83,14 +86,14 @@ protected:
         videoOutput = std::make_shared<CaptureVideoDataOutput>();
         videoOutput->setPixelFormat(format);
         videoOutput->setSampleBufferDelegate(
-            [&into, receiverSeconds](const CameraFrame& frame) {
+            [&into, whileReceiving](const CameraFrame& frame) {
                 {
                     std::lock_guard lock(into.mutex);
                     into.frames.push_back(frame);
                     into.videoThreads.insert(std::this_thread::get_id());
                     into.mostAtOnce = std::max(into.mostAtOnce, ++into.inReceiver);
                 }
-                if (receiverSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(receiverSeconds));
+                if (whileReceiving) whileReceiving();
                 std::lock_guard lock(into.mutex);
                 --into.inReceiver;
             },
@@ -145,7 +148,13 @@ TEST_F(CaptureSessionTest, FramesAndSoundArriveOnTheirOwnQueuesWithRisingTimes) 
 }
 
 TEST_F(CaptureSessionTest, ASlowReceiverLosesLateFramesAndNeverGetsTwoAtOnce) {
-    open(CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12, 0.1);
+    // The receiver stays on a frame until the camera has brought one more, however slow the
+    // machine makes the camera: that one comes while the receiver is busy.
+    const tavo::testing::RealTimeFailSafe failSafe;
+    open(CaptureDevicePosition::Back, CapturePixelFormat::VideoRangeNV12, [&] {
+        while (videoOutput->droppedFrameCount() == 0 && !failSafe.over())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
     ASSERT_TRUE(waitFor([&] { return received.frameCount() >= 5; }));
     session->stopRunning();
     EXPECT_GT(videoOutput->droppedFrameCount(), 0u);

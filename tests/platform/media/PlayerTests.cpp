@@ -130,7 +130,7 @@ TEST_F(PlayerTest, SeekLandsAtTheTargetThroughRangeRequests) {
 TEST_F(PlayerTest, ARunDryBufferDropsTheRateToZeroUntilDataComes) {
     Bytes clip = readFile(clipFile());
     server.serve("/slow.mp4", clip);
-    server.pauseOnce("/slow.mp4", clip.size() * 2 / 5, 1.2);
+    server.pauseOnce("/slow.mp4", clip.size() * 2 / 5);  // until the test lets it go on
     auto item = PlayerItem::playerItemWithURL(server.url("/slow.mp4"));
     auto player = QueuePlayer::queuePlayerWithItems({item});
     std::vector<std::shared_ptr<Object>> ended;
@@ -146,6 +146,7 @@ TEST_F(PlayerTest, ARunDryBufferDropsTheRateToZeroUntilDataComes) {
     const double stalledAt = player->currentTime().seconds();
     EXPECT_GT(stalledAt, 0.1);
     EXPECT_LT(stalledAt, 1.5);
+    server.resumeBody("/slow.mp4");
     ASSERT_TRUE(waitFor([&] { return player->rate() == 1 || !ended.empty(); }));
     EXPECT_TRUE(ended.empty());
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));

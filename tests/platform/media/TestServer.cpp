@@ -1,7 +1,6 @@
 #include "tests/platform/media/TestServer.h"
 
 #include <chrono>
-#include <thread>
 
 namespace platform::testing {
 
@@ -28,7 +27,7 @@ TestServer::TestServer() {
                 if (body.pauseSeconds > 0 && offset < body.pauseAt && offset + count >= body.pauseAt)
                     count = body.pauseAt - offset;
                 if (body.pauseSeconds > 0 && offset == body.pauseAt && !body.paused->exchange(true))
-                    std::this_thread::sleep_for(std::chrono::duration<double>(body.pauseSeconds));
+                    body.gate->waitAtMost(body.pauseSeconds);
                 if (count == 0) count = std::min(length, kChunk);
                 if (body.cutAt > 0 && offset + count > body.cutAt && (body.cutEveryTime || !body.cut->load())) {
                     if (offset >= body.cutAt) {
@@ -43,12 +42,26 @@ TestServer::TestServer() {
 }
 
 TestServer::~TestServer() {
-    // A held answer would keep the server's stop waiting.
+    // A held answer, or a paused body, would keep the server's stop waiting.
     {
         std::lock_guard lock(mutex_);
         held_.clear();
+        for (auto& [path, body] : bodies_) body.gate->openIt();
     }
     released_.notify_all();
+}
+
+void TestServer::Gate::waitAtMost(double seconds) {
+    std::unique_lock lock(mutex);
+    opened.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return open; });
+}
+
+void TestServer::Gate::openIt() {
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
 }
 
 void TestServer::serve(const std::string& path, Bytes body, std::string contentType) {
@@ -67,6 +80,15 @@ void TestServer::pauseOnce(const std::string& path, std::size_t atByte, double s
     Body& entry = bodies_[path];
     entry.pauseAt = atByte;
     entry.pauseSeconds = seconds;
+}
+
+void TestServer::pauseOnce(const std::string& path, std::size_t atByte) {
+    pauseOnce(path, atByte, std::chrono::duration<double>(kHoldLimit).count());
+}
+
+void TestServer::resumeBody(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    bodies_[path].gate->openIt();
 }
 
 void TestServer::cutAt(const std::string& path, std::size_t atByte, bool everyTime) {

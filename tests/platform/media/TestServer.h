@@ -25,8 +25,11 @@ public:
 
     void serve(const std::string& path, Bytes body, std::string contentType = "video/mp4");
     void serve(const std::string& path, const std::string& text, std::string contentType);
-    // The first response of `path` that reaches byte `atByte` pauses there for `seconds`.
+    // The first response of `path` that reaches byte `atByte` pauses there for `seconds`,
+    // or, without them, until resumeBody(path) (at most kHoldLimit).
     void pauseOnce(const std::string& path, std::size_t atByte, double seconds);
+    void pauseOnce(const std::string& path, std::size_t atByte);
+    void resumeBody(const std::string& path);
     // Responses of `path` break off at byte `atByte`: the first only, or every one.
     void cutAt(const std::string& path, std::size_t atByte, bool everyTime);
     bool wasCut(const std::string& path) const;
@@ -41,12 +44,21 @@ public:
     std::string url(const std::string& path) const;
 
 private:
+    // Where a paused body waits: for its time, or until it is opened.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        void waitAtMost(double seconds);
+        void openIt();
+    };
     struct Body {
         std::shared_ptr<const Bytes> bytes;
         std::string contentType;
         std::size_t pauseAt = 0;
         double pauseSeconds = 0;
         std::shared_ptr<std::atomic<bool>> paused = std::make_shared<std::atomic<bool>>(false);
+        std::shared_ptr<Gate> gate = std::make_shared<Gate>();
         std::size_t cutAt = 0;  // 0: never
         bool cutEveryTime = false;
         std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
