@@ -57,7 +57,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/records/VQUploadVideo.h"
 #include "app/transfer/upload/TransferSockets.h"
