@@ -27,7 +27,7 @@ TestServer::TestServer() {
                 if (body.pauseSeconds > 0 && offset < body.pauseAt && offset + count >= body.pauseAt)
                     count = body.pauseAt - offset;
                 if (body.pauseSeconds > 0 && offset == body.pauseAt && !body.paused->exchange(true))
-                    body.gate->waitAtMost(body.pauseSeconds);
+                    body.gate->holdAtMost(std::chrono::duration<double>(body.pauseSeconds));
                 if (count == 0) count = std::min(length, kChunk);
                 if (body.cutAt > 0 && offset + count > body.cutAt && (body.cutEveryTime || !body.cut->load())) {
                     if (offset >= body.cutAt) {
@@ -46,22 +46,9 @@ TestServer::~TestServer() {
     {
         std::lock_guard lock(mutex_);
         held_.clear();
-        for (auto& [path, body] : bodies_) body.gate->openIt();
+        for (auto& [path, body] : bodies_) body.gate->release();
     }
     released_.notify_all();
-}
-
-void TestServer::Gate::waitAtMost(double seconds) {
-    std::unique_lock lock(mutex);
-    opened.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return open; });
-}
-
-void TestServer::Gate::openIt() {
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    opened.notify_all();
 }
 
 void TestServer::serve(const std::string& path, Bytes body, std::string contentType) {
@@ -88,7 +75,7 @@ void TestServer::pauseOnce(const std::string& path, std::size_t atByte) {
 
 void TestServer::resumeBody(const std::string& path) {
     std::lock_guard lock(mutex_);
-    bodies_[path].gate->openIt();
+    bodies_[path].gate->release();
 }
 
 void TestServer::cutAt(const std::string& path, std::size_t atByte, bool everyTime) {

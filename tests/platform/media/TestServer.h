@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace platform::testing {
@@ -44,22 +45,14 @@ public:
     std::string url(const std::string& path) const;
 
 private:
-    // Where a paused body waits: for its time, or until it is opened.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        void waitAtMost(double seconds);
-        void openIt();
-    };
     struct Body {
         std::shared_ptr<const Bytes> bytes;
         std::string contentType;
         std::size_t pauseAt = 0;
         double pauseSeconds = 0;
         std::shared_ptr<std::atomic<bool>> paused = std::make_shared<std::atomic<bool>>(false);
-        std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-        std::size_t cutAt = 0;  // 0: never
+        std::shared_ptr<tavo::testing::Gate> gate = std::make_shared<tavo::testing::Gate>();  // the pause's
+        std::size_t cutAt = 0;                                                                // 0: never
         bool cutEveryTime = false;
         std::shared_ptr<std::atomic<bool>> cut = std::make_shared<std::atomic<bool>>(false);
     };

@@ -22,6 +22,7 @@
 #include "server/FtpServerProcess.h"
 #include "tests/app/recording/publish/PublishFormWorld.h"
 #include "tests/platform/media/MovieProbe.h"
+#include "tests/support/RealTimeWait.h"
 #include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
@@ -94,9 +95,19 @@ protected:
         for (double moved = 0; !done() && moved < seconds; moved += kFrame) driver_->advance(kFrame);
         return done();
     }
-    // Until the writer reports `seconds` recorded.
+    // Until the writer reports `seconds` recorded. The clock moves on a frame at a time; once
+    // the writer has begun to report (a clip may begin some frames after the press), it moves
+    // again only when the writer has reported more than before the step: a writer that falls
+    // behind on a loaded machine would otherwise leave the clock, and so the clip, seconds
+    // past what the screen showed when the finger lifts.
     bool recordUntil(double seconds) {
-        return advanceUntil([&] { return camera->duration() >= seconds; });
+        const double start = camera->duration();
+        for (double moved = 0; camera->duration() < seconds && moved < 30; moved += kFrame) {
+            const double before = camera->duration();
+            driver_->advance(kFrame);
+            if (before > start && !waitForEvent([&] { return camera->duration() > before; })) return false;
+        }
+        return camera->duration() >= seconds;
     }
     // Until the finish hands the file to the form (the writer closes it once the frame
     // captured at the finish has come), and the form is up.
