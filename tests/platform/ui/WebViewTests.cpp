@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,16 +165,18 @@ TEST_F(WebViewTest, ReloadLoadsTheSamePageAgainWithoutANewHistoryEntry) {
 }
 
 TEST_F(WebViewTest, StopEndsTheLoadAsCancelledAndKeepsThePageShown) {
-    tavo::testing::Gate answer;  // the slow page's answer waits until the load is stopped
-    http.server.Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
-        answer.hold();
+    // The slow page's answer waits until the load is stopped. The handler holds the gate: on
+    // a loaded machine the cancelled request may reach it only after the test has ended.
+    auto answer = std::make_shared<tavo::testing::Gate>();
+    http.server.Get("/slow", [answer](const httplib::Request&, httplib::Response& response) {
+        answer->hold();
         response.set_content(page("慢", ""), "text/html");
     });
     load("/a");
     web->loadRequest(http.url("/slow"));
     EXPECT_TRUE(web->isLoading());
     web->stopLoading();
-    answer.release();
+    answer->release();
     EXPECT_FALSE(web->isLoading());
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors.back().code, kWebErrorCancelled);
