@@ -137,6 +137,9 @@ TEST_F(FavouritesPageTest, FirstPageFailuresShowTheirStates) {
     EXPECT_EQ(list()->videoList().size(), 3u);
     EXPECT_FALSE(toasts_.empty());
     EXPECT_TRUE(editEnabled());
+    // The first page asked for above is still on its way to the shared server: it lands
+    // here, not in the next test's request log, which counts its own first page.
+    EXPECT_TRUE(settleTransfers());
 }
 
 TEST_F(FavouritesPageTest, AnEmptyListDimsTheEditButtonUntilFavouritesCome) {
