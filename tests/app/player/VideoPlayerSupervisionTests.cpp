@@ -90,6 +90,9 @@ TEST_F(SupervisionTest, TheStallTimerNudgesThePlayerOnOnceTheBufferIsBackThenSto
     openVideo({{"flvid", kVideoId}});
     engine_->play();
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    // The whole file buffered first: with the buffer short, the engine's own tick would take
+    // the stop below for a stall of the network and load the file again.
+    ASSERT_TRUE(pump([&] { return engine_->playableDuration() >= engine_->playDuration(); }));
     engine_->avPlayer()->setRate(0);  // held up, with the state still playing
     engine_->startTimer();
     ASSERT_TRUE(engine_->myTimer());
