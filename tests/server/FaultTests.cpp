@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -12,6 +13,7 @@
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
+#include "tests/support/RealTimeWait.h"
 
 namespace server::testing {
 namespace {
@@ -142,6 +144,14 @@ TEST_F(FaultTest, EachFaultOfARequestTypeGivesItsFailureClass) {
     }
     Fetched healthy = fetch(channelsUrl());
     EXPECT_EQ(classifySigned(healthy), 0);
+    // The delayed answer is logged when the server sends it, after the client gave up: it
+    // lands here, not in a later test's request log.
+    const auto delayedLogged = [&] {
+        const auto records = server().requestLog().entries();
+        return std::any_of(records.begin(), records.end(),
+                           [](const auto& record) { return record.fault == Fault::name(Fault::Kind::Delay); });
+    };
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(delayedLogged, tavo::testing::kRealTimeFailSafe));
 }
 
 TEST_F(FaultTest, MissingNumKeepsTheRestOfTheAnswer) {
