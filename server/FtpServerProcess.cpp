@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kPython = "/usr/bin/python3";  // Debian's, which has pyftpdlib
 constexpr const char* kVsftpd = "/usr/sbin/vsftpd";  // Debian's package
 constexpr int kStartSeconds = 30;
+constexpr int kStopSeconds = 30;
 
 }  // namespace
 
@@ -182,8 +183,18 @@ void FtpServerProcess::stop() {
         kill(pid_, SIGTERM);
         kill(pid_, SIGCONT);  // a suspended server hears the SIGTERM only once it runs
     }
+    // A server that has not ended by then (its stop caught on the way out) is killed, so a
+    // stop never waits for ever.
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        poll(nullptr, 0, 20);
+    }
     reaped(status);
 }
 
