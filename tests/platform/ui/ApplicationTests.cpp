@@ -107,12 +107,12 @@ TEST_F(ApplicationTests, TheStatusBarIsAStripAboveTheWindowsThatTakesNoTouches) 
 TEST_F(ApplicationTests, TheStatusBarShowsAWheelAfterTheCarrierWhileNetworkWorkIsUnderWay) {
     auto& app = Application::shared();
     app.launch();
-    // One frame drawn per count: a frame for each pixel drew the screen 660 times a count.
+    // One frame drawn per count: drawing the screen is what costs, not reading its pixels.
     auto inkAfterTheCarrier = [&] {
         const auto drawn = frame();
         int inked = 0;
         for (int x = 66; x < 110; ++x)
-            for (int y = 3; y < 18; ++y) inked += !near(drawn->pixel(x * 2, y * 2), Color::whiteColor(), 0.1);
+            for (int y = 3; y < 18; ++y) inked += !near(pixelAt(*drawn, x, y), Color::whiteColor(), 0.1);
         return inked;
     };
     const int without = inkAfterTheCarrier();

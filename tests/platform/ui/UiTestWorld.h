@@ -40,7 +40,9 @@ protected:
         return renderer.snapshot();
     }
     // The pixel at a point (in screen points) of a fresh frame.
-    Color pixelAt(double x, double y) { return frame()->pixel(int(x * 2), int(y * 2)); }
+    Color pixelAt(double x, double y) { return pixelAt(*frame(), x, y); }
+    // The pixel at a point of a frame already drawn, for reading many from one frame.
+    static Color pixelAt(const Image& drawn, double x, double y) { return drawn.pixel(int(x * 2), int(y * 2)); }
 
     // A full touch at one point: down, up.
     void tap(Point p, int id = 1) {
