@@ -15,6 +15,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/foundation/Log.h"
+
 namespace server {
 
 namespace {
@@ -189,6 +191,9 @@ void FtpServerProcess::stop() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
+            // Said, since a stop that needs this is a fault of the server's own stop to find.
+            platform::logError("server", "the FTP server had not ended " + std::to_string(kStopSeconds) +
+                                             " s after its stop signal and is killed");
             kill(-pid_, SIGKILL);
             waitpid(pid_, &status, 0);
             break;

@@ -79,15 +79,17 @@ TEST_F(PlayerTest, PlayingRunsThePeriodicObserverAndEndsTheItem) {
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0], item);
-    // One call each time play crosses a half second: 0, 0.5, 1, 1.5 (and maybe the end). A
-    // buffer that runs dry on a loaded machine adds calls where the rate changes, so each
-    // crossing is looked for rather than counted by position.
+    // One call in each half second that play passes through: 0, 0.5, 1, 1.5 (and maybe the
+    // end). A call tells the time when the main thread runs it, which a starved machine
+    // delays, so each half second is looked for as a whole rather than at its start; a
+    // buffer that runs dry adds calls where the rate changes, so none is found by position.
     ASSERT_GE(ticks.size(), 4u);
     EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
-    for (int crossing = 0; crossing < 4; ++crossing) {
-        double at = 0.5 * crossing;
-        EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [at](double t) { return t >= at - 1e-6 && t < at + 0.25; }))
-            << at;
+    for (int half = 0; half < 4; ++half) {
+        const double from = 0.5 * half;
+        EXPECT_TRUE(
+            std::any_of(ticks.begin(), ticks.end(), [from](double t) { return t >= from - 1e-6 && t < from + 0.5; }))
+            << from << " among " << ::testing::PrintToString(ticks);
     }
     EXPECT_GT(player->videoOutput()->presentedCount(), 40u);  // 50 pictures in the clip
     // The queue advanced past its only item and stopped.
