@@ -31,6 +31,7 @@
 namespace tavo::testing {
 
 using platform::testing::filesIn;
+using platform::testing::removeTestHome;
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kBufferFrames = 1024;
@@ -67,7 +68,7 @@ protected:
         platform::testing::resetWorld();
         platform::RunLoop::main().drain();
         platform::RunLoop::main().reset();
-        std::filesystem::remove_all(home_);
+        EXPECT_TRUE(removeTestHome(home_)) << home_;
     }
 
 public:

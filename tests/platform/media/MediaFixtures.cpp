@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -124,6 +125,14 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename().string());
     return names;
+}
+
+bool removeTestHome(const fs::path& home) {
+    constexpr int kAttempts = 10;
+    std::error_code error;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+        if (fs::remove_all(home, error) != static_cast<std::uintmax_t>(-1)) return true;
+    return false;
 }
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {

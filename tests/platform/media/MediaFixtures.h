@@ -39,6 +39,11 @@ Bytes readFile(const std::filesystem::path& path);
 // The names in a folder (none when it cannot be read).
 std::vector<std::string> filesIn(const std::filesystem::path& folder);
 
+// Removes a test's home folder; false when it stays. A writer cancelled at the test's end
+// takes its part file away on its own queue, which nothing waits for: a removal that meets
+// it going lists the folder again.
+bool removeTestHome(const std::filesystem::path& home);
+
 // While it lives, every write of this process past `bytes` into a file fails as on a full
 // disk (the file-size limit, its signal ignored).
 class FileSizeLimit {

@@ -33,7 +33,7 @@ protected:
         platform::testing::resetWorld();
         RunLoop::main().drain();
         RunLoop::main().reset();
-        std::filesystem::remove_all(home);
+        EXPECT_TRUE(removeTestHome(home)) << home;
     }
 
     // A copy of a cached fixture inside the app's home, where local items may be read.
