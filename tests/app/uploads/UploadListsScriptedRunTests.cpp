@@ -21,6 +21,7 @@
 #include "server/FtpServerProcess.h"
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
+#include "tests/app/records/RecordThumbnails.h"
 #include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
@@ -55,6 +56,8 @@ protected:
         auto storage = UploadCoreDataStorage::sharedUploadStorage();
         auto record = VQUploadVideo::uploadVideoWithLocalPath(name, storage->managedObjectContext());
         ASSERT_TRUE(record);
+        // Its thumbnail's news would reload the list, closing a row the script has swiped.
+        ASSERT_TRUE(thumbnails_.waitFor(name));
         record->setSubject(subject);
         record->setStatus(status);
         record->setSaved(status != VQUploadVideo::kUnqueued);
@@ -79,6 +82,7 @@ protected:
 
     std::unique_ptr<server::FtpServerProcess> ftp_;
     std::string userHex_;
+    RecordThumbnails thumbnails_;
 };
 
 TEST_F(UploadListsScriptedRunTest, TwoUploadsArePublishedReviewedEditedAndOneDeleted) {

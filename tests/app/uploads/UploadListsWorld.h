@@ -27,6 +27,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/Site.h"
+#include "tests/app/records/RecordThumbnails.h"
 #include "tests/app/services/StandInPeer.h"
 #include "tests/app/uploads/PublishOnSite.h"
 #include "tests/support/RealTimeWait.h"
@@ -83,6 +84,7 @@ protected:
         std::ofstream(Tools::localVideoPath() + "/" + name) << "not a movie";
         auto storage = UploadCoreDataStorage::sharedUploadStorage();
         auto record = VQUploadVideo::uploadVideoWithLocalPath(name, storage->managedObjectContext());
+        EXPECT_TRUE(thumbnails_.waitFor(name)) << name;
         record->setSubject(subject);
         record->setStatus(status);
         record->setUploaded_size(std::to_string(uploaded));
@@ -125,6 +127,7 @@ protected:
     std::string account_;
     int published_ = 0;
     int recorded_ = 0;
+    RecordThumbnails thumbnails_;
 };
 
 }  // namespace tavo::testing

@@ -7,8 +7,6 @@
 
 #include "app/records/VQTopicVideo.h"
 #include "app/records/VQUploadVideo.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "app/records/VideoSectionInfo.h"
 #include "app/services/AccountTools.h"
 #include "app/services/ImageCacheTools.h"
@@ -24,8 +22,8 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"
 #include "server/ServerOptions.h"
+#include "tests/app/records/RecordThumbnails.h"
 #include "tests/app/services/StandInPeer.h"
-#include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
 namespace {
@@ -82,14 +80,11 @@ protected:
         return -1;
     }
     // A short real movie in the recordings folder.
-    // The record's thumbnail is made on a worker; the main thread hears when that is over.
+    // The record's thumbnail is made on a worker; the main thread hears when that is over
+    // (the news is posted to the main loop, which has not run since the record was made).
     static void waitForThumbnailOf(const std::string& name) {
-        bool over = false;
-        auto watch = platform::NotificationCenter::defaultCenter().addObserver(
-            &over, VQUploadVideo::kThumbnailStoredNotification, nullptr, [&](const platform::Notification& note) {
-                over = over || note.userInfo.get("image_url") == platform::Value(name);
-            });
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return over; }, kRealTimeFailSafe));
+        RecordThumbnails thumbnails;
+        ASSERT_TRUE(thumbnails.waitFor(name));
         ImageCacheTools::sharedImageCacheTools()->waitForImageQueues();
     }
     static std::string copyMovie(const std::string& name) {
