@@ -183,8 +183,15 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
     print("listening on %s:%d" % (host, port), flush=True)
-    server.serve_forever(handle_exit=False)
-    return 0
+    # The library's own loop sleeps without end while no connection is open and nothing is
+    # due (and when something is due right now). Python runs a signal's handler between its
+    # own steps, so a stop signal that lands just as the loop goes to sleep would wait there
+    # for ever: a stop right after the start was seen never to end. This loop runs the same
+    # steps, each sleep at most a quarter second and never without end.
+    nap = 0.25
+    while True:
+        due = server.ioloop.loop(nap, blocking=False)
+        nap = 0.25 if due is None else min(0.25, max(due, 0.001))
 
 
 if __name__ == "__main__":
