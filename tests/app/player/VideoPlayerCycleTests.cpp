@@ -131,7 +131,11 @@ TEST_F(VideoPlayerTest, TheFirstPictureIsDrawnBeforeTheViewCountReportIsMade) {
     engine_->play();
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
         [&] { return engine_->view() && engine_->view()->playerLayer()->contents() != nullptr; }, kRealTimeFailSafe));
-    EXPECT_FALSE(viewCountReportQueued(token));
+    // Once in a few hundred runs under ASan on busy cores the report was already made here
+    // (cause not found): the counts tell whether the picture drawn was the player's first.
+    EXPECT_FALSE(viewCountReportQueued(token))
+        << "pictures presented " << engine_->avPlayer()->videoOutput()->presentedCount() << ", engine state "
+        << engine_->state();
     EXPECT_EQ(viewCountReports(token), 0u);
     ASSERT_TRUE(pump([&] { return viewCountReports(token) == 1; }, kRealTimeFailSafe));
     engine_->stop();
