@@ -185,7 +185,7 @@ void FtpServerProcess::stop() {
         kill(pid_, SIGTERM);
         kill(pid_, SIGCONT);  // a suspended server hears the SIGTERM only once it runs
     }
-    // A server that has not ended by then (its stop caught on the way out) is killed, so a
+    // A server that has not ended by then (a stop signal it never acted on) is killed, so a
     // stop never waits for ever.
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
