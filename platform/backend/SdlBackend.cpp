@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -62,6 +63,7 @@ Result<void> SdlBackend::open(const std::string& title) {
     };
     if (!hasDisplay()) return Error{"sdl", kNoDisplay, "no display: DISPLAY and WAYLAND_DISPLAY are unset"};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(kNoVideo, "no video");
+    if (auto shows = ensureDriverThatShows(); !shows) return shows;
     const Size points = Screen::bounds().size;
     int w = int(std::lround(points.width * scale_));
     int h = int(std::lround(points.height * scale_));
@@ -93,6 +95,42 @@ Result<void> SdlBackend::open(const std::string& title) {
     Application::shared().becomeActive();
     present();
     return {};
+}
+
+bool SdlBackend::driverShowsNothing(const std::string& driver) {
+    // SDL's own stand-ins: "offscreen" and "dummy" draw into memory, "evdev" reads input only.
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+Result<void> SdlBackend::ensureDriverThatShows() {
+    auto current = [] {
+        const char* name = SDL_GetCurrentVideoDriver();
+        return std::string(name ? name : "");
+    };
+    const std::string fallback = current();
+    if (!driverShowsNothing(fallback)) return {};
+    // SDL falls back on a driver that shows nothing when the display it was given cannot be
+    // opened (an X server not accepting yet, a Wayland socket without its runtime folder):
+    // the app would then run for ever with no window. One more try through the X display by
+    // name either opens it or says why not; past that the start stops with the reason.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::string why;
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    if (named && *named) {
+        why = "SDL_VIDEODRIVER names it";
+    } else if (display && *display) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        why = std::string("DISPLAY ") + display + " could not be opened: " + SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (opened && !driverShowsNothing(current())) return {};
+        if (opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+        why = "no X display is set and the Wayland one could not be opened";
+    }
+    return Error{"sdl", kNoShowingDriver,
+                 "SDL chose its \"" + fallback + "\" video driver, which shows no window (" + why + ")"};
 }
 
 Point SdlBackend::toPoints(int x, int y) const {

@@ -43,9 +43,11 @@ public:
     // environment, or a video driver named for SDL (SDL_VIDEODRIVER). Without one SDL
     // falls back on drivers that show nothing.
     static bool hasDisplay();
+    // Whether SDL's video driver of this name shows nothing (draws into memory, or none).
+    static bool driverShowsNothing(const std::string& driver);
     // Why a window could not be opened: an Error of the "sdl" domain with one of these codes
     // and a message that names the step and SDL's own words.
-    enum OpenError : int { kNoDisplay = 1, kNoVideo, kNoWindow, kNoRenderer, kNoTexture };
+    enum OpenError : int { kNoDisplay = 1, kNoVideo, kNoWindow, kNoRenderer, kNoTexture, kNoShowingDriver };
     // Opens the window, or says why it could not.
     Result<void> open(const std::string& title);
     bool isOpen() const { return window_ != nullptr; }
@@ -74,6 +76,9 @@ public:
     static Rect turnedWindowFrame(Rect window, Size was, Size now, Rect usable);
 
 private:
+    // With the video subsystem up: keeps a driver that shows a window, and refuses one that
+    // shows nothing (SDL's fallbacks), after one more try through the X display by name.
+    Result<void> ensureDriverThatShows();
     void handle(const SDL_Event& event);
     void present();
     // Window pixels to screen points, through the turn the window shows.

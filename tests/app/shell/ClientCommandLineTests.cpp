@@ -161,6 +161,17 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
     EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
 }
 
+// With a display that cannot be opened, SDL once fell back on a driver that shows nothing
+// and the client ran on with no window.
+TEST(ClientCommandLineTest, AWindowedStartWhoseDisplayCannotBeOpenedSaysSoAndLeaves) {
+    Ran ran = runClient({}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, {"DISPLAY=:9931"});
+    ASSERT_TRUE(ran.exited) << "it kept running: " << ran.err;
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("shows no window"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("DISPLAY :9931"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
+}
+
 // The libraries under the app once wrote beside the user's own files: without a session's
 // runtime folder the sound library made ~/.config/pulse and a link into /tmp as a video's
 // sound output opened. A launch that plays a video writes nothing outside the app's home.

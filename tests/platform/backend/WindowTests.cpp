@@ -34,23 +34,73 @@ int runUnderXvfb(const std::string& filter, const std::string& screen = "800x120
 
 bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
 
+// Sets environment variables for one scope (nullptr unsets one) and puts them back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::vector<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* was = std::getenv(name);
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 // Without a display to open a window on, opening says so instead of falling back on an
 // SDL driver that shows nothing.
 TEST(WindowTests, OpeningWithoutADisplaySaysWhy) {
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        ::unsetenv(name);
-    }
+    std::optional<Result<void>> opened;
     SdlBackend backend(2);
-    auto opened = backend.open("test");
-    for (const auto& [name, value] : saved)
-        if (value) ::setenv(name, value->c_str(), 1);
-    ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error().domain, "sdl");
-    EXPECT_EQ(opened.error().code, SdlBackend::kNoDisplay);
+    {
+        ScopedEnvironment none({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+        opened = backend.open("test");
+    }
+    ASSERT_FALSE(*opened);
+    EXPECT_EQ(opened->error().domain, "sdl");
+    EXPECT_EQ(opened->error().code, SdlBackend::kNoDisplay);
     EXPECT_FALSE(backend.isOpen());
+}
+
+// A display that cannot be opened made SDL fall back, silently, on its "offscreen" driver:
+// the app ran with no window. Such a driver is refused, and the message says which it was
+// and why no window could be had.
+TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        const char* display;
+        const char* driver;
+        std::vector<std::string> says;
+    } cases[] = {
+        // No X server answers there, and without a runtime folder there is no Wayland one.
+        {"a display that cannot be opened", ":9931", nullptr, {"\"offscreen\"", "shows no window", "DISPLAY :9931"}},
+        {"offscreen asked for", nullptr, "offscreen", {"\"offscreen\"", "SDL_VIDEODRIVER"}},
+        {"dummy asked for", nullptr, "dummy", {"\"dummy\"", "SDL_VIDEODRIVER"}},
+    };
+    for (const auto& c : cases) {
+        std::optional<Result<void>> opened;
+        SdlBackend backend(2);
+        {
+            ScopedEnvironment environment({{"DISPLAY", c.display},
+                                           {"WAYLAND_DISPLAY", nullptr},
+                                           {"XDG_RUNTIME_DIR", nullptr},
+                                           {"SDL_VIDEODRIVER", c.driver}});
+            opened = backend.open("test");
+        }
+        ASSERT_FALSE(*opened) << c.name << ": a window was opened through a driver that shows nothing";
+        EXPECT_EQ(opened->error().code, SdlBackend::kNoShowingDriver) << c.name << ": " << opened->error().message;
+        for (const auto& text : c.says)
+            EXPECT_NE(opened->error().message.find(text), std::string::npos)
+                << c.name << ": " << opened->error().message;
+        EXPECT_FALSE(backend.isOpen()) << c.name;
+    }
 }
 
 // Opens the demo in a real SDL window and reads back what the window shows.
