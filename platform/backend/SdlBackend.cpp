@@ -133,6 +133,14 @@ Result<void> SdlBackend::ensureDriverThatShows() {
                  "SDL chose its \"" + fallback + "\" video driver, which shows no window (" + why + ")"};
 }
 
+Point SdlBackend::pinchCentreFor(Point press, Size screen) {
+    // Towards the screen's middle, so that the resting finger lands on the screen.
+    const double towardsMiddle = press.x <= screen.width / 2 ? 1 : -1;
+    return press + Point{towardsMiddle * kPinchStartSpread / 2, 0};
+}
+
+Point SdlBackend::mirrored(Point finger) const { return pinchCentre_ + (pinchCentre_ - finger); }
+
 Point SdlBackend::toPoints(int x, int y) const {
     return DisplayRotation::toScreen({x / scale_, y / scale_}, Screen::bounds().size, shownTurns_);
 }
@@ -216,18 +224,20 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             mouseDown_ = true;
-            pressPoint_ = toPoints(e.button.x, e.button.y);
-            pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
-            Window::sendScreenTouch(kMouseTouch, TouchPhase::Began, pressPoint_);
-            if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Began, pressPoint_ + Point{1, 1});
+            {
+                const Point press = toPoints(e.button.x, e.button.y);
+                pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+                pinchCentre_ = pinchCentreFor(press, Screen::bounds().size);
+                Window::sendScreenTouch(kMouseTouch, TouchPhase::Began, press);
+                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Began, mirrored(press));
+            }
             break;
         case SDL_MOUSEMOTION:
             if (!mouseDown_) break;
             {
                 Point p = toPoints(e.motion.x, e.motion.y);
                 Window::sendScreenTouch(kMouseTouch, TouchPhase::Moved, p);
-                if (pinching_)
-                    Window::sendScreenTouch(kMirrorTouch, TouchPhase::Moved, pressPoint_ + (pressPoint_ - p));
+                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Moved, mirrored(p));
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -236,8 +246,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             {
                 Point p = toPoints(e.button.x, e.button.y);
                 Window::sendScreenTouch(kMouseTouch, TouchPhase::Ended, p);
-                if (pinching_)
-                    Window::sendScreenTouch(kMirrorTouch, TouchPhase::Ended, pressPoint_ + (pressPoint_ - p));
+                if (pinching_) Window::sendScreenTouch(kMirrorTouch, TouchPhase::Ended, mirrored(p));
             }
             pinching_ = false;
             break;

@@ -45,6 +45,12 @@ public:
     static bool hasDisplay();
     // Whether SDL's video driver of this name shows nothing (draws into memory, or none).
     static bool driverShowsNothing(const std::string& driver);
+    // A mouse is one finger: Ctrl+drag adds a second, resting as the mouse's mirror image
+    // about this centre, so that the two start `kPinchStartSpread` points apart as two
+    // fingers on glass do, and a pinch's scale moves as far as the drag, not from a near
+    // zero spread (where a few points made it 4).
+    static constexpr double kPinchStartSpread = 100;
+    static Point pinchCentreFor(Point press, Size screen);
     // Why a window could not be opened: an Error of the "sdl" domain with one of these codes
     // and a message that names the step and SDL's own words.
     enum OpenError : int { kNoDisplay = 1, kNoVideo, kNoWindow, kNoRenderer, kNoTexture, kNoShowingDriver };
@@ -79,6 +85,7 @@ private:
     // With the video subsystem up: keeps a driver that shows a window, and refuses one that
     // shows nothing (SDL's fallbacks), after one more try through the X display by name.
     Result<void> ensureDriverThatShows();
+    Point mirrored(Point finger) const;
     void handle(const SDL_Event& event);
     void present();
     // Window pixels to screen points, through the turn the window shows.
@@ -97,7 +104,7 @@ private:
     SDL_Texture* texture_ = nullptr;       // owned; the frame uploaded each time it changes
     bool mouseDown_ = false;
     bool pinching_ = false;
-    Point pressPoint_;
+    Point pinchCentre_;  // the Ctrl+drag's second finger is the mouse's mirror image about it
     bool running_ = true;
     int shownTurns_ = 0;                 // the quarter turn the window shows (DisplayRotation::current())
     std::optional<Rect> portraitFrame_;  // where the window was before it turned, to go back to

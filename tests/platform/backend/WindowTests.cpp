@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestPaths.h"
@@ -251,6 +252,59 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     auto shot = backend.windowScreenshot();
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixelWidth(), 640);
+}
+
+// Ctrl+drag pinches as two fingers do: they start a spread apart, and the scale follows the
+// drag. The second finger once started a point from the press, so a drag of three points
+// was already a scale of four, past anything the camera's zoom takes.
+TEST(WindowTests, ACtrlDragPinchesAsTwoFingersDo) {
+    if (!underXvfb()) {
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
+        EXPECT_EQ(runUnderXvfb("WindowTests.ACtrlDragPinchesAsTwoFingersDo"), 0);
+        return;
+    }
+    struct Case {
+        const char* name;
+        double pressX;  // points, on the line y = 200
+        std::vector<double> dragX;
+        std::vector<double> scales;  // the pinch's scale after each step of the drag
+    } cases[] = {
+        // On the left half the resting finger lies 100 points to the right of the press.
+        {"spread on the left half", 50, {25, 10}, {1.5, 1.8}},
+        {"pinched in on the left half", 50, {75, 60}, {0.5, 0.8}},
+        // On the right half it lies to the left, on the screen.
+        {"spread on the right half", 270, {295}, {1.5}},
+    };
+    for (const auto& c : cases) {
+        Application::shared().resetForTesting();
+        auto window = make<Window>();
+        auto surface = make<View>(Rect{0, 0, 320, 568});
+        window->addSubview(surface);
+        window->makeKeyAndVisible();
+        std::vector<double> seen;
+        bool ended = false;
+        surface->addGestureRecognizer(make<PinchGestureRecognizer>([&](GestureRecognizer& recognizer) {
+            auto& pinch = static_cast<PinchGestureRecognizer&>(recognizer);
+            if (pinch.state() == GestureState::Ended) ended = true;
+            seen.push_back(pinch.scale());
+        }));
+        SdlBackend backend(2);
+        auto opened = backend.open("test");
+        ASSERT_TRUE(opened) << opened.error().message;
+        SDL_SetModState(KMOD_CTRL);
+        mouse(SDL_MOUSEBUTTONDOWN, int(c.pressX * 2), 400);
+        backend.pumpOnce(0);
+        for (std::size_t k = 0; k < c.dragX.size(); ++k) {
+            mouse(SDL_MOUSEMOTION, int(c.dragX[k] * 2), 400);
+            backend.pumpOnce(0);
+            ASSERT_FALSE(seen.empty()) << c.name << ": no pinch after step " << k;
+            EXPECT_NEAR(seen.back(), c.scales[k], 0.01) << c.name << ", step " << k;
+        }
+        mouse(SDL_MOUSEBUTTONUP, int(c.dragX.back() * 2), 400);
+        backend.pumpOnce(0);
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_TRUE(ended) << c.name;
+    }
 }
 
 // On a 1280×1024 display the window shows the whole screen, status bar to tab bar, drawn
