@@ -62,10 +62,8 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
     const Value& user = users_[random_.below(static_cast<std::uint32_t>(users_.size()))];
     int hue = (id * 37) % 360;
     bool portrait = isPortrait(channel);
-    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_m.jpg", portrait ? 240 : 320, portrait ? 320 : 180, hue, title,
-            channel.cname);
-    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_b.jpg", portrait ? 480 : 640, portrait ? 640 : 360, hue, title,
-            channel.cname);
+    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_m.jpg", portrait ? 240 : 320, portrait ? 320 : 180, hue);
+    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_b.jpg", portrait ? 480 : 640, portrait ? 640 : 360, hue);
     int day = random_.between(0, 330);
     const std::vector<std::string>& qualities = kQualitySets[id % kQualitySets.size()];
 
@@ -213,8 +211,8 @@ void CatalogueGenerator::addAlbums() {
                 listedVideoIndexes_[random_.below(static_cast<std::uint32_t>(listedVideoIndexes_.size()))];
             members.emplace_back(videos_[index]["flvid"]);
         }
-        picture(PictureSpec::Kind::Tile, "album/" + aid + "_m.jpg", 320, 180, 200 + a * 20, title, "专辑");
-        picture(PictureSpec::Kind::Banner, "album/" + aid + "_b.jpg", 640, 402, 200 + a * 20, title, "专辑");
+        picture(PictureSpec::Kind::Tile, "album/" + aid + "_m.jpg", 320, 180, 200 + a * 20);
+        picture(PictureSpec::Kind::Banner, "album/" + aid + "_b.jpg", 640, 402, 200 + a * 20);
         std::string img = "{base}/pic/album/" + aid + "_m.jpg";
         albums_.emplace_back(Dictionary{{"aid", aid}, {"title", title}, {"img", img}, {"videos", members}});
         Dictionary item{
@@ -237,8 +235,8 @@ void CatalogueGenerator::addTopics() {
         std::string topicId = std::to_string(401 + t);
         bool isCollect = t % 2 == 0;
         std::string title = isCollect ? collect[t / 2] : discussion[t / 2];
-        picture(PictureSpec::Kind::Tile, "topic/" + topicId + ".jpg", 300, 300, 30 + t * 45, title, "话题");
-        picture(PictureSpec::Kind::Banner, "topic/" + topicId + "_land.jpg", 640, 402, 30 + t * 45, title, "话题");
+        picture(PictureSpec::Kind::Tile, "topic/" + topicId + ".jpg", 300, 300, 30 + t * 45);
+        picture(PictureSpec::Kind::Banner, "topic/" + topicId + "_land.jpg", 640, 402, 30 + t * 45);
         Dictionary topic{{"topic_id", topicId},
                          {"title", title},
                          {"cooperate", "Tavo视频"},

@@ -45,7 +45,7 @@ private:
     platform::Value channelList() const;
     platform::Value commentsOfVideos();
     platform::Value tagList();
-    void picture(PictureSpec::Kind kind, std::string path, int width, int height, int hue, std::string title,
+    void picture(PictureSpec::Kind kind, std::string path, int width, int height, int hue, std::string title = {},
                  std::string caption = {});
     static bool isPortrait(const ChannelSpec& channel);
 

@@ -6,14 +6,17 @@
 namespace server {
 
 struct PictureSpec {
-    enum class Kind { Tile, Banner, Launch, Icon, IconPressed, Avatar };
+    // Tiles and banners stand for a video's, album's or topic's own picture: the client
+    // draws their titles and badges over and beside them, so they carry no words.
+    // An app icon carries its title's first letter.
+    enum class Kind { Tile, Banner, AppIcon, Launch, Icon, IconPressed, Avatar };
 
     Kind kind = Kind::Tile;
     std::string path;  // below the data folder's "pictures" folder; ".png" or ".jpg"
     int width = 0;
     int height = 0;
     int hue = 0;          // 0..359, the picture's colour
-    std::string title;    // drawn on it
+    std::string title;    // drawn on it, where its kind carries words
     std::string caption;  // smaller second line
 };
 

@@ -89,33 +89,38 @@ void drawBackground(cairo_t* cr, const PictureSpec& spec) {
     }
 }
 
-// The caption and title sit centred on a band across the middle: rows and banners fill
-// their frames with the picture, cutting its top and bottom (a square tile in a 16:9 row
-// keeps only its middle 56 %), and the words must stay in what every frame shows.
-void drawTile(cairo_t* cr, const PictureSpec& spec) {
+// A landscape in the picture's colours: hills under a sun, placed by the hue so that
+// neighbouring tiles differ. No words: the client shows the title and badges itself.
+void drawScene(cairo_t* cr, const PictureSpec& spec) {
     drawBackground(cr, spec);
-    const double unit = std::min(spec.width, spec.height);
-    const double textWidth = spec.width * 0.9;
-    PangoLayout* caption =
-        spec.caption.empty() ? nullptr : textLayout(cr, spec.caption, unit * 0.08, textWidth, true, 1);
-    PangoLayout* title = spec.title.empty() ? nullptr : textLayout(cr, spec.title, unit * 0.11, textWidth, true, 2);
-    const double captionHeight = caption ? layoutHeight(caption) : 0;
-    const double titleHeight = title ? layoutHeight(title) : 0;
-    const double gap = caption && title ? unit * 0.02 : 0;
-    const double top = (spec.height - captionHeight - gap - titleHeight) / 2;
-    const double padding = unit * 0.04;
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-    cairo_rectangle(cr, 0, top - padding, spec.width, captionHeight + gap + titleHeight + 2 * padding);
+    const double w = spec.width, h = spec.height;
+    const double sunX = w * (0.2 + 0.6 * std::fmod(spec.hue * 0.618, 1.0));
+    cairo_set_source_rgba(cr, 1, 0.95, 0.8, 0.85);
+    cairo_arc(cr, sunX, h * 0.32, std::min(w, h) * 0.11, 0, 2 * M_PI);
     cairo_fill(cr);
-    const double x = (spec.width - textWidth) / 2;
-    if (caption) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-        showLayout(cr, caption, x, top);
+    struct Hill {
+        double peak, height, shade;
+    } hills[] = {{0.3 + 0.4 * std::fmod(spec.hue * 0.37, 1.0), 0.45, 0.35},
+                 {0.75 - 0.5 * std::fmod(spec.hue * 0.23, 1.0), 0.3, 0.22}};
+    for (const Hill& hill : hills) {
+        const Rgb ink = colourOfHue(spec.hue + 60, 0.6, hill.shade);
+        cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+        cairo_move_to(cr, -w * 0.1, h);
+        cairo_curve_to(cr, w * (hill.peak - 0.3), h * (1 - hill.height), w * (hill.peak - 0.1), h * (1 - hill.height),
+                       w * hill.peak, h * (1 - hill.height));
+        cairo_curve_to(cr, w * (hill.peak + 0.1), h * (1 - hill.height), w * (hill.peak + 0.3), h * (1 - hill.height),
+                       w * 1.1, h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
     }
-    if (title) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        showLayout(cr, title, x, top + captionHeight + gap);
-    }
+}
+
+// An app's icon: its title's first letter, centred.
+void drawAppIcon(cairo_t* cr, const PictureSpec& spec) {
+    drawBackground(cr, spec);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    PangoLayout* letter = textLayout(cr, spec.title, spec.height * 0.5, spec.width, true, 1);
+    showLayout(cr, letter, 0, (spec.height - layoutHeight(letter)) / 2);
 }
 
 void drawLaunch(cairo_t* cr, const PictureSpec& spec) {
@@ -156,7 +161,8 @@ bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& 
     cairo_t* cr = cairo_create(surface);
     switch (spec.kind) {
         case PictureSpec::Kind::Tile:
-        case PictureSpec::Kind::Banner: drawTile(cr, spec); break;
+        case PictureSpec::Kind::Banner: drawScene(cr, spec); break;
+        case PictureSpec::Kind::AppIcon: drawAppIcon(cr, spec); break;
         case PictureSpec::Kind::Launch: drawLaunch(cr, spec); break;
         case PictureSpec::Kind::Icon: drawRound(cr, spec, {0.33, 0.35, 0.40}, {0.85, 0.86, 0.90}); break;
         case PictureSpec::Kind::IconPressed: drawRound(cr, spec, {0.95, 0.45, 0.20}, {1, 1, 1}); break;

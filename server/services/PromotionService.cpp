@@ -53,7 +53,7 @@ void refuse(Exchange& exchange, int status, const std::string& code, const std::
 PromotionService::PromotionService(const std::filesystem::path& picturesFolder) : promoters_(standInPromoters()) {
     int index = 0;
     for (const StandInApp& app : kStandInApps) {
-        PictureSpec icon{PictureSpec::Kind::Tile,
+        PictureSpec icon{PictureSpec::Kind::AppIcon,
                          "promotion/" + std::to_string(700000101 + index) + ".png",
                          kIconPixels,
                          kIconPixels,

@@ -49,6 +49,20 @@ TEST_F(CatalogueTest, GenerationIsTheSameEveryTime) {
     EXPECT_EQ(first.media[3].id, "m3");
 }
 
+// Video, album and topic pictures once had their titles burnt in, and the client drew the
+// same title over them ("话题 你最喜欢的电影是?" twice, overlapping).
+TEST_F(CatalogueTest, TilesAndBannersCarryNoWordsTheClientDrawsOverThem) {
+    CatalogueGenerator::Generated generated = CatalogueGenerator(4, "demo").generate(root_);
+    std::size_t shown = 0;
+    for (const PictureSpec& spec : generated.pictures) {
+        if (spec.kind != PictureSpec::Kind::Tile && spec.kind != PictureSpec::Kind::Banner) continue;
+        ++shown;
+        EXPECT_EQ(spec.title, "") << spec.path;
+        EXPECT_EQ(spec.caption, "") << spec.path;
+    }
+    EXPECT_GT(shown, 400u) << "every video, album and topic has its pictures";
+}
+
 TEST_F(CatalogueTest, RecordsCarryWhatTheScreensRead) {
     CatalogueGenerator::Generated generated = CatalogueGenerator(4, "demo").generate(root_);
     auto catalogue = Catalogue::load(root_);
