@@ -18,6 +18,7 @@ constexpr std::size_t kTrailer = 32;
 constexpr std::string_view kUidKey = "CF$UID";
 
 Error notAList(std::string what) { return Error{"plist", 1, "not a property list: " + std::move(what)}; }
+Error tooLarge() { return notAList("it expands past its bounds through shared objects"); }
 Error cannotWrite(std::string what) { return Error{"plist", 3, "cannot write the property list: " + std::move(what)}; }
 
 std::uint64_t bigEndian(const std::uint8_t* at, std::size_t width) {
@@ -25,8 +26,6 @@ std::uint64_t bigEndian(const std::uint8_t* at, std::size_t width) {
     for (std::size_t i = 0; i < width; ++i) value = (value << 8) | at[i];
     return value;
 }
-
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 class Reader {
 public:
@@ -37,12 +36,10 @@ public:
         if (auto problem = readTrailer()) return notAList(*problem);
         states_.assign(count_, State::Unread);
         values_.resize(count_);
-        objects_.assign(count_, 0);
-        payload_.assign(count_, 0);
+        expansion_ = plistguard::ExpansionCount(count_);
         auto top = object(top_, 0);
         if (!top) return top;
-        if (objects_[top_] > kMaxObjects || payload_[top_] > kMaxBytes)
-            return notAList("it expands past its bounds through shared objects");
+        if (!expansion_.withinBounds(top_)) return tooLarge();
         return top;
     }
 
@@ -103,7 +100,7 @@ private:
     Result<Value> readObject(std::uint64_t index, int depth) {
         std::uint64_t at = bigEndian(bytes_ + table_ + index * offsetWidth_, offsetWidth_);
         if (at < kMagic.size() || at >= table_) return notAList("an offset points outside the objects");
-        objects_[index] = 1;
+        expansion_.counted(index);
         std::uint8_t marker = bytes_[at];
         std::uint64_t low = marker & 0xF;
         switch (marker >> 4) {
@@ -127,14 +124,14 @@ private:
             case 0x4: {
                 std::uint64_t length, start;
                 if (!countAt(at, length, start) || !fits(start, length)) return notAList("data past the end");
-                payload_[index] = length;
+                expansion_.counted(index, length);
                 return Value(Bytes(bytes_ + start, bytes_ + start + length));
             }
             case 0x5:
             case 0x6: {
                 auto text = this->text(at);
                 if (!text) return text.error();
-                payload_[index] = text->size();
+                expansion_.counted(index, text->size());
                 return Value(std::move(*text));
             }
             case 0x8: {
@@ -197,13 +194,6 @@ private:
         return length <= table_ && fits(start, length * perEntry * referenceWidth_);
     }
 
-    void addExpansion(std::uint64_t parent, std::uint64_t child) {
-        objects_[parent] = saturatingAdd(objects_[parent], objects_[child]);
-        payload_[parent] = saturatingAdd(payload_[parent], payload_[child]);
-    }
-
-    bool overBounds(std::uint64_t index) const { return objects_[index] > kMaxObjects || payload_[index] > kMaxBytes; }
-
     Result<Value> array(std::uint64_t index, std::uint64_t at, int depth) {
         std::uint64_t length, start;
         if (!references(at, 1, length, start)) return notAList("an array past the end");
@@ -213,8 +203,7 @@ private:
             std::uint64_t child = reference(start, i);
             auto item = object(child, depth + 1);
             if (!item) return item;
-            addExpansion(index, child);
-            if (overBounds(index)) return notAList("it expands past its bounds through shared objects");
+            if (!expansion_.add(index, child)) return tooLarge();
             items.push_back(std::move(*item));
         }
         return Value(std::move(items));
@@ -232,9 +221,7 @@ private:
             if (!key->isText()) return notAList("a dictionary key is not a text");
             auto item = object(valueIndex, depth + 1);
             if (!item) return item;
-            addExpansion(index, keyIndex);
-            addExpansion(index, valueIndex);
-            if (overBounds(index)) return notAList("it expands past its bounds through shared objects");
+            if (!expansion_.add(index, keyIndex) || !expansion_.add(index, valueIndex)) return tooLarge();
             entries.add(key->text(), std::move(*item));
         }
         return Value(entries.finish());
@@ -246,8 +233,7 @@ private:
     std::uint64_t offsetWidth_ = 0, referenceWidth_ = 0;
     std::vector<State> states_;
     std::vector<Value> values_;
-    // Per object, what it expands to: objects, and bytes of texts and data.
-    std::vector<std::uint64_t> objects_, payload_;
+    plistguard::ExpansionCount expansion_;
 };
 
 std::size_t widthFor(std::uint64_t largest) {

@@ -6,8 +6,8 @@
 // offsets and references, object count, top object, table offset). Containers hold
 // references (object numbers), a dictionary its keys' then its values'. Reading checks
 // every offset and reference and refuses cycles, nesting past plistguard::kMaxNesting and
-// lists whose shared objects expand past kMaxObjects objects or kMaxBytes bytes of texts
-// and data: a tiny hostile list cannot make a huge value. Shared objects stay shared in
+// lists whose shared objects expand past plistguard's bounds (plistguard::ExpansionCount):
+// a tiny hostile list cannot make a huge value. Shared objects stay shared in
 // the Value, and the writer stores a shared container once. Dates are 64-bit reals of
 // seconds since 2001; integers are 64-bit signed, or unsigned in the 128-bit form.
 
@@ -18,9 +18,6 @@
 #include "platform/foundation/Value.h"
 
 namespace platform::binaryplist {
-
-constexpr std::uint64_t kMaxObjects = 4'000'000;
-constexpr std::uint64_t kMaxBytes = 256ull << 20;
 
 bool isBinary(std::string_view bytes);
 Result<Value> read(std::string_view bytes);

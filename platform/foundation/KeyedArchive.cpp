@@ -130,16 +130,35 @@ private:
 class Decoder {
 public:
     explicit Decoder(const Array& objects)
-        : objects_(objects), state_(objects.size(), State::Unvisited), decoded_(objects.size()) {}
+        : objects_(objects),
+          state_(objects.size(), State::Unvisited),
+          decoded_(objects.size()),
+          expansion_(objects.size()) {}
 
-    Result<Value> decodeReference(const Value& reference, int depth) {
-        auto number = uidOf(reference);
-        if (!number) return corrupt("a reference is not a UID");
-        return decode(*number, depth);
+    Result<Value> decodeRoot(const Value& reference) {
+        auto number = referenceNumber(reference);
+        if (!number) return number.error();
+        return decode(*number, 0);
     }
 
 private:
     enum class State : std::uint8_t { Unvisited, Decoding, Done };
+
+    static Result<std::uint64_t> referenceNumber(const Value& reference) {
+        if (auto number = uidOf(reference)) return *number;
+        return corrupt("a reference is not a UID");
+    }
+
+    // A part (item, key or value) of the container `container`, whose expansion counts
+    // into the container's.
+    Result<Value> decodePart(std::uint64_t container, const Value& reference, int depth) {
+        auto number = referenceNumber(reference);
+        if (!number) return number.error();
+        auto part = decode(*number, depth + 1);
+        if (part && !expansion_.add(container, *number))
+            return corrupt("it expands past its bounds through shared objects");
+        return part;
+    }
 
     Result<Value> decode(std::uint64_t number, int depth) {
         if (number == 0) return Value();
@@ -148,29 +167,31 @@ private:
         if (state_[number] == State::Done) return decoded_[number];  // shared objects decode once
         if (state_[number] == State::Decoding) return corrupt("an object contains itself");
         state_[number] = State::Decoding;
-        auto result = decodeObject(objects_[number], depth);
+        expansion_.counted(number);
+        auto result = decodeObject(number, depth);
         if (!result) return result;
         state_[number] = State::Done;
         decoded_[number] = *result;
         return result;
     }
 
-    Result<Value> decodeObject(const Value& node, int depth) {
+    Result<Value> decodeObject(std::uint64_t number, int depth) {
+        const Value& node = objects_[number];
         switch (node.type()) {
-            case Value::Type::Text:
+            case Value::Type::Text: expansion_.counted(number, node.text().size()); return node;
+            case Value::Type::Data: expansion_.counted(number, node.data().size()); return node;
             case Value::Type::Bool:
             case Value::Type::Integer:
             case Value::Type::Real:
-            case Value::Type::Data:
             case Value::Type::Date: return node;
             case Value::Type::Dictionary:
-                if (!uidOf(node)) return decodeRecord(node.dictionary(), depth);
+                if (!uidOf(node)) return decodeRecord(number, node.dictionary(), depth);
                 [[fallthrough]];
             default: return corrupt("an object of an unknown kind");
         }
     }
 
-    Result<Value> decodeRecord(const Dictionary& node, int depth) {
+    Result<Value> decodeRecord(std::uint64_t number, const Dictionary& node, int depth) {
         auto classNumber = uidOf(node.get("$class"));
         if (!classNumber) return corrupt("a record without a class");
         if (*classNumber == 0 || *classNumber >= objects_.size())
@@ -181,11 +202,12 @@ private:
         if (!nameNode.isText()) return corrupt("a class without a name");
         const std::string& name = nameNode.text();
 
-        if (name == "NSDictionary" || name == "NSMutableDictionary") return decodeDictionary(node, depth);
-        if (name == "NSArray" || name == "NSMutableArray") return decodeArray(node, depth);
+        if (name == "NSDictionary" || name == "NSMutableDictionary") return decodeDictionary(number, node, depth);
+        if (name == "NSArray" || name == "NSMutableArray") return decodeArray(number, node, depth);
         if (name == "NSString" || name == "NSMutableString") {
             const Value& text = node.get("NS.string");
             if (!text.isText()) return corrupt("a text record without its text");
+            expansion_.counted(number, text.text().size());
             return text;
         }
         if (name == "NSDate") {
@@ -196,26 +218,27 @@ private:
         if (name == "NSData" || name == "NSMutableData") {
             const Value& data = node.get("NS.data");
             if (!data.isData()) return corrupt("a data record without its bytes");
+            expansion_.counted(number, data.data().size());
             return data;
         }
         if (name == "NSNull") return Value::null();
         return corrupt("an unknown class " + name);
     }
 
-    Result<Value> decodeArray(const Dictionary& node, int depth) {
+    Result<Value> decodeArray(std::uint64_t number, const Dictionary& node, int depth) {
         const Value& refs = node.get("NS.objects");
         if (!refs.isArray()) return corrupt("an array record without its objects");
         Array array;
         array.reserve(refs.count());
         for (const Value& reference : refs.array()) {
-            auto item = decodeReference(reference, depth + 1);
+            auto item = decodePart(number, reference, depth);
             if (!item) return item;
             if (!item->isNil()) array.push_back(std::move(*item));
         }
         return Value(std::move(array));
     }
 
-    Result<Value> decodeDictionary(const Dictionary& node, int depth) {
+    Result<Value> decodeDictionary(std::uint64_t number, const Dictionary& node, int depth) {
         const Value& keys = node.get("NS.keys");
         const Value& refs = node.get("NS.objects");
         if (!keys.isArray() || !refs.isArray()) return corrupt("a dictionary record without its keys or objects");
@@ -223,10 +246,10 @@ private:
         DictionaryBuilder dict;
         dict.reserve(keys.count());
         for (std::size_t i = 0; i < keys.count(); ++i) {
-            auto key = decodeReference(keys.at(i), depth + 1);
+            auto key = decodePart(number, keys.at(i), depth);
             if (!key) return key;
             if (!key->isText()) return corrupt("a dictionary key is not a text");
-            auto item = decodeReference(refs.at(i), depth + 1);
+            auto item = decodePart(number, refs.at(i), depth);
             if (!item) return item;
             // A null reference leaves the key out, as it leaves an array's item out.
             if (!item->isNil()) dict.add(key->text(), std::move(*item));
@@ -237,6 +260,7 @@ private:
     const Array& objects_;
     std::vector<State> state_;
     std::vector<Value> decoded_;
+    plistguard::ExpansionCount expansion_;
 };
 
 }  // namespace
@@ -266,7 +290,7 @@ Result<Value> KeyedArchive::unarchive(std::string_view bytes, std::string_view r
     if (!top.isDictionary()) return corrupt("no top");
     const Value& reference = top[rootKey];
     if (reference.isNil()) return corrupt("no object under the root key");
-    return Decoder(objects.array()).decodeReference(reference, 0);
+    return Decoder(objects.array()).decodeRoot(reference);
 }
 
 Result<Value> KeyedArchive::unarchive(const Bytes& bytes, std::string_view rootKey) {

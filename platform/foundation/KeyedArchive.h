@@ -12,7 +12,10 @@
 // through a round trip, and the insertion order of dictionaries is kept.
 //
 // Unarchiving checks every reference: anything corrupt, truncated, cyclic or of an unknown
-// class gives an error, never a crash. Reading also takes the plain forms other archivers
+// class gives an error, never a crash. Shared objects decode once and stay shared in the
+// Value; an archive of a few KB whose shared objects would expand to more than 4,000,000
+// objects or 256 MB of texts and data is refused, as the binary property list reader
+// refuses such a list, before anything walks the value. Reading also takes the plain forms other archivers
 // write (data as a list value, NS.string texts, mutable class names).
 
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "platform/foundation/XmlPlist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -191,6 +192,8 @@ class Reader {
 public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
+    std::size_t bytesSearched() const { return searched_; }
+
     Result<Value> document() {
         if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
         if (auto skipped = skipMarkup(); !skipped) return skipped.error();
@@ -232,8 +235,27 @@ private:
 
     bool startsWith(std::string_view prefix) const { return bytes_.compare(at_, prefix.size(), prefix) == 0; }
 
+    // Where `what` next starts from the reading position, looking no further than `limit`
+    // (npos when it is not there). The bytes looked through are counted: every search
+    // starts at the position and reading moves past what it found, so the count stays a
+    // small multiple of the document's size.
+    std::size_t find(std::string_view what, std::size_t limit = std::string_view::npos) {
+        return counted(bytes_.substr(0, limit).find(what, at_), what.size(), limit);
+    }
+
+    // Where any of `characters` next stands, counted as find() counts.
+    std::size_t findAnyOf(std::string_view characters) {
+        return counted(bytes_.find_first_of(characters, at_), 1, std::string_view::npos);
+    }
+
+    std::size_t counted(std::size_t found, std::size_t length, std::size_t limit) {
+        std::size_t end = found != std::string_view::npos ? found + length : std::min(limit, bytes_.size());
+        searched_ += end - std::min(end, at_);
+        return found;
+    }
+
     Result<void> skipPast(std::string_view close, const char* what) {
-        std::size_t end = bytes_.find(close, at_);
+        std::size_t end = find(close);
         if (end == std::string_view::npos) return notAList(std::string("an unfinished ") + what);
         at_ = end + close.size();
         return {};
@@ -249,8 +271,14 @@ private:
             } else if (startsWith("<?")) {
                 skipped = skipPast("?>", "processing instruction");
             } else if (startsWith("<!") && !startsWith("<![CDATA[")) {
-                std::size_t bracket = bytes_.find('[', at_), close = bytes_.find('>', at_);
-                skipped = bracket < close ? skipPast("]>", "declaration") : skipPast(">", "declaration");
+                // A declaration ends at its first '>' unless a '[' before that opens an
+                // internal subset, which ends at "]>".
+                std::size_t close = find(">");
+                if (close == std::string_view::npos) return notAList("an unfinished declaration");
+                if (find("[", close) != std::string_view::npos)
+                    skipped = skipPast("]>", "declaration");
+                else
+                    at_ = close + 1;
             } else {
                 return {};
             }
@@ -293,7 +321,7 @@ private:
     }
 
     Result<void> appendEntity(std::string& out) {
-        std::size_t end = bytes_.find(';', at_);
+        std::size_t end = find(";");
         if (end == std::string_view::npos || end - at_ > 12) return notAList("a bad character reference");
         std::string_view name = bytes_.substr(at_ + 1, end - at_ - 1);
         at_ = end + 1;
@@ -322,14 +350,14 @@ private:
         if (tag.selfClosing) return std::string();
         std::string out;
         for (;;) {
-            std::size_t next = bytes_.find_first_of("<&", at_);
+            std::size_t next = findAnyOf("<&");
             if (next == std::string_view::npos) return notAList("an unfinished " + std::string(tag.name));
             out.append(bytes_.substr(at_, next - at_));
             at_ = next;
             if (bytes_[at_] == '&') {
                 if (auto appended = appendEntity(out); !appended) return appended.error();
             } else if (startsWith("<![CDATA[")) {
-                std::size_t end = bytes_.find("]]>", at_);
+                std::size_t end = find("]]>");
                 if (end == std::string_view::npos) return notAList("an unfinished CDATA section");
                 out.append(bytes_.substr(at_ + 9, end - at_ - 9));
                 at_ = end + 3;
@@ -435,6 +463,7 @@ private:
 
     std::string_view bytes_;
     std::size_t at_ = 0;
+    std::size_t searched_ = 0;
 };
 
 // --- writing ---
@@ -534,9 +563,12 @@ private:
 
 }  // namespace
 
-Result<Value> read(std::string_view bytes) {
+Result<Value> read(std::string_view bytes, std::size_t* bytesSearched) {
     if (bytes.empty()) return notAList("no bytes");
-    return Reader(bytes).document();
+    Reader reader(bytes);
+    auto value = reader.document();
+    if (bytesSearched) *bytesSearched = reader.bytesSearched();
+    return value;
 }
 
 Result<Bytes> write(const Value& value) { return Writer().document(value); }

@@ -26,6 +26,31 @@ Value classRecord(const char* name) {
     return Value(Dictionary{{"$classname", name}, {"$classes", Array{name, "NSObject"}}});
 }
 
+enum class Containers { Arrays, Dictionaries };
+
+// `levels` containers, each referring twice to the next, above one text: 2^levels texts
+// when every reference is copied, a few objects per level in the archive. A dictionary
+// holds the next under the keys "a" and "b".
+Bytes doubling(int levels, Containers kind) {
+    const bool dictionaries = kind == Containers::Dictionaries;
+    const int classNumber = levels + 2, keyA = levels + 3, keyB = levels + 4;
+    Array objects{"$null"};
+    for (int level = 0; level < levels; ++level) {
+        Value next = uid(level + 2);
+        if (dictionaries)
+            objects.push_back(Dictionary{{"NS.keys", Array{uid(keyA), uid(keyB)}},
+                                         {"NS.objects", Array{next, next}},
+                                         {"$class", uid(classNumber)}});
+        else
+            objects.push_back(Dictionary{{"NS.objects", Array{next, next}}, {"$class", uid(classNumber)}});
+    }
+    objects.push_back("leaf");
+    objects.push_back(classRecord(dictionaries ? "NSDictionary" : "NSArray"));
+    objects.push_back("a");
+    objects.push_back("b");
+    return handMade(std::move(objects));
+}
+
 Value answer() {
     Array items;
     for (int i = 0; i < 3; ++i)
@@ -190,18 +215,31 @@ TEST(KeyedArchive, TruncatedOrDamagedBytesNeverCrash) {
 }
 
 TEST(KeyedArchive, SharedObjectsDecodeOnce) {
-    // Each level refers twice to the next: 2^40 paths, 40 objects.
-    Array objects{"$null"};
-    constexpr int levels = 40;
-    for (int level = 0; level < levels; ++level) {
-        int next = level + 2 < levels + 1 ? level + 2 : levels + 1;
-        objects.push_back(Dictionary{{"NS.objects", Array{uid(next), uid(next)}}, {"$class", uid(levels + 2)}});
-    }
-    objects.push_back("leaf");
-    objects.push_back(classRecord("NSArray"));
-    auto v = KeyedArchive::unarchive(handMade(objects));
+    auto v = KeyedArchive::unarchive(doubling(20, Containers::Arrays));  // 2^20 leaves, 20 arrays
     ASSERT_TRUE(v) << v.error().message;
-    EXPECT_EQ(v->count(), 2u);
+    ASSERT_EQ(v->count(), 2u);
+    EXPECT_EQ(&v->at(0).array(), &v->at(1).array());  // one array in both places, not two copies
+}
+
+TEST(KeyedArchive, ArchivesThatExpandPastTheBoundsAreRefused) {
+    // A few KB that unarchive at once into a value whose walk never ends: the caller gets
+    // an error instead of the value.
+    Array sharedBytes{"$null", Dictionary{{"NS.objects", Array(300, uid(2))}, {"$class", uid(3)}}, Bytes(1 << 20, 7),
+                      classRecord("NSArray")};
+    const struct {
+        const char* name;
+        Bytes archive;
+    } cases[] = {
+        {"arrays each holding the next twice, 60 levels", doubling(60, Containers::Arrays)},
+        {"dictionaries each holding the next under two keys, 60 levels", doubling(60, Containers::Dictionaries)},
+        {"one megabyte of data in 300 places", handMade(sharedBytes)},
+    };
+    for (const auto& c : cases) {
+        auto v = KeyedArchive::unarchive(c.archive);
+        ASSERT_FALSE(v) << c.name;  // stop here: walking the value would not end
+        EXPECT_EQ(v.error().domain, "archive") << c.name;
+        EXPECT_NE(v.error().message.find("expands past its bounds"), std::string::npos) << v.error().message;
+    }
 }
 
 TEST(KeyedArchive, LargeArchivesReadInLinearTime) {
@@ -227,17 +265,9 @@ TEST(KeyedArchive, TextsThatCannotBeReadBackAreNotArchived) {
 }
 
 TEST(KeyedArchive, SharedObjectsArchiveInTheirOwnSize) {
-    Array objects{"$null"};
-    constexpr int levels = 40;
-    for (int level = 0; level < levels; ++level) {
-        int next = level + 2 < levels + 1 ? level + 2 : levels + 1;
-        objects.push_back(Dictionary{{"NS.objects", Array{uid(next), uid(next)}}, {"$class", uid(levels + 2)}});
-    }
-    objects.push_back("leaf");
-    objects.push_back(classRecord("NSArray"));
-    auto v = KeyedArchive::unarchive(handMade(objects));
+    auto v = KeyedArchive::unarchive(doubling(20, Containers::Arrays));
     ASSERT_TRUE(v);
-    auto bytes = KeyedArchive::archive(*v);  // 2^40 leaves if every reference were copied
+    auto bytes = KeyedArchive::archive(*v);  // 2^20 leaves if every reference were copied
     ASSERT_TRUE(bytes);
     EXPECT_LT(bytes->size(), 10'000u);
     EXPECT_EQ(KeyedArchive::unarchive(*bytes)->count(), 2u);

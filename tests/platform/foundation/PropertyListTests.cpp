@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/XmlPlist.h"
 #include "TemporaryHome.h"
 
 using namespace platform;
@@ -353,6 +354,53 @@ TEST(PropertyList, XmlTextsNumbersAndDatesAsOtherWritersSpellThem) {
         auto read = PropertyList::read(xml);
         ASSERT_TRUE(read) << c.body << ": " << read.error().message;
         EXPECT_EQ(*read, c.expected) << c.body;
+    }
+}
+
+TEST(PropertyList, XmlReadingSearchesEachByteAFewTimesAtMost) {
+    // Each piece repeated to 64 KB: a reader that searched from each piece to the end of
+    // the document looked through gigabytes at 640 KB (seconds), growing with the square.
+    constexpr std::size_t kSize = 64 << 10;
+    const struct {
+        const char* before;  // markup before the plist element
+        const char* item;    // an array item
+    } cases[] = {
+        {"<!ELEMENT a ANY>", "<true/>"},
+        {"<!DOCTYPE plist [<!ENTITY x \"y\">]>", "<true/>"},
+        {"<!-- c -->", "<true/>"},
+        {"<?p x?>", "<true/>"},
+        {"", "<string>a &amp; b <![CDATA[c]]><!-- d --></string>"},
+    };
+    for (const auto& c : cases) {
+        std::string before, items;
+        while (before.size() < kSize && *c.before) before += c.before;
+        while (items.size() < kSize) items += c.item;
+        std::string xml = before + "<plist><array>" + items + "</array></plist>";
+        std::size_t searched = 0;
+        auto read = xmlplist::read(xml, &searched);
+        ASSERT_TRUE(read) << c.before << c.item << ": " << read.error().message;
+        EXPECT_LE(searched, 4 * xml.size()) << c.before << c.item;
+    }
+}
+
+TEST(PropertyList, XmlDeclarationsEndAtTheirCloseOrAtTheEndOfTheirSubset) {
+    const struct {
+        const char* declaration;
+        bool read;
+    } cases[] = {
+        {"<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"http://x/PropertyList-1.0.dtd\">", true},
+        {"<!DOCTYPE plist [<!ELEMENT plist ANY><!ATTLIST plist version CDATA \"1.0\">]>", true},
+        {"<!DOCTYPE plist [<!ELEMENT plist ANY>", false},  // a subset that never ends
+        {"<!DOCTYPE plist", false},
+    };
+    for (const auto& c : cases) {
+        // A '[' and a "]>" after the declaration's end belong to the text, not to it.
+        std::string xml = std::string(c.declaration) + "<plist><string>[a]></string></plist>";
+        auto read = PropertyList::read(xml);
+        EXPECT_EQ(static_cast<bool>(read), c.read) << c.declaration;
+        if (read) {
+            EXPECT_EQ(*read, Value("[a]>")) << c.declaration;
+        }
     }
 }
 
