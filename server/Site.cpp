@@ -20,7 +20,11 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
       commentApi_(catalogue_, accounts_),
       homeApi_(catalogue_, accounts_, userLists_),
       videoApi_(catalogue_, commentApi_),
-      userApi_(catalogue_, accounts_, userLists_),
+      userApi_(catalogue_, accounts_, userLists_,
+               [this](const std::string& flvid) {
+                   const auto listed = uploadApi_.publishedListing(flvid);
+                   return listed ? platform::Value(*listed) : platform::Value();
+               }),
       locationApi_(catalogue_),
       topicApi_(catalogue_, accounts_),
       searchApi_(catalogue_, platform::Config::shared().text("site.domain")),

@@ -91,7 +91,9 @@ Value UserApi::recordVideos(const ApiRequest& request, const std::string& accoun
     std::vector<UserLists::PlayRecord> all = lists_.playRecords(account);
     Array page;
     for (const UserLists::PlayRecord& record : pageOf(all, request.integer("start", 0), request.integer("num", 30))) {
+        // The history names what the user watched: the site's videos and the users' own.
         Value video = catalogue_.record(record.flvid);
+        if (video.isNil()) video = uploaded_(record.flvid);
         if (video.isNil()) continue;
         video.mutableDictionary().set("play_time", record.playTime);
         // Where it was watched: every record of the stand-in comes from the phone client.

@@ -4,6 +4,8 @@
 // user_hex is refused; the recommended tags alone are asked with or without one (signed
 // in, the tags already subscribed to are left out).
 
+#include <functional>
+
 #include "server/api/ApiRouter.h"
 #include "server/api/UserLists.h"
 #include "server/catalogue/Catalogue.h"
@@ -18,8 +20,11 @@ public:
     static constexpr int kAlreadyCollected = -12;
     static constexpr int kCollectOwnVideo = -13;
 
-    UserApi(const Catalogue& catalogue, const AccountStore& accounts, UserLists& lists)
-        : catalogue_(catalogue), accounts_(accounts), lists_(lists) {}
+    // A video the users uploaded, as the lists show it: nil for none, or one not published.
+    using UploadedRecord = std::function<platform::Value(const std::string& flvid)>;
+
+    UserApi(const Catalogue& catalogue, const AccountStore& accounts, UserLists& lists, UploadedRecord uploaded)
+        : catalogue_(catalogue), accounts_(accounts), lists_(lists), uploaded_(std::move(uploaded)) {}
     void addTo(ApiRouter& router);
 
 private:
@@ -46,6 +51,7 @@ private:
     const Catalogue& catalogue_;
     const AccountStore& accounts_;
     UserLists& lists_;
+    UploadedRecord uploaded_;
 };
 
 }  // namespace server

@@ -186,29 +186,37 @@ platform::Array UploadApiService::videosOf(const std::string& userHex) {
     const auto account = userHex.empty() ? std::nullopt : accounts_.byUserHex(userHex);
     platform::Array listed;
     if (!account) return listed;
-    for (const Dictionary& fields : videos_.videosOf(account->name)) {
-        const std::string vid = fields.get("vid").stringValue();
-        const auto media = mediaOf(vid);
-        const std::string totaltime = media ? lengthText(*media) : "";
-        std::string tags;
-        for (const char* key : {"tags0", "tags1", "tags2", "tags3", "tags4"}) {
-            const std::string tag = fields.get(key).stringValue();
-            if (tag.empty()) continue;
-            tags += (tags.empty() ? "" : ",") + tag;
-        }
-        listed.push_back(Dictionary{{"flvid", vid},
-                                    {"title", fields.get("subject").stringValue()},
-                                    {"introduce", fields.get("content").stringValue()},
-                                    {"tags", tags},
-                                    {"img", media ? "{base}" + std::string(kPicturePath) + vid + ".jpg" : ""},
-                                    {"times", "0"},
-                                    {"totaltime", totaltime},
-                                    {"video_status", fields.get("video_status").integerValue()},
-                                    {"savetime", fields.get("savetime").stringValue()},
-                                    {"user_id", fields.get("author").stringValue()},
-                                    {"vtype", "0"}});
-    }
+    for (const Dictionary& fields : videos_.videosOf(account->name)) listed.push_back(listingOf(fields));
     return listed;
+}
+
+std::optional<Dictionary> UploadApiService::publishedListing(const std::string& vid) {
+    const auto media = mediaOf(vid);
+    if (!media) return std::nullopt;
+    return listingOf(media->video);
+}
+
+Dictionary UploadApiService::listingOf(const Dictionary& fields) {
+    const std::string vid = fields.get("vid").stringValue();
+    const auto media = mediaOf(vid);
+    const std::string totaltime = media ? lengthText(*media) : "";
+    std::string tags;
+    for (const char* key : {"tags0", "tags1", "tags2", "tags3", "tags4"}) {
+        const std::string tag = fields.get(key).stringValue();
+        if (tag.empty()) continue;
+        tags += (tags.empty() ? "" : ",") + tag;
+    }
+    return Dictionary{{"flvid", vid},
+                      {"title", fields.get("subject").stringValue()},
+                      {"introduce", fields.get("content").stringValue()},
+                      {"tags", tags},
+                      {"img", media ? "{base}" + std::string(kPicturePath) + vid + ".jpg" : ""},
+                      {"times", "0"},
+                      {"totaltime", totaltime},
+                      {"video_status", fields.get("video_status").integerValue()},
+                      {"savetime", fields.get("savetime").stringValue()},
+                      {"user_id", fields.get("author").stringValue()},
+                      {"vtype", "0"}};
 }
 
 std::optional<Dictionary> UploadApiService::video(const std::string& vid) { return videos_.video(vid); }

@@ -88,6 +88,9 @@ public:
     // "flvid", "title", "introduce", "tags" (comma-separated), "img", "times", "totaltime",
     // "video_status", "savetime" ("yyyy-MM-dd HH:mm:ss", local time), "user_id", "vtype".
     platform::Array videosOf(const std::string& userHex);
+    // A published video as those lists show it, whoever saved it (a play history names
+    // other users' videos too); nothing for one not published or unknown.
+    std::optional<platform::Dictionary> publishedListing(const std::string& vid);
 
     // The file a published video plays from: the one its save named on the FTP server.
     struct Media {
@@ -104,6 +107,7 @@ public:
     static constexpr const char* kPicturePath = "/upload-pictures/";
 
 private:
+    platform::Dictionary listingOf(const platform::Dictionary& fields);
     struct Answer {
         std::string body;
         bool html = false;

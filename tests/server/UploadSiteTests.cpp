@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -23,7 +24,9 @@ namespace server::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Array;
 using platform::Dictionary;
+using platform::Value;
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -170,6 +173,37 @@ TEST_F(UploadSiteTest, WithoutADelayTheReviewLeavesUploadsProcessing) {
     EXPECT_EQ(myVideos()["data"].at(0)["video_status"].integerValue(), 10);
     ASSERT_TRUE(server_->site().uploadApi().setReviewState(vid, 20));
     EXPECT_TRUE(playInfo(vid)["info"]["rfiles"].isArray());
+}
+
+// The user's own video, played while signed in, was kept in the cloud history and then left
+// out of every page of it: the history knew only the sample site's videos.
+TEST_F(UploadSiteTest, APublishedUploadThatWasWatchedIsInThePlayHistory) {
+    start(0);
+    auto account = server_->site().accounts().create("watcher", "secret123", "观众");
+    ASSERT_TRUE(account);
+    userHex_ = account->userHex;
+    const std::string vid = upload();
+    ASSERT_FALSE(vid.empty());
+    clock_->advance(1);
+    ASSERT_EQ(myVideos()["data"].at(0)["video_status"].integerValue(), 20);
+    auto call = [&](Dictionary params) {
+        params.set("user_hex", userHex_);
+        return jsonOf(fetch(signedUrl(server_->baseUrl(), "/api/api.client_public.php", params, apiSalt())));
+    };
+    const Array played{Value(Dictionary{{"flvid", vid}, {"play_time", "8"}, {"opera_id", "0"}}),
+                       Value(Dictionary{{"flvid", "100003"}, {"play_time", "12"}, {"opera_id", "0"}})};
+    ASSERT_EQ(call({{"type", "add_playrecord"}, {"data", played}})["error"]["code"].integerValue(), 0);
+    const auto history = call({{"type", "get_record_videos"}, {"start", "0"}, {"num", "30"}});
+    std::vector<std::string> listed;
+    for (const Value& item : history["data"].array()) listed.push_back(item["flvid"].stringValue());
+    ASSERT_NE(std::find(listed.begin(), listed.end(), vid), listed.end()) << platform::json::write(history);
+    for (const Value& item : history["data"].array()) {
+        if (item["flvid"].stringValue() != vid) continue;
+        EXPECT_EQ(item["title"].stringValue(), "海边的傍晚");
+        EXPECT_EQ(item["play_time"].stringValue(), "8");
+        EXPECT_FALSE(item["img"].stringValue().empty());
+    }
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "100003"), listed.end()) << "the site's videos as before";
 }
 
 TEST(ReviewOptionTest, ReadsSecondsOrPending) {
