@@ -93,7 +93,9 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
 
     CatalogueGenerator::Generated generated = CatalogueGenerator(mediaSetCount, reviewOwner).generate(catalogue());
     // The media jobs are the long ones: start them first so the pictures fill the gaps.
-    std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(generated.media, media());
+    std::vector<MediaSpec> sets = generated.media;
+    sets.push_back(MediaSpec::advert());
+    std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(sets, media());
     addPictureJobs(jobs, generated.pictures, pictures());
     ParallelJobs::run(jobs, 0, reportProgress("sample site"));
     std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << PictureWriter::kVersion;
@@ -117,7 +119,9 @@ void DataFolder::refreshPictures(int mediaSetCount, const std::string& reviewOwn
 
 void DataFolder::completeMedia(int mediaSetCount) {
     std::vector<MediaSpec> missing;
-    for (const MediaSpec& set : MediaSpec::sets(mediaSetCount)) {
+    std::vector<MediaSpec> sets = MediaSpec::sets(mediaSetCount);
+    sets.push_back(MediaSpec::advert());
+    for (const MediaSpec& set : sets) {
         if (!MediaGenerator::complete(set, media())) missing.push_back(set);
     }
     if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()), 0, reportProgress("missing media"));

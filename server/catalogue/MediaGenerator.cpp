@@ -54,29 +54,33 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
 
     std::string titleFile = "title_" + tag + ".txt";
     std::ofstream(folder / titleFile, std::ios::binary | std::ios::trunc) << media.title;
-    int fontSize = std::max(10, quality.height / 12);
+    const bool advert = media.look == MediaSpec::Look::Advert;
+    int fontSize = std::max(10, quality.height / (advert ? 10 : 12));
     std::string font = fontFile();
     std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile +
                            ":fontsize=" + std::to_string(fontSize) +
-                           ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=h-th-" +
-                           std::to_string(quality.height / 10);
+                           ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=" +
+                           (advert ? std::string("(h-th)/2") : "h-th-" + std::to_string(quality.height / 10));
+    if (advert) {
+        // The ad's mark, in the corner where a broadcast puts it.
+        drawText +=
+            ",drawtext=fontfile=" + font + ":text=广告:fontsize=" + std::to_string(fontSize * 3 / 4) +
+            ":fontcolor=white:box=1:boxcolor=0xE8541A@0.9:boxborderw=4:x=" + std::to_string(quality.width / 40) +
+            ":y=" + std::to_string(quality.height / 30);
+    }
+    const std::string size = std::to_string(quality.width) + "x" + std::to_string(quality.height);
+    const std::string picture = advert ? "gradients=size=" + size + ":rate=24:duration=" + seconds +
+                                             ":c0=0xF9A03F:c1=0xE8541A:c2=0x2BB673:nb_colors=3:speed=0.02"
+                                       : "testsrc2=size=" + size + ":rate=24:duration=" + seconds;
 
     std::vector<std::string> encode = {
-        "ffmpeg",
-        "-hide_banner",
-        "-nostdin",
-        "-loglevel",
-        "error",
-        "-y",
-        "-f",
-        "lavfi",
-        "-i",
-        "testsrc2=size=" + std::to_string(quality.width) + "x" + std::to_string(quality.height) +
-            ":rate=24:duration=" + seconds,
-        "-f",
-        "lavfi",
-        "-i",
-        "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
+        "ffmpeg",   "-hide_banner",
+        "-nostdin", "-loglevel",
+        "error",    "-y",
+        "-f",       "lavfi",
+        "-i",       picture,
+        "-f",       "lavfi",
+        "-i",       "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
     std::vector<std::string> output = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
                                        // A key frame every segment length, so the stream cuts into equal segments.
                                        "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min",

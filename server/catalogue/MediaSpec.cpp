@@ -14,4 +14,6 @@ std::vector<MediaSpec> MediaSpec::sets(int count) {
     return list;
 }
 
+MediaSpec MediaSpec::advert() { return MediaSpec{kAdvertId, "清风茶饮 · 夏日新品", Look::Advert}; }
+
 }  // namespace server

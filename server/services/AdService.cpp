@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "platform/foundation/Json.h"
+#include "server/catalogue/MediaSpec.h"
 #include "server/exchange/Replies.h"
 
 namespace server {
@@ -33,13 +34,14 @@ void AdService::ads(Exchange& exchange) const {
     Array list;
     for (int i = 0; i < adCount_; ++i) {
         std::string aid = std::to_string(7001 + i);
-        // The ads play the smallest file of the first media set: short and always present.
+        // The ads play the smallest file of the ad's own set: short, always present, and
+        // marked as an ad, so that it is not taken for the video after it.
         Array userViews{Value(Dictionary{{"pos", "1"}, {"url", "{base}/ad/view/" + aid + "/1"}}),
                         Value(Dictionary{{"pos", "3"}, {"url", "{base}/ad/view/" + aid + "/3"}})};
         Array siteViews{Value(Dictionary{{"pos", "1"}, {"url", "{base}/ad/acs_view/" + aid + "/1"}}),
                         Value(Dictionary{{"pos", "5"}, {"url", "{base}/ad/acs_view/" + aid + "/5"}})};
         list.emplace_back(Dictionary{{"aid", aid},
-                                     {"play_url", "{base}/media/m0/qvga.mp4"},
+                                     {"play_url", "{base}/media/" + std::string(MediaSpec::kAdvertId) + "/qvga.mp4"},
                                      {"duration", "8"},
                                      {"viewurl", std::move(userViews)},
                                      {"clickurl", "{base}/ad/page/" + aid},

@@ -266,6 +266,9 @@ TEST_F(ApiTest, BeaconPushAndAdsAreCounted) {
     const Value& ad = ads.at(0)["ad_list"].at(0);
     EXPECT_EQ(ads.at(0)["type"].text(), "1");
     EXPECT_EQ(fetch(ad["play_url"].text(), FetchOptions::withRange("0-0")).status, 206);
+    // The ad plays its own media, marked as an ad, not a sample video's test card with its
+    // title (it was the first sample's, and looked like the wrong video playing).
+    EXPECT_EQ(ad["play_url"].text(), url("/media/ad/qvga.mp4"));
 
     std::int64_t exposures = server().counters().value("ad.exposure.site");
     std::string siteExposure = ad["acs_viewurl"].at(0)["url"].text() + "?acsuid=u&" + ad["urlagrs"].text();
