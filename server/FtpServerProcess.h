@@ -69,8 +69,8 @@ public:
     static bool isAvailable(Kind kind);
     const std::filesystem::path& root() const { return options_.root; }
 
-    // TAVO_FTPD_SCRIPT, else server/ftp/tavo-ftpd.py of the source tree that holds the
-    // running program (the build folders live inside it).
+    // TAVO_FTPD_SCRIPT, else server/ftp/tavo-ftpd.py of the checkout the program was built
+    // from (platform::paths::sourceFolder(), where the resources are found too).
     static std::filesystem::path defaultScript();
 
 private:

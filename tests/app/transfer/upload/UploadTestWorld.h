@@ -100,7 +100,6 @@ protected:
         options.root = ftpRoot_;
         options.user = platform::Config::shared().text("upload.ftpUser");
         options.password = platform::Config::shared().text("upload.ftpPassword");
-        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         ftpServers_.push_back(std::make_unique<server::FtpServerProcess>(options));
         auto& ftp = *ftpServers_.back();
         EXPECT_TRUE(ftp.start());
