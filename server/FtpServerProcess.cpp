@@ -49,6 +49,7 @@ std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
     if (options_.refuseSize) arguments.push_back("--refuse-size");
     if (options_.refuseStore)
         arguments.insert(arguments.end(), {"--refuse-store", std::to_string(options_.refuseStore)});
+    if (options_.keepOffBy) arguments.insert(arguments.end(), {"--keep-off-by", std::to_string(options_.keepOffBy)});
     if (options_.receiveBuffer)
         arguments.insert(arguments.end(), {"--receive-buffer", std::to_string(options_.receiveBuffer)});
     if (options_.logSessions) arguments.push_back("--log-sessions");

@@ -123,6 +123,19 @@ protected:
         return options;
     }
 
+    // Servers whose word is not what they hold: every upload is answered "226 Transfer
+    // complete." while the file kept is off by a byte, either way.
+    struct OffSize {
+        const char* name;
+        long bytes;  // what the server's file holds past what was sent
+    };
+    static constexpr OffSize kOffSizes[] = {{"a byte fewer", -1}, {"a byte more", 1}};
+    static server::FtpServerProcess::Options keepingOffBy(long bytes) {
+        server::FtpServerProcess::Options options;
+        options.keepOffBy = bytes;
+        return options;
+    }
+
     // A file of `size` bytes of a repeating, position-dependent pattern in the local
     // recordings folder; its absolute path.
     static std::string writeRecording(const std::string& name, std::size_t size) {
