@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SourceFolder.h"
 
 namespace server {
 
@@ -34,13 +35,7 @@ FtpServerProcess::~FtpServerProcess() { stop(); }
 
 std::filesystem::path FtpServerProcess::defaultScript() {
     if (const char* given = std::getenv("TAVO_FTPD_SCRIPT"); given && *given) return given;
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (; !ec && !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-        std::filesystem::path script = folder / "server" / "ftp" / "tavo-ftpd.py";
-        if (std::filesystem::exists(script, ec)) return script;
-    }
-    return "server/ftp/tavo-ftpd.py";
+    return platform::paths::sourceFolder() / "server" / "ftp" / "tavo-ftpd.py";
 }
 
 bool FtpServerProcess::isAvailable(Kind kind) { return access(kind == Kind::Vsftpd ? kVsftpd : kPython, X_OK) == 0; }
@@ -54,6 +49,7 @@ std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
     if (options_.refuseSize) arguments.push_back("--refuse-size");
     if (options_.refuseStore)
         arguments.insert(arguments.end(), {"--refuse-store", std::to_string(options_.refuseStore)});
+    if (options_.keepOffBy) arguments.insert(arguments.end(), {"--keep-off-by", std::to_string(options_.keepOffBy)});
     if (options_.receiveBuffer)
         arguments.insert(arguments.end(), {"--receive-buffer", std::to_string(options_.receiveBuffer)});
     if (options_.logSessions) arguments.push_back("--log-sessions");

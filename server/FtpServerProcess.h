@@ -38,6 +38,9 @@ public:
         bool refuseSize = false;
         // pyftpdlib only: every STOR is refused with this reply (550, 553, 451), 0 none.
         int refuseStore = 0;
+        // pyftpdlib only: every upload is answered 226 while its file is left this many
+        // bytes longer (shorter when negative) than what was sent; 0 none.
+        long keepOffBy = 0;
         // pyftpdlib only: the data connections' receive buffer, fixed (bytes); 0 the system's.
         int receiveBuffer = 0;
         // pyftpdlib only: every session's log-ins, transfers, time-outs and ends on its
@@ -69,8 +72,8 @@ public:
     static bool isAvailable(Kind kind);
     const std::filesystem::path& root() const { return options_.root; }
 
-    // TAVO_FTPD_SCRIPT, else server/ftp/tavo-ftpd.py of the source tree that holds the
-    // running program (the build folders live inside it).
+    // TAVO_FTPD_SCRIPT, else server/ftp/tavo-ftpd.py of the checkout the program was built
+    // from (platform::paths::sourceFolder(), where the resources are found too).
     static std::filesystem::path defaultScript();
 
 private:

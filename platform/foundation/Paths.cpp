@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/SourceFolder.h"
 
 namespace platform::paths {
 namespace fs = std::filesystem;
@@ -28,12 +29,7 @@ fs::path& homeSlot() {
 
 fs::path defaultResources() {
     if (const char* env = std::getenv("TAVO_RESOURCES"); env && *env) return env;
-    if (const char* src = std::getenv("TAVO_SOURCE_DIR"); src && *src) return fs::path(src) / "resources";
-#ifdef TAVO_SOURCE_DIR_DEFAULT
-    return fs::path(TAVO_SOURCE_DIR_DEFAULT) / "resources";
-#else
-    return fs::current_path() / "resources";
-#endif
+    return sourceFolder() / "resources";
 }
 
 fs::path& resourcesSlot() {

@@ -8,7 +8,8 @@ the client reads them. The password is never printed.
 
   tavo-ftpd.py --root FOLDER [--config FILE] [--host 127.0.0.1] [--port 0]
                [--cut-after BYTES] [--read-limit BYTES_PER_SECOND] [--write-after-hangup]
-               [--refuse-size] [--refuse-store CODE] [--receive-buffer BYTES] [--log-sessions]
+               [--refuse-size] [--refuse-store CODE] [--keep-off-by BYTES]
+               [--receive-buffer BYTES] [--log-sessions]
 
 --port 0 takes a free port. Once it listens it prints "listening on <host>:<port>".
 --cut-after: the first upload that brings its file past BYTES received in this run is
@@ -24,6 +25,10 @@ the client reads them. The password is never printed.
   does not tell sizes).
 --refuse-store CODE: every STOR and APPE is refused with that reply (550 no permission,
   553 a name it will not take, 451 a full disk).
+--keep-off-by BYTES: every upload is answered "226 Transfer complete." while the file it
+  leaves holds BYTES more than it was sent (fewer when negative: its last bytes are
+  dropped; more: zero bytes are added), the way a server that loses or adds bytes on the
+  way to its disk does. Its word then says nothing of what it holds.
 --receive-buffer BYTES: the data connections' receive buffer is fixed at that size instead
   of growing with the transfer, so what a client can have on its way is its own doing.
 --log-sessions: every session's log-ins, transfers, time-outs and ends go to standard error
@@ -128,6 +133,7 @@ def main():
     parser.add_argument("--write-after-hangup", action="store_true")
     parser.add_argument("--refuse-size", action="store_true")
     parser.add_argument("--refuse-store", type=int, default=0)
+    parser.add_argument("--keep-off-by", type=int, default=0)
     parser.add_argument("--receive-buffer", type=int, default=0)
     parser.add_argument("--log-sessions", action="store_true")
     options = parser.parse_args()
@@ -160,6 +166,20 @@ def main():
         class Handler(Handler):
             def ftp_STOR(self, file, mode="w"):
                 self.respond("%d Requested action not taken." % code)
+
+    if options.keep_off_by:
+        off_by = options.keep_off_by
+
+        class Handler(Handler):
+            # Called once the 226 is on its way, before the next command is read: the
+            # client's next SIZE already meets the changed file.
+            def on_file_received(self, file):
+                with open(file, "r+b") as f:
+                    held = f.seek(0, os.SEEK_END)
+                    if off_by < 0:
+                        f.truncate(max(0, held + off_by))
+                    else:
+                        f.write(bytes(off_by))
 
     if options.write_after_hangup:
         Handler = write_after_hangup(Handler)

@@ -22,7 +22,6 @@
 #include "server/Site.h"
 #include "tests/app/home/HomeTabWorld.h"
 #include "tests/app/records/RecordThumbnails.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 namespace {
@@ -42,7 +41,6 @@ protected:
         options.user = platform::Config::shared().text("upload.ftpUser");
         options.password = platform::Config::shared().text("upload.ftpPassword");
         options.readLimit = 1024 * 1024;  // three seconds a recording
-        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         ftp_ = std::make_unique<server::FtpServerProcess>(options);
         ASSERT_TRUE(ftp_->start());
         platform::Config::shared().set("upload.conversionFtp", ftp_->address());

@@ -23,7 +23,6 @@
 #include "tests/app/recording/publish/PublishFormWorld.h"
 #include "tests/platform/media/MovieProbe.h"
 #include "tests/support/RealTimeWait.h"
-#include "tests/support/TestPaths.h"
 
 namespace tavo::testing {
 
@@ -56,7 +55,6 @@ protected:
         options.root = home_ / "ftp-root";
         options.user = config.text("upload.ftpUser");
         options.password = config.text("upload.ftpPassword");
-        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         options.logSessions = logSessions;
         auto ftp = std::make_unique<server::FtpServerProcess>(options);
         EXPECT_TRUE(ftp->start()) << "the FTP server (python3-pyftpdlib)";

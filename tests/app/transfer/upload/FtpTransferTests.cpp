@@ -1,9 +1,9 @@
 // The FTP transfer against a real FTP server (Debian's pyftpdlib) on loopback: whole
 // uploads, resumes after a cut connection written by offset, what the server already has,
-// a server that will not tell sizes, unusable targets, cancels, late bytes of a cancelled
-// upload, the progress rule and how far it may run ahead of the server, a resume past
-// 2 GiB, and the reports' way through the main run loop (in order, on the main thread, none
-// after a cancel).
+// a server that will not tell sizes, one that says a transfer is complete while it holds
+// another size, unusable targets, cancels, late bytes of a cancelled upload, the progress
+// rule and how far it may run ahead of the server, a resume past 2 GiB, and the reports'
+// way through the main run loop (in order, on the main thread, none after a cancel).
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -156,6 +156,25 @@ TEST_F(FtpTransferTest, AServerThatWillNotTellSizesGetsTheWholeFileOverWhatItHol
         EXPECT_EQ(reports_.types().back(), Tool::kReportFinished);
         EXPECT_EQ(number(reports_.last(), "server_size"), -1);
         EXPECT_TRUE(contents(remote(name)) == local(name)) << "the server holds " << contents(remote(name)).size();
+    }
+}
+
+TEST_F(FtpTransferTest, AServerThatSaysTransferCompleteWithoutTheWholeFileGetsAFailureNotAFinish) {
+    const std::size_t size = 700'000;
+    for (const auto& off : kOffSizes) {
+        SCOPED_TRACE(off.name);
+        startFtp(keepingOffBy(off.bytes));
+        reports_.clear();
+        const std::string name = "offby" + std::to_string(off.bytes) + ".mp4";
+        transfer(valuesFor(name, size));
+        ASSERT_FALSE(reports_.all().empty());
+        // The server's word was a success ...
+        EXPECT_EQ(reports_.last().get("curl_code"), Value(0));
+        EXPECT_EQ(reports_.last().get("ftp_code"), Value(226));
+        // ... but what it holds is not the file.
+        EXPECT_EQ(reports_.types().back(), Tool::kReportFailed);
+        EXPECT_EQ(number(reports_.last(), "server_size"), static_cast<double>(size) + off.bytes);
+        EXPECT_EQ(std::filesystem::file_size(remote(name)), size + off.bytes);
     }
 }
 

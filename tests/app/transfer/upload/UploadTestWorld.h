@@ -100,7 +100,6 @@ protected:
         options.root = ftpRoot_;
         options.user = platform::Config::shared().text("upload.ftpUser");
         options.password = platform::Config::shared().text("upload.ftpPassword");
-        options.script = std::filesystem::path(paths::kSourceDir) / "server/ftp/tavo-ftpd.py";
         ftpServers_.push_back(std::make_unique<server::FtpServerProcess>(options));
         auto& ftp = *ftpServers_.back();
         EXPECT_TRUE(ftp.start());
@@ -121,6 +120,19 @@ protected:
     static server::FtpServerProcess::Options refusingStore(int code) {
         server::FtpServerProcess::Options options;
         options.refuseStore = code;
+        return options;
+    }
+
+    // Servers whose word is not what they hold: every upload is answered "226 Transfer
+    // complete." while the file kept is off by a byte, either way.
+    struct OffSize {
+        const char* name;
+        long bytes;  // what the server's file holds past what was sent
+    };
+    static constexpr OffSize kOffSizes[] = {{"a byte fewer", -1}, {"a byte more", 1}};
+    static server::FtpServerProcess::Options keepingOffBy(long bytes) {
+        server::FtpServerProcess::Options options;
+        options.keepOffBy = bytes;
         return options;
     }
 

@@ -34,6 +34,29 @@ protected:
         std::filesystem::create_directories(ftpRoot_);
         std::ofstream(remoteOf(video), std::ios::binary) << localOf(name).substr(0, bytes);
     }
+    // A record whose transfer is under way on a slow server that is then held: it reads
+    // nothing more, so however slow the machine, no report of the real transfer lands among
+    // the test's own, and what the transfer reported before has landed. Empty when the
+    // transfer never got under way.
+    Record heldInTransfer(const std::string& name, std::size_t size) {
+        auto& ftp = startFtp(std::nullopt, 300'000);
+        auto video = record(name, size);
+        queue_->addToUploadQueueWithVideo(video);
+        if (!waitFor(
+                [&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }))
+            return nullptr;
+        ftp.suspend();
+        platform::RunLoop::main().drain();
+        return video;
+    }
+    // A report of the record's transfer of `type`, as the transfer hands it over, delivered.
+    static void report(const Record& video, int type, double bytes, platform::Dictionary more = {}) {
+        more.set(upload::kReportType, type);
+        more.set(upload::kReportUploadedSize, bytes);
+        more.set(upload::kReportVmd5, *video->v_md5());
+        platform::NotificationCenter::defaultCenter().post(upload::kTransferProgressNotification, nullptr, more);
+        platform::RunLoop::main().drain();
+    }
     // A post to the check that the server has seen, for the record.
     std::size_t checksOf(const Record& video) const {
         std::size_t count = 0;
@@ -253,34 +276,70 @@ TEST_F(UploaderTest, ALongerFileOnTheServerIsReplacedByTheWholeFileNotCalledDone
 }
 
 TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoCompletion) {
-    auto& ftp = startFtp(std::nullopt, 300'000);  // slow, so that it is under way when held
-    auto video = record("late.mp4", 1'500'000);
-    queue_->addToUploadQueueWithVideo(video);
-    ASSERT_TRUE(
-        waitFor([&] { return video->upload_step() == VQUploadVideo::kStepTransfer && video->progressValue() > 0; }));
-    // Held: the server reads nothing more, so however slow the machine, no report of the real
-    // transfer lands among the test's own; what it reported before lands now.
-    ftp.suspend();
-    platform::RunLoop::main().drain();
-    auto report = [&](int type, double bytes) {
-        platform::NotificationCenter::defaultCenter().post(
-            upload::kTransferProgressNotification, nullptr,
-            platform::Dictionary{{upload::kReportType, type},
-                                 {upload::kReportUploadedSize, bytes},
-                                 {upload::kReportVmd5, *video->v_md5()}});
-        platform::RunLoop::main().drain();
-    };
+    auto video = heldInTransfer("late.mp4", 1'500'000);
+    ASSERT_TRUE(video) << "the transfer got under way";
     // More bytes than the file has: the progress is full, the transfer goes on.
-    report(DataTransferTool::kReportProgress, 1'600'000);
+    report(video, DataTransferTool::kReportProgress, 1'600'000);
     EXPECT_EQ(video->progress(), "1.0");
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
     EXPECT_EQ(video->status(), VQUploadVideo::kUploading);
     // Every byte read, then an error: a failure, not a success.
-    report(DataTransferTool::kReportFailed, 1'500'000);
+    report(video, DataTransferTool::kReportFailed, 1'500'000);
     EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
     EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
     ASSERT_FALSE(screen_->errors.empty());
     EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNetwork);
+}
+
+TEST_F(UploaderTest, AServerThatSaysTransferCompleteWithoutTheWholeFileNeverCompletesTheRecord) {
+    const std::size_t size = 700'000;
+    for (const auto& off : kOffSizes) {
+        SCOPED_TRACE(off.name);
+        startFtp(keepingOffBy(off.bytes));
+        screen_->errors.clear();
+        server_->requestLog().clear();
+        const std::string name = "offby" + std::to_string(off.bytes) + ".mp4";
+        auto video = record(name, size);
+        queue_->addToUploadQueueWithVideo(video);
+        ASSERT_TRUE(
+            waitFor([&] { return !screen_->errors.empty() || video->upload_step() >= VQUploadVideo::kStepSave; }));
+        EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+        EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
+        ASSERT_FALSE(screen_->errors.empty());
+        EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNetwork);
+        EXPECT_EQ(postsTo(Service::kSavePath), 0u) << "no video is made of it";
+        EXPECT_EQ(screen_->finished, 0);
+        EXPECT_EQ(std::filesystem::file_size(remoteOf(video)), size + off.bytes) << "the server's own doing";
+        queue_->deleteVideo(video);
+    }
+}
+
+TEST_F(UploaderTest, TheTransfersWordOfAnEndCountsOnlyWithTheWholeFileOnTheServer) {
+    struct Row {
+        const char* name;
+        int type;
+        double serverSize;  // what the transfer found on the server after its end
+    };
+    constexpr double kSize = 1'500'000;
+    const Row rows[] = {
+        {"finished, a byte short there", DataTransferTool::kReportFinished, kSize - 1},
+        {"finished, a byte over there", DataTransferTool::kReportFinished, kSize + 1},
+        {"already there, a byte short", DataTransferTool::kReportAlreadyOnServer, kSize - 1},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        screen_->errors.clear();
+        auto video = heldInTransfer("word" + std::to_string(n++) + ".mp4", static_cast<std::size_t>(kSize));
+        ASSERT_TRUE(video) << "the transfer got under way";
+        report(video, row.type, kSize,
+               platform::Dictionary{{upload::kReportCurlCode, 0}, {upload::kReportServerSize, row.serverSize}});
+        EXPECT_EQ(video->upload_step(), VQUploadVideo::kStepTransfer);
+        EXPECT_EQ(video->status(), VQUploadVideo::kPausedByNetwork);
+        ASSERT_FALSE(screen_->errors.empty());
+        EXPECT_EQ(screen_->errors.front(), UploadFailureTable::kErrorNetwork);
+        queue_->deleteVideo(video);
+    }
 }
 
 TEST_F(UploaderTest, AnUploaderGoneWhileItsTransferStillReportsHearsNothingMore) {
