@@ -33,8 +33,7 @@ std::string realAnswer(httplib::Response& response) {
     const std::size_t length = response.content_length_;  // 0: the provider says when it is done
     while (!finished && (length == 0 || bytes.size() < length)) {
         const std::size_t before = bytes.size();
-        if (!response.content_provider_(before, length ? length - before : kPiece, collector) ||
-            bytes.size() == before)
+        if (!response.content_provider_(before, length ? length - before : kPiece, collector) || bytes.size() == before)
             break;
     }
     return bytes;
@@ -44,10 +43,10 @@ std::string realAnswer(httplib::Response& response) {
 // compresses text for a client that takes gzip): the bomb is compressed already, and the
 // endless body is counted by the client as sent.
 std::string typeLeftUncompressed(const std::string& type) {
-    static const char* const kCompressed[] = {"image/svg+xml",  "application/javascript", "application/json",
-                                              "application/xml", "application/protobuf",  "application/xhtml+xml"};
-    const bool compressed = type.starts_with("text/") || std::find(std::begin(kCompressed), std::end(kCompressed),
-                                                                   type) != std::end(kCompressed);
+    static const char* const kCompressed[] = {"image/svg+xml",   "application/javascript", "application/json",
+                                              "application/xml", "application/protobuf",   "application/xhtml+xml"};
+    const bool compressed = type.starts_with("text/") ||
+                            std::find(std::begin(kCompressed), std::end(kCompressed), type) != std::end(kCompressed);
     if (!compressed) return type;
     const auto parameters = type.find(';');
     return "application/octet-stream" + (parameters == std::string::npos ? std::string() : type.substr(parameters));
@@ -99,17 +98,15 @@ void UnboundedAnswer::replace(const Fault& fault, httplib::Response& response, c
         return;
     }
     const std::size_t total = fault.bytes ? real->size() + fault.bytes : std::numeric_limits<std::size_t>::max();
-    response.set_chunked_content_provider(
-        type, [real, total, &stopping](std::size_t offset, httplib::DataSink& sink) {
-            if (stopping.raised()) return false;
-            if (offset >= total) {
-                sink.done();
-                return true;
-            }
-            if (offset < real->size())
-                return sink.write(real->data() + offset, std::min(kPiece, real->size() - offset));
-            return sink.write(blanks().data(), std::min(kPiece, total - offset));
-        });
+    response.set_chunked_content_provider(type, [real, total, &stopping](std::size_t offset, httplib::DataSink& sink) {
+        if (stopping.raised()) return false;
+        if (offset >= total) {
+            sink.done();
+            return true;
+        }
+        if (offset < real->size()) return sink.write(real->data() + offset, std::min(kPiece, real->size() - offset));
+        return sink.write(blanks().data(), std::min(kPiece, total - offset));
+    });
 }
 
 }  // namespace server
