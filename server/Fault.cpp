@@ -22,6 +22,8 @@ std::string Fault::name(Kind kind) {
         case Kind::LongText: return "long-text";
         case Kind::SetField: return "set-field";
         case Kind::RemoveField: return "remove-field";
+        case Kind::GzipBomb: return "gzip-bomb";
+        case Kind::EndlessBody: return "endless-body";
     }
     return "unknown";
 }
@@ -53,15 +55,16 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         value = text.substr(text.find(':') + 1);
         text = text.substr(0, text.find(':'));
     }
-    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay,
-                      Kind::DropConnection, Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate,
-                      Kind::ManyItems, Kind::LongText, Kind::SetField, Kind::RemoveField}) {
+    for (Kind kind :
+         {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
+          Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems, Kind::LongText,
+          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
         if (!hasValue)
             return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField ||
-                           kind == Kind::RemoveField
+                           kind == Kind::RemoveField || kind == Kind::GzipBomb
                        ? std::nullopt
                        : std::optional<Fault>(fault);
         switch (kind) {
@@ -90,6 +93,8 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                 }
                 return std::nullopt;
             case Kind::Truncate:
+            case Kind::GzipBomb:
+            case Kind::EndlessBody:
                 if (auto bytes = number<std::size_t>(value)) {
                     fault.bytes = *bytes;
                     return fault;

@@ -26,6 +26,10 @@ struct Fault {
         LongText,     // the first text under `key` grows to `bytes` bytes
         SetField,     // every value under `key`, anywhere in the answer, becomes the JSON text `json`
         RemoveField,  // every field named in `key` (names apart by ","), anywhere in the answer, goes
+        // Answers without bound: the real answer followed by blanks (a picture or JSON that
+        // still reads), in a form that costs the server next to nothing (AnswerWithoutBound).
+        GzipBomb,     // `bytes` blanks after it, gzip-compressed (about a thousandth of that is sent)
+        EndlessBody,  // blanks after it in chunks until the client hangs up, or `bytes` of them when set
     };
 
     Kind kind = Kind::HtmlPage;
@@ -88,6 +92,17 @@ struct Fault {
         f.key = std::move(keys);
         return f;
     }
+    static Fault gzipBomb(std::size_t inflatedBytes) {
+        Fault f{Kind::GzipBomb};
+        f.bytes = inflatedBytes;
+        return f;
+    }
+    // `bytes` 0: until the client hangs up.
+    static Fault endlessBody(std::size_t bytes = 0) {
+        Fault f{Kind::EndlessBody};
+        f.bytes = bytes;
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -98,7 +113,8 @@ struct Fault {
     static std::string name(Kind kind);
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
-    // per second of throttle, the bytes a truncated answer sends, the items of many-items,
+    // per second of throttle, the bytes a truncated answer sends, the blanks of gzip-bomb and
+    // endless-body (which runs until the client hangs up without one), the items of many-items,
     // KEY=BYTES of long-text, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
     // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
     // "set-field:topic_type=1e400", "remove-field:flvid,web_url". Nothing when the text is

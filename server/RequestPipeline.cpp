@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "server/ConnectionDropper.h"
+#include "server/UnboundedAnswer.h"
 #include "server/exchange/Replies.h"
 
 namespace server {
@@ -211,7 +212,9 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::ManyItems:
         case Fault::Kind::LongText:
         case Fault::Kind::SetField:
-        case Fault::Kind::RemoveField: return false;
+        case Fault::Kind::RemoveField:
+        case Fault::Kind::GzipBomb:
+        case Fault::Kind::EndlessBody: return false;
     }
     return false;
 }
@@ -242,6 +245,8 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
         }
     } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {
         throttleBody(response, fault.bytesPerSecond);
+    } else if (fault.kind == Fault::Kind::GzipBomb || fault.kind == Fault::Kind::EndlessBody) {
+        UnboundedAnswer::replace(fault, response, stopping_);
     } else if (auto changed = hostileAnswer(fault, response.body)) {
         response.body = std::move(*changed);
     }

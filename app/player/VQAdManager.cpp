@@ -31,6 +31,18 @@ constexpr const char* kAdProtocol = "adurl";
 constexpr const char* kUserExposureProtocol = "user";
 constexpr const char* kSiteExposureProtocol = "Tavo";
 constexpr const char* kClickProtocol = "click";
+// The largest answers kept. The switch's is a few dozen bytes ({"data":{"ad_switch":1}});
+// the ads' a list of a few ads of some hundred bytes each; the reports' answers are not
+// read at all.
+constexpr std::size_t kSwitchAnswerBytes = 64 << 10;
+constexpr std::size_t kAdsAnswerBytes = 256 << 10;
+constexpr std::size_t kReportAnswerBytes = 64 << 10;
+
+std::size_t largestAnswerOf(std::string_view protocol) {
+    if (protocol == kSwitchProtocol) return kSwitchAnswerBytes;
+    return protocol == kAdProtocol ? kAdsAnswerBytes : kReportAnswerBytes;
+}
+
 // Carried by a switch request whose answer makes this cycle's decision.
 constexpr const char* kDecidesKey = "decides";
 
@@ -58,6 +70,7 @@ VQAdManager::~VQAdManager() {
 
 void VQAdManager::send(const std::shared_ptr<HttpRequest>& request, const char* protocol) {
     request->setTimeOutSeconds(kRequestTimeOut);
+    request->setMaximumResponseBytes(largestAnswerOf(protocol));
     Dictionary userInfo = request->userInfo().isDictionary() ? request->userInfo().dictionary() : Dictionary{};
     userInfo.set("protocol", protocol);
     request->setUserInfo(Value(std::move(userInfo)));
@@ -207,8 +220,11 @@ void VQAdManager::requestFailedAd(const std::shared_ptr<HttpRequest>& request) {
     const bool decides =
         protocol == kAdProtocol || (protocol == kSwitchProtocol && request->userInfo()[kDecidesKey].boolValue());
     if (!decides) return;
-    const bool timedOut = error && error->kind == platform::HttpErrorKind::TimedOut;
-    if (timedOut) {
+    // A time-out plays the cycle without ads; so does an answer too large to read, which is
+    // an answer without a usable switch or ad list.
+    const bool noAds = error && (error->kind == platform::HttpErrorKind::TimedOut ||
+                                 error->kind == platform::HttpErrorKind::AnswerTooLarge);
+    if (noAds) {
         answer(std::nullopt);
         return;
     }

@@ -4,7 +4,9 @@
 // "1" meaning on), which every cycle fetches again for the next one; only the very first
 // cycle, with nothing stored, waits for the switch's answer. Ads come from the ad server as
 // `AdModule` records. Every request goes through the manager's own queue with a 20 s
-// time-out; a failure never cancels the others. Main thread.
+// time-out, which is also the longest its whole answer may take, and a largest answer that
+// fits what it carries; an answer past it is not read, and the cycle goes on without ads as
+// for any answer that says nothing usable. A failure never cancels the others. Main thread.
 
 #include <memory>
 #include <string>

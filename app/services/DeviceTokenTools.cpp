@@ -16,6 +16,14 @@ using platform::Dictionary;
 using platform::HttpRequest;
 using platform::Value;
 
+namespace {
+
+// The answer is {"error":{"code":0}} or an error of a few words: a longer one is no
+// answer of the push service, and fails as a transfer does.
+constexpr std::size_t kLargestAnswerBytes = 64 << 10;
+
+}  // namespace
+
 std::shared_ptr<DeviceTokenTools> DeviceTokenTools::sharedDeviceTokenTools() {
     return platform::make<DeviceTokenTools>();
 }
@@ -60,6 +68,7 @@ void DeviceTokenTools::uploadDeviceTokenWithTarget(std::shared_ptr<platform::Obj
     userInfo.set(keys::kDeviceToken, deviceToken);
     request->setUserInfo(Value(std::move(userInfo)));
     request->setTimeOutSeconds(HttpRequest::kDefaultTimeOutSeconds);
+    request->setMaximumResponseBytes(kLargestAnswerBytes);
     requestQueue()->addOperation(request);
 }
 

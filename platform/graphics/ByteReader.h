@@ -20,6 +20,9 @@ public:
         return count;
     }
 
+    // Bytes read so far.
+    std::size_t position() const { return at_; }
+
 private:
     const Bytes& data_;
     std::size_t at_ = 0;

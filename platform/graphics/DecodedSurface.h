@@ -32,14 +32,16 @@ public:
 
     // The steps of every format's decoder: the header, the limits, then the pixels. A
     // `Reading` of `data` answers `readHeader(PixelSize&)` and `readPixels(DecodedSurface&)`,
-    // each false when the file does not read. An owned reference, or null.
+    // each false when the file does not read, and `bytesRead()` once the pixels are read.
+    // An owned reference, or null; `length`, when given, gets the bytes the picture took.
     template <typename Reading>
-    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits) {
+    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
         Reading reading(data);
         PixelSize size;
         if (!reading.readHeader(size) || !limits.admit(size)) return nullptr;
         DecodedSurface surface(size);
         if (!surface.isValid() || !reading.readPixels(surface)) return nullptr;
+        if (length) *length = reading.bytesRead();
         return surface.release();
     }
 

@@ -105,7 +105,7 @@ std::optional<PixelSize> GifDecoder::sizeOf(const Bytes& data) {
     return PixelSize{gif->SWidth, gif->SHeight};
 }
 
-cairo_surface_t* GifDecoder::decode(const Bytes& data, const PictureLimits& limits) {
+cairo_surface_t* GifDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
     ByteReader reader(data);
     GifFile gif = openGif(reader);
     if (!gif || !limits.admit({gif->SWidth, gif->SHeight})) return nullptr;
@@ -113,6 +113,8 @@ cairo_surface_t* GifDecoder::decode(const Bytes& data, const PictureLimits& limi
     if (!findFirstFrame(gif.get(), transparent)) return nullptr;
     DecodedSurface surface({gif->SWidth, gif->SHeight});
     if (!surface.isValid() || !readFrame(gif.get(), transparent, surface)) return nullptr;
+    // Through the first frame: that is all of the picture that is shown.
+    if (length) *length = reader.position();
     return surface.release();
 }
 

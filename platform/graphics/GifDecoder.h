@@ -21,7 +21,7 @@ public:
     // The screen size the header gives, or nothing when it does not read.
     static std::optional<PixelSize> sizeOf(const Bytes& data);
     // An owned reference to a new surface, or null.
-    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits);
+    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, std::size_t* length = nullptr);
 };
 
 }  // namespace platform

@@ -87,12 +87,15 @@ std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
     return image;
 }
 
-std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) {
-    cairo_surface_t* s = PictureDecoder::decode(data, kLimits);
-    if (!s) return nullptr;
-    auto image = fromSurface(s, scale);
+std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) { return decodeMeasured(data, scale).image; }
+
+Image::Decoded Image::decodeMeasured(const Bytes& data, double scale) {
+    std::size_t length = 0;
+    cairo_surface_t* s = PictureDecoder::decode(data, kLimits, &length);
+    if (!s) return {};
+    Decoded decoded{fromSurface(s, scale), length};
     cairo_surface_destroy(s);
-    return image;
+    return decoded;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,10 +38,21 @@ public:
     // The largest picture the app shows is a 640 × 1136 launch picture.
     static constexpr int kMaxPixelSide = 8192;
     static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+    // The largest picture file fetched: that launch picture is under 3 MB even as a PNG
+    // that is not compressed at all, and the site's thumbnails, banners and avatars are
+    // far smaller.
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
 
     // PNG, JPEG or GIF (first frame), by the reference decoders (PictureDecoder). Null for
     // data that is none of those, is damaged or cut short, or is larger than the limits above.
     static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
+    // The same, with how many bytes from the start of `data` the picture took (0 with no
+    // picture): a server may send more after a whole picture, which is none of it.
+    struct Decoded {
+        std::shared_ptr<Image> image;
+        std::size_t length = 0;
+    };
+    static Decoded decodeMeasured(const Bytes& data, double scale = 1);
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
     // The same, with the pixels decoded on first use. For the app's own files: one whose

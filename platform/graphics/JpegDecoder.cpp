@@ -95,6 +95,10 @@ public:
         return true;
     }
 
+    // Through the end-of-image marker once the pixels are read: the memory source holds the
+    // whole data, and what it has not handed over is left in its buffer.
+    std::size_t bytesRead() const { return data_.size() - info_.src->bytes_in_buffer; }
+
 private:
     // Rows handed over at once: the upsampler makes two at a time from subsampled colour.
     static constexpr int kRowsAtOnce = 8;
@@ -114,8 +118,8 @@ std::optional<PixelSize> JpegDecoder::sizeOf(const Bytes& data) {
     return size;
 }
 
-cairo_surface_t* JpegDecoder::decode(const Bytes& data, const PictureLimits& limits) {
-    return DecodedSurface::decode<JpegReading>(data, limits);
+cairo_surface_t* JpegDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
+    return DecodedSurface::decode<JpegReading>(data, limits, length);
 }
 
 }  // namespace platform

@@ -35,13 +35,13 @@ std::optional<PixelSize> PictureDecoder::sizeOf(const Bytes& data) {
     return std::nullopt;
 }
 
-cairo_surface_t* PictureDecoder::decode(const Bytes& data, const PictureLimits& limits) {
+cairo_surface_t* PictureDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
     const auto format = formatOf(data);
     if (!format) return nullptr;
     switch (*format) {
-        case Format::Png: return PngDecoder::decode(data, limits);
-        case Format::Jpeg: return JpegDecoder::decode(data, limits);
-        case Format::Gif: return GifDecoder::decode(data, limits);
+        case Format::Png: return PngDecoder::decode(data, limits, length);
+        case Format::Jpeg: return JpegDecoder::decode(data, limits, length);
+        case Format::Gif: return GifDecoder::decode(data, limits, length);
     }
     return nullptr;
 }

@@ -24,8 +24,10 @@ public:
     // The size the header announces, or nothing when there is no header that reads.
     static std::optional<PixelSize> sizeOf(const Bytes& data);
     // An owned reference to a new surface, or null for data that is none of the formats,
-    // is damaged or cut short, or announces a picture past `limits`.
-    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits);
+    // is damaged or cut short, or announces a picture past `limits`. `length`, when given,
+    // gets how many bytes from the start the decoder read: those alone decode to the same
+    // picture, and whatever follows them is no part of it.
+    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, std::size_t* length = nullptr);
 };
 
 }  // namespace platform

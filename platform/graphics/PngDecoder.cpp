@@ -70,6 +70,9 @@ public:
         return true;
     }
 
+    // Through the end chunk once the pixels are read: libpng asks for no byte past it.
+    std::size_t bytesRead() const { return reader_.position(); }
+
 private:
     static void premultiply(DecodedSurface& surface) {
         for (int y = 0; y < surface.height(); ++y) {
@@ -102,8 +105,8 @@ std::optional<PixelSize> PngDecoder::sizeOf(const Bytes& data) {
     return size;
 }
 
-cairo_surface_t* PngDecoder::decode(const Bytes& data, const PictureLimits& limits) {
-    return DecodedSurface::decode<PngReading>(data, limits);
+cairo_surface_t* PngDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
+    return DecodedSurface::decode<PngReading>(data, limits, length);
 }
 
 }  // namespace platform

@@ -14,12 +14,14 @@ enum class HttpErrorKind : int {
     TimedOut = 2,
     Cancelled = 3,
     UnusableAnswer = 4,  // the server answered, but not with the file asked for
+    AnswerTooLarge = 5,  // the answer passed the largest size its request takes
 };
 
 inline constexpr const char* kRequestCancelledText = "The request was cancelled";
 inline constexpr const char* kRequestTimedOutText = "The request timed out";
 inline constexpr const char* kConnectionFailureText = "A connection failure occurred";
 inline constexpr const char* kUnusableAnswerText = "The answer is not the file asked for";
+inline constexpr const char* kAnswerTooLargeText = "The answer is larger than the request takes";
 
 // Keys of the details dictionary.
 inline constexpr const char* kErrorDescriptionKey = "description";

@@ -36,6 +36,11 @@ public:
     enum class State { Ready, Queued, Running, Finished, Failed, Cancelled };
 
     static constexpr double kDefaultTimeOutSeconds = 10;
+    // The ordinary answer is a small JSON or form answer (a registration, a sign-in, a page
+    // of a list), far under this; requests that carry more (the signed API's lists,
+    // pictures) set their own largest size.
+    static constexpr std::size_t kDefaultMaximumResponseBytes = 1 << 20;
+    static constexpr std::size_t kNoResponseLimit = 0;
     // The floor of a download's pace (DownloadRequest, pictures): below 1 KB/s for 30
     // seconds it ends, however steadily the bytes drip.
     static constexpr std::size_t kDownloadMinimumBytesPerSecond = 1024;
@@ -75,8 +80,10 @@ public:
         minimumBytesPerSecond_ = bytesPerSecond;
         minimumRateSeconds_ = seconds;
     }
-    // The largest body kept in memory; a longer one (announced or arriving) fails the
-    // request as a connection failure, with the reason. 0: no largest (the default).
+    // The largest body kept in memory, counted after a compressed answer is inflated; a
+    // longer one fails the request as AnswerTooLarge, with the reason, and is not kept.
+    // Unless set, kDefaultMaximumResponseBytes: a body without a bound must be asked for
+    // (kNoResponseLimit), so that no request is left open to an answer that never ends.
     std::size_t maximumResponseBytes() const { return maximumResponseBytes_; }
     void setMaximumResponseBytes(std::size_t bytes) { maximumResponseBytes_ = bytes; }
     // No deadline and the download floor: for answers of any length.
@@ -144,7 +151,7 @@ private:
     std::optional<double> deadlineSeconds_;  // nothing: the time-out
     std::size_t minimumBytesPerSecond_ = 0;
     int minimumRateSeconds_ = 0;
-    std::size_t maximumResponseBytes_ = 0;
+    std::size_t maximumResponseBytes_ = kDefaultMaximumResponseBytes;
     int retriesOnTimeout_ = 0;
     int tag_ = 0;
     Value userInfo_;

@@ -11,6 +11,9 @@ ResponseSink::Verdict MemoryResponseSink::begin(long status, const HeaderList& h
     // Reserve for the announced length, but never trust a server with a huge allocation.
     constexpr std::int64_t kReserveLimit = 64 << 20;
     std::int64_t length = integerValueOfText(headerValue(headers, "Content-Length"));
+    if (const std::string encoding = headerValue(headers, "Content-Encoding");
+        !encoding.empty() && encoding != "identity")
+        length = 0;  // the compressed length: the body written is longer, and is counted as it comes
     if (tooLarge(length)) {
         refusedLarge_ = true;
         return Verdict::Refuse;
@@ -31,7 +34,7 @@ bool MemoryResponseSink::write(const char* data, std::size_t size) {
 
 HttpError MemoryResponseSink::failure() const {
     if (!refusedLarge_) return HttpError::make(HttpErrorKind::ConnectionFailure);
-    return HttpError::make(HttpErrorKind::ConnectionFailure,
+    return HttpError::make(HttpErrorKind::AnswerTooLarge,
                            "The answer is larger than " + std::to_string(maximumBytes_) + " bytes");
 }
 

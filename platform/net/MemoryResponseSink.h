@@ -1,7 +1,9 @@
 #pragma once
-// The sink of ordinary requests: the whole body in memory, up to a largest size when one
-// is set: a longer body (announced or arriving) ends the attempt as a connection failure
-// and is not kept.
+// The sink of ordinary requests: the whole body in memory, up to a largest size: a longer
+// body ends the attempt as an AnswerTooLarge failure and is not kept. The bytes counted are
+// the ones written, after a compressed answer is inflated (a small gzip answer can inflate
+// a thousandfold); an announced length refuses the answer before its body only when it
+// counts the same bytes, that is when the answer is not compressed.
 
 #include "platform/net/ResponseSink.h"
 
@@ -9,8 +11,8 @@ namespace platform {
 
 class MemoryResponseSink final : public ResponseSink {
 public:
-    // 0: no largest size.
-    explicit MemoryResponseSink(std::size_t maximumBytes = 0) : maximumBytes_(maximumBytes) {}
+    // HttpRequest::kNoResponseLimit (0): no largest size.
+    explicit MemoryResponseSink(std::size_t maximumBytes) : maximumBytes_(maximumBytes) {}
 
     Verdict begin(long status, const HeaderList& headers) override;
     bool write(const char* data, std::size_t size) override;

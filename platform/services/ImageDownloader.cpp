@@ -41,7 +41,11 @@ ImageLoadId ImageDownloader::download(const std::string& url, Priority priority,
 void ImageDownloader::start(const std::string& url, Download& download) {
     auto request = HttpRequest::withUrl(url);
     request->setTimeOutSeconds(timeOutSeconds_);
-    request->paceAsDownload();  // a large picture on a slow link arrives; a dripping one ends
+    // The largest picture on a slow link arrives; one that drips, never ends or inflates
+    // past any picture ends, as a failed download.
+    request->setMaximumResponseBytes(Image::kMaxFileBytes);
+    request->setDeadlineSeconds(kDeadlineSeconds);
+    request->setMinimumRate(HttpRequest::kDownloadMinimumBytesPerSecond, HttpRequest::kDownloadRateWindowSeconds);
     std::weak_ptr<ImageDownloader> weak = weakFromThis<ImageDownloader>();
     std::uint64_t generation = download.generation;
     request->setCompletionBlock([weak, url, generation](const std::shared_ptr<HttpRequest>& answer) {
@@ -70,9 +74,10 @@ void ImageDownloader::answered(const std::string& url, std::uint64_t generation,
         return;
     }
     std::weak_ptr<ImageDownloader> weak = weakFromThis<ImageDownloader>();
-    DispatchQueue::global().async([weak, url, generation, data = request->responseData()] {
-        auto image = Image::decode(data);
-        RunLoop::main().post([weak, url, generation, image, data] {
+    DispatchQueue::global().async([weak, url, generation, data = request->responseData()]() mutable {
+        auto [image, length] = Image::decodeMeasured(data);
+        data.resize(length);  // what followed the picture is kept nowhere
+        RunLoop::main().post([weak, url, generation, image = image, data = std::move(data)] {
             if (auto self = weak.lock()) self->decoded(url, generation, image, data);
         });
     });

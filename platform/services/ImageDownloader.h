@@ -9,7 +9,8 @@
 // (a waiting prefetch that someone now waits for moves to the first queue).
 //
 // A download succeeds only with a 2xx answer whose body decodes as a whole picture; an
-// HTML page, an empty or cut-off body is a failure. Successful downloads are announced
+// HTML page, an empty or cut-off body, or one past the largest picture file is a failure.
+// The bytes handed on are the picture's alone, without anything a server sent after it. Successful downloads are announced
 // once, before their requesters hear, to the finished observer (the loader's caches).
 // Main thread only; decoding runs on a global background queue and comes back by a post.
 
@@ -40,6 +41,9 @@ public:
     static constexpr int kMaxConcurrentDownloads = 4;
     static constexpr int kMaxConcurrentPrefetches = 2;
     static constexpr double kDefaultTimeOutSeconds = 15;
+    // However steadily it arrives, a picture (at most Image::kMaxFileBytes) takes no longer:
+    // the largest comes within it at some 70 KB a second.
+    static constexpr double kDeadlineSeconds = 60;
 
     ImageDownloader();
     ~ImageDownloader() override;

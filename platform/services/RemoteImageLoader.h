@@ -5,9 +5,10 @@
 // (so a picture already in memory shows in the same frame, without a placeholder flash).
 // Otherwise the disk cache is read and decoded on its read queue, and on a miss the
 // picture is downloaded (shared per address, see ImageDownloader). A downloaded picture
-// goes into the memory cache and its bytes, as fetched, into the disk cache. Every other
-// answer comes on the main run loop; a cancelled load answers nothing. Addresses other
-// than http and https fail at once and touch no cache.
+// goes into the memory cache and its bytes, those the decoder took and nothing a server
+// sent after them, into the disk cache. Every other answer comes on the main run loop; a
+// cancelled load answers nothing. Addresses other than http and https fail at once and
+// touch no cache.
 //
 // The memory cache empties on the memory-warning notification. The disk cache's folder
 // and file naming are shared with the app's image cache (see ImageDiskCache).

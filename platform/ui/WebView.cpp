@@ -122,6 +122,7 @@ void WebView::navigate(const std::string& url, WebViewNavigationType type, int h
     pendingOffset_ = historyOffset;
     request_ = HttpRequest::withUrl(url);
     request_->addRequestHeader("Accept", "text/html,application/xhtml+xml,text/plain;q=0.9");
+    request_->setMaximumResponseBytes(kMaxPageBytes);
     auto weak = weakFromThis<WebView>();
     request_->setCompletionBlock([weak](const std::shared_ptr<HttpRequest>& request) {
         if (auto self = weak.lock(); self && self->request_ == request) self->pageArrived(request);
@@ -219,6 +220,7 @@ void WebView::requestPicture(const std::string& url) {
     if (pictures_.size() >= kMaxPicturesPerPage) return;
     Picture& picture = pictures_[url];
     picture.request = HttpRequest::withUrl(url);
+    picture.request->setMaximumResponseBytes(Image::kMaxFileBytes);
     auto weak = weakFromThis<WebView>();
     picture.request->setCompletionBlock([weak, url](const std::shared_ptr<HttpRequest>& request) {
         if (auto self = weak.lock()) self->pictureArrived(url, request);

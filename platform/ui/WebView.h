@@ -60,6 +60,9 @@ class WebView : public ScrollView {
 public:
     // Pictures a page may fetch; the rest are left out.
     static constexpr std::size_t kMaxPicturesPerPage = 200;
+    // The largest page kept: the pages opened here (the site's, an advertiser's) are HTML
+    // of some hundred kilobytes; a longer answer fails to load as a transfer failure.
+    static constexpr std::size_t kMaxPageBytes = 4 << 20;
 
     WebView();
     explicit WebView(const Rect& frame);

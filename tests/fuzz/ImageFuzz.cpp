@@ -2,7 +2,7 @@
 // writers. A picture the decoders accept stays within the size limits (a header
 // announcing more is refused before decoding), has the size its header gives (what a
 // picture decoded on first use is laid out by), decodes to the same pixels every time
-// (no pixel left unwritten), and comes back through the PNG and JPEG writers at its size.
+// (no pixel left unwritten) and from the bytes it took alone, and comes back through the PNG and JPEG writers at its size.
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
@@ -28,8 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a picture past the size limits was decoded");
     require(platform::PictureDecoder::sizeOf(bytes) == platform::PixelSize{width, height},
             "the header's size is not the decoded size");
-    require(Image::decode(bytes)->premultipliedRGBA() == image->premultipliedRGBA(),
+    const auto measured = Image::decodeMeasured(bytes);
+    require(measured.image && measured.image->premultipliedRGBA() == image->premultipliedRGBA(),
             "the same bytes decode to other pixels");
+    // The image cache keeps only the bytes the picture took: they alone give it again.
+    require(measured.length > 0 && measured.length <= bytes.size(), "the picture's length is outside the data");
+    auto alone = Image::decode(platform::Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(measured.length)));
+    require(alone && alone->premultipliedRGBA() == image->premultipliedRGBA(),
+            "the bytes the picture took decode to other pixels");
     auto back = Image::decode(image->pngData());
     require(back && back->pixelWidth() == width && back->pixelHeight() == height,
             "the PNG writer's picture does not read back at its size");

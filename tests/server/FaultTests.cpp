@@ -2,6 +2,7 @@
 // failure: 2 connection failure, 3 error page or error code, 4 no "num", 5 time-out.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +94,11 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"long-text:title=many", std::nullopt},
         {"set-field:flvid=", std::nullopt},
         {"set-field:=1", std::nullopt},
+        {"gzip-bomb:1073741824", Fault::Kind::GzipBomb, "", 1073741824},
+        {"gzip-bomb", std::nullopt},
+        {"gzip-bomb:big", std::nullopt},
+        {"endless-body", Fault::Kind::EndlessBody},
+        {"endless-body:5000*2", Fault::Kind::EndlessBody, "", 5000},
     };
     for (const auto& c : cases) {
         auto fault = Fault::parse(c.text);
@@ -261,6 +267,50 @@ TEST_F(FaultTest, ATruncatedFileAnswerEndsShortOfTheLengthItAnnounced) {
     Fetched ranged = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("1000-"));
     EXPECT_EQ(ranged.status, 206);
     EXPECT_EQ(ranged.body.size(), 5000u) << "counted from the range's start";
+}
+
+// A gzip stream inflated whole (empty when it is none).
+std::string gunzipped(const std::string& compressed) {
+    z_stream stream{};
+    inflateInit2(&stream, 15 + 16);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::string inflated;
+    std::string buffer(64 * 1024, '\0');
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        inflated.append(buffer.data(), buffer.size() - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? inflated : std::string();
+}
+
+// Both keep the real answer readable, a file's bytes or a JSON body, and add blanks after it:
+// the bomb in a gzip stream a small part of their size, the endless body in chunks.
+TEST_F(FaultTest, AnUnboundedAnswerIsTheRealAnswerAndBlanksAfterIt) {
+    constexpr std::size_t kBlanks = 4 << 20;
+    const std::string picture = fetch(url("/pic/start/launch.jpg")).body;
+    const std::string channels = fetch(channelsUrl()).body;
+    ASSERT_FALSE(picture.empty());
+    ASSERT_FALSE(channels.empty());
+    for (const auto& [address, real] : {std::pair{url("/pic/start/launch.jpg"), picture}, {channelsUrl(), channels}}) {
+        SCOPED_TRACE(address);
+        const std::string expected = real + std::string(kBlanks, ' ');
+        server().faults().setForPath("/", Fault::gzipBomb(kBlanks));
+        Fetched bomb = fetch(address);
+        EXPECT_EQ(bomb.headers["content-encoding"], "gzip");
+        EXPECT_LT(bomb.body.size(), real.size() + kBlanks / 100);
+        EXPECT_TRUE(gunzipped(bomb.body) == expected);
+
+        server().faults().setForPath("/", Fault::endlessBody(kBlanks));
+        Fetched endless = fetch(address);
+        EXPECT_EQ(endless.headers["transfer-encoding"], "chunked");
+        EXPECT_TRUE(endless.body == expected);
+    }
+    server().faults().clear();
 }
 
 TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {

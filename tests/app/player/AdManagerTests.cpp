@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/player/AdManager.h"
@@ -12,6 +13,7 @@
 #include "tests/app/services/StandInPeer.h"
 #include "tests/support/TransfersSettled.h"
 #include "tests/support/RealTimeWait.h"
+#include "tests/support/UnboundedAnswers.h"
 
 namespace tavo::testing {
 namespace {
@@ -140,6 +142,33 @@ TEST_F(AdManagerTest, AFailureOtherThanATimeOutFailsTheDecision) {
     manager_->requestAdSwitch(video_);
     ASSERT_TRUE(waitHeard(2));
     EXPECT_EQ(recorder_->failures.size(), 2u);
+}
+
+// An answer that inflates or runs on past all that it can carry (a gzip bomb, a chunked
+// body that goes on for 64 MB) is not read: the cycle plays without ads, as after an answer
+// that says nothing usable, and such a switch answer stores nothing.
+TEST_F(AdManagerTest, AnAnswerPastItsLargestSizePlaysTheCycleWithoutAds) {
+    // The one decision after the request at `path` was so answered (some ads when none came).
+    auto decisionWith = [&](const Fault& fault, const char* path,
+                            const std::function<void()>& ask) -> std::optional<AdModule::List> {
+        recorder_->decisions.clear();
+        server_->faults().setForPath(path, fault.times(1));
+        ask();
+        EXPECT_TRUE(waitHeard());
+        EXPECT_TRUE(recorder_->failures.empty());
+        if (recorder_->decisions.size() != 1) return AdModule::List{};
+        return recorder_->decisions[0];
+    };
+    for (const auto& [name, fault] : unboundedAnswers(64 << 20)) {
+        SCOPED_TRACE(name);
+        StorageTools::removeValueForKey("ad_switch");  // the first cycle waits for the switch
+        EXPECT_FALSE(decisionWith(fault, "/phtml/switch.phtml", [&] { manager_->requestAdSwitch(video_); }));
+        EXPECT_TRUE(StorageTools::valueForKey("ad_switch").isNilOrNull());
+
+        StorageTools::saveValueWithKey("ad_switch", Value("1"));
+        EXPECT_FALSE(decisionWith(fault, "/api/", [&] { manager_->requestAd(video_); }));
+        settle();  // nothing of this cycle lands in the next
+    }
 }
 
 TEST_F(AdManagerTest, ACancelledRequestTellsNothing) {

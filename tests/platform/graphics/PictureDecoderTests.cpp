@@ -317,20 +317,25 @@ Bytes sampleGif() {
     return pictures::gif({24, 24, kColours, {{0, 0, 24, 24, false, {}, -1, [](int x, int y) { return (x * y) % 4; }}}});
 }
 
+// A picture of each format and the bytes at its end that its decoder needs not: a GIF is
+// read up to the end of its first frame, and its last byte, which closes the file, may go.
+struct WholePicture {
+    const char* name;
+    Bytes whole;
+    std::size_t trailing;  // bytes past the picture
+};
+
+std::vector<WholePicture> wholePictures() {
+    return {{"PNG", samplePng(), 0},
+            {"JPEG", sampleJpeg(false), 0},
+            {"progressive JPEG", sampleJpeg(true), 0},
+            {"GIF", sampleGif(), 1}};
+}
+
 // Whatever a connection or a full disk cut off, at the header, in the middle of the
 // pixels or just before the end: none of it makes a picture of made-up or grey pixels.
-// A GIF is read up to the end of its first frame: its last byte, which closes the file,
-// may go.
 TEST(PictureDecoderTests, AFileCutShortAnywhereGivesNothing) {
-    const struct Case {
-        const char* name;
-        Bytes whole;
-        std::size_t trailing;  // bytes past the picture
-    } cases[] = {{"PNG", samplePng(), 0},
-                 {"JPEG", sampleJpeg(false), 0},
-                 {"progressive JPEG", sampleJpeg(true), 0},
-                 {"GIF", sampleGif(), 1}};
-    for (const Case& c : cases) {
+    for (const WholePicture& c : wholePictures()) {
         SCOPED_TRACE(c.name);
         const std::size_t needed = c.whole.size() - c.trailing;
         ASSERT_TRUE(Image::decode(Bytes(c.whole.begin(), c.whole.begin() + std::ptrdiff_t(needed))));
@@ -340,6 +345,27 @@ TEST(PictureDecoderTests, AFileCutShortAnywhereGivesNothing) {
             EXPECT_FALSE(Image::decode(cut)) << length << " of " << c.whole.size();
         }
     }
+}
+
+// A server may send more after a whole picture (blanks, a second picture): the decoder
+// tells where the picture it took ends, so that nothing else is kept with it, and those
+// bytes alone give the same picture.
+TEST(PictureDecoderTests, TheMeasuredLengthIsThePictureAloneWhateverFollowsIt) {
+    for (const WholePicture& c : wholePictures()) {
+        SCOPED_TRACE(c.name);
+        for (const Bytes& after : {Bytes{}, Bytes(100'000, ' '), c.whole}) {
+            Bytes sent = c.whole;
+            sent.insert(sent.end(), after.begin(), after.end());
+            const auto decoded = Image::decodeMeasured(sent);
+            ASSERT_TRUE(decoded.image) << after.size();
+            EXPECT_EQ(decoded.length, c.whole.size() - c.trailing) << after.size();
+            const auto alone = Image::decode(Bytes(sent.begin(), sent.begin() + std::ptrdiff_t(decoded.length)));
+            ASSERT_TRUE(alone);
+            EXPECT_EQ(argb(*alone, 0, 0), argb(*decoded.image, 0, 0));
+        }
+    }
+    const std::string page = "<html><body>no picture</body></html>";
+    EXPECT_EQ(Image::decodeMeasured(Bytes(page.begin(), page.end())).length, 0u);
 }
 
 TEST(PictureDecoderTests, DamagedDataGivesNothing) {

@@ -1,5 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
+#include <zlib.h>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NetworkThread.h"
@@ -259,9 +261,76 @@ TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
             continue;
         }
         ASSERT_EQ(request->state(), HttpRequest::State::Failed);
-        EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::AnswerTooLarge);
         EXPECT_EQ(request->error()->reason(), "The answer is larger than " + std::to_string(c.largest) + " bytes");
         EXPECT_TRUE(request->responseData().empty());
+    }
+}
+
+// The largest size counts the bytes an answer inflates to, not the length it announces
+// compressed: a few kilobytes of deflate that inflate to megabytes (a bomb, the client
+// asking for compressed answers) fail; stored blocks, a little longer compressed than
+// inflated, fit a largest size of their inflated length.
+TEST_F(HttpRequestTest, ACompressedAnswerCountsItsInflatedBytes) {
+    auto deflated = [](const std::string& inflated, int level) {
+        std::string compressed(compressBound(uLong(inflated.size())), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(inflated.data()),
+                  uLong(inflated.size()), level);
+        compressed.resize(length);
+        return compressed;
+    };
+    std::string noise(100'000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    const struct Case {
+        const char* name;
+        std::string inflated;
+        int level;
+        std::size_t largest;
+        bool kept;
+    } cases[] = {{"a bomb", std::string(2 << 20, ' '), Z_BEST_COMPRESSION, 1 << 20, false},
+                 {"stored blocks", noise, Z_NO_COMPRESSION, noise.size(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string compressed = deflated(c.inflated, c.level);
+        EXPECT_EQ(compressed.size() > c.largest, c.kept);
+        const std::string path = std::string("/deflated/") + std::to_string(c.level);
+        http.server.Get(path, [compressed](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "deflate");
+            res.set_content(compressed, "application/octet-stream");  // a type the server leaves as it is
+        });
+        auto request = HttpRequest::withUrl(http.url(path));
+        request->setMaximumResponseBytes(c.largest);
+        ASSERT_TRUE(run(request));
+        if (c.kept) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+            EXPECT_TRUE(request->responseData() == Bytes(c.inflated.begin(), c.inflated.end()));
+        } else {
+            ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+            EXPECT_EQ(request->error()->kind, HttpErrorKind::AnswerTooLarge);
+        }
+    }
+}
+
+// Every request holds its answer in memory: one that sets no largest size has the default,
+// and one that takes any size has to say so.
+TEST_F(HttpRequestTest, AnAnswerWithoutALimitIsKeptOnlyWhenTheRequestAsksForNone) {
+    const std::size_t pastDefault = HttpRequest::kDefaultMaximumResponseBytes + 1;
+    http.server.Get("/long", [pastDefault](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(pastDefault, 'x'), "application/octet-stream");
+    });
+    for (bool asksForNone : {false, true}) {
+        SCOPED_TRACE(asksForNone);
+        auto request = HttpRequest::withUrl(http.url("/long"));
+        if (asksForNone) request->setMaximumResponseBytes(HttpRequest::kNoResponseLimit);
+        ASSERT_TRUE(run(request));
+        if (asksForNone) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished);
+            EXPECT_EQ(request->responseData().size(), pastDefault);
+        } else {
+            ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+            EXPECT_EQ(request->error()->kind, HttpErrorKind::AnswerTooLarge);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/services/Tools.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UrlEncoding.h"
+#include "tests/support/UnboundedAnswers.h"
 
 namespace tavo {
 namespace {
@@ -90,6 +91,20 @@ TEST_F(PushRegistrationTest, EachAnswerTellsItsOperation) {
         settle();
         EXPECT_EQ(target->successes, c.successes) << c.name;
         EXPECT_EQ(target->failures, c.failures) << c.name;
+    }
+}
+
+// An answer that inflates or runs on past any answer of the service (a gzip bomb, a body
+// that goes on for 64 MB) is not read: the registration failed.
+TEST_F(PushRegistrationTest, AnAnswerPastItsLargestSizeIsAFailure) {
+    for (const auto& [name, fault] : testing::unboundedAnswers(64 << 20)) {
+        SCOPED_TRACE(name);
+        auto target = platform::make<Registrant>();
+        server_->faults().setForPath("/api/api.mqtt.php", fault.times(1));
+        upload(target);
+        settle();
+        EXPECT_EQ(target->successes, 0);
+        EXPECT_EQ(target->failures, 1);
     }
 }
 
