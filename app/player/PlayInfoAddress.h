@@ -1,6 +1,7 @@
 #pragma once
-// The address the engine asks a video's play information at, and which videos it asks for at
-// all: the id comes from a peer and is only ever one path segment.
+// The address the engine asks a video's play information at: the id comes from a peer and is
+// only ever one path segment. The engine asks only for ids that are video ids (VideoId); any
+// other is an invalid video (failure 2) without a request.
 
 #include <string>
 
@@ -12,10 +13,6 @@ class PlayInfoAddress {
 public:
     // The play-information address of a video.
     static std::string playInfoUrl(const Video& video);
-    // Whether the engine asks the play information of a video with this id: a plain id of
-    // letters, digits, "_" and "-" that is not a negative number. Any other id is an
-    // invalid video (failure 2) without a request.
-    static bool isRequestableId(const std::string& flvid);
 };
 
 }  // namespace tavo

@@ -3,13 +3,14 @@
 #include "app/player/PlayInfoAddress.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/services/ProtocolTools.h"
+#include "app/services/VideoId.h"
 #include "app/services/Video.h"
 
 namespace tavo {
 
 bool PlayInfoRequest::send(ProtocolTools& tools, const std::shared_ptr<Video>& video) {
     cancel(tools);
-    if (!video || !PlayInfoAddress::isRequestableId(video->flvid().value_or(""))) return false;
+    if (!video || !VideoId::isValid(video->flvid().value_or(""))) return false;
     tools.requestWithUrl(PlayInfoAddress::playInfoUrl(*video),
                          platform::Dictionary{{"protocol", playback::kGetPlayUrlProtocol}}, false);
     return true;

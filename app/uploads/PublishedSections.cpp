@@ -61,4 +61,15 @@ bool PublishedSections::refreshShown(const Sections& sections, const Videos& fre
     return changed;
 }
 
+std::optional<IndexPath> PublishedSections::pathOf(const Sections& sections, const std::string& flvid) {
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const auto& members = sections[s]->videosOfSection();
+        for (std::size_t row = 0; row < members.size(); ++row) {
+            auto shown = std::dynamic_pointer_cast<Video>(members[row]);
+            if (shown && shown->flvid() == flvid) return IndexPath{s, row};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace tavo

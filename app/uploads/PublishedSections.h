@@ -4,11 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/records/VideoSectionInfo.h"
 #include "app/services/Video.h"
+#include "platform/foundation/IndexPath.h"
 
 namespace tavo {
 
@@ -26,6 +28,9 @@ public:
     // Takes the state, title, play count and picture of the fresh videos into the shown
     // ones of the same id; whether any was found.
     static bool refreshShown(const Sections& sections, const Videos& fresh);
+    // Where the video of this id is shown. By id, not by object: a reload of the first page
+    // (the minute's poll among them) puts new objects in the rows while a post is on its way.
+    static std::optional<platform::IndexPath> pathOf(const Sections& sections, const std::string& flvid);
 
 private:
     std::map<std::string, std::shared_ptr<VideoSectionInfo>> byDay_;  // main thread

@@ -367,13 +367,12 @@ void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
     platform::NotificationCenter::defaultCenter().post(std::string(keys::kPublishedVideoDeletedNotification));
     setLoadingViewHidden(true);
     Tools::showToastInWindow(uploads::kDeletedToast, kToastSeconds);
-    // The video is looked up again: the list may have been reloaded while the post ran.
-    for (std::size_t s = 0; s < sectionList_.size(); ++s) {
+    // The row is looked up again, by the video's id: the list may have been reloaded while
+    // the post ran, and a reload brings new objects for the same videos.
+    if (const auto path = PublishedSections::pathOf(sectionList_, video->flvid().value_or(""))) {
+        const std::size_t s = path->section;
         auto& members = sectionList_[s]->videosOfSection();
-        auto found = std::find(members.begin(), members.end(), std::static_pointer_cast<Object>(video));
-        if (found == members.end()) continue;
-        const IndexPath path{s, static_cast<std::size_t>(found - members.begin())};
-        members.erase(found);
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(path->row));
         sectionList_[s]->setNumberOfObjects(static_cast<std::uint32_t>(members.size()));
         if (members.empty()) {
             // The emptied section leaves the table in the same update as its row.
@@ -382,9 +381,8 @@ void VQUploadedTableView::onDeleted(const std::shared_ptr<Video>& video) {
             sectionList_.erase(sectionList_.begin() + static_cast<std::ptrdiff_t>(s));
             videoTableView()->deleteSections({s}, TableViewRowAnimation::Left);
         } else {
-            videoTableView()->deleteRowsAtIndexPaths({path}, TableViewRowAnimation::Left);
+            videoTableView()->deleteRowsAtIndexPaths({*path}, TableViewRowAnimation::Left);
         }
-        break;
     }
     RunLoop::main().after(
         kRedrawDelay,

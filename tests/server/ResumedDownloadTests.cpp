@@ -30,6 +30,12 @@ std::string contentOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Why the request failed, for a message; a request still running when the wait gave up has
+// no error to name.
+std::string failureOf(const HttpRequest& request) {
+    return request.error() ? request.error()->reason() : std::string("no error: it has not ended");
+}
+
 std::int64_t sizeOf(const fs::path& file) {
     std::error_code ec;
     auto size = fs::file_size(file, ec);
@@ -117,7 +123,7 @@ TEST_F(ResumedDownloadTest, EndsWithTheFileServedAtTheEndWholeNeverAMix) {
         server().requestLog().clear();
 
         auto request = runToTheEnd();
-        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << failureOf(*request);
         auto answers = server().requestLog().entriesForPath(std::string("/media/") + kMedia);
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0].status, c.resumedStatus);
@@ -143,7 +149,7 @@ TEST_F(ResumedDownloadTest, AWholeFileHeldBeforeItsMoveCompletesOrStartsOver) {
         if (replacement) server().site().replaceMedia(kMedia, *replacement);
 
         auto request = runToTheEnd();
-        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+        ASSERT_EQ(request->state(), HttpRequest::State::Finished) << failureOf(*request);
         EXPECT_TRUE(contentOf(destination()) == replacement.value_or(original)) << "not the served file, whole";
         EXPECT_FALSE(fs::exists(platform::ResumeRecord::pathFor(temporary())));
     }

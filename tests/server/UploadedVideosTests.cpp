@@ -42,6 +42,23 @@ protected:
     static Dictionary fields(const std::string& subject, const std::string& vmd5 = "md5") {
         return Dictionary{{"subject", subject}, {"v_md5", vmd5}, {"src_filesize", "1024"}};
     }
+    // The id of a save that was kept. A save refused is a test failure, not a crash: the
+    // test goes on with an id that names nothing.
+    static std::string idOf(const std::optional<std::string>& saved) {
+        if (!saved) ADD_FAILURE() << "the save was not kept";
+        return saved.value_or("");
+    }
+    // The video's fields as `videos` holds them; a test failure when it holds none.
+    static Dictionary videoOf(UploadedVideos& videos, const std::string& vid) {
+        auto video = videos.video(vid);
+        if (!video) ADD_FAILURE() << "no video " << vid;
+        return video.value_or(Dictionary{});
+    }
+    // The same as a restart finds it.
+    Dictionary reopenedVideo(const std::string& vid) {
+        UploadedVideos reopened = open();
+        return videoOf(reopened, vid);
+    }
     // The file turned into a folder that is not empty: the next write of the state fails.
     void breakTheFile() {
         fs::remove(file());
@@ -56,10 +73,10 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
     std::string kept, updated, removed, refused;
     {
         UploadedVideos videos = open();
-        kept = *videos.save("alice", "a.mp4", fields("海边"));
-        updated = *videos.save("alice", "b.mp4", fields("山顶"));
-        removed = *videos.save("alice", "c.mp4", fields("河边"));
-        refused = *videos.save("bob", "d.mp4", fields("街角", "other"));
+        kept = idOf(videos.save("alice", "a.mp4", fields("海边")));
+        updated = idOf(videos.save("alice", "b.mp4", fields("山顶")));
+        removed = idOf(videos.save("alice", "c.mp4", fields("河边")));
+        refused = idOf(videos.save("bob", "d.mp4", fields("街角", "other")));
         EXPECT_EQ(videos.update(updated, "alice", Dictionary{{"subject", "山顶的云"}, {"tags0", "云"}}),
                   UploadedVideos::Change::Done);
         EXPECT_EQ(videos.remove(removed, "alice"), UploadedVideos::Change::Done);
@@ -76,16 +93,16 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
     EXPECT_EQ(alices[1].get("savetime").stringValue(), localTimeOf(1'800'000'000)) << "the clock's time";
     EXPECT_EQ(alices[1].get("video_status").integerValue(), UploadedVideos::kProcessing);
     EXPECT_FALSE(again.video(removed));
-    EXPECT_EQ(again.video(refused)->get("video_status").integerValue(), 31);
+    EXPECT_EQ(videoOf(again, refused).get("video_status").integerValue(), 31);
     EXPECT_TRUE(again.checkedBefore("md5"));
     EXPECT_EQ(again.countOf("md5"), 2u);
     // Ids go on from where they were: a deleted video's id is never given again.
-    const std::string next = *again.save("alice", "e.mp4", fields("新的"));
+    const std::string next = idOf(again.save("alice", "e.mp4", fields("新的")));
     EXPECT_GT(next, refused);
 }
 
 TEST_F(UploadedVideosTest, ASaveOfTheSameFileNamesTheSameVideoAfterARestartToo) {
-    const std::string first = *open().save("alice", "a.mp4", fields("海边"));
+    const std::string first = idOf(open().save("alice", "a.mp4", fields("海边")));
     UploadedVideos again = open();
     EXPECT_EQ(again.save("alice", "a.mp4", fields("海边")), first);
     EXPECT_EQ(again.videosOf("alice").size(), 1u);
@@ -93,18 +110,18 @@ TEST_F(UploadedVideosTest, ASaveOfTheSameFileNamesTheSameVideoAfterARestartToo) 
 
 TEST_F(UploadedVideosTest, OnlyTheOwnerChangesAVideo) {
     UploadedVideos videos = open();
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
+    const std::string vid = idOf(videos.save("alice", "a.mp4", fields("海边")));
     EXPECT_EQ(videos.update(vid, "bob", Dictionary{{"subject", "我的"}}), UploadedVideos::Change::NoSuchVideo);
     EXPECT_EQ(videos.remove(vid, "bob"), UploadedVideos::Change::NoSuchVideo);
     EXPECT_EQ(videos.update("880999", "alice", Dictionary{{"subject", "我的"}}), UploadedVideos::Change::NoSuchVideo);
-    EXPECT_EQ(videos.video(vid)->get("subject").stringValue(), "海边");
+    EXPECT_EQ(videoOf(videos, vid).get("subject").stringValue(), "海边");
     EXPECT_TRUE(videos.videosOf("bob").empty());
     EXPECT_TRUE(videos.videosOf("").empty());
 }
 
 TEST_F(UploadedVideosTest, AChangeThatCannotBeWrittenIsNotMade) {
     UploadedVideos videos = open();
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
+    const std::string vid = idOf(videos.save("alice", "a.mp4", fields("海边")));
     breakTheFile();
     struct Case {
         const char* name;
@@ -127,21 +144,21 @@ TEST_F(UploadedVideosTest, AChangeThatCannotBeWrittenIsNotMade) {
 
     // The review's publication waits for a write that works.
     videos.setReviewDelay(0);
-    EXPECT_EQ(videos.video(vid)->get("video_status").integerValue(), UploadedVideos::kProcessing);
+    EXPECT_EQ(videoOf(videos, vid).get("video_status").integerValue(), UploadedVideos::kProcessing);
     fs::remove_all(file());
-    EXPECT_EQ(videos.video(vid)->get("video_status").integerValue(), UploadedVideos::kPublished);
-    EXPECT_EQ(open().video(vid)->get("video_status").integerValue(), UploadedVideos::kPublished);
+    EXPECT_EQ(videoOf(videos, vid).get("video_status").integerValue(), UploadedVideos::kPublished);
+    EXPECT_EQ(reopenedVideo(vid).get("video_status").integerValue(), UploadedVideos::kPublished);
 }
 
 TEST_F(UploadedVideosTest, AFileThatDoesNotReadIsSetAsideNotOverwritten) {
     std::ofstream(file()) << R"({"videos": [{"vid": "880001")";
     UploadedVideos videos = open();
     EXPECT_TRUE(videos.videosOf("alice").empty());
-    const std::string vid = *videos.save("alice", "a.mp4", fields("海边"));
+    const std::string vid = idOf(videos.save("alice", "a.mp4", fields("海边")));
     std::ifstream aside(fs::path(file()) += ".unreadable");
     std::string kept((std::istreambuf_iterator<char>(aside)), {});
     EXPECT_EQ(kept, R"({"videos": [{"vid": "880001")");
-    EXPECT_EQ(open().video(vid)->get("subject").stringValue(), "海边");
+    EXPECT_EQ(reopenedVideo(vid).get("subject").stringValue(), "海边");
 }
 
 // The review, row by row: how long after the save the video is read, with which delay.
@@ -169,7 +186,7 @@ TEST_F(UploadedVideosTest, TheReviewPublishesAVideoOnceItsDelayHasPassed) {
         std::string vid;
         {
             UploadedVideos videos = open();
-            vid = *videos.save("alice", "a.mp4", fields("海边"));
+            vid = idOf(videos.save("alice", "a.mp4", fields("海边")));
             if (c.stateBefore != UploadedVideos::kProcessing) videos.setReviewState(vid, c.stateBefore);
         }
         now_ += c.readAfter;
@@ -177,7 +194,7 @@ TEST_F(UploadedVideosTest, TheReviewPublishesAVideoOnceItsDelayHasPassed) {
         videos.setReviewDelay(c.delay);
         EXPECT_EQ(videos.videosOf("alice").at(0).get("video_status").integerValue(), c.expected);
         // What a reader saw is what a restart finds, whatever the next run's review.
-        EXPECT_EQ(open().video(vid)->get("video_status").integerValue(), c.expected);
+        EXPECT_EQ(reopenedVideo(vid).get("video_status").integerValue(), c.expected);
     }
 }
 

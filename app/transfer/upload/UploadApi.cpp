@@ -1,8 +1,7 @@
 #include "app/transfer/upload/UploadApi.h"
 
-#include <algorithm>
-
 #include "app/services/StorageTools.h"
+#include "app/services/VideoId.h"
 #include "app/transfer/upload/SignedFields.h"
 #include "app/transfer/upload/StringParser.h"
 #include "app/transfer/upload/UploadKeys.h"
@@ -202,12 +201,9 @@ Result<std::string> UploadApi::parseSaveAnswer(const Dictionary& answer) {
     const MaybeText vid = stringWithObject(answer.get(upload::kVid));
     if (!vid || vid->empty()) return failure(kNoVid, "no vid");
     // The id goes back to the site in the update and names the video from then on: only a
-    // plain decimal id can. Anything else (a NUL, a path) is an unreadable answer, and the
-    // record stays at the save, which the site answers with the same video when asked again.
-    constexpr std::size_t kMostDigits = 19;  // a 64-bit id
-    if (vid->size() > kMostDigits ||
-        !std::all_of(vid->begin(), vid->end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return failure(kUnreadable, "vid is not a decimal id");
+    // video id can. Anything else (a NUL, a path) is an unreadable answer, and the record
+    // stays at the save, which the site answers with the same video when asked again.
+    if (!VideoId::isValid(*vid)) return failure(kUnreadable, "vid is not a video id");
     return *vid;
 }
 

@@ -12,7 +12,7 @@
 //   5  a save answer without "vid"
 //   6  "result" missing or neither 1 nor -302; a check answer without "conv_hosts"
 //   11 an empty answer, a text that is not a JSON object (an HTML page among them), an
-//      answer whose fields have the wrong kind, a "vid" that is not a plain decimal id, or
+//      answer whose fields have the wrong kind, a "vid" that is no video id (VideoId), or
 //      a conversion host off the allow-list
 // A request that cannot be made (a signed value missing, a conversion host off the
 // allow-list) also answers 11, at once and without a post: a post with fields left out
@@ -90,7 +90,7 @@ public:
     static Answer handleRequestResponseWithString(const std::optional<std::string>& body);
     // The values of an accepted check answer; every host must be on the allow-list.
     static platform::Result<CheckAnswer> parseCheckAnswer(const platform::Dictionary& answer);
-    // The "vid" of an accepted save answer: a plain decimal id.
+    // The "vid" of an accepted save answer: a video id (VideoId).
     static platform::Result<std::string> parseSaveAnswer(const platform::Dictionary& answer);
     // "result" read as an integer: a number, or a text of digits with an optional sign.
     static std::optional<std::int64_t> resultCodeOf(const platform::Value& result);

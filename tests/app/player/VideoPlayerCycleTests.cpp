@@ -14,6 +14,7 @@
 #include "app/player/VQFullScreenActionManager.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/VVTools.h"
+#include "app/services/VideoId.h"
 #include "app/services/WWANManager.h"
 #include "app/records/DownloadItem.h"
 #include "platform/foundation/Paths.h"
@@ -204,7 +205,7 @@ TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest)
     server_->requestLog().clear();
     for (const auto& id : refused) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(PlayInfoAddress::isRequestableId(id));
+        EXPECT_FALSE(VideoId::isValid(id));
         recorder_->calls.clear();
         openVideo({{"flvid", id}});
         engine_->play();
@@ -215,7 +216,7 @@ TEST_F(VideoPlayerTest, AnIdThatCannotBeAskedForIsAnInvalidVideoWithoutARequest)
     ASSERT_TRUE(settleAfter(VideoPlayer::kTickInterval));
     for (const auto& entry : server_->requestLog().entries()) EXPECT_FALSE(entry.path.starts_with("/mobile/"));
     const std::string asked[] = {"100199", "990001", "v300", "no-such-video", "a_1", std::string(64, '9')};
-    for (const auto& id : asked) EXPECT_TRUE(PlayInfoAddress::isRequestableId(id)) << id;
+    for (const auto& id : asked) EXPECT_TRUE(VideoId::isValid(id)) << id;
 }
 
 TEST_F(VideoPlayerTest, AVideoInReviewIsAskedForWithTheOwnersToken) {

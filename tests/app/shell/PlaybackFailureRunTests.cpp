@@ -59,6 +59,11 @@ TEST_F(PlaybackFailureRunTest, NullPlayInformationForEveryVideoEndsOnTheOverlay)
             if (entry.path.starts_with("/mobile/")) paths.push_back(entry.path);
         return paths;
     };
+    // A page that goes round again is never quiet, so every wait of the script would sit out
+    // its real-time limit: past what the three runs may ask (each video once), the waits end
+    // at once and the checks below fail.
+    const std::size_t mostAsked = 3 * (server_->site().catalogue().videoIds().size() + 1);
+    driver_->setQuietCheck([&] { return playInfoAsked().size() > mostAsked || appIsQuiet(); });
     auto askedOnce = [&](const std::vector<std::string>& asked) {
         EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size())
             << "no video was asked for twice";
@@ -101,6 +106,7 @@ TEST_F(PlaybackFailureRunTest, NullPlayInformationForEveryVideoEndsOnTheOverlay)
         return nullptr;
     };
     runDriverScript(readScript("playback", "null-play-info-run.txt"), step, "null-play-info-failed.png");
+    driver_->setQuietCheck(&ShellLaunchTest::appIsQuiet);  // it names this test's locals
     server_->faults().clear();
 }
 

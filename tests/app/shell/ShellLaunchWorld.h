@@ -53,11 +53,13 @@ protected:
         backend_->open();
         driver_ = std::make_unique<platform::Driver>(backend_->renderer());
         driver_->setLeastRealWait(kLeastRealWait);
-        driver_->setQuietCheck([] {
-            return platform::NetworkThread::shared().idle() &&
-                   platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
-                   !VideoPlayer::isOpening() && !VQBaseCameraViewController::isOpening();
-        });
+        driver_->setQuietCheck(&ShellLaunchTest::appIsQuiet);
+    }
+    // Nothing on its way: the scripted runs' waits end when this holds.
+    static bool appIsQuiet() {
+        return platform::NetworkThread::shared().idle() &&
+               platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening() &&
+               !VQBaseCameraViewController::isOpening();
     }
 
     // The user quits: the app terminates, then the process is gone.

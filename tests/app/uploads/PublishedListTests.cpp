@@ -190,6 +190,31 @@ TEST_F(PublishedListTest, ADeleteKeepsTheOtherRowsOfItsDay) {
     EXPECT_EQ(*videoAt(0, 0)->title(), "二");
 }
 
+// The minute's poll reloads the first page with new objects for the same videos; a delete
+// answered after it once toasted its success and left the row on screen.
+TEST_F(PublishedListTest, ADeleteAnsweredAfterAPollStillRemovesItsRow) {
+    publish("留下");
+    const std::string vid = publish("删掉");
+    show();
+    const auto asked = videoAt(0, 0);
+    ASSERT_EQ(*asked->flvid(), vid);
+    server_->faults().setForPath(UploadApiService::kDeletePath, server::Fault::hold().times(1));
+    list()->deleteVideoAtIndexPath({0, 0});
+    answerDialog(true);
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; }));
+
+    settle(61.5);
+    ASSERT_TRUE(waitFor([&] { return videoAt(0, 0) != asked; })) << "the poll's page is shown";
+    ASSERT_EQ(*videoAt(0, 0)->flvid(), vid) << "the site has not deleted it yet";
+
+    server_->faults().releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return toasted("删除成功"); }));
+    ASSERT_EQ(list()->sectionList().size(), 1u);
+    ASSERT_EQ(list()->sectionList()[0]->videosOfSection().size(), 1u) << "the deleted video's row is gone";
+    EXPECT_EQ(list()->videoTableView()->numberOfRowsInSection(0), 1u);
+    EXPECT_EQ(*videoAt(0, 0)->title(), "留下");
+}
+
 TEST_F(PublishedListTest, ARefusedDeleteSaysWhyAndKeepsTheRow) {
     const std::string vid = publish("留着");
     show();

@@ -161,8 +161,9 @@ TEST_F(CameraRecordingTest, NothingStartsASecondClipBeforeTheFinishedOneIsHanded
     camera->finished();
     ASSERT_TRUE(camera->isFinishing());
     camera->startRecording();  // what a press does
-    EXPECT_FALSE(camera->hasStartRecording());
-    EXPECT_FALSE(camera->beingRecorded());
+    // A second clip under way would keep the finish from ever handing on: the test stops here.
+    ASSERT_FALSE(camera->hasStartRecording());
+    ASSERT_FALSE(camera->beingRecorded());
     ASSERT_TRUE(waitForHandOff());
     EXPECT_TRUE(driver_->settle());
     EXPECT_EQ(filesIn(recordings()), 1) << "the finished clip alone";

@@ -8,6 +8,7 @@
 #include "UploadTestWorld.h"
 #include "app/records/VQUploadVideo.h"
 #include "app/services/Video.h"
+#include "app/services/VideoId.h"
 #include "app/transfer/upload/SignedFields.h"
 #include "app/transfer/upload/StringParser.h"
 #include "app/transfer/upload/UploadApi.h"
@@ -293,6 +294,51 @@ TEST_F(UploadApiTest, EveryRefusalOfTheServerMapsToAnUploaderCode) {
         prepared->setVid("880001");
         c.prepare(*prepared);
         EXPECT_EQ(codeOf(c.send(*prepared)), c.code) << c.name;
+    }
+}
+
+// The save's "vid" names the video from then on: any id the player would ask for is taken
+// (the site's ids need not be numbers), and nothing that could leave its one path segment
+// or form value is.
+TEST_F(UploadApiTest, TheSaveTakesEveryVideoIdAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string vidJson;  // as the answer writes it
+        std::optional<std::string> taken;
+    };
+    const std::string longest(VideoId::kLongest, 'a');
+    const std::vector<Case> cases{
+        {"digits", R"("880001")", "880001"},
+        {"a number", "880001", "880001"},
+        {"longer than 64 bits", R"("123456789012345678901234")", "123456789012345678901234"},
+        {"letters and digits", R"("XMzA4NTk2NjQ0OA")", "XMzA4NTk2NjQ0OA"},
+        {"with _ and -", R"("v_300-b")", "v_300-b"},
+        {"the longest", "\"" + longest + "\"", longest},
+        {"too long", "\"" + longest + "a\"", std::nullopt},
+        {"a NUL", R"("880001\u0000../../x")", std::nullopt},
+        {"a path", R"("../880001")", std::nullopt},
+        {"a slash", R"("880001/x")", std::nullopt},
+        {"a negative number", R"("-1")", std::nullopt},
+        {"a blank", R"("880001 ")", std::nullopt},
+        {"a dot", R"("880001.mp4")", std::nullopt},
+        {"a percent sign", R"("a%2Fb")", std::nullopt},
+        {"a query", R"("1?x=2")", std::nullopt},
+        {"letters outside ASCII", R"("视频1")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":)" + c.vidJson + "}");
+        const auto answer = save(*record());
+        ASSERT_TRUE(answer) << answer.error().description();
+        const auto vid = UploadApi::parseSaveAnswer(*answer);
+        if (!c.taken) {
+            EXPECT_FALSE(vid) << "taken: " << (vid ? *vid : "");
+            if (!vid) EXPECT_EQ(vid.error().code, UploadApi::kUnreadable);
+        } else if (vid) {
+            EXPECT_EQ(*vid, *c.taken);
+        } else {
+            ADD_FAILURE() << "refused: " << vid.error().description();
+        }
     }
 }
 

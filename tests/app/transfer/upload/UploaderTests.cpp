@@ -173,7 +173,7 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
              server_->faults().setForPath("/api/api.client_public.php", Fault::of(Fault::Kind::DropConnection));
          },
          UploadFailureTable::kErrorBindTopic, VQUploadVideo::kPausedByUser, upload::kBindTopicToast},
-        {"the save gives a video id that is not a plain number",
+        {"the save gives a video id that is no video id",
          [this](const Record&) {
              server_->site().uploadApi().answerNextWith(Endpoint::Save, R"({"result":1,"vid":"12\u0000../x"})");
          },
