@@ -22,6 +22,7 @@ std::string Fault::name(Kind kind) {
         case Kind::LongText: return "long-text";
         case Kind::SetField: return "set-field";
         case Kind::RemoveField: return "remove-field";
+        case Kind::EndlessBody: return "endless-body";
     }
     return "unknown";
 }
@@ -55,7 +56,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
     }
     for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay,
                       Kind::DropConnection, Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate,
-                      Kind::ManyItems, Kind::LongText, Kind::SetField, Kind::RemoveField}) {
+                      Kind::ManyItems, Kind::LongText, Kind::SetField, Kind::RemoveField, Kind::EndlessBody}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
@@ -90,6 +91,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                 }
                 return std::nullopt;
             case Kind::Truncate:
+            case Kind::EndlessBody:
                 if (auto bytes = number<std::size_t>(value)) {
                     fault.bytes = *bytes;
                     return fault;

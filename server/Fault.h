@@ -26,6 +26,9 @@ struct Fault {
         LongText,     // the first text under `key` grows to `bytes` bytes
         SetField,     // every value under `key`, anywhere in the answer, becomes the JSON text `json`
         RemoveField,  // every field named in `key` (names apart by ","), anywhere in the answer, goes
+        // Answers that never end.
+        EndlessBody,  // a file answer, 200, chunked with no length, its bytes over and over until the
+                      // client stops reading (or, as a test's safety net, after `bytes` when not 0)
     };
 
     Kind kind = Kind::HtmlPage;
@@ -88,6 +91,11 @@ struct Fault {
         f.key = std::move(keys);
         return f;
     }
+    static Fault endlessBody(std::size_t safetyNet = 0) {
+        Fault f{Kind::EndlessBody};
+        f.bytes = safetyNet;
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -99,10 +107,10 @@ struct Fault {
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the items of many-items,
-    // KEY=BYTES of long-text, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
-    // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
-    // "set-field:topic_type=1e400", "remove-field:flvid,web_url". Nothing when the text is
-    // not one.
+    // KEY=BYTES of long-text, KEY=JSON of set-field, KEY[,KEY]... of remove-field or the
+    // bytes after which an endless body ends after all; e.g. "error-code:5", "delay:2*3",
+    // "drop-connection", "long-text:title=10000000", "set-field:topic_type=1e400",
+    // "remove-field:flvid,web_url", "endless-body". Nothing when the text is not one.
     static std::optional<Fault> parse(std::string_view text);
 };
 

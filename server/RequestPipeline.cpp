@@ -205,6 +205,7 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::IgnoreRange: exchange.ignoreRange = true; return false;
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;
+        case Fault::Kind::EndlessBody: exchange.endlessBodyUntil = fault.bytes; return false;
         case Fault::Kind::MissingNum:
         case Fault::Kind::MissingCode:
         case Fault::Kind::ErrorCode:
