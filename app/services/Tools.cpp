@@ -292,7 +292,7 @@ std::string Tools::usedDiskSpaceInApp() {
 
 bool Tools::spaceForDownload(double bytes) {
     const double free = availableDiskSpaceSize();
-    return !(free < 100.0 * 1024 * 1024 || free < bytes);
+    return !(free < kLeastFreeForDownload || free < bytes);
 }
 
 bool Tools::checkSize(std::int64_t bytes) {

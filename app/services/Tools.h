@@ -86,6 +86,8 @@ public:
     static double availableDiskSpaceSize();
     static std::string availableDiskSpace();
     static std::string usedDiskSpaceInApp();
+    // The free space a download leaves: the queue starts none with less, nor goes on below it.
+    static constexpr double kLeastFreeForDownload = 100.0 * 1024 * 1024;
     static bool spaceForDownload(double bytes);
     static bool checkSize(std::int64_t bytes);
     // Kept for callers to come; nothing in the app calls these yet.
