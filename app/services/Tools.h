@@ -99,6 +99,7 @@ public:
     static std::string usedDiskSpaceWithSize(std::int64_t bytes);
     static std::string fileSizeStringValue(double bytes);
     static std::string getPlayerTimes(const platform::Value& count);
+    // "%02d:%02d" of minutes and seconds; "00:00" for a count below zero.
     static std::string formatTime(std::int64_t seconds);
     // Kept for callers to come; nothing in the app calls these yet.
     static std::string formatTimeDuration(std::int64_t seconds) { return formatTime(seconds); }
