@@ -292,7 +292,7 @@ std::string Tools::usedDiskSpaceInApp() {
 
 bool Tools::spaceForDownload(double bytes) {
     const double free = availableDiskSpaceSize();
-    return !(free < 100.0 * 1024 * 1024 || free < bytes);
+    return !(free < kLeastFreeForDownload || free < bytes);
 }
 
 bool Tools::checkSize(std::int64_t bytes) {
@@ -327,6 +327,8 @@ std::string Tools::getPlayerTimes(const Value& count) {
 }
 
 std::string Tools::formatTime(std::int64_t seconds) {
+    // A length or position below zero is a server's or a player's nonsense, not a time.
+    if (seconds < 0) return "00:00";
     return platform::format("%02lld:%02lld", static_cast<long long>(seconds / 60),
                             static_cast<long long>(seconds % 60));
 }

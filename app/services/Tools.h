@@ -86,6 +86,8 @@ public:
     static double availableDiskSpaceSize();
     static std::string availableDiskSpace();
     static std::string usedDiskSpaceInApp();
+    // The free space a download leaves: the queue starts none with less, nor goes on below it.
+    static constexpr double kLeastFreeForDownload = 100.0 * 1024 * 1024;
     static bool spaceForDownload(double bytes);
     static bool checkSize(std::int64_t bytes);
     // Kept for callers to come; nothing in the app calls these yet.
@@ -97,6 +99,7 @@ public:
     static std::string usedDiskSpaceWithSize(std::int64_t bytes);
     static std::string fileSizeStringValue(double bytes);
     static std::string getPlayerTimes(const platform::Value& count);
+    // "%02d:%02d" of minutes and seconds; "00:00" for a count below zero.
     static std::string formatTime(std::int64_t seconds);
     // Kept for callers to come; nothing in the app calls these yet.
     static std::string formatTimeDuration(std::int64_t seconds) { return formatTime(seconds); }

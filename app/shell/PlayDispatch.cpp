@@ -1,5 +1,8 @@
 #include "app/shell/PlayDispatch.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/kit/ShellKeys.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/playback/VideoDetailViewController.h"
@@ -21,6 +24,19 @@ constexpr std::int64_t kSpecialItem = 4;
 constexpr std::int64_t kTopicItem = 10;
 constexpr std::int64_t kAlbumItem = 20;
 constexpr int kAlbumList = 10;
+constexpr int kSingleVideoList = 0;
+// The play-list kinds of the site's lists: single video, TV play, variety show,
+// favourites, topic, cloud and album.
+constexpr std::array kSiteListKinds{0, 1, 2, 3, 6, 7, 9, 10};
+
+// The local kinds (-1 offline, 5 local recording) belong to the lists of our own files,
+// which set up the play list themselves: a site item that claims one has no file here.
+// It plays as a single site video, as does an item of a kind no list knows, which would
+// otherwise play whatever the list held before.
+int siteListKind(int kind) {
+    return std::find(kSiteListKinds.begin(), kSiteListKinds.end(), kind) != kSiteListKinds.end() ? kind
+                                                                                                 : kSingleVideoList;
+}
 
 // Absent reads as 0, as the integer value of a missing text does.
 std::int64_t integerField(const MaybeText& field) { return field ? platform::integerValueOfText(*field) : 0; }
@@ -71,7 +87,7 @@ void PlayDispatch::playVideo(const std::shared_ptr<Video>& video,
         presentWebOnlyItem(*video, presenter);
         return;
     } else {
-        playListManager->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
+        playListManager->initPlayListManagerWithStartVideo(video, playIndex, playList, total, siteListKind(videoType));
     }
     // The page is pushed whatever screen was given: only the browser is presented.
     if (auto navigation = app_.rootNavigationController())
@@ -96,7 +112,8 @@ void PlayDispatch::playVideoWithPresent(const std::shared_ptr<Video>& video,
     }
     auto host = presenter ? presenter : app_.rootNavigationController();
     if (!host) return;
-    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total, videoType);
+    PlayListManager::sharedInstance()->initPlayListManagerWithStartVideo(video, playIndex, playList, total,
+                                                                         siteListKind(videoType));
     app_.presentOnStack(makeVideoPage(video, false), host);
 }
 

@@ -24,7 +24,9 @@ public:
 
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter,
                    int playIndex, const std::optional<PlayList>& playList, int total, int videoType);
-    // Index 0, no list, total 0, and the record's "vtype" as the list kind.
+    // Index 0, no list, total 0, and the record's "vtype" as the list kind. A kind of our
+    // own files (-1 offline, 5 local recording) or one no site list has is never taken
+    // from a site item: it plays as a single site video (kind 0).
     void playVideo(const std::shared_ptr<Video>& video, const std::shared_ptr<platform::ViewController>& presenter);
     // As above, presented from the root navigation controller.
     void playVideo(const std::shared_ptr<Video>& video);

@@ -271,9 +271,7 @@ void DataManager::startDownload() {
             transfer->startDonwloadRequest(currentManagedObject_);
             return;
         }
-        Tools::showToastInWindow(transfer::kNoSpaceToast);
-        pauseAllDownload();
-        if (auto target = delegate()) target->tipDownloadType(DataManagerDelegate::kTipNoSpace);
+        stopForLackOfSpace();
         return;
     }
     if (Row waiting = getLastDownloadWaiting()) {
@@ -282,6 +280,12 @@ void DataManager::startDownload() {
     }
     transfer->setIshave(false);
     transfer->cancelRequest();
+}
+
+void DataManager::stopForLackOfSpace() {
+    Tools::showToastInWindow(transfer::kNoSpaceToast);
+    pauseAllDownload();
+    if (auto target = delegate()) target->tipDownloadType(DataManagerDelegate::kTipNoSpace);
 }
 
 void DataManager::startDownloadAtLaunch() {
@@ -369,9 +373,18 @@ void DataManager::downloadFinish() {
 
 void DataManager::downloadFailed() {
     if (!currentManagedObject_) return;
-    // A disk that filled is the likeliest failure the list can show: its free space is read again.
+    Row row = currentManagedObject_;
+    if (Tools::spaceForDownload(row->real("size"))) {
+        pauseAfterFailure();
+    } else {
+        // Stopped for want of room (the transfer leaves what the scheduler asks for): the
+        // user hears why, as when the scheduler finds no room, and nothing else starts.
+        row->setValue("progress", DownloadFiles::heldFraction(*row));
+        stopForLackOfSpace();
+    }
+    // A disk that filled is the likeliest failure the list can show: its free space is read
+    // again, once the rows' own writes are done.
     if (auto target = delegate()) target->updateAvailableDiskSpace(Tools::availableDiskSpace());
-    pauseAfterFailure();
 }
 
 void DataManager::downloadRefused() {

@@ -129,6 +129,8 @@ private:
     void presentAllFinishedNotification();
     // Pauses the current row with what its partial file really holds as its progress.
     void pauseAfterFailure();
+    // No room on the disk: the toast, every downloading and waiting row paused, the tip.
+    void stopForLackOfSpace();
     void retrySaveLater();
 
     std::shared_ptr<DownloadNetTools> downloadNetTools_;

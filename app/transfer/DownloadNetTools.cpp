@@ -9,6 +9,7 @@
 #include "app/services/StorageTools.h"
 #include "app/services/Tools.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -44,6 +45,15 @@ std::optional<std::string> textOf(const Value& value) {
 bool isWebAddress(const std::string& url) {
     const std::string lower = platform::lowercased(url);
     return platform::hasPrefix(lower, "http://") || platform::hasPrefix(lower, "https://");
+}
+
+// The free bytes of the documents' disk, as the free-space texts count them; asked by the
+// transfer on the network thread.
+std::function<std::optional<std::uint64_t>()> documentsFreeSpace() {
+    return [device = platform::Device::current(), folder = platform::paths::documents()] {
+        const auto space = device->diskSpace(folder);
+        return space ? std::optional<std::uint64_t>(space->freeBytes) : std::nullopt;
+    };
 }
 
 void discardPartialFile(const std::string& partial) {
@@ -160,6 +170,8 @@ void DownloadNetTools::startFileTransfer(const ChosenFile& file, const platform:
     request->setNumberOfTimesToRetryOnTimeout(kRetriesOnTimeOut);
     request->setRefusesWebPages(true);
     if (file.size > 0) request->setExpectedLength(static_cast<std::int64_t>(file.size), sizeTolerance(file.size));
+    // A file longer than the queue could tell stops before the disk is full, not at it.
+    request->setRoomToLeave(static_cast<std::uint64_t>(Tools::kLeastFreeForDownload), documentsFreeSpace());
     std::weak_ptr<DownloadNetTools> weak = weakFromThis<DownloadNetTools>();
     request->setProgressBlock([weak](double fraction) {
         if (auto self = weak.lock()) self->setProgress(fraction);

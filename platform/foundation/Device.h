@@ -19,6 +19,7 @@
 // are read here and nowhere else, from the proc folder (/proc; tests point it at a folder
 // laid out the same way); zeros or nothing when the system refuses the question.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -89,8 +90,9 @@ public:
         std::uint64_t totalBytes = 0;
     };
     std::optional<DiskSpace> diskSpace(const std::filesystem::path& folder) const;
-    // Tests set the free bytes every folder reports (a disk about to fill up); none reads them.
-    void setFreeDiskSpace(std::optional<std::uint64_t> bytes) { freeDiskOverride_ = bytes; }
+    // Tests set the free bytes every folder reports (a disk about to fill up), from any
+    // thread while a download asks; none reads them.
+    void setFreeDiskSpace(std::optional<std::uint64_t> bytes) { freeDiskOverride_ = bytes.value_or(kNoOverride); }
     // The processor's architecture name ("x86_64").
     static std::string machine();
 
@@ -120,7 +122,8 @@ private:
     std::string interface_;
     std::filesystem::path networkFolder_ = "/sys/class/net";
     std::optional<std::uint64_t> freeMemoryOverride_;
-    std::optional<std::uint64_t> freeDiskOverride_;
+    static constexpr std::uint64_t kNoOverride = UINT64_MAX;
+    std::atomic<std::uint64_t> freeDiskOverride_{kNoOverride};
     std::filesystem::path procFolder_ = "/proc";
 };
 

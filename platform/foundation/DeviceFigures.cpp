@@ -59,7 +59,7 @@ std::optional<Device::DiskSpace> Device::diskSpace(const std::filesystem::path& 
     struct statvfs figures {};
     if (::statvfs(folder.c_str(), &figures) != 0) return std::nullopt;
     const auto total = static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize;
-    if (freeDiskOverride_) return DiskSpace{*freeDiskOverride_, total};
+    if (const std::uint64_t free = freeDiskOverride_; free != kNoOverride) return DiskSpace{free, total};
     return DiskSpace{static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize, total};
 }
 

@@ -52,11 +52,12 @@ bool DownloadFileSink::ExpectedLength::admits(std::int64_t total) const {
 }
 
 DownloadFileSink::DownloadFileSink(fs::path temporaryPath, fs::path destinationPath, ProgressReport report,
-                                   ExpectedLength expected, bool refusesWebPages)
+                                   ExpectedLength expected, Room room, bool refusesWebPages)
     : temporaryPath_(std::move(temporaryPath)),
       destinationPath_(std::move(destinationPath)),
       report_(std::move(report)),
       expected_(expected),
+      room_(std::move(room)),
       refusesWebPages_(refusesWebPages) {}
 
 DownloadFileSink::~DownloadFileSink() { closeFile(); }
@@ -171,8 +172,35 @@ bool DownloadFileSink::closeFile() {
     return ok;
 }
 
+std::int64_t DownloadFileSink::mostBytes() const {
+    if (total_ >= 0) return total_;
+    return expected_.length >= 0 ? expected_.length + expected_.tolerance : -1;
+}
+
+bool DownloadFileSink::refuseOverlongAnswer(std::int64_t most) {
+    // Bytes past the file's size are no part of it, nor is what came before them in this
+    // answer: it goes, and the bytes an earlier attempt kept stay.
+    if (::ftruncate(fd_, offset_) != 0)
+        logError(kLogArea, format("cannot cut the download file: %s", std::strerror(errno)));
+    written_ = 0;
+    refuse(format("The server's answer runs past the %lld bytes of the file", static_cast<long long>(most)));
+    return false;
+}
+
+bool DownloadFileSink::hasRoomFor(std::size_t bytes) {
+    if (room_.leastFreeBytes == 0 || !room_.freeBytes) return true;
+    const std::optional<std::uint64_t> free = room_.freeBytes();
+    if (!free || *free >= room_.leastFreeBytes + bytes) return true;
+    problem_ = format("Cannot write the download file: %llu bytes are free and %llu must stay free",
+                      static_cast<unsigned long long>(*free), static_cast<unsigned long long>(room_.leastFreeBytes));
+    return false;
+}
+
 bool DownloadFileSink::write(const char* data, std::size_t size) {
     if (alreadyComplete_) return true;  // the body of a 416 is an error page, not ours
+    if (const std::int64_t most = mostBytes(); most >= 0 && offset_ + written_ + static_cast<std::int64_t>(size) > most)
+        return refuseOverlongAnswer(most);
+    if (!hasRoomFor(size)) return false;
     while (size > 0) {
         ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR) continue;

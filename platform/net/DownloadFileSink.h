@@ -18,9 +18,15 @@
 // written, with an UnusableAnswer failure: a web page served with a success status (when
 // the owner refuses them), or a whole file whose size is outside the window the owner
 // expects (an error page, a cut or another file). An answer of unknown length is measured
-// against that window at its end instead. Files are made private (0600), their folders
-// 0700.
+// against that window at its end instead, and as it comes: one that runs past the size the
+// server told or the top of the window (a body that never ends) is refused at the first
+// byte past it, and what it wrote goes. Files are made private (0600), their folders 0700.
+//
+// An owner that wants room left on the disk (`Room`) has the free space asked before each
+// piece is written: a piece that would leave less fails the attempt as a full disk does,
+// keeping what was written for the next attempt.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,8 +48,14 @@ public:
         bool admits(std::int64_t total) const;
     };
 
+    // The free space to leave on the download's disk; nothing is checked while it is 0.
+    struct Room {
+        std::uint64_t leastFreeBytes = 0;
+        std::function<std::optional<std::uint64_t>()> freeBytes;  // asked on the network thread
+    };
+
     DownloadFileSink(std::filesystem::path temporaryPath, std::filesystem::path destinationPath, ProgressReport report,
-                     ExpectedLength expected, bool refusesWebPages);
+                     ExpectedLength expected, Room room, bool refusesWebPages);
     ~DownloadFileSink() override;
 
     HeaderList requestHeaders() override;
@@ -62,6 +74,11 @@ private:
     Verdict refuse(std::string problem);
     // A refusal when an answer's whole length is outside the expected window.
     std::optional<Verdict> refusalOfLength(std::int64_t total);
+    // The most bytes the file may hold: the size the server told, else the top of the
+    // expected window; -1 when neither is known.
+    std::int64_t mostBytes() const;
+    bool refuseOverlongAnswer(std::int64_t most);
+    bool hasRoomFor(std::size_t bytes);
     bool moveIntoPlace();
     void report(double fraction, bool always);
 
@@ -70,6 +87,7 @@ private:
     std::filesystem::path destinationPath_;
     ProgressReport report_;
     ExpectedLength expected_;
+    Room room_;
     bool refusesWebPages_ = false;
     bool refused_ = false;  // the answer was not the file: an UnusableAnswer failure
     int fd_ = -1;

@@ -33,7 +33,7 @@ std::unique_ptr<ResponseSink> DownloadRequest::makeSink() {
     };
     // Relative paths are taken inside the folder, as the check above took them.
     return std::make_unique<DownloadFileSink>(folder_ / temporaryPath_, folder_ / destinationPath_, post, expected_,
-                                              refusesWebPages_);
+                                              room_, refusesWebPages_);
 }
 
 void DownloadRequest::reportProgress(double fraction) {

@@ -9,7 +9,10 @@
 //
 // An owner that knows roughly how big the file is (`setExpectedLength`), or that wants no
 // web page stored as its file (`setRefusesWebPages`), has answers that break either
-// refused before their body is written: the request fails with an UnusableAnswer error.
+// refused before their body is written, or, for a body of unknown length, at its first
+// byte past the size: the request fails with an UnusableAnswer error. An owner that wants
+// room left on the disk (`setRoomToLeave`) has the download stop, as on a full disk,
+// before a piece would leave less free.
 
 #include <filesystem>
 
@@ -38,6 +41,10 @@ public:
     // The whole file's size and how far from it an answer may be.
     void setExpectedLength(std::int64_t length, std::int64_t tolerance) { expected_ = {length, tolerance}; }
     void setRefusesWebPages(bool refuses) { refusesWebPages_ = refuses; }
+    // `freeBytes` is asked on the network thread.
+    void setRoomToLeave(std::uint64_t leastFreeBytes, std::function<std::optional<std::uint64_t>()> freeBytes) {
+        room_ = {leastFreeBytes, std::move(freeBytes)};
+    }
 
     void setProgressBlock(ProgressBlock block) { progress_ = std::move(block); }
     void clearCallbacks() override;
@@ -55,6 +62,7 @@ private:
     std::filesystem::path destinationPath_;
     std::filesystem::path temporaryPath_;
     DownloadFileSink::ExpectedLength expected_;
+    DownloadFileSink::Room room_;
     bool refusesWebPages_ = false;
     ProgressBlock progress_;
 };

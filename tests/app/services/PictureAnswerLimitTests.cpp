@@ -21,7 +21,9 @@ constexpr const char* kPicturePath = "/pic/start/launch.jpg";
 
 class PictureAnswerLimitTest : public StandInServerTest {
 protected:
-    static std::shared_ptr<platform::RemoteImageLoader> loader() { return platform::RemoteImageLoader::sharedInstance(); }
+    static std::shared_ptr<platform::RemoteImageLoader> loader() {
+        return platform::RemoteImageLoader::sharedInstance();
+    }
     std::string pictureUrl() const { return server_->baseUrl() + kPicturePath; }
     platform::ImageLoadResult loadNow() {
         std::optional<platform::ImageLoadResult> answer;

@@ -43,6 +43,9 @@ TEST_F(ToolsTextTest, PlayCounts) {
 TEST_F(ToolsTextTest, TimesAndRounding) {
     EXPECT_EQ(Tools::formatTime(3725), "62:05");
     EXPECT_EQ(Tools::formatTime(5), "00:05");
+    // A length below zero (a server's "totaltime" of -2147483648 ms) is no time to show.
+    EXPECT_EQ(Tools::formatTime(-2147483), "00:00");
+    EXPECT_EQ(Tools::formatTime(-1), "00:00");
     EXPECT_EQ(Tools::notRounding(3.149, 2), "3.14");
     EXPECT_EQ(Tools::notRounding(-1.25, 1), "-1.3");
 }

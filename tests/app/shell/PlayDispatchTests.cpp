@@ -6,8 +6,10 @@
 #include "ShellLaunchWorld.h"
 #include "app/kit/VQBaseViewController.h"
 #include "app/kit/VQWebViewViewController.h"
+#include "app/playback/PlayerContainer.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/player/PlayListManager.h"
+#include "app/player/VideoPlayer.h"
 #include "app/services/ProtocolTools.h"
 #include "app/services/ToastPresenter.h"
 #include "app/services/Video.h"
@@ -222,6 +224,65 @@ TEST_F(PlayDispatchTest, AScreenThatCannotBePresentedDoesNotStayOnTheStack) {
     delegate_->playVideoWithPresent(Video::videoWithDictionary({{"flvid", "100199"}}), navigation());
     EXPECT_EQ(navigation()->presentedViewController(), other);
     EXPECT_EQ(delegate_->stack()->controllerStack(), ViewControllerStack::Screens{other});
+}
+
+// A channel answer whose items claim a kind of our own files ("vtype" -1 offline, 5 local
+// recording), or one no list knows: the item has no file here, so it plays as a single
+// site video, asking the play information, rather than waiting for ever on an empty
+// address (or playing what the list held before).
+TEST_F(PlayDispatchTest, ASiteItemClaimingALocalKindPlaysAsASiteVideo) {
+    const struct {
+        const char* vtype;
+        int kind;  // of the play list it plays in
+        int index;
+    } cases[] = {{"-1", 0, -1}, {"5", 0, -1}, {"-7", 0, -1}, {"2", 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vtype);
+        server_->faults().setForType("get_channel_videos", server::Fault::setField("vtype", c.vtype));
+        auto items = fetch([](ProtocolTools& client, const Dictionary& info) {
+            client.getChannelsVideosWithChannelID(Value("2"), 0, 100, Value(), info, 0);
+        });
+        server_->faults().clear();
+        auto video =
+            first(items, [&](const Video& v) { return v.flvid() && v.vtype() == c.vtype && v.m_copyright() != "n"; });
+        ASSERT_TRUE(video);
+        const std::string playInfo = "/mobile/" + *video->flvid() + "/";
+        const auto askedBefore = server_->requestLog().entriesForPath(playInfo).size();
+        delegate_->playVideo(video);
+        auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
+        ASSERT_TRUE(page);
+        expectPlayList(c.kind, c.index, 0, video);
+        auto engine = VideoPlayer::sharedInstance();
+        auto asked = [&] { return server_->requestLog().entriesForPath(playInfo).size() > askedBefore; };
+        // Until the engine asks, or takes the local path, which it does at once.
+        ASSERT_TRUE(waitFor([&] { return asked() || engine->isPlayOffline(); }));
+        EXPECT_FALSE(engine->isPlayOffline());
+        EXPECT_TRUE(asked()) << "the play information is asked for";
+        page->exit();
+        driver_->advance(1);
+    }
+}
+
+// A server whose lengths are below zero ("totaltime" -2147483648 ms, in the list and in the
+// play information): the player shows no time rather than "-35791:-23".
+TEST_F(PlayDispatchTest, ALengthBelowZeroFromTheSiteShowsNoTime) {
+    constexpr const char* kBelowZero = "-2147483648";
+    server_->faults().setForType("get_channel_videos", server::Fault::setField("totaltime", kBelowZero));
+    server_->faults().setForPath("/mobile/", server::Fault::setField("totaltime", kBelowZero));
+    auto items = fetch([](ProtocolTools& client, const Dictionary& info) {
+        client.getChannelsVideosWithChannelID(Value("2"), 0, 100, Value(), info, 0);
+    });
+    auto video = first(items, [](const Video& v) { return v.flvid() && v.vtype() == "0" && v.m_copyright() != "n"; });
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->duration(), kBelowZero);
+    delegate_->playVideo(video);
+    auto page = std::dynamic_pointer_cast<VideoDetailViewController>(topScreen());
+    ASSERT_TRUE(page && page->playerContainer());
+    auto engine = VideoPlayer::sharedInstance();
+    ASSERT_TRUE(waitFor([&] { return engine->state() == VideoPlayer::kPlaying; }));
+    driver_->advance(1);
+    ASSERT_EQ(PlayListManager::sharedInstance()->playingVideo()->duration(), kBelowZero) << "the answer's length";
+    EXPECT_EQ(page->playerContainer()->totalTimeLabel()->text(), "/00:00");
 }
 
 TEST_F(PlayDispatchTest, AWebOnlyVideoOfTheSiteOpensTheBrowser) {

@@ -8,6 +8,7 @@
 
 #include "app/services/StorageTools.h"
 #include "app/offline/OfflineSizeTexts.h"
+#include "platform/foundation/Device.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/services/LocalNotifications.h"
 #include "server/Fault.h"
@@ -207,6 +208,9 @@ TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) 
         {"a short file", [&] { server_->site().replaceMedia(relative, std::string(4000, 'v')); }},
         {"a file three times the announced size",
          [&] { answerWith(kCatalogueVideo, "wvga", Value(url), Value(static_cast<long long>(whole / 3))); }},
+        // Chunked, with no length: cut past the announced size, not written to the end of the
+        // disk (the stand-in gives up at 64 MB, so that a regression costs no more).
+        {"a body that never ends", [&] { server_->faults().setForPath("/media/", Fault::endlessFile(64 << 20)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,6 +311,37 @@ TEST_F(DownloadTransferTest, TheLastDownloadFinishedInTheBackgroundIsAnnouncedOn
         EXPECT_EQ(shown[0].soundName, "default");
         EXPECT_EQ(shown[0].userInfo.get("key").stringValue(), "name");
     }
+}
+
+// The free space is asked as the file grows: when it falls short of what the queue leaves
+// free, the download stops there, the user hears there is no room, and the row resumes to
+// the whole file once there is.
+TEST_F(DownloadTransferTest, ADiskFillingMidDownloadStopsItWithTheNoRoomToast) {
+    auto device = platform::Device::current();
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    device->setFreeDiskSpace(1024 * kMiB);
+    server_->faults().setForPath("/media/", Fault::throttle(100000));
+    queue()->insertDownloadItem(record(kCatalogueVideo), false);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return exists(partialFile(kCatalogueVideo)) && sizeOf(partialFile(kCatalogueVideo)) > 0; },
+        kRealTimeFailSafe));
+    server_->faults().stallThrottledBodies(true);
+    device->setFreeDiskSpace(50 * kMiB);
+    server_->faults().stallThrottledBodies(false);
+    ASSERT_EQ(finish(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "您的剩余空间不足"), 1);
+    EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+    const auto kept = sizeOf(partialFile(kCatalogueVideo));
+    const auto whole = sizeOf(serverFile(kCatalogueVideo, "wvga"));
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, whole);
+    Row row = rowOf(kCatalogueVideo);
+    EXPECT_DOUBLE_EQ(row->real("progress"), double(kept) / row->real("size")) << "what the partial file holds";
+
+    device->setFreeDiskSpace(1024 * kMiB);
+    server_->faults().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_EQ(contentOf(finishedFile(kCatalogueVideo)), contentOf(serverFile(kCatalogueVideo, "wvga")));
 }
 
 TEST_F(DownloadTransferTest, CancellingARunningDownloadReportsNothing) {

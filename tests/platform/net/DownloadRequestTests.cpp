@@ -393,6 +393,133 @@ TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartia
     }
 }
 
+// A body of unknown length that never ends (chunked, no Content-Length) is cut at its first
+// byte past the most the file can hold: the top of the window the owner expects, or the
+// whole size a range answer told. The server sends exactly that many bytes and waits: the
+// download is still on; one byte more and it fails, dropping what that answer wrote and
+// keeping what an earlier attempt had.
+TEST_F(DownloadRequestTest, ABodyThatNeverEndsIsCutAtItsFirstBytePastTheSize) {
+    constexpr std::size_t kSafetyNet = 64 * 1024 * 1024;  // where the server gives up anyway
+    // Shared with the server's threads, which may outlive this function by a moment.
+    struct Endless {
+        std::mutex mutex;  // guards what follows
+        std::shared_ptr<Gate> paused;
+        std::size_t pauseAt = 0;  // bytes of the body
+        bool sentAll = false;
+    };
+    auto endless = std::make_shared<Endless>();
+    http.server.Get("/endless.mp4", [this, endless](const httplib::Request& req, httplib::Response& res) {
+        tavo::testing::takeOverRanges(req);
+        std::string range = req.get_header_value("Range");
+        std::size_t from = 0;
+        res.set_header("ETag", etag());
+        res.set_header("Last-Modified", lastModified());
+        if (hasPrefix(range, "bytes=")) {
+            from = static_cast<std::size_t>(integerValueOfText(range.substr(6)));
+            res.status = 206;
+            res.set_header("Content-Range", format("bytes %zu-%zu/%zu", from, content.size() - 1, content.size()));
+        }
+        res.set_chunked_content_provider(
+            "video/mp4", [this, endless, from](std::size_t offset, httplib::DataSink& sink) {
+                std::shared_ptr<Gate> gate;
+                std::size_t at;
+                {
+                    std::lock_guard lock(endless->mutex);
+                    gate = endless->paused;
+                    at = endless->pauseAt;
+                    if (offset >= kSafetyNet) endless->sentAll = true;
+                }
+                if (offset >= kSafetyNet) {
+                    sink.done();
+                    return true;
+                }
+                if (gate && offset == at) gate->hold();
+                std::size_t start = (from + offset) % content.size();
+                std::size_t count = std::min<std::size_t>(content.size() - start, 16 * 1024);
+                if (gate && offset < at) count = std::min(count, at - offset);
+                return sink.write(content.data() + start, count);
+            });
+    });
+    const auto whole = static_cast<std::int64_t>(content.size());
+    struct Case {
+        const char* name;
+        std::int64_t held;      // bytes of a partial file there first
+        std::int64_t expected;  // the length the owner expects (tolerance 1000), or -1
+        std::int64_t most;      // the most the file may hold
+    };
+    const Case cases[] = {
+        {"no length: the top of the window expected", 0, whole, whole + 1000},
+        {"the rest of a file past the size its range told", 100000, -1, whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "Tmp");
+        if (c.held > 0) writePartial(content.substr(0, static_cast<std::size_t>(c.held)));
+        auto gate = std::make_shared<Gate>();
+        {
+            std::lock_guard lock(endless->mutex);
+            endless->paused = gate;
+            endless->pauseAt = static_cast<std::size_t>(c.most - c.held);
+            endless->sentAll = false;
+        }
+        auto request = download();
+        request->setUrl(http.url("/endless.mp4"));
+        request->setExpectedLength(c.expected, 1000);
+        bool ended = false;
+        request->setCompletionBlock([&](const auto&) { ended = true; });
+        request->setFailedBlock([&](const auto&) { ended = true; });
+        request->startAsynchronous();
+        const bool reached = waitFor([&] {
+            std::error_code ec;
+            return ended || static_cast<std::int64_t>(fs::file_size(temporary(), ec)) == c.most;
+        });
+        EXPECT_TRUE(reached && !ended) << "holding exactly the most, the download goes on";
+        gate->release();
+        ASSERT_TRUE(waitFor([&] { return ended; }));
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::UnusableAnswer) << request->error()->reason();
+        EXPECT_TRUE(contains(request->error()->reason(), std::to_string(c.most))) << request->error()->reason();
+        EXPECT_FALSE(fs::exists(destination()));
+        EXPECT_TRUE(readFile(temporary()) == content.substr(0, static_cast<std::size_t>(c.held)))
+            << "kept " << fs::file_size(temporary()) << " bytes";
+        std::lock_guard lock(endless->mutex);
+        EXPECT_FALSE(endless->sentAll) << "the client stopped reading";
+    }
+}
+
+// The free space is asked as the file grows: a piece that would leave less than the room
+// asked for fails the attempt as a full disk does, keeping what was written, and the next
+// attempt, with room again, resumes from there.
+TEST_F(DownloadRequestTest, ADownloadStopsBeforeItLeavesLessThanTheRoomAsked) {
+    constexpr std::uint64_t kRoom = 50 * 1024 * 1024;
+    constexpr std::uint64_t kSpaceForTheFile = 100000;          // of the 256 KB file
+    std::atomic<std::uint64_t> disk{kRoom + kSpaceForTheFile};  // free before the download
+    auto freeBytes = [&]() -> std::optional<std::uint64_t> {
+        // Called on the network thread, which is the one writing the file.
+        std::error_code ec;
+        const auto held = fs::file_size(temporary(), ec);
+        return disk.load() - (ec ? 0 : held);
+    };
+    auto request = download();
+    request->setRoomToLeave(kRoom, freeBytes);
+    ASSERT_TRUE(run(request));
+    ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+    EXPECT_EQ(request->error()->kind, HttpErrorKind::ConnectionFailure);
+    EXPECT_TRUE(contains(request->error()->reason(), "must stay free")) << request->error()->reason();
+    const auto held = fs::file_size(temporary());
+    EXPECT_LE(held, kSpaceForTheFile);
+    EXPECT_GT(held, 0u);
+    EXPECT_TRUE(readFile(temporary()) == content.substr(0, held));
+
+    disk = kRoom + 10 * content.size();  // space freed
+    auto again = download();
+    again->setRoomToLeave(kRoom, freeBytes);
+    ASSERT_TRUE(run(again));
+    EXPECT_EQ(again->state(), HttpRequest::State::Finished);
+    EXPECT_EQ(rangesSeen.back(), "bytes=" + std::to_string(held) + "-");
+    EXPECT_TRUE(readFile(destination()) == content);
+}
+
 TEST_F(DownloadRequestTest, AFullDiskFailsClearlyAndKeepsWhatWasWritten) {
     // A file-size limit makes the disk "full" at 64 KB for this process only.
     constexpr rlim_t kRoom = 64 * 1024;
