@@ -4,16 +4,20 @@
 //   foundation_queue_exit_child HOME running|blocked
 //
 // running: the work reads the home folder (a static of Paths) for half a second more, then
-// posts to the main run loop and queues a follow-up that would print "follow-up ran".
+// posts to the main run loop and queues a follow-up that would print "follow-up ran". The
+// program's statics take a while to go, as a client's many do: work still running while they
+// go reads the destroyed home path every time, not only when the timing allows.
 // blocked: the work waits for what never comes, with the exit's grace cut to a fifth of a
 // second. Its standard error (the log, a sanitizer's report) goes to its output.
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Paths.h"
@@ -23,10 +27,30 @@ using platform::DispatchQueue;
 
 namespace {
 
+std::atomic<bool> reading{false};
+std::atomic<int> homeReads{0};
+
 void readHomeFor(std::chrono::milliseconds time) {
+    reading = true;
     const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) (void)platform::paths::home();
+    while (std::chrono::steady_clock::now() < until) {
+        (void)platform::paths::home();
+        ++homeReads;
+    }
+    reading = false;
 }
+
+// Made before main, so destroyed after the statics main made (the home path among them):
+// it waits, five seconds at most, for work still reading the home to read it twice more
+// (a sanitizer's report of such a read ends the program meanwhile).
+struct SlowToGo {
+    ~SlowToGo() {
+        const int seen = homeReads;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (reading && homeReads < seen + 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+} slowToGo;
 
 }  // namespace
 

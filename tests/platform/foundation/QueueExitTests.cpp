@@ -14,7 +14,7 @@ namespace {
 
 using platform::DispatchQueue;
 
-constexpr double kChildTimeLimit = 60;  // seconds; the runs take well under one
+constexpr double kChildTimeLimit = 30;  // seconds; a run takes about one
 
 class QueueExitTest : public platform::testing::TemporaryHome {
 protected:
@@ -32,8 +32,8 @@ TEST_F(QueueExitTest, WorkRunningWhenMainReturnsEndsBeforeTheStaticsItUsesAndSta
         ASSERT_TRUE(end.started);
         EXPECT_EQ(end.signal, 0) << "run " << run << ":\n" << end.output;
         EXPECT_EQ(end.exitStatus, 0) << "run " << run << ":\n" << end.output;
-        EXPECT_EQ(end.output.find("follow-up ran"), std::string::npos) << "run " << run << ":\n" << end.output;
-        EXPECT_EQ(end.output.find("main-queue work ran"), std::string::npos) << "run " << run << ":\n" << end.output;
+        // Nothing: no sanitizer's report, no follow-up, no main-queue work run after the end began.
+        EXPECT_EQ(end.output, "") << "run " << run;
     }
 }
 
