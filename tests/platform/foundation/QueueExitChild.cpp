@@ -47,8 +47,7 @@ struct SlowToGo {
     ~SlowToGo() {
         const int seen = homeReads;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (reading && homeReads < seen + 2 && std::chrono::steady_clock::now() < until)
-            std::this_thread::yield();
+        while (reading && homeReads < seen + 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     }
 } slowToGo;
 
