@@ -32,6 +32,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/LibraryFolders.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -239,9 +240,11 @@ int main(int argc, char** argv) {
     application.setDelegate(delegate);
     // The app leaves at once when it ends (what it keeps is written out by then). Static
     // destructors are skipped: single instances would otherwise outlive the run loop
-    // their destructors cancel their timers on.
+    // their destructors cancel their timers on. The queues' running work ends first, as it
+    // does where a program returns from main, so none is cut off half way.
     int scriptStatus = 0;
     application.setExitHandler([&scriptStatus](int code) {
+        (void)DispatchQueue::stopAllForExit();  // leaving either way; a late queue is named
         std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
         // What the single instances still hold is reachable; anything else is a leak.

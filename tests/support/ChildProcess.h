@@ -3,11 +3,15 @@
 // process of its own (killed part way, or on a disk of its own): how it ended and what it
 // printed on its output.
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,9 @@ struct ChildEnd {
     bool killed() const { return signal == SIGKILL; }
 };
 
-inline ChildEnd runToEnd(const char* program, const std::vector<std::string>& arguments) {
+// With `timeoutSeconds`, a child still running then is killed with SIGKILL, so that a test of
+// a child that must end fails by its assertion instead of hanging.
+inline ChildEnd runToEnd(const char* program, const std::vector<std::string>& arguments, double timeoutSeconds = 0) {
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -39,9 +45,27 @@ inline ChildEnd runToEnd(const char* program, const std::vector<std::string>& ar
     end.started = ::posix_spawn(&child, program, &actions, nullptr, argv.data(), environ) == 0;
     ::posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    bool waitsForDeadline = end.started && timeoutSeconds > 0;
     char buffer[4096];
-    for (ssize_t n; end.started && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+    while (end.started) {
+        pollfd readable{output[0], POLLIN, 0};
+        int waitMilliseconds = -1;
+        if (waitsForDeadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            waitMilliseconds = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        const int ready = ::poll(&readable, 1, waitMilliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {  // the time is up: its output ends with it
+            ::kill(child, SIGKILL);
+            waitsForDeadline = false;
+            continue;
+        }
+        const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+        if (n <= 0) break;
         end.output.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(output[0]);
     if (!end.started) return end;
     int status = 0;

@@ -17,6 +17,7 @@ extern const char* const kDiskChild;          // the client on a small disk of i
 extern const char* const kSignOutChild;       // the process killed in the middle of a sign-out
 extern const char* const kAnswerCacheChild;   // the process killed while it writes a stored answer
 extern const char* const kLibraryFilesChild;  // builds a shader with the app's library folders
+extern const char* const kQueueExitChild;     // ends while work it started runs on a global queue
 extern const char* const kUiDemo;             // the window demo the backend's window tests start
 
 }  // namespace tavo::testing::paths
