@@ -1,9 +1,12 @@
 #include "server/FtpServerProcess.h"
 
 #include <arpa/inet.h>
+#include <crypt.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -38,7 +41,10 @@ std::filesystem::path FtpServerProcess::defaultScript() {
     return platform::paths::sourceFolder() / "server" / "ftp" / "tavo-ftpd.py";
 }
 
-bool FtpServerProcess::isAvailable(Kind kind) { return access(kind == Kind::Vsftpd ? kVsftpd : kPython, X_OK) == 0; }
+bool FtpServerProcess::isAvailable(Kind kind) {
+    const char* executable = kind == Kind::Vsftpd ? kVsftpd : kind == Kind::Proftpd ? kProftpdPath : kPython;
+    return access(executable, X_OK) == 0;
+}
 
 std::vector<std::string> FtpServerProcess::pyftpdlibArguments() const {
     std::vector<std::string> arguments{kPython, options_.script.string(), "--root", options_.root.string(), "--port",
@@ -71,6 +77,65 @@ std::vector<std::string> FtpServerProcess::vsftpdArguments(int port) const {
         << "vsftpd_log_file=/dev/null\ndual_log_enable=NO\nsecure_chroot_dir=" << options_.root.parent_path().string()
         << "\nanon_max_rate=" << options_.readLimit << "\n";
     return {kVsftpd, config.string()};
+}
+
+namespace {
+// The password as a user file holds it: a SHA-512 crypt with a fresh salt; empty when the
+// system cannot make one.
+std::string passwordHash(const std::string& password) {
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    crypt_data data{};
+    if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt)) return {};
+    const char* hash = crypt_r(password.c_str(), salt, &data);
+    return hash && *hash != '*' ? hash : "";
+}
+
+// The names of the user and group this process runs as ("" unknown).
+std::pair<std::string, std::string> ownNames() {
+    std::vector<char> buffer(16384);
+    passwd user{};
+    passwd* foundUser = nullptr;
+    group own{};
+    group* foundGroup = nullptr;
+    getpwuid_r(getuid(), &user, buffer.data(), buffer.size() / 2, &foundUser);
+    getgrgid_r(getgid(), &own, buffer.data() + buffer.size() / 2, buffer.size() / 2, &foundGroup);
+    return {foundUser ? foundUser->pw_name : "", foundGroup ? foundGroup->gr_name : ""};
+}
+}  // namespace
+
+std::vector<std::string> FtpServerProcess::proftpdArguments(int port) const {
+    // Loopback only, in the foreground, as the user who started it: one account, the
+    // client's, in a user file of its own whose sessions run as that user in the folder (no
+    // chroot, which needs root; `RootLogin` for a run as root). Restarted stores are left to
+    // proftpd's default, off. No login delays, no system logs, records or control socket.
+    const std::filesystem::path folder = options_.root.parent_path();
+    const std::string stem = "proftpd-" + std::to_string(port);
+    const auto beside = [&](const char* suffix) { return folder / (stem + suffix); };
+    const auto quoted = [&](const char* suffix) { return "\"" + beside(suffix).string() + "\""; };
+    std::ofstream(beside(".passwd"), std::ios::trunc)
+        << options_.user << ":" << passwordHash(options_.password) << ":" << getuid() << ":" << getgid()
+        << "::" << options_.root.string() << ":/bin/sh\n";
+    // proftpd takes no user file that others may read.
+    std::error_code ec;
+    std::filesystem::permissions(beside(".passwd"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    const std::filesystem::path config = beside(".conf");
+    std::ofstream out(config, std::ios::trunc);
+    out << "ServerType standalone\nServerName \"tavo-proftpd\"\nPort " << port << "\n"
+        << "DefaultAddress 127.0.0.1\nSocketBindTight on\nUseIPv6 off\n"
+        << "PidFile " << quoted(".pid") << "\nScoreboardFile " << quoted(".scoreboard") << "\n"
+        << "SystemLog " << quoted(".log") << "\nTransferLog NONE\nWtmpLog off\nDelayEngine off\nUseReverseDNS off\n"
+        << "AuthOrder mod_auth_file.c\nAuthUserFile " << quoted(".passwd") << "\nRequireValidShell off\nRootLogin on\n"
+        << "ControlsEngine off\nUmask 022\nAllowOverwrite " << (options_.refuseOverwrite ? "off" : "on") << "\n";
+    // Started by root it stays root (sessions run as the account's user); started by
+    // another user, it is told to stay that user rather than to become root.
+    if (getuid() != 0) {
+        const auto [user, own] = ownNames();
+        out << "User \"" << user << "\"\nGroup \"" << own << "\"\n";
+    }
+    // KiB per second.
+    if (options_.readLimit) out << "TransferRate STOR " << static_cast<double>(options_.readLimit) / 1024 << "\n";
+    return {kProftpdPath, "--nodaemon", "--quiet", "--config", config.string()};
 }
 
 bool FtpServerProcess::waitUntilListening(int port) const {
@@ -110,12 +175,15 @@ bool FtpServerProcess::start() {
     if (running()) return true;
     std::error_code ec;
     std::filesystem::create_directories(options_.root, ec);
-    const bool vsftpd = options_.kind == Kind::Vsftpd;
-    const int chosenPort = vsftpd ? freeLoopbackPort() : 0;
-    if (vsftpd && chosenPort == 0) return false;
-    std::vector<std::string> arguments = vsftpd ? vsftpdArguments(chosenPort) : pyftpdlibArguments();
+    // Debian's servers are handed a port; the script takes a free one and says which.
+    const bool pyftpdlib = options_.kind == Kind::Pyftpdlib;
+    const int chosenPort = pyftpdlib ? 0 : freeLoopbackPort();
+    if (!pyftpdlib && chosenPort == 0) return false;
+    std::vector<std::string> arguments = pyftpdlib                       ? pyftpdlibArguments()
+                                         : options_.kind == Kind::Vsftpd ? vsftpdArguments(chosenPort)
+                                                                         : proftpdArguments(chosenPort);
     std::vector<std::string> environment{"PYTHONUNBUFFERED=1", "PATH=/usr/bin:/bin"};
-    if (!vsftpd)
+    if (pyftpdlib)
         environment.insert(environment.end(),
                            {"TAVO_UPLOAD_FTPUSER=" + options_.user, "TAVO_UPLOAD_FTPPASSWORD=" + options_.password});
     std::vector<char*> argv;
@@ -147,7 +215,7 @@ bool FtpServerProcess::start() {
     }
     setpgid(pid_, pid_);
     close(out[1]);
-    if (vsftpd) {
+    if (!pyftpdlib) {
         close(out[0]);
         if (waitUntilListening(chosenPort)) port_ = chosenPort;
         if (port_ == 0) stop();
@@ -174,8 +242,8 @@ bool FtpServerProcess::start() {
 
 void FtpServerProcess::stop() {
     if (pid_ <= 0) return;
-    if (options_.kind == Kind::Vsftpd) {
-        // The listener and every session it forked: vsftpd's sessions outlive their listener.
+    if (options_.kind != Kind::Pyftpdlib) {
+        // The listener and every session it forked: their sessions outlive their listener.
         kill(-pid_, SIGKILL);
     } else {
         kill(pid_, SIGTERM);

@@ -8,6 +8,12 @@
 //   and takes anonymous uploads into the folder (vsftpd logs its own users in through the
 //   system's accounts, which a test does not touch), so the client logs in as `loginUser()`.
 //   Its sessions are processes of their own, in the server's process group, and go with it.
+// - proftpd, run from a configuration and a user file written beside the folder: loopback
+//   only, as the user who started it, with the client's account (its own user file, not the
+//   system's accounts) whose sessions write into the folder, and proftpd's own default of
+//   refusing a STOR after a REST (`AllowStoreRestart off`). Debian's proftpd-core conflicts
+//   with vsftpd as a package, so scripts/install-deps unpacks it into a folder of its own
+//   (`kProftpdPath`) instead of installing it. Its sessions too go with the server.
 // The child ends with its parent.
 
 #include <sys/types.h>
@@ -22,7 +28,9 @@ namespace server {
 
 class FtpServerProcess {
 public:
-    enum class Kind { Pyftpdlib, Vsftpd };
+    enum class Kind { Pyftpdlib, Vsftpd, Proftpd };
+    // Where scripts/install-deps unpacks proftpd.
+    static constexpr const char* kProftpdPath = "/opt/tavo/proftpd-core/usr/sbin/proftpd";
 
     struct Options {
         Kind kind = Kind::Pyftpdlib;
@@ -41,6 +49,9 @@ public:
         // pyftpdlib only: every upload is answered 226 while its file is left this many
         // bytes longer (shorter when negative) than what was sent; 0 none.
         long keepOffBy = 0;
+        // proftpd only: a STOR to a file that is there is refused ("550 ...: Overwrite
+        // permission denied", `AllowOverwrite off`).
+        bool refuseOverwrite = false;
         // pyftpdlib only: the data connections' receive buffer, fixed (bytes); 0 the system's.
         int receiveBuffer = 0;
         // pyftpdlib only: every session's log-ins, transfers, time-outs and ends on its
@@ -68,7 +79,7 @@ public:
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     // The user name the client logs in with (vsftpd: "anonymous", the password unused).
     std::string loginUser() const { return options_.kind == Kind::Vsftpd ? "anonymous" : options_.user; }
-    // The server's executable is installed (scripts/install-deps installs both).
+    // The server's executable is installed (scripts/install-deps installs each).
     static bool isAvailable(Kind kind);
     const std::filesystem::path& root() const { return options_.root; }
 
@@ -79,6 +90,7 @@ public:
 private:
     std::vector<std::string> pyftpdlibArguments() const;
     std::vector<std::string> vsftpdArguments(int port) const;
+    std::vector<std::string> proftpdArguments(int port) const;
     bool waitUntilListening(int port) const;
     void reaped(int status);
 

@@ -45,6 +45,12 @@ int closeListedSocket(void* sockets, curl_socket_t socket) {
     return static_cast<TransferSockets*>(sockets)->letGo(socket);
 }
 
+// libcurl's result of an upload at an offset that the server would not start: it refused
+// the REST (a failed pre-quote command), or took it and then refused the STOR (a reply of
+// 400 or more before any byte, as proftpd's default "451 ...: Append/Restart not
+// permitted").
+bool isRefusedResume(int curlCode) { return curlCode == CURLE_QUOTE_ERROR || curlCode == CURLE_UPLOAD_FAILED; }
+
 // Transfers under way in the process: the status bar's indicator shows while there is one.
 std::atomic<int> runningTransfers{0};
 
@@ -155,8 +161,9 @@ void DataTransferTool::main(double base) {
     notifyWithStatus(kReportResumeBase);
     if (isCancelled()) return;
     int curlCode = uploadFrom(base);
-    if (curlCode == CURLE_QUOTE_ERROR && base > 0 && !isCancelled()) {
-        // The server will not start a STOR at an offset: the whole file from 0 instead.
+    if (isRefusedResume(curlCode) && base > 0 && !isCancelled()) {
+        // The server will not start a STOR at an offset, and would refuse it again at every
+        // attempt: the whole file from 0 instead.
         video_uploaded_size_ = 0;
         notifyWithStatus(kReportResumeBase);
         curlCode = uploadFrom(0);

@@ -33,7 +33,8 @@
 // when the server's size is unknown, or larger than the local file), never an append. Bytes
 // of an earlier connection that a server writes late (a killed process, a cancel) are the
 // same bytes at the same offsets, so they can neither grow the file past the local size nor
-// be written twice; a server that refuses `REST` gets the whole file from 0.
+// be written twice; a server that refuses `REST`, or takes it and then refuses the `STOR`
+// (proftpd's default), gets the whole file from 0.
 //
 // A cancel is final, may come from any thread and only sets a flag: the read and progress
 // callbacks stop the transfer at their next call (within a second), and the cancelled

@@ -1,9 +1,10 @@
-// The FTP transfer against a real FTP server (Debian's pyftpdlib) on loopback: whole
-// uploads, resumes after a cut connection written by offset, what the server already has,
-// a server that will not tell sizes, one that says a transfer is complete while it holds
-// another size, unusable targets, cancels, late bytes of a cancelled upload, the progress
-// rule and how far it may run ahead of the server, a resume past 2 GiB, and the reports'
-// way through the main run loop (in order, on the main thread, none after a cancel).
+// The FTP transfer against a real FTP server (Debian's pyftpdlib, and proftpd where its
+// own defaults matter) on loopback: whole uploads, resumes after a cut connection written
+// by offset, what the server already has, a server that will not tell sizes, one that says
+// a transfer is complete while it holds another size, a resume the server refuses at the
+// STOR, unusable targets, cancels, late bytes of a cancelled upload, the progress rule and
+// how far it may run ahead of the server, a resume past 2 GiB, and the reports' way through
+// the main run loop (in order, on the main thread, none after a cancel).
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -175,6 +176,46 @@ TEST_F(FtpTransferTest, AServerThatSaysTransferCompleteWithoutTheWholeFileGetsAF
         EXPECT_EQ(reports_.types().back(), Tool::kReportFailed);
         EXPECT_EQ(number(reports_.last(), "server_size"), static_cast<double>(size) + off.bytes);
         EXPECT_EQ(std::filesystem::file_size(remote(name)), size + off.bytes);
+    }
+}
+
+TEST_F(FtpTransferTest, AResumeRefusedAtTheStoreGoesWholeFromTheStartAndOnlyARefusalOfThatEndsIt) {
+    // proftpd as it comes takes `REST n` and then refuses the STOR ("451 ...: Append/Restart
+    // not permitted") at every attempt; with `AllowOverwrite off` it refuses the STOR from 0
+    // over the file too.
+    ASSERT_TRUE(server::FtpServerProcess::isAvailable(server::FtpServerProcess::Kind::Proftpd))
+        << "scripts/install-deps unpacks it";
+    struct Case {
+        const char* name;
+        bool refuseOverwrite;
+        int last;
+        std::int64_t ftpCode;
+        bool wholeOnServer;
+    } cases[] = {{"restarts refused", false, Tool::kReportFinished, 226, true},
+                 {"restarts and overwrites refused", true, Tool::kReportFailed, 550, false}};
+    const std::size_t size = 1'200'000, held = 400'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        startFtp(proftpd(c.refuseOverwrite));
+        const std::string name = std::string(c.refuseOverwrite ? "kept" : "restart") + ".mp4";
+        const auto values = valuesFor(name, size);
+        std::filesystem::create_directories(ftpRoot_);
+        std::ofstream(remote(name), std::ios::binary) << local(name).substr(0, held);
+        transfer(values);
+
+        const auto all = reports_.all();
+        const auto types = reports_.types();
+        ASSERT_GE(all.size(), 3u);
+        // The probe's base, the refused resume's, then the whole file's from 0.
+        EXPECT_EQ((std::vector<int>(types.begin(), types.begin() + 3)),
+                  (std::vector<int>{Tool::kReportResumeBase, Tool::kReportResumeBase, Tool::kReportResumeBase}));
+        EXPECT_EQ(number(all[1], "video_uploaded_size"), held);
+        EXPECT_EQ(number(all[2], "video_uploaded_size"), 0) << "sent again whole";
+        EXPECT_EQ(types.back(), c.last);
+        EXPECT_EQ(all.back().get("ftp_code").integerValue(), c.ftpCode);
+        EXPECT_EQ(number(all.back(), "server_size"), c.wholeOnServer ? size : held);
+        EXPECT_TRUE(contents(remote(name)) == (c.wholeOnServer ? local(name) : local(name).substr(0, held)));
     }
 }
 

@@ -2,9 +2,12 @@
 // started again at once, resumes the same record from what the server holds and ends, with
 // no tap, with a server file identical to the recording, one saved video and no second
 // remote file. The client is a process of its own (upload_child) against this test's
-// stand-in server and a real FTP server from Debian: pyftpdlib, and vsftpd, which goes on
+// stand-in server and a real FTP server from Debian: pyftpdlib; vsftpd, which goes on
 // writing what a killed client's sockets still held after the next client has asked the
-// file's size. Both read slowly, so that the kills land part way through the transfer.
+// file's size; and proftpd with its own defaults, which refuses every resumed STOR, so
+// that each relaunch sends the whole file again over what the killed client left (its
+// rounds are the kills mid-transfer). Each reads slowly, so that the kills land part way
+// through the transfer.
 // Each round kills one child at one moment (a step, or a byte offset of the transfer) and
 // checks what the child started right after it leaves.
 
@@ -114,23 +117,28 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
     struct Moment {
         const char* name;
         std::function<bool()> reached;
+        bool partOnServer = false;       // the kill leaves part of the file on the server
         bool pausedFirst = false;        // the network goes first (SIGUSR1): a paused transfer
         const char* heldPath = nullptr;  // a post held at the server, so the kill lands while it is answered
     };
     const Moment moments[] = {
         {"before the check", [this] { return !storedRecords().empty(); }},
-        {"at 5% of the transfer", [this] { return remoteSize() >= kSize / 20; }},
-        {"at 35% of the transfer", [this] { return remoteSize() >= kSize * 35 / 100; }},
-        {"at 70% of the transfer", [this] { return remoteSize() >= kSize * 70 / 100; }},
-        {"at 95% of the transfer", [this] { return remoteSize() >= kSize * 95 / 100; }},
-        {"after a network loss paused the transfer", [this] { return remoteSize() >= kSize / 2; }, true},
+        {"at 5% of the transfer", [this] { return remoteSize() >= kSize / 20; }, true},
+        {"at 35% of the transfer", [this] { return remoteSize() >= kSize * 35 / 100; }, true},
+        {"at 70% of the transfer", [this] { return remoteSize() >= kSize * 70 / 100; }, true},
+        {"at 95% of the transfer", [this] { return remoteSize() >= kSize * 95 / 100; }, true},
+        {"after a network loss paused the transfer", [this] { return remoteSize() >= kSize / 2; }, true, true},
         {"between the transfer and the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }},
-        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, false,
+        {"during the save", [this] { return stored("upload_step") == VQUploadVideo::kStepSave; }, false, false,
          Service::kSavePath},
-        {"during the update", [this] { return stored("upload_step") == VQUploadVideo::kStepUpdate; }, false,
+        {"during the update", [this] { return stored("upload_step") == VQUploadVideo::kStepUpdate; }, false, false,
          Service::kUpdatePath},
     };
+    // proftpd parts from the others only where a resume meets its refusal: its rounds are
+    // the kills that leave part of the file on the server (five rounds, about 40 s).
+    const bool onlyPartOnServer = GetParam() == Kind::Proftpd;
     for (const auto& moment : moments) {
+        if (onlyPartOnServer && !moment.partOnServer) continue;
         SCOPED_TRACE(moment.name);
         ++round_;
         for (const auto& file : remoteFiles()) fs::remove(file);
@@ -180,9 +188,12 @@ TEST_P(UploadCrashSafetyTest, EveryRoundOfAKillAndAnImmediateRelaunchEndsWithThe
     for (const auto& file : remoteFiles()) EXPECT_EQ(fs::file_size(file), kSize) << "grew after its round";
 }
 
-INSTANTIATE_TEST_SUITE_P(FtpServers, UploadCrashSafetyTest, ::testing::Values(Kind::Pyftpdlib, Kind::Vsftpd),
+INSTANTIATE_TEST_SUITE_P(FtpServers, UploadCrashSafetyTest,
+                         ::testing::Values(Kind::Pyftpdlib, Kind::Vsftpd, Kind::Proftpd),
                          [](const ::testing::TestParamInfo<Kind>& info) {
-                             return info.param == Kind::Vsftpd ? "vsftpd" : "pyftpdlib";
+                             return info.param == Kind::Vsftpd    ? "vsftpd"
+                                    : info.param == Kind::Proftpd ? "proftpd"
+                                                                  : "pyftpdlib";
                          });
 
 }  // namespace

@@ -136,6 +136,14 @@ protected:
         return options;
     }
 
+    // proftpd with its own defaults (a STOR after a REST refused), or refusing overwrites too.
+    static server::FtpServerProcess::Options proftpd(bool refuseOverwrite) {
+        server::FtpServerProcess::Options options;
+        options.kind = server::FtpServerProcess::Kind::Proftpd;
+        options.refuseOverwrite = refuseOverwrite;
+        return options;
+    }
+
     // A file of `size` bytes of a repeating, position-dependent pattern in the local
     // recordings folder; its absolute path.
     static std::string writeRecording(const std::string& name, std::size_t size) {

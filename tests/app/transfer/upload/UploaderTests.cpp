@@ -186,6 +186,14 @@ TEST_F(UploaderTest, EachFailureEndsWithItsCodeItsStatusAndItsToast) {
          UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
         {"the FTP server's disk is full (451)", [this](const Record&) { startFtp(refusingStore(451)); },
          UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
+        // Refused the resume, then the whole file over what it holds.
+        {"the FTP server will neither resume nor overwrite (550)",
+         [this](const Record& v) {
+             startFtp(proftpd(true));
+             placeOnServer(v, *v->local_path(), 200'000);
+             v->setUpload_step(VQUploadVideo::kStepTransfer);
+         },
+         UploadFailureTable::kErrorNetwork, VQUploadVideo::kPausedByNetwork, upload::kServerRefusedToast},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -273,6 +281,21 @@ TEST_F(UploaderTest, ALongerFileOnTheServerIsReplacedByTheWholeFileNotCalledDone
     EXPECT_TRUE(screen_->errors.empty());
     EXPECT_EQ(video->file_name(), oldName);
     EXPECT_TRUE(contents(remoteOf(video)) == localOf("longer.mp4"));
+}
+
+TEST_F(UploaderTest, AResumeTheServerRefusesAtTheStoreIsSentWholeAndCompletes) {
+    // proftpd as it comes: `REST n` taken, then the STOR refused with a 451, at every attempt.
+    startFtp(proftpd(false));
+    auto video = record("restart.mp4", 900'000);
+    placeOnServer(video, "restart.mp4", 300'000);
+    video->setUpload_step(VQUploadVideo::kStepTransfer);
+    const std::string vmd5 = *video->v_md5();
+    queue_->addToUploadQueueWithVideo(video);
+    ASSERT_TRUE(uploadToTheEnd(video));
+    EXPECT_TRUE(screen_->errors.empty());
+    EXPECT_FALSE(toasted(upload::kServerRefusedToast));
+    EXPECT_TRUE(contents(remoteOf(video)) == localOf("restart.mp4"));
+    EXPECT_EQ(server_->site().uploadApi().videoCountOf(vmd5), 1u);
 }
 
 TEST_F(UploaderTest, AnErrorAfterEveryByteWasReadOrProgressPastTheEndIsNoCompletion) {
