@@ -63,7 +63,8 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         double value = fault->kind == Fault::Kind::HtmlPage    ? fault->httpStatus
                        : fault->kind == Fault::Kind::ErrorCode ? fault->errorCode
                        : fault->kind == Fault::Kind::Delay     ? fault->seconds
-                       : fault->kind == Fault::Kind::Truncate || fault->kind == Fault::Kind::EndlessBody
+                       : fault->kind == Fault::Kind::Truncate || fault->kind == Fault::Kind::EndlessBody ||
+                               fault->kind == Fault::Kind::EndlessFile
                            ? static_cast<double>(fault->bytes)
                            : static_cast<double>(fault->bytesPerSecond);
         EXPECT_EQ(value, c.value) << c.text;

@@ -534,7 +534,7 @@ TEST_F(VideoPlayerTest, AVideoPlaysThroughTwoAdsIntoTheMainItemWithItsExposuresA
 TEST_F(VideoPlayerTest, AnAdThatFailsLeavesTheMainItemToPlayAlone) {
     StorageTools::saveValueWithKey("ad_switch", Value("1"));
     server_->site().ads().setSwitch(true);
-    server_->faults().setForPath("/media/m0/qvga.mp4", Fault::of(Fault::Kind::NotFound));
+    server_->faults().setForPath("/media/ad/qvga.mp4", Fault::of(Fault::Kind::NotFound));  // the ads play it
     answerFor(kVideoId, answerWith({fileEntry("vga", "8000", "m1")}));
     openVideo({{"flvid", kVideoId}});
     engine_->play();
