@@ -9,7 +9,6 @@
 namespace tavo {
 
 using platform::Button;
-using platform::Color;
 using platform::Rect;
 using platform::View;
 
@@ -73,13 +72,18 @@ void FacialView::initPanel() {
 }
 
 void FacialView::initTab() {
-    const Color colours[] = {Color::rgb(1, 0, 0), Color::rgb(0, 1, 0), Color::rgb(0, 0, 1)};
+    // Each set's own creature on its tab, so the sets read apart; the current tab is lifted.
+    const char* pictures[] = {"facial_tab_class", "facial_tab_momo", "facial_tab_monkey"};
+    auto images = platform::BundleImages::shared();
     auto weak = weakFromThis<FacialView>();
     for (int i = 0; i < 3; ++i) {
         auto tab =
             platform::make<Button>(Rect{kTabWidth * i, creationSize_.height - kTabBarHeight, kTabWidth, kTabBarHeight});
         tab->setTag(kTabClass + i);
-        tab->setBackgroundColor(colours[i]);
+        tab->setImage(images->find(pictures[i]));
+        tab->setBackgroundImage(images->find("facial_tab_bg"));
+        tab->setBackgroundImage(images->find("facial_tab_bg_selected"), platform::ControlStateSelected);
+        tab->setSelected(kTabClass + i == currentSelected_);
         tab->addTarget(
             this,
             [weak](platform::Control& sender) {
@@ -139,7 +143,10 @@ void FacialView::selected(Button& button) {
 }
 
 void FacialView::showOnly(int tab) {
-    for (int t : {kTabClass, kTabMomo, kTabMonkey}) panelOf(t)->setHidden(t != tab);
+    for (int t : {kTabClass, kTabMomo, kTabMonkey}) {
+        panelOf(t)->setHidden(t != tab);
+        if (auto button = std::dynamic_pointer_cast<Button>(viewWithTag(t))) button->setSelected(t == tab);
+    }
 }
 
 void FacialView::clickTabBtn(Button& button) {

@@ -2,6 +2,7 @@
 
 #include "app/playback/VQFullScreenBottomView.h"
 #include "app/playback/VQFullScreenLoadingView.h"
+#include "app/playback/VQFullScreenQualityView.h"
 #include "app/playback/VQFullScreenRightPanelView.h"
 #include "app/playback/VQFullScreenRightView.h"
 #include "app/playback/VQFullScreenTopView.h"
@@ -28,6 +29,9 @@ void FullScreenControls::wire(const std::shared_ptr<VQFullScreenViewController>&
     wire(screen->fullScreenRightView()->detailButton(), &VQFullScreenViewController::detailViewAction);
     wire(screen->fullScreenRightView()->relatedVideoButton(), &VQFullScreenViewController::relatedViewAction);
     wire(screen->fullScreenRightPanelView()->closeControl(), &VQFullScreenViewController::hiddenRightPanelAction);
+    screen->fullScreenQualityView()->setOnClose([player] {
+        if (auto self = player.lock()) self->refreshPauseMark();
+    });
 }
 
 }  // namespace tavo

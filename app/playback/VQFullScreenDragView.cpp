@@ -110,6 +110,7 @@ void VQFullScreenDragView::showArrows(bool forward) {
 void VQFullScreenDragView::moveHorizontalLabelView(platform::Point p) {
     assembleIfNeeded();
     timeView_->setHidden(false);
+    if (auto player = player_.lock()) player->refreshPauseMark();
     const double t = getNowTime(p.x);
     if (auto bar = bottomView_.lock()) bar->freshDurationLabel(t);
     timeLabel_->setText(Tools::formatTime(std::int64_t(t)));
@@ -120,6 +121,7 @@ void VQFullScreenDragView::moveHorizontalLabelView(platform::Point p) {
 void VQFullScreenDragView::endHorizontalLabelView(platform::Point p) {
     assembleIfNeeded();
     timeView_->setHidden(true);
+    if (auto player = player_.lock()) player->refreshPauseMark();
     const double t = getNowTime(p.x);
     auto engine = VideoPlayer::sharedInstance();
     if (double(fullscreen::playingDurationSeconds()) <= t + 1) {

@@ -94,6 +94,7 @@ void VQFullScreenQualityView::removeView(platform::View* sender) {
 void VQFullScreenQualityView::removeFromPicker() {
     removeFromSuperview();
     VQFullScreenActionManager::sharedInstance()->setIsQualityViewShow(false);
+    if (onClose_) onClose_();
 }
 
 }  // namespace tavo

@@ -5,6 +5,7 @@
 // unavailable one cannot be chosen. While it is on screen the bars stay up.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,9 @@ public:
     // The states of super, high and standard, in this order.
     void getQualityTags();
     void removeView(platform::View* sender);
-    // Leaves the screen and tells the flag board that the picker is closed.
+    // Leaves the screen and tells the flag board and the closing handler that it is closed.
     void removeFromPicker();
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
     const std::array<int, 3>& selectArray() const { return selectArray_; }
     const std::shared_ptr<platform::Button>& wvgaButton() { return assembled(wvgaButton_); }
@@ -48,6 +50,7 @@ private:
     std::shared_ptr<platform::Button> wvgaButton_;
     std::shared_ptr<platform::Button> vgaButton_;
     std::shared_ptr<platform::Button> qvgaButton_;
+    std::function<void()> onClose_;
     std::array<int, 3> selectArray_{kUnavailable, kUnavailable, kUnavailable};
 };
 

@@ -160,6 +160,7 @@ void VQFullScreenViewController::refreshTopBars() {
 
 void VQFullScreenViewController::becomeActive() {
     dragView_->timeView()->setHidden(true);
+    refreshPauseMark();
     actionBoard()->setIsDragPlayTimeSlider(false);
     actionBoard()->setSliderTouch(false);
     if (auto title = bars_.top()->titleLabel()) title->setScrollDirection(1);
@@ -204,6 +205,13 @@ void VQFullScreenViewController::showQualityView(platform::View*) {
     view()->addSubview(qualityView_);
     qualityView_->showQualityView();
     actionBoard()->setIsQualityViewShow(true);
+    refreshPauseMark();
+}
+
+void VQFullScreenViewController::refreshPauseMark() {
+    auto engine = VideoPlayer::sharedInstance();
+    const bool covered = qualityView_->superview() || !dragView_->timeView()->isHidden();
+    pauseButton_->setHidden(engine->state() != VideoPlayer::kPaused || engine->checkIsHaveAd() || covered);
 }
 
 void VQFullScreenViewController::loadStateView(int type, std::int32_t errorCode) {
@@ -281,13 +289,19 @@ void VQFullScreenViewController::backToLastVC(platform::View* sender) {
 
 // ---- the bottom bar's slider ----
 
-void VQFullScreenViewController::bottomViewSliderTouchBegain() { dragView_->timeView()->setHidden(false); }
+void VQFullScreenViewController::bottomViewSliderTouchBegain() {
+    dragView_->timeView()->setHidden(false);
+    refreshPauseMark();
+}
 
 void VQFullScreenViewController::bottomViewSliderTouchMove(bool forward, double playTime) {
     dragView_->freshTimeView(forward, playTime);
 }
 
-void VQFullScreenViewController::bottomViewSliderTouchEnd() { dragView_->timeView()->setHidden(true); }
+void VQFullScreenViewController::bottomViewSliderTouchEnd() {
+    dragView_->timeView()->setHidden(true);
+    refreshPauseMark();
+}
 
 // ---- engine callbacks ----
 
@@ -312,14 +326,14 @@ void VQFullScreenViewController::onPlayerEnterLoadingState() {
 void VQFullScreenViewController::onPlayerEnterPlayState() {
     keepAwake(true);
     bars_.bottom()->playState();
-    pauseButton_->setHidden(true);
+    refreshPauseMark();
     showPlayerView();
     showAdView(VideoPlayer::sharedInstance()->checkIsHaveAd());
 }
 
 void VQFullScreenViewController::onPlayerEnterPauseState() {
     keepAwake(false);
-    pauseButton_->setHidden(VideoPlayer::sharedInstance()->checkIsHaveAd());
+    refreshPauseMark();
     bars_.bottom()->pauseState();
     showPlayerView();
 }

@@ -101,6 +101,10 @@ public:
     void showPlayerView();
     void showFullScreenNextPlayingView();
     void showAdView(bool shown);
+    // The pause mark sits in the middle of the picture, where the quality picker's buttons
+    // and the seek bubble open too: it shows while the engine is paused outside an ad and
+    // neither of them is up. Called whenever one of these changes.
+    void refreshPauseMark();
 
     const std::shared_ptr<VQFullScreenTopView>& fullScreenTopView() const { return bars_.top(); }
     const std::shared_ptr<VQFullScreenBottomView>& fullScreenBottomView() const { return bars_.bottom(); }

@@ -169,7 +169,9 @@ void TableViewCell::setEditing(bool editing, bool animated) {
     if (editing == editing_) return;
     editing_ = editing;
     if (editing) {
-        editControl_ = make<Button>(Rect{0, 0, kEditIndent, bounds().height()});
+        // Animated, the minus starts beside the row's left edge and slides in with the row, so it
+        // never lies over what the row shows at its left.
+        editControl_ = make<Button>(Rect{animated ? -kEditIndent : 0, 0, kEditIndent, bounds().height()});
         editControl_->setImage(minusCircle());
         editControl_->addTarget(
             this,

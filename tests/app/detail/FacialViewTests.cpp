@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/detail/FacialView.h"
+#include "platform/graphics/BundleImages.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
 #include "tests/platform/ui/Finger.h"
@@ -89,6 +90,21 @@ TEST_F(FacialViewTests, ANewKeyboardShowsTheFirstPageOfTheFirstTabInAGrid) {
     }
 }
 
+TEST_F(FacialViewTests, EachTabShowsItsSetsOwnPictureAndTheFirstIsMarkedCurrent) {
+    const char* const pictures[] = {"facial_tab_class", "facial_tab_momo", "facial_tab_monkey"};
+    for (int i = 0; i < 3; ++i) {
+        auto tab = std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(100 + i));
+        ASSERT_TRUE(tab);
+        auto picture = platform::BundleImages::shared()->find(pictures[i]);
+        ASSERT_TRUE(picture) << pictures[i];
+        EXPECT_EQ(tab->currentImage(), picture) << pictures[i];
+        EXPECT_EQ(tab->isSelected(), i == 0) << pictures[i];
+        EXPECT_NE(tab->currentBackgroundImage(), nullptr) << pictures[i];
+    }
+    EXPECT_NE(std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(100))->currentBackgroundImage(),
+              std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(101))->currentBackgroundImage());
+}
+
 TEST_F(FacialViewTests, SwipesTurnPagesWithASlideFromTheMatchingSide) {
     swipe(-120);
     EXPECT_EQ(keyboard->currentPage(), 1);
@@ -136,7 +152,11 @@ TEST_F(FacialViewTests, TabsShowTheSameEmoticonsAndAlwaysLandOnTheFirstPage) {
         EXPECT_EQ(keyboard->currentSelected(), tab);
         EXPECT_EQ(keyboard->currentPage(), 0);
         EXPECT_EQ(namesOnPanel(tab), kPage0) << tab;
-        for (int other : {100, 101, 102}) EXPECT_EQ(keyboard->panelOf(other)->isHidden(), other != tab) << tab;
+        for (int other : {100, 101, 102}) {
+            EXPECT_EQ(keyboard->panelOf(other)->isHidden(), other != tab) << tab;
+            EXPECT_EQ(std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(other))->isSelected(), other == tab)
+                << "tab " << other << " marked after a tap on " << tab;
+        }
     }
     keyboard->initFace(7, 0);  // another tab value shows nothing and changes nothing
     EXPECT_EQ(namesOnPanel(100), kPage0);

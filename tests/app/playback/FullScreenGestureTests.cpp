@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "app/detail/VideoRelatedView.h"
 #include "app/playback/VQFullScreenDragView.h"
 #include "app/playback/VQFullScreenQualityView.h"
@@ -89,6 +91,40 @@ TEST_F(FullScreenIdleTest, AHorizontalDragSeeksByItsShareOfTheWidthAndPlaysOn) {
     ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
     EXPECT_NEAR(engine_->currentPlaybackTime(), start + 2, 0.6);
     EXPECT_TRUE(barsShown()) << "a drag is no tap";
+}
+
+TEST_F(FullScreenIdleTest, ThePauseMarkGivesWayToWhatOpensInTheMiddleAndComesBackAfter) {
+    engine_->pause();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPaused));
+    ASSERT_FALSE(player_->pauseButton()->isHidden());
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"the quality picker", [this] { player_->showQualityView(nullptr); },
+         [this] {
+             auto picker = player_->fullScreenQualityView();
+             picker->removeView(picker->vgaButton().get());  // the current quality closes it
+         }},
+        {"a seek drag's bubble",
+         [this] {
+             touch(platform::TouchPhase::Began, {200, 150});
+             touch(platform::TouchPhase::Moved, {230, 151});
+             touch(platform::TouchPhase::Moved, {260, 152});
+         },
+         [this] {
+             touch(platform::TouchPhase::Ended, {260, 152});
+         }},
+        {"the bottom slider's bubble", [this] { player_->bottomViewSliderTouchBegain(); },
+         [this] { player_->bottomViewSliderTouchEnd(); }},
+    };
+    for (auto& c : cases) {
+        c.open();
+        EXPECT_TRUE(player_->pauseButton()->isHidden()) << c.what << " lies over the pause mark";
+        c.close();
+        ASSERT_TRUE(waitForState(VideoPlayer::kPaused)) << c.what;
+        EXPECT_FALSE(player_->pauseButton()->isHidden()) << "the pause mark is back once " << c.what << " closed";
+    }
 }
 
 TEST_F(FullScreenIdleTest, AVerticalDragChangesTheVolumeAndTheSliderFollows) {

@@ -338,6 +338,28 @@ TEST_F(TableViewTests, EditModeDeletesThroughTheMinusButton) {
     EXPECT_EQ(source->deletedRows, (std::vector<IndexPath>{{0, 0}}));
 }
 
+TEST_F(TableViewTests, AnAnimatedEditModeSlidesTheMinusInBesideTheRowNeverOverIt) {
+    auto cell = make<TableViewCell>(TableViewCellStyle::Default, "row");
+    cell->setFrame({0, 20, 320, 70});
+    auto thumbnail = make<View>(Rect{10, 8, 96, 54});
+    cell->contentView()->addSubview(thumbnail);
+    window->addSubview(cell);
+    window->layoutIfNeeded();
+    cell->setEditing(true, true);
+    std::shared_ptr<View> minus;
+    for (auto& view : cell->subviews())
+        if (view != cell->contentView() && std::dynamic_pointer_cast<Button>(view)) minus = view;
+    ASSERT_TRUE(minus);
+    for (int step = 0; step <= 4; ++step) {
+        const double minusRight = minus->layer()->presentation().frame().maxX();
+        const double thumbnailLeft = cell->contentView()->layer()->presentation().frame().x() + thumbnail->frame().x();
+        EXPECT_LE(minusRight, thumbnailLeft + 1e-9) << "after " << step * 0.1 << " s";
+        clock->advance(0.1);
+    }
+    EXPECT_EQ(minus->frame(), (Rect{0, 0, 38, 70}));
+    EXPECT_EQ(cell->contentView()->frame().x(), 38);
+}
+
 TEST_F(TableViewTests, ScrollToRowPositions) {
     source->sections = {rows(100)};
     show();
