@@ -333,7 +333,9 @@ TEST_F(UploadApiTest, TheSaveTakesEveryVideoIdAndNothingElse) {
         const auto vid = UploadApi::parseSaveAnswer(*answer);
         if (!c.taken) {
             EXPECT_FALSE(vid) << "taken: " << (vid ? *vid : "");
-            if (!vid) EXPECT_EQ(vid.error().code, UploadApi::kUnreadable);
+            if (!vid) {
+                EXPECT_EQ(vid.error().code, UploadApi::kUnreadable);
+            }
         } else if (vid) {
             EXPECT_EQ(*vid, *c.taken);
         } else {
