@@ -23,7 +23,6 @@ std::string Fault::name(Kind kind) {
         case Kind::SetField: return "set-field";
         case Kind::RemoveField: return "remove-field";
         case Kind::GzipBomb: return "gzip-bomb";
-        case Kind::EndlessFile: return "endless-file";
         case Kind::EndlessBody: return "endless-body";
     }
     return "unknown";
@@ -59,7 +58,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
     for (Kind kind :
          {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
           Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems, Kind::LongText,
-          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody, Kind::EndlessFile}) {
+          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
@@ -95,7 +94,6 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                 return std::nullopt;
             case Kind::Truncate:
             case Kind::GzipBomb:
-            case Kind::EndlessFile:
             case Kind::EndlessBody:
                 if (auto bytes = number<std::size_t>(value)) {
                     fault.bytes = *bytes;

@@ -30,9 +30,6 @@ struct Fault {
         // still reads), in a form that costs the server next to nothing (AnswerWithoutBound).
         GzipBomb,     // `bytes` blanks after it, gzip-compressed (about a thousandth of that is sent)
         EndlessBody,  // blanks after it in chunks until the client hangs up, or `bytes` of them when set
-        // A file answer that never ends: 200, chunked with no length, its bytes over and over
-        // until the client stops reading (or, as a test's safety net, after `bytes` when not 0).
-        EndlessFile,
     };
 
     Kind kind = Kind::HtmlPage;
@@ -106,11 +103,6 @@ struct Fault {
         f.bytes = bytes;
         return f;
     }
-    static Fault endlessFile(std::size_t safetyNet = 0) {
-        Fault f{Kind::EndlessFile};
-        f.bytes = safetyNet;
-        return f;
-    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -122,8 +114,7 @@ struct Fault {
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the blanks of gzip-bomb and
-    // endless-body (which runs until the client hangs up without one) and
-    // endless-file (the bytes after which it ends after all), the items of many-items,
+    // endless-body (which runs until the client hangs up without one), the items of many-items,
     // KEY=BYTES of long-text, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
     // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
     // "set-field:topic_type=1e400", "remove-field:flvid,web_url". Nothing when the text is

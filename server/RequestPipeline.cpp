@@ -206,7 +206,6 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::IgnoreRange: exchange.ignoreRange = true; return false;
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;
-        case Fault::Kind::EndlessFile: exchange.endlessFileUntil = fault.bytes; return false;
         case Fault::Kind::MissingNum:
         case Fault::Kind::MissingCode:
         case Fault::Kind::ErrorCode:

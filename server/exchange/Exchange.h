@@ -20,8 +20,6 @@ struct Exchange {
     std::size_t bytesPerSecond = 0;  // an armed fault: pace file transfers
     std::optional<std::size_t> truncateAfter =
         std::nullopt;  // an armed fault: close file answers after this many bytes
-    // An armed fault: file answers never end (0: really never; else after this many bytes).
-    std::optional<std::size_t> endlessFileUntil = std::nullopt;
 
     // A query or form value, decoded ("" when absent).
     std::string param(const std::string& name) const;

@@ -81,26 +81,6 @@ bool noRangeSatisfiable(const httplib::Ranges& ranges, std::size_t size) {
     });
 }
 
-// The body's bytes over and over, chunked and without a length, until the client stops
-// reading, the server stops, or `until` bytes have gone when it is not 0.
-void sendEndlessly(httplib::Response& response, const Body& body, std::size_t until, const std::string& type,
-                   const StopSignal& stopping) {
-    response.status = 200;
-    response.set_chunked_content_provider(
-        type, [read = body.read, size = body.size, until, &stopping](std::size_t offset, httplib::DataSink& sink) {
-            if (stopping.raised()) return false;
-            if (until != 0 && offset >= until) {
-                sink.done();
-                return true;
-            }
-            std::vector<char> buffer(64 * 1024, '\0');
-            std::size_t count = buffer.size();
-            if (size > 0) count = read(offset % size, buffer.data(), std::min(count, size - offset % size));
-            if (until != 0) count = std::min(count, until - offset);
-            return count > 0 && sink.write(buffer.data(), count);
-        });
-}
-
 }  // namespace
 
 std::string FileSender::contentType(const fs::path& file) {
@@ -185,10 +165,6 @@ void FileSender::send(Exchange& exchange, const fs::path& folder, const std::str
     std::string type = contentType(file);
     exchange.response.set_header("ETag", body->etag);
     exchange.response.set_header("Last-Modified", body->lastModified);
-    if (exchange.endlessFileUntil) {
-        sendEndlessly(exchange.response, *body, *exchange.endlessFileUntil, type, stopping_);
-        return;
-    }
     if (exchange.ignoreRange || !rangeStillApplies(exchange.request, *body)) {
         // 200 and the whole file, whatever was asked. cpp-httplib applies ranges only to
         // answers of known length, so the length goes in by hand and the body is sent as

@@ -2,8 +2,7 @@
 // Sends a file of the data folder: its whole content or the byte range that the request's
 // Range header asks for (cpp-httplib answers 206 with Content-Range for one range), 416
 // with "Content-Range: bytes */SIZE" when no range asked for has a byte in the file, paced
-// when a throttle fault is armed, and whole with 200 when an ignore-Range fault is armed;
-// an endless-file fault sends its bytes over and over, chunked, with 200 and no length.
+// when a throttle fault is armed, and whole with 200 when an ignore-Range fault is armed.
 // A path from the request never leaves the folder it is served from.
 //
 // Every answer names its file's version with a strong ETag (inode, size and modification

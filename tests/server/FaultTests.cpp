@@ -40,8 +40,6 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         {"ignore-range", Fault::Kind::IgnoreRange},
         {"not-found", Fault::Kind::NotFound},
         {"truncate:5000*2", Fault::Kind::Truncate, 5000, 2},
-        {"endless-file", Fault::Kind::EndlessFile, 0},
-        {"endless-file:1000000", Fault::Kind::EndlessFile, 1000000},
         {"", std::nullopt},
         {"teapot", std::nullopt},
         {"html-page:99", std::nullopt},
@@ -63,8 +61,7 @@ TEST(FaultTextTest, CommandLineFaultsReadAsTheirKindValueAndCount) {
         double value = fault->kind == Fault::Kind::HtmlPage    ? fault->httpStatus
                        : fault->kind == Fault::Kind::ErrorCode ? fault->errorCode
                        : fault->kind == Fault::Kind::Delay     ? fault->seconds
-                       : fault->kind == Fault::Kind::Truncate || fault->kind == Fault::Kind::EndlessBody ||
-                               fault->kind == Fault::Kind::EndlessFile
+                       : fault->kind == Fault::Kind::Truncate || fault->kind == Fault::Kind::EndlessBody
                            ? static_cast<double>(fault->bytes)
                            : static_cast<double>(fault->bytesPerSecond);
         EXPECT_EQ(value, c.value) << c.text;
@@ -315,22 +312,6 @@ TEST_F(FaultTest, AnUnboundedAnswerIsTheRealAnswerAndBlanksAfterIt) {
         EXPECT_TRUE(endless.body == expected);
     }
     server().faults().clear();
-}
-
-// With no length to stop at, the client is the only end; the safety net ends it here, far
-// past the file. Each lap is the file's bytes again, whatever range was asked for.
-TEST_F(FaultTest, AnEndlessFileGoesOnPastTheFileWithNoLength) {
-    Fetched file = fetch(url("/media/m0/qqvga.mp4"));
-    ASSERT_EQ(file.status, 200);
-    const std::size_t net = 3 * file.body.size() + 1000;
-    server().faults().setForPath("/media/", Fault::endlessFile(net));
-    Fetched endless = fetch(url("/media/m0/qqvga.mp4"), FetchOptions::withRange("100-"));
-    EXPECT_EQ(endless.status, 200);
-    EXPECT_EQ(endless.headers.count("content-length"), 0u);
-    EXPECT_EQ(endless.headers["transfer-encoding"], "chunked");
-    ASSERT_EQ(endless.body.size(), net);
-    EXPECT_TRUE(endless.body.substr(0, file.body.size()) == file.body);
-    EXPECT_TRUE(endless.body.substr(2 * file.body.size(), file.body.size()) == file.body);
 }
 
 TEST_F(FaultTest, ServerThatIgnoresRangeSendsTheWholeFile) {

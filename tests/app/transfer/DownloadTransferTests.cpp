@@ -210,7 +210,7 @@ TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) 
          [&] { answerWith(kCatalogueVideo, "wvga", Value(url), Value(static_cast<long long>(whole / 3))); }},
         // Chunked, with no length: cut past the announced size, not written to the end of the
         // disk (the stand-in gives up at 64 MB, so that a regression costs no more).
-        {"a body that never ends", [&] { server_->faults().setForPath("/media/", Fault::endlessFile(64 << 20)); }},
+        {"a body that never ends", [&] { server_->faults().setForPath("/media/", Fault::endlessBody(64 << 20)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
