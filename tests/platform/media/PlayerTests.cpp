@@ -79,18 +79,16 @@ TEST_F(PlayerTest, PlayingRunsThePeriodicObserverAndEndsTheItem) {
     ASSERT_TRUE(waitFor([&] { return !ended.empty(); }));
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0], item);
-    // One call in each half second that play passes through: 0, 0.5, 1, 1.5 (and maybe the
-    // end). A call tells the time when the main thread runs it, which a starved machine
-    // delays, so each half second is looked for as a whole rather than at its start; a
-    // buffer that runs dry adds calls where the rate changes, so none is found by position.
-    ASSERT_GE(ticks.size(), 4u);
-    EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
-    for (int half = 0; half < 4; ++half) {
-        const double from = 0.5 * half;
-        EXPECT_TRUE(
-            std::any_of(ticks.begin(), ticks.end(), [from](double t) { return t >= from - 1e-6 && t < from + 0.5; }))
-            << from << " among " << ::testing::PrintToString(ticks);
-    }
+    // Calls at the start, during play and at the end. A call tells the time when the main
+    // thread runs it, and ticks that come while it is busy are taken together, so a starved
+    // machine may leave whole half seconds without one: only their order, the start, one
+    // call during play and the end are the observer's own doing.
+    ASSERT_GE(ticks.size(), 3u) << ::testing::PrintToString(ticks);
+    EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end())) << ::testing::PrintToString(ticks);
+    EXPECT_EQ(ticks.front(), 0);
+    EXPECT_GE(ticks.back(), 1.5) << ::testing::PrintToString(ticks);
+    EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [&](double t) { return t > 0 && t < ticks.back(); }))
+        << "no call during play: " << ::testing::PrintToString(ticks);
     EXPECT_GT(player->videoOutput()->presentedCount(), 40u);  // 50 pictures in the clip
     // The queue advanced past its only item and stopped.
     EXPECT_EQ(player->currentItem(), nullptr);
