@@ -82,8 +82,16 @@ function(tavo_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_property(GLOBAL APPEND PROPERTY TAVO_TEST_TARGETS ${name})
   # No test may hand an address to the desktop's browser; main-thread classes check their thread.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVO_URLOPENER_DESKTOP=0;TAVO_CHECK_MAIN_THREAD=1")
+  set(environment TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR} TAVO_URLOPENER_DESKTOP=0 TAVO_CHECK_MAIN_THREAD=1)
+  if(TAVO_SANITIZE MATCHES "address")
+    if(name IN_LIST TAVO_WHOLE_STACK_TESTS)
+      list(APPEND environment
+           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0")
+    else()
+      list(APPEND environment "LSAN_OPTIONS=suppressions=${TAVO_LSAN_FAST_STACKS}:print_suppressions=0")
+    endif()
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   list(FIND TAVO_LONGEST_TESTS ${name} rank)
   if(rank GREATER -1)
     math(EXPR cost "1000 - ${rank}")
