@@ -1,5 +1,7 @@
 #include "app/detail/CommentPaging.h"
 
+#include <algorithm>
+
 #include "app/services/NetworkTools.h"
 #include "app/services/ServiceKeys.h"
 
@@ -26,8 +28,12 @@ CommentPaging::Outcome CommentPaging::apply(Array& rows, int page, const Diction
         outcome.replaced = true;
         outcome.total = total;
     }
+    // The request asks for a page of kPageSize: the rows of a broken server's longer answer
+    // past it are not of that page and are left out, so that one answer never costs the
+    // main thread more than a page of rows to measure and lay out.
     const Array& entries = data.array();
-    rows.insert(rows.end(), entries.begin(), entries.end());
+    const auto taken = static_cast<std::ptrdiff_t>(std::min(entries.size(), static_cast<std::size_t>(kPageSize)));
+    rows.insert(rows.end(), entries.begin(), entries.begin() + taken);
     if (page == 1 || !entries.empty()) outcome.shown = page;
     if (rows.empty()) {
         outcome.empty = true;

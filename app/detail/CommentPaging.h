@@ -3,6 +3,7 @@
 // video's total) changes a comment list, for both comment lists: page 1 replaces the
 // rows, later pages append; a load-more view follows every page that brought rows while
 // the total passes one page; a later page with nothing ends the paging with "没有更多数据".
+// A page adds at most kPageSize rows, however many the answer brings.
 
 #include <cstdint>
 #include <optional>

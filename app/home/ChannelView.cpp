@@ -38,34 +38,39 @@ void ChannelView::build(const std::vector<std::shared_ptr<Channel>>& channels) {
     setBackgroundColor(Color::rgb255(45, 45, 45));
     channelCount_ = static_cast<std::uint32_t>(channels.size());
 
-    scrollView_ = make<ScrollView>(Rect{0, 0, bounds().width(), bounds().height()});
+    scrollView_ = make<ItemGridScrollView>(Rect{0, 0, bounds().width(), bounds().height()});
     scrollView_->setBackgroundColor(Color::clear());
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     addSubview(scrollView_);
 
+    // Items are made as they scroll into range: a server's list of any length costs a few
+    // screens of icons.
     std::size_t rows = (channels.size() + kColumns - 1) / kColumns;
-    for (std::size_t j = 0; j < channels.size(); ++j) {
-        const Channel& channel = *channels[j];
-        double column = static_cast<double>(j % kColumns);
-        double row = static_cast<double>(j / kColumns);
-        auto item = ChannelItemView::initWithFrame(
-            {kFirstX + kColumnStep * column, kFirstY + kRowStep * row, kItemWidth, kItemHeight});
-        item->setTag(static_cast<int>(j) + 1);
-
-        std::string cid = channel.cid().value_or("");
-        std::string icon = ChannelUIConfig::imageNameWithChannelId(cid);
-        item->setImageNormal(
-            imageNamed(icon + home::kIconNormalSuffix), imageNamed(icon + home::kIconPressedSuffix), this,
-            [weak = weakFromThis<ChannelView>()](Control& button) {
-                if (auto self = weak.lock()) self->checked(button);
-            },
-            getImageNormal(cid), getImagePressed(cid));
-        item->setText(channel.cname().value_or(""));
-        scrollView_->addSubview(item);
-    }
+    const ItemGrid grid{{kFirstX, kFirstY}, {kColumnStep, kRowStep}, {kItemWidth, kItemHeight}, kColumns};
+    scrollView_->setItems(channels.size(), grid,
+                          [weak = weakFromThis<ChannelView>(), channels](std::size_t j, const Rect& frame) {
+                              auto self = weak.lock();
+                              return self ? self->makeItem(*channels[j], j, frame) : nullptr;
+                          });
     setSeletedIndex(0);
     scrollView_->setContentSize({scrollView_->bounds().width(), static_cast<double>(rows) * kRowStep + kFirstY});
+}
+
+std::shared_ptr<View> ChannelView::makeItem(const Channel& channel, std::size_t j, const Rect& frame) {
+    auto item = ChannelItemView::initWithFrame(frame);
+    item->setTag(static_cast<int>(j) + 1);
+    std::string cid = channel.cid().value_or("");
+    std::string icon = ChannelUIConfig::imageNameWithChannelId(cid);
+    item->setImageNormal(
+        imageNamed(icon + home::kIconNormalSuffix), imageNamed(icon + home::kIconPressedSuffix), this,
+        [weak = weakFromThis<ChannelView>()](Control& button) {
+            if (auto self = weak.lock()) self->checked(button);
+        },
+        getImageNormal(cid), getImagePressed(cid));
+    item->setText(channel.cname().value_or(""));
+    item->setIsSeleted(j == seletedIndex_);
+    return item;
 }
 
 void ChannelView::setSeletedIndex(std::uint32_t index) {

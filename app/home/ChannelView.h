@@ -1,7 +1,8 @@
 #pragma once
 // The navigator: a four-column grid of channel icons on the dark strip under the home
 // title bar, with one selected entry. Built once from a channel list (a changed list needs
-// a new grid); entry j carries tag j + 1, so tag 0 never names an entry.
+// a new grid); entry j carries tag j + 1, so tag 0 never names an entry. An entry's icon
+// exists only while it is within a grid's height of what shows (ItemGridScrollView).
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,8 @@
 
 #include "app/home/ChannelViewDelegate.h"
 #include "app/services/Channel.h"
+#include "app/kit/ItemGridScrollView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ScrollView.h"
 
 namespace tavo {
 
@@ -42,15 +43,16 @@ public:
 
     void checked(platform::Control& button);
 
-    const std::shared_ptr<platform::ScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<ItemGridScrollView>& scrollView() const { return scrollView_; }
     std::shared_ptr<ChannelViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ChannelViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
     void build(const std::vector<std::shared_ptr<Channel>>& channels);
+    std::shared_ptr<platform::View> makeItem(const Channel& channel, std::size_t j, const platform::Rect& frame);
 
-    std::shared_ptr<platform::ScrollView> scrollView_;  // owned subview; main thread, as all fields
-    std::weak_ptr<ChannelViewDelegate> delegate_;       // the home tab
+    std::shared_ptr<ItemGridScrollView> scrollView_;  // owned subview; main thread, as all fields
+    std::weak_ptr<ChannelViewDelegate> delegate_;     // the home tab
     std::uint32_t seletedIndex_ = kNoSelection;
     std::uint32_t channelCount_ = 0;
 };

@@ -17,7 +17,7 @@ std::shared_ptr<VQTopicUserListView> VQTopicUserListView::initWithPoint(Point po
 }
 
 void VQTopicUserListView::assemble() {
-    scrollView_ = make<ScrollView>(bounds());
+    scrollView_ = make<ItemGridScrollView>(bounds());
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(sharedFromThis<VQTopicUserListView>()));
@@ -33,8 +33,6 @@ void VQTopicUserListView::assemble() {
 }
 
 void VQTopicUserListView::setUserListWith(const std::vector<std::shared_ptr<VQTopicUser>>& users) {
-    for (auto subviews = scrollView_->subviews(); const auto& view : subviews)
-        if (objectCast<VQTopicUserView>(view)) view->removeFromSuperview();
     usesArrows_ = false;
     double inset = 0;
     const auto fitting = static_cast<std::size_t>(kWidth / kItemPitch);
@@ -43,12 +41,14 @@ void VQTopicUserListView::setUserListWith(const std::vector<std::shared_ptr<VQTo
         leftArrow_->setHidden(false);
         inset = kArrowWidth + 8;
     }
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        auto item = VQTopicUserView::initWithPoint({inset + kItemPitch * static_cast<double>(i), 0});
+    // One row of every participant; their views are made as they scroll into range.
+    const ItemGrid row{{inset, 0}, {kItemPitch, 0}, {VQTopicUserView::kWidth, VQTopicUserView::kHeight}, users.size()};
+    scrollView_->setItems(users.size(), row, [users](std::size_t i, const Rect& frame) {
+        auto item = VQTopicUserView::initWithPoint(frame.origin);
         item->setName(users[i]->nickname().value_or(""));
         item->setImageWithURL(users[i]->photo().value_or(""));
-        scrollView_->addSubview(item);
-    }
+        return std::static_pointer_cast<View>(item);
+    });
     scrollView_->setContentSize(
         {std::max(kItemPitch * static_cast<double>(users.size()) + 2 * inset, kWidth), kHeight});
     bringSubviewToFront(leftArrow_.get());

@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "server/Fault.h"
 #include "server/Site.h"
 #include "tests/app/detail/CommentListTest.h"
 #include "tests/support/TransfersSettled.h"
@@ -96,6 +97,18 @@ TEST_F(CommentPageTest, PagesOfThirtyLoadMoreUntilAPageBringsNothing) {
     ASSERT_TRUE(waitFor([&] { return toasted("没有更多数据"); }));
     EXPECT_FALSE(page->refreshTableFooterView());
     EXPECT_EQ(page->listArray().size(), 61u);
+}
+
+TEST_F(CommentPageTest, AnAnswerOfTwentyThousandCommentsAddsOnlyItsPageOfThirty) {
+    server_->faults().setForType("get_comment", server::Fault::manyItems(20'000));
+    auto page = open(61);
+    EXPECT_EQ(page->listArray().size(), 30u);
+    EXPECT_EQ(page->commentTV()->numberOfRowsInSection(0), 30u);
+    EXPECT_EQ(area_->lastCommentNumber(), 61);
+    pullUp(*page);
+    ASSERT_TRUE(waitFor([&] { return page->listArray().size() != 30; }));
+    EXPECT_EQ(page->listArray().size(), 60u);
+    EXPECT_EQ(page->commentTV()->numberOfRowsInSection(0), 60u);
 }
 
 TEST_F(CommentPageTest, ThirtyCommentsGetNoLoadMore) {

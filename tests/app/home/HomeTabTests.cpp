@@ -5,6 +5,7 @@
 
 #include "HomeFeedFixtures.h"
 #include "HomeTabWorld.h"
+#include "app/home/ChannelItemView.h"
 #include "app/home/ChannelListManager.h"
 #include "app/home/ChannelView.h"
 #include "app/home/ChannelsVideosViewController.h"
@@ -394,6 +395,45 @@ TEST_F(HomeTabTest, AChannelNotInTheNavigatorIsStillShownWithoutASelection) {
     EXPECT_EQ(home->channelView()->seletedIndex(), HomeViewController::kNoSelection);
     // Its own picture flag is not used: two tiles a row.
     EXPECT_FALSE(home->channelsVideosVC()->channel()->isImgPortrait());
+}
+
+TEST_F(HomeTabTest, AHundredThousandChannelsMakeOnlyTheIconsNearWhatTheNavigatorShows) {
+    server_->faults().setForType("get_channels", server::Fault::manyItems(100'000));
+    ASSERT_TRUE(launchToHome());
+    auto grid = home->channelView();
+    ASSERT_EQ(grid->channelCount(), 100'001u);  // the home entry first
+    auto icons = grid->scrollView();
+    constexpr double kRows = 25'001;
+    EXPECT_EQ(icons->contentSize().height, kRows * ChannelView::kRowStep + ChannelView::kFirstY);
+    // The grid shows four rows; with its height above and below, about twelve rows of icons.
+    constexpr std::size_t kNearby = ChannelView::kColumns * 14;
+    const auto iconCount = [&] {
+        return static_cast<std::size_t>(
+            std::count_if(icons->subviews().begin(), icons->subviews().end(),
+                          [](const auto& view) { return platform::objectCast<ChannelItemView>(view) != nullptr; }));
+    };
+    EXPECT_LE(iconCount(), kNearby);
+    tapNavigatorButton();
+    settle();
+    EXPECT_TRUE(driver_->findText("搞笑"));
+
+    // At the end: the last channel at its place, the first ones gone.
+    icons->setContentOffset({0, icons->contentSize().height - icons->bounds().height()});
+    auto last = icons->viewWithTag(100'001);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->frame(),
+              (platform::Rect{ChannelView::kFirstX, ChannelView::kFirstY + ChannelView::kRowStep * 25'000,
+                              ChannelView::kItemWidth, ChannelView::kItemHeight}));
+    EXPECT_FALSE(icons->viewWithTag(1));
+    EXPECT_LE(iconCount(), kNearby);
+
+    // A choice made there is still shown when its icon is made again.
+    grid->setSeletedIndex(100'000);
+    icons->setContentOffset({0, 0});
+    icons->setContentOffset({0, icons->contentSize().height - icons->bounds().height()});
+    auto chosen = platform::objectCast<ChannelItemView>(icons->viewWithTag(100'001));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->isSeleted());
 }
 
 TEST(HomeChannelIdTest, IdsNameOneChannelWhenTheirTextsOrNumbersAgree) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "app/topics/VQTopicHeaderView.h"
 #include "app/topics/VQTopicPointView.h"
 #include "app/topics/VQTopicUserListView.h"
+#include "app/topics/VQTopicUserView.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/ui/Label.h"
+#include "server/Fault.h"
 #include "tests/app/services/ApiRecorder.h"
 #include "tests/app/services/StandInPeer.h"
 
@@ -46,6 +49,16 @@ protected:
         header->setViewHeightChangedBlock([this](double change) { changes.push_back(change); });
     }
     void finishAnimations() { platform::RunLoop::main().advance(1); }
+    // The stand-in's participants of topic 401, as the data manager asks for them.
+    Users participantsOfTheServer() {
+        auto recorder = std::make_shared<ApiRecorder>();
+        auto client = ProtocolTools::sharedProtocolTools();
+        client->setDelegate(recorder);
+        client->getTopicUserListWithStart(0, 15, Value("401"), Dictionary{{"protocol", "actors"}});
+        EXPECT_TRUE(recorder->waitFor(1));
+        if (recorder->answers.empty()) return {};
+        return VQTopicUser::usersWithArray(recorder->answers[0].first.get("data")).value_or(Users{});
+    }
 
     std::shared_ptr<VQTopicHeaderView> header;
     std::vector<double> changes;
@@ -161,13 +174,7 @@ TEST_F(TopicHeaderTest, TheStripShowsArrowsOnlyWhenParticipantsOverflow) {
 }
 
 TEST_F(TopicHeaderTest, TheServersParticipantsFillTheSlotAndTheHeaderGrows) {
-    auto recorder = std::make_shared<ApiRecorder>();
-    auto client = ProtocolTools::sharedProtocolTools();
-    client->setDelegate(recorder);
-    client->getTopicUserListWithStart(0, 15, Value("401"), Dictionary{{"protocol", "actors"}});
-    ASSERT_TRUE(recorder->waitFor(1));
-    ASSERT_FALSE(recorder->answers.empty());
-    const Users participants = VQTopicUser::usersWithArray(recorder->answers[0].first.get("data")).value_or(Users{});
+    const Users participants = participantsOfTheServer();
     ASSERT_FALSE(participants.empty());
 
     header->setBaseUIWith(*topic("1"));
@@ -191,6 +198,41 @@ TEST_F(TopicHeaderTest, TheServersParticipantsFillTheSlotAndTheHeaderGrows) {
     EXPECT_EQ(header->participantsBox()->frame().height(), 20 + 54);
     header->addUserListViewOrPointView(nullptr);
     EXPECT_EQ(header->userListViewOrPointView(), text);
+}
+
+// The participants' views in the strip, by their x.
+std::map<double, std::shared_ptr<VQTopicUserView>> avatarsOf(const VQTopicUserListView& strip) {
+    std::map<double, std::shared_ptr<VQTopicUserView>> avatars;
+    for (const auto& view : strip.scrollView()->subviews())
+        if (auto avatar = std::dynamic_pointer_cast<VQTopicUserView>(view)) avatars[avatar->frame().x()] = avatar;
+    return avatars;
+}
+
+TEST_F(TopicHeaderTest, AHundredThousandParticipantsMakeOnlyTheAvatarsNearWhatTheStripShows) {
+    server_->faults().setForType("get_topic_actors", server::Fault::manyItems(100'000));
+    const Users participants = participantsOfTheServer();
+    ASSERT_EQ(participants.size(), 100'000u);
+
+    auto strip = VQTopicUserListView::initWithPoint({0, 0});
+    strip->setUserListWith(participants);
+    auto avatars = strip->scrollView();
+    EXPECT_EQ(avatars->contentSize().width, 62.0 * 100'000 + 2 * 16);
+    // The strip shows four and a half; with a strip's width on each side, about fourteen.
+    constexpr std::size_t kNearby = 16;
+    auto made = avatarsOf(*strip);
+    EXPECT_LE(made.size(), kNearby);
+    ASSERT_TRUE(made.contains(16));
+    EXPECT_EQ(made[16]->nameLabel()->text(), participants[0]->nickname().value_or(""));
+
+    // At the end: the last participant at its place, the first ones gone.
+    avatars->setContentOffset({avatars->contentSize().width - VQTopicUserListView::kWidth, 0});
+    made = avatarsOf(*strip);
+    EXPECT_LE(made.size(), kNearby);
+    EXPECT_FALSE(made.contains(16));
+    const double lastX = 16 + 62.0 * 99'999;
+    ASSERT_TRUE(made.contains(lastX));
+    EXPECT_EQ(made[lastX]->frame(), (platform::Rect{lastX, 0, 54, 72}));
+    EXPECT_EQ(made[lastX]->nameLabel()->text(), participants[99'999]->nickname().value_or(""));
 }
 
 struct PointTaps : VQTopicPointViewDelegate {
