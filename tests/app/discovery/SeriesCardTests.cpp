@@ -309,6 +309,22 @@ TEST_F(SeriesScreenTest, ALateAnswerForASourceChosenBeforeNeverReplacesTheEpisod
               Tools::changeWorld(choices[0]["site"].stringValue()));
 }
 
+TEST_F(SeriesScreenTest, ASourceWithThousandsOfEpisodesMakesOnlyTheButtonsThatStartOnTheCard) {
+    constexpr std::size_t kEpisodes = 5000;
+    ASSERT_TRUE(searched("北平往事"));
+    auto card = firstCard();
+    ASSERT_TRUE(card);
+    server_->faults().setForType("get_external_series_videos", server::Fault::manyItems(kEpisodes).times(1));
+    card->onClickSourceTV(1);
+    ASSERT_TRUE(waitFor([&] { return card->cellDetailArray().size() == kEpisodes; }));
+    const auto buttons = episodeButtons(*card);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_LT(buttons.size(), kEpisodes) << "the card clips its row: most buttons could never show";
+    EXPECT_LT(buttons.back()->frame().x(), VQSearchTitleCell::kWidth) << "no button starts past the card";
+    EXPECT_GE(buttons.back()->frame().x() + 50, VQSearchTitleCell::kWidth) << "the row reaches the card's edge";
+    EXPECT_EQ(card->frame().height(), VQSearchTitleCell::kHeight + VQSearchTitleCell::kTVAreaHeight);
+}
+
 TEST_F(SeriesScreenTest, ASwipeChangesTheSortOnlyOnceTheCardsHaveScrolledAway) {
     ASSERT_TRUE(searched("海"));
     ASSERT_TRUE(screen->importantShow());
