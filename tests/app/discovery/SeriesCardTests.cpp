@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/discovery/search/SearchResultsPager.h"
 #include "app/discovery/search/VQSearchImportantShow.h"
 #include "app/discovery/search/VQSearchTitleCell.h"
 #include "app/discovery/search/VQSearchTitleCellSourceView.h"
@@ -260,6 +261,17 @@ TEST_F(SeriesScreenTest, TheCardsHeadTheResultsAndExpand) {
     EXPECT_TRUE(screen->importantShow()->moreBtn()->isHidden());
     EXPECT_EQ(screen->showTV()->tableHeaderView()->frame().height(), screen->importantShow()->nextCellPos());
     EXPECT_EQ(answered("get_search_series_videos"), 1) << "the held cards needed no request";
+}
+
+TEST_F(SeriesScreenTest, AnAnswerOfThousandsOfCardsHoldsOnlyThePageItAskedFor) {
+    server_->faults().setForType("get_search_series_videos", server::Fault::manyItems(1000).times(1));
+    ASSERT_TRUE(searched("海"));
+    auto stack = screen->importantShow();
+    ASSERT_TRUE(stack);
+    const auto page = static_cast<std::size_t>(SearchResultsPager::kSeriesPageSize);
+    EXPECT_EQ(stack->array().size(), page);
+    stack->moreBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(stack->cards().size(), page) << "\"展开更多\" shows the page, not the whole answer";
 }
 
 TEST_F(SeriesScreenTest, AFailedRequestForMoreCardsKeepsThoseShownAndAsksAgain) {
