@@ -1,5 +1,7 @@
 #include "app/discovery/search/SearchSeriesCards.h"
 
+#include <algorithm>
+
 namespace tavo {
 
 using namespace platform;
@@ -18,7 +20,13 @@ SearchSeriesCards::Landing SearchSeriesCards::seriesArrived(const Dictionary& re
         return Landing::kNone;
     }
     pager_.seriesPageArrived();
-    const Array& cards = data.array();
+    // A page is asked kSeriesPageSize cards at a time: the cards of a broken server's longer
+    // answer past it are not of that page and are left out, so that "展开更多" never builds
+    // thousands of cards (and asks for their covers) at once.
+    const Array& answered = data.array();
+    const auto taken = static_cast<std::ptrdiff_t>(
+        std::min(answered.size(), static_cast<std::size_t>(SearchResultsPager::kSeriesPageSize)));
+    const Array cards(answered.begin(), answered.begin() + taken);
     std::int64_t count = result.get("num").integerValue();
     if (start == 0 || !results_.importantShow()) {
         initImportantShow();

@@ -172,9 +172,11 @@ bool VQSearchTitleCell::isMoreThanFour() const {
 
 std::string VQSearchTitleCell::updateTitle(std::int64_t index) { return std::to_string(index); }
 
+double VQSearchTitleCell::episodeButtonX(std::size_t position) { return 45 + 50.0 * static_cast<double>(position); }
+
 std::shared_ptr<Button> VQSearchTitleCell::episodeButton(std::size_t position, std::size_t episode) {
-    auto button = make<Button>(
-        Rect{45 + 50.0 * static_cast<double>(position), kEpisodeButtonTop, kEpisodeButtonSize, kEpisodeButtonSize});
+    auto button =
+        make<Button>(Rect{episodeButtonX(position), kEpisodeButtonTop, kEpisodeButtonSize, kEpisodeButtonSize});
     button->setBackgroundImage(imageNamed("plot_tv_bg_normal"), ControlStateNormal);
     button->setBackgroundImage(imageNamed("plot_tv_bg_pressed"), ControlStateHighlighted);
     button->setTitleColor(kCardGray128);
@@ -195,7 +197,10 @@ void VQSearchTitleCell::insertDetailVideoView_TV() {
     const std::size_t episodes = cellDetailArray_.size();
     const bool gap = isMoreThanFour();
     const std::size_t buttons = episodes >= 4 && gap ? episodes + 1 : episodes;
-    for (std::size_t b = 0; b < buttons; ++b) {
+    // The row runs off the card's right edge after six buttons, where the stack clips it and
+    // no tap reaches: only the buttons that start on the card are made, so that a list of
+    // thousands of episodes costs no more than six.
+    for (std::size_t b = 0; b < buttons && episodeButtonX(b) < kWidth; ++b) {
         if (gap && b == 2) {
             // Stands for the episodes the list skips: shows "..." and plays nothing.
             auto dots = episodeButton(b, episodes);

@@ -1,8 +1,9 @@
 #pragma once
 // One series card of the search results (a TV play, a variety show, a film or a video):
 // cover, title, two information lines, the source site with a picker of the other sites,
-// and the episodes as numbered buttons (TV plays) or rows (variety shows). A tap on the
-// cover or an episode plays it through the play dispatch from the search screen.
+// and the episodes as numbered buttons (TV plays, as many as start on the card) or rows
+// (variety shows). A tap on the cover or an episode plays it through the play dispatch from
+// the search screen.
 //
 // Choosing another source asks the card's own request object for that source's episodes.
 // Only the answer for the source chosen last replaces the episodes: a late answer for a
@@ -94,6 +95,7 @@ private:
     void fillInformationLines();
     static void showLine(platform::Label& name, platform::Label& value, const char* nameText,
                          const std::string& valueText);
+    static double episodeButtonX(std::size_t position);
     std::shared_ptr<platform::Button> episodeButton(std::size_t position, std::size_t episode);
     void placeNewBadge(double x, double y);
     void setHeight(double height);

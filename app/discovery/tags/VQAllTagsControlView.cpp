@@ -193,10 +193,16 @@ void VQAllTagsControlView::reloadHotWords() {
     auto pressed = imageNamed("tag_bg_pressed@2x.png");
     const Size size = normal ? normal->size() : Size{138, 31};
     const double areaWidth = contentBtnsView_->bounds().width();
+    const double areaHeight = contentBtnsView_->bounds().height();
     for (std::size_t j = 0; j < hotwords_.size(); ++j) {
         const double row = std::floor(static_cast<double>(j / 2));
+        const double top = kHotWordGap + row * (size.height + kHotWordGap);
+        // The area does not scroll and takes no tap below its bottom edge: the words from the
+        // first row that starts there on could never be seen nor tapped, so a list of
+        // thousands of words makes only the buttons the area holds.
+        if (top >= areaHeight) break;
         const double x = j % 2 == 0 ? kHotWordMargin : areaWidth - kHotWordMargin - size.width;
-        auto button = make<Button>(Rect{x, kHotWordGap + row * (size.height + kHotWordGap), size.width, size.height});
+        auto button = make<Button>(Rect{x, top, size.width, size.height});
         button->setBackgroundImage(normal, ControlStateNormal);
         button->setBackgroundImage(pressed, ControlStateHighlighted);
         button->setTitle(hotwords_[j]["keyword"].stringValue());

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/discovery/search/VQNormalCell.h"
+#include "app/discovery/search/VQSearchGuideDataSource.h"
+#include "app/discovery/search/VQSearchGuideView.h"
 #include "app/discovery/search/VQSearchHistory.h"
 #include "app/discovery/search/VQSearchViewController.h"
+#include "app/discovery/tags/VQAllTagsControlView.h"
 #include "app/kit/FadeInPicture.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/BundleImages.h"
@@ -163,6 +167,28 @@ TEST_F(SearchScreenTest, NothingFoundShowsTheHotWords) {
     EXPECT_EQ(screen->allTagsV()->contentBtnsView()->subviews().size(), screen->allTagsV()->hotwords().size());
     ASSERT_TRUE(searched("美食"));
     EXPECT_TRUE(screen->allTagsV()->isHidden());
+}
+
+TEST_F(SearchScreenTest, ThousandsOfHotWordsMakeOnlyTheButtonsTheAreaHolds) {
+    constexpr std::size_t kWords = 5000;
+    ASSERT_TRUE(searched("没有这种东西的词"));
+    // The words the screen asked for at start may still be on their way: wait for them, then
+    // ask again from a server that grows the list.
+    ASSERT_TRUE(waitFor([&] { return !screen->allTagsV()->hotwords().empty(); }));
+    server_->faults().setForType("get_recommend_keywords", server::Fault::manyItems(kWords).times(1));
+    screen->searchGuideV()->dataSource()->getHotWords();
+    ASSERT_TRUE(waitFor([&] { return screen->allTagsV()->hotwords().size() == kWords; }));
+    const auto& area = *screen->allTagsV()->contentBtnsView();
+    const auto& buttons = area.subviews();
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_LT(buttons.size(), kWords) << "the area does not scroll: most words could never show";
+    double lowestTop = 0;
+    for (const auto& button : buttons) lowestTop = std::max(lowestTop, button->frame().y());
+    EXPECT_LT(lowestTop, area.bounds().height()) << "no button starts below the area";
+    const auto& last = buttons.back()->frame();
+    EXPECT_GE(last.y() + last.height() + VQAllTagsControlView::kHotWordGap, area.bounds().height())
+        << "the buttons fill the area";
+    EXPECT_EQ(buttons.size() % 2, 0u) << "the last row holds both columns";
 }
 
 TEST_F(SearchScreenTest, AFailingServerShowsTheNoNetworkStateAndATapSearchesAgain) {

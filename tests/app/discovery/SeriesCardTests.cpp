@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/discovery/search/SearchResultsPager.h"
 #include "app/discovery/search/VQSearchImportantShow.h"
 #include "app/discovery/search/VQSearchTitleCell.h"
 #include "app/discovery/search/VQSearchTitleCellSourceView.h"
@@ -262,6 +263,17 @@ TEST_F(SeriesScreenTest, TheCardsHeadTheResultsAndExpand) {
     EXPECT_EQ(answered("get_search_series_videos"), 1) << "the held cards needed no request";
 }
 
+TEST_F(SeriesScreenTest, AnAnswerOfThousandsOfCardsHoldsOnlyThePageItAskedFor) {
+    server_->faults().setForType("get_search_series_videos", server::Fault::manyItems(1000).times(1));
+    ASSERT_TRUE(searched("海"));
+    auto stack = screen->importantShow();
+    ASSERT_TRUE(stack);
+    const auto page = static_cast<std::size_t>(SearchResultsPager::kSeriesPageSize);
+    EXPECT_EQ(stack->array().size(), page);
+    stack->moreBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(stack->cards().size(), page) << "\"展开更多\" shows the page, not the whole answer";
+}
+
 TEST_F(SeriesScreenTest, AFailedRequestForMoreCardsKeepsThoseShownAndAsksAgain) {
     ASSERT_TRUE(searched("海"));
     auto stack = screen->importantShow();
@@ -307,6 +319,22 @@ TEST_F(SeriesScreenTest, ALateAnswerForASourceChosenBeforeNeverReplacesTheEpisod
     EXPECT_EQ(card->frame().height(), height) << "the same episodes, the same height";
     EXPECT_EQ(card->sourceBtn()->titleForState(platform::ControlStateNormal),
               Tools::changeWorld(choices[0]["site"].stringValue()));
+}
+
+TEST_F(SeriesScreenTest, ASourceWithThousandsOfEpisodesMakesOnlyTheButtonsThatStartOnTheCard) {
+    constexpr std::size_t kEpisodes = 5000;
+    ASSERT_TRUE(searched("北平往事"));
+    auto card = firstCard();
+    ASSERT_TRUE(card);
+    server_->faults().setForType("get_external_series_videos", server::Fault::manyItems(kEpisodes).times(1));
+    card->onClickSourceTV(1);
+    ASSERT_TRUE(waitFor([&] { return card->cellDetailArray().size() == kEpisodes; }));
+    const auto buttons = episodeButtons(*card);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_LT(buttons.size(), kEpisodes) << "the card clips its row: most buttons could never show";
+    EXPECT_LT(buttons.back()->frame().x(), VQSearchTitleCell::kWidth) << "no button starts past the card";
+    EXPECT_GE(buttons.back()->frame().x() + 50, VQSearchTitleCell::kWidth) << "the row reaches the card's edge";
+    EXPECT_EQ(card->frame().height(), VQSearchTitleCell::kHeight + VQSearchTitleCell::kTVAreaHeight);
 }
 
 TEST_F(SeriesScreenTest, ASwipeChangesTheSortOnlyOnceTheCardsHaveScrolledAway) {
