@@ -12,6 +12,7 @@
 #include "app/transfer/upload/UploadManager.h"
 #include "app/uploads/VQMyUploadingVideosViewController.h"
 #include "platform/services/PhotoLibrary.h"
+#include "server/upload/UploadApiService.h"
 #include "tests/app/uploads/UploadListsWorld.h"
 
 namespace tavo::testing {
@@ -100,9 +101,16 @@ TEST_F(UnpublishedListTest, AppearingWithoutANetworkLeavesNetworkPausesAlone) {
 TEST_F(UnpublishedListTest, AppearingWithANetworkResumesTheNetworkPausesByTheQueuesRules) {
     auto record = addRecord("蜂窝", VQUploadVideo::kPausedByNetwork, 0, 1024, today);
     setReachability(1);  // cellular: the queue asks only when the user taps a record
+    // The resumed upload's first request waits here: answered, it would go on to a transfer
+    // with no FTP server behind it and pause the record for the network again, as soon as
+    // loopback allows.
+    server_->faults().setForPath(server::UploadApiService::kCheckPath, server::Fault::hold().times(1));
     show();
+    ASSERT_TRUE(waitFor([&] { return server_->faults().heldCount() == 1; })) << "the upload asked the site";
     EXPECT_EQ(record->status(), VQUploadVideo::kUploading);
     EXPECT_TRUE(UploadManager::sharedUploadManager()->isUploading());
+    server_->faults().releaseHeld();
+    EXPECT_TRUE(waitFor([&] { return record->status() != VQUploadVideo::kUploading; })) << "nothing left in flight";
 }
 
 TEST_F(UnpublishedListTest, EditModePausesPassivelyAndTheButtonFollows) {
