@@ -188,11 +188,48 @@ std::string formatReal(double value) {
 
 // --- reading ---
 
+// The document being read. The reader has no other way to search it, and each search counts
+// the bytes it looks through, so the count covers every search the reader makes: one that
+// runs on past what it should look at shows there, in whatever code it is made.
+class SearchedBytes {
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    explicit SearchedBytes(std::string_view bytes) : bytes_(bytes) {}
+
+    std::size_t size() const { return bytes_.size(); }
+    char operator[](std::size_t at) const { return bytes_[at]; }
+    std::string_view substr(std::size_t from, std::size_t count) const { return bytes_.substr(from, count); }
+    bool hasAt(std::size_t at, std::string_view prefix) const { return bytes_.compare(at, prefix.size(), prefix) == 0; }
+    std::size_t searched() const { return searched_; }
+
+    // Where `what` next starts from `from`, looking no further than `limit` (npos when it is
+    // not there).
+    std::size_t find(std::string_view what, std::size_t from, std::size_t limit = npos) {
+        return counted(from, bytes_.substr(0, limit).find(what, from), what.size(), limit);
+    }
+
+    // Where any of `characters` next stands from `from`.
+    std::size_t findAnyOf(std::string_view characters, std::size_t from) {
+        return counted(from, bytes_.find_first_of(characters, from), 1, npos);
+    }
+
+private:
+    std::size_t counted(std::size_t from, std::size_t found, std::size_t length, std::size_t limit) {
+        const std::size_t end = found != npos ? found + length : std::min(limit, bytes_.size());
+        searched_ += end - std::min(end, from);
+        return found;
+    }
+
+    std::string_view bytes_;
+    std::size_t searched_ = 0;
+};
+
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
-    std::size_t bytesSearched() const { return searched_; }
+    std::size_t bytesSearched() const { return bytes_.searched(); }
 
     Result<Value> document() {
         if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
@@ -233,25 +270,13 @@ private:
         std::optional<std::string> key;
     };
 
-    bool startsWith(std::string_view prefix) const { return bytes_.compare(at_, prefix.size(), prefix) == 0; }
+    bool startsWith(std::string_view prefix) const { return bytes_.hasAt(at_, prefix); }
 
-    // Where `what` next starts from the reading position, looking no further than `limit`
-    // (npos when it is not there). The bytes looked through are counted: every search
-    // starts at the position and reading moves past what it found, so the count stays a
-    // small multiple of the document's size.
-    std::size_t find(std::string_view what, std::size_t limit = std::string_view::npos) {
-        return counted(bytes_.substr(0, limit).find(what, at_), what.size(), limit);
-    }
-
-    // Where any of `characters` next stands, counted as find() counts.
-    std::size_t findAnyOf(std::string_view characters) {
-        return counted(bytes_.find_first_of(characters, at_), 1, std::string_view::npos);
-    }
-
-    std::size_t counted(std::size_t found, std::size_t length, std::size_t limit) {
-        std::size_t end = found != std::string_view::npos ? found + length : std::min(limit, bytes_.size());
-        searched_ += end - std::min(end, at_);
-        return found;
+    // Where `what` next starts from the reading position, looking no further than `limit`.
+    // Every search starts at the position and reading moves past what it found, so the
+    // bytes searched stay a small multiple of the document's size.
+    std::size_t find(std::string_view what, std::size_t limit = SearchedBytes::npos) {
+        return bytes_.find(what, at_, limit);
     }
 
     Result<void> skipPast(std::string_view close, const char* what) {
@@ -350,7 +375,7 @@ private:
         if (tag.selfClosing) return std::string();
         std::string out;
         for (;;) {
-            std::size_t next = findAnyOf("<&");
+            std::size_t next = bytes_.findAnyOf("<&", at_);
             if (next == std::string_view::npos) return notAList("an unfinished " + std::string(tag.name));
             out.append(bytes_.substr(at_, next - at_));
             at_ = next;
@@ -461,9 +486,8 @@ private:
         }
     }
 
-    std::string_view bytes_;
+    SearchedBytes bytes_;
     std::size_t at_ = 0;
-    std::size_t searched_ = 0;
 };
 
 // --- writing ---

@@ -393,13 +393,18 @@ TEST(PropertyList, XmlDeclarationsEndAtTheirCloseOrAtTheEndOfTheirSubset) {
         {"<!DOCTYPE plist [<!ELEMENT plist ANY>", false},  // a subset that never ends
         {"<!DOCTYPE plist", false},
     };
+    // Blanks between the declaration and the plist are stepped over, not searched: a search
+    // for the declaration's '[' that went on past its end looked through them all.
+    const std::string blanks(64 << 10, ' ');
     for (const auto& c : cases) {
         // A '[' and a "]>" after the declaration's end belong to the text, not to it.
-        std::string xml = std::string(c.declaration) + "<plist><string>[a]></string></plist>";
-        auto read = PropertyList::read(xml);
+        std::string xml = std::string(c.declaration) + blanks + "<plist><string>[a]></string></plist>";
+        std::size_t searched = 0;
+        auto read = xmlplist::read(xml, &searched);
         EXPECT_EQ(static_cast<bool>(read), c.read) << c.declaration;
         if (read) {
             EXPECT_EQ(*read, Value("[a]>")) << c.declaration;
+            EXPECT_LT(searched, blanks.size()) << c.declaration;
         }
     }
 }
