@@ -144,11 +144,12 @@ TEST_F(AdManagerTest, AFailureOtherThanATimeOutFailsTheDecision) {
     EXPECT_EQ(recorder_->failures.size(), 2u);
 }
 
-// An answer that inflates or runs on past all that it can carry (a gzip bomb, a chunked
-// body that goes on for 64 MB) is not read: the cycle plays without ads, as after an answer
-// that says nothing usable, and such a switch answer stores nothing.
+// An answer that inflates or runs on past its largest size (64 KB for the switch, 256 KB for
+// the ads), whether a gzip bomb or a chunked body that goes on, is not read: the cycle plays
+// without ads, as after an answer that says nothing usable, and such a switch answer stores
+// nothing. One within its size is read, blanks and all.
 TEST_F(AdManagerTest, AnAnswerPastItsLargestSizePlaysTheCycleWithoutAds) {
-    // The one decision after the request at `path` was so answered (some ads when none came).
+    // The one decision after the request at `path` was so answered.
     auto decisionWith = [&](const Fault& fault, const char* path,
                             const std::function<void()>& ask) -> std::optional<AdModule::List> {
         recorder_->decisions.clear();
@@ -156,18 +157,25 @@ TEST_F(AdManagerTest, AnAnswerPastItsLargestSizePlaysTheCycleWithoutAds) {
         ask();
         EXPECT_TRUE(waitHeard());
         EXPECT_TRUE(recorder_->failures.empty());
-        if (recorder_->decisions.size() != 1) return AdModule::List{};
+        EXPECT_EQ(recorder_->decisions.size(), 1u);
+        if (recorder_->decisions.size() != 1) return std::nullopt;
         return recorder_->decisions[0];
     };
-    for (const auto& [name, fault] : unboundedAnswers(64 << 20)) {
-        SCOPED_TRACE(name);
+    for (const auto& answer : answersAround(64 << 10)) {
+        SCOPED_TRACE("switch: " + answer.name);
         StorageTools::removeValueForKey("ad_switch");  // the first cycle waits for the switch
-        EXPECT_FALSE(decisionWith(fault, "/phtml/switch.phtml", [&] { manager_->requestAdSwitch(video_); }));
-        EXPECT_TRUE(StorageTools::valueForKey("ad_switch").isNilOrNull());
-
-        StorageTools::saveValueWithKey("ad_switch", Value("1"));
-        EXPECT_FALSE(decisionWith(fault, "/api/", [&] { manager_->requestAd(video_); }));
+        const auto decision =
+            decisionWith(answer.fault, "/phtml/switch.phtml", [&] { manager_->requestAdSwitch(video_); });
+        EXPECT_EQ(decision.has_value(), answer.withinTheSize);
+        EXPECT_EQ(StorageTools::valueForKey("ad_switch").isNilOrNull(), !answer.withinTheSize);
         settle();  // nothing of this cycle lands in the next
+    }
+    for (const auto& answer : answersAround(256 << 10)) {
+        SCOPED_TRACE("ads: " + answer.name);
+        StorageTools::saveValueWithKey("ad_switch", Value("1"));
+        const auto decision = decisionWith(answer.fault, "/api/", [&] { manager_->requestAd(video_); });
+        EXPECT_EQ(decision.has_value(), answer.withinTheSize);
+        settle();
     }
 }
 

@@ -94,17 +94,17 @@ TEST_F(PushRegistrationTest, EachAnswerTellsItsOperation) {
     }
 }
 
-// An answer that inflates or runs on past any answer of the service (a gzip bomb, a body
-// that goes on for 64 MB) is not read: the registration failed.
+// An answer that inflates or runs on past its largest size, 64 KB (a gzip bomb, a chunked
+// body that goes on), is not read: the registration failed. One within it is read.
 TEST_F(PushRegistrationTest, AnAnswerPastItsLargestSizeIsAFailure) {
-    for (const auto& [name, fault] : testing::unboundedAnswers(64 << 20)) {
-        SCOPED_TRACE(name);
+    for (const auto& answer : testing::answersAround(64 << 10)) {
+        SCOPED_TRACE(answer.name);
         auto target = platform::make<Registrant>();
-        server_->faults().setForPath("/api/api.mqtt.php", fault.times(1));
+        server_->faults().setForPath("/api/api.mqtt.php", answer.fault.times(1));
         upload(target);
         settle();
-        EXPECT_EQ(target->successes, 0);
-        EXPECT_EQ(target->failures, 1);
+        EXPECT_EQ(target->successes, answer.withinTheSize ? 1 : 0);
+        EXPECT_EQ(target->failures, answer.withinTheSize ? 0 : 1);
     }
 }
 
