@@ -17,6 +17,7 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPaths.h"
 
 namespace platform {
@@ -25,15 +26,33 @@ namespace fs = std::filesystem;
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// Runs one test of this binary again inside a virtual X display.
-int runUnderXvfb(const std::string& filter, const std::string& screen = "800x1200") {
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "TAVO_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " + self +
-                          " --gtest_filter=" + filter + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
+
+// Runs `command` inside a virtual X display of `screen` pixels. When it fails, the failure
+// carries what it printed (a test's failed checks, a program's errors) and how it ended.
+::testing::AssertionResult runsUnderXvfb(const std::string& screen, const std::vector<std::string>& command) {
+    if (!haveXvfb())
+        return ::testing::AssertionFailure() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::vector<std::string> arguments{"-c", "TAVO_UNDER_XVFB=1 exec xvfb-run -a -s \"-screen 0 ${0}x24\" \"$@\" 2>&1",
+                                       screen};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const auto run = tavo::testing::runToEnd("/bin/sh", arguments);
+    if (run.exitStatus == 0) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << command.front() << " under a virtual display ";
+    if (!run.started) return failure << "could not be started";
+    if (run.signal != 0)
+        failure << "was ended by signal " << run.signal;
+    else
+        failure << "exited with status " << run.exitStatus;
+    return failure << "; it printed:\n" << run.output;
 }
 
-bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
+// Runs the current test of this binary again inside a virtual X display.
+::testing::AssertionResult passesUnderXvfb(const std::string& screen = "800x1200") {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return runsUnderXvfb(screen, {fs::read_symlink("/proc/self/exe").string(),
+                                  std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+}
 
 // Sets environment variables for one scope (nullptr unsets one) and puts them back after.
 class ScopedEnvironment {
@@ -106,11 +125,8 @@ TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
 
 // Opens the demo in a real SDL window and reads back what the window shows.
 TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
-    ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
     fs::path shot = fs::temp_directory_path() / ("tavo-window-" + std::to_string(::getpid()) + ".png");
-    std::string command = std::string("xvfb-run -a -s '-screen 0 800x1200x24' ") + tavo::testing::paths::kUiDemo +
-                          " --screenshot " + shot.string() + " --exit >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(runsUnderXvfb("800x1200", {tavo::testing::paths::kUiDemo, "--screenshot", shot.string(), "--exit"}));
     auto image = Image::fromFile(shot);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 640);
@@ -205,8 +221,7 @@ void mouse(Uint32 type, int x, int y, Uint32 windowId = 0) {
 // application.
 TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     if (!underXvfb()) {
-        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
-        EXPECT_EQ(runUnderXvfb("WindowTests.InputReachesTheTreeAndTheApplication"), 0);
+        EXPECT_TRUE(passesUnderXvfb());
         return;
     }
     Application::shared().resetForTesting();
@@ -259,8 +274,7 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
 // was already a scale of four, past anything the camera's zoom takes.
 TEST(WindowTests, ACtrlDragPinchesAsTwoFingersDo) {
     if (!underXvfb()) {
-        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
-        EXPECT_EQ(runUnderXvfb("WindowTests.ACtrlDragPinchesAsTwoFingersDo"), 0);
+        EXPECT_TRUE(passesUnderXvfb());
         return;
     }
     struct Case {
@@ -311,8 +325,7 @@ TEST(WindowTests, ACtrlDragPinchesAsTwoFingersDo) {
 // at scale 2 and shown smaller; a click lands on the point it shows.
 TEST(WindowTests, OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks) {
     if (!underXvfb()) {
-        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
-        EXPECT_EQ(runUnderXvfb("WindowTests.OnA1280By1024DisplayTheWholeScreenShowsAndTakesClicks", "1280x1024"), 0);
+        EXPECT_TRUE(passesUnderXvfb("1280x1024"));
         return;
     }
     Application::shared().resetForTesting();
