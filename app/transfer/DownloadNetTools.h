@@ -9,11 +9,11 @@
 // the file's size, duration and quality, and downloads it into the row's partial file,
 // resuming what an earlier attempt left there, then moves it to the finished folder.
 //
-// The transfer is the judge of a whole file: it ends well only when the body matched the
-// length the server gave (Content-Length or Content-Range). The size the play information
-// announces is approximate on the site, so it only keeps out answers far from it (an error
-// page, a cut or another file), which are refused before their body is written; a web
-// page is never taken for the file.
+// The transfer is the judge of a whole file: it ends well only when the body, sent as it
+// is (an encoded one is refused), matched the length the server gave (Content-Length or
+// Content-Range). The size the play information announces is approximate on the site, so
+// it only keeps out answers far from it (an error page, a cut or another file), which are
+// refused before their body is written; a web page is never taken for the file.
 //
 // Only an http or https file address is fetched. When the quality chosen is not the one a
 // resumed row recorded, the partial file of the earlier quality is dropped first: it

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
@@ -36,6 +38,20 @@ ContentRange parseContentRange(std::string_view text) {
     if (total != "*") range.total = integerValueOfText(total);
     if (span != "*") range.start = integerValueOfText(span.substr(0, span.find('-')));
     return range;
+}
+
+// The codings of every Content-Encoding line other than identity, as the server named
+// them; empty when the body is the file's own bytes.
+std::string contentCodings(const HeaderList& headers) {
+    std::vector<std::string> codings;
+    for (const auto& [name, value] : headers) {
+        if (lowercased(name) != "content-encoding") continue;
+        for (const std::string& coding : split(value, ",")) {
+            std::string named = trimmed(coding);
+            if (!named.empty() && lowercased(named) != "identity") codings.push_back(std::move(named));
+        }
+    }
+    return join(codings, ", ");
 }
 
 std::int64_t fileSize(const fs::path& path) {
@@ -101,6 +117,11 @@ std::optional<ResponseSink::Verdict> DownloadFileSink::refusalOfLength(std::int6
 
 ResponseSink::Verdict DownloadFileSink::begin(long status, const HeaderList& headers) {
     const bool success = status == 200 || status == 206;
+    // Lengths and ranges count the encoded bytes, and they are not the file: such an answer
+    // would pass every check below and be kept as the video. It is refused, like any answer
+    // that is not the file, before a byte of it is written.
+    if (std::string codings = contentCodings(headers); success && !codings.empty())
+        return refuse("The server sent the file encoded (" + codings + "), not as it is");
     if (success && refusesWebPages_ &&
         hasPrefix(lowercased(trimmed(headerValue(headers, "Content-Type"))), "text/html"))
         return refuse("The server sent a web page instead of the file");

@@ -15,12 +15,14 @@
 // whole file held, reported at most ten times a second plus once at the end.
 //
 // An answer that cannot be the file asked for is refused before a byte of its body is
-// written, with an UnusableAnswer failure: a web page served with a success status (when
-// the owner refuses them), or a whole file whose size is outside the window the owner
-// expects (an error page, a cut or another file). An answer of unknown length is measured
-// against that window at its end instead, and as it comes: one that runs past the size the
-// server told or the top of the window (a body that never ends) is refused at the first
-// byte past it, and what it wrote goes. Files are made private (0600), their folders 0700.
+// written, with an UnusableAnswer failure: a body sent with a Content-Encoding other than
+// identity (its lengths and ranges count the encoded bytes, and the file's are asked for),
+// a web page served with a success status (when the owner refuses them), or a whole file
+// whose size is outside the window the owner expects (an error page, a cut or another
+// file). An answer of unknown length is measured against that window at its end instead,
+// and as it comes: one that runs past the size the server told or the top of the window (a
+// body that never ends) is refused at the first byte past it, and what it wrote goes.
+// Files are made private (0600), their folders 0700.
 //
 // An owner that wants room left on the disk (`Room`) has the free space asked before each
 // piece is written: a piece that would leave less fails the attempt as a full disk does,

@@ -52,7 +52,8 @@ public:
 protected:
     std::unique_ptr<ResponseSink> makeSink() override;
     std::optional<HttpError> refusalBeforeStart() const override;
-    // Byte offsets count stored bytes, which a compressed answer would not match.
+    // Byte offsets count stored bytes, which a compressed answer would not match: the
+    // identity encoding is asked for, and an encoded answer is refused (DownloadFileSink).
     bool allowsCompressedAnswers() const override { return false; }
 
 private:

@@ -42,6 +42,9 @@ void Transfer::startAttempt(double now) {
     lastActivity_ = now;
 
     HeaderList headers = spec_.headers;
+    // Without Accept-Encoding any coding is acceptable (RFC 9110): a request that cannot take
+    // one says so (libcurl passes such a body on as it came, undecoded).
+    if (!spec_.acceptCompressed) headers.emplace_back("Accept-Encoding", "identity");
     for (auto& extra : sink_->requestHeaders()) headers.push_back(std::move(extra));
     for (const auto& [name, value] : headers)
         headerList_ = curl_slist_append(headerList_, (name + ": " + value).c_str());

@@ -27,7 +27,7 @@ struct TransferSpec {
     std::size_t minimumBytesPerSecond = 0;  // the floor of the pace over minimumRateSeconds; 0: none
     int minimumRateSeconds = 0;
     int retriesOnTimeout = 0;
-    bool acceptCompressed = true;  // never for byte ranges: offsets count stored bytes
+    bool acceptCompressed = true;  // else identity is asked for: byte ranges count stored bytes
 };
 
 class Transfer {

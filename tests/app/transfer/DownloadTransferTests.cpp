@@ -238,6 +238,50 @@ TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) 
     server_->site().restoreMedia(relative);
 }
 
+// A server or proxy that compresses the video in spite of the identity asked for: the
+// compressed bytes are not the video, whatever their length says. The try fails as for an
+// answer that is not the file, nothing of it is kept, and once the server sends the file
+// as it is the row finishes with it.
+TEST_F(DownloadTransferTest, ACompressedAnswerIsNeverTakenForTheVideo) {
+    const std::string expected = contentOf(serverFile(kCatalogueVideo, "wvga"));
+    server_->faults().setForPath("/media/", Fault::gzipBomb(4096));
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(rowOf(kCatalogueVideo)->text("status"), "未完成");
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
+    EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+    EXPECT_TRUE(!exists(partialFile(kCatalogueVideo)) || sizeOf(partialFile(kCatalogueVideo)) == 0)
+        << "nothing of the compressed answer is kept";
+    EXPECT_EQ(rowOf(kCatalogueVideo)->real("progress"), 0);
+
+    server_->faults().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_TRUE(contentOf(finishedFile(kCatalogueVideo)) == expected) << "the video, byte for byte";
+}
+
+// A compressed answer to a resume keeps what the earlier tries wrote: the row pauses with
+// the same bytes, and the next try continues them to the whole file.
+TEST_F(DownloadTransferTest, ACompressedAnswerToAResumeKeepsTheBytesHeld) {
+    const std::string expected = contentOf(serverFile(kCatalogueVideo, "wvga"));
+    server_->faults().setForPath("/media/", Fault::truncate(50000).times(1));
+    ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    ASSERT_EQ(sizeOf(partialFile(kCatalogueVideo)), 50000);
+
+    server_->faults().setForPath("/media/", Fault::gzipBomb(4096));
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kPausedBySystem);
+    EXPECT_EQ(rowOf(kCatalogueVideo)->text("status"), "未完成");
+    EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+    EXPECT_TRUE(contentOf(partialFile(kCatalogueVideo)) == expected.substr(0, 50000)) << "the bytes held stay";
+    EXPECT_TRUE(platform::ResumeRecord::load(partialFile(kCatalogueVideo))) << "and stay resumable";
+
+    server_->faults().clear();
+    server_->requestLog().clear();
+    ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_TRUE(contentOf(finishedFile(kCatalogueVideo)) == expected) << "the video, byte for byte";
+    bool ranged = false;
+    for (const auto& entry : server_->requestLog().entries()) ranged = ranged || entry.status == 206;
+    EXPECT_TRUE(ranged) << "continued, not fetched again";
+}
+
 // A partial file that already holds the whole file (a kill after its last byte, before the
 // move) is confirmed by the server's 416 and moved into place, with no byte sent again.
 TEST_F(DownloadTransferTest, AWholePartialFileIsConfirmedByA416AndNotFetchedAgain) {

@@ -393,6 +393,103 @@ TEST_F(DownloadRequestTest, AnswersThatCannotBeTheFileAreRefusedAndKeepThePartia
     }
 }
 
+// A download asks for the file as it is; a server or proxy that encodes it all the same
+// sends bytes that are not the file, whose lengths and ranges count the encoded bytes. Such
+// an answer is refused before a byte of it is written, the partial file and its record
+// stay, and the next attempt continues them.
+TEST_F(DownloadRequestTest, AnEncodedAnswerIsRefusedAndKeepsThePartialFile) {
+    // Shared with the server's threads.
+    struct Encoded {
+        std::mutex mutex;                   // guards what follows
+        std::vector<std::string> codings;   // one Content-Encoding line each
+        std::vector<std::string> accepted;  // the Accept-Encoding of each request
+        std::vector<std::string> ranges;    // the Range of each request
+    };
+    auto encoded = std::make_shared<Encoded>();
+    http.server.Get("/encoded.mp4", [this, encoded](const httplib::Request& req, httplib::Response& res) {
+        tavo::testing::takeOverRanges(req);
+        std::vector<std::string> codings;
+        {
+            std::lock_guard lock(encoded->mutex);
+            encoded->accepted.push_back(req.get_header_value("Accept-Encoding"));
+            encoded->ranges.push_back(req.get_header_value("Range"));
+            codings = encoded->codings;
+        }
+        // Every other header is what a resume of this file expects.
+        res.set_header("ETag", etag());
+        res.set_header("Last-Modified", lastModified());
+        std::size_t from = 0;
+        if (const std::string range = req.get_header_value("Range"); hasPrefix(range, "bytes=")) {
+            from = static_cast<std::size_t>(integerValueOfText(range.substr(6)));
+            res.status = 206;
+            res.set_header("Content-Range", format("bytes %zu-%zu/%zu", from, content.size() - 1, content.size()));
+        }
+        const bool asItIs = codings.empty() || codings == std::vector<std::string>{"identity"};
+        for (const std::string& coding : codings) res.headers.emplace("Content-Encoding", coding);
+        res.set_content(asItIs ? content.substr(from) : tavo::testing::deflated(content.substr(from)), "video/mp4");
+    });
+    struct Case {
+        const char* name;
+        std::vector<std::string> codings;
+        bool partial;  // a partial file with its record is there first
+        bool refused;
+    };
+    const Case cases[] = {
+        {"identity named", {"identity"}, true, false},
+        {"the whole file, deflated", {"deflate"}, false, true},
+        {"the rest of the file, gzip, in a 206 that continues the partial file", {"gzip"}, true, true},
+        {"gzip in a list", {"identity, X-Gzip"}, true, true},
+        {"gzip, then identity on a line of its own", {"gzip", "identity"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "Tmp");
+        fs::remove_all(folder / "Finished");
+        if (c.partial) writePartial(content.substr(0, 100000));
+        {
+            std::lock_guard lock(encoded->mutex);
+            encoded->codings = c.codings;
+            encoded->accepted.clear();
+        }
+        auto request = download();
+        request->setUrl(http.url("/encoded.mp4"));
+        ASSERT_TRUE(run(request));
+        {
+            std::lock_guard lock(encoded->mutex);
+            EXPECT_EQ(encoded->accepted, (std::vector<std::string>{"identity"}));
+        }
+        if (!c.refused) {
+            ASSERT_EQ(request->state(), HttpRequest::State::Finished) << request->error()->reason();
+            EXPECT_TRUE(readFile(destination()) == content);
+            continue;
+        }
+        ASSERT_EQ(request->state(), HttpRequest::State::Failed);
+        EXPECT_EQ(request->error()->kind, HttpErrorKind::UnusableAnswer) << request->error()->reason();
+        EXPECT_FALSE(fs::exists(destination()));
+        if (!c.partial) {
+            EXPECT_TRUE(!fs::exists(temporary()) || fs::file_size(temporary()) == 0);
+            continue;
+        }
+        EXPECT_TRUE(readFile(temporary()) == content.substr(0, 100000)) << "the partial file as it was";
+        auto kept = ResumeRecord::load(temporary());
+        ASSERT_TRUE(kept) << "and its record";
+        EXPECT_EQ(kept->etag, etag());
+    }
+    // The partial file a refused answer left is continued once the server sends the file as it is.
+    {
+        std::lock_guard lock(encoded->mutex);
+        encoded->codings.clear();
+        encoded->ranges.clear();
+    }
+    auto again = download();
+    again->setUrl(http.url("/encoded.mp4"));
+    ASSERT_TRUE(run(again));
+    ASSERT_EQ(again->state(), HttpRequest::State::Finished) << again->error()->reason();
+    EXPECT_TRUE(readFile(destination()) == content);
+    std::lock_guard lock(encoded->mutex);
+    EXPECT_EQ(encoded->ranges, (std::vector<std::string>{"bytes=100000-"}));
+}
+
 // A body of unknown length that never ends (chunked, no Content-Length) is cut at its first
 // byte past the most the file can hold: the top of the window the owner expects, or the
 // whole size a range answer told. The server sends exactly that many bytes and waits: the

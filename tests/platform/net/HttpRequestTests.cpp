@@ -1,7 +1,5 @@
 #include "platform/net/HttpRequest.h"
 
-#include <zlib.h>
-
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NetworkThread.h"
@@ -272,14 +270,6 @@ TEST_F(HttpRequestTest, AnAnswerLargerThanItsLargestSizeFailsAndIsNotKept) {
 // asking for compressed answers) fail; stored blocks, a little longer compressed than
 // inflated, fit a largest size of their inflated length.
 TEST_F(HttpRequestTest, ACompressedAnswerCountsItsInflatedBytes) {
-    auto deflated = [](const std::string& inflated, int level) {
-        std::string compressed(compressBound(uLong(inflated.size())), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(inflated.data()),
-                  uLong(inflated.size()), level);
-        compressed.resize(length);
-        return compressed;
-    };
     std::string noise(100'000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
     const struct Case {
@@ -292,7 +282,7 @@ TEST_F(HttpRequestTest, ACompressedAnswerCountsItsInflatedBytes) {
                  {"stored blocks", noise, Z_NO_COMPRESSION, noise.size(), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string compressed = deflated(c.inflated, c.level);
+        const std::string compressed = tavo::testing::deflated(c.inflated, c.level);
         EXPECT_EQ(compressed.size() > c.largest, c.kept);
         const std::string path = std::string("/deflated/") + std::to_string(c.level);
         http.server.Get(path, [compressed](const httplib::Request&, httplib::Response& res) {

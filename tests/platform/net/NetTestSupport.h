@@ -1,13 +1,15 @@
 #pragma once
 // Shared pieces of the network tests: a fresh main run loop on the system clock (network
 // I/O runs on real time), a gate that holds server handlers until the test lets them go,
-// and a wait on the main run loop.
+// a wait on the main run loop, and bytes deflated as a compressing server sends them.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
@@ -16,6 +18,16 @@
 #include "tests/support/LoopbackServer.h"
 
 namespace tavo::testing {
+
+// The bytes as zlib's deflate stream at the level given.
+inline std::string deflated(const std::string& bytes, int level = Z_BEST_COMPRESSION) {
+    std::string compressed(compressBound(uLong(bytes.size())), '\0');
+    uLongf length = uLongf(compressed.size());
+    compress2(reinterpret_cast<Bytef*>(compressed.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+              uLong(bytes.size()), level);
+    compressed.resize(length);
+    return compressed;
+}
 
 class NetTest : public ::testing::Test {
 protected:
