@@ -115,6 +115,22 @@ void drawScene(cairo_t* cr, const PictureSpec& spec) {
     }
 }
 
+// The scene with the title across its middle, on a band that keeps it readable over any
+// colour: for rows that show the picture and no title of their own.
+void drawTitledScene(cairo_t* cr, const PictureSpec& spec) {
+    drawScene(cr, spec);
+    const double textWidth = spec.width * 0.86;
+    PangoLayout* title = textLayout(cr, spec.title, spec.height * 0.17, textWidth, true, 2);
+    const double titleHeight = layoutHeight(title);
+    const double padding = spec.height * 0.06;
+    const double top = (spec.height - titleHeight) / 2;
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.38);
+    cairo_rectangle(cr, 0, top - padding, spec.width, titleHeight + 2 * padding);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    showLayout(cr, title, (spec.width - textWidth) / 2, top);
+}
+
 // An app's icon: its title's first letter, centred.
 void drawAppIcon(cairo_t* cr, const PictureSpec& spec) {
     drawBackground(cr, spec);
@@ -162,6 +178,7 @@ bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& 
     switch (spec.kind) {
         case PictureSpec::Kind::Tile:
         case PictureSpec::Kind::Banner: drawScene(cr, spec); break;
+        case PictureSpec::Kind::TitledBanner: drawTitledScene(cr, spec); break;
         case PictureSpec::Kind::AppIcon: drawAppIcon(cr, spec); break;
         case PictureSpec::Kind::Launch: drawLaunch(cr, spec); break;
         case PictureSpec::Kind::Icon: drawRound(cr, spec, {0.33, 0.35, 0.40}, {0.85, 0.86, 0.90}); break;
