@@ -115,20 +115,33 @@ void drawScene(cairo_t* cr, const PictureSpec& spec) {
     }
 }
 
-// The scene with the title across its middle, on a band that keeps it readable over any
-// colour: for rows that show the picture and no title of their own.
+// The scene with the title along its foot, over a shade that keeps it readable on any
+// colour and leaves the sun and the kind tag in the top corner clear: for rows that show
+// the picture and no title of their own.
 void drawTitledScene(cairo_t* cr, const PictureSpec& spec) {
     drawScene(cr, spec);
-    const double textWidth = spec.width * 0.86;
-    PangoLayout* title = textLayout(cr, spec.title, spec.height * 0.17, textWidth, true, 2);
-    const double titleHeight = layoutHeight(title);
-    const double padding = spec.height * 0.06;
-    const double top = (spec.height - titleHeight) / 2;
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.38);
-    cairo_rectangle(cr, 0, top - padding, spec.width, titleHeight + 2 * padding);
+    const double w = spec.width, h = spec.height;
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, h * 0.4, 0, h);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.6);
+    cairo_set_source(cr, shade);
+    cairo_rectangle(cr, 0, h * 0.4, w, h * 0.6);
     cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    const double margin = h * 0.09;
+    // A long title gets smaller type before it takes a second line.
+    PangoLayout* title = nullptr;
+    for (double size = h * 0.16;; size -= h * 0.01) {
+        if (title) g_object_unref(title);
+        title = textLayout(cr, spec.title, size, w - 2 * margin, false, 2);
+        if (pango_layout_get_line_count(title) == 1 || size <= h * 0.12) break;
+    }
+    const double top = h - margin - layoutHeight(title);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_move_to(cr, margin + 1.5, top + 1.5);
+    pango_cairo_show_layout(cr, title);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    showLayout(cr, title, (spec.width - textWidth) / 2, top);
+    showLayout(cr, title, margin, top);
 }
 
 // An app's icon: its title's first letter, centred.

@@ -110,8 +110,8 @@ TEST_F(CatalogueTest, ATopicsWidePictureCarriesItsOwnNameAndItsBannerNone) {
     EXPECT_EQ(items, 3u);
 }
 
-// The name is drawn: the titled picture differs from the same scene without it across its
-// middle, and not at its edges.
+// The name is drawn: the titled picture differs from the same scene without it along its
+// foot, where the title is, and not at its top, where the sun and the kind tag are.
 TEST_F(CatalogueTest, ATitledBannerShowsItsTitleOverTheScene) {
     const PictureSpec titled{PictureSpec::Kind::TitledBanner, "titled.png", 392, 174, 75, "我家的萌宠", ""};
     PictureSpec plain = titled;
@@ -132,9 +132,8 @@ TEST_F(CatalogueTest, ATitledBannerShowsItsTitleOverTheScene) {
         }
         return count;
     };
-    EXPECT_GT(differing(70, 104), 392u * 34 / 2) << "a band across the middle with the title";
-    EXPECT_EQ(differing(0, 20), 0u);
-    EXPECT_EQ(differing(154, 174), 0u);
+    EXPECT_GT(differing(110, 174), 392u * 64 / 2) << "the title over a shade along the foot";
+    EXPECT_EQ(differing(0, 60), 0u);
 }
 
 // The favourites show a video's big picture stretched over a 16:9 frame: a portrait channel's
