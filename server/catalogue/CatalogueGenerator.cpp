@@ -68,8 +68,7 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
     int hue = (id * 37) % 360;
     bool portrait = isPortrait(channel);
     picture(PictureSpec::Kind::Tile, "v/" + flvid + "_m.jpg", portrait ? 240 : 320, portrait ? 320 : 180, hue);
-    // The big picture is landscape for every channel: the favourites show it stretched over
-    // a 16:9 frame.
+    // The big picture is 16:9 in every channel, the shape of the favourites' frames that show it.
     picture(PictureSpec::Kind::Tile, "v/" + flvid + "_b.jpg", 640, 360, hue);
     int day = random_.between(0, 330);
     const std::vector<std::string>& qualities = kQualitySets[id % kQualitySets.size()];

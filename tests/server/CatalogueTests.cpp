@@ -136,8 +136,8 @@ TEST_F(CatalogueTest, ATitledBannerShowsItsTitleOverTheScene) {
     EXPECT_EQ(differing(0, 60), 0u);
 }
 
-// The favourites show a video's big picture stretched over a 16:9 frame: a portrait channel's
-// big picture was squashed there (a round sun drawn as an ellipse).
+// The favourites show a video's big picture in a 16:9 frame: a portrait channel's big picture
+// was squashed there (a round sun drawn as an ellipse).
 TEST_F(CatalogueTest, EveryBigPictureIsLandscapeSixteenByNine) {
     CatalogueGenerator::Generated generated = CatalogueGenerator(4, "demo").generate(root_);
     auto videos = json_file::read(root_ / "videos.json");
