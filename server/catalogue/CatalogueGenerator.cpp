@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kPlainVideosPerChannel = 26;
 constexpr const char* kRealMediaDuration = "8000";  // milliseconds; the media generator's length
+constexpr int kFirstTopicId = 401;
+// More than one page of 30, so the topics tab's list pages and ends: the running round of
+// topics, then earlier rounds of them.
+constexpr std::size_t kListedTopics = 45;
+constexpr std::size_t kVideosPerCollectTopic = 12;
 
 const std::vector<std::vector<std::string>> kQualitySets = {{"wvga", "vga", "qvga", "qqvga"},
                                                             {"vga", "qvga", "qqvga"},
@@ -63,7 +68,8 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
     int hue = (id * 37) % 360;
     bool portrait = isPortrait(channel);
     picture(PictureSpec::Kind::Tile, "v/" + flvid + "_m.jpg", portrait ? 240 : 320, portrait ? 320 : 180, hue);
-    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_b.jpg", portrait ? 480 : 640, portrait ? 640 : 360, hue);
+    // The big picture is 16:9 in every channel, the shape of the favourites' frames that show it.
+    picture(PictureSpec::Kind::Tile, "v/" + flvid + "_b.jpg", 640, 360, hue);
     int day = random_.between(0, 330);
     const std::vector<std::string>& qualities = kQualitySets[id % kQualitySets.size()];
 
@@ -231,29 +237,44 @@ void CatalogueGenerator::addAlbums() {
 void CatalogueGenerator::addTopics() {
     const std::vector<std::string> collect = {"拍出你的城市", "我家的萌宠", "一分钟美食"};
     const std::vector<std::string> discussion = {"你最喜欢的电影是？", "周末去哪儿玩", "童年的味道"};
-    for (int t = 0; t < 6; ++t) {
-        std::string topicId = std::to_string(401 + t);
-        bool isCollect = t % 2 == 0;
-        std::string title = isCollect ? collect[t / 2] : discussion[t / 2];
-        picture(PictureSpec::Kind::Tile, "topic/" + topicId + ".jpg", 300, 300, 30 + t * 45);
-        picture(PictureSpec::Kind::Banner, "topic/" + topicId + "_land.jpg", 640, 402, 30 + t * 45);
+    const std::size_t perRound = collect.size() + discussion.size();
+    for (std::size_t i = 0; i < kListedTopics; ++i) {
+        const std::size_t round = i / perRound;
+        const std::size_t t = i % perRound;
+        const bool isCollect = t % 2 == 0;
+        const std::string topicId = std::to_string(kFirstTopicId + i);
+        // An earlier round shares the running round's banner and pages.
+        const std::string roundId = std::to_string(kFirstTopicId + t);
+        const std::string name = isCollect ? collect[t / 2] : discussion[t / 2];
+        const std::string title = round == 0 ? name : name + "（往期" + std::to_string(round) + "）";
+        const int hue = 30 + static_cast<int>(t) * 45;
+        // The banner sits under a title the client draws (the list's first row, the topic's
+        // header), in their 2:1 frames; the wide picture fills the smaller rows, which show
+        // no title, so it carries its own.
+        if (round == 0) picture(PictureSpec::Kind::Banner, "topic/" + topicId + ".jpg", 640, 320, hue);
+        picture(PictureSpec::Kind::TitledBanner, "topic/" + topicId + "_land.jpg", 392, 174,
+                hue + static_cast<int>(round) * 20, title);
+        // Earlier rounds gathered more over time.
+        const std::size_t count = (isCollect ? kVideosPerCollectTopic : 3) + round * 17 + i % 5;
         Dictionary topic{{"topic_id", topicId},
                          {"title", title},
-                         {"cooperate", "Tavo视频"},
-                         {"img", "{base}/pic/topic/" + topicId + ".jpg"},
+                         {"cooperate", std::to_string(count)},
+                         {"img", "{base}/pic/topic/" + roundId + ".jpg"},
                          {"img_land", "{base}/pic/topic/" + topicId + "_land.jpg"},
-                         {"description", "参与话题“" + title + "”，分享你的故事。"},
-                         {"web_url", "{base}/topic/" + topicId + ".html"},
-                         {"luckey_url", "{base}/topic/" + topicId + "/lucky.html"},
+                         {"description", "参与话题“" + name + "”，分享你的故事。"},
+                         {"web_url", "{base}/topic/" + roundId + ".html"},
+                         {"luckey_url", "{base}/topic/" + roundId + "/lucky.html"},
                          {"topic_type", isCollect ? "1" : "2"}};
-        topicItems_.emplace_back(Dictionary{{"vtype", "4"},
-                                            {"sub_type", "10"},
-                                            {"sub_content", topic},
-                                            {"title", title},
-                                            {"img", topic.get("img")},
-                                            {"mimg", topic.get("img")},
-                                            {"bimg", topic.get("img_land")},
-                                            {"web_url", topic.get("web_url")}});
+        if (round == 0) {
+            topicItems_.emplace_back(Dictionary{{"vtype", "4"},
+                                                {"sub_type", "10"},
+                                                {"sub_content", topic},
+                                                {"title", title},
+                                                {"img", topic.get("img")},
+                                                {"mimg", topic.get("img")},
+                                                {"bimg", topic.get("img")},
+                                                {"web_url", topic.get("web_url")}});
+        }
         topics_.emplace_back(std::move(topic));
     }
 }

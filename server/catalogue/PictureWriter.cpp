@@ -115,6 +115,35 @@ void drawScene(cairo_t* cr, const PictureSpec& spec) {
     }
 }
 
+// The scene with the title along its foot, over a shade that keeps it readable on any
+// colour and leaves the sun and the kind tag in the top corner clear: for rows that show
+// the picture and no title of their own.
+void drawTitledScene(cairo_t* cr, const PictureSpec& spec) {
+    drawScene(cr, spec);
+    const double w = spec.width, h = spec.height;
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, h * 0.4, 0, h);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.6);
+    cairo_set_source(cr, shade);
+    cairo_rectangle(cr, 0, h * 0.4, w, h * 0.6);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    const double margin = h * 0.09;
+    // A long title gets smaller type before it takes a second line.
+    PangoLayout* title = nullptr;
+    for (double size = h * 0.16;; size -= h * 0.01) {
+        if (title) g_object_unref(title);
+        title = textLayout(cr, spec.title, size, w - 2 * margin, false, 2);
+        if (pango_layout_get_line_count(title) == 1 || size <= h * 0.12) break;
+    }
+    const double top = h - margin - layoutHeight(title);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_move_to(cr, margin + 1.5, top + 1.5);
+    pango_cairo_show_layout(cr, title);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    showLayout(cr, title, margin, top);
+}
+
 // An app's icon: its title's first letter, centred.
 void drawAppIcon(cairo_t* cr, const PictureSpec& spec) {
     drawBackground(cr, spec);
@@ -162,6 +191,7 @@ bool PictureWriter::write(const PictureSpec& spec, const std::filesystem::path& 
     switch (spec.kind) {
         case PictureSpec::Kind::Tile:
         case PictureSpec::Kind::Banner: drawScene(cr, spec); break;
+        case PictureSpec::Kind::TitledBanner: drawTitledScene(cr, spec); break;
         case PictureSpec::Kind::AppIcon: drawAppIcon(cr, spec); break;
         case PictureSpec::Kind::Launch: drawLaunch(cr, spec); break;
         case PictureSpec::Kind::Icon: drawRound(cr, spec, {0.33, 0.35, 0.40}, {0.85, 0.86, 0.90}); break;

@@ -12,7 +12,7 @@ namespace server {
 class PictureWriter {
 public:
     // Changes whenever the drawing changes, so that pictures drawn before are drawn again.
-    static constexpr const char* kVersion = "pictures 3";
+    static constexpr const char* kVersion = "pictures 4";
 
     // False when the file could not be written.
     static bool write(const PictureSpec& spec, const std::filesystem::path& picturesFolder);

@@ -189,6 +189,33 @@ TEST_F(ApiTest, TopicVideosOfThePlayList) {
     EXPECT_NE(unknown["error"]["code"].integerValue(), 0);
 }
 
+// The tab's smaller rows show `img_land` and no title, its first row `img` under the title:
+// two pictures, the wide one of each topic its own (it carries the name). Once the list
+// served the wide picture as both.
+TEST_F(ApiTest, TheTopicListGivesEachTopicItsBannerAndItsOwnWidePicture) {
+    std::set<std::string> wide;
+    std::int64_t total = 0;
+    for (const char* start : {"0", "30"}) {
+        Value page =
+            publicCall({{"type", "get_topics_list"}, {"topic_version_type", "3"}, {"start", start}, {"num", "30"}});
+        total = page["num"].integerValue();
+        for (const Value& topic : page["data"].array()) {
+            const std::string id = topic["topic_id"].text();
+            EXPECT_NE(topic["img"].text(), topic["img_land"].text()) << id;
+            EXPECT_TRUE(topic["img_land"].text().find("/pic/topic/" + id + "_land.jpg") != std::string::npos) << id;
+            wide.insert(topic["img_land"].text());
+        }
+    }
+    EXPECT_EQ(total, 45);
+    EXPECT_EQ(wide.size(), 45u);
+    Value first = publicCall({{"type", "get_topics_list"}, {"topic_version_type", "3"}, {"start", "0"}, {"num", "30"}});
+    for (const char* field : {"img", "img_land"})
+        EXPECT_EQ(fetch(first["data"].at(6)[field].text()).status, 200) << field;
+    EXPECT_EQ(first["data"].at(6)["title"].text(), "拍出你的城市（往期1）");
+    EXPECT_EQ(first["data"].at(6)["img"].text(), first["data"].at(0)["img"].text())
+        << "an earlier round shares the banner";
+}
+
 TEST_F(ApiTest, PlayRecordsAndFavouritesFollowTheSignedInUser) {
     std::string userHex = demoUserHex();
     publicCall({{"type", "del_playrecord"},

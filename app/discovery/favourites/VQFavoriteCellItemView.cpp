@@ -31,6 +31,9 @@ void VQFavoriteCellItemView::build() {
                  (width - 2 * kFavouriteTileInset) * 9 / 16};
     vPlayBtn_ = make<Button>(picture);
     vPlayBtn_->setTag(kPlayTag);
+    // A picture of another shape fills the frame and is cut, as in every list of pictures,
+    // rather than stretched out of shape.
+    vPlayBtn_->setContentMode(ContentMode::ScaleAspectFill);
     addSubview(vPlayBtn_);
     vMaskView_ = make<View>(picture);
     vMaskView_->setBackgroundColor(Color::black().withAlpha(0.4));

@@ -95,9 +95,11 @@ protected:
         }
         return nullptr;
     }
-    // 35 favourites of the demo user, the first of channel 1 newest.
+    // 35 favourites of the demo user, newest first: three of the originals (a channel of
+    // portrait list pictures), then channel 1's and channel 4's.
     void collectFavourites() {
-        auto ids = videos("1", 26);
+        auto ids = videos("Tavo", 3);
+        for (const std::string& id : videos("1", 23)) ids.push_back(id);
         for (const std::string& id : videos("4", 9)) ids.push_back(id);
         server_->site().userLists().addCollections(demo(), std::vector<std::string>(ids.rbegin(), ids.rend()));
     }

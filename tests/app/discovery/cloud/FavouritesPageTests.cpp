@@ -3,6 +3,7 @@
 // favourites with the site refusing and taking them.
 
 #include <gtest/gtest.h>
+#include <cairo.h>
 
 #include "app/discovery/favourites/VQFavoriteCell.h"
 #include "app/discovery/favourites/VQFavoriteCellItemView.h"
@@ -10,6 +11,7 @@
 #include "app/discovery/favourites/VQVideoFavoriteViewController.h"
 #include "app/services/TableViewAdditional.h"
 #include "app/services/Video.h"
+#include "platform/ui/Renderer.h"
 #include "server/Fault.h"
 #include "tests/app/discovery/cloud/CloudTest.h"
 #include "tests/support/TransfersSettled.h"
@@ -230,6 +232,46 @@ TEST_F(FavouritesPageTest, ATitleWiderThanItsLabelGetsTwoLines) {
     list()->videoList()[0]->setTitle("短");
     list()->videoTableView()->reloadData();
     EXPECT_EQ(rowAt(0)->itemView1()->vTitleLabel()->frame().height(), VQFavoriteCellItemView::kOneLineTitleHeight);
+}
+
+// A picture of another shape than the tile's 16:9 frame fills it and is cut, as in every
+// list of pictures: a round picture stays round. Once a portrait picture was stretched over
+// the frame, its round sun drawn as a wide ellipse.
+TEST_F(FavouritesPageTest, APictureOfAnotherShapeKeepsItsShapeInItsTile) {
+    // A portrait picture of a red disc on white, ready in the image loader's memory.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 320);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_arc(cr, 120, 160, 60, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    auto picture = platform::Image::fromSurface(surface, 1);
+    cairo_surface_destroy(surface);
+    const std::string address = server_->baseUrl() + "/pic/portrait-disc.png";
+    platform::RemoteImageLoader::sharedInstance()->memoryCache().setImage(picture, address);
+
+    collect(1);
+    server_->faults().setForType("get_collect_videos", Fault::setField("bimg", "\"" + address + "\"").times(1));
+    open();
+    ASSERT_TRUE(waitFor([&] { return list()->videoList().size() == 1; }));
+    const auto& button = rowAt(0)->itemView1()->vPlayBtn();
+    ASSERT_EQ(button->backgroundImageForState(platform::ControlStateNormal), picture);
+
+    platform::Renderer renderer{{320, 568}, 2};
+    renderer.render();
+    auto frame = renderer.snapshot();
+    const platform::Rect shown = button->convertRectToView(button->bounds(), nullptr);
+    auto red = [&](double x, double y) {
+        const platform::Color c = frame->pixel(int(x * 2), int(y * 2));
+        return c.red > 0.8 && c.green < 0.3 && c.blue < 0.3;
+    };
+    double width = 0, height = 0;
+    for (double x = shown.x(); x < shown.maxX(); x += 0.5) width += red(x, shown.center().y) ? 0.5 : 0;
+    for (double y = shown.y(); y < shown.maxY(); y += 0.5) height += red(shown.center().x, y) ? 0.5 : 0;
+    ASSERT_GT(height, 10.0) << "the disc is drawn";
+    EXPECT_NEAR(width / height, 1.0, 0.1) << width << " wide, " << height << " high";
 }
 
 TEST_F(FavouritesPageTest, APageAnsweredWhileOffScreenIsAskedAgainOnReturn) {
