@@ -18,22 +18,14 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UnderXvfb.h"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// Runs one test of this binary again inside a virtual X display.
-int runUnderXvfb(const std::string& filter, const std::string& screen = "800x1200") {
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "TAVO_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 " + screen + "x24' " + self +
-                          " --gtest_filter=" + filter + " >/dev/null 2>&1";
-    return std::system(command.c_str());
-}
-
-bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
+using tavo::testing::haveXvfb;
+using tavo::testing::runUnderXvfb;
+using tavo::testing::underXvfb;
 
 // Sets environment variables for one scope (nullptr unsets one) and puts them back after.
 class ScopedEnvironment {
