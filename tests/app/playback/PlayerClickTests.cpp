@@ -1,7 +1,7 @@
-// Clicks on the embedded player's controls as a user makes them: mouse presses and
-// releases through the SDL window in a virtual X display, while the video plays and while
-// it is paused, the press and the release in separate frames or in one, on an idle main
-// thread and on a busy one whose work lasts past the moment the panels hide themselves.
+// Clicks on the controls of the embedded and the full-screen player as a user makes them:
+// mouse presses and releases through the SDL window in a virtual X display, while the video
+// plays and while it is paused, the press and the release in separate frames or in one, on
+// an idle main thread and on a busy one whose work lasts past the moment the panels hide.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/SdlBackend.h"
 #include "app/playback/VQFullScreenDragView.h"
 #include "app/playback/VQFullScreenQualityView.h"
+#include "platform/backend/SdlBackend.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
 #include "tests/support/UnderXvfb.h"
@@ -200,7 +200,9 @@ TEST_F(FullScreenClickTest, TheBarsButtonsTakeEachClickOnceWhilePlayingAndPaused
                 // Idle until the tick before the one that hides the bars, then all but the
                 // last moment before it.
                 board()->setTime(0);
-                while (board()->time() < VQFullScreenDragView::kHideCount) platform::RunLoop::main().advance(0.05);
+                for (int step = 0; step < 200 && board()->time() < VQFullScreenDragView::kHideCount; ++step)
+                    platform::RunLoop::main().advance(0.05);
+                ASSERT_EQ(board()->time(), VQFullScreenDragView::kHideCount) << name;
                 platform::RunLoop::main().advance(VQFullScreenDragView::kTimerInterval - 0.05 - kBusyWork / 2);
                 backend_->pumpOnce(0);
                 ASSERT_TRUE(barsShown()) << name;
