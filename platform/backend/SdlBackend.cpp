@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayRotation.h"
@@ -298,11 +299,16 @@ bool SdlBackend::pumpOnce(double maxWait) {
     SDL_Event event;
     while (running_ && SDL_PollEvent(&event)) handle(event);
     if (!running_) return false;
+    // A click was made on the screen the user saw then. When the turn's work keeps the
+    // main thread busy, a timer may fall due before the next read of the input (the
+    // player's panels hiding, say): it waits for that read, so a click already made is
+    // not overtaken by a change it was made before.
+    const double inputRead = Clock::current().monotonic();
     // Wait for work, but no longer than the next frame when something moves.
     double wait = maxWait;
     if (auto next = RunLoop::main().secondsUntilNextWork()) wait = std::min(wait, *next);
     if (renderer_.needsFrame()) wait = std::min(wait, kFrameInterval);
-    RunLoop::main().runOnce(std::max(0.0, wait));
+    RunLoop::main().runOnce(std::max(0.0, wait), inputRead);
     if (renderer_.needsFrame()) present();
     return running_;
 }

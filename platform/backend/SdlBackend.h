@@ -12,8 +12,9 @@
 // minimising it sends the application to the background, restoring makes it active.
 //
 // The loop: handle window events, run one turn of the main run loop (waiting at most
-// until its next timer or the next frame), draw a frame when something changed or an
-// animation runs, present it. Main thread only.
+// until its next timer or the next frame; only the timers due when the events were read
+// run, so input is never overtaken by a timer that fell due after it), draw a frame when
+// something changed or an animation runs, present it. Main thread only.
 
 #include <filesystem>
 #include <functional>

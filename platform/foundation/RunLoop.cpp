@@ -118,7 +118,7 @@ std::vector<std::shared_ptr<Timer>> RunLoop::takeDueTimers(double now) {
     return due;
 }
 
-bool RunLoop::runOnce(double maxWait) {
+bool RunLoop::runOnce(double maxWait, std::optional<double> dueBy) {
     std::deque<Task> tasks;
     {
         std::lock_guard lock(mutex_);
@@ -127,7 +127,8 @@ bool RunLoop::runOnce(double maxWait) {
     bool ran = !tasks.empty();
     for (auto& task : tasks) task();
 
-    for (auto& timer : takeDueTimers(Clock::current().monotonic())) {
+    const double now = Clock::current().monotonic();
+    for (auto& timer : takeDueTimers(dueBy ? std::min(*dueBy, now) : now)) {
         bool valid;
         {
             std::lock_guard lock(mutex_);

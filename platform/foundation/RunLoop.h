@@ -61,8 +61,10 @@ public:
 
     // One turn: posted tasks, then due timers. When nothing ran, waits up to `maxWait`
     // real seconds for a post or (under the system clock) the next timer. True when
-    // something ran.
-    bool runOnce(double maxWait = 0);
+    // something ran. With `dueBy`, only the timers due by that time run: a window backend
+    // passes the time it last read its input, so that a timer falling due while the
+    // turn's tasks run waits until the input that came meanwhile has been read.
+    bool runOnce(double maxWait = 0, std::optional<double> dueBy = std::nullopt);
     void run();  // turns until stop()
     void stop();
     void wake();  // ends a runOnce() wait early

@@ -17,42 +17,15 @@
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UnderXvfb.h"
 
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
-
-// Runs `command` inside a virtual X display of `screen` pixels. When it fails, the failure
-// carries what it printed (a test's failed checks, a program's errors) and how it ended.
-::testing::AssertionResult runsUnderXvfb(const std::string& screen, const std::vector<std::string>& command) {
-    if (!haveXvfb())
-        return ::testing::AssertionFailure() << "xvfb-run is not installed (scripts/install-deps installs it)";
-    std::vector<std::string> arguments{"-c", "TAVO_UNDER_XVFB=1 exec xvfb-run -a -s \"-screen 0 ${0}x24\" \"$@\" 2>&1",
-                                       screen};
-    arguments.insert(arguments.end(), command.begin(), command.end());
-    const auto run = tavo::testing::runToEnd("/bin/sh", arguments);
-    if (run.exitStatus == 0) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << command.front() << " under a virtual display ";
-    if (!run.started) return failure << "could not be started";
-    if (run.signal != 0)
-        failure << "was ended by signal " << run.signal;
-    else
-        failure << "exited with status " << run.exitStatus;
-    return failure << "; it printed:\n" << run.output;
-}
-
-// Runs the current test of this binary again inside a virtual X display.
-::testing::AssertionResult passesUnderXvfb(const std::string& screen = "800x1200") {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return runsUnderXvfb(screen, {fs::read_symlink("/proc/self/exe").string(),
-                                  std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
-}
+using tavo::testing::passesUnderXvfb;
+using tavo::testing::runsUnderXvfb;
+using tavo::testing::underXvfb;
 
 // Sets environment variables for one scope (nullptr unsets one) and puts them back after.
 class ScopedEnvironment {

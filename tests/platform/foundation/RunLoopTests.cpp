@@ -67,6 +67,22 @@ TEST_F(RunLoopTest, TimersFireInOrderUnderManualClock) {
     EXPECT_EQ(ticks, 3);
 }
 
+// A turn told when the input was last read runs the timers due by then; one that fell due
+// while the turn's tasks ran waits for the next turn (after the next read of the input).
+TEST_F(RunLoopTest, ATurnRunsOnlyTheTimersDueByTheGivenTime) {
+    std::vector<std::string> order;
+    const double read = clock->monotonic();
+    loop.after(0.05, [&] { order.push_back("timer"); });
+    loop.post([&] {
+        order.push_back("busy work");
+        clock->advance(0.1);
+    });
+    EXPECT_TRUE(loop.runOnce(0, read));
+    EXPECT_EQ(order, (std::vector<std::string>{"busy work"}));
+    EXPECT_TRUE(loop.runOnce(0, clock->monotonic()));
+    EXPECT_EQ(order, (std::vector<std::string>{"busy work", "timer"}));
+}
+
 TEST_F(RunLoopTest, TimerSeesClockAtItsFireTime) {
     double seen = -1;
     double start = clock->monotonic();
