@@ -45,9 +45,8 @@ protected:
                      const std::shared_ptr<platform::ImageView>& backdrop,
                      const std::shared_ptr<platform::Button>& details) {
         ASSERT_TRUE(countdown && backdrop && details);
-        const Rect picture =
-            platform::Layer::contentsRect(Size{PlayerContainer::kWidth, PlayerContainer::kHeight}, player.bounds(),
-                                          platform::ContentsGravity::ResizeAspect);
+        const Rect picture = platform::Layer::contentsRect(Size{PlayerContainer::kWidth, PlayerContainer::kHeight},
+                                                           player.bounds(), platform::ContentsGravity::ResizeAspect);
 
         // The count-down's widest two digits.
         Size digits;
