@@ -6,7 +6,8 @@
 // bar is lost in the black, and its text hangs on nothing.
 
 #include <algorithm>
-#include <ostream>
+#include <sstream>
+#include <string>
 
 #include "app/playback/AdCountdown.h"
 #include "app/playback/VQFullScreenViewController.h"
