@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Raise when the generator's output changes, so existing folders are made again.
-constexpr const char* kContentVersion = "tavo-server-data 3";
+constexpr const char* kContentVersion = "tavo-server-data 4";
 
 class FolderLock {
 public:

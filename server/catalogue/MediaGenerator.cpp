@@ -9,8 +9,10 @@ namespace server {
 namespace fs = std::filesystem;
 
 const std::vector<MediaGenerator::Quality>& MediaGenerator::qualities() {
-    static const std::vector<Quality> list = {
-        {"wvga", 800, 480, 900}, {"vga", 640, 480, 700}, {"qvga", 320, 240, 300}, {"qqvga", 176, 144, 150}};
+    static const std::vector<Quality> list = {{"wvga", {800, 480}, {800, 450}, 900},
+                                              {"vga", {640, 480}, {640, 360}, 700},
+                                              {"qvga", {320, 240}, {320, 180}, 300},
+                                              {"qqvga", {176, 144}, {192, 108}, 150}};
     return list;
 }
 
@@ -55,20 +57,21 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
     std::string titleFile = "title_" + tag + ".txt";
     std::ofstream(folder / titleFile, std::ios::binary | std::ios::trunc) << media.title;
     const bool advert = media.look == MediaSpec::Look::Advert;
-    int fontSize = std::max(10, quality.height / (advert ? 10 : 12));
+    const Frame frame = advert ? quality.advert : quality.sample;
+    int fontSize = std::max(10, frame.height / (advert ? 10 : 12));
     std::string font = fontFile();
     std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile +
                            ":fontsize=" + std::to_string(fontSize) +
                            ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=" +
-                           (advert ? std::string("(h-th)/2") : "h-th-" + std::to_string(quality.height / 10));
+                           (advert ? std::string("(h-th)/2") : "h-th-" + std::to_string(frame.height / 10));
     if (advert) {
-        // The ad's mark, in the corner where a broadcast puts it.
-        drawText +=
-            ",drawtext=fontfile=" + font + ":text=广告:fontsize=" + std::to_string(fontSize * 3 / 4) +
-            ":fontcolor=white:box=1:boxcolor=0xE8541A@0.9:boxborderw=4:x=" + std::to_string(quality.width / 40) +
-            ":y=" + std::to_string(quality.height / 30);
+        // The ad's mark, in the one corner the players keep free during an ad: the others
+        // hold the full-screen back button, the count-down and the details button.
+        drawText += ",drawtext=fontfile=" + font + ":text=广告:fontsize=" + std::to_string(fontSize * 3 / 4) +
+                    ":fontcolor=white:box=1:boxcolor=0xE8541A@0.9:boxborderw=4:x=" + std::to_string(frame.width / 40) +
+                    ":y=h-th-" + std::to_string(frame.height / 30);
     }
-    const std::string size = std::to_string(quality.width) + "x" + std::to_string(quality.height);
+    const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
     const std::string picture = advert ? "gradients=size=" + size + ":rate=24:duration=" + seconds +
                                              ":c0=0xF9A03F:c1=0xE8541A:c2=0x2BB673:nb_colors=3:speed=0.02"
                                        : "testsrc2=size=" + size + ":rate=24:duration=" + seconds;

@@ -17,10 +17,16 @@ namespace server {
 
 class MediaGenerator {
 public:
-    struct Quality {
-        const char* tag;
+    struct Frame {
         int width;
         int height;
+    };
+    struct Quality {
+        const char* tag;
+        Frame sample;  // the sample videos' frame
+        // The pre-roll ad's: the players' 16:9, as the site's ads fill the player rather than
+        // play letterboxed under its badges.
+        Frame advert;
         int videoBitrate;  // kbit/s
     };
     static const std::vector<Quality>& qualities();

@@ -82,6 +82,23 @@ TEST_F(MediaTest, GeneratedMp4sProbeWithVideoAndAudioOfTheirQuality) {
     }
 }
 
+// The site's ads fill the players (the embedded one is 320 × 180 points, the tall phone's
+// full screen 568 × 320): a 4:3 ad played letterboxed, its badges half over the black bars.
+TEST_F(MediaTest, TheAdsFramesHaveThePlayersAspect) {
+    constexpr int kPlayerWidth = 320, kPlayerHeight = 180;
+    for (const char* tag : {"wvga", "vga", "qvga", "qqvga"}) {
+        SCOPED_TRACE(tag);
+        Value description = probe(mediaFolder() / "ad" / (std::string(tag) + ".mp4"));
+        const Value* video = nullptr;
+        for (const Value& stream : description["streams"].array())
+            if (stream["codec_type"].text() == "video") video = &stream;
+        ASSERT_TRUE(video);
+        const std::int64_t width = (*video)["width"].integerValue(), height = (*video)["height"].integerValue();
+        ASSERT_GT(height, 0);
+        EXPECT_EQ(width * kPlayerHeight, height * kPlayerWidth) << width << " × " << height;
+    }
+}
+
 TEST_F(MediaTest, PlayInformationListsEveryQualityInBothForms) {
     Value info = playInfo("100001")["info"];
     ASSERT_TRUE(info.isDictionary());
