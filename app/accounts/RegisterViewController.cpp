@@ -53,6 +53,7 @@ RegisterViewController::RegisterViewController() : VQBaseViewController("Registe
     outlets().bind("checkBox", checkBox_);
     outlets().bind("registerButton", registerButton_);
     outlets().bind("agreementButton", agreementButton_);
+    outlets().bind("backButton", backButton_);
     using Self = RegisterViewController;
     bindScreenAction(outlets(), this, "registerAccount:", &Self::registerAccount);
     bindScreenAction(outlets(), this, "changeIcode:", &Self::changeIcode);

@@ -275,7 +275,9 @@ void SdlBackend::handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                 // The return key reaches text inputs as a line feed, as a phone keyboard sends it.
                 if (auto responder = Responder::firstResponder()) responder->insertText("\n");
-            } else if (e.key.keysym.sym == SDLK_ESCAPE && back_) {
+            } else if (e.key.keysym.sym == SDLK_ESCAPE && back_ && !e.key.repeat) {
+                // A held key is one back, as a phone's back button is: its repeats would
+                // close one screen after another.
                 back_();
             }
             break;

@@ -64,7 +64,7 @@ public:
     void run();
     void stop() { running_ = false; }
 
-    // Escape presses back: the application's visible screen by default.
+    // Escape presses back (a held key once): the application's topmost window by default.
     void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
     Renderer& renderer() { return renderer_; }
     // Reads back what the window shows now.

@@ -254,6 +254,39 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     EXPECT_EQ(shot->pixelWidth(), 640);
 }
 
+// Escape presses back once per press: a held key's repeats do not close one screen after
+// another.
+TEST(WindowTests, EscapePressesBackOncePerPress) {
+    if (!underXvfb()) {
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
+        EXPECT_EQ(runUnderXvfb("WindowTests.EscapePressesBackOncePerPress"), 0);
+        return;
+    }
+    Application::shared().resetForTesting();
+    auto window = make<Window>();
+    window->makeKeyAndVisible();
+    SdlBackend backend(2);
+    auto opened = backend.open("test");
+    ASSERT_TRUE(opened) << opened.error().message;
+    int backs = 0;
+    backend.setBackHandler([&] { return ++backs > 0; });
+    auto escape = [](Uint8 repeat) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        key.key.repeat = repeat;
+        push(key);
+    };
+    escape(0);
+    escape(1);
+    escape(1);
+    backend.pumpOnce(0);
+    EXPECT_EQ(backs, 1) << "a held Escape went back more than once";
+    escape(0);
+    backend.pumpOnce(0);
+    EXPECT_EQ(backs, 2);
+}
+
 // Ctrl+drag pinches as two fingers do: they start a spread apart, and the scale follows the
 // drag. The second finger once started a point from the press, so a drag of three points
 // was already a scale of four, past anything the camera's zoom takes.
