@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
@@ -20,6 +21,14 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr int kMouseTouch = 1;
 constexpr int kMirrorTouch = 2;
+
+// The largest scale up to `scale` at which both sides of `points` come to whole pixels. At
+// any other the window's sides are not in the frame's proportion, and the frame, fitted
+// into the window, leaves a line of the window's black ground along one edge.
+double wholePixelScale(Size points, double scale) {
+    const long step = std::gcd(std::lround(points.width), std::lround(points.height));
+    return step > 0 ? std::floor(scale * double(step) + 1e-9) / double(step) : scale;
+}
 }  // namespace
 
 constexpr double kWindowFrame = 64;  // title bar and borders the window manager adds
@@ -33,7 +42,7 @@ SdlBackend::SdlBackend(double scale, double windowScale)
 double SdlBackend::fittingScale(Size points, Size usable, double preferred) {
     if (points.width <= 0 || points.height <= 0) return preferred;
     double fit = std::min((usable.width - kWindowFrame) / points.width, (usable.height - kWindowFrame) / points.height);
-    return std::clamp(fit, 0.25, preferred);
+    return std::clamp(wholePixelScale(points, fit), 0.25, preferred);
 }
 
 Size SdlBackend::windowSize() const {
@@ -149,6 +158,7 @@ Rect SdlBackend::turnedWindowFrame(Rect window, Size was, Size now, Rect usable)
     double scale = was.width > 0 ? window.width() / was.width : 1;
     if (now.width * scale > usable.width() || now.height * scale > usable.height())
         scale = std::clamp(std::min(usable.width() / now.width, usable.height() / now.height), 0.25, scale);
+    scale = wholePixelScale(now, scale);
     const double width = std::round(now.width * scale), height = std::round(now.height * scale);
     const Point centre{window.x() + window.width() / 2, window.y() + window.height() / 2};
     // On the display where it fits; from its top left corner where it does not.
