@@ -71,7 +71,22 @@ Result<void> SdlBackend::open(const std::string& title) {
         return Error{"sdl", code, std::string(what) + ": " + SDL_GetError()};
     };
     if (!hasDisplay()) return Error{"sdl", kNoDisplay, "no display: DISPLAY and WAYLAND_DISPLAY are unset"};
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(kNoVideo, "no video");
+    // With only an X display named, SDL tries no other: past an X display that cannot be
+    // opened it went on to Wayland's default socket, and the Wayland library, without a
+    // session's runtime folder, wrote its own error to the terminal before ours.
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const bool onlyX = !named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY");
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (!video && onlyX)
+        return Error{"sdl", kNoVideo,
+                     std::string("no window: DISPLAY ") + std::getenv("DISPLAY") + " could not be opened (" +
+                         SDL_GetError() + ")"};
+    if (!video) return failed(kNoVideo, "no video");
     if (auto shows = ensureDriverThatShows(); !shows) return shows;
     const Size points = Screen::bounds().size;
     int w = int(std::lround(points.width * scale_));

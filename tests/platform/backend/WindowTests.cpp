@@ -80,8 +80,6 @@ TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
         const char* driver;
         std::vector<std::string> says;
     } cases[] = {
-        // No X server answers there, and without a runtime folder there is no Wayland one.
-        {"a display that cannot be opened", ":9931", nullptr, {"\"offscreen\"", "shows no window", "DISPLAY :9931"}},
         {"offscreen asked for", nullptr, "offscreen", {"\"offscreen\"", "SDL_VIDEODRIVER"}},
         {"dummy asked for", nullptr, "dummy", {"\"dummy\"", "SDL_VIDEODRIVER"}},
     };
@@ -102,6 +100,26 @@ TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
                 << c.name << ": " << opened->error().message;
         EXPECT_FALSE(backend.isOpen()) << c.name;
     }
+}
+
+// An X display that cannot be opened is said so, and SDL tries no other: it once went on to
+// Wayland's default socket (whose library, without a session's runtime folder, wrote its
+// own error first) and then to a driver that shows nothing.
+TEST(WindowTests, AnXDisplayThatCannotBeOpenedIsSaidSo) {
+    std::optional<Result<void>> opened;
+    SdlBackend backend(2);
+    {
+        ScopedEnvironment environment({{"DISPLAY", ":9931"},
+                                       {"WAYLAND_DISPLAY", nullptr},
+                                       {"XDG_RUNTIME_DIR", nullptr},
+                                       {"SDL_VIDEODRIVER", nullptr}});
+        opened = backend.open("test");
+    }
+    ASSERT_FALSE(*opened);
+    EXPECT_EQ(opened->error().code, SdlBackend::kNoVideo) << opened->error().message;
+    EXPECT_NE(opened->error().message.find("DISPLAY :9931 could not be opened"), std::string::npos)
+        << opened->error().message;
+    EXPECT_FALSE(backend.isOpen());
 }
 
 // Opens the demo in a real SDL window and reads back what the window shows.
