@@ -14,7 +14,11 @@
 #include "app/accounts/LoginViewController.h"
 #include "app/accounts/RegisterViewController.h"
 #include "app/accounts/SettingViewController.h"
+#include "app/accounts/ShareView.h"
+#include "app/accounts/ShareViewManager.h"
 #include "app/kit/VQWebViewViewController.h"
+#include "app/playback/PlayingVideoShare.h"
+#include "app/playback/VideoDetailViewController.h"
 #include "app/recording/publish/PublishTexts.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/ActionSheet.h"
@@ -101,6 +105,18 @@ public:
         driver_->advance(0.3);
         ASSERT_EQ(AlertView::activeAlerts().size(), 1u);
     }
+    void openTheVideoPagesSharePanel() {
+        ASSERT_TRUE(driver_->waitForText("Tavo样片二", 600));
+        driver_->settle();
+        driver_->tap({57, 370});  // a tile of the feed
+        driver_->advance(0.6);
+        driver_->settle(3);
+        page = std::dynamic_pointer_cast<VideoDetailViewController>(shownScreen());
+        ASSERT_TRUE(page);
+        PlayingVideoShare::open();  // as the page's share button does
+        driver_->advance(0.3);
+        ASSERT_NE(ShareViewManager::sharedInstance()->shareViewManagerUIType(), ShareViewManager::kNoPanel);
+    }
     void openAnActionSheet() {
         openSettings();
         sheet = platform::make<platform::ActionSheet>();
@@ -154,6 +170,12 @@ public:
         EXPECT_EQ(topScreen(), settings);
         EXPECT_FALSE(toasted(accounts::kSettingsClearedToast));
     }
+    void videoPageWithoutThePanel() {
+        auto flow = ShareViewManager::sharedInstance();
+        EXPECT_EQ(flow->shareViewManagerUIType(), ShareViewManager::kNoPanel);
+        EXPECT_FALSE(flow->shareView()->superview());
+        EXPECT_EQ(shownScreen(), page) << "the page went with its panel";
+    }
     void sheetCancelled() {
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(cancelled, 1);
@@ -166,9 +188,11 @@ protected:
         login.reset();
         browser.reset();
         settings.reset();
+        page.reset();
         sheet.reset();
         CameraTest::TearDown();
     }
+    std::shared_ptr<ViewController> shownScreen() const { return delegate_->window()->visibleViewController(); }
     std::shared_ptr<ViewController> presentedOverRoot() const {
         return delegate_->rootNavigationController()->presentedViewController();
     }
@@ -176,6 +200,7 @@ protected:
     std::shared_ptr<LoginViewController> login;
     std::shared_ptr<VQWebViewViewController> browser;
     std::shared_ptr<SettingViewController> settings;
+    std::shared_ptr<VideoDetailViewController> page;
     std::shared_ptr<platform::ActionSheet> sheet;
     int chosen = 0;
     int cancelled = 0;
@@ -201,6 +226,7 @@ const BackCase kCases[] = {
     {"SettingsQualitySheet", &BackKeyTest::openTheQualitySheet, &BackKeyTest::settingsAlone},
     {"SettingsDialog", &BackKeyTest::openTheClearCacheDialog, &BackKeyTest::clearCacheStillAsking},
     {"ActionSheet", &BackKeyTest::openAnActionSheet, &BackKeyTest::sheetCancelled},
+    {"VideoPagesSharePanel", &BackKeyTest::openTheVideoPagesSharePanel, &BackKeyTest::videoPageWithoutThePanel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackKeyTest, ::testing::ValuesIn(kCases),
