@@ -18,6 +18,7 @@
 #include "app/accounts/ShareViewManager.h"
 #include "app/kit/VQWebViewViewController.h"
 #include "app/playback/PlayingVideoShare.h"
+#include "app/playback/VQFullScreenViewController.h"
 #include "app/playback/VideoDetailViewController.h"
 #include "app/recording/publish/PublishTexts.h"
 #include "platform/services/ImagePickerController.h"
@@ -106,6 +107,10 @@ public:
         ASSERT_EQ(AlertView::activeAlerts().size(), 1u);
     }
     void openTheVideoPagesSharePanel() {
+        openTheVideoPage();
+        if (!HasFatalFailure()) openTheSharePanel();
+    }
+    void openTheVideoPage() {
         ASSERT_TRUE(driver_->waitForText("Tavo样片二", 600));
         driver_->settle();
         driver_->tap({57, 370});  // a tile of the feed
@@ -113,7 +118,19 @@ public:
         driver_->settle(3);
         page = std::dynamic_pointer_cast<VideoDetailViewController>(shownScreen());
         ASSERT_TRUE(page);
-        PlayingVideoShare::open();  // as the page's share button does
+    }
+    void openTheFullScreenPlayersSharePanel() {
+        openTheVideoPage();
+        if (HasFatalFailure()) return;
+        page->gotToFullScreen();
+        driver_->advance(1);
+        player = std::dynamic_pointer_cast<VQFullScreenViewController>(shownScreen());
+        ASSERT_TRUE(player);
+        openTheSharePanel();
+    }
+    // As the players' share buttons open it.
+    void openTheSharePanel() {
+        PlayingVideoShare::open();
         driver_->advance(0.3);
         ASSERT_NE(ShareViewManager::sharedInstance()->shareViewManagerUIType(), ShareViewManager::kNoPanel);
     }
@@ -170,11 +187,13 @@ public:
         EXPECT_EQ(topScreen(), settings);
         EXPECT_FALSE(toasted(accounts::kSettingsClearedToast));
     }
-    void videoPageWithoutThePanel() {
+    void videoPageWithoutThePanel() { withoutThePanel(page); }
+    void playerWithoutThePanel() { withoutThePanel(player); }
+    void withoutThePanel(const std::shared_ptr<ViewController>& screen) {
         auto flow = ShareViewManager::sharedInstance();
         EXPECT_EQ(flow->shareViewManagerUIType(), ShareViewManager::kNoPanel);
         EXPECT_FALSE(flow->shareView()->superview());
-        EXPECT_EQ(shownScreen(), page) << "the page went with its panel";
+        EXPECT_EQ(shownScreen(), screen) << "the screen went with its panel";
     }
     void sheetCancelled() {
         EXPECT_FALSE(sheet->isVisible());
@@ -189,6 +208,7 @@ protected:
         browser.reset();
         settings.reset();
         page.reset();
+        player.reset();
         sheet.reset();
         CameraTest::TearDown();
     }
@@ -201,6 +221,7 @@ protected:
     std::shared_ptr<VQWebViewViewController> browser;
     std::shared_ptr<SettingViewController> settings;
     std::shared_ptr<VideoDetailViewController> page;
+    std::shared_ptr<VQFullScreenViewController> player;
     std::shared_ptr<platform::ActionSheet> sheet;
     int chosen = 0;
     int cancelled = 0;
@@ -227,6 +248,8 @@ const BackCase kCases[] = {
     {"SettingsDialog", &BackKeyTest::openTheClearCacheDialog, &BackKeyTest::clearCacheStillAsking},
     {"ActionSheet", &BackKeyTest::openAnActionSheet, &BackKeyTest::sheetCancelled},
     {"VideoPagesSharePanel", &BackKeyTest::openTheVideoPagesSharePanel, &BackKeyTest::videoPageWithoutThePanel},
+    {"FullScreenPlayersSharePanel", &BackKeyTest::openTheFullScreenPlayersSharePanel,
+     &BackKeyTest::playerWithoutThePanel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackKeyTest, ::testing::ValuesIn(kCases),
