@@ -134,7 +134,8 @@ void RegisterViewController::viewDidUnload() {
     VQBaseViewController::viewDidUnload();
     for (auto* field : {&userNameView_, &nickView_, &passwordView_, &ensurePasswordView_, &icodeInputView_})
         field->reset();
-    for (auto* button : {&changeIcodeButton_, &checkBox_, &registerButton_, &agreementButton_}) button->reset();
+    for (auto* button : {&changeIcodeButton_, &checkBox_, &registerButton_, &agreementButton_, &backButton_})
+        button->reset();
     contentView_.reset();
     icodeView_.reset();
 }
