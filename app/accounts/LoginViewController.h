@@ -46,6 +46,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidUnload() override;
+    std::shared_ptr<platform::Control> backControl() override { return backButton_; }
 
     void initUI();
     // Button actions.

@@ -53,6 +53,7 @@ RegisterViewController::RegisterViewController() : VQBaseViewController("Registe
     outlets().bind("checkBox", checkBox_);
     outlets().bind("registerButton", registerButton_);
     outlets().bind("agreementButton", agreementButton_);
+    outlets().bind("backButton", backButton_);
     using Self = RegisterViewController;
     bindScreenAction(outlets(), this, "registerAccount:", &Self::registerAccount);
     bindScreenAction(outlets(), this, "changeIcode:", &Self::changeIcode);
@@ -133,7 +134,8 @@ void RegisterViewController::viewDidUnload() {
     VQBaseViewController::viewDidUnload();
     for (auto* field : {&userNameView_, &nickView_, &passwordView_, &ensurePasswordView_, &icodeInputView_})
         field->reset();
-    for (auto* button : {&changeIcodeButton_, &checkBox_, &registerButton_, &agreementButton_}) button->reset();
+    for (auto* button : {&changeIcodeButton_, &checkBox_, &registerButton_, &agreementButton_, &backButton_})
+        button->reset();
     contentView_.reset();
     icodeView_.reset();
 }

@@ -56,6 +56,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidUnload() override;
+    std::shared_ptr<platform::Control> backControl() override { return backButton_; }
 
     // Button actions.
     void registerAccount();
@@ -109,6 +110,7 @@ private:
     std::shared_ptr<platform::Button> checkBox_;
     std::shared_ptr<platform::Button> registerButton_;
     std::shared_ptr<platform::Button> agreementButton_;
+    std::shared_ptr<platform::Button> backButton_;
 
     std::shared_ptr<AccountTools> accountTools_;
     bool isCheckBoxOn_ = true;

@@ -51,6 +51,7 @@ SettingViewController::SettingViewController() : VQBaseViewController("SettingVi
     outlets().bind("cacheLabel", cacheLabel_);
     outlets().bind("recommendControl", recommendControl_);
     outlets().bind("goToAboutButton", goToAboutButton_);
+    outlets().bind("backButton", backButton_);
     auto weak = [this] { return weakFromThis<SettingViewController>(); };
     const std::pair<const char*, void (SettingViewController::*)()> actions[] = {
         {"gotoLoginVC:", &SettingViewController::gotoLoginVC},
@@ -207,6 +208,12 @@ void SettingViewController::chooseVideoQuality() {
     root->addSubview(halfBlackView_);
     qualityView_ = VQVideoQualityView::loadWithOwner(weakFromThis<SettingViewController>());
     if (qualityView_) qualityView_->customShowInView(root);
+}
+
+bool SettingViewController::handleBack() {
+    if (!halfBlackView_) return VQBaseViewController::handleBack();
+    hiddenTheVideoQualityView();
+    return true;
 }
 
 void SettingViewController::hiddenTheVideoQualityView() {

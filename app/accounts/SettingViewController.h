@@ -28,6 +28,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Back closes the download-quality sheet when it is up, as a tap on the dimmed page
+    // does; else it is the title bar's back button.
+    bool handleBack() override;
+    std::shared_ptr<platform::Control> backControl() override { return backButton_; }
 
     void freshLoginUI();
     void freshVersionUI(bool announce);
@@ -78,6 +82,7 @@ private:
     std::shared_ptr<platform::Label> cacheLabel_;
     std::shared_ptr<platform::Control> recommendControl_;
     std::shared_ptr<platform::Button> goToAboutButton_;
+    std::shared_ptr<platform::Button> backButton_;
     std::shared_ptr<VQVideoQualityView> qualityView_;  // while the sheet shows
     std::shared_ptr<platform::View> halfBlackView_;    // the dim overlay under it
     bool checking_ = false;                            // the user's version check is on its way

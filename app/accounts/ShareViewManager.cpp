@@ -189,6 +189,12 @@ void ShareViewManager::closed() {
     if (auto screen = delegate()) screen->dismissView();
 }
 
+bool ShareViewManager::closePanelOver(const platform::ViewController& screen) {
+    if (shareViewManagerUIType_ == kNoPanel || controller().get() != &screen) return false;
+    closeOpenPanel();
+    return true;
+}
+
 void ShareViewManager::closeOpenPanel() {
     if (shareViewManagerUIType_ == kTextPanel)
         disMissShareContentView(nullptr);

@@ -52,6 +52,9 @@ public:
     void addShareContentView();
     void disMissShareView(platform::View* sender);
     void disMissShareContentView(platform::View* sender);
+    // Back on `screen`: the panel open over it closes as its cancel button closes it. False
+    // when none is open over it.
+    bool closePanelOver(const platform::ViewController& screen);
 
     // The target panel's buttons.
     void qqButtonPressed(platform::View* sender);

@@ -9,6 +9,7 @@
 namespace tavo {
 
 using platform::Button;
+using platform::Color;
 using platform::Rect;
 using platform::View;
 
@@ -72,18 +73,13 @@ void FacialView::initPanel() {
 }
 
 void FacialView::initTab() {
-    // Each set's own creature on its tab, so the sets read apart; the current tab is lifted.
-    const char* pictures[] = {"facial_tab_class", "facial_tab_momo", "facial_tab_monkey"};
-    auto images = platform::BundleImages::shared();
+    const Color colours[] = {Color::rgb(1, 0, 0), Color::rgb(0, 1, 0), Color::rgb(0, 0, 1)};
     auto weak = weakFromThis<FacialView>();
     for (int i = 0; i < 3; ++i) {
         auto tab =
             platform::make<Button>(Rect{kTabWidth * i, creationSize_.height - kTabBarHeight, kTabWidth, kTabBarHeight});
         tab->setTag(kTabClass + i);
-        tab->setImage(images->find(pictures[i]));
-        tab->setBackgroundImage(images->find("facial_tab_bg"));
-        tab->setBackgroundImage(images->find("facial_tab_bg_selected"), platform::ControlStateSelected);
-        tab->setSelected(kTabClass + i == currentSelected_);
+        tab->setBackgroundColor(colours[i]);
         tab->addTarget(
             this,
             [weak](platform::Control& sender) {
@@ -143,10 +139,7 @@ void FacialView::selected(Button& button) {
 }
 
 void FacialView::showOnly(int tab) {
-    for (int t : {kTabClass, kTabMomo, kTabMonkey}) {
-        panelOf(t)->setHidden(t != tab);
-        if (auto button = std::dynamic_pointer_cast<Button>(viewWithTag(t))) button->setSelected(t == tab);
-    }
+    for (int t : {kTabClass, kTabMomo, kTabMonkey}) panelOf(t)->setHidden(t != tab);
 }
 
 void FacialView::clickTabBtn(Button& button) {

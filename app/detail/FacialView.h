@@ -1,9 +1,9 @@
 #pragma once
 // The emoticon keyboard: the custom input view a comment composer shows in place of the
 // keyboard. Two pages of 18 emoticons (6 columns, 3 rows) in each of three tabs (100, 101,
-// 102, a bar of three tab buttons along the bottom 40 points, each showing its set's own
-// picture, the current one selected); a swipe left shows page 1 and a swipe right page 0,
-// each sliding in. A tap hands the emoticon's code to the delegate. Panels, grid and tab bar keep the geometry of the frame the keyboard was
+// 102, a bar of three coloured buttons along the bottom 40 points); a swipe left shows
+// page 1 and a swipe right page 0, each sliding in. A tap hands the emoticon's code to
+// the delegate. Panels, grid and tab bar keep the geometry of the frame the keyboard was
 // made with, whatever frame the keyboard's host gives it later. Main thread only.
 
 #include <memory>

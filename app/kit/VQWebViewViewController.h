@@ -38,6 +38,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidUnload() override;
+    std::shared_ptr<platform::Control> backControl() override { return backBtn_; }
 
     void initUI();
     void loadURL();

@@ -27,6 +27,10 @@ void PlayingVideoShare::open() {
     VideoPlayer::sharedInstance()->pause();
 }
 
+bool PlayingVideoShare::closePanelOver(const platform::ViewController& screen) {
+    return ShareViewManager::sharedInstance()->closePanelOver(screen);
+}
+
 std::shared_ptr<Video> PlayingVideoShare::video() { return PlayListManager::sharedInstance()->playingVideo(); }
 
 void PlayingVideoShare::resume() {

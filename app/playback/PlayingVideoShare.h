@@ -28,6 +28,8 @@ public:
                      const std::shared_ptr<ShareViewManagerDelegate>& delegate);
     static void unbind();
     static void open();
+    // Back on `screen`: closes the panel open over it; false when there is none.
+    static bool closePanelOver(const platform::ViewController& screen);
     // What the players answer the flow: the play list's playing video.
     static std::shared_ptr<Video> video();
     // The panel closed: playback resumes when the engine played as the panel opened.

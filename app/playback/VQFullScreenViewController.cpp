@@ -188,7 +188,7 @@ void VQFullScreenViewController::willRotateToInterfaceOrientation(InterfaceOrien
 }
 
 bool VQFullScreenViewController::handleBack() {
-    backToLastVC(nullptr);
+    if (!PlayingVideoShare::closePanelOver(*this)) backToLastVC(nullptr);
     return true;
 }
 

@@ -131,6 +131,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) const override;
     void willRotateToInterfaceOrientation(platform::InterfaceOrientation orientation, double duration) override;
     bool prefersStatusBarHidden() const override { return true; }
+    // Back closes a share panel open over the screen, else leaves as the back button does.
     bool handleBack() override;
 
     // VideoPlayerDelegate.

@@ -181,7 +181,7 @@ void VideoDetailViewController::gotToFullScreen() {
 }
 
 bool VideoDetailViewController::handleBack() {
-    exit();
+    if (!PlayingVideoShare::closePanelOver(*this)) exit();
     return true;
 }
 

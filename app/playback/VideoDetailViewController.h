@@ -89,6 +89,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) const override;
     void willRotateToInterfaceOrientation(platform::InterfaceOrientation orientation, double duration) override;
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
+    // Back closes a share panel open over the screen, else leaves as the back button does.
     bool handleBack() override;
 
     // Frames of the layout.

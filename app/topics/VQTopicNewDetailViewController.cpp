@@ -44,6 +44,10 @@ void VQTopicNewDetailViewController::presentCamera(const MaybeText& topicId) {
     navigation->presentViewController(camera, true);
 }
 
+bool VQTopicNewDetailViewController::handleBack() {
+    return ShareViewManager::sharedInstance()->closePanelOver(*this) || VQBaseViewController::handleBack();
+}
+
 void VQTopicNewDetailViewController::viewDidLoad() {
     VQBaseViewController::viewDidLoad();
     view()->setBackgroundColor(Color::whiteColor());

@@ -38,6 +38,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Back closes a share panel open over the screen first.
+    bool handleBack() override;
     // Portrait only, as every screen by default.
 
     void initNavgationBarView();

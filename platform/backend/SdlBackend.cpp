@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 
 #include "platform/foundation/Clock.h"
@@ -21,6 +22,14 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr int kMouseTouch = 1;
 constexpr int kMirrorTouch = 2;
+
+// The largest scale up to `scale` at which both sides of `points` come to whole pixels. At
+// any other the window's sides are not in the frame's proportion, and the frame, fitted
+// into the window, leaves a line of the window's black ground along one edge.
+double wholePixelScale(Size points, double scale) {
+    const long step = std::gcd(std::lround(points.width), std::lround(points.height));
+    return step > 0 ? std::floor(scale * double(step) + 1e-9) / double(step) : scale;
+}
 }  // namespace
 
 constexpr double kWindowFrame = 64;  // title bar and borders the window manager adds
@@ -34,7 +43,7 @@ SdlBackend::SdlBackend(double scale, double windowScale)
 double SdlBackend::fittingScale(Size points, Size usable, double preferred) {
     if (points.width <= 0 || points.height <= 0) return preferred;
     double fit = std::min((usable.width - kWindowFrame) / points.width, (usable.height - kWindowFrame) / points.height);
-    return std::clamp(fit, 0.25, preferred);
+    return std::clamp(wholePixelScale(points, fit), 0.25, preferred);
 }
 
 Size SdlBackend::windowSize() const {
@@ -63,7 +72,22 @@ Result<void> SdlBackend::open(const std::string& title) {
         return Error{"sdl", code, std::string(what) + ": " + SDL_GetError()};
     };
     if (!hasDisplay()) return Error{"sdl", kNoDisplay, "no display: DISPLAY and WAYLAND_DISPLAY are unset"};
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return failed(kNoVideo, "no video");
+    // With only an X display named, SDL tries no other: past an X display that cannot be
+    // opened it went on to Wayland's default socket, and the Wayland library, without a
+    // session's runtime folder, wrote its own error to the terminal before ours.
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const bool onlyX = !named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY");
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (!video && onlyX)
+        return Error{"sdl", kNoVideo,
+                     std::string("no window: DISPLAY ") + std::getenv("DISPLAY") + " could not be opened (" +
+                         SDL_GetError() + ")"};
+    if (!video) return failed(kNoVideo, "no video");
     if (auto shows = ensureDriverThatShows(); !shows) return shows;
     const Size points = Screen::bounds().size;
     int w = int(std::lround(points.width * scale_));
@@ -150,6 +174,7 @@ Rect SdlBackend::turnedWindowFrame(Rect window, Size was, Size now, Rect usable)
     double scale = was.width > 0 ? window.width() / was.width : 1;
     if (now.width * scale > usable.width() || now.height * scale > usable.height())
         scale = std::clamp(std::min(usable.width() / now.width, usable.height() / now.height), 0.25, scale);
+    scale = wholePixelScale(now, scale);
     const double width = std::round(now.width * scale), height = std::round(now.height * scale);
     const Point centre{window.x() + window.width() / 2, window.y() + window.height() / 2};
     // On the display where it fits; from its top left corner where it does not.
@@ -276,7 +301,9 @@ void SdlBackend::handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                 // The return key reaches text inputs as a line feed, as a phone keyboard sends it.
                 if (auto responder = Responder::firstResponder()) responder->insertText("\n");
-            } else if (e.key.keysym.sym == SDLK_ESCAPE && back_) {
+            } else if (e.key.keysym.sym == SDLK_ESCAPE && back_ && !e.key.repeat) {
+                // A held key is one back, as a phone's back button is: its repeats would
+                // close one screen after another.
                 back_();
             }
             break;

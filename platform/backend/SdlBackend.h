@@ -65,7 +65,7 @@ public:
     void run();
     void stop() { running_ = false; }
 
-    // Escape presses back: the application's visible screen by default.
+    // Escape presses back (a held key once): the application's topmost window by default.
     void setBackHandler(std::function<bool()> handler) { back_ = std::move(handler); }
     Renderer& renderer() { return renderer_; }
     // Reads back what the window shows now.
@@ -74,12 +74,13 @@ public:
     Size windowSize() const;
 
     // The scale at which `points` fit in `usable` (the display less its panels), leaving
-    // room for the window's frame; never above `preferred`, never below a quarter.
+    // room for the window's frame; never above `preferred`, never below a quarter. Both
+    // sides come to whole pixels, so the window keeps the frame's exact proportion.
     static double fittingScale(Size points, Size usable, double preferred);
     // Where a window showing `was` points at `window` goes when it turns to show `now`
     // points on a display whose usable part (less the window's borders) is `usable`: the
     // same pixels a point unless that no longer fits, about the same centre, moved as
-    // little as it takes to lie on the display. Whole pixels.
+    // little as it takes to lie on the display. Whole pixels, in the frame's exact proportion.
     static Rect turnedWindowFrame(Rect window, Size was, Size now, Rect usable);
 
 private:

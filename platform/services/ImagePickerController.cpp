@@ -33,7 +33,7 @@ void ImagePickerController::viewDidLoad() {
     title->setFont(Font::boldSystemFont(17));
     title->setTextAlignment(TextAlignment::Center);
     bar->addSubview(title);
-    auto cancelButton = make<Button>(Rect{screen.width() - 70, 20, 60, 44});
+    auto cancelButton = cancelButton_ = make<Button>(Rect{screen.width() - 70, 20, 60, 44});
     cancelButton->setTitle(kCancel);
     cancelButton->setTitleColor(Color::rgb255(0, 122, 255));
     cancelButton->addTarget(

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
@@ -59,6 +60,7 @@ public:
     // Answers the delegate as a tap on the row of `asset` would.
     void pick(const PhotoAsset& asset);
     void cancel();
+    std::shared_ptr<Control> backControl() override { return cancelButton_; }
 
 private:
     void reloadRows();
@@ -67,8 +69,9 @@ private:
     std::string mediaTypes_ = kImagePickerMediaTypeMovie;
     ImagePickerQuality videoQuality_ = ImagePickerQuality::Medium;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
-    std::shared_ptr<ScrollView> list_;  // owned by the view
-    std::shared_ptr<View> rows_;        // the list's content, made anew at each appearance
+    std::shared_ptr<ScrollView> list_;      // owned by the view
+    std::shared_ptr<View> rows_;            // the list's content, made anew at each appearance
+    std::shared_ptr<Button> cancelButton_;  // owned by the view
 };
 
 }  // namespace platform

@@ -89,17 +89,22 @@ void ActionSheet::show() {
         setFrame(frame().offsetBy(0, screen.height()));
     });
     overlay->addSubview(sharedFromThis<View>());
-    // A tap on the dimmed screen cancels.
-    overlay->addGestureRecognizer(
-        make<TapGestureRecognizer>([weak = weakFromThis<ActionSheet>()](GestureRecognizer& r) {
-            auto self = weak.lock();
-            if (!self || !self->window_) return;
-            Point p = r.locationInView(self.get());
-            if (!self->bounds().contains(p)) self->dismissWithClickedButtonIndex(self->cancelIndex_, true);
-        }));
+    // A tap on the dimmed screen cancels, and so does back.
+    auto weak = weakFromThis<ActionSheet>();
+    overlay->addGestureRecognizer(make<TapGestureRecognizer>([weak](GestureRecognizer& r) {
+        auto self = weak.lock();
+        if (self && !self->bounds().contains(r.locationInView(self.get()))) self->cancelFromOutside();
+    }));
+    overlay->setBackHandler([weak] {
+        if (auto self = weak.lock()) self->cancelFromOutside();
+    });
     overlay->open(true);
     double height = frame().height();
     View::animate(kSlideDuration, [&] { setFrame({0, screen.height() - height, screen.width(), height}); });
+}
+
+void ActionSheet::cancelFromOutside() {
+    if (window_) dismissWithClickedButtonIndex(cancelIndex_, true);
 }
 
 void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {

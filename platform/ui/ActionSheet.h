@@ -1,8 +1,8 @@
 #pragma once
 // A sheet of choices that slides up from the bottom of the screen over a dimmed screen:
 // an optional title, the buttons (a destructive one in red), and the cancel button apart
-// below them. A tapped button (or a tap on the dimmed screen, which counts as cancel)
-// closes the sheet and then runs the button's block. Main thread only.
+// below them. A tapped button (or a tap on the dimmed screen or back, which count as
+// cancel) closes the sheet and then runs the button's block. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -43,6 +43,8 @@ private:
         Block block;
     };
     int add(std::string title, Block block);
+    // A tap on the dimmed screen or back, while it shows: as the cancel button.
+    void cancelFromOutside();
     void build(double width);
 
     std::string title_;

@@ -2,10 +2,12 @@
 // A block-based alert dialog: a title, a message, a cancel button and further buttons,
 // each with its own block. show() puts it in a window of its own above everything (the
 // screen dims, the card pops in); a tapped button dismisses it and then runs its block, so
-// a block may show the next dialog. Only one dialog shows at a time: one shown while
-// another is up waits for it. dismiss() closes it without running any block (the app
-// closes its dialogs so when a jump begins). The look comes from appearance() when it is
-// shown. Two buttons sit side by side (cancel on the left); more stack, cancel last.
+// a block may show the next dialog. Back does nothing while it shows: a dialog has no
+// close control, and its cancel slot may hold the confirming choice. Only one dialog shows
+// at a time: one shown while another is up waits for it. dismiss() closes it without
+// running any block (the app closes its dialogs so when a jump begins). The look comes
+// from appearance() when it is shown. Two buttons sit side by side (cancel on the left);
+// more stack, cancel last.
 // Main thread only.
 
 #include <functional>

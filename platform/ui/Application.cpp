@@ -158,11 +158,9 @@ void Application::attemptRotationToDeviceOrientation() {
 }
 
 bool Application::goBack() {
-    auto top = topScreen();
-    if (!top) return false;
-    auto shown = top->visibleViewController();
-    for (auto c = shown; c; c = c->parentViewController())
-        if (c->handleBack()) return true;
+    auto windows = Window::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->handleBack()) return true;
     return false;
 }
 

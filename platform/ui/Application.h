@@ -133,7 +133,8 @@ public:
     // (a screen presented over one that did not, or one that changed its answer).
     void attemptRotationToDeviceOrientation();
 
-    // "Back" from the keyboard or the driver: the visible screen's handleBack.
+    // "Back" from the keyboard or the driver: the frontmost window that takes it (a dialog's
+    // or a sheet's before the screens under it) handles it. False when none did.
     bool goBack();
 
     // Leaves the process with `status`; returns only when a test installed a handler.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Window.h"
+
 namespace platform {
 
 Control::Control() : Control(Rect{}) {}
@@ -63,6 +65,16 @@ void Control::sendActionsForControlEvents(unsigned events) {
     auto targets = targets_;                // an action may add or remove targets
     for (auto& t : targets)
         if (t.events & events) t.action(*this);
+}
+
+bool Control::sendTapIfReachable() {
+    auto window = this->window();
+    if (!enabled_ || !window) return false;
+    const Point centre = convertPointToView({bounds().width() / 2, bounds().height() / 2}, window.get());
+    auto hit = window->hitTest(centre, nullptr);
+    if (!hit || (hit.get() != this && !hit->isDescendantOf(this))) return false;
+    sendActionsForControlEvents(ControlEventTouchUpInside);
+    return true;
 }
 
 bool Control::isInsideForTracking(Point p) const {

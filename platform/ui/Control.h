@@ -82,6 +82,10 @@ public:
     bool hasActionsForControlEvents(unsigned events) const;
     // Runs the actions of every event in `events`, in the order they were added.
     void sendActionsForControlEvents(unsigned events);
+    // A tap on the control's centre as the user could make it now: when the tap would reach
+    // this control (enabled, in a window, shown and not covered), its touch-up-inside
+    // actions run. False when such a tap would not reach it.
+    bool sendTapIfReachable();
 
     // Tracking hooks; beginTracking/continueTracking return whether to go on tracking.
     // The default takes every touch.

@@ -19,6 +19,11 @@ void OverlayWindow::open(bool animated) {
     View::animate(kFadeDuration, [this] { setBackgroundColor(kDim); });
 }
 
+bool OverlayWindow::handleBack() {
+    if (back_) back_();
+    return true;
+}
+
 void OverlayWindow::close(bool animated, std::function<void()> done) {
     auto finish = [weak = weakFromThis<OverlayWindow>(), done = std::move(done)] {
         if (auto self = weak.lock()) self->setHidden(true);

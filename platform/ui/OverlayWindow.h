@@ -21,6 +21,13 @@ public:
     void open(bool animated);
     // Fades the dimming out, hides the window, then runs `done`.
     void close(bool animated, std::function<void()> done);
+    // What "back" does while it shows: `back` when set, else nothing. Either way the screens
+    // under it never get it, as they get no touch.
+    void setBackHandler(std::function<void()> back) { back_ = std::move(back); }
+    bool handleBack() override;
+
+private:
+    std::function<void()> back_;
 };
 
 }  // namespace platform

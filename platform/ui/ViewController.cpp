@@ -4,6 +4,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -232,6 +233,10 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 void ViewController::setNeedsStatusBarAppearanceUpdate() { Application::shared().updateStatusBarAppearance(); }
 
 bool ViewController::handleBack() {
+    if (auto control = backControl()) {
+        control->sendTapIfReachable();
+        return true;
+    }
     auto nav = std::dynamic_pointer_cast<NavigationController>(sharedFromThis<ViewController>());
     if (!nav) nav = navigationController();
     if (!nav || nav->viewControllers().size() < 2) return false;

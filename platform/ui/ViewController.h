@@ -35,6 +35,7 @@
 
 namespace platform {
 
+class Control;
 class NavigationController;
 
 class ViewController : public Responder, public InterfaceOwner {
@@ -110,8 +111,13 @@ public:
     bool wantsFullScreenLayout() const { return wantsFullScreenLayout_; }
     void setWantsFullScreenLayout(bool wants) { wantsFullScreenLayout_ = wants; }
 
-    // "Back" from the keyboard or the driver: pops a navigation stack by default.
+    // "Back" from the keyboard or the driver. A screen with a back control does what a tap
+    // on it does now, and nothing when a tap could not reach it (the screen keeps the back
+    // all the same); else a navigation stack pops. Screens with a sheet up close it first.
     virtual bool handleBack();
+    // The control that takes this screen back or closes it (its title bar's back or close
+    // button), or null.
+    virtual std::shared_ptr<Control> backControl() { return nullptr; }
 
     // The screen the user sees from here: what this one presents (all the way up), or
     // the visible screen of this container.

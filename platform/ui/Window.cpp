@@ -77,6 +77,12 @@ std::shared_ptr<ViewController> Window::visibleViewController() const {
     return root_ ? root_->visibleViewController() : nullptr;
 }
 
+bool Window::handleBack() {
+    for (auto c = visibleViewController(); c; c = c->parentViewController())
+        if (c->handleBack()) return true;
+    return false;
+}
+
 bool Window::isKeyWindow() const { return registry().key.lock().get() == this; }
 std::shared_ptr<Window> Window::keyWindow() { return registry().key.lock(); }
 

@@ -41,6 +41,9 @@ public:
     void setRootViewController(std::shared_ptr<ViewController> controller);
     // The screen the user sees: the top of what the root presents, else the root's visible one.
     std::shared_ptr<ViewController> visibleViewController() const;
+    // "Back" from the keyboard or the driver, here: the screen the user sees, then the
+    // screens that contain it, each in turn. False when none took it.
+    virtual bool handleBack();
     bool isVisible() const;
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();

@@ -350,95 +350,6 @@ void face(cairo_t* cr, double w, double h, const Face& f) {
     extras(cr, f.extras);
 }
 
-// The keyboard's set tabs: each set shows its own creature, so the three read apart at a
-// glance without words.
-void classTab(cairo_t* cr, double w, double h) { face(cr, w, h, {"", Eyes::Happy, Mouth::Grin, None, kSkin}); }
-
-void momoTab(cairo_t* cr, double w, double h) {
-    cairo_scale(cr, w / 32, h / 32);
-    constexpr Rgb kPink{0.98, 0.66, 0.78}, kPinkEdge{0.86, 0.42, 0.58};
-    for (double x : {7.0, 25.0}) {  // round ears
-        cairo_arc(cr, x, 8, 5, 0, 2 * kPi);
-        set(cr, kPink);
-        cairo_fill_preserve(cr);
-        set(cr, kPinkEdge);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    }
-    cairo_arc(cr, 16, 18, 13, 0, 2 * kPi);
-    set(cr, kPink);
-    cairo_fill_preserve(cr);
-    set(cr, kPinkEdge);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
-    eye(cr, Eyes::Dots, 11, 16, false);
-    eye(cr, Eyes::Dots, 21, 16, true);
-    set(cr, kInk);  // the little "w" mouth
-    cairo_move_to(cr, 12.5, 21.5);
-    cairo_curve_to(cr, 13, 24, 15.5, 24, 16, 21.5);
-    cairo_curve_to(cr, 16.5, 24, 19, 24, 19.5, 21.5);
-    stroke(cr, 1.5);
-    extras(cr, Blush);
-}
-
-void monkeyTab(cairo_t* cr, double w, double h) {
-    cairo_scale(cr, w / 32, h / 32);
-    constexpr Rgb kFur{0.55, 0.34, 0.18}, kFurEdge{0.38, 0.22, 0.10}, kMuzzle{0.98, 0.84, 0.66};
-    for (double x : {4.0, 28.0}) {  // ears out to the sides
-        cairo_arc(cr, x, 16, 4, 0, 2 * kPi);
-        set(cr, kFur);
-        cairo_fill_preserve(cr);
-        set(cr, kFurEdge);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-        cairo_arc(cr, x, 16, 2, 0, 2 * kPi);
-        set(cr, kMuzzle);
-        cairo_fill(cr);
-    }
-    cairo_arc(cr, 16, 16, 12.5, 0, 2 * kPi);
-    set(cr, kFur);
-    cairo_fill_preserve(cr);
-    set(cr, kFurEdge);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
-    set(cr, kMuzzle);  // the pale face: two eye lobes over a wide muzzle
-    cairo_arc(cr, 12, 13.5, 4.8, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_arc(cr, 20, 13.5, 4.8, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 16, 21);
-    cairo_scale(cr, 8, 5.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    cairo_fill(cr);
-    eye(cr, Eyes::Dots, 12, 14, false);
-    eye(cr, Eyes::Dots, 20, 14, true);
-    set(cr, kInk);
-    cairo_arc(cr, 14.5, 19.5, 0.8, 0, 2 * kPi);
-    cairo_arc(cr, 17.5, 19.5, 0.8, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_arc(cr, 16, 19.5, 4.5, kPi * 0.25, kPi * 0.75);
-    stroke(cr, 1.5);
-}
-
-// A tab at rest sits in a quiet grey bar; the current one is lifted to white and
-// underlined in the brand colour.
-void tabBackground(cairo_t* cr, double w, double h, bool current) {
-    if (current) {
-        set(cr, kWhite);
-        cairo_paint(cr);
-        set(cr, kBrand);
-        cairo_rectangle(cr, 0, h - 3, w, 3);
-        cairo_fill(cr);
-    } else
-        verticalGradient(cr, w, h, {0.90, 0.91, 0.92}, {0.84, 0.85, 0.87});
-    set(cr, {0.76, 0.77, 0.79});  // the top edge and the divider on the right
-    cairo_rectangle(cr, 0, 0, w, 0.5);
-    cairo_rectangle(cr, w - 0.5, 0, 0.5, h);
-    cairo_fill(cr);
-}
-
 }  // namespace
 
 void drawCommentPictures() {
@@ -447,11 +358,6 @@ void drawCommentPictures() {
         // The comment text draws it 13 × 14 points; 16 points at scale 2 keep it sharp.
         picture(std::string("x_") + f.name, 16, 16, [&f](cairo_t* cr, double w, double h) { face(cr, w, h, f); });
     }
-    picture("facial_tab_class", 28, 28, classTab);
-    picture("facial_tab_momo", 28, 28, momoTab);
-    picture("facial_tab_monkey", 28, 28, monkeyTab);
-    picture("facial_tab_bg", 100, 40, [](cairo_t* cr, double w, double h) { tabBackground(cr, w, h, false); });
-    picture("facial_tab_bg_selected", 100, 40, [](cairo_t* cr, double w, double h) { tabBackground(cr, w, h, true); });
     // The keyboard's background: a quiet light grid tile.
     picture("player_bg", 8, 8, [](cairo_t* cr, double w, double h) {
         set(cr, {0.93, 0.94, 0.95});

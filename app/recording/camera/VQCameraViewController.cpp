@@ -114,6 +114,11 @@ void VQCameraViewController::viewDidDisappear(bool animated) {
     uninstallCamera();
 }
 
+std::shared_ptr<platform::Control> VQCameraViewController::backControl() {
+    if (const auto& edit = editBottomView()) return edit->cancelBtn();
+    return bars_.top() ? bars_.top()->backBtn() : nullptr;
+}
+
 // MARK: - Capture modes
 
 void VQCameraViewController::setCaptureMode(int captureMode) {

@@ -63,6 +63,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The sticker edit's cancel while an edit is on (the back button hides then), else the
+    // top bar's back button.
+    std::shared_ptr<platform::Control> backControl() override;
 
     // The writer's file: "video.mp4" in the local recordings folder (set once, at view load).
     void setMovieURL() { VQBaseCameraViewController::setMovieURL(RecordingsFolder::movieFile()); }

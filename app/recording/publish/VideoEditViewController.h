@@ -73,6 +73,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    std::shared_ptr<platform::Control> backControl() override { return back_; }
 
     // The actions.
     void goBack();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/detail/FacialView.h"
-#include "platform/graphics/BundleImages.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
 #include "tests/platform/ui/Finger.h"
@@ -90,19 +89,33 @@ TEST_F(FacialViewTests, ANewKeyboardShowsTheFirstPageOfTheFirstTabInAGrid) {
     }
 }
 
-TEST_F(FacialViewTests, EachTabShowsItsSetsOwnPictureAndTheFirstIsMarkedCurrent) {
-    const char* const pictures[] = {"facial_tab_class", "facial_tab_momo", "facial_tab_monkey"};
-    for (int i = 0; i < 3; ++i) {
-        auto tab = std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(100 + i));
-        ASSERT_TRUE(tab);
-        auto picture = platform::BundleImages::shared()->find(pictures[i]);
-        ASSERT_TRUE(picture) << pictures[i];
-        EXPECT_EQ(tab->currentImage(), picture) << pictures[i];
-        EXPECT_EQ(tab->isSelected(), i == 0) << pictures[i];
-        EXPECT_NE(tab->currentBackgroundImage(), nullptr) << pictures[i];
+// All three tabs hold the same emoticons, so no tab may promise a set of its own: each is a
+// plain block of its colour, with no picture, no title and no current-tab mark, whichever
+// tab is showing.
+TEST_F(FacialViewTests, TheTabsArePlainRedGreenAndBlueBlocksWithoutPictures) {
+    const platform::Color colours[] = {platform::Color::rgb(1, 0, 0), platform::Color::rgb(0, 1, 0),
+                                       platform::Color::rgb(0, 0, 1)};
+    for (int shown : {100, 101, 102}) {
+        tap(centreOnScreen(*keyboard->viewWithTag(shown)));
+        auto drawn = frame();
+        for (int i = 0; i < 3; ++i) {
+            auto tab = std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(100 + i));
+            ASSERT_TRUE(tab);
+            EXPECT_EQ(tab->backgroundColor(), colours[i]) << "tab " << 100 + i;
+            for (unsigned state :
+                 {platform::ControlStateNormal, platform::ControlStateSelected, platform::ControlStateHighlighted}) {
+                EXPECT_FALSE(tab->imageForState(state)) << "tab " << 100 + i << " state " << state;
+                EXPECT_FALSE(tab->backgroundImageForState(state)) << "tab " << 100 + i << " state " << state;
+                EXPECT_EQ(tab->titleForState(state), "") << "tab " << 100 + i << " state " << state;
+            }
+            EXPECT_FALSE(tab->isSelected()) << "tab " << 100 + i << " with " << shown << " showing";
+            // On screen the whole tab, edges and middle, is its colour and nothing else.
+            for (double dx : {1.0, 50.0, 99.0})
+                for (double dy : {1.0, 20.0, 39.0})
+                    EXPECT_TRUE(platform::testing::near(pixelAt(*drawn, 100.0 * i + dx, 352 + 176 + dy), colours[i]))
+                        << "tab " << 100 + i << " at " << dx << "," << dy << " with " << shown << " showing";
+        }
     }
-    EXPECT_NE(std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(100))->currentBackgroundImage(),
-              std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(101))->currentBackgroundImage());
 }
 
 TEST_F(FacialViewTests, SwipesTurnPagesWithASlideFromTheMatchingSide) {
@@ -152,11 +165,7 @@ TEST_F(FacialViewTests, TabsShowTheSameEmoticonsAndAlwaysLandOnTheFirstPage) {
         EXPECT_EQ(keyboard->currentSelected(), tab);
         EXPECT_EQ(keyboard->currentPage(), 0);
         EXPECT_EQ(namesOnPanel(tab), kPage0) << tab;
-        for (int other : {100, 101, 102}) {
-            EXPECT_EQ(keyboard->panelOf(other)->isHidden(), other != tab) << tab;
-            EXPECT_EQ(std::dynamic_pointer_cast<Button>(keyboard->viewWithTag(other))->isSelected(), other == tab)
-                << "tab " << other << " marked after a tap on " << tab;
-        }
+        for (int other : {100, 101, 102}) EXPECT_EQ(keyboard->panelOf(other)->isHidden(), other != tab) << tab;
     }
     keyboard->initFace(7, 0);  // another tab value shows nothing and changes nothing
     EXPECT_EQ(namesOnPanel(100), kPage0);

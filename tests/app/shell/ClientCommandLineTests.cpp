@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,13 +163,16 @@ TEST(ClientCommandLineTest, WithoutADisplayAWindowedStartSaysSoAndLeaves) {
 }
 
 // With a display that cannot be opened, SDL once fell back on a driver that shows nothing
-// and the client ran on with no window.
+// and the client ran on with no window; and on its way the Wayland library, without a
+// session's runtime folder, wrote "error: XDG_RUNTIME_DIR is invalid or not set" first.
+// The one line said is the one that matters.
 TEST(ClientCommandLineTest, AWindowedStartWhoseDisplayCannotBeOpenedSaysSoAndLeaves) {
     Ran ran = runClient({}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, {"DISPLAY=:9931"});
     ASSERT_TRUE(ran.exited) << "it kept running: " << ran.err;
     EXPECT_EQ(ran.status, 1);
-    EXPECT_NE(ran.err.find("shows no window"), std::string::npos) << ran.err;
-    EXPECT_NE(ran.err.find("DISPLAY :9931"), std::string::npos) << ran.err;
+    EXPECT_TRUE(ran.err.starts_with("tavo: ")) << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_NE(ran.err.find("DISPLAY :9931 could not be opened"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("--headless"), std::string::npos) << ran.err;
 }
 

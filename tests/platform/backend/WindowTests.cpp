@@ -72,8 +72,6 @@ TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
         const char* driver;
         std::vector<std::string> says;
     } cases[] = {
-        // No X server answers there, and without a runtime folder there is no Wayland one.
-        {"a display that cannot be opened", ":9931", nullptr, {"\"offscreen\"", "shows no window", "DISPLAY :9931"}},
         {"offscreen asked for", nullptr, "offscreen", {"\"offscreen\"", "SDL_VIDEODRIVER"}},
         {"dummy asked for", nullptr, "dummy", {"\"dummy\"", "SDL_VIDEODRIVER"}},
     };
@@ -96,6 +94,26 @@ TEST(WindowTests, ADriverThatShowsNothingIsRefusedWithTheReason) {
     }
 }
 
+// An X display that cannot be opened is said so, and SDL tries no other: it once went on to
+// Wayland's default socket (whose library, without a session's runtime folder, wrote its
+// own error first) and then to a driver that shows nothing.
+TEST(WindowTests, AnXDisplayThatCannotBeOpenedIsSaidSo) {
+    std::optional<Result<void>> opened;
+    SdlBackend backend(2);
+    {
+        ScopedEnvironment environment({{"DISPLAY", ":9931"},
+                                       {"WAYLAND_DISPLAY", nullptr},
+                                       {"XDG_RUNTIME_DIR", nullptr},
+                                       {"SDL_VIDEODRIVER", nullptr}});
+        opened = backend.open("test");
+    }
+    ASSERT_FALSE(*opened);
+    EXPECT_EQ(opened->error().code, SdlBackend::kNoVideo) << opened->error().message;
+    EXPECT_NE(opened->error().message.find("DISPLAY :9931 could not be opened"), std::string::npos)
+        << opened->error().message;
+    EXPECT_FALSE(backend.isOpen());
+}
+
 // Opens the demo in a real SDL window and reads back what the window shows.
 TEST(WindowTests, WindowOpensUnderXvfbAndShowsTheScreen) {
     fs::path shot = fs::temp_directory_path() / ("tavo-window-" + std::to_string(::getpid()) + ".png");
@@ -116,11 +134,9 @@ TEST(WindowTests, TheWindowScaleFitsTheDisplayUpToTheDrawingScale) {
         double preferred;
         double scale;
     } cases[] = {
-        {{1280, 1024}, 2, (1024 - 64) / 568.0},  // the whole screen shows on a common display
-        {{2560, 1600}, 2, 2},                    // never larger than drawn
-        {{800, 1200}, 2, 2},
-        {{1920, 1080}, 1, 1},
-        {{200, 200}, 2, 0.25},  // a tiny display still gets a window
+        {{1280, 1024}, 2, 13 / 8.0},  // the whole screen shows on a common display, 520x923
+        {{2560, 1600}, 2, 2},         // never larger than drawn
+        {{800, 1200}, 2, 2},         {{1920, 1080}, 1, 1}, {{200, 200}, 2, 0.25},  // a tiny display still gets a window
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(SdlBackend::fittingScale({320, 568}, c.usable, c.preferred), c.scale)
@@ -136,16 +152,19 @@ TEST(WindowTests, ATurnedWindowStaysWholeOnTheDisplay) {
         Rect usable;
         Rect turned;
     } cases[] = {
-        // The portrait window centred on a 1280x1024 display turns into 960x541 about its
-        // centre (kept at its left edge, it ran 49 pixels off the right one).
-        {"centred", {369, 32, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {160, 242, 960, 541}},
-        {"near the right edge", {700, 32, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {320, 242, 960, 541}},
-        {"at the left edge", {0, 0, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {0, 210, 960, 541}},
-        {"a panel on top", {369, 40, 541, 960}, portrait, landscape, {0, 40, 1280, 984}, {160, 250, 960, 541}},
-        // Drawn at 2 on a display too narrow for 1136 pixels: smaller, not off the edge.
-        {"too wide at its scale", {100, 0, 640, 1136}, portrait, landscape, {0, 0, 1000, 1200}, {0, 287, 1000, 563}},
+        // The portrait window centred on a 1280x1024 display turns into 923x520 about its
+        // centre (kept at its left edge, it ran 23 pixels off the right one).
+        {"centred", {380, 50, 520, 923}, portrait, landscape, {0, 0, 1280, 1024}, {179, 252, 923, 520}},
+        {"near the right edge", {700, 50, 520, 923}, portrait, landscape, {0, 0, 1280, 1024}, {357, 252, 923, 520}},
+        {"at the left edge", {0, 0, 520, 923}, portrait, landscape, {0, 0, 1280, 1024}, {0, 202, 923, 520}},
+        {"a panel on top", {380, 58, 520, 923}, portrait, landscape, {0, 40, 1280, 984}, {179, 260, 923, 520}},
+        // Drawn at 2 on a display too narrow for 1136 pixels: smaller, not off the edge, and
+        // still in the frame's proportion (1000 pixels would be 563.4 high).
+        {"too wide at its scale", {100, 0, 640, 1136}, portrait, landscape, {0, 0, 1000, 1200}, {0, 288, 994, 560}},
         // Back to portrait from a landscape window at the right edge.
-        {"upright again", {320, 242, 960, 541}, landscape, portrait, {0, 0, 1280, 1024}, {530, 33, 541, 960}},
+        {"upright again", {320, 252, 923, 520}, landscape, portrait, {0, 0, 1280, 1024}, {522, 51, 520, 923}},
+        // A window the user made of another proportion turns into the frame's own.
+        {"resized by hand", {380, 50, 541, 960}, portrait, landscape, {0, 0, 1280, 1024}, {189, 270, 923, 520}},
     };
     for (const auto& c : cases) {
         const Rect turned = SdlBackend::turnedWindowFrame(c.window, c.was, c.now, c.usable);
@@ -155,6 +174,8 @@ TEST(WindowTests, ATurnedWindowStaysWholeOnTheDisplay) {
         EXPECT_GE(turned.y(), c.usable.y()) << c.name;
         EXPECT_LE(turned.maxX(), c.usable.maxX()) << c.name;
         EXPECT_LE(turned.maxY(), c.usable.maxY()) << c.name;
+        EXPECT_EQ(turned.width() * c.now.height, turned.height() * c.now.width)
+            << c.name << ": not the frame's proportion";
     }
 }
 
@@ -242,6 +263,39 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
     EXPECT_EQ(shot->pixelWidth(), 640);
 }
 
+// Escape presses back once per press: a held key's repeats do not close one screen after
+// another.
+TEST(WindowTests, EscapePressesBackOncePerPress) {
+    if (!underXvfb()) {
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
+        EXPECT_EQ(runUnderXvfb("WindowTests.EscapePressesBackOncePerPress"), 0);
+        return;
+    }
+    Application::shared().resetForTesting();
+    auto window = make<Window>();
+    window->makeKeyAndVisible();
+    SdlBackend backend(2);
+    auto opened = backend.open("test");
+    ASSERT_TRUE(opened) << opened.error().message;
+    int backs = 0;
+    backend.setBackHandler([&] { return ++backs > 0; });
+    auto escape = [](Uint8 repeat) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        key.key.repeat = repeat;
+        push(key);
+    };
+    escape(0);
+    escape(1);
+    escape(1);
+    backend.pumpOnce(0);
+    EXPECT_EQ(backs, 1) << "a held Escape went back more than once";
+    escape(0);
+    backend.pumpOnce(0);
+    EXPECT_EQ(backs, 2);
+}
+
 // Ctrl+drag pinches as two fingers do: they start a spread apart, and the scale follows the
 // drag. The second finger once started a point from the press, so a drag of three points
 // was already a scale of four, past anything the camera's zoom takes.
@@ -292,6 +346,38 @@ TEST(WindowTests, ACtrlDragPinchesAsTwoFingersDo) {
         SDL_SetModState(KMOD_NONE);
         EXPECT_TRUE(ended) << c.name;
     }
+}
+
+// On a 1280x1024 display the window once came to 541x960 pixels, a little wider than the
+// frame's proportion: the frame, fitted in, left the window's last column black, a dark
+// line down the right edge of every white page. Each edge of a white screen is white.
+TEST(WindowTests, AWhiteScreenIsWhiteToEveryEdgeOfTheWindow) {
+    if (!underXvfb()) {
+        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
+        EXPECT_EQ(runUnderXvfb("WindowTests.AWhiteScreenIsWhiteToEveryEdgeOfTheWindow", "1280x1024"), 0);
+        return;
+    }
+    Application::shared().resetForTesting();
+    auto window = make<Window>();
+    window->setBackgroundColor(Color::whiteColor());
+    window->makeKeyAndVisible();
+    SdlBackend backend(2);
+    auto opened = backend.open("test");
+    ASSERT_TRUE(opened) << opened.error().message;
+    backend.pumpOnce(0);
+    const Size shown = backend.windowSize();
+    EXPECT_EQ(shown.width * 568, shown.height * 320) << shown.width << "x" << shown.height;
+    auto shot = backend.windowScreenshot();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->pixelWidth(), int(shown.width));
+    ASSERT_EQ(shot->pixelHeight(), int(shown.height));
+    auto dark = [](const Color& c) { return c.red < 0.9 || c.green < 0.9 || c.blue < 0.9; };
+    int darkOnEdges = 0;
+    for (int y = 0; y < shot->pixelHeight(); ++y)
+        for (int x : {0, shot->pixelWidth() - 1}) darkOnEdges += dark(shot->pixel(x, y));
+    for (int x = 0; x < shot->pixelWidth(); ++x)
+        for (int y : {0, shot->pixelHeight() - 1}) darkOnEdges += dark(shot->pixel(x, y));
+    EXPECT_EQ(darkOnEdges, 0) << "dark pixels along the window's edges";
 }
 
 // On a 1280×1024 display the window shows the whole screen, status bar to tab bar, drawn

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -6,9 +7,11 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OverlayWindow.h"
 #include "platform/ui/StatusBar.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -213,6 +216,73 @@ TEST_F(ControllerTests, TheDriversBackPopsTheVisibleStack) {
     driver.advance(0.5);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_TRUE(driver.findText("屏幕A"));
+}
+
+// A screen with a back button: back does what a tap on the button would do now. A button
+// that such a tap could not reach (hidden, disabled, covered) does nothing, and the screen
+// still keeps the back from the stack under it.
+class WithBackButton : public ViewController {
+public:
+    void viewDidLoad() override {
+        button = make<Button>(Rect{0, 20, 44, 44});
+        button->addTarget(
+            this, [this](Control&) { ++pressed; }, ControlEventTouchUpInside);
+        view()->addSubview(button);
+    }
+    std::shared_ptr<Control> backControl() override { return button; }
+    std::shared_ptr<Button> button;
+    int pressed = 0;
+};
+
+TEST_F(ControllerTests, BackPressesTheScreensBackButtonOnlyWhereATapWouldReachIt) {
+    struct Case {
+        const char* name;
+        std::function<void(WithBackButton&)> set;
+        int pressed;
+    };
+    const Case cases[] = {
+        {"shown", [](WithBackButton&) {}, 1},
+        {"hidden", [](WithBackButton& s) { s.button->setHidden(true); }, 0},
+        {"its bar hidden", [](WithBackButton& s) { s.view()->setHidden(true); }, 0},
+        {"disabled", [](WithBackButton& s) { s.button->setEnabled(false); }, 0},
+        {"covered",
+         [](WithBackButton& s) {
+             s.view()->addSubview(make<View>(Rect{0, 0, 320, 100}));
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        auto nav = showNavigation(screen("A"));
+        auto top = make<WithBackButton>();
+        nav->pushViewController(top, false);
+        c.set(*top);
+        Driver driver(renderer);
+        EXPECT_TRUE(driver.back()) << c.name;
+        driver.advance(0.5);
+        EXPECT_EQ(top->pressed, c.pressed) << c.name;
+        EXPECT_EQ(nav->topViewController(), top) << c.name << ": the stack under the screen popped";
+    }
+}
+
+// A dialog's or sheet's window over the screens takes back first: with no back of its own it
+// does nothing, and the screens under it never get it, as they get no touch.
+TEST_F(ControllerTests, AnOverlayWindowHoldsBackFromTheScreensUnderIt) {
+    auto nav = showNavigation(screen("A"));
+    nav->pushViewController(screen("B"), false);
+    auto overlay = make<OverlayWindow>();
+    overlay->open(false);
+    Driver driver(renderer);
+    EXPECT_TRUE(driver.back());
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "the stack under the dialog popped";
+    int backs = 0;
+    overlay->setBackHandler([&] { ++backs; });
+    EXPECT_TRUE(driver.back());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    overlay->close(false, nullptr);
+    EXPECT_TRUE(driver.back()) << "with the overlay gone, the stack pops";
+    driver.advance(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(ControllerTests, RotationReachesTheTopScreenWhenItAllowsTheOrientation) {
