@@ -267,8 +267,7 @@ TEST(WindowTests, InputReachesTheTreeAndTheApplication) {
 // another.
 TEST(WindowTests, EscapePressesBackOncePerPress) {
     if (!underXvfb()) {
-        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
-        EXPECT_EQ(runUnderXvfb("WindowTests.EscapePressesBackOncePerPress"), 0);
+        EXPECT_TRUE(passesUnderXvfb());
         return;
     }
     Application::shared().resetForTesting();
@@ -353,8 +352,7 @@ TEST(WindowTests, ACtrlDragPinchesAsTwoFingersDo) {
 // line down the right edge of every white page. Each edge of a white screen is white.
 TEST(WindowTests, AWhiteScreenIsWhiteToEveryEdgeOfTheWindow) {
     if (!underXvfb()) {
-        ASSERT_TRUE(haveXvfb()) << "xvfb-run is not installed (scripts/install-deps installs it)";
-        EXPECT_EQ(runUnderXvfb("WindowTests.AWhiteScreenIsWhiteToEveryEdgeOfTheWindow", "1280x1024"), 0);
+        EXPECT_TRUE(passesUnderXvfb("1280x1024"));
         return;
     }
     Application::shared().resetForTesting();
