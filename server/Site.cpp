@@ -58,7 +58,8 @@ std::optional<PlayInfoService::Upload> Site::publishedUpload(const std::string& 
     std::error_code error;
     const auto size = std::filesystem::file_size(media->file, error);
     return PlayInfoService::Upload{"/uploads/" + flvid + media->file.extension().string(), error ? 0 : size,
-                                   media->video.get("author").stringValue(), UploadApiService::lengthText(*media)};
+                                   media->video.get("author").stringValue(), UploadApiService::lengthText(*media),
+                                   UploadApiService::pictureAddress(flvid)};
 }
 
 void Site::sendFile(Exchange& exchange, const std::optional<std::filesystem::path>& file) const {

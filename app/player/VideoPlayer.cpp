@@ -6,7 +6,6 @@
 #include "app/player/AVPlayerView.h"
 #include "app/player/CellularPrompt.h"
 #include "app/player/CycleOpening.h"
-#include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayInfoAnswer.h"
 #include "app/player/PlaybackKeys.h"
 #include "app/player/ResumePosition.h"
@@ -97,6 +96,7 @@ void VideoPlayer::startCycle(std::shared_ptr<Video> video) {
     states_.forgetFailure();
     video_ = std::move(video);
     invalidRun_.cycleStarted();
+    history_.forgetFinish();
     enterGettingUrlState();
 }
 
@@ -122,7 +122,7 @@ void VideoPlayer::stop() {
 }
 
 void VideoPlayer::stopForRecord(bool finished) {
-    PlayHistoryRecord::write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
+    history_.write(playingVideo(), playList(), finished, ads_.ishaveAd() ? 0 : currentPlaybackTime());
     stopWithRequests();
 }
 
@@ -141,6 +141,7 @@ void VideoPlayer::end() {
     else
         stopForRecord(false);
     // Both ends went through stopWithRequests: requests, timers and the player are gone.
+    history_.forgetFinish();
     playList().clear();
     invalidRun_.clear();
     loading_.drop();
@@ -275,7 +276,7 @@ void VideoPlayer::setQuality(const std::string& tag) {
 }
 
 void VideoPlayer::record(bool finished) {
-    if (!ads_.ishaveAd()) PlayHistoryRecord::write(playingVideo(), playList(), finished, currentPlaybackTime());
+    if (!ads_.ishaveAd()) history_.write(playingVideo(), playList(), finished, currentPlaybackTime());
 }
 
 // Supervision: the tick, the stall timer while an ad stalls, and the outside events.

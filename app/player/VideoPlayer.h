@@ -20,6 +20,7 @@
 #include "app/player/InvalidVideoRun.h"
 #include "app/player/LoadingQueue.h"
 #include "app/player/PlayFiles.h"
+#include "app/player/PlayHistoryRecord.h"
 #include "app/player/PlayInfoRequest.h"
 #include "app/player/PlayListManager.h"
 #include "app/player/StallWatch.h"
@@ -217,6 +218,7 @@ private:
     AdRun ads_;                                  // the cycle's ads not finished, and whether one plays
     EngineEvents events_;                        // activation, route, reachability
     InvalidVideoRun invalidRun_;
+    PlayHistoryRecord history_;  // the cycle's record, which stands once the video finished
     bool started_ = false;
 };
 

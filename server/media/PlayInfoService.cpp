@@ -33,7 +33,7 @@ Dictionary PlayInfoService::uploadAnswer(const std::string& flvid) const {
                     {"user_id", upload->author},
                     {"m_download", "y"},
                     {"cid", ""},
-                    {"img", ""}};
+                    {"img", upload->picture}};
     return Dictionary{{"info", std::move(info)}};
 }
 

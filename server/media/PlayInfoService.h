@@ -29,6 +29,7 @@ public:
         std::uintmax_t size = 0;
         std::string author;
         std::string totaltime;  // milliseconds, "" when unknown
+        std::string picture;    // its address
     };
     // The published upload of an id that is not the catalogue's; nothing for any other.
     using UploadLookup = std::function<std::optional<Upload>(const std::string& flvid)>;

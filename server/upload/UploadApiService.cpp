@@ -206,11 +206,16 @@ Dictionary UploadApiService::listingOf(const Dictionary& fields) {
         if (tag.empty()) continue;
         tags += (tags.empty() ? "" : ",") + tag;
     }
+    // The site names its picture in each of the three sizes its lists read: "我的视频" shows
+    // "img", the play history's tiles "mimg".
+    const std::string picture = media ? pictureAddress(vid) : "";
     return Dictionary{{"flvid", vid},
                       {"title", fields.get("subject").stringValue()},
                       {"introduce", fields.get("content").stringValue()},
                       {"tags", tags},
-                      {"img", media ? "{base}" + std::string(kPicturePath) + vid + ".jpg" : ""},
+                      {"img", picture},
+                      {"mimg", picture},
+                      {"bimg", picture},
                       {"times", "0"},
                       {"totaltime", totaltime},
                       {"video_status", fields.get("video_status").integerValue()},
@@ -220,6 +225,10 @@ Dictionary UploadApiService::listingOf(const Dictionary& fields) {
 }
 
 std::optional<Dictionary> UploadApiService::video(const std::string& vid) { return videos_.video(vid); }
+
+std::string UploadApiService::pictureAddress(const std::string& vid) {
+    return "{base}" + std::string(kPicturePath) + vid + ".jpg";
+}
 
 std::string UploadApiService::lengthText(const Media& media) {
     return media.milliseconds ? std::to_string(*media.milliseconds) : std::string();

@@ -85,7 +85,8 @@ public:
     // refused. False for an unknown video.
     bool setReviewState(const std::string& vid, int state) { return videos_.setReviewState(vid, state); }
     // Every video the account saved, newest save first, as the API lists a user's videos:
-    // "flvid", "title", "introduce", "tags" (comma-separated), "img", "times", "totaltime",
+    // "flvid", "title", "introduce", "tags" (comma-separated), "img", "mimg" and "bimg" (its
+    // picture, once published), "times", "totaltime",
     // "video_status", "savetime" ("yyyy-MM-dd HH:mm:ss", local time), "user_id", "vtype".
     platform::Array videosOf(const std::string& userHex);
     // A published video as those lists show it, whoever saved it (a play history names
@@ -102,8 +103,10 @@ public:
     std::optional<Media> mediaOf(const std::string& vid);
     // Its length as the site writes it ("totaltime"): milliseconds, "" when unknown.
     static std::string lengthText(const Media& media);
-    // A published video's picture (its movie's first frame), drawn on first use.
+    // A published video's picture (its movie's first frame), drawn on first use, and its
+    // address as the answers write it.
     std::optional<std::filesystem::path> pictureOf(const std::string& vid);
+    static std::string pictureAddress(const std::string& vid);
     static constexpr const char* kPicturePath = "/upload-pictures/";
 
 private:

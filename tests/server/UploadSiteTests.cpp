@@ -139,11 +139,15 @@ TEST_F(UploadSiteTest, AnUploadOutlivesARestartIsPublishedByTheReviewAndPlaysIts
     const auto length = platform::integerValueOfText(published["totaltime"].stringValue());
     EXPECT_GE(length, 7900) << published["totaltime"].stringValue();
     EXPECT_LE(length, 8100) << published["totaltime"].stringValue();
-    // Its picture: the movie's first frame, as a JPEG.
+    // Its picture: the movie's first frame, as a JPEG, named in every size the client's lists
+    // read ("我的视频" the small one, the play history's tiles the middle one).
     const Fetched picture = fetch(published["img"].stringValue());
     EXPECT_EQ(picture.status, 200) << published["img"].stringValue();
     EXPECT_TRUE(picture.body.starts_with("\xFF\xD8\xFF")) << "a JPEG";
+    EXPECT_EQ(published["mimg"].stringValue(), published["img"].stringValue());
+    EXPECT_EQ(published["bimg"].stringValue(), published["img"].stringValue());
     const auto info = playInfo(vid)["info"];
+    EXPECT_EQ(info["img"].stringValue(), published["img"].stringValue()) << "the play information's picture";
     ASSERT_TRUE(info["rfiles"].isArray()) << platform::json::write(playInfo(vid));
     ASSERT_EQ(info["rfiles"].array().size(), 1u);
     EXPECT_EQ(info["rfiles"].at(0)["type"].stringValue(), "vga");
@@ -201,7 +205,9 @@ TEST_F(UploadSiteTest, APublishedUploadThatWasWatchedIsInThePlayHistory) {
         if (item["flvid"].stringValue() != vid) continue;
         EXPECT_EQ(item["title"].stringValue(), "海边的傍晚");
         EXPECT_EQ(item["play_time"].stringValue(), "8");
+        // The history's tiles show "mimg".
         EXPECT_FALSE(item["img"].stringValue().empty());
+        EXPECT_EQ(item["mimg"].stringValue(), item["img"].stringValue());
     }
     EXPECT_NE(std::find(listed.begin(), listed.end(), "100003"), listed.end()) << "the site's videos as before";
 }

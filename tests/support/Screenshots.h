@@ -41,6 +41,23 @@ inline int pixelsUnlike(const platform::Image& image, const platform::Rect& rect
     return count;
 }
 
+// How many pixels of `rect` (in points) have colour: two of their channels differ by more
+// than a quarter. Placeholders, text and the pages' backgrounds are grey, white or black.
+inline int colouredPixels(const platform::Image& image, const platform::Rect& rect) {
+    const double scale = image.scale();
+    const int left = std::max(0, int(rect.x() * scale)), top = std::max(0, int(rect.y() * scale));
+    const int right = std::min(image.pixelWidth(), int(rect.maxX() * scale));
+    const int bottom = std::min(image.pixelHeight(), int(rect.maxY() * scale));
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const platform::Color c = image.pixel(x, y);
+            const double most = std::max({c.red, c.green, c.blue}), least = std::min({c.red, c.green, c.blue});
+            if (most - least > 0.25) ++count;
+        }
+    return count;
+}
+
 // How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
 // those of `before` in the rect moved down by `rise` points.
 inline int pixelsChanged(const platform::Image& before, const platform::Image& after, const platform::Rect& rect,

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "VideoPlayerTestWorld.h"
 #include "app/player/AVPlayerView.h"
@@ -691,6 +693,42 @@ TEST_F(VideoPlayerTest, TheNaturalEndIsRecordedWithTheWholeDuration) {
     engine_->playerItemDidReachEnd(false);
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"end"}));
     EXPECT_FALSE(engine_->avPlayer());
+}
+
+// A video watched to its end showed "手机看至 少于15秒" in the history: the page stops the
+// engine at the end, and leaving the end screen then recorded the stopped player's 0 s over
+// the record of the end. The record of the end stands until another cycle starts.
+TEST_F(VideoPlayerTest, AStopAfterTheEndKeepsTheRecordOfTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(VideoPlayer&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"the page closes on its end screen", [](VideoPlayer& engine) { engine.end(); }},
+        {"a related video is chosen on the end screen", [](VideoPlayer& engine) { engine.stopForRecord(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocalPlayRecordManager::sharedInstance()->filePath());
+        answerFor(kVideoId, answerWith({fileEntry("qqvga", "8000", "m0")}));
+        openVideo({{"flvid", kVideoId}, {"title", "完"}});
+        recorder_->calls.clear();
+        engine_->play();
+        ASSERT_TRUE(waitForCall("end", 30));
+        engine_->stop();  // as the player views do at the end of their list
+        c.leave(*engine_);
+        auto records = LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]["play_time"].integerValue(), 8) << "watched to its end";
+    }
+
+    // The next cycle records where it stops, as before: here before anything played.
+    openVideo({{"flvid", kVideoId}, {"title", "完"}});
+    engine_->play();
+    engine_->end();
+    auto records = LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["play_time"], Value(0));
 }
 
 TEST_F(VideoPlayerTest, StopTellsPositionZeroAndNoStateAndQueryStateAnnouncesIdle) {

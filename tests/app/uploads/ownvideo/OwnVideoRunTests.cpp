@@ -22,11 +22,16 @@
 #include "server/Site.h"
 #include "tests/app/recording/camera/CameraWorld.h"
 #include "tests/support/RealTimeWait.h"
+#include "tests/support/Screenshots.h"
 
 namespace tavo::testing {
 namespace {
 
 constexpr double kReviewSeconds = 300;
+// Where the lists draw the clip's picture, in points: the first row of "我的视频" and the
+// first tile of 观看记录 above its caption strip.
+const platform::Rect kPublishedPicture{8, 104, 100, 60};
+const platform::Rect kHistoryPicture{8, 121, 147, 78};
 
 class OwnVideoRunTest : public CameraTest {
 protected:
@@ -63,6 +68,15 @@ protected:
         site_->stop();
         site_.reset();
         startSite(port);  // the client keeps its address
+    }
+    // The share of `rect` on screen that has colour: the clip's picture (the stand-in
+    // camera's coloured stripes), not the grey placeholder.
+    double colouredShare(const platform::Rect& rect) {
+        platform::RunLoop::main().drain();
+        backend_->renderer().render();
+        const auto screen = backend_->renderer().snapshot();
+        return double(colouredPixels(*screen, rect)) /
+               (rect.width() * rect.height() * screen->scale() * screen->scale());
     }
     platform::Array ownVideos() {
         const std::string demo = server::StandInServer::demoAccount();
@@ -125,11 +139,24 @@ TEST_F(OwnVideoRunTest, ARecordingIsPublishedUploadedKeptByARestartedSiteAndPlay
                     ASSERT_EQ(videos.size(), 1u);
                     EXPECT_EQ(videos.at(0)["video_status"].integerValue(), 20);
                     EXPECT_FALSE(driver_->findText("处理中")) << "the list shows it published";
+                    EXPECT_GT(colouredShare(kPublishedPicture), 0.5) << "the clip's picture in 我的视频";
                 };
             if (line == "# playing")
                 return [&] {
                     // A slow machine may still be showing the pre-roll ad: its end is waited for.
                     EXPECT_TRUE(waitForEvent(uploadPlays)) << "the upload's own file, past the pre-roll ad";
+                };
+            if (line == "# played to its end")
+                return [&] {
+                    EXPECT_TRUE(waitForEvent([&] {
+                        return std::any_of(playedToTheEnd.begin(), playedToTheEnd.end(), isTheUpload);
+                    })) << "the upload played to its end";
+                };
+            if (line == "# history")
+                return [&] {
+                    EXPECT_TRUE(driver_->findText("已在手机看完")) << "watched to its end";
+                    EXPECT_FALSE(driver_->findText("手机看至 少于15秒"));
+                    EXPECT_GT(colouredShare(kHistoryPicture), 0.5) << "the clip's picture in 观看记录";
                 };
             return nullptr;
         },
