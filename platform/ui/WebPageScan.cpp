@@ -16,37 +16,36 @@ using Names = std::unordered_set<std::string_view>;
 bool among(const Names& names, std::string_view name) { return names.count(name) != 0; }
 
 // Elements without content.
-const Names kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",   "embed", "frame", "hr",  "image",
-                     "img",   "input", "keygen",   "link",    "meta",  "param", "source", "track", "wbr", "menuitem"};
+const Names kVoid = {"area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr",  "image",
+                     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr", "menuitem"};
 // Their text is not markup; the first three's text is laid out.
-const Names kRawText = {"textarea", "title", "plaintext", "script", "style",
-                        "xmp",      "iframe", "noembed",  "noframes"};
+const Names kRawText = {"textarea", "title", "plaintext", "script", "style", "xmp", "iframe", "noembed", "noframes"};
 const Names kLaidOutRawText = {"textarea", "title", "plaintext"};
 // Blanks in them are kept.
 const Names kKeepsBlanks = {"pre", "listing", "textarea", "plaintext"};
 // The formatting elements the parser opens again after a misnesting.
-const Names kFormatting = {"a", "b",     "big",    "code",   "em", "font", "i",
-                           "nobr", "s", "small", "strike", "strong", "tt", "u"};
+const Names kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                           "nobr", "s", "small", "strike", "strong", "tt",   "u"};
 // What a formatting element stops at when it is reopened.
 const Names kMarkers = {"applet", "object", "marquee", "td", "th", "caption", "template"};
 // Start tags that close an open p.
-const Names kClosesP = {"address", "article", "aside",  "blockquote", "center", "details", "dialog", "dir",
-                        "div",     "dl",      "fieldset", "figcaption", "figure", "footer", "form",   "h1",
-                        "h2",      "h3",      "h4",     "h5",         "h6",     "header", "hgroup", "hr",
-                        "main",    "menu",    "nav",    "ol",         "p",      "pre",    "section", "summary",
-                        "table",   "ul",      "li",     "dd",         "dt",     "listing", "plaintext", "xmp"};
+const Names kClosesP = {"address", "article", "aside",    "blockquote", "center", "details", "dialog",    "dir",
+                        "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "form",      "h1",
+                        "h2",      "h3",      "h4",       "h5",         "h6",     "header",  "hgroup",    "hr",
+                        "main",    "menu",    "nav",      "ol",         "p",      "pre",     "section",   "summary",
+                        "table",   "ul",      "li",       "dd",         "dt",     "listing", "plaintext", "xmp"};
 // The parser's special elements: an end tag of another element does not close past them.
-const Names kSpecial = {
-    "address", "applet",  "area",     "article", "aside",    "base",     "basefont", "bgsound", "blockquote",
-    "body",    "br",      "button",   "caption", "center",   "col",      "colgroup", "dd",      "details",
-    "dir",     "div",     "dl",       "dt",      "embed",    "fieldset", "figcaption", "figure", "footer",
-    "form",    "frame",   "frameset", "h1",      "h2",       "h3",       "h4",       "h5",      "h6",
-    "head",    "header",  "hgroup",   "hr",      "html",     "iframe",   "img",      "input",   "keygen",
-    "li",      "link",    "listing",  "main",    "marquee",  "menu",     "meta",     "nav",     "noembed",
-    "noframes", "noscript", "object", "ol",      "p",        "param",    "plaintext", "pre",    "script",
-    "section", "select",  "source",   "style",   "summary",  "table",    "tbody",    "td",      "template",
-    "textarea", "tfoot",  "th",       "thead",   "title",    "tr",       "track",    "ul",      "wbr",
-    "xmp"};
+const Names kSpecial = {"address",    "applet",  "area",   "article", "aside",     "base",     "basefont", "bgsound",
+                        "blockquote", "body",    "br",     "button",  "caption",   "center",   "col",      "colgroup",
+                        "dd",         "details", "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+                        "figcaption", "figure",  "footer", "form",    "frame",     "frameset", "h1",       "h2",
+                        "h3",         "h4",      "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+                        "html",       "iframe",  "img",    "input",   "keygen",    "li",       "link",     "listing",
+                        "main",       "marquee", "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+                        "object",     "ol",      "p",      "param",   "plaintext", "pre",      "script",   "section",
+                        "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
+                        "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
+                        "wbr",        "xmp"};
 // Where a search for an open element in scope stops.
 const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
 const Names kTableScope = {"html", "table", "template"};
@@ -83,12 +82,12 @@ bool isControlAt(std::string_view text, std::size_t i) {
 }
 
 struct Tag {
-    std::string name;        // lowercase
+    std::string name;  // lowercase
     std::string_view attributesText;
     std::size_t attributes = 0;
     bool selfClosing = false;
-    std::size_t end = 0;     // just past the ">", or the page's end when it has none
-    bool closed = false;     // whether it has its ">"
+    std::size_t end = 0;  // just past the ">", or the page's end when it has none
+    bool closed = false;  // whether it has its ">"
 };
 
 // The tag whose name starts at `at` (past "<" or "</"), as the HTML tokenizer reads it.
@@ -138,8 +137,7 @@ Tag readTag(std::string_view page, std::size_t at) {
 // formatting elements it would open again.
 class WebPageScan::Reader {
 public:
-    Reader(WebPageScan& scan, std::string_view page)
-        : scan_(scan), page_(page), blanksKept_(mentionsWhiteSpace(page)) {
+    Reader(WebPageScan& scan, std::string_view page) : scan_(scan), page_(page), blanksKept_(mentionsWhiteSpace(page)) {
         scan_.html_.reserve(page.size());
     }
 
@@ -165,7 +163,8 @@ private:
     };
 
     static bool mentionsWhiteSpace(std::string_view page) {
-        for (std::size_t at = page.find_first_of("wW"); at != std::string_view::npos; at = page.find_first_of("wW", at + 1))
+        for (std::size_t at = page.find_first_of("wW"); at != std::string_view::npos;
+             at = page.find_first_of("wW", at + 1))
             if (startsWithIgnoringCase(page, at, "white-space")) return true;
         return false;
     }
@@ -321,10 +320,9 @@ private:
             return;
         }
         if (among(kSpecial, name) || among(kMarkers, name)) {
-            const Names& boundaries = among(kCells, name) || name == "tr" || name == "table" ||
-                                              among(kTableSections, name)
-                                          ? kTableScope
-                                          : kScope;
+            const Names& boundaries =
+                among(kCells, name) || name == "tr" || name == "table" || among(kTableSections, name) ? kTableScope
+                                                                                                      : kScope;
             if (inScope(name, {}, boundaries)) popTo(name);
             if (among(kMarkers, name)) clearFormattingToMarker();
             return;
@@ -352,7 +350,8 @@ private:
             formatting_.erase(formatting_.begin() + long(k - 1));
             auto element = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.formatting == id; });
             if (element == open_.end()) return true;
-            bool specialAbove = std::any_of(element + 1, open_.end(), [](const Open& o) { return among(kSpecial, o.name); });
+            bool specialAbove =
+                std::any_of(element + 1, open_.end(), [](const Open& o) { return among(kSpecial, o.name); });
             if (!specialAbove) {
                 popTo(name);
                 return true;
@@ -385,8 +384,8 @@ private:
             if (among(kCells, name) && inScope("td", {}, kTableScope)) popTo("td");
             if (among(kCells, name) && inScope("th", {}, kTableScope)) popTo("th");
         }
-        if ((name == "a" || name == "nobr") && std::any_of(formatting_.begin(), formatting_.end(),
-                                                           [&](const Formatting& f) { return f.name == name; }))
+        if ((name == "a" || name == "nobr") &&
+            std::any_of(formatting_.begin(), formatting_.end(), [&](const Formatting& f) { return f.name == name; }))
             endFormatting(name);
         if (name == "button" && inScope("button", {})) popTo("button");
     }
@@ -412,7 +411,8 @@ private:
     }
 
     bool inForeign() const {
-        return std::any_of(open_.begin(), open_.end(), [](const Open& o) { return o.name == "svg" || o.name == "math"; });
+        return std::any_of(open_.begin(), open_.end(),
+                           [](const Open& o) { return o.name == "svg" || o.name == "math"; });
     }
 
     bool keepsBlanks() const {
@@ -485,7 +485,8 @@ std::optional<std::string> WebPageScan::excess() const {
         if (found) return found;
     }
     double matches = double(styleRules_) * double(elements_);
-    if (matches > kMaxStyleMatches) return std::to_string(styleRules_) + " style rules for " + std::to_string(elements_) + " elements";
+    if (matches > kMaxStyleMatches)
+        return std::to_string(styleRules_) + " style rules for " + std::to_string(elements_) + " elements";
     return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/shell/GuideViewController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+#include "server/Fault.h"
 
 namespace tavo::testing {
 namespace {
@@ -121,6 +123,43 @@ TEST_F(BrowserTest, AFailedOrEmptyLoadOnlyRemovesTheOverlay) {
     EXPECT_FALSE(refused->webV()->isLoading());
     EXPECT_FALSE(overlayShown(refused));
     EXPECT_TRUE(refused->webV()->pageUrl().empty());
+}
+
+// A page under the transfer's cap that would take litehtml gigabytes: the load fails as any
+// failed load does (the overlay goes, the page shown stays, blank on a first load); a page
+// of blanks after its end shows.
+TEST_F(BrowserTest, APageTooDearToLayOutFailsAsAnyFailedLoad) {
+    const std::size_t underTheCap = platform::WebView::kMaxPageBytes - 1;
+    struct Case {
+        const char* filler;
+        std::size_t bytes;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"blanks", 3'500'000, true},
+        {"nesting", underTheCap, false},
+        {"elements", underTheCap, false},
+        {"words", underTheCap, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filler);
+        server_->faults().setForPath("/u1/v_heavy.html", server::Fault::heavyPage(c.filler, c.bytes));
+        auto first = present(2, page("/u1/v_heavy.html"));
+        ASSERT_TRUE(waitFor([&] { return !first->webV()->isLoading(); }));
+        EXPECT_FALSE(overlayShown(first));
+        EXPECT_EQ(first->titileLabel()->text(), c.shows ? "视频页面" : "");
+        EXPECT_EQ(first->webV()->pageUrl().empty(), !c.shows);
+        dismiss(first);
+
+        auto shown = present(3, page("/u1/v_abc.html"));
+        ASSERT_TRUE(loaded(shown));
+        shown->webV()->loadRequest(page("/u1/v_heavy.html"));
+        ASSERT_TRUE(waitFor([&] { return !shown->webV()->isLoading(); }));
+        EXPECT_FALSE(overlayShown(shown));
+        EXPECT_EQ(shown->webV()->pageUrl(), page(c.shows ? "/u1/v_heavy.html" : "/u1/v_abc.html"));
+        EXPECT_EQ(shown->goBackButton()->isEnabled(), c.shows);
+        dismiss(shown);
+    }
 }
 
 TEST_F(BrowserTest, EachTypeLeavesByItsOwnWayOut) {
