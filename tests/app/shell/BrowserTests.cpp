@@ -7,7 +7,6 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/shell/GuideViewController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/WebView.h"
 #include "server/Fault.h"
 
 namespace tavo::testing {
@@ -125,11 +124,10 @@ TEST_F(BrowserTest, AFailedOrEmptyLoadOnlyRemovesTheOverlay) {
     EXPECT_TRUE(refused->webV()->pageUrl().empty());
 }
 
-// A page under the transfer's cap that would take litehtml gigabytes: the load fails as any
-// failed load does (the overlay goes, the page shown stays, blank on a first load); a page
-// of blanks after its end shows.
+// A page past what the web view lays out (well under the transfer's cap, so that without
+// the bound the test still ends soon): the load fails as any failed load does (the overlay
+// goes, the page shown stays, blank on a first load); a page of blanks after its end shows.
 TEST_F(BrowserTest, APageTooDearToLayOutFailsAsAnyFailedLoad) {
-    const std::size_t underTheCap = platform::WebView::kMaxPageBytes - 1;
     struct Case {
         const char* filler;
         std::size_t bytes;
@@ -137,9 +135,9 @@ TEST_F(BrowserTest, APageTooDearToLayOutFailsAsAnyFailedLoad) {
     };
     const Case cases[] = {
         {"blanks", 3'500'000, true},
-        {"nesting", underTheCap, false},
-        {"elements", underTheCap, false},
-        {"words", underTheCap, false},
+        {"nesting", 2000, false},
+        {"elements", 12'000 * 7, false},
+        {"words", 120'000 * 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filler);
