@@ -18,7 +18,7 @@ bool among(const Names& names, std::string_view name) { return names.count(name)
 // Elements without content.
 const Names kVoid = {"area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr",  "image",
                      "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr", "menuitem"};
-// Their text is not markup; the first three's text is laid out.
+// Their text is not markup; that of the first three is counted as the page's text.
 const Names kRawText = {"textarea", "title", "plaintext", "script", "style", "xmp", "iframe", "noembed", "noframes"};
 const Names kLaidOutRawText = {"textarea", "title", "plaintext"};
 // Blanks in them are kept.
@@ -83,7 +83,6 @@ bool isControlAt(std::string_view text, std::size_t i) {
 
 struct Tag {
     std::string name;  // lowercase
-    std::string_view attributesText;
     std::size_t attributes = 0;
     bool selfClosing = false;
     std::size_t end = 0;  // just past the ">", or the page's end when it has none
@@ -96,7 +95,6 @@ Tag readTag(std::string_view page, std::size_t at) {
     std::size_t i = at;
     while (i < page.size() && !isBlank(page[i]) && page[i] != '/' && page[i] != '>') ++i;
     tag.name = lowercase(page.substr(at, i - at));
-    std::size_t attributesStart = i;
     while (i < page.size()) {
         char c = page[i];
         if (isBlank(c)) {
@@ -104,7 +102,6 @@ Tag readTag(std::string_view page, std::size_t at) {
         } else if (c == '>') {
             tag.closed = true;
             tag.selfClosing = i > at && page[i - 1] == '/';
-            tag.attributesText = page.substr(attributesStart, i - attributesStart);
             tag.end = i + 1;
             return tag;
         } else if (c == '/') {
@@ -179,7 +176,7 @@ private:
         bool kept = blanksKept_ || keepsBlanks();
         if (blankOnly && !kept) run = run.substr(0, 1);
         scan_.html_.append(run);
-        if (!blankOnly) reopenFormatting();
+        reopenFormatting();
         countText(run, kept);
     }
 

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Built built;
     if (document->root()) count(document->root(), 1, built);
     // html, head, body and the like the parser adds come on top.
-    require(built.elements <= 2 * (scan.elements() + scan.textPieces()) + 16, "litehtml built more elements than counted");
+    require(built.elements <= 2 * (scan.elements() + scan.textPieces()) + 16,
+            "litehtml built more elements than counted");
     require(built.depth <= 2 * scan.depth() + 8, "litehtml nested deeper than counted");
     return 0;
 }

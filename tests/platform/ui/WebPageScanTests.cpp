@@ -59,7 +59,9 @@ TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
         SCOPED_TRACE(c.what);
         auto excess = WebPageScan(c.page).excess();
         ASSERT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
-        if (excess) EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        if (excess) {
+            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        }
     }
 }
 
