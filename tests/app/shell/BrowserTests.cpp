@@ -127,7 +127,7 @@ TEST_F(BrowserTest, AFailedOrEmptyLoadOnlyRemovesTheOverlay) {
 // A page past what the web view lays out (well under the transfer's cap, so that without
 // the bound the test still ends soon): the load fails as any failed load does (the overlay
 // goes, the page shown stays, blank on a first load); a page of blanks after its end shows.
-TEST_F(BrowserTest, APageTooDearToLayOutFailsAsAnyFailedLoad) {
+TEST_F(BrowserTest, PagesTooDearToLayOutFailAsAnyFailedLoadAndBlankPaddingShows) {
     struct Case {
         const char* filler;
         std::size_t bytes;
