@@ -24,6 +24,7 @@ std::string Fault::name(Kind kind) {
         case Kind::RemoveField: return "remove-field";
         case Kind::GzipBomb: return "gzip-bomb";
         case Kind::EndlessBody: return "endless-body";
+        case Kind::HeavyPage: return "heavy-page";
     }
     return "unknown";
 }
@@ -39,6 +40,14 @@ std::optional<Number> number(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> Fault::heavyPageFiller(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> kFillers[] = {
+        {"blanks", " "}, {"nesting", "<div>"}, {"elements", "<b></b>"}, {"words", "a "}};
+    for (const auto& [filler, unit] : kFillers)
+        if (filler == name) return unit;
+    return std::nullopt;
+}
 
 std::optional<Fault> Fault::parse(std::string_view text) {
     int remaining = -1;
@@ -58,13 +67,13 @@ std::optional<Fault> Fault::parse(std::string_view text) {
     for (Kind kind :
          {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
           Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems, Kind::LongText,
-          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody}) {
+          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody, Kind::HeavyPage}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
         if (!hasValue)
             return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField ||
-                           kind == Kind::RemoveField || kind == Kind::GzipBomb
+                           kind == Kind::RemoveField || kind == Kind::GzipBomb || kind == Kind::HeavyPage
                        ? std::nullopt
                        : std::optional<Fault>(fault);
         switch (kind) {
@@ -113,6 +122,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                 fault.key = std::string(value);
                 return fault;
             case Kind::LongText:
+            case Kind::HeavyPage:
             case Kind::SetField: {
                 auto equals = value.find('=');
                 if (equals == std::string_view::npos || equals == 0) return std::nullopt;
@@ -125,6 +135,7 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                 }
                 auto bytes = number<std::size_t>(rest);
                 if (!bytes) return std::nullopt;
+                if (kind == Kind::HeavyPage && !heavyPageFiller(fault.key)) return std::nullopt;
                 fault.bytes = *bytes;
                 return fault;
             }

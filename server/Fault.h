@@ -30,6 +30,10 @@ struct Fault {
         // still reads), in a form that costs the server next to nothing (AnswerWithoutBound).
         GzipBomb,     // `bytes` blanks after it, gzip-compressed (about a thousandth of that is sent)
         EndlessBody,  // blanks after it in chunks until the client hangs up, or `bytes` of them when set
+        // A page that is dear to lay out: the real page followed by what `key` names, repeated
+        // up to `bytes` in all: "blanks" (spaces), "nesting" (<div> never closed), "elements"
+        // (<b></b>) or "words" ("a ").
+        HeavyPage,
     };
 
     Kind kind = Kind::HtmlPage;
@@ -103,6 +107,12 @@ struct Fault {
         f.bytes = bytes;
         return f;
     }
+    static Fault heavyPage(std::string filler, std::size_t bytes) {
+        Fault f{Kind::HeavyPage};
+        f.key = std::move(filler);
+        f.bytes = bytes;
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -111,13 +121,15 @@ struct Fault {
     }
 
     static std::string name(Kind kind);
+    // What a heavy page repeats for the filler of that name; nothing for an unknown one.
+    static std::optional<std::string_view> heavyPageFiller(std::string_view name);
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the blanks of gzip-bomb and
     // endless-body (which runs until the client hangs up without one), the items of many-items,
-    // KEY=BYTES of long-text, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
+    // KEY=BYTES of long-text and of heavy-page, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
     // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
-    // "set-field:topic_type=1e400", "remove-field:flvid,web_url". Nothing when the text is
+    // "set-field:topic_type=1e400", "remove-field:flvid,web_url", "heavy-page:blanks=3500000". Nothing when the text is
     // not one.
     static std::optional<Fault> parse(std::string_view text);
 };

@@ -214,6 +214,7 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::SetField:
         case Fault::Kind::RemoveField:
         case Fault::Kind::GzipBomb:
+        case Fault::Kind::HeavyPage:
         case Fault::Kind::EndlessBody: return false;
     }
     return false;
@@ -245,6 +246,9 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
         }
     } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {
         throttleBody(response, fault.bytesPerSecond);
+    } else if (fault.kind == Fault::Kind::HeavyPage) {
+        if (auto unit = Fault::heavyPageFiller(fault.key))
+            while (response.body.size() + unit->size() <= fault.bytes) response.body += *unit;
     } else if (fault.kind == Fault::Kind::GzipBomb || fault.kind == Fault::Kind::EndlessBody) {
         UnboundedAnswer::replace(fault, response, stopping_);
     } else if (auto changed = hostileAnswer(fault, response.body)) {

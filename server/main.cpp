@@ -32,7 +32,8 @@ void usage() {
                  "FAULT: html-page[:STATUS] | error-code[:CODE] | missing-num | missing-code | delay[:SECONDS]\n"
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
                  "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON\n"
-                 "       | remove-field:KEY[,KEY]... | gzip-bomb:BYTES | endless-body[:BYTES],\n"
+                 "       | remove-field:KEY[,KEY]... | gzip-bomb:BYTES | endless-body[:BYTES]\n"
+                 "       | heavy-page:blanks|nesting|elements|words=BYTES,\n"
                  "       with *COUNT to answer only that many requests so\n");
 }
 

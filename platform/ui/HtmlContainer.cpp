@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/graphics/Font.h"
+#include "platform/ui/WebTextPieces.h"
 
 namespace platform {
 
@@ -331,68 +332,17 @@ void HtmlContainer::get_media_features(litehtml::media_features& media) const {
     media.resolution = 96;
 }
 
-namespace {
-
-// The code point at `text[i]` and its length in bytes (a broken sequence is one byte).
-std::pair<char32_t, std::size_t> codePointAt(const std::string& text, std::size_t i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80           ? 1
-                         : (byte >> 5) == 0x6  ? 2
-                         : (byte >> 4) == 0xE  ? 3
-                         : (byte >> 3) == 0x1E ? 4
-                                               : 1;
-    if (i + length > text.size()) length = 1;
-    char32_t code = length == 1 ? byte : byte & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    return {code, length};
-}
-
-bool breaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-bool isClosing(char32_t c) {
-    static const std::u32string closing =
-        U"、。，．！？：；）」』】〉》〕”’…・ー々～ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
-    return closing.find(c) != std::u32string::npos;
-}
-
-bool isOpening(char32_t c) {
-    static const std::u32string opening = U"（「『【〈《〔“‘";
-    return opening.find(c) != std::u32string::npos;
-}
-
-}  // namespace
-
 void HtmlContainer::split_text(const char* text, const std::function<void(const char*)>& onWord,
                                const std::function<void(const char*)>& onSpace) {
-    const std::string source = text ? text : "";
-    std::string word;
-    bool endsWithOpening = false;  // nothing may break after it
-    bool endsWithCjk = false;      // a Latin letter after it starts a new word
-    auto flush = [&] {
-        if (!word.empty()) onWord(word.c_str());
-        word.clear();
-        endsWithOpening = endsWithCjk = false;
+    // litehtml takes each piece as a C string.
+    std::string piece;
+    auto asText = [&piece](const std::function<void(const char*)>& take) {
+        return [&piece, &take](std::string_view view) {
+            piece.assign(view);
+            take(piece.c_str());
+        };
     };
-    for (std::size_t i = 0; i < source.size();) {
-        auto [code, length] = codePointAt(source, i);
-        std::string piece = source.substr(i, length);
-        i += length;
-        if (code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == '\f') {
-            flush();
-            onSpace(piece.c_str());
-            continue;
-        }
-        bool cjk = breaksAnywhere(code) || isOpening(code);
-        bool joins = isClosing(code) || endsWithOpening || (!cjk && !endsWithCjk);
-        if (!joins) flush();
-        word += piece;
-        endsWithOpening = isOpening(code);
-        endsWithCjk = cjk;
-    }
-    flush();
+    splitWebText(text ? text : "", asText(onWord), asText(onSpace));
 }
 
 void HtmlContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {

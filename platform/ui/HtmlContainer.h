@@ -82,9 +82,7 @@ public:
                                                       const std::shared_ptr<litehtml::document>& doc) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
-    // Words for line breaking: runs of Latin letters, and each CJK character on its own,
-    // with closing punctuation kept on the character before it and opening punctuation on
-    // the one after, so that no line starts with "。" or ends with "「".
+    // Words for line breaking and blanks, as splitWebText cuts them (a run of spaces is one).
     void split_text(const char* text, const std::function<void(const char*)>& onWord,
                     const std::function<void(const char*)>& onSpace) override;
 

@@ -13,6 +13,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebStyleSheet.h"
 
 namespace platform {
@@ -156,13 +157,25 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
         return;
     }
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
-    showPage(url, html ? *text : "<pre>" + escapedMarkup(*text) + "</pre>");
+    auto page = affordablePage(html ? *text : "<pre>" + escapedMarkup(*text) + "</pre>");
+    if (!page) return;
+    showPage(url, *page);
 
     if (pendingType_ == WebViewNavigationType::BackForward)
         history_.move(pendingOffset_);
     else if (pendingType_ != WebViewNavigationType::Reload)
         history_.push(url);
     if (auto delegate = webDelegate()) delegate->webViewDidFinishLoad(*this);
+}
+
+std::optional<std::string> WebView::affordablePage(const std::string& html) {
+    WebPageScan scan(html);
+    if (auto excess = scan.excess()) {
+        logWarning(kLogArea, "not laid out: the page has " + *excess);
+        pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + *excess));
+        return std::nullopt;
+    }
+    return scan.html();
 }
 
 void WebView::showPage(const std::string& url, const std::string& html) {

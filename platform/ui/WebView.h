@@ -8,7 +8,9 @@
 // again). A failure, a stop or a newer load ends the load with did-fail. Only http and
 // https are opened, for pages and for links alike; any other address fails at once with
 // kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
-// "script" answered is "document.title". Outside style sheets are not fetched.
+// "script" answered is "document.title". Outside style sheets are not fetched. A page that
+// would cost more than WebPageScan allows (elements, nesting, text ...) is not built: its
+// load fails with kWebErrorTooCostly and the page shown stays.
 //
 // History: a finished load of a new page (a request or a link) becomes the current entry
 // and drops the entries ahead; back and forward load their entry again and move only when
@@ -17,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Error.h"
@@ -39,6 +42,7 @@ inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
 inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page (or not readable text)
 inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
 inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
+inline constexpr int kWebErrorTooCostly = 105;           // laying the page out would cost too much
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -117,6 +121,8 @@ private:
     void pageArrived(const std::shared_ptr<HttpRequest>& request);
     void pageFailed(Error error);
     void showPage(const std::string& url, const std::string& html);
+    // The page's text as litehtml gets it; nothing (and did-fail) when it costs too much.
+    std::optional<std::string> affordablePage(const std::string& html);
     void requestPicture(const std::string& url);
     void pictureArrived(const std::string& url, const std::shared_ptr<HttpRequest>& request);
     void dropPictures();

@@ -100,6 +100,11 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"gzip-bomb:big", std::nullopt},
         {"endless-body", Fault::Kind::EndlessBody},
         {"endless-body:5000*2", Fault::Kind::EndlessBody, "", 5000},
+        {"heavy-page:blanks=3500000", Fault::Kind::HeavyPage, "blanks", 3500000},
+        {"heavy-page:nesting=4000000*1", Fault::Kind::HeavyPage, "nesting", 4000000},
+        {"heavy-page:pictures=5", std::nullopt},
+        {"heavy-page:blanks", std::nullopt},
+        {"heavy-page", std::nullopt},
     };
     for (const auto& c : cases) {
         auto fault = Fault::parse(c.text);

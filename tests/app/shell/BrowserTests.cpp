@@ -7,6 +7,7 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/shell/GuideViewController.h"
 #include "platform/ui/Screen.h"
+#include "server/Fault.h"
 
 namespace tavo::testing {
 namespace {
@@ -121,6 +122,42 @@ TEST_F(BrowserTest, AFailedOrEmptyLoadOnlyRemovesTheOverlay) {
     EXPECT_FALSE(refused->webV()->isLoading());
     EXPECT_FALSE(overlayShown(refused));
     EXPECT_TRUE(refused->webV()->pageUrl().empty());
+}
+
+// A page past what the web view lays out (well under the transfer's cap, so that without
+// the bound the test still ends soon): the load fails as any failed load does (the overlay
+// goes, the page shown stays, blank on a first load); a page of blanks after its end shows.
+TEST_F(BrowserTest, PagesTooDearToLayOutFailAsAnyFailedLoadAndBlankPaddingShows) {
+    struct Case {
+        const char* filler;
+        std::size_t bytes;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"blanks", 3'500'000, true},
+        {"nesting", 2000, false},
+        {"elements", 12'000 * 7, false},
+        {"words", 120'000 * 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filler);
+        server_->faults().setForPath("/u1/v_heavy.html", server::Fault::heavyPage(c.filler, c.bytes));
+        auto first = present(2, page("/u1/v_heavy.html"));
+        ASSERT_TRUE(waitFor([&] { return !first->webV()->isLoading(); }));
+        EXPECT_FALSE(overlayShown(first));
+        EXPECT_EQ(first->titileLabel()->text(), c.shows ? "视频页面" : "");
+        EXPECT_EQ(first->webV()->pageUrl().empty(), !c.shows);
+        dismiss(first);
+
+        auto shown = present(3, page("/u1/v_abc.html"));
+        ASSERT_TRUE(loaded(shown));
+        shown->webV()->loadRequest(page("/u1/v_heavy.html"));
+        ASSERT_TRUE(waitFor([&] { return !shown->webV()->isLoading(); }));
+        EXPECT_FALSE(overlayShown(shown));
+        EXPECT_EQ(shown->webV()->pageUrl(), page(c.shows ? "/u1/v_heavy.html" : "/u1/v_abc.html"));
+        EXPECT_EQ(shown->goBackButton()->isEnabled(), c.shows);
+        dismiss(shown);
+    }
 }
 
 TEST_F(BrowserTest, EachTypeLeavesByItsOwnWayOut) {

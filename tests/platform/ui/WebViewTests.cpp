@@ -247,6 +247,21 @@ TEST_F(WebViewTest, SomethingThatIsNotAPageFailsAndLeavesTheShownPage) {
     EXPECT_FALSE(web->canGoBack());
 }
 
+TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
+    std::string elements;
+    for (int i = 0; i < 30'000; ++i) elements += "<b></b>";
+    serve("/heavy", page("重", elements));
+    load("/a");
+    std::size_t before = recorder->events.size();
+    web->loadRequest(http.url("/heavy"));
+    ASSERT_TRUE(settled(before + 2));
+    ASSERT_FALSE(recorder->errors.empty());
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(web->pageUrl(), http.url("/a"));
+    EXPECT_FALSE(web->canGoBack());
+}
+
 TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
     Bytes png = Image::filled({40, 40}, 1, Color::rgb(1, 0, 0))->pngData();
     std::atomic<int> pictureRequests{0};
@@ -279,7 +294,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> words;
     container.split_text(
         text.c_str(), [&](const char* word) { words.emplace_back(word); },
-        [&](const char*) { words.emplace_back(" "); });
+        [&](const char* blank) { words.emplace_back(blank); });
     return words;
 }
 
@@ -291,6 +306,9 @@ TEST(HtmlContainerTest, LinesBreakBetweenCjkCharactersButNotBeforeClosingOrAfter
         {"Tavo视频", {"Tavo", "视", "频"}},
         {"看Tavo", {"看", "Tavo"}},
         {"hello world", {"hello", " ", "world"}},
+        // A run of spaces is one piece; the other blanks one each.
+        {"a    b", {"a", "    ", "b"}},
+        {"a \n\n\t b", {"a", " ", "\n", "\n", "\t", " ", "b"}},
         {"（注）", {"（注）"}},
         {"", {}},
     };

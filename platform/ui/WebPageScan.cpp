@@ -1,0 +1,490 @@
+#include "platform/ui/WebPageScan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ui/WebTextPieces.h"
+
+namespace platform {
+
+namespace {
+
+using Names = std::unordered_set<std::string_view>;
+
+bool among(const Names& names, std::string_view name) { return names.count(name) != 0; }
+
+// Elements without content.
+const Names kVoid = {"area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr",  "image",
+                     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr", "menuitem"};
+// Their text is not markup; that of the first three is counted as the page's text.
+const Names kRawText = {"textarea", "title", "plaintext", "script", "style", "xmp", "iframe", "noembed", "noframes"};
+const Names kLaidOutRawText = {"textarea", "title", "plaintext"};
+// Blanks in them are kept.
+const Names kKeepsBlanks = {"pre", "listing", "textarea", "plaintext"};
+// The formatting elements the parser opens again after a misnesting.
+const Names kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                           "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+// What a formatting element stops at when it is reopened.
+const Names kMarkers = {"applet", "object", "marquee", "td", "th", "caption", "template"};
+// Start tags that close an open p.
+const Names kClosesP = {"address", "article", "aside",    "blockquote", "center", "details", "dialog",    "dir",
+                        "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "form",      "h1",
+                        "h2",      "h3",      "h4",       "h5",         "h6",     "header",  "hgroup",    "hr",
+                        "main",    "menu",    "nav",      "ol",         "p",      "pre",     "section",   "summary",
+                        "table",   "ul",      "li",       "dd",         "dt",     "listing", "plaintext", "xmp"};
+// The parser's special elements: an end tag of another element does not close past them.
+const Names kSpecial = {"address",    "applet",  "area",   "article", "aside",     "base",     "basefont", "bgsound",
+                        "blockquote", "body",    "br",     "button",  "caption",   "center",   "col",      "colgroup",
+                        "dd",         "details", "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+                        "figcaption", "figure",  "footer", "form",    "frame",     "frameset", "h1",       "h2",
+                        "h3",         "h4",      "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+                        "html",       "iframe",  "img",    "input",   "keygen",    "li",       "link",     "listing",
+                        "main",       "marquee", "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+                        "object",     "ol",      "p",      "param",   "plaintext", "pre",      "script",   "section",
+                        "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
+                        "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
+                        "wbr",        "xmp"};
+// Where a search for an open element in scope stops.
+const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
+const Names kTableScope = {"html", "table", "template"};
+const Names kTableSections = {"tbody", "thead", "tfoot"};
+const Names kCells = {"td", "th"};
+const Names kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
+// Start tags the parser leaves out of the tree in a page's body.
+const Names kMerged = {"html", "head", "body", "frameset"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+std::string lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix) {
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
+    return true;
+}
+
+// NUL, the other control characters but the blanks, DEL and the C1 controls (in UTF-8):
+// each is a parse error of its own.
+bool isControlAt(std::string_view text, std::size_t i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) return !isBlank(char(c));
+    if (c == 0x7F) return true;
+    return c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80;
+}
+
+struct Tag {
+    std::string name;  // lowercase
+    std::size_t attributes = 0;
+    bool selfClosing = false;
+    std::size_t end = 0;  // just past the ">", or the page's end when it has none
+    bool closed = false;  // whether it has its ">"
+};
+
+// The tag whose name starts at `at` (past "<" or "</"), as the HTML tokenizer reads it.
+Tag readTag(std::string_view page, std::size_t at) {
+    Tag tag;
+    std::size_t i = at;
+    while (i < page.size() && !isBlank(page[i]) && page[i] != '/' && page[i] != '>') ++i;
+    tag.name = lowercase(page.substr(at, i - at));
+    while (i < page.size()) {
+        char c = page[i];
+        if (isBlank(c)) {
+            ++i;
+        } else if (c == '>') {
+            tag.closed = true;
+            tag.selfClosing = i > at && page[i - 1] == '/';
+            tag.end = i + 1;
+            return tag;
+        } else if (c == '/') {
+            ++i;
+        } else {
+            // An attribute: its name, then maybe "=" and a value.
+            ++tag.attributes;
+            ++i;
+            while (i < page.size() && !isBlank(page[i]) && page[i] != '/' && page[i] != '>' && page[i] != '=') ++i;
+            while (i < page.size() && isBlank(page[i])) ++i;
+            if (i < page.size() && page[i] == '=') {
+                ++i;
+                while (i < page.size() && isBlank(page[i])) ++i;
+                if (i < page.size() && (page[i] == '"' || page[i] == '\'')) {
+                    std::size_t close = page.find(page[i], i + 1);
+                    i = close == std::string_view::npos ? page.size() : close + 1;
+                } else {
+                    while (i < page.size() && !isBlank(page[i]) && page[i] != '>') ++i;
+                }
+            }
+        }
+    }
+    tag.end = page.size();
+    return tag;
+}
+
+}  // namespace
+
+// One pass over the page with a light model of the tree builder: the open elements, and the
+// formatting elements it would open again.
+class WebPageScan::Reader {
+public:
+    Reader(WebPageScan& scan, std::string_view page) : scan_(scan), page_(page), blanksKept_(mentionsWhiteSpace(page)) {
+        scan_.html_.reserve(page.size());
+    }
+
+    void read() {
+        // Past a limit the page is refused: the rest is not read.
+        std::size_t textStart = 0;
+        for (std::size_t at = page_.find('<'); at != std::string_view::npos && !overLimits();
+             at = page_.find('<', textStart)) {
+            text(textStart, at);
+            textStart = markup(at);
+        }
+        if (!overLimits()) text(textStart, page_.size());
+    }
+
+private:
+    struct Open {
+        std::string name;
+        std::size_t formatting = 0;  // its entry among the formatting elements, 0 for none
+    };
+    struct Formatting {
+        std::string name;  // empty for a marker
+        std::size_t id = 0;
+    };
+
+    static bool mentionsWhiteSpace(std::string_view page) {
+        for (std::size_t at = page.find_first_of("wW"); at != std::string_view::npos;
+             at = page.find_first_of("wW", at + 1))
+            if (startsWithIgnoringCase(page, at, "white-space")) return true;
+        return false;
+    }
+
+    bool overLimits() const { return scan_.excess().has_value(); }
+
+    // The text from `from` to `to`, copied to the page litehtml gets.
+    void text(std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        std::string_view run = page_.substr(from, to - from);
+        bool blankOnly = std::all_of(run.begin(), run.end(), isBlank);
+        bool kept = blanksKept_ || keepsBlanks();
+        if (blankOnly && !kept) run = run.substr(0, 1);
+        scan_.html_.append(run);
+        reopenFormatting();
+        countText(run, kept);
+    }
+
+    void countText(std::string_view run, bool blanksMeasured) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (run[i] == '&' || isControlAt(run, i)) {
+                ++scan_.errorSources_;
+                // A reference may be a blank that cuts a word in two.
+                if (run[i] == '&') scan_.textPieces_ += 2;
+            }
+        }
+        splitWebText(
+            run,
+            [this](std::string_view word) {
+                ++scan_.textPieces_;
+                scan_.measuredText_ += word.size();
+            },
+            [this, blanksMeasured](std::string_view blank) {
+                ++scan_.textPieces_;
+                scan_.measuredText_ += blanksMeasured ? blank.size() : 1;
+            });
+    }
+
+    // Markup starting at the "<" at `at`: copied through; where the page goes on.
+    std::size_t markup(std::size_t at) {
+        std::size_t next = at + 1;
+        if (page_.substr(at, 4) == "<!--") {
+            std::size_t close = page_.find("-->", at + 4);
+            return comment(at, close == std::string_view::npos ? page_.size() : close + 3);
+        }
+        if (next < page_.size() && (page_[next] == '!' || page_[next] == '?')) return comment(at, untilClose(at));
+        if (next < page_.size() && page_[next] == '/') {
+            if (next + 1 < page_.size() && isLetter(page_[next + 1])) {
+                Tag tag = readTag(page_, next + 1);
+                ++scan_.errorSources_;
+                endTag(tag.name);
+                return copy(at, tag.end);
+            }
+            return comment(at, untilClose(at));
+        }
+        if (next < page_.size() && isLetter(page_[next])) {
+            Tag tag = readTag(page_, next);
+            if (!tag.closed) return copy(at, tag.end);  // the parser drops a tag cut by the page's end
+            startTag(tag);
+            std::size_t end = copy(at, tag.end);
+            if (among(kRawText, tag.name)) end = rawText(tag.name, end);
+            return end;
+        }
+        // A "<" that starts nothing is text, and a parse error.
+        ++scan_.errorSources_;
+        scan_.html_.push_back('<');
+        ++scan_.textPieces_;
+        ++scan_.measuredText_;
+        return next;
+    }
+
+    std::size_t untilClose(std::size_t at) const {
+        std::size_t close = page_.find('>', at);
+        return close == std::string_view::npos ? page_.size() : close + 1;
+    }
+
+    std::size_t comment(std::size_t at, std::size_t end) {
+        ++scan_.elements_;
+        return copy(at, end);
+    }
+
+    std::size_t copy(std::size_t from, std::size_t to) {
+        scan_.html_.append(page_.substr(from, to - from));
+        return to;
+    }
+
+    // The text of a script, style, textarea ... up to its end tag, which closes it.
+    std::size_t rawText(const std::string& name, std::size_t from) {
+        std::size_t end = page_.size(), close = page_.size();
+        if (name != "plaintext") {
+            std::string endTag = "</" + name;
+            for (std::size_t at = page_.find("</", from); at != std::string_view::npos; at = page_.find("</", at + 2)) {
+                std::size_t after = at + endTag.size();
+                if (startsWithIgnoringCase(page_, at, endTag) &&
+                    (after >= page_.size() || isBlank(page_[after]) || page_[after] == '/' || page_[after] == '>')) {
+                    end = at;
+                    close = untilClose(at);
+                    break;
+                }
+            }
+        }
+        std::string_view content = page_.substr(from, end - from);
+        if (name == "style") scan_.styleRules_ += std::size_t(std::count(content.begin(), content.end(), '{'));
+        if (among(kLaidOutRawText, name)) countText(content, true);
+        copy(from, close);
+        if (close > end) {
+            ++scan_.errorSources_;
+            endTag(name);
+        }
+        return close;
+    }
+
+    void startTag(const Tag& tag) {
+        const std::string& name = tag.name;
+        scan_.attributes_ += tag.attributes;
+        scan_.mostAttributesOfATag_ = std::max(scan_.mostAttributesOfATag_, tag.attributes);
+        if (among(kMerged, name)) return;
+        ++scan_.elements_;
+        bool foreign = inForeign();
+        if (!foreign) closeImplied(name);
+        if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
+            name != "table")
+            reopenFormatting();
+        if (among(kVoid, name) || (foreign && tag.selfClosing)) return;
+        if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
+            // The parser puts in the row group (and the row) the page left out.
+            push("tbody");
+            if (name != "tr") push("tr");
+        }
+        std::size_t id = 0;
+        if (among(kFormatting, name)) {
+            id = ++lastFormattingId_;
+            formatting_.push_back({name, id});
+        } else if (among(kMarkers, name)) {
+            formatting_.push_back({std::string(), 0});
+        }
+        push(name, id);
+    }
+
+    void endTag(const std::string& name) {
+        if (name == "br") {
+            ++scan_.elements_;  // read as <br>
+            return;
+        }
+        if (name == "body" || name == "html") return;
+        if (among(kFormatting, name) && endFormatting(name)) return;
+        if (name == "p" && !inScope("p", {"button"})) {
+            ++scan_.elements_;  // the parser makes an empty p for it
+            return;
+        }
+        if (name == "li") {
+            if (inScope("li", {"ol", "ul"})) popTo("li");
+            return;
+        }
+        if (among(kSpecial, name) || among(kMarkers, name)) {
+            const Names& boundaries =
+                among(kCells, name) || name == "tr" || name == "table" || among(kTableSections, name) ? kTableScope
+                                                                                                      : kScope;
+            if (inScope(name, {}, boundaries)) popTo(name);
+            if (among(kMarkers, name)) clearFormattingToMarker();
+            return;
+        }
+        // Any other end tag closes the element of its name unless a special one lies between.
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            if (open_[k - 1].name == name) {
+                popTo(name);
+                return;
+            }
+            if (among(kSpecial, open_[k - 1].name)) return;
+        }
+    }
+
+    // The end tag of a formatting element; false when the parser treats it as any other.
+    bool endFormatting(const std::string& name) {
+        // A long list of formatting elements is a hostile page: the nearest ones are enough.
+        constexpr std::size_t kLookBack = 64;
+        std::size_t looked = 0;
+        for (std::size_t k = formatting_.size(); k > 0 && looked < kLookBack; --k, ++looked) {
+            Formatting& entry = formatting_[k - 1];
+            if (entry.name.empty()) return false;
+            if (entry.name != name) continue;
+            std::size_t id = entry.id;
+            formatting_.erase(formatting_.begin() + long(k - 1));
+            auto element = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.formatting == id; });
+            if (element == open_.end()) return true;
+            bool specialAbove =
+                std::any_of(element + 1, open_.end(), [](const Open& o) { return among(kSpecial, o.name); });
+            if (!specialAbove) {
+                popTo(name);
+                return true;
+            }
+            // The parser moves what lies above into new copies and keeps the block open: the
+            // copies are new elements, and only the formatting element leaves.
+            scan_.elements_ += std::min<std::size_t>(32, std::size_t(open_.end() - element));
+            open_.erase(element);
+            return true;
+        }
+        return false;
+    }
+
+    void closeImplied(const std::string& name) {
+        if (among(kClosesP, name) && inScope("p", {"button"})) popTo("p");
+        if (name == "li" && inScope("li", {"ol", "ul"})) popTo("li");
+        if ((name == "dd" || name == "dt") && inScope("dd", {})) popTo("dd");
+        if ((name == "dd" || name == "dt") && inScope("dt", {})) popTo("dt");
+        if (among(kHeadings, name) && !open_.empty() && among(kHeadings, open_.back().name)) pop();
+        if ((name == "option" || name == "optgroup") && !open_.empty() && open_.back().name == "option") pop();
+        if (name == "optgroup" && !open_.empty() && open_.back().name == "optgroup") pop();
+        if (among(kCells, name) || name == "tr" || among(kTableSections, name)) {
+            for (const char* item : {"td", "th", "tr", "tbody", "thead", "tfoot"}) {
+                if (std::string_view(item) == name || (name == "tr" && among(kTableSections, item))) break;
+                if (inScope(item, {}, kTableScope)) {
+                    popTo(item);
+                    if (among(kCells, item)) clearFormattingToMarker();
+                }
+            }
+            if (among(kCells, name) && inScope("td", {}, kTableScope)) popTo("td");
+            if (among(kCells, name) && inScope("th", {}, kTableScope)) popTo("th");
+        }
+        if ((name == "a" || name == "nobr") &&
+            std::any_of(formatting_.begin(), formatting_.end(), [&](const Formatting& f) { return f.name == name; }))
+            endFormatting(name);
+        if (name == "button" && inScope("button", {})) popTo("button");
+    }
+
+    bool inScope(std::string_view name, std::initializer_list<std::string_view> alsoBoundaries,
+                 const Names& boundaries = kScope) const {
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            std::string_view here = open_[k - 1].name;
+            if (here == name) return true;
+            if (among(boundaries, here) ||
+                std::find(alsoBoundaries.begin(), alsoBoundaries.end(), here) != alsoBoundaries.end())
+                return false;
+        }
+        return false;
+    }
+
+    std::string_view nearestTableItem() const {
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            std::string_view here = open_[k - 1].name;
+            if (here == "table" || here == "tr" || among(kTableSections, here) || among(kCells, here)) return here;
+        }
+        return {};
+    }
+
+    bool inForeign() const {
+        return std::any_of(open_.begin(), open_.end(),
+                           [](const Open& o) { return o.name == "svg" || o.name == "math"; });
+    }
+
+    bool keepsBlanks() const {
+        return std::any_of(open_.begin(), open_.end(), [](const Open& o) { return among(kKeepsBlanks, o.name); });
+    }
+
+    void push(std::string name, std::size_t formatting = 0) {
+        open_.push_back({std::move(name), formatting});
+        scan_.depth_ = std::max(scan_.depth_, open_.size());
+    }
+
+    void pop() {
+        if (open_.back().formatting != 0) formattingClosed_ = true;
+        open_.pop_back();
+    }
+
+    void popTo(std::string_view name) {
+        while (!open_.empty()) {
+            bool found = open_.back().name == name;
+            pop();
+            if (found) return;
+        }
+    }
+
+    void clearFormattingToMarker() {
+        while (!formatting_.empty()) {
+            bool marker = formatting_.back().name.empty();
+            formatting_.pop_back();
+            if (marker) return;
+        }
+    }
+
+    // Formatting elements closed by something else than their own end tag are opened again
+    // before the next text or inline element: each one a new element.
+    void reopenFormatting() {
+        if (!formattingClosed_) return;
+        std::size_t first = formatting_.size();
+        while (first > 0 && !formatting_[first - 1].name.empty()) --first;
+        for (std::size_t k = first; k < formatting_.size(); ++k) {
+            std::size_t id = formatting_[k].id;
+            if (std::any_of(open_.begin(), open_.end(), [id](const Open& o) { return o.formatting == id; })) continue;
+            ++scan_.elements_;
+            push(formatting_[k].name, id);
+        }
+        formattingClosed_ = false;
+    }
+
+    WebPageScan& scan_;
+    std::string_view page_;
+    bool blanksKept_;
+    std::vector<Open> open_;
+    std::vector<Formatting> formatting_;
+    std::size_t lastFormattingId_ = 0;
+    bool formattingClosed_ = false;  // some listed formatting element may no longer be open
+};
+
+WebPageScan::WebPageScan(std::string_view page) { Reader(*this, page).read(); }
+
+std::optional<std::string> WebPageScan::excess() const {
+    auto over = [](std::size_t value, std::size_t limit, const char* what) -> std::optional<std::string> {
+        if (value <= limit) return std::nullopt;
+        return std::to_string(value) + " " + what;
+    };
+    for (auto found : {over(elements_, kMaxElements, "elements"), over(attributes_, kMaxAttributes, "attributes"),
+                       over(mostAttributesOfATag_, kMaxAttributesOfATag, "attributes on one tag"),
+                       over(textPieces_, kMaxTextPieces, "pieces of text"),
+                       over(measuredText_, kMaxMeasuredText, "bytes of text to measure"),
+                       over(depth_, kMaxDepth, "elements open at once"),
+                       over(errorSources_, kMaxErrorSources, "possible parse errors")}) {
+        if (found) return found;
+    }
+    double matches = double(styleRules_) * double(elements_);
+    if (matches > kMaxStyleMatches)
+        return std::to_string(styleRules_) + " style rules for " + std::to_string(elements_) + " elements";
+    return std::nullopt;
+}
+
+}  // namespace platform

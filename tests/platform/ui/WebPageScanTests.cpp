@@ -1,0 +1,124 @@
+// What a page would cost, read before litehtml sees it: pages past a limit are named by
+// what is over, the site's pages are within, and runs of blanks between tags are cut where
+// they collapse, so a page of blanks is a few elements and not one per byte.
+#include <gtest/gtest.h>
+#include <litehtml/litehtml.h>
+
+#include <string>
+
+#include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebPageScan.h"
+#include "platform/ui/WebStyleSheet.h"
+#include "platform/ui/WebView.h"
+#include "server/services/WebPages.h"
+
+namespace {
+
+using platform::WebPageScan;
+
+// `unit` repeated to at most `bytes`.
+std::string repeated(const std::string& unit, std::size_t bytes) {
+    std::string text;
+    while (text.size() + unit.size() <= bytes) text += unit;
+    return text;
+}
+
+const std::string kPage = "<html><head><title>t</title></head><body><p>page</p></body></html>";
+const std::size_t kUnderTheCap = platform::WebView::kMaxPageBytes - kPage.size() - 1;
+
+struct ExcessCase {
+    const char* what;
+    std::string page;
+    const char* excess;  // what the refusal names; nullptr: laid out
+};
+
+TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
+    std::string style = "<style>" + repeated(".c{color:red}", 2000 * 13) + "</style>";
+    const ExcessCase cases[] = {
+        {"blanks after the page", kPage + repeated(" ", kUnderTheCap), nullptr},
+        {"line feeds after the page", kPage + repeated("\n", kUnderTheCap), nullptr},
+        {"deep nesting", kPage + repeated("<div>", kUnderTheCap), "elements open at once"},
+        {"nesting just within", kPage + repeated("<div>", 60 * 5), nullptr},
+        {"many small elements", kPage + repeated("<b></b>", kUnderTheCap), "elements"},
+        {"many words", kPage + repeated("a ", kUnderTheCap), "pieces of text"},
+        {"many CJK characters", kPage + repeated("中", kUnderTheCap), "pieces of text"},
+        {"one long word", kPage + repeated("a", kUnderTheCap), "bytes of text to measure"},
+        {"blanks kept in pre", kPage + "<pre>" + repeated(" ", kUnderTheCap), "bytes of text to measure"},
+        {"many attributes on a tag", kPage + "<p" + repeated(" a", 600) + ">", "attributes on one tag"},
+        {"many attributes", kPage + repeated("<p a b c d e f>", kUnderTheCap), "attributes"},
+        {"stray end tags", kPage + repeated("</zz>", kUnderTheCap), "possible parse errors"},
+        {"NUL characters", kPage + std::string(60'000, '\0'), "possible parse errors"},
+        {"misnested formatting",
+         kPage + "<div>" + repeated("<b x>", 40) + "</div>" + repeated("<div>x</div>", 3000 * 12), "elements"},
+        {"a large table", kPage + "<table>" + repeated("<tr><td>x</td></tr>", kUnderTheCap), "elements"},
+        {"style rules for many elements", style + kPage + repeated("<p>x</p>", 8000 * 8), "style rules"},
+        {"a script is not markup", kPage + "<script>" + repeated("if(a<b)c();", 1'000'000) + "</script>", nullptr},
+        {"the site's article", server::WebPages::articleHtml(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto excess = WebPageScan(c.page).excess();
+        ASSERT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
+        if (excess) {
+            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        }
+    }
+}
+
+std::size_t elementsOf(const litehtml::element::ptr& element) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < element->get_children_count(); ++i) count += elementsOf(element->get_child(int(i)));
+    return count;
+}
+
+litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer& container) {
+    static litehtml::context context = [] {
+        litehtml::context made;
+        made.load_master_stylesheet(platform::webDefaultStyleSheet());
+        return made;
+    }();
+    auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+    document->render(320);
+    return document;
+}
+
+TEST(WebPageScanTest, BlanksBetweenTagsAreCutWhereTheyCollapse) {
+    platform::HtmlContainer container({}, 320, 568);
+    struct Case {
+        const char* what;
+        std::string page;
+        std::size_t mostElements;
+    };
+    const Case cases[] = {
+        {"after the page", kPage + repeated(" ", 1 << 20), 12},
+        {"between elements", "<body>" + repeated("<b>x</b>" + std::string(1000, ' '), 100), 500},
+        {"after text", kPage + "<p>x" + repeated(" ", 1 << 20) + "</p>", 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebPageScan scan(c.page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), c.mostElements);
+    }
+}
+
+TEST(WebPageScanTest, BlanksStayWhereTheyAreKept) {
+    const std::string blanks(300, ' ');
+    const std::pair<std::string, bool> cases[] = {
+        {"<pre>a" + blanks + "b</pre>", true},
+        {"<pre><b>a</b>" + blanks + "<b>b</b></pre>", true},
+        {"<style>p { white-space: pre }</style><p><b>a</b>" + blanks + "<b>b</b></p>", true},
+        {"<p>a" + blanks + "b</p>", false},
+        {"<p><b>a</b>" + blanks + "<b>b</b></p>", false},
+    };
+    platform::HtmlContainer container({}, 320, 568);
+    for (const auto& [page, kept] : cases) {
+        SCOPED_TRACE(page);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        // Kept, 300 blanks run far past the view's width; collapsed, the line is two letters.
+        EXPECT_EQ(laidOut(scan.html(), container)->width() > 320, kept);
+    }
+}
+
+}  // namespace
