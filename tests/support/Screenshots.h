@@ -23,39 +23,35 @@ inline void writeScreenshotIfAsked(const platform::Image& image, const std::stri
     EXPECT_TRUE(image.writePng(std::filesystem::path(folder) / (name + ".png"))) << name;
 }
 
-// How many pixels of `rect` (in points) differ from `background` by more than a tenth in
-// some channel: a measure of what is drawn there.
-inline int pixelsUnlike(const platform::Image& image, const platform::Rect& rect, const platform::Color& background) {
+// How many pixels of `rect` (in points) pass `counts`.
+template <typename Test>
+int pixelsWhere(const platform::Image& image, const platform::Rect& rect, Test counts) {
     const double scale = image.scale();
     const int left = std::max(0, int(rect.x() * scale)), top = std::max(0, int(rect.y() * scale));
     const int right = std::min(image.pixelWidth(), int(rect.maxX() * scale));
     const int bottom = std::min(image.pixelHeight(), int(rect.maxY() * scale));
     int count = 0;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const platform::Color c = image.pixel(x, y);
-            if (std::abs(c.red - background.red) > 0.1 || std::abs(c.green - background.green) > 0.1 ||
-                std::abs(c.blue - background.blue) > 0.1)
-                ++count;
-        }
+        for (int x = left; x < right; ++x)
+            if (counts(image.pixel(x, y))) ++count;
     return count;
+}
+
+// How many pixels of `rect` (in points) differ from `background` by more than a tenth in
+// some channel: a measure of what is drawn there.
+inline int pixelsUnlike(const platform::Image& image, const platform::Rect& rect, const platform::Color& background) {
+    return pixelsWhere(image, rect, [&](const platform::Color& c) {
+        return std::abs(c.red - background.red) > 0.1 || std::abs(c.green - background.green) > 0.1 ||
+               std::abs(c.blue - background.blue) > 0.1;
+    });
 }
 
 // How many pixels of `rect` (in points) have colour: two of their channels differ by more
 // than a quarter. Placeholders, text and the pages' backgrounds are grey, white or black.
 inline int colouredPixels(const platform::Image& image, const platform::Rect& rect) {
-    const double scale = image.scale();
-    const int left = std::max(0, int(rect.x() * scale)), top = std::max(0, int(rect.y() * scale));
-    const int right = std::min(image.pixelWidth(), int(rect.maxX() * scale));
-    const int bottom = std::min(image.pixelHeight(), int(rect.maxY() * scale));
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const platform::Color c = image.pixel(x, y);
-            const double most = std::max({c.red, c.green, c.blue}), least = std::min({c.red, c.green, c.blue});
-            if (most - least > 0.25) ++count;
-        }
-    return count;
+    return pixelsWhere(image, rect, [](const platform::Color& c) {
+        return std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}) > 0.25;
+    });
 }
 
 // How many pixels of `rect` in `after` differ by more than `tolerance` in some channel from
