@@ -49,15 +49,17 @@ TEST_F(ShellScriptedRunTest, PushesOfEachKindAndTheOwnSchemeReachTheRunningApp) 
     runScript("notifications-run.txt");
     auto camera = std::dynamic_pointer_cast<VQCameraViewController>(delegate_->stack()->topViewController());
     ASSERT_TRUE(camera);
-    EXPECT_EQ(camera->topicId(), std::optional<std::string>("2001"));
+    EXPECT_EQ(camera->topicId(), std::optional<std::string>("401"));
 }
 
 TEST_F(ShellScriptedRunTest, APushThatLaunchedTheAppOpensItsTargetOnceTheMainScreenIsUp) {
     platform::Dictionary aps{
-        {"alert", "新话题：我的城市夜景"}, {"t", 4}, {"m", platform::Dictionary{{"n", "2001"}, {"t", "1"}}}};
+        {"alert", "新话题：拍出你的城市"}, {"t", 4}, {"m", platform::Dictionary{{"n", "401"}, {"t", "1"}}}};
     launch({{platform::kLaunchOptionsRemoteNotificationKey, platform::Dictionary{{"aps", aps}}}});
     // No guide: the launch picture, then the main screen with the topic over it.
     ASSERT_TRUE(driver_->waitForText("话题详情", 600));
+    driver_->advance(1);
+    driver_->settle();  // the topic's banner and its participants' pictures
     driver_->advance(1);
     driver_->screenshot(shotPath("push-10-topic-at-launch.png"));
     EXPECT_EQ(delegate_->rootNavigationController()->viewControllers().size(), 2u);
