@@ -7,9 +7,10 @@
 // those open elements for every tag: a page of a few megabytes can take gigabytes and many
 // seconds. The scan counts what the parser and litehtml would make (elements, the ones the
 // parser opens again for misnested formatting, attributes, text pieces, the text measured,
-// nesting, the characters that may each be a parse error, style rules) with a light model of
-// the HTML tree builder that errs on the high side, so the web view can refuse a page past
-// the limits as a failed load instead of building it.
+// nesting, the characters that may each be a parse error, style rules, and what matching the
+// style sheets' selectors may cost: see WebSelectorCost) with a light model of the HTML tree
+// builder that errs on the high side, so the web view can refuse a page past the limits as
+// a failed load instead of building it.
 //
 // The text: a run of blanks alone between two tags is cut to its first character where
 // blanks collapse (litehtml makes one element per character of such a run, where a run in
@@ -20,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/ui/WebSelectorCost.h"
 
 namespace platform {
 
@@ -35,7 +38,10 @@ public:
     static constexpr std::size_t kMaxMeasuredText = 256 << 10;  // bytes of text laid out with pango
     static constexpr std::size_t kMaxDepth = 64;                // elements open at once
     static constexpr std::size_t kMaxErrorSources = 50'000;     // end tags, stray "<", "&", controls
-    static constexpr double kMaxStyleMatches = 1e7;             // style rules × elements
+    static constexpr double kMaxStyleMatches = 1e7;             // selectors × elements
+    // Compounds tested by backtracking over ancestors and siblings (WebSelectorCost), the
+    // default style sheet's and the page's.
+    static constexpr double kMaxSelectorTests = 1e7;
 
     explicit WebPageScan(std::string_view page);
 
@@ -53,6 +59,7 @@ public:
     std::size_t depth() const { return depth_; }
     std::size_t errorSources() const { return errorSources_; }
     std::size_t styleRules() const { return styleRules_; }
+    double selectorTests() const { return selectorTests_; }
 
 private:
     class Reader;
@@ -65,7 +72,8 @@ private:
     std::size_t measuredText_ = 0;
     std::size_t depth_ = 0;
     std::size_t errorSources_ = 0;
-    std::size_t styleRules_ = 0;
+    std::size_t styleRules_ = 0;  // the page's selectors
+    double selectorTests_ = 0;
 };
 
 }  // namespace platform
