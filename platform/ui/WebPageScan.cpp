@@ -19,7 +19,7 @@ namespace web_page_scan {
 struct Marks {
     std::vector<std::string> classes;
     std::string id;
-    bool unreadable = false;  // a class or id with a character reference, which may be anything
+    bool unreadable = false;  // a class or id with a character reference, or many classes: any
 };
 
 }  // namespace web_page_scan
@@ -98,6 +98,8 @@ bool isControlAt(std::string_view text, std::size_t i) {
            static_cast<unsigned char>(text[i + 1]) >= 0x80;
 }
 
+constexpr std::size_t kMostClasses = 32;
+
 struct Tag {
     std::string name;  // lowercase
     Marks marks;
@@ -151,7 +153,11 @@ Tag readTag(std::string_view page, std::size_t at) {
                 for (std::size_t from = 0; name == "class" && from < value.size();) {
                     std::size_t end = from;
                     while (end < value.size() && !isBlank(value[end])) ++end;
-                    if (end > from) tag.marks.classes.emplace_back(value.substr(from, end - from));
+                    // Past a few, the element is taken to have any class (the open elements
+                    // copy their classes).
+                    if (tag.marks.classes.size() == kMostClasses) tag.marks.unreadable = true;
+                    if (end > from && !tag.marks.unreadable)
+                        tag.marks.classes.emplace_back(value.substr(from, end - from));
                     from = end + 1;
                 }
             }

@@ -40,7 +40,9 @@ public:
     static constexpr std::size_t kMaxErrorSources = 50'000;     // end tags, stray "<", "&", controls
     static constexpr double kMaxStyleMatches = 1e7;             // selectors × elements
     // Compounds tested by backtracking over ancestors and siblings (WebSelectorCost), the
-    // default style sheet's and the page's.
+    // default style sheet's and the page's: litehtml tests some 45 million a second on this
+    // busy machine, so an estimate at the limit is a fifth of a second or less (the
+    // estimate errs high: the dearest selector pages let through measured under 0.2 s).
     static constexpr double kMaxSelectorTests = 1e7;
 
     explicit WebPageScan(std::string_view page);

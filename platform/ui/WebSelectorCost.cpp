@@ -86,8 +86,8 @@ Reach reachOf(std::string_view compound, const WebElementMarks& marks) {
     auto nameEnd = [&](std::size_t from) {
         std::size_t end = from;
         while (end < compound.size() && isNameChar(compound[end])) ++end;
-        bool plain = end > from && (end == compound.size() || std::string_view(".#[:").find(compound[end]) !=
-                                                                   std::string_view::npos);
+        bool plain = end > from &&
+                     (end == compound.size() || std::string_view(".#[:").find(compound[end]) != std::string_view::npos);
         return std::pair{end, plain};
     };
     // A place counted among siblings (":nth-child", ":first-of-type" ...) is found by walking
@@ -146,13 +146,6 @@ std::vector<Step> stepsOf(std::string_view selector) {
     return steps;
 }
 
-// The ways of choosing `k` of `n` levels, as far as the estimate cares.
-double choices(double n, std::size_t k) {
-    double ways = 1;
-    for (std::size_t i = 0; i < k && ways > 0; ++i) ways = std::min(kEndless, ways * (n - double(i)) / double(i + 1));
-    return std::max(ways, 0.0);
-}
-
 // The compounds litehtml may test for one selector over the page, past the rightmost's own
 // plain test on each element.
 double backtrackingOf(std::string_view selector, const WebElementMarks& marks) {
@@ -163,6 +156,7 @@ double backtrackingOf(std::string_view selector, const WebElementMarks& marks) {
     // The chains reaching a step: ancestors taken by descendant steps lie at distinct levels,
     // so their choices are bounded both by each step's matches and by the levels there are.
     double ancestorChoices = 1, siblingChoices = 1, chains = 1, tested = 0;
+    double levelChoices = 1;  // ways of choosing as many levels as descendant steps so far
     std::size_t ancestorSteps = 0;
     for (std::size_t k = 1; k < steps.size() && chains > 0; ++k) {
         Reach left = reachOf(steps[k].compound, marks);
@@ -171,6 +165,8 @@ double backtrackingOf(std::string_view selector, const WebElementMarks& marks) {
                 tested += chains * depth * left.test;
                 ancestorChoices = std::min(kEndless, ancestorChoices * std::min(depth, left.ancestors));
                 ++ancestorSteps;
+                levelChoices = std::min(
+                    kEndless, levelChoices * std::max(0.0, depth - double(ancestorSteps - 1)) / double(ancestorSteps));
                 break;
             case '~':
                 tested += chains * siblings * left.test;
@@ -187,7 +183,7 @@ double backtrackingOf(std::string_view selector, const WebElementMarks& marks) {
                 siblingChoices *= std::min(1.0, left.elements);
                 break;
         }
-        chains = std::min(kEndless, std::min(ancestorChoices, choices(depth, ancestorSteps)) * siblingChoices);
+        chains = std::min(kEndless, std::min(ancestorChoices, levelChoices) * siblingChoices);
         tested = std::min(tested, kEndless);
     }
     // A selector with a pseudo-class is matched a second time with it. The rightmost's own
@@ -217,7 +213,8 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
         for (std::size_t from = 0; from <= prelude.size();) {
             std::size_t comma = std::min(prelude.find(',', from), prelude.size());
             ++cost.selectors;
-            cost.steps = std::min(kEndless, cost.steps + backtrackingOf(withoutBlanks(prelude.substr(from, comma - from)), marks));
+            cost.steps = std::min(
+                kEndless, cost.steps + backtrackingOf(withoutBlanks(prelude.substr(from, comma - from)), marks));
             from = comma + 1;
         }
         i = pastBlock(css, stop);

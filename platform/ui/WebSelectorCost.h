@@ -32,10 +32,10 @@ struct WebElementMarks {
         std::size_t elements = 0;  // in the page
         std::size_t mostOpen = 0;  // open at once: the most ancestors of one element
     };
-    std::size_t elements = 0;   // all of them
-    std::size_t depth = 0;      // ancestors of one element, at most
-    std::size_t siblings = 0;   // children of one element, at most
-    Count unreadable;           // a class or id with a character reference: it may be any
+    std::size_t elements = 0;                        // all of them
+    std::size_t depth = 0;                           // ancestors of one element, at most
+    std::size_t siblings = 0;                        // children of one element, at most
+    Count unreadable;                                // a class or id with a character reference, or many classes: any
     std::unordered_map<std::string, Count> tags;     // lowercase
     std::unordered_map<std::string, Count> classes;  // as written
     std::unordered_map<std::string, Count> ids;
