@@ -209,11 +209,16 @@ private:
         marks_.depth = scan_.depth_ + 2;  // html and body above
         marks_.siblings = mostChildren_;
         static const std::string kDefault = webDefaultStyleSheet();
-        scan_.selectorTests_ = WebSelectorCost::of(kDefault, marks_).steps;
+        auto ours = WebSelectorCost::of(kDefault, marks_);
+        scan_.selectorTests_ = ours.steps;
+        scan_.declarationsApplied_ = ours.declarations;
         for (std::string_view sheet : styleSheets_) {
             auto cost = WebSelectorCost::of(sheet, marks_);
             scan_.styleRules_ += cost.selectors;
+            scan_.compounds_ += cost.compounds;
+            scan_.mostCompounds_ = std::max(scan_.mostCompounds_, cost.mostCompounds);
             scan_.selectorTests_ += cost.steps;
+            scan_.declarationsApplied_ += cost.declarations;
         }
     }
 
@@ -590,17 +595,22 @@ std::optional<std::string> WebPageScan::excess() const {
         if (value <= limit) return std::nullopt;
         return std::to_string(value) + " " + what;
     };
-    for (auto found : {over(elements_, kMaxElements, "elements"), over(attributes_, kMaxAttributes, "attributes"),
-                       over(mostAttributesOfATag_, kMaxAttributesOfATag, "attributes on one tag"),
-                       over(textPieces_, kMaxTextPieces, "pieces of text"),
-                       over(measuredText_, kMaxMeasuredText, "bytes of text to measure"),
-                       over(depth_, kMaxDepth, "elements open at once"),
-                       over(errorSources_, kMaxErrorSources, "possible parse errors")}) {
+    for (auto found :
+         {over(elements_, kMaxElements, "elements"), over(attributes_, kMaxAttributes, "attributes"),
+          over(mostAttributesOfATag_, kMaxAttributesOfATag, "attributes on one tag"),
+          over(textPieces_, kMaxTextPieces, "pieces of text"),
+          over(measuredText_, kMaxMeasuredText, "bytes of text to measure"),
+          over(depth_, kMaxDepth, "elements open at once"),
+          over(errorSources_, kMaxErrorSources, "possible parse errors"),
+          over(styleRules_, kMaxSelectors, "style selectors"), over(compounds_, kMaxCompounds, "compound selectors"),
+          over(mostCompounds_, kMaxCompoundsOfASelector, "compound selectors in one selector")}) {
         if (found) return found;
     }
     double matches = double(styleRules_) * double(elements_);
     if (matches > kMaxStyleMatches)
         return std::to_string(styleRules_) + " style rules for " + std::to_string(elements_) + " elements";
+    if (declarationsApplied_ > kMaxDeclarationsApplied)
+        return format("about %.2g style declarations to copy to the elements", declarationsApplied_);
     if (selectorTests_ > kMaxSelectorTests)
         return format("about %.2g selector tests over %zu levels of nesting", selectorTests_, depth_);
     return std::nullopt;

@@ -44,6 +44,15 @@ public:
     // busy machine, so an estimate at the limit is a fifth of a second or less (the
     // estimate errs high: the dearest selector pages let through measured under 0.2 s).
     static constexpr double kMaxSelectorTests = 1e7;
+    // What litehtml builds of the page's own style sheets: two million selectors took it
+    // 14 s and 530 MB; one selector of two million compounds, past 7 GB (it copies the
+    // left part at each); 300,000 declarations copied to 100 elements, 54 s and 3.4 GB.
+    static constexpr std::size_t kMaxSelectors = 20'000;
+    static constexpr std::size_t kMaxCompounds = 100'000;
+    static constexpr std::size_t kMaxCompoundsOfASelector = 32;
+    // Declarations × the elements each rule may match, the default sheet's and the page's.
+    // 10,000 declarations copied to 100 elements took litehtml 0.8 s and 140 MB.
+    static constexpr double kMaxDeclarationsApplied = 5e5;
 
     explicit WebPageScan(std::string_view page);
 
@@ -75,7 +84,10 @@ private:
     std::size_t depth_ = 0;
     std::size_t errorSources_ = 0;
     std::size_t styleRules_ = 0;  // the page's selectors
+    std::size_t compounds_ = 0;
+    std::size_t mostCompounds_ = 0;
     double selectorTests_ = 0;
+    double declarationsApplied_ = 0;
 };
 
 }  // namespace platform

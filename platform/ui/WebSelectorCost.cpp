@@ -148,8 +148,7 @@ std::vector<Step> stepsOf(std::string_view selector) {
 
 // The compounds litehtml may test for one selector over the page, past the rightmost's own
 // plain test on each element.
-double backtrackingOf(std::string_view selector, const WebElementMarks& marks) {
-    auto steps = stepsOf(selector);
+double backtrackingOf(const std::vector<Step>& steps, std::string_view selector, const WebElementMarks& marks) {
     if (steps.empty()) return 0;
     Reach right = reachOf(steps.front().compound, marks);
     double depth = double(marks.depth), siblings = double(marks.siblings);
@@ -209,15 +208,27 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             i = stop + 1;
             continue;
         }
+        std::size_t end = pastBlock(css, stop);
+        std::string_view block = css.substr(stop, end - stop);
+        double declarations = double(std::count(block.begin(), block.end(), ';') + 1);
         // Every comma parts selectors, as litehtml reads them.
         for (std::size_t from = 0; from <= prelude.size();) {
             std::size_t comma = std::min(prelude.find(',', from), prelude.size());
+            std::string_view selector = withoutBlanks(prelude.substr(from, comma - from));
+            auto steps = stepsOf(selector);
             ++cost.selectors;
-            cost.steps = std::min(
-                kEndless, cost.steps + backtrackingOf(withoutBlanks(prelude.substr(from, comma - from)), marks));
+            cost.compounds += steps.size();
+            cost.mostCompounds = std::max(cost.mostCompounds, steps.size());
+            cost.steps = std::min(kEndless, cost.steps + backtrackingOf(steps, selector, marks));
+            // A selector matches where its rightmost compound does, and nowhere when one
+            // of its compounds matches nothing.
+            bool matchesSome = std::all_of(steps.begin(), steps.end(), [&](const Step& step) {
+                return reachOf(step.compound, marks).elements > 0;
+            });
+            if (matchesSome) cost.declarations += declarations * reachOf(steps.front().compound, marks).elements;
             from = comma + 1;
         }
-        i = pastBlock(css, stop);
+        i = end;
     }
     return cost;
 }

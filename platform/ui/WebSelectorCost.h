@@ -42,8 +42,11 @@ struct WebElementMarks {
 };
 
 struct WebSelectorCost {
-    std::size_t selectors = 0;  // what litehtml tests on every element
-    double steps = 0;           // compounds tested by backtracking, at most
+    std::size_t selectors = 0;      // what litehtml tests on every element
+    std::size_t compounds = 0;      // in all
+    std::size_t mostCompounds = 0;  // in one selector (litehtml copies a selector's left part at each)
+    double steps = 0;               // compounds tested by backtracking, at most
+    double declarations = 0;        // copied to the elements the rules may match, at most
 
     // The selectors of `styleSheet` (a style element's text) over a page of `marks`.
     static WebSelectorCost of(std::string_view styleSheet, const WebElementMarks& marks);
