@@ -208,6 +208,12 @@ private:
         marks_.elements = scan_.elements_;
         marks_.depth = scan_.depth_ + 2;  // html and body above
         marks_.siblings = mostChildren_;
+        // The parser makes these whether the page has them or not.
+        for (const char* always : {"html", "head", "body"}) {
+            auto& count = marks_.tags[always];
+            count.elements = std::max<std::size_t>(count.elements, 1);
+            count.mostOpen = std::max<std::size_t>(count.mostOpen, 1);
+        }
         static const std::string kDefault = webDefaultStyleSheet();
         auto ours = WebSelectorCost::of(kDefault, marks_);
         scan_.selectorTests_ = ours.steps;
