@@ -225,7 +225,8 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             bool matchesSome = std::all_of(steps.begin(), steps.end(), [&](const Step& step) {
                 return reachOf(step.compound, marks).elements > 0;
             });
-            if (matchesSome) cost.declarations += declarations * reachOf(steps.front().compound, marks).elements;
+            if (matchesSome && !steps.empty())
+                cost.declarations += declarations * reachOf(steps.front().compound, marks).elements;
             from = comma + 1;
         }
         i = end;

@@ -111,6 +111,7 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
          styled("*{" + repeated("color:red;", 10'000 * 10) + "}", repeated("<b></b>", 100 * 7)), "style declarations"},
         {"one list of many selectors",
          styled(repeated("p,", 2000 * 2) + "p{color:red}", repeated("<p>x</p>", 8000 * 8)), "style rules"},
+        {"empty selectors", styled("{color:red} , {} @media x { , a {} }", "<p>x</p>"), nullptr},
         {"one descendant step over nesting", styled("div span{color:red}", nesting), nullptr},
         {"three over nesting", styled("div div div span{color:red}", nesting), nullptr},
         {"classes over nesting", styled(".header .nav a, .a .b .c .d .e .f .g span{color:red}", nesting), nullptr},
