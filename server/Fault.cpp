@@ -43,7 +43,11 @@ std::optional<Number> number(std::string_view text) {
 
 std::optional<std::string_view> Fault::heavyPageFiller(std::string_view name) {
     static const std::pair<std::string_view, std::string_view> kFillers[] = {
-        {"blanks", " "}, {"nesting", "<div>"}, {"elements", "<b></b>"}, {"words", "a "}};
+        {"blanks", " "},
+        {"nesting", "<div>"},
+        {"elements", "<b></b>"},
+        {"words", "a "},
+        {"selectors", "<div><style>p div div div div div div div div div div{color:red}</style>"}};
     for (const auto& [filler, unit] : kFillers)
         if (filler == name) return unit;
     return std::nullopt;

@@ -32,7 +32,9 @@ struct Fault {
         EndlessBody,  // blanks after it in chunks until the client hangs up, or `bytes` of them when set
         // A page that is dear to lay out: the real page followed by what `key` names, repeated
         // up to `bytes` in all: "blanks" (spaces), "nesting" (<div> never closed), "elements"
-        // (<b></b>) or "words" ("a ").
+        // (<b></b>), "words" ("a ") or "selectors" (a <div> never closed holding a style rule
+        // of ten descendant combinators that never matches: a few dozen of them nest within
+        // the web view's depth limit, and each one backtracks over every chain of them).
         HeavyPage,
     };
 

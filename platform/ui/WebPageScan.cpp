@@ -2,14 +2,31 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/foundation/Text.h"
+#include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebTextPieces.h"
 
 namespace platform {
 
+namespace web_page_scan {
+
+// What selectors may pick an element by, besides its tag (named, as the reader's open
+// elements hold it).
+struct Marks {
+    std::vector<std::string> classes;
+    std::string id;
+    bool unreadable = false;  // a class or id with a character reference, or many classes: any
+};
+
+}  // namespace web_page_scan
+
 namespace {
+
+using web_page_scan::Marks;
 
 using Names = std::unordered_set<std::string_view>;
 
@@ -81,8 +98,11 @@ bool isControlAt(std::string_view text, std::size_t i) {
            static_cast<unsigned char>(text[i + 1]) >= 0x80;
 }
 
+constexpr std::size_t kMostClasses = 32;
+
 struct Tag {
     std::string name;  // lowercase
+    Marks marks;
     std::size_t attributes = 0;
     bool selfClosing = false;
     std::size_t end = 0;  // just past the ">", or the page's end when it has none
@@ -109,17 +129,36 @@ Tag readTag(std::string_view page, std::size_t at) {
         } else {
             // An attribute: its name, then maybe "=" and a value.
             ++tag.attributes;
-            ++i;
+            std::size_t nameStart = i++;
             while (i < page.size() && !isBlank(page[i]) && page[i] != '/' && page[i] != '>' && page[i] != '=') ++i;
+            std::string name = lowercase(page.substr(nameStart, i - nameStart));
             while (i < page.size() && isBlank(page[i])) ++i;
+            std::string_view value;
             if (i < page.size() && page[i] == '=') {
                 ++i;
                 while (i < page.size() && isBlank(page[i])) ++i;
+                std::size_t valueStart = i;
                 if (i < page.size() && (page[i] == '"' || page[i] == '\'')) {
-                    std::size_t close = page.find(page[i], i + 1);
-                    i = close == std::string_view::npos ? page.size() : close + 1;
+                    std::size_t close = std::min(page.find(page[i], i + 1), page.size());
+                    value = page.substr(i + 1, close - i - 1);
+                    i = std::min(close + 1, page.size());
                 } else {
                     while (i < page.size() && !isBlank(page[i]) && page[i] != '>') ++i;
+                    value = page.substr(valueStart, i - valueStart);
+                }
+            }
+            if (name == "class" || name == "id") {
+                if (value.find('&') != std::string_view::npos) tag.marks.unreadable = true;
+                if (name == "id") tag.marks.id = std::string(value);
+                for (std::size_t from = 0; name == "class" && from < value.size();) {
+                    std::size_t end = from;
+                    while (end < value.size() && !isBlank(value[end])) ++end;
+                    // Past a few, the element is taken to have any class (the open elements
+                    // copy their classes).
+                    if (tag.marks.classes.size() == kMostClasses) tag.marks.unreadable = true;
+                    if (end > from && !tag.marks.unreadable)
+                        tag.marks.classes.emplace_back(value.substr(from, end - from));
+                    from = end + 1;
                 }
             }
         }
@@ -147,17 +186,80 @@ public:
             textStart = markup(at);
         }
         if (!overLimits()) text(textStart, page_.size());
+        if (!overLimits()) matchSelectors();
     }
 
 private:
     struct Open {
         std::string name;
         std::size_t formatting = 0;  // its entry among the formatting elements, 0 for none
+        Marks marks;
+        std::size_t children = 0;  // elements and pieces of text
     };
     struct Formatting {
         std::string name;  // empty for a marker
         std::size_t id = 0;
+        Marks marks;
     };
+
+    // What the selectors of the default style sheet and of the page's own may cost over the
+    // elements read. Outside style sheets are never fetched (HtmlContainer::import_css).
+    void matchSelectors() {
+        marks_.elements = scan_.elements_;
+        marks_.depth = scan_.depth_ + 2;  // html and body above
+        marks_.siblings = mostChildren_;
+        // The parser makes these whether the page has them or not.
+        for (const char* always : {"html", "head", "body"}) {
+            auto& count = marks_.tags[always];
+            count.elements = std::max<std::size_t>(count.elements, 1);
+            count.mostOpen = std::max<std::size_t>(count.mostOpen, 1);
+        }
+        static const std::string kDefault = webDefaultStyleSheet();
+        auto ours = WebSelectorCost::of(kDefault, marks_);
+        scan_.selectorTests_ = ours.steps;
+        scan_.declarationsApplied_ = ours.declarations;
+        for (std::string_view sheet : styleSheets_) {
+            auto cost = WebSelectorCost::of(sheet, marks_);
+            scan_.styleRules_ += cost.selectors;
+            scan_.compounds_ += cost.compounds;
+            scan_.mostCompounds_ = std::max(scan_.mostCompounds_, cost.mostCompounds);
+            scan_.selectorTests_ += cost.steps;
+            scan_.declarationsApplied_ += cost.declarations;
+        }
+    }
+
+    // An element was made: counted by what selectors pick it by, and as a child.
+    void made(const std::string& name, const Marks& marks) {
+        ++marks_.tags[name].elements;
+        for (const auto& c : marks.classes) ++marks_.classes[c].elements;
+        if (!marks.id.empty()) ++marks_.ids[marks.id].elements;
+        if (marks.unreadable) ++marks_.unreadable.elements;
+        addChildren(1);
+    }
+
+    void addChildren(std::size_t count) {
+        std::size_t& children = open_.empty() ? rootChildren_ : open_.back().children;
+        children += count;
+        mostChildren_ = std::max(mostChildren_, children);
+    }
+
+    // An element opened or closed: how many of each mark are open at once.
+    void countOpen(const Open& open, int change) {
+        auto count = [change](std::unordered_map<std::string, WebElementMarks::Count>& counts,
+                              std::unordered_map<std::string, std::size_t>& now, const std::string& key) {
+            std::size_t& here = now[key];
+            here = std::size_t(long(here) + change);
+            auto& total = counts[key];
+            total.mostOpen = std::max(total.mostOpen, here);
+        };
+        count(marks_.tags, openTags_, open.name);
+        for (const auto& c : open.marks.classes) count(marks_.classes, openClasses_, c);
+        if (!open.marks.id.empty()) count(marks_.ids, openIds_, open.marks.id);
+        if (open.marks.unreadable) {
+            openUnreadable_ = std::size_t(long(openUnreadable_) + change);
+            marks_.unreadable.mostOpen = std::max(marks_.unreadable.mostOpen, openUnreadable_);
+        }
+    }
 
     static bool mentionsWhiteSpace(std::string_view page) {
         for (std::size_t at = page.find_first_of("wW"); at != std::string_view::npos;
@@ -177,7 +279,9 @@ private:
         if (blankOnly && !kept) run = run.substr(0, 1);
         scan_.html_.append(run);
         reopenFormatting();
+        std::size_t pieces = scan_.textPieces_;
         countText(run, kept);
+        addChildren(scan_.textPieces_ - pieces);
     }
 
     void countText(std::string_view run, bool blanksMeasured) {
@@ -230,6 +334,7 @@ private:
         scan_.html_.push_back('<');
         ++scan_.textPieces_;
         ++scan_.measuredText_;
+        addChildren(1);
         return next;
     }
 
@@ -240,6 +345,7 @@ private:
 
     std::size_t comment(std::size_t at, std::size_t end) {
         ++scan_.elements_;
+        addChildren(1);
         return copy(at, end);
     }
 
@@ -264,7 +370,7 @@ private:
             }
         }
         std::string_view content = page_.substr(from, end - from);
-        if (name == "style") scan_.styleRules_ += std::size_t(std::count(content.begin(), content.end(), '{'));
+        if (name == "style") styleSheets_.push_back(content);
         if (among(kLaidOutRawText, name)) countText(content, true);
         copy(from, close);
         if (close > end) {
@@ -285,31 +391,41 @@ private:
         if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
             name != "table")
             reopenFormatting();
-        if (among(kVoid, name) || (foreign && tag.selfClosing)) return;
+        if (among(kVoid, name) || (foreign && tag.selfClosing)) {
+            made(name, tag.marks);
+            return;
+        }
         if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
             // The parser puts in the row group (and the row) the page left out.
+            made("tbody", {});
             push("tbody");
-            if (name != "tr") push("tr");
+            if (name != "tr") {
+                made("tr", {});
+                push("tr");
+            }
         }
         std::size_t id = 0;
         if (among(kFormatting, name)) {
             id = ++lastFormattingId_;
-            formatting_.push_back({name, id});
+            formatting_.push_back({name, id, tag.marks});
         } else if (among(kMarkers, name)) {
-            formatting_.push_back({std::string(), 0});
+            formatting_.push_back({std::string(), 0, {}});
         }
-        push(name, id);
+        made(name, tag.marks);
+        push(name, id, tag.marks);
     }
 
     void endTag(const std::string& name) {
         if (name == "br") {
             ++scan_.elements_;  // read as <br>
+            made(name, {});
             return;
         }
         if (name == "body" || name == "html") return;
         if (among(kFormatting, name) && endFormatting(name)) return;
         if (name == "p" && !inScope("p", {"button"})) {
             ++scan_.elements_;  // the parser makes an empty p for it
+            made(name, {});
             return;
         }
         if (name == "li") {
@@ -355,7 +471,10 @@ private:
             }
             // The parser moves what lies above into new copies and keeps the block open: the
             // copies are new elements, and only the formatting element leaves.
-            scan_.elements_ += std::min<std::size_t>(32, std::size_t(open_.end() - element));
+            std::size_t copies = std::min<std::size_t>(32, std::size_t(open_.end() - element));
+            scan_.elements_ += copies;
+            for (auto copy = element; copy != element + long(copies); ++copy) made(copy->name, copy->marks);
+            countOpen(*element, -1);
             open_.erase(element);
             return true;
         }
@@ -416,13 +535,15 @@ private:
         return std::any_of(open_.begin(), open_.end(), [](const Open& o) { return among(kKeepsBlanks, o.name); });
     }
 
-    void push(std::string name, std::size_t formatting = 0) {
-        open_.push_back({std::move(name), formatting});
+    void push(std::string name, std::size_t formatting = 0, Marks marks = {}) {
+        open_.push_back({std::move(name), formatting, std::move(marks)});
+        countOpen(open_.back(), +1);
         scan_.depth_ = std::max(scan_.depth_, open_.size());
     }
 
     void pop() {
         if (open_.back().formatting != 0) formattingClosed_ = true;
+        countOpen(open_.back(), -1);
         open_.pop_back();
     }
 
@@ -452,7 +573,8 @@ private:
             std::size_t id = formatting_[k].id;
             if (std::any_of(open_.begin(), open_.end(), [id](const Open& o) { return o.formatting == id; })) continue;
             ++scan_.elements_;
-            push(formatting_[k].name, id);
+            made(formatting_[k].name, formatting_[k].marks);
+            push(formatting_[k].name, id, formatting_[k].marks);
         }
         formattingClosed_ = false;
     }
@@ -464,6 +586,12 @@ private:
     std::vector<Formatting> formatting_;
     std::size_t lastFormattingId_ = 0;
     bool formattingClosed_ = false;  // some listed formatting element may no longer be open
+    std::vector<std::string_view> styleSheets_;
+    WebElementMarks marks_;
+    std::unordered_map<std::string, std::size_t> openTags_, openClasses_, openIds_;
+    std::size_t openUnreadable_ = 0;
+    std::size_t rootChildren_ = 0;  // of the body, where the page's elements go
+    std::size_t mostChildren_ = 0;
 };
 
 WebPageScan::WebPageScan(std::string_view page) { Reader(*this, page).read(); }
@@ -473,17 +601,24 @@ std::optional<std::string> WebPageScan::excess() const {
         if (value <= limit) return std::nullopt;
         return std::to_string(value) + " " + what;
     };
-    for (auto found : {over(elements_, kMaxElements, "elements"), over(attributes_, kMaxAttributes, "attributes"),
-                       over(mostAttributesOfATag_, kMaxAttributesOfATag, "attributes on one tag"),
-                       over(textPieces_, kMaxTextPieces, "pieces of text"),
-                       over(measuredText_, kMaxMeasuredText, "bytes of text to measure"),
-                       over(depth_, kMaxDepth, "elements open at once"),
-                       over(errorSources_, kMaxErrorSources, "possible parse errors")}) {
+    for (auto found :
+         {over(elements_, kMaxElements, "elements"), over(attributes_, kMaxAttributes, "attributes"),
+          over(mostAttributesOfATag_, kMaxAttributesOfATag, "attributes on one tag"),
+          over(textPieces_, kMaxTextPieces, "pieces of text"),
+          over(measuredText_, kMaxMeasuredText, "bytes of text to measure"),
+          over(depth_, kMaxDepth, "elements open at once"),
+          over(errorSources_, kMaxErrorSources, "possible parse errors"),
+          over(styleRules_, kMaxSelectors, "style selectors"), over(compounds_, kMaxCompounds, "compound selectors"),
+          over(mostCompounds_, kMaxCompoundsOfASelector, "compound selectors in one selector")}) {
         if (found) return found;
     }
     double matches = double(styleRules_) * double(elements_);
     if (matches > kMaxStyleMatches)
         return std::to_string(styleRules_) + " style rules for " + std::to_string(elements_) + " elements";
+    if (declarationsApplied_ > kMaxDeclarationsApplied)
+        return format("about %.2g style declarations to copy to the elements", declarationsApplied_);
+    if (selectorTests_ > kMaxSelectorTests)
+        return format("about %.2g selector tests over %zu levels of nesting", selectorTests_, depth_);
     return std::nullopt;
 }
 

@@ -7,9 +7,10 @@
 // those open elements for every tag: a page of a few megabytes can take gigabytes and many
 // seconds. The scan counts what the parser and litehtml would make (elements, the ones the
 // parser opens again for misnested formatting, attributes, text pieces, the text measured,
-// nesting, the characters that may each be a parse error, style rules) with a light model of
-// the HTML tree builder that errs on the high side, so the web view can refuse a page past
-// the limits as a failed load instead of building it.
+// nesting, the characters that may each be a parse error, style rules, and what matching the
+// style sheets' selectors may cost: see WebSelectorCost) with a light model of the HTML tree
+// builder that errs on the high side, so the web view can refuse a page past the limits as
+// a failed load instead of building it.
 //
 // The text: a run of blanks alone between two tags is cut to its first character where
 // blanks collapse (litehtml makes one element per character of such a run, where a run in
@@ -20,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/ui/WebSelectorCost.h"
 
 namespace platform {
 
@@ -35,7 +38,21 @@ public:
     static constexpr std::size_t kMaxMeasuredText = 256 << 10;  // bytes of text laid out with pango
     static constexpr std::size_t kMaxDepth = 64;                // elements open at once
     static constexpr std::size_t kMaxErrorSources = 50'000;     // end tags, stray "<", "&", controls
-    static constexpr double kMaxStyleMatches = 1e7;             // style rules × elements
+    static constexpr double kMaxStyleMatches = 1e7;             // selectors × elements
+    // Compounds tested by backtracking over ancestors and siblings (WebSelectorCost), the
+    // default style sheet's and the page's: litehtml tests some 45 million a second on this
+    // busy machine, so an estimate at the limit is a fifth of a second or less (the
+    // estimate errs high: the dearest selector pages let through measured under 0.2 s).
+    static constexpr double kMaxSelectorTests = 1e7;
+    // What litehtml builds of the page's own style sheets: two million selectors took it
+    // 14 s and 530 MB; one selector of two million compounds, past 7 GB (it copies the
+    // left part at each); 300,000 declarations copied to 100 elements, 54 s and 3.4 GB.
+    static constexpr std::size_t kMaxSelectors = 20'000;
+    static constexpr std::size_t kMaxCompounds = 100'000;
+    static constexpr std::size_t kMaxCompoundsOfASelector = 32;
+    // Declarations × the elements each rule may match, the default sheet's and the page's.
+    // 10,000 declarations copied to 100 elements took litehtml 0.8 s and 140 MB.
+    static constexpr double kMaxDeclarationsApplied = 5e5;
 
     explicit WebPageScan(std::string_view page);
 
@@ -53,6 +70,7 @@ public:
     std::size_t depth() const { return depth_; }
     std::size_t errorSources() const { return errorSources_; }
     std::size_t styleRules() const { return styleRules_; }
+    double selectorTests() const { return selectorTests_; }
 
 private:
     class Reader;
@@ -65,7 +83,11 @@ private:
     std::size_t measuredText_ = 0;
     std::size_t depth_ = 0;
     std::size_t errorSources_ = 0;
-    std::size_t styleRules_ = 0;
+    std::size_t styleRules_ = 0;  // the page's selectors
+    std::size_t compounds_ = 0;
+    std::size_t mostCompounds_ = 0;
+    double selectorTests_ = 0;
+    double declarationsApplied_ = 0;
 };
 
 }  // namespace platform

@@ -138,6 +138,9 @@ TEST_F(BrowserTest, PagesTooDearToLayOutFailAsAnyFailedLoadAndBlankPaddingShows)
         {"nesting", 2000, false},
         {"elements", 12'000 * 7, false},
         {"words", 120'000 * 2, false},
+        // 21 nested divs, each with a rule that backtracks over every chain of them: litehtml
+        // alone takes a second or two.
+        {"selectors", 1800, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filler);

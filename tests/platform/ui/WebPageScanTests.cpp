@@ -5,6 +5,7 @@
 #include <litehtml/litehtml.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/WebPageScan.h"
@@ -32,9 +33,20 @@ struct ExcessCase {
     const char* excess;  // what the refusal names; nullptr: laid out
 };
 
+void expectExcesses(const std::vector<ExcessCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto excess = WebPageScan(c.page).excess();
+        EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
+        if (excess) {
+            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        }
+    }
+}
+
 TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
     std::string style = "<style>" + repeated(".c{color:red}", 2000 * 13) + "</style>";
-    const ExcessCase cases[] = {
+    const std::vector<ExcessCase> cases = {
         {"blanks after the page", kPage + repeated(" ", kUnderTheCap), nullptr},
         {"line feeds after the page", kPage + repeated("\n", kUnderTheCap), nullptr},
         {"deep nesting", kPage + repeated("<div>", kUnderTheCap), "elements open at once"},
@@ -55,14 +67,61 @@ TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
         {"a script is not markup", kPage + "<script>" + repeated("if(a<b)c();", 1'000'000) + "</script>", nullptr},
         {"the site's article", server::WebPages::articleHtml(), nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto excess = WebPageScan(c.page).excess();
-        ASSERT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
-        if (excess) {
-            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
-        }
+    expectExcesses(cases);
+}
+
+// A page whose own style sheet is `css` over `body`.
+std::string styled(const std::string& css, const std::string& body) {
+    return "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>";
+}
+
+// litehtml tries a selector's descendant (and general sibling) combinators against every
+// chain of matching ancestors (earlier siblings) when the selector fails at its left end:
+// such selectors over nesting within the depth limit are refused by what the backtracking
+// may cost; ordinary selectors over the same page, and ordinary pages, are not.
+TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
+    const std::string nesting = repeated("<div>", 60 * 5) + "<span>x</span>";
+    const std::string backtracking = "p div div div div div div div div div div span{color:red}";
+    const std::string siblings = repeated("<b>x</b>", 100 * 8);
+    std::string bigPage;
+    for (int i = 0; i < 300; ++i)
+        bigPage += "<div class=\"nav\"><ul><li><a href=\"#\">x</a></li><li><a href=\"#\">y</a></li></ul></div>";
+    std::string bigSheet;
+    for (int i = 0; i < 100; ++i) {
+        std::string n = std::to_string(i);
+        bigSheet += ".nav" + n +
+                    " ul li a, .header .nav a:hover, ul li a, div > ul > li, h1 + p, li:first-child, "
+                    "#main .c" +
+                    n + " { color: red }\n";
     }
+    const std::vector<ExcessCase> cases = {
+        {"ten descendant steps over nesting", styled(backtracking, nesting), "selector tests"},
+        {"the same in a media rule", styled("@media screen { /* { */ " + backtracking + " }", nesting),
+         "selector tests"},
+        {"general siblings over siblings", styled("p ~ b ~ b ~ b ~ b{color:red}", siblings), "selector tests"},
+        {"a place among many siblings",
+         styled(repeated("b:nth-last-of-type(2){color:red}", 20 * 32), repeated("<b></b>", 9000 * 7)),
+         "selector tests"},
+        {"many selectors", styled(repeated("p,", 30'000 * 2) + "p{color:red}", "<p>x</p>"), "style selectors"},
+        {"many compounds", styled(repeated(repeated("a ", 20 * 2) + "b{}", 6000 * 43), "<p>x</p>"),
+         "compound selectors"},
+        {"a long selector", styled(repeated("a ", 40 * 2) + "b{color:red}", "<p>x</p>"),
+         "compound selectors in one selector"},
+        {"many declarations for every element",
+         styled("*{" + repeated("color:red;", 10'000 * 10) + "}", repeated("<b></b>", 100 * 7)), "style declarations"},
+        {"one list of many selectors",
+         styled(repeated("p,", 2000 * 2) + "p{color:red}", repeated("<p>x</p>", 8000 * 8)), "style rules"},
+        {"empty selectors", styled("{color:red} , {} @media x { , a {} }", "<p>x</p>"), nullptr},
+        {"one descendant step over nesting", styled("div span{color:red}", nesting), nullptr},
+        {"three over nesting", styled("div div div span{color:red}", nesting), nullptr},
+        {"classes over nesting", styled(".header .nav a, .a .b .c .d .e .f .g span{color:red}", nesting), nullptr},
+        {"children over nesting", styled("div > div > div > div > div > span{color:red}", nesting), nullptr},
+        {"the backtracking selector over little nesting", styled(backtracking, "<div><div><span>x</span></div></div>"),
+         nullptr},
+        {"siblings", styled("h1 ~ b, h1 + b, b:first-child{color:red}", siblings), nullptr},
+        {"an ordinary large page and style sheet", styled(bigSheet, bigPage), nullptr},
+    };
+    expectExcesses(cases);
 }
 
 std::size_t elementsOf(const litehtml::element::ptr& element) {

@@ -247,19 +247,29 @@ TEST_F(WebViewTest, SomethingThatIsNotAPageFailsAndLeavesTheShownPage) {
     EXPECT_FALSE(web->canGoBack());
 }
 
+// Pages small enough that without the bound litehtml still ends within a few seconds.
 TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
-    std::string elements;
+    std::string elements, nesting;
     for (int i = 0; i < 30'000; ++i) elements += "<b></b>";
-    serve("/heavy", page("重", elements));
-    load("/a");
-    std::size_t before = recorder->events.size();
-    web->loadRequest(http.url("/heavy"));
-    ASSERT_TRUE(settled(before + 2));
-    ASSERT_FALSE(recorder->errors.empty());
-    EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
-    EXPECT_EQ(web->title(), "第一页");
-    EXPECT_EQ(web->pageUrl(), http.url("/a"));
-    EXPECT_FALSE(web->canGoBack());
+    for (int i = 0; i < 40; ++i) nesting += "<div>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"/elements", page("重", elements)},
+        // Each nested div tries every chain of six of its ancestors for a p at the left end.
+        {"/selectors", page("重", "<style>p div div div div div div{color:red}</style>" + nesting)},
+    };
+    for (const auto& [path, heavy] : cases) {
+        SCOPED_TRACE(path);
+        serve(path, heavy);
+        load("/a");
+        std::size_t before = recorder->events.size();
+        std::size_t errors = recorder->errors.size();
+        web->loadRequest(http.url(path));
+        ASSERT_TRUE(settled(before + 2));
+        ASSERT_EQ(recorder->errors.size(), errors + 1);
+        EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+        EXPECT_EQ(web->title(), "第一页");
+        EXPECT_EQ(web->pageUrl(), http.url("/a"));
+    }
 }
 
 TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
