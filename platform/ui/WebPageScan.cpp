@@ -285,6 +285,12 @@ private:
     }
 
     void countText(std::string_view run, bool blanksMeasured) {
+        if (std::all_of(run.begin(), run.end(), isBlank)) {
+            // litehtml makes a text of blanks alone into one element per blank.
+            scan_.textPieces_ += run.size();
+            scan_.measuredText_ += blanksMeasured ? run.size() : 1;
+            return;
+        }
         for (std::size_t i = 0; i < run.size(); ++i) {
             if (run[i] == '&' || isControlAt(run, i)) {
                 ++scan_.errorSources_;

@@ -55,7 +55,7 @@ TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
         {"many words", kPage + repeated("a ", kUnderTheCap), "pieces of text"},
         {"many CJK characters", kPage + repeated("中", kUnderTheCap), "pieces of text"},
         {"one long word", kPage + repeated("a", kUnderTheCap), "bytes of text to measure"},
-        {"blanks kept in pre", kPage + "<pre>" + repeated(" ", kUnderTheCap), "bytes of text to measure"},
+        {"blanks kept in pre", kPage + "<pre>" + repeated(" ", kUnderTheCap), "pieces of text"},
         {"many attributes on a tag", kPage + "<p" + repeated(" a", 600) + ">", "attributes on one tag"},
         {"many attributes", kPage + repeated("<p a b c d e f>", kUnderTheCap), "attributes"},
         {"stray end tags", kPage + repeated("</zz>", kUnderTheCap), "possible parse errors"},
@@ -159,6 +159,21 @@ TEST(WebPageScanTest, BlanksBetweenTagsAreCutWhereTheyCollapse) {
         ASSERT_FALSE(scan.excess());
         EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), c.mostElements);
     }
+}
+
+// Where blanks are kept, litehtml makes a text of blanks alone into one element per blank:
+// the scan counts each, so the pieces' limit bounds them.
+TEST(WebPageScanTest, KeptBlanksCountAsTheElementsLitehtmlMakesOfThem) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::string blanks(3000, ' ');
+    for (const std::string& page :
+         {"<pre><b>a</b>" + blanks + "<b>b</b></pre>", "<textarea>" + blanks + "</textarea>" + "<p>x</p>"}) {
+        SCOPED_TRACE(page.substr(0, 20));
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
+    }
+    EXPECT_TRUE(WebPageScan("<pre><b>a</b>" + std::string(200000, ' ') + "<b>b</b></pre>").excess());
 }
 
 TEST(WebPageScanTest, BlanksStayWhereTheyAreKept) {
