@@ -22,12 +22,14 @@ inline bool underXvfb() { return std::getenv("TAVO_UNDER_XVFB") != nullptr; }
 // carries what it printed (a test's failed checks, a program's errors) and how it ended.
 // The server picks a free display itself and names it when it is ready (-displayfd):
 // xvfb-run -a picks one by looking for lock files, and two tests starting together took the
-// same one, the second then failing to open it.
+// same one, the second then failing to open it. It keeps running as it was when its last
+// client leaves (-noreset): a test that opens one window after another otherwise met the
+// server resetting itself and could not open the next.
 inline ::testing::AssertionResult runsUnderXvfb(const std::string& screen, const std::vector<std::string>& command) {
     if (!haveXvfb()) return ::testing::AssertionFailure() << "Xvfb is not installed (scripts/install-deps installs it)";
     static const char* kScript = R"(exec 2>&1
 screen=$0
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp; }
+coproc XVFB { exec Xvfb -displayfd 1 -noreset -screen 0 "${screen}x24" -nolisten tcp; }
 if ! read -r -t 60 display <&"${XVFB[0]}"; then echo "Xvfb named no display"; exit 1; fi
 DISPLAY=":$display" TAVO_UNDER_XVFB=1 "$@"
 status=$?
