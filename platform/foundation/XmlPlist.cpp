@@ -188,9 +188,11 @@ std::string formatReal(double value) {
 
 // --- reading ---
 
-// The document being read. The reader has no other way to search it, and each search counts
-// the bytes it looks through, so the count covers every search the reader makes: one that
-// runs on past what it should look at shows there, in whatever code it is made.
+// The document being read. The reader has no other way to reach it, and every way in counts
+// the bytes it hands over or looks through: a byte read, a piece copied out, a prefix
+// compared, a search. So the count covers all the reader does with the document, and a
+// scan that runs on past what it should look at shows there, however it is written (a
+// search, a loop over bytes, a search in a piece taken out).
 class SearchedBytes {
 public:
     static constexpr std::size_t npos = std::string_view::npos;
@@ -198,9 +200,19 @@ public:
     explicit SearchedBytes(std::string_view bytes) : bytes_(bytes) {}
 
     std::size_t size() const { return bytes_.size(); }
-    char operator[](std::size_t at) const { return bytes_[at]; }
-    std::string_view substr(std::size_t from, std::size_t count) const { return bytes_.substr(from, count); }
-    bool hasAt(std::size_t at, std::string_view prefix) const { return bytes_.compare(at, prefix.size(), prefix) == 0; }
+    char operator[](std::size_t at) {
+        ++searched_;
+        return bytes_[at];
+    }
+    std::string_view substr(std::size_t from, std::size_t count) {
+        std::string_view piece = bytes_.substr(from, count);
+        searched_ += piece.size();
+        return piece;
+    }
+    bool hasAt(std::size_t at, std::string_view prefix) {
+        searched_ += std::min(prefix.size(), bytes_.size() - std::min(at, bytes_.size()));
+        return bytes_.compare(at, prefix.size(), prefix) == 0;
+    }
     std::size_t searched() const { return searched_; }
 
     // Where `what` next starts from `from`, looking no further than `limit` (npos when it is
@@ -270,7 +282,7 @@ private:
         std::optional<std::string> key;
     };
 
-    bool startsWith(std::string_view prefix) const { return bytes_.hasAt(at_, prefix); }
+    bool startsWith(std::string_view prefix) { return bytes_.hasAt(at_, prefix); }
 
     // Where `what` next starts from the reading position, looking no further than `limit`.
     // Every search starts at the position and reading moves past what it found, so the

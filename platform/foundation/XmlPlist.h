@@ -14,8 +14,8 @@ namespace platform::xmlplist {
 // The value of an XML list: a `plist` element holding one value, or a value element on
 // its own. Dates are whole seconds in UTC; nesting deeper than plistguard::kMaxNesting,
 // unknown elements, texts XML cannot hold and numbers out of 64-bit range are errors.
-// `bytesSearched`, when given, receives how many bytes the reader's searches looked
-// through: a few times the document's size at most, whatever it holds.
+// `bytesSearched`, when given, receives how many bytes the reader looked at, in searches and
+// every other way: a few times the document's size at most, whatever it holds.
 Result<Value> read(std::string_view bytes, std::size_t* bytesSearched = nullptr);
 
 // The XML list of a value: nil, null and objects are left out of containers (and are an

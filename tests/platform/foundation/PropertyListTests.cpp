@@ -393,8 +393,9 @@ TEST(PropertyList, XmlDeclarationsEndAtTheirCloseOrAtTheEndOfTheirSubset) {
         {"<!DOCTYPE plist [<!ELEMENT plist ANY>", false},  // a subset that never ends
         {"<!DOCTYPE plist", false},
     };
-    // Blanks between the declaration and the plist are stepped over, not searched: a search
-    // for the declaration's '[' that went on past its end looked through them all.
+    // Blanks between the declaration and the plist are looked at once, as they are stepped
+    // over: a search for the declaration's '[' that went on past its end looked through
+    // them all a second time.
     const std::string blanks(64 << 10, ' ');
     for (const auto& c : cases) {
         // A '[' and a "]>" after the declaration's end belong to the text, not to it.
@@ -404,7 +405,7 @@ TEST(PropertyList, XmlDeclarationsEndAtTheirCloseOrAtTheEndOfTheirSubset) {
         EXPECT_EQ(static_cast<bool>(read), c.read) << c.declaration;
         if (read) {
             EXPECT_EQ(*read, Value("[a]>")) << c.declaration;
-            EXPECT_LT(searched, blanks.size()) << c.declaration;
+            EXPECT_LT(searched, xml.size() + blanks.size() / 2) << c.declaration;
         }
     }
 }
