@@ -80,8 +80,8 @@ std::string latin1ToUtf8(std::string_view bytes) {
 }
 
 std::string windows1252ToUtf8(std::string_view bytes) {
-    return singleByteToUtf8(bytes,
-                            [](unsigned char byte) { return byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t(byte); });
+    return singleByteToUtf8(
+        bytes, [](unsigned char byte) { return byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t(byte); });
 }
 
 std::string userDefinedToUtf8(std::string_view bytes) {

@@ -100,24 +100,31 @@ TEST(TextEncoding, EachEncodingDecodesThroughItsOwnTable) {
 
 TEST(TextEncoding, InvalidBytesAreOneReplacementEachAndTheRestDecodes) {
     const std::tuple<const char*, std::string_view, const char*> cases[] = {
-        {"utf-8", "a\xFF" "b", "a�b"},
-        {"utf-8", "\xE4\xB8x", "�x"},              // cut short: one for the start it had
-        {"utf-8", "\xC0\xAF", "��"},               // overlong
-        {"utf-8", "\xED\xA0\x80", "���"},          // a surrogate
-        {"utf-8", "\xF4\x90\x80\x80", "����"},     // past U+10FFFF
-        {"utf-8", "文\xF0\x9F\x98", "文�"},         // cut off at the end
+        {"utf-8",
+         "a\xFF"
+         "b",
+         "a�b"},
+        {"utf-8", "\xE4\xB8x", "�x"},           // cut short: one for the start it had
+        {"utf-8", "\xC0\xAF", "��"},            // overlong
+        {"utf-8", "\xED\xA0\x80", "���"},       // a surrogate
+        {"utf-8", "\xF4\x90\x80\x80", "����"},  // past U+10FFFF
+        {"utf-8", "文\xF0\x9F\x98", "文�"},     // cut off at the end
         {"gbk", "\xD6\xD0\xFF\xCE\xC4", "中�文"},
-        {"gbk", "a\xD6", "a�"},                    // cut off at the end
-        {"gbk", "\x80", "€"},                      // as Windows' code page reads it
-        {"gb18030", "\x81\x30<", "�0<"},           // a four-byte start, then markup
+        {"gbk", "a\xD6", "a�"},           // cut off at the end
+        {"gbk", "\x80", "€"},             // as Windows' code page reads it
+        {"gb18030", "\x81\x30<", "�0<"},  // a four-byte start, then markup
         {"big5", "\xA4\xA4\xFF\xA4\xE5", "中�文"},
         {"big5", "\xA4<p>", "�<p>"},
         {"shift_jis", "\x93\xFA\xA0", "日�"},
         {"euc-kr", "\xC7\xD1\xFF", "한�"},
-        {"utf-16le", std::string_view("A\0\x00\xD8" "B\0", 6), "A�B"},  // half a pair alone
-        {"utf-16le", std::string_view("A\0B", 3), "A�"},                // an odd byte at the end
-        {"windows-1252", "\x81", "\xC2\x81"},      // unassigned: its C1 control
-        {"iso-2022-kr", "\x1B$)C\x0E!!", "�"},    // the whole text
+        {"utf-16le",
+         std::string_view("A\0\x00\xD8"
+                          "B\0",
+                          6),
+         "A�B"},                                          // half a pair alone
+        {"utf-16le", std::string_view("A\0B", 3), "A�"},  // an odd byte at the end
+        {"windows-1252", "\x81", "\xC2\x81"},             // unassigned: its C1 control
+        {"iso-2022-kr", "\x1B$)C\x0E!!", "�"},            // the whole text
         {"iso-2022-kr", "", ""},
     };
     for (const auto& [label, bytes, text] : cases) EXPECT_EQ(decoded(label, bytes), text) << label << " " << text;
