@@ -1,6 +1,6 @@
 #pragma once
-// Inside the foundation layer only: UTF-8 checks shared by the readers and writers of
-// outside formats, so that what a writer emits is what its reader accepts.
+// UTF-8 checks shared by the readers and writers of outside formats, so that what a writer
+// emits is what its reader accepts, and by the text decoders of the network layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +9,18 @@
 
 namespace platform::utf8 {
 
-// The length of the well-formed sequence at `at` (1 to 4), or 0 when it is not one:
-// overlong forms, surrogates and code points past U+10FFFF are refused.
-inline std::size_t sequenceLength(std::string_view text, std::size_t at) {
+// How far a well-formed sequence goes from `at`: all of it (`whole`), or else its longest
+// well-formed start, at least the byte at `at`, which a replacing decoder reads as one
+// U+FFFD. Overlong forms, surrogates and code points past U+10FFFF are not well formed.
+struct Sequence {
+    std::size_t length;
+    bool whole;
+};
+
+inline Sequence sequenceAt(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::uint8_t lead = byte(at);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {1, true};
     std::size_t length;
     std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -28,13 +34,19 @@ inline std::size_t sequenceLength(std::string_view text, std::size_t at) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
-        return 0;
+        return {1, false};
     }
-    if (text.size() - at < length) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    return length;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= text.size() || byte(at + i) < low || byte(at + i) > high) return {i, false};
+        low = 0x80, high = 0xBF;
+    }
+    return {length, true};
+}
+
+// The length of the well-formed sequence at `at` (1 to 4), or 0 when it is not one.
+inline std::size_t sequenceLength(std::string_view text, std::size_t at) {
+    Sequence sequence = sequenceAt(text, at);
+    return sequence.whole ? sequence.length : 0;
 }
 
 inline bool isValid(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebStyleSheet.h"
 
@@ -151,13 +152,12 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
         pageFailed(webError(kWebErrorUnsupportedContent, "not a page: " + type));
         return;
     }
-    auto text = request->responseString();
-    if (!text) {
-        pageFailed(webError(kWebErrorUnsupportedContent, "the page's text cannot be read in its charset"));
-        return;
-    }
+    const Bytes& body = request->responseData();
+    std::string text =
+        webPageText(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()),
+                    request->responseHeader("Content-Type"), html ? WebPageMarkup::Html : WebPageMarkup::PlainText);
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
-    auto page = affordablePage(html ? *text : "<pre>" + escapedMarkup(*text) + "</pre>");
+    auto page = affordablePage(html ? text : "<pre>" + escapedMarkup(text) + "</pre>");
     if (!page) return;
     showPage(url, *page);
 

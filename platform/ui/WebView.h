@@ -5,9 +5,10 @@
 // Loading: loadRequest asks the delegate whether to start, then fetches the page; when it
 // arrives it is parsed, laid out at the view's width and drawn, and the delegate hears
 // did-finish (the page's pictures keep arriving after that, each one laying the page out
-// again). A failure, a stop or a newer load ends the load with did-fail. Only http and
-// https are opened, for pages and for links alike; any other address fails at once with
-// kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
+// again). A page's text is read in the encoding browsers would read it in (WebPageCharset),
+// bytes invalid in it as U+FFFD. A failure, a stop or a newer load ends the load with
+// did-fail. Only http and https are opened, for pages and for links alike; any other
+// address fails at once with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
 // "script" answered is "document.title". Outside style sheets are not fetched. A page that
 // would cost more than WebPageScan allows (elements, nesting, text ...) is not built: its
 // load fails with kWebErrorTooCostly and the page shown stays.
@@ -39,7 +40,7 @@ class WebView;
 
 inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
 inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
-inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page (or not readable text)
+inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page
 inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
 inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
 inline constexpr int kWebErrorTooCostly = 105;           // laying the page out would cost too much

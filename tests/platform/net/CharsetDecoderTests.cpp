@@ -19,6 +19,8 @@ TEST(CharsetDecoder, DecodesOrGivesNothing) {
     EXPECT_EQ(decodeText(Bytes{0x41, 0xFF}, ""), "A\xC3\xBF");
     EXPECT_EQ(decodeText(Bytes{0xA4, 0xA4}, "big5"), "中");
     EXPECT_EQ(decodeText(Bytes{0xD6}, "gbk"), std::nullopt);  // cut in the middle of a character
+    // An answer is not a page: a damaged body is no answer.
+    EXPECT_EQ(decodeText(Bytes{0x7B, 0xFF, 0x7D}, "utf-8"), std::nullopt);
     EXPECT_EQ(decodeText(Bytes{0x41}, "no-such-charset"), std::nullopt);
     EXPECT_EQ(decodeText(Bytes(), "utf-8"), "");
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Gate.h"
@@ -270,6 +271,50 @@ TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
         EXPECT_EQ(web->title(), "第一页");
         EXPECT_EQ(web->pageUrl(), http.url("/a"));
     }
+}
+
+// Pages as servers send them: the charset named in the page alone, in the answer alone, in
+// neither, wrongly, or with a damaged byte.
+TEST_F(WebViewTest, APageIsReadInTheCharsetItNamesAsBrowsersReadIt) {
+    const std::string gbkTitle = "<title>\xD6\xD0\xCE\xC4</title>";  // 中文
+    const std::tuple<const char*, const char*, std::string, const char*> cases[] = {
+        {"/meta-utf8", "text/html", "<html><head><meta charset=\"utf-8\"><title>中文</title></head></html>", "中文"},
+        {"/meta-gbk", "text/html",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">" + gbkTitle +
+             "</head></html>",
+         "中文"},
+        {"/answer-big5", "text/html; charset=big5", "<title>\xA4\xA4\xA4\xE5</title>", "中文"},
+        {"/unlabelled", "text/html", page("中文", "<p>正文</p>"), "中文"},
+        {"/unknown-charset", "text/html; charset=x-no-such", page("中文", ""), "中文"},
+        {"/marked", "text/html; charset=iso-8859-1", "\xEF\xBB\xBF" + page("中文", ""), "中文"},
+        {"/damaged", "text/html; charset=utf-8", page("中\xFF文", "<p>正文</p>"), "中\xEF\xBF\xBD文"},
+    };
+    for (const auto& [path, type, bytes, title] : cases) {
+        SCOPED_TRACE(path);
+        serve(path, bytes, type);
+        std::size_t errors = recorder->errors.size();
+        load(path);
+        EXPECT_EQ(recorder->events.back(), "finish");
+        EXPECT_EQ(recorder->errors.size(), errors);
+        EXPECT_EQ(web->title(), title);
+        EXPECT_EQ(web->pageUrl(), http.url(path));
+    }
+}
+
+// Read as Latin-1, its UTF-8 text would double, and its bytes 0x80 to 0x9F would be control
+// characters the parser flags: past what a page may cost.
+TEST_F(WebViewTest, ALongChinesePageThatNamesItsCharsetInAMetaIsNotRefusedAsTooCostly) {
+    std::string paragraph = "<p>";
+    for (int i = 0; i < 20; ++i) paragraph += "频道每天都有新的内容。";
+    paragraph += "</p>";
+    std::string body;
+    while (body.size() < WebPageScan::kMaxMeasuredText * 6 / 10) body += paragraph;
+    serve("/article", "<html><head><meta charset=\"utf-8\"><title>长文</title></head><body>" + body + "</body></html>",
+          "text/html");
+    load("/article");
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(web->title(), "长文");
+    EXPECT_GT(web->contentSize().height, 1000);
 }
 
 TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
