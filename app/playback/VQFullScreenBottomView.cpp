@@ -1,6 +1,7 @@
 #include "app/playback/VQFullScreenBottomView.h"
 
 #include "app/kit/VQBaseViewController.h"
+#include "app/playback/FullScreenBarPresses.h"
 #include "app/playback/VQFullScreenMetrics.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/PlayListManager.h"
@@ -59,6 +60,8 @@ void VQFullScreenBottomView::assembleSubviews() {
     favButton_->addTarget(
         this, [this](platform::Control& sender) { addCollection(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(favButton_);
+    for (auto* control : {playButton_.get(), qualityButton_.get(), praiseButton_.get(), favButton_.get()})
+        FullScreenBarPresses::keepBarsUp(*control);
     pauseState();
     freshPraiseButton();
     setFavouritePicture(fullscreen::kNotCollected);
@@ -91,6 +94,7 @@ void VQFullScreenBottomView::viewDidAppear() {
         slider_ = platform::make<VQFullScreenCustomSlider>(platform::Rect{-2, y, fullscreen::landscapeWidth() + 4, 20});
         slider_->setDelegate(
             std::static_pointer_cast<VQFullScreenCustomSliderDelete>(sharedFromThis<VQFullScreenBottomView>()));
+        FullScreenBarPresses::keepBarsUp(*slider_);
     }
     slider_->viewDidAppear();
     addSubview(slider_);

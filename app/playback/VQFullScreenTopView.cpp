@@ -1,5 +1,6 @@
 #include "app/playback/VQFullScreenTopView.h"
 
+#include "app/playback/FullScreenBarPresses.h"
 #include "app/playback/PlayingVideoDownload.h"
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenTexts.h"
@@ -19,6 +20,7 @@ std::shared_ptr<platform::Button> barButton(const char* normal, const char* pres
     button->setImage(platform::imageNamed(normal));
     button->setImage(platform::imageNamed(pressed), platform::ControlStateHighlighted);
     button->setExclusiveTouch(true);
+    FullScreenBarPresses::keepBarsUp(*button);
     return button;
 }
 

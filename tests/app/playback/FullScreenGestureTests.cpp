@@ -1,7 +1,9 @@
 #include <functional>
 
 #include "app/detail/VideoRelatedView.h"
+#include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenDragView.h"
+#include "app/playback/VQFullScreenLoadingView.h"
 #include "app/playback/VQFullScreenQualityView.h"
 #include "app/playback/VQFullScreenRightPanelView.h"
 #include "app/playback/VQFullScreenRightView.h"
@@ -76,6 +78,21 @@ TEST_F(FullScreenIdleTest, ATapTogglesTheBarsAndTheTimerStopsWhenThePlayerLeaves
     EXPECT_TRUE(player_->fullScreenDragView()->isTimerRunning());
     player_->backToLastVC(nullptr);
     EXPECT_FALSE(player_->fullScreenDragView()->isTimerRunning());
+}
+
+// A press on a bar's button keeps the bars up, but the overlay's copy of the top bar takes
+// presses while they are hidden: sharing from the error pane leaves them hidden, so the
+// first tap on the picture after it still brings them back.
+TEST_F(FullScreenIdleTest, APressOnTheOverlaysTopBarLeavesHiddenBarsHiddenForTheNextTapToShow) {
+    tick(6);
+    ASSERT_FALSE(barsShown());
+    player_->loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError);
+    window_->layoutIfNeeded();
+    tap({543, 20});  // the overlay's share button
+    ASSERT_TRUE(PlayingVideoShare::closePanelOver(*player_)) << "the share panel opened";
+    player_->showPlayerView();
+    tap({300, 150});
+    EXPECT_TRUE(barsShown());
 }
 
 TEST_F(FullScreenIdleTest, AHorizontalDragSeeksByItsShareOfTheWidthAndPlaysOn) {

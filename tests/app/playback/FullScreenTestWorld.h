@@ -44,10 +44,14 @@ protected:
 
     static std::shared_ptr<VQFullScreenActionManager> board() { return VQFullScreenActionManager::sharedInstance(); }
 
-    // The page's video plays (8 s, "vga" and "qvga" files) before the player opens.
-    void playOnThePage(platform::Array files = {fileEntry("vga"), fileEntry("qvga")}) {
-        answerFor(kVideoId, answerWith(std::move(files)));
-        openVideo({{"flvid", kVideoId}, {"title", "全屏测试视频"}, {"totaltime", "8000"}});
+    // The page's video plays (8 s, "vga" and "qvga" files) before the player opens: the
+    // test's own video, or `flvid` with what `info` adds to its play information.
+    void playOnThePage(platform::Array files = {fileEntry("vga"), fileEntry("qvga")},
+                       const std::string& flvid = kVideoId, const platform::Dictionary& info = {}) {
+        auto answer = answerWith(std::move(files));
+        answer["info"].mutableDictionary().merge(info);
+        answerFor(flvid, std::move(answer));
+        openVideo({{"flvid", flvid}, {"title", "全屏测试视频"}, {"totaltime", "8000"}});
         engine_->play();
         ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
         ASSERT_TRUE(pump([&] { return engine_->currentPlaybackTime() >= 1; }));

@@ -7,15 +7,26 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenDragView.h"
 #include "app/playback/VQFullScreenQualityView.h"
+#include "app/playback/VQFullScreenRightPanelView.h"
+#include "app/playback/VQFullScreenTexts.h"
+#include "app/services/StorageTools.h"
 #include "platform/backend/SdlBackend.h"
+#include "platform/graphics/BundleImages.h"
+#include "server/StandInServer.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
+#include "tests/support/TransfersSettled.h"
 #include "tests/support/UnderXvfb.h"
 
 namespace tavo::testing {
@@ -157,58 +168,153 @@ TEST_F(PlayerClickTest, EachControlTakesEachClickOnceWhilePlayingAndPausedInOneF
     engine_->stop();
 }
 
-class FullScreenClickTest : public WindowClicks<FullScreenTest> {};
+// The full-screen player, signed in as the stand-in's demo account, over one of the
+// stand-in's catalogue videos: the site keeps a favourite only of a video it knows. The
+// video offers no download, which the download button says.
+class FullScreenClickTest : public WindowClicks<FullScreenTest> {
+protected:
+    // Landscape points: the centres of the buttons' pictures.
+    static constexpr Point kPlay{26, 301}, kQuality{430, 301}, kPraise{487, 301}, kFavourite{539, 301};
+    static constexpr Point kDownload{493, 20}, kShare{543, 20}, kDetails{542, 122}, kRelated{542, 182};
 
-// The full-screen player's bars hide on the gesture layer's one-second tick once they have
-// been idle for five: its quality button (超清 and the others) and its play button.
+    // A button of the bars or the side column, clicked while the video plays, is paused, or
+    // both, and what its one action leaves.
+    struct BarButton {
+        const char* name;
+        Point at;  // landscape points
+        std::vector<bool> paused;
+        std::function<bool()> acted;
+    };
+    std::vector<BarButton> barButtons() {
+        const std::vector<bool> both{false, true};
+        auto panelOpen = [this] {
+            const bool open = player_->fullScreenRightPanelView()->superview() != nullptr;
+            player_->hiddenRightPanelAction(nullptr);
+            return open;
+        };
+        return {
+            {"quality", kQuality, both, [this] { return board()->isQualityViewShow(); }},
+            {"pause", kPlay, {false}, [this] { return engine_->state() == VideoPlayer::kPaused; }},
+            {"play", kPlay, {true}, [this] { return engine_->state() == VideoPlayer::kPlaying; }},
+            {"favourite", kFavourite, both, [this] { return favouriteTaken(toastOfTheClick()); }},
+            {"praise", kPraise, both, [this] { return board()->isPrase(); }},
+            {"download", kDownload, both, [this] { return toastOfTheClick() == "此视频暂不提供缓存"; }},
+            {"share", kShare, both, [this] { return PlayingVideoShare::closePanelOver(*player_); }},
+            {"details", kDetails, both, panelOpen},
+            {"related", kRelated, both, panelOpen},
+        };
+    }
+    static std::string stateName(const BarButton& button, bool paused) {
+        return std::string(button.name) + (paused ? ", paused" : ", playing");
+    }
+
+    void openSignedIn() {
+        flvid_ = server_->site().catalogue().channelVideos("1", "").front();
+        account_ = server::StandInServer::demoAccount();
+        StorageTools::saveValueWithKey("user_hex", platform::Value(server_->site().accounts().userHexOf(account_)));
+        ASSERT_NO_FATAL_FAILURE(playOnThePage({fileEntry("vga"), fileEntry("qvga")}, flvid_, {{"m_download", "n"}}));
+        openPlayer();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
+        backend_->pumpOnce(0);  // the window turns with the landscape player
+    }
+    // The video playing or paused as when its play began: neither praised nor a favourite,
+    // here or at the site; the bars shown, then idle until all but the last moment before
+    // they hide (the tick before the one that hides them, then that second but for half the
+    // busy work and a frame or so).
+    void atTheBarsLastMoment(bool paused, const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(playFromNearTheStart(paused)) << name;
+        server_->site().userLists().deleteCollections(account_, {flvid_});
+        board()->setIsPrase(false);
+        board()->setIsCollect(false);
+        player_->fullScreenBottomView()->viewDidAppear();
+        player_->showAllView();
+        board()->setTime(0);
+        for (int step = 0; step < 200 && board()->time() < VQFullScreenDragView::kHideCount; ++step)
+            platform::RunLoop::main().advance(0.05);
+        ASSERT_EQ(board()->time(), VQFullScreenDragView::kHideCount) << name;
+        platform::RunLoop::main().advance(VQFullScreenDragView::kTimerInterval - 0.05 - kBusyWork / 2);
+        backend_->pumpOnce(0);
+        ASSERT_TRUE(barsShown()) << name;
+        toastsBefore_ = toasts_.size();
+    }
+    // The toast of the last click, once the answer of the request it sent, if any, is in.
+    // The app's clock stands meanwhile, so that the bars' idle count does not move on.
+    std::string toastOfTheClick() {
+        EXPECT_TRUE(settleTransfers());
+        return toasts_.size() > toastsBefore_ ? toasts_.back() : "";
+    }
+    // A click on ♥ took: the site holds the video among the account's favourites, the heart
+    // shows it, and the toast says so ("收藏成功", or, when this play made it one already,
+    // that it is one).
+    bool favouriteTaken(const std::string& toast) {
+        const auto collected = server_->site().userLists().collections(account_);
+        return std::find(collected.begin(), collected.end(), flvid_) != collected.end() &&
+               player_->fullScreenBottomView()->favButton()->imageForState(platform::ControlStateNormal) ==
+                   platform::imageNamed(fullscreen::kCollected) &&
+               (toast == "收藏成功" || toast == "忘记了吗？你已经收藏过咯。");
+    }
+
+    std::string flvid_, account_;
+    std::size_t toastsBefore_ = 0;  // toasts before the last click
+};
+
+// Each button of the bars and the side column, clicked at the last moment before the bars
+// hide on the gesture layer's one-second tick once idle for five.
 TEST_F(FullScreenClickTest, TheBarsButtonsTakeEachClickOnceWhilePlayingAndPausedInOneFrameOrTwoOnABusyThread) {
     if (!underXvfb()) {
         EXPECT_TRUE(passesUnderXvfb());
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(playOnThePage());
-    openPlayer();
-    ASSERT_NO_FATAL_FAILURE(openWindow());
-    backend_->pumpOnce(0);  // the window turns with the landscape player
-
-    auto pickerOpen = [&] { return board()->isQualityViewShow(); };
-    struct Control {
-        const char* name;
-        Point at;  // landscape points
-        bool paused;
-        std::function<bool()> acted;
-        // The picker opens only over shown bars: when the press is read in the frame the
-        // hide fell due in, the bars go before a release read a frame later, the finger
-        // still down, and that click is not one made on shown bars.
-        bool opensOverShownBars;
-    };
-    const Control controls[] = {
-        {"quality, playing", {430, 301}, false, pickerOpen, true},
-        {"quality, paused", {430, 301}, true, pickerOpen, true},
-        {"pause", {26, 301}, false, [&] { return engine_->state() == VideoPlayer::kPaused; }, false},
-        {"play", {26, 301}, true, [&] { return engine_->state() == VideoPlayer::kPlaying; }, false},
-    };
-    for (const auto& control : controls) {
-        for (bool oneFrame : {false, true}) {
-            for (bool busy : {false, true}) {
-                if (busy && !oneFrame && control.opensOverShownBars) continue;
-                const std::string name = caseName(control.name, oneFrame, busy);
-                ASSERT_NO_FATAL_FAILURE(playFromNearTheStart(control.paused)) << name;
-                player_->showAllView();
-                // Idle until the tick before the one that hides the bars, then all but the
-                // last moment before it.
-                board()->setTime(0);
-                for (int step = 0; step < 200 && board()->time() < VQFullScreenDragView::kHideCount; ++step)
-                    platform::RunLoop::main().advance(0.05);
-                ASSERT_EQ(board()->time(), VQFullScreenDragView::kHideCount) << name;
-                platform::RunLoop::main().advance(VQFullScreenDragView::kTimerInterval - 0.05 - kBusyWork / 2);
-                backend_->pumpOnce(0);
-                ASSERT_TRUE(barsShown()) << name;
-                click(control.at, oneFrame, busy);
-                EXPECT_TRUE(control.acted()) << name << ": state " << engine_->state();
-                if (auto picker = player_->fullScreenQualityView(); picker && picker->superview())
-                    picker->removeView(picker->vgaButton().get());
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    for (const auto& button : barButtons()) {
+        for (bool paused : button.paused) {
+            for (bool oneFrame : {false, true}) {
+                for (bool busy : {false, true}) {
+                    // The picker opens only over shown bars: when the press is read in the
+                    // frame the hide fell due in, the bars go before a release read a frame
+                    // later, the finger still down, and that click is not one made on shown
+                    // bars.
+                    if (busy && !oneFrame && std::string_view(button.name) == "quality") continue;
+                    const std::string name = caseName(stateName(button, paused).c_str(), oneFrame, busy);
+                    ASSERT_NO_FATAL_FAILURE(atTheBarsLastMoment(paused, name));
+                    click(button.at, oneFrame, busy);
+                    EXPECT_TRUE(button.acted()) << name << ": state " << engine_->state();
+                    if (auto picker = player_->fullScreenQualityView(); picker && picker->superview())
+                        picker->removeView(picker->vgaButton().get());
+                }
             }
+        }
+    }
+    engine_->stop();
+}
+
+// A user working the bars keeps them up: each press on one of their buttons restarts their
+// idle count, as any touch on a bar does, so a click on ♥ a few seconds after the last
+// press, past the bars' first six seconds, still finds the bars where the user sees them,
+// rather than the gesture layer beneath, whose tap would only bring them back.
+TEST_F(FullScreenClickTest, APressOnTheBarsKeepsThemUpSoTheFavouriteTakesTheNextClickWhilePlayingAndPaused) {
+    if (!underXvfb()) {
+        EXPECT_TRUE(passesUnderXvfb());
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(openSignedIn());
+    const std::set<std::string> onTheBars{"pause", "play", "favourite", "praise", "download"};
+    for (const auto& button : barButtons()) {
+        if (!onTheBars.contains(button.name)) continue;  // the others open what covers the bars
+        for (bool paused : button.paused) {
+            const std::string name = stateName(button, paused);
+            ASSERT_NO_FATAL_FAILURE(atTheBarsLastMoment(paused, name));
+            click(button.at, false, false);
+            EXPECT_TRUE(button.acted()) << name;
+            // Past the tick that would have hidden the bars, had the press not restarted
+            // their count, and a second more.
+            platform::RunLoop::main().advance(2 * VQFullScreenDragView::kTimerInterval);
+            backend_->pumpOnce(0);
+            EXPECT_TRUE(barsShown()) << name << ": the bars hid as if the press had not been made";
+            toastsBefore_ = toasts_.size();
+            click(kFavourite, false, false);
+            const std::string toast = toastOfTheClick();
+            EXPECT_TRUE(favouriteTaken(toast)) << name << ": toast \"" << toast << "\"";
         }
     }
     engine_->stop();
