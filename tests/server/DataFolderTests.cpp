@@ -142,13 +142,14 @@ TEST_F(DataFolderStampTest, AStartNotesItsTimeInTheLockFile) {
     // The test server's folder, made already, seen through links (whose removal would leave
     // what they point at).
     fs::copy_file(testDataFolder() / "stamp", root / "stamp");
-    for (const char* part : {"catalogue", "pictures", "media"}) fs::create_directory_symlink(testDataFolder() / part, root / part);
+    for (const char* part : {"catalogue", "pictures", "media"})
+        fs::create_directory_symlink(testDataFolder() / part, root / part);
     std::ofstream(root / ".lock");
     const auto longAgo = fs::file_time_type::clock::now() - 96h;
     fs::last_write_time(root / ".lock", longAgo);
 
-    ASSERT_TRUE(DataFolder(root, root / "state").prepare(ServerOptions::forTests().mediaSetCount,
-                                                         StandInServer::demoAccount()));
+    ASSERT_TRUE(DataFolder(root, root / "state")
+                    .prepare(ServerOptions::forTests().mediaSetCount, StandInServer::demoAccount()));
     EXPECT_GT(fs::last_write_time(root / ".lock"), longAgo + 95h);
     EXPECT_FALSE(DataFolder::emptyUnusedSince(root, fs::file_time_type::clock::now() - TestDataFolders::kUnusedFor));
     EXPECT_TRUE(fs::exists(root / "stamp"));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -139,19 +140,26 @@ TEST_F(MediaTest, EveryVideoIsListedWithTheLengthOfTheFilesItPlays) {
         return known->second;
     };
     std::set<std::string> lengths;
+    std::vector<std::string> wrong;  // "<video> <type>: listed <ms>, plays <file> of <s>"
     for (const std::string& flvid : server().site().catalogue().videoIds()) {
         const std::string listed = server().site().catalogue().record(flvid)["totaltime"].text();
         const Value files = playInfo(flvid, ownersToken)["info"]["rfiles"];
         ASSERT_GT(files.count(), 0u) << flvid;
         for (const Value& file : files.array()) {
-            EXPECT_EQ(file["totaltime"].text(), listed) << flvid << " " << file["type"].text();
             const std::string address = file["url"].text();
             const auto start = address.find("/media/") + 7;
             const std::string path = address.substr(start, address.find('?') - start);
-            EXPECT_NEAR(lengthOf(path) * 1000, platform::doubleValueOfText(listed), 100) << flvid << " plays " << path;
+            const double seconds = lengthOf(path);
+            if (file["totaltime"].text() != listed ||
+                std::abs(seconds * 1000 - platform::doubleValueOfText(listed)) > 100)
+                wrong.push_back(flvid + " " + file["type"].text() + ": listed " + file["totaltime"].text() +
+                                " ms, plays " + path + " of " + std::to_string(seconds) + " s");
         }
         lengths.insert(listed);
     }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " files of another length than listed, first "
+                               << (wrong.empty() ? "" : wrong.front()) << ", last "
+                               << (wrong.empty() ? "" : wrong.back());
     EXPECT_GT(lengths.size(), 2u) << "lengths of a few kinds, not one for all";
 }
 
