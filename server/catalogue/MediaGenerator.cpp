@@ -97,6 +97,9 @@ bool MediaGenerator::encode(const MediaSpec& media, const Quality& quality, cons
         "-f",       "lavfi",
         "-i",       "sine=frequency=" + std::to_string(tone) + ":sample_rate=44100:duration=" + seconds};
     std::vector<std::string> output = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                                       // One thread: the sets and qualities are made side by side already,
+                                       // and the encoder's own threads cost a quarter more in all.
+                                       "-threads", "1",
                                        // A key frame every segment length, so the stream cuts into equal segments.
                                        "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min",
                                        std::to_string(24 * kSegmentSeconds), "-sc_threshold", "0", "-b:v",
