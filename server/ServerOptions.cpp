@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Crypto.h"
+#include "server/TestDataFolders.h"
 
 namespace server {
 
@@ -51,7 +52,7 @@ std::optional<double> ServerOptions::configuredReview() {
 
 ServerOptions ServerOptions::forTests() {
     ServerOptions options;
-    options.dataFolder = defaultDataFolder().parent_path() / "server-test-data";
+    options.dataFolder = TestDataFolders::inUse(defaultDataFolder().parent_path() / "server-test-data");
     options.stateFolder =
         std::filesystem::temp_directory_path() / ("tavo-server-state-" + platform::hexText(platform::randomBytes(8)));
     options.stateIsScratch = true;

@@ -36,8 +36,9 @@ struct ServerOptions {
     // A review as written: seconds (0 or more) or "pending"; false for anything else.
     static bool readReview(std::string_view text, std::optional<double>& delay);
     // Options of an in-process server for tests: a free loopback port and the data folder
-    // ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data, which every test binary shares,
-    // so the media is made once per machine and never mixes with a person's own runs.
+    // of this build's generator below ${XDG_CACHE_HOME:-$HOME/.cache}/tavo/server-test-data
+    // (TestDataFolders), which every test binary shares, so the media is made once per
+    // machine and generator and never mixes with a person's own runs.
     // Its state is a scratch folder of its own: an account name a test makes up is never
     // one that an earlier run (under a reused process number) left behind. Uploads stay
     // processing until the test publishes them.

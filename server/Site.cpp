@@ -34,7 +34,8 @@ Site::Site(const DataFolder& folder, Catalogue catalogue, Counters& counters, co
           [this](const std::string& flvid) { return publishedUpload(flvid); }),
       files_(stopping),
       passport_(accounts_, captchas_),
-      beacon_(counters),
+      // The site counts an upload's plays as it counts any video's: from the play reports.
+      beacon_(counters, [this](const std::string& vid) { return uploadApi_.countPlay(vid); }),
       push_(counters),
       ads_(counters),
       promotion_(folder.pictures()),

@@ -14,7 +14,6 @@ namespace words = sample_words;
 namespace {
 
 constexpr int kPlainVideosPerChannel = 26;
-constexpr const char* kRealMediaDuration = "8000";  // milliseconds; the media generator's length
 constexpr int kFirstTopicId = 401;
 // More than one page of 30, so the topics tab's list pages and ends: the running round of
 // topics, then earlier rounds of them.
@@ -44,7 +43,10 @@ std::string dateText(int dayOfYear) {
 }  // namespace
 
 CatalogueGenerator::CatalogueGenerator(int mediaSetCount, std::string reviewOwner)
-    : mediaSetCount_(std::max(1, mediaSetCount)), reviewOwner_(std::move(reviewOwner)) {
+    : mediaSetCount_(std::max(1, mediaSetCount)),
+      reviewOwner_(std::move(reviewOwner)),
+      sampleSets_(MediaSpec::sets(mediaSetCount_)),
+      lengthSets_(MediaSpec::lengths()) {
     channels_ = {{"Tavo", "Tavo出品", "1", "2"}, {"1", "娱乐", "1", "1"},    {"4", "搞笑", "1", "1"},
                  {"2", "热点", "1", "1"},        {"41", "音乐", "1", "1"},   {"3", "原创", "1", "1"},
                  {"26", "游戏", "1", "1"},       {"35", "电视剧", "2", "2"}, {"25", "电影", "3", "2"},
@@ -57,6 +59,21 @@ void CatalogueGenerator::picture(PictureSpec::Kind kind, std::string path, int w
                                  std::string title, std::string caption) {
     generated_.pictures.push_back(
         PictureSpec{kind, std::move(path), width, height, hue, std::move(title), std::move(caption)});
+}
+
+void CatalogueGenerator::playsMedia(Dictionary& video, const MediaSpec& set) {
+    video.set("_media", set.id);
+    video.set("totaltime", set.totaltime());
+}
+
+const MediaSpec& CatalogueGenerator::clipSet(int id, int drawnSeconds, int shortest, int longest) const {
+    // Where the length drawn for the site lies in its range picks the set, longer sets for
+    // longer draws; the shortest quarter plays the 8-second samples.
+    const std::size_t choices = lengthSets_.size() + 1;
+    const auto place =
+        static_cast<std::size_t>(drawnSeconds - shortest) * choices / static_cast<std::size_t>(longest - shortest + 1);
+    if (place == 0) return sampleSets_[static_cast<std::size_t>(id % mediaSetCount_)];
+    return lengthSets_[place - 1];
 }
 
 Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::string& title) {
@@ -91,7 +108,8 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
     video.set("need_token", "n");
     video.set("vtype", "0");
     video.set("v_title", std::string(channel.cname) + "频道推荐");
-    video.set("totaltime", std::to_string(random_.between(30, 600) * 1000));
+    // A clip of the channels: half a minute to ten minutes on the site.
+    playsMedia(video, clipSet(id, random_.between(30, 600), 30, 600));
     video.set("introduce", title + "。" + words::kComments[id % words::kComments.size()]);
     video.set("tags", random_.pick(words::kTags) + "," + random_.pick(words::kTags));
     video.set("user_id", user["user_id"]);
@@ -104,7 +122,6 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
     video.set("cid", channel.cid);
     video.set("textid", textid);
     video.set("m_download", id % 7 == 0 ? "n" : "y");
-    video.set("_media", static_cast<int>(id % mediaSetCount_));
     video.set("_qualities", textArray(qualities));
     video.set("_listed", true);
     video.set("_pre", "n");
@@ -113,19 +130,16 @@ Dictionary CatalogueGenerator::makeVideo(const ChannelSpec& channel, const std::
 
 void CatalogueGenerator::addPlainVideos(const ChannelSpec& channel, int count) {
     bool original = std::string(channel.cid) == "Tavo";
-    std::vector<MediaSpec> media = MediaSpec::sets(mediaSetCount_);
     for (int i = 0; i < count; ++i) {
         std::string title = random_.pick(words::kTitlePrefixes) + random_.pick(words::kTitleSubjects) +
                             random_.pick(words::kTitleSuffixes);
         // The originals channel opens with the videos whose media shows their own title.
         bool realMedia = original && i < mediaSetCount_;
-        if (realMedia) title = media[static_cast<std::size_t>(i)].title;
+        if (realMedia) title = sampleSets_[static_cast<std::size_t>(i)].title;
         Dictionary video = makeVideo(channel, title);
         if (realMedia) {
-            video.set("_media", i);
+            playsMedia(video, sampleSets_[static_cast<std::size_t>(i)]);
             video.set("_qualities", textArray(kQualitySets[0]));
-            video.set("totaltime", kRealMediaDuration);
-            generated_.media.push_back(media[static_cast<std::size_t>(i)]);
         }
         // A few items of the hot channel may only be watched on the web.
         if (std::string(channel.cid) == "2" && i % 11 == 5) video.set("m_copyright", "n");
@@ -149,7 +163,11 @@ void CatalogueGenerator::addSeries(const ChannelSpec& channel, const std::vector
             video.set("index", std::to_string(n));
             video.set("vid_sum", std::to_string(episodes));
             video.set("finished", finished ? "y" : "n");
-            video.set("totaltime", std::to_string(random_.between(1200, 2700) * 1000));
+            // The site lists an episode twenty to forty-five minutes long; here it plays the
+            // longest set. The draw stays: every later one, and so the rest of the sample
+            // site (titles, users, dates), follows from it.
+            random_.between(1200, 2700);
+            playsMedia(video, lengthSets_.back());
             video.set("update_info",
                       dated ? "更新至" + dateText(40 + n * 7) + "期" : "更新至第" + std::to_string(n) + "集");
             video.set("_listed", false);
@@ -169,12 +187,14 @@ void CatalogueGenerator::addSeries(const ChannelSpec& channel, const std::vector
 void CatalogueGenerator::addMovies(const ChannelSpec& channel) {
     for (const std::string& name : words::kMovies) {
         Dictionary film = makeVideo(channel, name);
-        film.set("totaltime", std::to_string(random_.between(85, 130) * 60 * 1000));
+        random_.between(85, 130);  // a film's minutes on the site; the draw stays, as an episode's
+        playsMedia(film, lengthSets_.back());
         videos_.emplace_back(std::move(film));
     }
     for (std::size_t i = 0; i < 10; ++i) {
         Dictionary trailer = makeVideo(channel, words::kMovies[i] + " 预告片");
-        trailer.set("totaltime", std::to_string(random_.between(60, 180) * 1000));
+        const int id = static_cast<int>(trailer.get("flvid").integerValue());
+        playsMedia(trailer, clipSet(id, random_.between(60, 180), 60, 180));
         trailer.set("_pre", "y");
         videos_.emplace_back(std::move(trailer));
     }
@@ -359,6 +379,7 @@ Value CatalogueGenerator::tagList() {
 
 CatalogueGenerator::Generated CatalogueGenerator::generate(const std::filesystem::path& catalogueFolder) {
     std::filesystem::create_directories(catalogueFolder);
+    generated_.media = MediaSpec::catalogueSets(mediaSetCount_);
     addUsers();
     for (const ChannelSpec& channel : channels_) {
         std::string cid = channel.cid;

@@ -34,6 +34,10 @@ private:
     };
 
     platform::Dictionary makeVideo(const ChannelSpec& channel, const std::string& title);
+    // The video plays `set` and is listed with its length.
+    static void playsMedia(platform::Dictionary& video, const MediaSpec& set);
+    // The set of a video whose length the site draws between `shortest` and `longest` seconds.
+    const MediaSpec& clipSet(int id, int drawnSeconds, int shortest, int longest) const;
     void addPlainVideos(const ChannelSpec& channel, int count);
     void addSeries(const ChannelSpec& channel, const std::vector<std::string>& names, const char* vtype, bool dated);
     void addMovies(const ChannelSpec& channel);
@@ -51,6 +55,8 @@ private:
 
     int mediaSetCount_;
     std::string reviewOwner_;
+    std::vector<MediaSpec> sampleSets_;  // 8 seconds, titled: MediaSpec::sets
+    std::vector<MediaSpec> lengthSets_;  // MediaSpec::lengths
     SampleRandom random_{20131205};
     int nextFlvid_ = 100001;
     std::vector<ChannelSpec> channels_;

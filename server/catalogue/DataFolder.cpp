@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/foundation/Log.h"
 #include "server/support/ParallelJobs.h"
 #include "server/catalogue/CatalogueGenerator.h"
+#include "server/catalogue/GeneratorDigest.h"
 #include "server/catalogue/PictureWriter.h"
 #include "server/catalogue/MediaGenerator.h"
 
@@ -18,13 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Raise when the generator's output changes, so existing folders are made again.
-constexpr const char* kContentVersion = "tavo-server-data 4";
+constexpr const char* kLockName = ".lock";
 
 class FolderLock {
 public:
-    explicit FolderLock(const fs::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    enum class Wait { Yes, No };
+    // Not held when the file does not open, or when another holds it and `wait` is No.
+    explicit FolderLock(const fs::path& file, Wait wait = Wait::Yes)
+        : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0 && flock(fd_, LOCK_EX | (wait == Wait::No ? LOCK_NB : 0)) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
     }
     ~FolderLock() {
         if (fd_ >= 0) close(fd_);  // closing releases the lock
@@ -32,6 +40,8 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    // The lock file's time says when the folder was last started from.
+    void markUsed() const { futimens(fd_, nullptr); }
 
 private:
     int fd_;
@@ -46,9 +56,12 @@ std::string readFile(const fs::path& file) {
 
 }  // namespace
 
-std::string DataFolder::stampText(int mediaSetCount, const std::string& reviewOwner) const {
-    return std::string(kContentVersion) + " media=" + std::to_string(mediaSetCount) + " owner=" + reviewOwner;
+std::string DataFolder::stampText(int mediaSetCount, const std::string& reviewOwner) {
+    return std::string("tavo-server-data ") + generator_digest::kContent + " media=" + std::to_string(mediaSetCount) +
+           " owner=" + reviewOwner;
 }
+
+std::string DataFolder::pictureStampText() { return std::string("pictures ") + generator_digest::kDrawing; }
 
 namespace {
 
@@ -74,8 +87,9 @@ bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
     std::error_code error;
     fs::create_directories(root_, error);
     fs::create_directories(state(), error);
-    FolderLock lock(root_ / ".lock");
+    FolderLock lock(root_ / kLockName);
     if (!lock.held()) return false;
+    lock.markUsed();
     if (readFile(root_ / "stamp") != stampText(mediaSetCount, reviewOwner)) {
         regenerate(mediaSetCount, reviewOwner);
     } else {
@@ -83,6 +97,22 @@ bool DataFolder::prepare(int mediaSetCount, const std::string& reviewOwner) {
         refreshPictures(mediaSetCount, reviewOwner);
     }
     return fs::exists(catalogue() / "videos.json");
+}
+
+bool DataFolder::emptyUnusedSince(const fs::path& root, fs::file_time_type since) {
+    std::error_code error;
+    const fs::path lockFile = root / kLockName;
+    if (!fs::is_regular_file(lockFile, error)) return false;  // no data folder
+    const FolderLock lock(lockFile, FolderLock::Wait::No);
+    if (!lock.held()) return false;  // being started from right now
+    const auto used = fs::last_write_time(lockFile, error);
+    if (error || used >= since) return false;
+    // The stamp first: a folder emptied part way is made again at its next start.
+    fs::remove(root / "stamp", error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
+        if (entry.path().filename() != kLockName) fs::remove_all(entry.path(), error);
+    }
+    return true;
 }
 
 void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
@@ -98,12 +128,12 @@ void DataFolder::regenerate(int mediaSetCount, const std::string& reviewOwner) {
     std::vector<ParallelJobs::Job> jobs = MediaGenerator::jobs(sets, media());
     addPictureJobs(jobs, generated.pictures, pictures());
     ParallelJobs::run(jobs, 0, reportProgress("sample site"));
-    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << PictureWriter::kVersion;
+    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << pictureStampText();
     std::ofstream(root_ / "stamp", std::ios::binary | std::ios::trunc) << stampText(mediaSetCount, reviewOwner);
 }
 
 void DataFolder::refreshPictures(int mediaSetCount, const std::string& reviewOwner) {
-    if (readFile(pictures() / "stamp") == PictureWriter::kVersion) return;
+    if (readFile(pictures() / "stamp") == pictureStampText()) return;
     platform::logInfo("server", "drawing the sample pictures again in " + pictures().string());
     // The catalogue names the pictures; it is made aside so the one in use stays whole.
     std::error_code error;
@@ -114,15 +144,23 @@ void DataFolder::refreshPictures(int mediaSetCount, const std::string& reviewOwn
     std::vector<ParallelJobs::Job> jobs;
     addPictureJobs(jobs, generated.pictures, pictures());
     ParallelJobs::run(jobs, 0, reportProgress("pictures"));
-    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << PictureWriter::kVersion;
+    std::ofstream(pictures() / "stamp", std::ios::binary | std::ios::trunc) << pictureStampText();
 }
 
 void DataFolder::completeMedia(int mediaSetCount) {
     std::vector<MediaSpec> missing;
-    std::vector<MediaSpec> sets = MediaSpec::sets(mediaSetCount);
+    std::vector<MediaSpec> sets = MediaSpec::catalogueSets(mediaSetCount);
     sets.push_back(MediaSpec::advert());
     for (const MediaSpec& set : sets) {
         if (!MediaGenerator::complete(set, media())) missing.push_back(set);
+    }
+    // A set cut from a longer one is made again with it.
+    for (const MediaSpec& set : sets) {
+        const bool cutMissing =
+            std::any_of(missing.begin(), missing.end(), [&](const MediaSpec& gone) { return gone.cutFrom == set.id; });
+        const bool listed =
+            std::any_of(missing.begin(), missing.end(), [&](const MediaSpec& gone) { return gone.id == set.id; });
+        if (cutMissing && !listed) missing.push_back(set);
     }
     if (!missing.empty()) ParallelJobs::run(MediaGenerator::jobs(missing, media()), 0, reportProgress("missing media"));
 }

@@ -29,8 +29,17 @@ std::vector<std::function<void()>> MediaGenerator::jobs(const std::vector<MediaS
                                                         const fs::path& mediaFolder) {
     std::vector<std::function<void()>> list;
     for (const MediaSpec& set : media) {
+        if (!set.cutFrom.empty()) continue;  // made in the job of the set it is cut from
+        std::vector<MediaSpec> cuts;
+        for (const MediaSpec& other : media)
+            if (other.cutFrom == set.id) cuts.push_back(other);
         for (const Quality& quality : qualities()) {
-            list.emplace_back([set, quality, mediaFolder] { make(set, quality, mediaFolder); });
+            list.emplace_back([set, cuts, quality, mediaFolder] {
+                if (!encode(set, quality, mediaFolder) || !segment(set, quality, mediaFolder)) return;
+                for (const MediaSpec& cutSet : cuts) {
+                    if (cut(cutSet, set, quality, mediaFolder)) segment(cutSet, quality, mediaFolder);
+                }
+            });
         }
     }
     return list;
@@ -45,14 +54,17 @@ bool MediaGenerator::complete(const MediaSpec& media, const fs::path& mediaFolde
     return true;
 }
 
-void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const fs::path& mediaFolder) {
+bool MediaGenerator::encode(const MediaSpec& media, const Quality& quality, const fs::path& mediaFolder) {
     fs::path folder = mediaFolder / media.id;
     std::error_code error;
     fs::create_directories(folder, error);
     std::string tag = quality.tag;
     std::string scratch = "making_" + tag + ".mp4";
-    std::string seconds = std::to_string(kSeconds);
-    int index = media.id.size() > 1 ? std::atoi(media.id.c_str() + 1) : 0;
+    std::string seconds = std::to_string(media.seconds);
+    // A tone of its own for each set, numbered (m0, m1 ...) or named by its length (l20 ...),
+    // kept within an octave and a bit of 440 Hz.
+    const int number = media.id.size() > 1 ? std::atoi(media.id.c_str() + 1) : 0;
+    const int tone = 440 + 110 * (number % 8);
 
     std::string titleFile = "title_" + tag + ".txt";
     std::ofstream(folder / titleFile, std::ios::binary | std::ios::trunc) << media.title;
@@ -83,8 +95,11 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
         "-f",       "lavfi",
         "-i",       picture,
         "-f",       "lavfi",
-        "-i",       "sine=frequency=" + std::to_string(440 + 110 * index) + ":sample_rate=44100:duration=" + seconds};
+        "-i",       "sine=frequency=" + std::to_string(tone) + ":sample_rate=44100:duration=" + seconds};
     std::vector<std::string> output = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                                       // One thread: the sets and qualities are made side by side already,
+                                       // and the encoder's own threads cost a quarter more in all.
+                                       "-threads", "1",
                                        // A key frame every segment length, so the stream cuts into equal segments.
                                        "-g", std::to_string(24 * kSegmentSeconds), "-keyint_min",
                                        std::to_string(24 * kSegmentSeconds), "-sc_threshold", "0", "-b:v",
@@ -107,43 +122,72 @@ void MediaGenerator::make(const MediaSpec& media, const Quality& quality, const 
     fs::remove(folder / titleFile, error);
     if (!encoded) {
         platform::logError("server", "ffmpeg could not make " + media.id + "/" + tag);
-        return;
+        return false;
     }
-    fs::rename(folder / scratch, folder / (tag + ".mp4"), error);
     fs::remove(folder / ("ffmpeg_" + tag + ".log"), error);  // kept only when something failed
+    fs::rename(folder / scratch, folder / (tag + ".mp4"), error);
+    return !error;
+}
 
+bool MediaGenerator::cut(const MediaSpec& media, const MediaSpec& longer, const Quality& quality,
+                         const fs::path& mediaFolder) {
+    const fs::path folder = mediaFolder / media.id;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const std::string tag = quality.tag;
+    const std::string scratch = "making_" + tag + ".mp4";
+    const std::string log = "ffmpeg_" + tag + ".log";
+    // Its length is a whole number of segments, so the cut falls on a key frame.
+    const bool copied = ProcessRunner::run(
+        {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-i", "../" + longer.id + "/" + tag + ".mp4",
+         "-t", std::to_string(media.seconds), "-c", "copy", "-movflags", "+faststart", scratch},
+        folder, log);
+    if (!copied) {
+        platform::logError("server", "ffmpeg could not cut " + media.id + "/" + tag + " from " + longer.id);
+        return false;
+    }
+    fs::remove(folder / log, error);
+    fs::rename(folder / scratch, folder / (tag + ".mp4"), error);
+    return !error;
+}
+
+bool MediaGenerator::segment(const MediaSpec& media, const Quality& quality, const fs::path& mediaFolder) {
+    const fs::path folder = mediaFolder / media.id;
+    const std::string tag = quality.tag;
+    std::error_code error;
     fs::path streamScratch = folder / ("making_m_" + tag);
     fs::path stream = folder / ("m_" + tag);
     fs::remove_all(streamScratch, error);
     fs::create_directories(streamScratch, error);
-    std::vector<std::string> segment = {"ffmpeg",
-                                        "-hide_banner",
-                                        "-nostdin",
-                                        "-loglevel",
-                                        "error",
-                                        "-y",
-                                        "-i",
-                                        "../" + tag + ".mp4",
-                                        "-c",
-                                        "copy",
-                                        "-f",
-                                        "hls",
-                                        "-hls_time",
-                                        std::to_string(kSegmentSeconds),
-                                        "-hls_list_size",
-                                        "0",
-                                        "-hls_playlist_type",
-                                        "vod",
-                                        "-hls_segment_filename",
-                                        "seg_%03d.ts",
-                                        "index.m3u8"};
-    if (!ProcessRunner::run(segment, streamScratch, "ffmpeg.log")) {
+    const std::vector<std::string> segments = {"ffmpeg",
+                                               "-hide_banner",
+                                               "-nostdin",
+                                               "-loglevel",
+                                               "error",
+                                               "-y",
+                                               "-i",
+                                               "../" + tag + ".mp4",
+                                               "-c",
+                                               "copy",
+                                               "-f",
+                                               "hls",
+                                               "-hls_time",
+                                               std::to_string(kSegmentSeconds),
+                                               "-hls_list_size",
+                                               "0",
+                                               "-hls_playlist_type",
+                                               "vod",
+                                               "-hls_segment_filename",
+                                               "seg_%03d.ts",
+                                               "index.m3u8"};
+    if (!ProcessRunner::run(segments, streamScratch, "ffmpeg.log")) {
         platform::logError("server", "ffmpeg could not segment " + media.id + "/" + tag);
-        return;
+        return false;
     }
     fs::remove(streamScratch / "ffmpeg.log", error);
     fs::remove_all(stream, error);
     fs::rename(streamScratch, stream, error);
+    return !error;
 }
 
 }  // namespace server

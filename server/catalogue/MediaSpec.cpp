@@ -8,12 +8,26 @@ std::vector<MediaSpec> MediaSpec::sets(int count) {
     const std::vector<std::string>& titles = sample_words::kMediaTitles;
     std::vector<MediaSpec> list;
     for (int i = 0; i < count; ++i) {
-        list.push_back(
-            MediaSpec{"m" + std::to_string(i), "Tavo" + titles[static_cast<std::size_t>(i) % titles.size()]});
+        list.push_back(MediaSpec{"m" + std::to_string(i), "Tavo" + titles[static_cast<std::size_t>(i) % titles.size()],
+                                 kSampleSeconds, Look::Sample, ""});
     }
     return list;
 }
 
-MediaSpec MediaSpec::advert() { return MediaSpec{kAdvertId, "清风茶饮 · 夏日新品", Look::Advert}; }
+std::vector<MediaSpec> MediaSpec::lengths() {
+    // A short clip, a longer one and a minute and more. The two shorter ones are the start
+    // of the longest, so they carry its title; the test card's clock tells the time.
+    const std::string title = "Tavo样片 计时";
+    return {MediaSpec{"l20", title, 20, Look::Sample, "l65"}, MediaSpec{"l44", title, 44, Look::Sample, "l65"},
+            MediaSpec{"l65", title, 65, Look::Sample, ""}};
+}
+
+std::vector<MediaSpec> MediaSpec::catalogueSets(int count) {
+    std::vector<MediaSpec> list = sets(count);
+    for (MediaSpec& set : lengths()) list.push_back(std::move(set));
+    return list;
+}
+
+MediaSpec MediaSpec::advert() { return MediaSpec{kAdvertId, "清风茶饮 · 夏日新品", kSampleSeconds, Look::Advert, ""}; }
 
 }  // namespace server

@@ -11,9 +11,6 @@ namespace server {
 
 class PictureWriter {
 public:
-    // Changes whenever the drawing changes, so that pictures drawn before are drawn again.
-    static constexpr const char* kVersion = "pictures 4";
-
     // False when the file could not be written.
     static bool write(const PictureSpec& spec, const std::filesystem::path& picturesFolder);
 };

@@ -47,7 +47,7 @@ Dictionary PlayInfoService::answer(const std::string& flvid, const std::string& 
             return Dictionary{{"error", Dictionary{{"code", 403}, {"msg", "视频审核中"}}}};
         }
     }
-    std::string set = "m" + video->get("_media").stringValue();
+    const std::string set = video->get("_media").stringValue();
     std::string totaltime = video->get("totaltime").stringValue();
     Array files;
     for (const Value& quality : video->get("_qualities").array()) {

@@ -216,7 +216,7 @@ Dictionary UploadApiService::listingOf(const Dictionary& fields) {
                       {"img", picture},
                       {"mimg", picture},
                       {"bimg", picture},
-                      {"times", "0"},
+                      {"times", std::to_string(videos_.playsOf(vid))},
                       {"totaltime", totaltime},
                       {"video_status", fields.get("video_status").integerValue()},
                       {"savetime", fields.get("savetime").stringValue()},

@@ -84,9 +84,12 @@ public:
     // The review state the site gives a saved video: 10 processing, 20 published, 30 and up
     // refused. False for an unknown video.
     bool setReviewState(const std::string& vid, int state) { return videos_.setReviewState(vid, state); }
+    // A play report of a saved video ("vid" of the beacon): one more play in its "times".
+    // False when it could not be kept; nothing is counted for any other id.
+    bool countPlay(const std::string& vid) { return videos_.countPlay(vid) != UploadedVideos::Change::NotKept; }
     // Every video the account saved, newest save first, as the API lists a user's videos:
     // "flvid", "title", "introduce", "tags" (comma-separated), "img", "mimg" and "bimg" (its
-    // picture, once published), "times", "totaltime",
+    // picture, once published), "times" (its plays), "totaltime",
     // "video_status", "savetime" ("yyyy-MM-dd HH:mm:ss", local time), "user_id", "vtype".
     platform::Array videosOf(const std::string& userHex);
     // A published video as those lists show it, whoever saved it (a play history names

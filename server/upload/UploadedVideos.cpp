@@ -60,6 +60,9 @@ void UploadedVideos::load() {
         const std::string vid = video["vid"].stringValue();
         if (video.isDictionary() && !vid.empty()) book_.videos[vid] = video.dictionary();
     }
+    // Files of a site that counted no plays yet have none.
+    for (const auto& [vid, count] : (*stored)["plays"].dictionary())
+        if (book_.videos.contains(vid) && count.isInteger()) book_.plays[vid] = count.integerValue();
 }
 
 bool UploadedVideos::keep(Book changed) {
@@ -67,8 +70,12 @@ bool UploadedVideos::keep(Book changed) {
     for (const std::string& vmd5 : changed.checked) checked.emplace_back(vmd5);
     Array videos;
     for (const auto& [vid, video] : changed.videos) videos.emplace_back(video);
-    const Dictionary stored{
-        {"next_vid", changed.nextVid}, {"checked", std::move(checked)}, {"videos", std::move(videos)}};
+    Dictionary plays;
+    for (const auto& [vid, count] : changed.plays) plays.set(vid, count);
+    const Dictionary stored{{"next_vid", changed.nextVid},
+                            {"checked", std::move(checked)},
+                            {"videos", std::move(videos)},
+                            {"plays", std::move(plays)}};
     if (!json_file::write(file_, Value(stored))) {
         platform::logError("server", "the uploaded videos' file could not be written: " + file_.string());
         return false;
@@ -149,6 +156,7 @@ UploadedVideos::Change UploadedVideos::remove(const std::string& vid, const std:
     if (found == book_.videos.end() || !ownedBy(found->second, owner)) return Change::NoSuchVideo;
     Book changed = book_;
     changed.videos.erase(vid);
+    changed.plays.erase(vid);
     return keep(std::move(changed)) ? Change::Done : Change::NotKept;
 }
 
@@ -160,6 +168,20 @@ bool UploadedVideos::setReviewState(const std::string& vid, std::int64_t state) 
     Book changed = book_;
     changed.videos[vid].set("video_status", state);
     return keep(std::move(changed));
+}
+
+UploadedVideos::Change UploadedVideos::countPlay(const std::string& vid) {
+    std::lock_guard lock(mutex_);
+    if (!book_.videos.contains(vid)) return Change::NoSuchVideo;
+    Book changed = book_;
+    ++changed.plays[vid];
+    return keep(std::move(changed)) ? Change::Done : Change::NotKept;
+}
+
+std::int64_t UploadedVideos::playsOf(const std::string& vid) {
+    std::lock_guard lock(mutex_);
+    const auto found = book_.plays.find(vid);
+    return found == book_.plays.end() ? 0 : found->second;
 }
 
 std::optional<Dictionary> UploadedVideos::video(const std::string& vid) {

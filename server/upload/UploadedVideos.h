@@ -1,7 +1,9 @@
 #pragma once
 // The videos saved through the upload API, as the site keeps them: each video's fields from
 // its save and later updates, its owner (the account name), its review state and the time
-// of its save; besides them, the recordings already checked and the next video id.
+// of its save; besides them, the recordings already checked, the next video id and each
+// video's plays, which the site counts from the play reports as it does any video's (kept
+// apart from the fields, which the owner's posts set).
 //
 // All of it lives in one file of the server's state folder ("uploads.json"), so a restart
 // finds what users uploaded. Every change is one write of the whole file, replaced
@@ -56,6 +58,10 @@ public:
     Change remove(const std::string& vid, const std::string& owner);
     // False for an unknown video or a state that could not be kept.
     bool setReviewState(const std::string& vid, std::int64_t state);
+    // One more play of the video.
+    Change countPlay(const std::string& vid);
+    // Its plays so far (0 for an unknown one).
+    std::int64_t playsOf(const std::string& vid);
 
     // A video's fields ("vid", "owner", "video_status", "savetime", "v_file" and what its
     // save and updates sent); nothing for an unknown or deleted one.
@@ -69,6 +75,7 @@ private:
         std::int64_t nextVid = 880001;  // rises with every save, so a larger id is a later save
         std::set<std::string> checked;  // v_md5 of the checks answered
         std::map<std::string, platform::Dictionary> videos;
+        std::map<std::string, std::int64_t> plays;  // of the videos played at least once
     };
     void load();
     // Writes `changed` and makes it the state; false (state unchanged) when the write failed.

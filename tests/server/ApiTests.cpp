@@ -13,7 +13,7 @@
 #include "platform/foundation/UrlEncoding.h"
 #include "server/Site.h"
 #include "server/catalogue/DataFolder.h"
-#include "server/catalogue/PictureWriter.h"
+#include "server/catalogue/GeneratorDigest.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -343,7 +343,7 @@ TEST_F(ApiTest, PicturesOfAnEarlierDrawingAreDrawnAgainAndTheMediaIsKept) {
     DataFolder data(folder);
     const int mediaSets = ServerOptions::forTests().mediaSetCount;
     ASSERT_TRUE(data.prepare(mediaSets, StandInServer::demoAccount()));
-    EXPECT_EQ(pictureStamp(), PictureWriter::kVersion);
+    EXPECT_NE(pictureStamp().find(generator_digest::kDrawing), std::string::npos) << "the drawing's digest";
     const fs::path tile = folder / "pictures" / "v" / "100001_m.jpg";
     ASSERT_TRUE(fs::exists(tile));
     EXPECT_FALSE(fs::exists(fs::path(tile) += ".part"));

@@ -48,7 +48,7 @@ TEST_F(CatalogueTest, GenerationIsTheSameEveryTime) {
     }
     ASSERT_EQ(first.pictures.size(), second.pictures.size());
     EXPECT_EQ(first.pictures.back().path, second.pictures.back().path);
-    ASSERT_EQ(first.media.size(), 4u);
+    ASSERT_EQ(first.media.size(), 4u + MediaSpec::lengths().size()) << "the titled samples, then the other lengths";
     EXPECT_EQ(first.media[3].id, "m3");
 }
 

@@ -6,13 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 #include "server/Site.h"
+#include "server/StandInServer.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/TestServer.h"
 
@@ -113,6 +117,50 @@ TEST_F(MediaTest, PlayInformationListsEveryQualityInBothForms) {
     EXPECT_FALSE(info["textid"].text().empty());
     EXPECT_EQ(info["cid"].text(), "Tavo");
     EXPECT_TRUE(playInfo("999999")["info"].isNil());
+}
+
+// Videos listed 03:51 played the 8-second samples: the player's time label said one length
+// and the video ended at another. Every video of the site is listed, in its record and its
+// play information, with the length of each file it plays, progressive or segmented.
+TEST_F(MediaTest, EveryVideoIsListedWithTheLengthOfTheFilesItPlays) {
+    const std::string ownersToken = server().site().accounts().userHexOf(StandInServer::demoAccount());
+    std::map<std::string, double> secondsOf;  // by path below the media folder, each file read once
+    auto lengthOf = [&](const std::string& path) {
+        auto [known, fresh] = secondsOf.emplace(path, -1.0);
+        if (!fresh) return known->second;
+        const std::filesystem::path file = mediaFolder() / path;
+        if (path.ends_with(".m3u8")) {
+            double total = 0;
+            for (const std::string& line : platform::split(fileBytes(file), "\n"))
+                if (line.starts_with("#EXTINF:")) total += platform::doubleValueOfText(line.substr(8));
+            known->second = total;
+        } else {
+            known->second = platform::doubleValueOfText(probe(file)["format"]["duration"].text());
+        }
+        return known->second;
+    };
+    std::set<std::string> lengths;
+    std::vector<std::string> wrong;  // "<video> <type>: listed <ms>, plays <file> of <s>"
+    for (const std::string& flvid : server().site().catalogue().videoIds()) {
+        const std::string listed = server().site().catalogue().record(flvid)["totaltime"].text();
+        const Value files = playInfo(flvid, ownersToken)["info"]["rfiles"];
+        ASSERT_GT(files.count(), 0u) << flvid;
+        for (const Value& file : files.array()) {
+            const std::string address = file["url"].text();
+            const auto start = address.find("/media/") + 7;
+            const std::string path = address.substr(start, address.find('?') - start);
+            const double seconds = lengthOf(path);
+            if (file["totaltime"].text() != listed ||
+                std::abs(seconds * 1000 - platform::doubleValueOfText(listed)) > 100)
+                wrong.push_back(flvid + " " + file["type"].text() + ": listed " + file["totaltime"].text() +
+                                " ms, plays " + path + " of " + std::to_string(seconds) + " s");
+        }
+        lengths.insert(listed);
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " files of another length than listed, first "
+                               << (wrong.empty() ? "" : wrong.front()) << ", last "
+                               << (wrong.empty() ? "" : wrong.back());
+    EXPECT_GT(lengths.size(), 2u) << "lengths of a few kinds, not one for all";
 }
 
 TEST_F(MediaTest, RangeRequestGetsThoseBytes) {

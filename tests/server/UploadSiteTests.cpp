@@ -41,7 +41,9 @@ protected:
         root_ = fs::temp_directory_path() / ("tavo-upload-site-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "ftp");
-        // The movie the user sent, as the FTP server keeps it.
+        // The movie the user sent, as the FTP server keeps it: one of the test data folder's,
+        // which the shared server's start makes when this generator has none yet.
+        testServer();
         movie_ = contents(testDataFolder() / "media" / "m0" / "qvga.mp4");
         ASSERT_FALSE(movie_.empty());
         std::ofstream(root_ / "ftp" / kFile, std::ios::binary) << movie_;
@@ -94,6 +96,18 @@ protected:
         const auto answer = jsonOf(post(UploadApiService::kSavePath, save, "&product_type=Tavo_iph"));
         EXPECT_EQ(answer["result"].integerValue(), 1) << platform::json::write(answer);
         return answer["vid"].stringValue();
+    }
+    // A new account's upload, published at once: its id.
+    std::string publishedUpload(const std::string& name, const std::string& nickname) {
+        start(0);
+        auto account = server_->site().accounts().create(name, "secret123", nickname);
+        EXPECT_TRUE(account);
+        userHex_ = account ? account->userHex : "";
+        const std::string vid = upload();
+        EXPECT_FALSE(vid.empty());
+        clock_->advance(1);
+        EXPECT_EQ(myVideos()["data"].at(0)["video_status"].integerValue(), 20);
+        return vid;
     }
     platform::Value myVideos() {
         Dictionary params{{"type", "get_user_videos"}, {"start", "0"}, {"num", "30"}, {"user_hex", userHex_}};
@@ -182,14 +196,8 @@ TEST_F(UploadSiteTest, WithoutADelayTheReviewLeavesUploadsProcessing) {
 // The user's own video, played while signed in, was kept in the cloud history and then left
 // out of every page of it: the history knew only the sample site's videos.
 TEST_F(UploadSiteTest, APublishedUploadThatWasWatchedIsInThePlayHistory) {
-    start(0);
-    auto account = server_->site().accounts().create("watcher", "secret123", "观众");
-    ASSERT_TRUE(account);
-    userHex_ = account->userHex;
-    const std::string vid = upload();
-    ASSERT_FALSE(vid.empty());
-    clock_->advance(1);
-    ASSERT_EQ(myVideos()["data"].at(0)["video_status"].integerValue(), 20);
+    const std::string vid = publishedUpload("watcher", "观众");
+    ASSERT_FALSE(HasFailure());
     auto call = [&](Dictionary params) {
         params.set("user_hex", userHex_);
         return jsonOf(fetch(signedUrl(server_->baseUrl(), "/api/api.client_public.php", params, apiSalt())));
@@ -210,6 +218,38 @@ TEST_F(UploadSiteTest, APublishedUploadThatWasWatchedIsInThePlayHistory) {
         EXPECT_EQ(item["mimg"].stringValue(), item["img"].stringValue());
     }
     EXPECT_NE(std::find(listed.begin(), listed.end(), "100003"), listed.end()) << "the site's videos as before";
+}
+
+// The own video, played by its owner, showed 暂无播放 in "我的视频" after any number of
+// plays: its "times" was a fixed "0". The site counts its plays from the play reports, as
+// any video's, and keeps them with the video.
+TEST_F(UploadSiteTest, AnUploadsPlaysAreCountedFromThePlayReportsAndOutliveARestart) {
+    const std::string vid = publishedUpload("player", "播放者");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(myVideos()["data"].at(0)["times"].stringValue(), "0");
+    // The report as the client sends it on every file choice: the video's id and the token
+    // of the address it plays.
+    const std::string token = playInfo(vid)["info"]["rfiles"].at(0)["url"].stringValue();
+    auto report = [&](const std::string& id) {
+        return fetch(server_->baseUrl() + "/stat.gif?statid=iphone_app&cid=&l=x&t=" +
+                     token.substr(token.rfind('=') + 1) + "&vid=" + id + "&client_info:model=x");
+    };
+    for (int play = 0; play < 2; ++play) EXPECT_EQ(report(vid).body.substr(0, 6), "GIF89a");
+    EXPECT_EQ(report("100003").status, 200) << "the site's own videos keep their counts";
+    EXPECT_EQ(report("880999").status, 200) << "an id of no video counts nothing";
+    EXPECT_EQ(myVideos()["data"].at(0)["times"].stringValue(), "2");
+
+    start(0);
+    EXPECT_EQ(myVideos()["data"].at(0)["times"].stringValue(), "2") << "kept with the video";
+
+    // A play that cannot be kept is refused, so that the client keeps its report and sends
+    // it again later; the count stays as it was.
+    fs::remove(root_ / "state" / "uploads.json");
+    fs::create_directories(root_ / "state" / "uploads.json" / "in-the-way");
+    const Fetched refused = report(vid);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_TRUE(refused.body.starts_with("<html>")) << "the client's failure class of a server error";
+    EXPECT_EQ(myVideos()["data"].at(0)["times"].stringValue(), "2");
 }
 
 TEST(ReviewOptionTest, ReadsSecondsOrPending) {

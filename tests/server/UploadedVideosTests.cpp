@@ -79,9 +79,13 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
         refused = idOf(videos.save("bob", "d.mp4", fields("街角", "other")));
         EXPECT_EQ(videos.update(updated, "alice", Dictionary{{"subject", "山顶的云"}, {"tags0", "云"}}),
                   UploadedVideos::Change::Done);
+        for (const std::string& played : {kept, kept, removed})
+            EXPECT_EQ(videos.countPlay(played), UploadedVideos::Change::Done);
         EXPECT_EQ(videos.remove(removed, "alice"), UploadedVideos::Change::Done);
         EXPECT_TRUE(videos.setReviewState(refused, 31));
         EXPECT_FALSE(videos.checkedBefore("md5"));
+        // The count is the site's own: the owner's posts do not set it.
+        EXPECT_EQ(videos.update(kept, "alice", Dictionary{{"plays", 99}}), UploadedVideos::Change::Done);
     }
     UploadedVideos again = open();
     const auto alices = again.videosOf("alice");
@@ -93,6 +97,9 @@ TEST_F(UploadedVideosTest, ARestartFindsEveryChange) {
     EXPECT_EQ(alices[1].get("savetime").stringValue(), localTimeOf(1'800'000'000)) << "the clock's time";
     EXPECT_EQ(alices[1].get("video_status").integerValue(), UploadedVideos::kProcessing);
     EXPECT_FALSE(again.video(removed));
+    EXPECT_EQ(again.playsOf(kept), 2);
+    EXPECT_EQ(again.playsOf(updated), 0);
+    EXPECT_EQ(again.countPlay(removed), UploadedVideos::Change::NoSuchVideo);
     EXPECT_EQ(videoOf(again, refused).get("video_status").integerValue(), 31);
     EXPECT_TRUE(again.checkedBefore("md5"));
     EXPECT_EQ(again.countOf("md5"), 2u);
@@ -135,12 +142,14 @@ TEST_F(UploadedVideosTest, AChangeThatCannotBeWrittenIsNotMade) {
          }},
         {"delete", [&] { return videos.remove(vid, "alice") == UploadedVideos::Change::NotKept; }},
         {"review state", [&] { return !videos.setReviewState(vid, UploadedVideos::kPublished); }},
+        {"play", [&] { return videos.countPlay(vid) == UploadedVideos::Change::NotKept; }},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.refused()) << c.name;
     const auto left = videos.videosOf("alice");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].get("subject").stringValue(), "海边");
     EXPECT_EQ(left[0].get("video_status").integerValue(), UploadedVideos::kProcessing);
+    EXPECT_EQ(videos.playsOf(vid), 0);
 
     // The review's publication waits for a write that works.
     videos.setReviewDelay(0);

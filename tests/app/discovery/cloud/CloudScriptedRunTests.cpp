@@ -137,8 +137,10 @@ TEST_F(CloudRunTest, ThePlayHistoryResumesAVideoWhereItStoppedAndTheOnDemandList
     ToastPresenter::setSink(nullptr);
     auto ids = videos("2", 5);
     std::vector<server::UserLists::PlayRecord> records;
-    // Oldest first: the first id ends newest, at the top left; it stopped at 5 s.
-    const char* positions[] = {"5", "75", "3601", "12", "20"};
+    // Oldest first: the first id ends newest, at the top left; it stopped at 5 s. The
+    // positions fall before, within and past the ends of the videos (20 s, 44 s, 8 s, 44 s
+    // and 65 s long), so every kind of caption shows.
+    const char* positions[] = {"5", "30", "3601", "12", "20"};
     for (std::size_t i = ids.size(); i-- > 0;) records.push_back({ids[i], positions[i], ""});
     server_->site().userLists().addPlayRecords(demo(), records);
     StorageTools::saveValueWithKey("user_hex", server_->site().accounts().userHexOf(demo()));
@@ -155,7 +157,8 @@ TEST_F(CloudRunTest, SignedOutTheHistoryIsTheDeviceOwnUnderTheSignInPrompt) {
         auto video = Video::videoWithDictionary(server_->site().catalogue().record(id).dictionary());
         // The catalogue keeps its addresses under "{base}", which the server fills when it answers.
         video->setMimg(platform::replacingAll(video->mimg().value_or(""), "{base}", server_->baseUrl()));
-        records.emplace_back(LocalPlayRecordManager::dictOfVideo(*video, 95));
+        // Past the end of the 8-second video, within the others (20 s long).
+        records.emplace_back(LocalPlayRecordManager::dictOfVideo(*video, 18));
     }
     LocalPlayRecordManager::sharedInstance()->addLocalPlayRecordWith(records);
     run("cloud-signed-out-run.txt");

@@ -3,7 +3,9 @@
 // microphone, against a stand-in server of its own (its review publishes an upload five
 // minutes after its save, on the test's clock) and a real FTP server. The server is
 // restarted over the same state between the upload and "我的视频", and the video is still
-// there. TAVO_SCREENSHOT_DIR=docs/screenshots/own-video refreshes the screenshots.
+// there; once played, the list shows the play the site counted ("1次播放", where a fixed
+// count once left 暂无播放). TAVO_SCREENSHOT_DIR=docs/screenshots/own-video refreshes the
+// screenshots.
 
 #include <gtest/gtest.h>
 
