@@ -17,12 +17,12 @@ void DownloadedVideoCheck::start(const Row& row, Answer answer) {
     answer_ = std::move(answer);
     auto path = DownloadItem::finishedPathForId(row->text("flvid"));
     queue().async([weak = weakFromThis<DownloadedVideoCheck>(), check, path] {
-            platform::Result<void> video =
-                path ? isVideo(*path) : platform::Result<void>(platform::Error{"downloads", 1, "no file name"});
-            platform::RunLoop::main().post([weak, check, video] {
-                if (auto self = weak.lock()) self->answered(check, video);
-            });
+        platform::Result<void> video =
+            path ? isVideo(*path) : platform::Result<void>(platform::Error{"downloads", 1, "no file name"});
+        platform::RunLoop::main().post([weak, check, video] {
+            if (auto self = weak.lock()) self->answered(check, video);
         });
+    });
 }
 
 platform::DispatchQueue& DownloadedVideoCheck::queue() {

@@ -42,8 +42,8 @@ public:
 private:
     void answered(std::uint64_t check, const platform::Result<void>& video);
 
-    Row row_;                  // the row whose file is under check; main thread
-    Answer answer_;            // for that check; main thread
+    Row row_;                   // the row whose file is under check; main thread
+    Answer answer_;             // for that check; main thread
     std::uint64_t latest_ = 0;  // the check whose answer is awaited; main thread
 };
 

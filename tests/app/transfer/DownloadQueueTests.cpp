@@ -441,7 +441,8 @@ TEST_F(QueueRulesTest, AWholeFileWhoseCheckWasCutShortIsCheckedAgainNotFetched) 
         // The check reads the file on a worker: the row stays downloading, and nothing is
         // asked for, until it answers.
         EXPECT_EQ(stateOf("moved"), DownloadItem::kDownloading);
-        ASSERT_TRUE(waitForState("moved", {c.state}, kRealTimeFailSafe));
+        ASSERT_TRUE(waitForState("moved", {DownloadItem::kFinished, DownloadItem::kPausedBySystem}, kRealTimeFailSafe));
+        EXPECT_EQ(stateOf("moved"), c.state);
         EXPECT_EQ(rowOf("moved")->text("status"), c.state == DownloadItem::kFinished ? "已完成" : "未完成");
         EXPECT_FALSE(queue()->currentManagedObject()) << "nothing is fetched";
         EXPECT_TRUE(server_->requestLog().entriesForPath("/mobile/moved/").empty());
