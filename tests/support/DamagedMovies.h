@@ -5,10 +5,18 @@
 // The noise is the same in every run.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
 namespace tavo::testing {
+
+inline std::string movieBytes(const std::filesystem::path& movie) {
+    std::ifstream file(movie, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 inline std::string noiseLike(std::string movie, std::size_t from) {
     std::mt19937 noise(20261218);
