@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavo::fuzz;
     const auto file = movieFile();
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     auto picture = platform::MovieThumbnail::firstFrame(file.string());
     auto again = platform::MovieThumbnail::firstFrame(file.string());
     require(picture.ok() == again.ok(), "the same bytes are a video once and not once");
