@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -293,8 +294,13 @@ TEST_F(DownloadTransferTest, WhileItsFileIsCheckedTheRowIsNotFetchedAgain) {
                Value(static_cast<long long>(sizeOf(wvga) + 3000)));
     // The check waits behind the gate until the test lets it go.
     auto gate = std::make_shared<Gate>();
-    DownloadedVideoCheck::queue().async([gate] { gate->hold(); });
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    DownloadedVideoCheck::queue().async([gate, holding] {
+        *holding = true;
+        gate->hold();
+    });
     const std::unique_ptr<Gate, void (*)(Gate*)> released(gate.get(), [](Gate* held) { held->release(); });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return holding->load(); }, kRealTimeFailSafe));
     queue()->insertDownloadItem(record(kCatalogueVideo), false);
     ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return DownloadedVideoCheck::queue().pendingCount() == 1; },
                                                    kRealTimeFailSafe));
