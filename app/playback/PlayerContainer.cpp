@@ -226,8 +226,9 @@ void PlayerContainer::onPlaybackTimeChange(double seconds) {
     std::int64_t remaining = durationSeconds() - (std::isfinite(position) ? std::int64_t(position) : 0);
     listEnd_.follow(remaining, kWidth);
     // A tick of a video on its way clears a failure it got past; the ticks of an idle
-    // engine (a stop, a view asking the state after a failed cycle) leave the failure shown.
-    if (engine_->state() != VideoPlayer::kIdle) exitLoadExcV();
+    // engine (a stop, a view asking the state after a failed cycle) and of a cycle whose
+    // video failed (a view asking the state) leave the failure shown.
+    if (engine_->state() != VideoPlayer::kIdle && !engine_->loadFailure()) exitLoadExcV();
     exitInvalidExcV();
     updateTimeLabel();
 }

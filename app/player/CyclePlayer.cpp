@@ -35,7 +35,7 @@ void CyclePlayer::release() {
     player_.reset();
 }
 
-bool CyclePlayer::awaitsFirstPicture() const { return !player_ || player_->videoOutput()->presentedCount() == 0; }
+bool CyclePlayer::awaitsFirstPicture() const { return player_ && player_->videoOutput()->presentedCount() == 0; }
 
 double CyclePlayer::currentTime() const {
     if (!player_) return 0;

@@ -27,9 +27,12 @@ void EngineState::announce(Operation operation) const {
 }
 
 void EngineState::fail(std::int32_t code) {
-    // A view that moves on from a video without a file plays the next, which forgets it.
-    if (state_ == kIdle && (code == kFailNoNetwork || code == kFailPlayInfo || code == kFailNoPlayableFile))
-        loadFailure_ = code;
+    // A view that moves on from a video without a file plays the next, which forgets it. A
+    // failed item leaves the state as it was, with no player: a view set later (the page
+    // shown once its push is over, the full-screen player) would otherwise only hear a
+    // state and wait on it.
+    const bool couldNotLoad = code == kFailNoNetwork || code == kFailPlayInfo || code == kFailNoPlayableFile;
+    if ((state_ == kIdle && couldNotLoad) || code == kFailItem) loadFailure_ = code;
     if (auto listener = delegate_.lock()) listener->onPlayFailed(code);
 }
 
@@ -37,7 +40,7 @@ void EngineState::tell(double position) const {
     auto listener = delegate_.lock();
     if (!listener) return;
     if (auto operation = announcementOf(state_)) (listener.get()->*operation)();
-    if (state_ == kIdle && loadFailure_) listener->onPlayFailed(*loadFailure_);
+    if (loadFailure_ && (state_ == kIdle || *loadFailure_ == kFailItem)) listener->onPlayFailed(*loadFailure_);
     listener->onPlaybackTimeChange(position);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's state and what its one delegate hears of it. Entering a state announces it;
-// a cycle that could not load (no network, no play information, no playable file) stays
-// failed until the next one starts or a stop, so a delegate set later hears the failure too.
-// Main thread only.
+// a cycle that could not load (no network, no play information, no playable file, or a
+// video item that failed, which leaves the state as it was) stays failed until the next one
+// starts or a stop, so a delegate set later hears the failure too. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +41,10 @@ public:
         fail(code);
     }
     void forgetFailure() { loadFailure_.reset(); }
-    // For a delegate that was just set: the operation of the current state (and, when idle,
-    // the load failure), then the position.
+    // Why the cycle could not load, while it stands.
+    const std::optional<std::int32_t>& failure() const { return loadFailure_; }
+    // For a delegate that was just set: the operation of the current state, the cycle's
+    // failure, then the position.
     void tell(double position) const;
 
 private:

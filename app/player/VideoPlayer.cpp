@@ -16,6 +16,7 @@
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
@@ -27,6 +28,8 @@ using platform::PlayerItem;
 using platform::Value;
 
 namespace {
+
+constexpr const char* kPlaybackLogArea = "playback";
 
 double numberOrZero(double value) { return std::isnan(value) ? 0 : value; }
 
@@ -208,6 +211,7 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
         viewCount_.sendDue(playingVideo());
         // A failed ad gives way to the video; a failed video fails the cycle.
         const bool adFailed = ads_.ishaveAd();
+        logItemFailure(*item, adFailed);
         if (!adFailed) removePlayerTimeObserver();
         loading_.releasePlayer();
         return adFailed ? enterLoadingState() : states_.fail(kFailItem);
@@ -218,6 +222,13 @@ void VideoPlayer::itemStatusChanged(const std::shared_ptr<PlayerItem>& item, int
     enterPlayState();
     if (playList().isUnUpload()) PlayFiles::takeDuration(*item, playingVideo());
     player_.play();
+}
+
+void VideoPlayer::logItemFailure(const PlayerItem& item, bool ad) const {
+    auto video = playingVideo();
+    const std::string id = video ? video->flvid().value_or("") : "";
+    platform::logError(kPlaybackLogArea, std::string(ad ? "an ad before video " : "video ") + id +
+                                             " cannot play: " + (item.error() ? item.error()->message : "no reason"));
 }
 
 void VideoPlayer::playerItemDidReachEnd(bool ended) {

@@ -94,6 +94,8 @@ public:
     // For a delegate just set: the current state, then the position; an idle engine whose
     // last cycle could not load tells that failure too, so the view offers its retry.
     void queryState() { states_.tell(currentPlaybackTime()); }
+    // Why the cycle could not load (or its video item failed), while that stands.
+    const std::optional<std::int32_t>& loadFailure() const { return states_.failure(); }
     void enterIdleState() {
         states_.enter(kIdle);
         isPlayOffline_ = false;
@@ -200,6 +202,8 @@ private:
     // then queues the ads in order and the video last on a new player.
     void prepareLoading(const AdModule::List& ads);
     void itemStatusChanged(const std::shared_ptr<platform::PlayerItem>& item, int status);
+    // The media layer's reason, in the log: the user sees only that the video cannot play.
+    void logItemFailure(const platform::PlayerItem& item, bool ad) const;
     void adPlayerItemDidReachEnd() {
         if (ads_.itemEnded()) states_.announce(&VideoPlayerDelegate::onAdPlayerReachEnd);
     }

@@ -39,6 +39,11 @@ const std::shared_ptr<DownloadNetTools>& DataManager::downloadNetTools() {
     return downloadNetTools_;
 }
 
+const std::shared_ptr<DownloadedVideoCheck>& DataManager::videoCheck() {
+    if (!videoCheck_) videoCheck_ = platform::make<DownloadedVideoCheck>();
+    return videoCheck_;
+}
+
 const std::shared_ptr<platform::FetchedResultsController>& DataManager::fetchedResultsController() {
     const auto& controller = VbFetchedResultsController::sharedInstance()->fetchedResultsController();
     // The queue follows the rows until the offline list takes over while it is on screen.
@@ -261,8 +266,11 @@ void DataManager::startDownload() {
     auto transfer = downloadNetTools();
     transfer->cancelRequest();
     currentManagedObject_ = checkIsHaveDownloading();
+    // Its file is whole and under check: nothing may write it until the answer comes.
+    if (videoCheck()->isChecking(currentManagedObject_)) return;
+    // Whole before a kill or an exit let its check answer: it is checked again.
     if (currentManagedObject_ && DownloadFiles::hasFinishedFile(*currentManagedObject_)) {
-        updateDownloadItemWithNSManagedObject(currentManagedObject_, DownloadItem::kFinished, "state");
+        checkFinishedFile(currentManagedObject_);
         return;
     }
     if (currentManagedObject_) {
@@ -366,6 +374,30 @@ void DataManager::downloadFinish() {
         platform::logError(kDownloadsLogArea, "video " + row->text("flvid") + " has " + std::to_string(held) +
                                                   " bytes; its play information announced " +
                                                   std::to_string(announced));
+    checkFinishedFile(row);
+}
+
+void DataManager::checkFinishedFile(const Row& row) {
+    std::weak_ptr<DataManager> weak = weakFromThis<DataManager>();
+    videoCheck()->start(row, [weak](const Row& checked, const platform::Result<void>& video) {
+        if (auto self = weak.lock()) self->finishedFileChecked(checked, video);
+    });
+}
+
+void DataManager::finishedFileChecked(const Row& row, const platform::Result<void>& video) {
+    // A row paused, held or deleted meanwhile is checked again when it next downloads.
+    if (row != currentManagedObject_ || row->isDeleted() || row->integer("state") != DownloadItem::kDownloading) return;
+    if (!video) {
+        // As for an answer that is not the file: the try failed, and nothing of it stays for
+        // a later try to continue.
+        platform::logError(kDownloadsLogArea, "video " + row->text("flvid") +
+                                                  ": the downloaded file is no video: " + video.error().message);
+        DownloadFiles::removeVideoFiles(row->text("flvid"));
+        Tools::showToastInWindow(transfer::kDownloadFailedToast);
+        pauseAfterFailure();
+        if (auto target = delegate()) target->updateAvailableDiskSpace(Tools::availableDiskSpace());
+        return;
+    }
     updateDownloadItemWithNSManagedObject(row, DownloadItem::kFinished, "state");
     auto application = AppContext::shared();
     if (application && application->isEnterBack() && !isHaveUnFinishItem()) presentAllFinishedNotification();

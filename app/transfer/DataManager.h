@@ -13,13 +13,16 @@
 // saved once and runs the scheduler once, so no row starts in between: a pause on the
 // cellular network never lets a waiting row begin on it.
 //
-// A row is finished when its transfer ended well: the transfer checked the body against
-// the length the server gave and kept out answers far from the announced size (the site's
-// sizes are approximate, so a difference within that window is only logged). A file in
-// the finished folder of exactly the announced size with no partial file beside it is a
-// finished download whose save a crash cut short: it is taken as finished, not fetched
-// again. A failed transfer pauses the row (state 5) with what it really holds as its
-// progress; one whose server sent something else than the file also says so.
+// A row is finished when its transfer ended well and its file is a video: the transfer
+// checked the body against the length the server gave and kept out answers far from the
+// announced size (the site's sizes are approximate, so a difference within that window is
+// only logged), then the media layer must decode the file's first picture (on a worker;
+// the row stays downloading until the answer). A file that is no video fails the try as an
+// answer that is not the file does, and goes. A file in the finished folder of exactly the
+// announced size with no partial file beside it is a download whose check a kill or an
+// exit cut short: it is checked again, not fetched again. A failed transfer pauses the row
+// (state 5) with what it really holds as its progress; one whose server sent something
+// else than the file also says so.
 //
 // A failed save is logged and tried again a second later; the change stays in the
 // context, and the fetched-results view still shows it, so the list never lags behind
@@ -31,6 +34,7 @@
 
 #include "app/records/DownloadItem.h"
 #include "app/transfer/DataManagerDelegate.h"
+#include "app/transfer/DownloadedVideoCheck.h"
 #include "app/transfer/DownloadNetTools.h"
 #include "app/transfer/DownloadNetToolsDelegate.h"
 #include "platform/foundation/Error.h"
@@ -127,6 +131,10 @@ private:
     const std::vector<Row>& rows();
     platform::Result<void> insertMigrated(const std::vector<const DownloadItem*>& items);
     void presentAllFinishedNotification();
+    const std::shared_ptr<DownloadedVideoCheck>& videoCheck();
+    // The current row's file is whole: it finishes once the check finds it a video.
+    void checkFinishedFile(const Row& row);
+    void finishedFileChecked(const Row& row, const platform::Result<void>& video);
     // Pauses the current row with what its partial file really holds as its progress.
     void pauseAfterFailure();
     // No room on the disk: the toast, every downloading and waiting row paused, the tip.
@@ -136,7 +144,8 @@ private:
     std::shared_ptr<DownloadNetTools> downloadNetTools_;
     Row currentManagedObject_;
     std::weak_ptr<DataManagerDelegate> delegate_;
-    std::shared_ptr<platform::Timer> saveRetry_;  // the pending retry of a failed save
+    std::shared_ptr<platform::Timer> saveRetry_;        // the pending retry of a failed save
+    std::shared_ptr<DownloadedVideoCheck> videoCheck_;  // owned; whether a whole file is a video
 };
 
 }  // namespace tavo

@@ -1,5 +1,6 @@
 // A 200 MB offline download through the client's whole queue (play information, the row's
-// store updates and progress, the resumable transfer, the move into the finished folder)
+// store updates and progress, the resumable transfer, the move into the finished folder,
+// the check that the file is a video)
 // against the curl command line fetching the same file from the same in-process HTTP
 // server over loopback, in the same run. The platform's bare download request is timed too
 // and printed per round. Each side runs a few rounds, alternating; the best round of each
@@ -29,6 +30,7 @@
 #include "platform/net/DownloadRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "tests/platform/media/MediaFixtures.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -38,8 +40,25 @@ namespace {
 constexpr std::size_t kFileBytes = 200u << 20;
 constexpr int kRounds = 3;
 
-// Made once and kept: 200 MB of bytes that do not compress.
-fs::path sourceFile() { return bench::incompressibleFile("download-200MB.bin", kFileBytes, 2463534242u); }
+// Made once and kept: a movie of 200 MB whose bytes do not compress. The queue finishes a
+// row only for a file that decodes as a video, so it is the media tests' short clip (its
+// index first) followed by a box that players skip ("free", with a 64-bit size) holding the
+// rest of the 200 MB.
+fs::path sourceFile() {
+    const fs::path path = bench::benchFolder() / "download-200MB.mp4";
+    std::error_code ec;
+    if (fs::file_size(path, ec) == kFileBytes) return path;
+    const Bytes clip = platform::testing::readFile(platform::testing::clipFile());
+    constexpr std::size_t kBoxHeader = 16;  // size 1, "free", the 64-bit size
+    const std::uint64_t box = kFileBytes - clip.size();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+    const char header[8] = {0, 0, 0, 1, 'f', 'r', 'e', 'e'};
+    out.write(header, sizeof header);
+    for (int shift = 56; shift >= 0; shift -= 8) out.put(static_cast<char>((box >> shift) & 0xff));
+    bench::writeIncompressible(out, box - kBoxHeader, 2463534242u);
+    return path;
+}
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -137,8 +156,8 @@ int main() {
 
     int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     httplib::Server server;
-    server.Get("/file.bin", [fd](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(kFileBytes, "application/octet-stream",
+    server.Get("/video.mp4", [fd](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kFileBytes, "video/mp4",
                                  [fd](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                      std::vector<char> chunk(std::min<std::size_t>(length, 1 << 20));
                                      ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
@@ -147,7 +166,7 @@ int main() {
     });
     int port = server.bind_to_any_port("127.0.0.1");
     std::string base = "http://127.0.0.1:" + std::to_string(port);
-    std::string url = base + "/file.bin";
+    std::string url = base + "/video.mp4";
     // The play information of the one video: the file above, with its size.
     server.Get(std::string("/mobile/") + kVideoId + "/", [url](const httplib::Request&, httplib::Response& res) {
         Array files{Dictionary{

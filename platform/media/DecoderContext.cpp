@@ -50,13 +50,17 @@ Result<AVCodecContext*> openDecoderContext(const AVStream* stream, bool threaded
 }
 
 bool decodePacket(AVCodecContext* codec, AVFrame* frame, const AVPacket* packet,
-                  const std::function<FrameTaken(AVFrame*)>& take) {
+                  const std::function<FrameTaken(AVFrame*)>& take, int* error) {
+    auto failed = [error](int status) {
+        if (error) *error = status;
+        return false;
+    };
     int status = avcodec_send_packet(codec, packet);
-    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) return false;
+    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) return failed(status);
     while (true) {
         status = avcodec_receive_frame(codec, frame);
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0) return false;
+        if (status < 0) return failed(status);
         switch (take(frame)) {
             case FrameTaken::Next: break;
             case FrameTaken::Stop: return true;

@@ -19,8 +19,9 @@ Result<AVCodecContext*> openDecoderContext(const AVStream* stream, bool threaded
 // What a decoder does with one decoded frame: go on, stop early, or give up.
 enum class FrameTaken { Next, Stop, Failed };
 // Sends a packet (null: drain at the end) and hands every decoded frame to `take`, which
-// unreferences it. False on a decoding error or when `take` failed.
+// unreferences it. False on a decoding error (FFmpeg's code in `error`, when given) or when
+// `take` failed.
 bool decodePacket(AVCodecContext* codec, AVFrame* frame, const AVPacket* packet,
-                  const std::function<FrameTaken(AVFrame*)>& take);
+                  const std::function<FrameTaken(AVFrame*)>& take, int* error = nullptr);
 
 }  // namespace platform

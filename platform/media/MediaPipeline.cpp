@@ -252,6 +252,7 @@ std::vector<AVPacket*> MediaPipeline::decodeFirstPicture(AVFormatContext* format
         if (packet->stream_index == videoIndex) {
             extendBuffered(*packet, *stream, timelineStart);
             videoDecoder_->decode(packet, [&](VideoFrame picture) {
+                pictureDecoded_ = true;
                 if (pictureBeforeTarget(picture, 0)) return true;
                 shown = true;
                 return handOverFirstPicture(picture) || videoFrames_.push(std::move(picture), 0);
@@ -306,14 +307,17 @@ void MediaPipeline::extendBuffered(const AVPacket& packet, const AVStream& strea
 namespace {
 
 // A decoder thread: packets in, frames out, seeks and the end of the stream in between.
-// `beforeTarget` tells a frame that lies before a seek's target, which nobody wants. The
-// demuxer makes the decoder before it queues anything, so it is there at the first entry.
-template <typename Decoder, typename Frame>
+// `beforeTarget` tells a frame that lies before a seek's target, which nobody wants;
+// `decoded` hears of every frame, and `ended` at the stream's end whether it ends as a
+// stream (false: the stream failed, and its frames never end). The demuxer makes the
+// decoder before it queues anything, so it is there at the first entry.
+template <typename Decoder, typename Frame, typename Decoded, typename Ended>
 void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, FrameQueue<Frame>& frames,
-                bool (*beforeTarget)(const Frame&, double target)) {
+                bool (*beforeTarget)(const Frame&, double target), Decoded decoded, Ended ended) {
     int serial = 0;
     double target = 0;
     auto emit = [&](Frame frame) {
+        decoded();
         if (beforeTarget(frame, target)) return true;
         return frames.push(std::move(frame), serial);
     };
@@ -327,7 +331,7 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
             case PacketQueue::Entry::Kind::End:
                 decoder->decode(nullptr, emit);
                 decoder->flush();  // a drained decoder takes packets again only after a flush
-                frames.markEnded(entry->serial);
+                if (ended()) frames.markEnded(entry->serial);
                 break;
             case PacketQueue::Entry::Kind::Packet:
                 // A damaged packet costs one frame, not the item.
@@ -344,8 +348,25 @@ bool soundBeforeTarget(const AudioChunk& chunk, double target) {
 
 }  // namespace
 
-void MediaPipeline::videoLoop() { decodeLoop(videoPackets_, videoDecoder_, videoFrames_, pictureBeforeTarget); }
+void MediaPipeline::videoLoop() {
+    decodeLoop(
+        videoPackets_, videoDecoder_, videoFrames_, pictureBeforeTarget, [this] { pictureDecoded_ = true; },
+        [this] { return picturesEnded(); });
+}
 
-void MediaPipeline::audioLoop() { decodeLoop(audioPackets_, audioDecoder_, audioChunks_, soundBeforeTarget); }
+void MediaPipeline::audioLoop() {
+    decodeLoop(
+        audioPackets_, audioDecoder_, audioChunks_, soundBeforeTarget, [] {}, [] { return true; });
+}
+
+bool MediaPipeline::picturesEnded() {
+    if (pictureDecoded_) return true;
+    // Read to its end without a picture (a damaged file, bytes that only look like a movie):
+    // playing on would show nothing and end at once, as if the video had been watched. The
+    // failure is told before anything could end the item.
+    const std::string why = videoDecoder_->lastError();
+    report(MediaError::make(MediaError::DecodeFailed, "no picture could be decoded" + (why.empty() ? "" : ": " + why)));
+    return false;
+}
 
 }  // namespace platform

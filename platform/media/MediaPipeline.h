@@ -44,7 +44,8 @@ public:
         bool hasAudio = false;
     };
     // Called on the demuxer thread: once with Info when the item is ready, or with an
-    // error when it cannot be opened or the source fails later.
+    // error when it cannot be opened or the source fails later; on the video decoder's
+    // thread with an error when the picture stream ends without one picture decoded.
     using StatusHandler = std::function<void(const Result<Info>&)>;
     // Called on the demuxer thread with the item's first picture (of serial 0) as soon as it
     // is decoded; true when it took the picture, which then skips the picture queue and
@@ -110,6 +111,9 @@ private:
     void endFirstPictureHold();  // wakes the demuxer's hold to look at stop and seek again
     bool handOverFirstPicture(const VideoFrame& picture);
     void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
+    // The video decoder thread, at the end of the picture stream: false when no picture at
+    // all could be decoded, which fails the item instead of letting it end.
+    bool picturesEnded();
 
     static constexpr int kLoops = 3;  // demuxer, video, audio
     // Packets read at most before the first picture is given up on the demuxer's thread.
@@ -141,6 +145,8 @@ private:
     std::atomic<double> bufferedStart_{0}, bufferedEnd_{0};
     std::atomic<int> endedSerial_{-1};
     std::atomic<bool> readingSource_{false};
+    // Any picture decoded, by the demuxer's first decode or the video decoder's thread.
+    std::atomic<bool> pictureDecoded_{false};
 
     std::mutex firstPictureMutex_;  // the main thread tells, the demuxer's hold waits
     std::condition_variable firstPictureChanged_;

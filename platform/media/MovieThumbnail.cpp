@@ -54,7 +54,10 @@ Result<VideoFrame> MovieThumbnail::firstFrame(std::string_view path) {
         av_packet_unref(packet.get());
     }
     if (!first) decoder->decode(nullptr, keep);
-    if (!first) return failure(MediaError::DecodeFailed, "no picture could be decoded");
+    if (!first) {
+        const std::string why = decoder->lastError();
+        return failure(MediaError::DecodeFailed, "no picture could be decoded" + (why.empty() ? "" : ": " + why));
+    }
     return *first;
 }
 

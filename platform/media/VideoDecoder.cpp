@@ -15,6 +15,7 @@ extern "C" {
 
 #include "platform/foundation/BufferPool.h"
 #include "platform/media/DecoderContext.h"
+#include "platform/media/MediaSource.h"
 
 namespace platform {
 
@@ -98,13 +99,18 @@ VideoDecoder::~VideoDecoder() {
 void VideoDecoder::flush() { avcodec_flush_buffers(codec_); }
 
 bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
-    return decodePacket(codec_, frame_, packet, [&](AVFrame* decoded) {
-        VideoFrame converted = convert(decoded);
-        av_frame_unref(decoded);
-        if (converted.empty()) return FrameTaken::Failed;
-        return emit(std::move(converted)) ? FrameTaken::Next : FrameTaken::Stop;
-    });
+    return decodePacket(
+        codec_, frame_, packet,
+        [&](AVFrame* decoded) {
+            VideoFrame converted = convert(decoded);
+            av_frame_unref(decoded);
+            if (converted.empty()) return FrameTaken::Failed;
+            return emit(std::move(converted)) ? FrameTaken::Next : FrameTaken::Stop;
+        },
+        &lastError_);
 }
+
+std::string VideoDecoder::lastError() const { return lastError_ < 0 ? ffmpegErrorText(lastError_) : std::string(); }
 
 namespace {
 

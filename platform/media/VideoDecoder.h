@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrame.h"
@@ -37,6 +38,9 @@ public:
     void flush();
     // Clockwise degrees the frames are turned by (0, 90, 180 or 270).
     int rotation() const { return rotation_; }
+    // Why the last packet that could not be decoded failed, in FFmpeg's words; empty when
+    // none has.
+    std::string lastError() const;
 
 private:
     VideoDecoder() = default;
@@ -49,6 +53,7 @@ private:
     double timeBase_ = 0;
     double timelineStart_ = 0;
     int rotation_ = 0;
+    int lastError_ = 0;  // FFmpeg's code of the last failed decode; 0 when none
 };
 
 // Clockwise degrees (0, 90, 180, 270) a stream's display matrix turns its pictures by.

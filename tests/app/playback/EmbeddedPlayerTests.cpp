@@ -12,9 +12,12 @@
 #include "platform/graphics/BundleImages.h"
 #include "platform/media/MusicPlayerController.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/foundation/Paths.h"
 #include "platform/ui/Layer.h"
 #include "server/Fault.h"
+#include "server/ServerOptions.h"
 #include "tests/app/playback/VideoPageTestWorld.h"
+#include "tests/support/DamagedMovies.h"
 #include "tests/support/RealTimeWait.h"
 
 namespace tavo::testing {
@@ -285,6 +288,45 @@ TEST_F(VideoPageTest, ALoadFailureStaysWhenThePageAppearsAfterIt) {
     EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailPlayInfo);
     engine_->stop();  // its position-0 tick is no playing video either
     EXPECT_TRUE(overlay->superview());
+}
+
+// A downloaded video whose file cannot play (no video, or damaged on disk) fails as soon as
+// the file is read, which is before the page has appeared: the page's appearance, which asks
+// the engine for its state, shows the load-failure overlay with the item's code, not a
+// loading picture that never ends; its reload reads the file again and fails again.
+TEST_F(VideoPageTest, AnOfflineFileThatCannotPlayShowsTheOverlayAlsoWhenThePageAppearsAfter) {
+    const std::string video = movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4");
+    const std::pair<const char*, std::string> files[] = {
+        {"no video", noiseLike(video, 0)},
+        {"damaged samples", noiseLike(video, samplesOffset(video))},
+    };
+    setReachability(2);
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        engine_->stop();
+        const auto local = platform::paths::documents() / "DownloadFinished" / "vd_557.mp4";
+        std::filesystem::create_directories(local.parent_path());
+        std::ofstream(local, std::ios::binary | std::ios::trunc) << file;
+        openVideo({{"flvid", "557"}, {"title", "离线视频"}}, -1)->setPlayURL("file://" + local.string());
+        auto player = showPlayer();
+        engine_->play();
+        // The cycle's end (the end screen after a video that ended) would idle the engine.
+        ASSERT_TRUE(pump([&] { return player->loadingExcV() != nullptr || engine_->state() == VideoPlayer::kIdle; }));
+        player->viewAppear();
+        for (int reload = 0; reload < 2; ++reload) {
+            auto overlay = player->loadingExcV();
+            ASSERT_TRUE(overlay);
+            EXPECT_TRUE(overlay->superview());
+            EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailItem);
+            EXPECT_TRUE(player->loadingView()->superview() == nullptr) << "no loading picture over it";
+            EXPECT_FALSE(VideoPlayer::isOpening());
+            if (reload == 1) break;
+            overlay->reloadBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+            EXPECT_FALSE(overlay->superview());
+            ASSERT_TRUE(pump([&] { return player->loadingExcV() != nullptr; }));
+        }
+        player_->viewDisAppear();
+    }
 }
 
 TEST_F(VideoPageTest, ASecondFailureReplacesTheOverlayWithItsCodeAndReloadRetriesAFailedItem) {

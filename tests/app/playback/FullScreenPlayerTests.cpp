@@ -7,9 +7,12 @@
 #include "app/player/AVPlayerView.h"
 #include "app/records/DownloadItem.h"
 #include "app/services/StorageTools.h"
+#include "platform/foundation/Paths.h"
 #include "server/Fault.h"
+#include "server/ServerOptions.h"
 #include "tests/app/playback/CellularDownloadWorld.h"
 #include "tests/app/playback/FullScreenTestWorld.h"
+#include "tests/support/DamagedMovies.h"
 #include "tests/support/TransfersSettled.h"
 
 namespace tavo::testing {
@@ -99,6 +102,26 @@ TEST_F(FullScreenTest, TurnedToAfterALoadFailureItShowsTheErrorPaneWithItsRetry)
     auto overlay = player_->fullScreenLoadingView();
     ASSERT_TRUE(overlay->superview());
     EXPECT_FALSE(overlay->loadingErrorView()->isHidden()) << "not a bare poster";
+    EXPECT_TRUE(overlay->loadingView()->isHidden());
+}
+
+// A downloaded video whose file is no video fails before the full-screen player is turned
+// to: the player, asking the engine for its state, shows the failed item's error pane with
+// its retry, not a loading pane that never ends.
+TEST_F(FullScreenTest, TurnedToAfterAnOfflineFileFailedItShowsTheItemsErrorPane) {
+    const auto local = platform::paths::documents() / "DownloadFinished" / "vd_558.mp4";
+    std::filesystem::create_directories(local.parent_path());
+    std::ofstream(local, std::ios::binary)
+        << noiseLike(movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4"), 0);
+    openVideo({{"flvid", "558"}, {"title", "离线视频"}}, -1)->setPlayURL("file://" + local.string());
+    engine_->play();
+    ASSERT_TRUE(engine_->avPlayer());
+    ASSERT_TRUE(pump([&] { return !engine_->avPlayer(); })) << "the failed item takes its player along";
+    openPlayer();
+    auto overlay = player_->fullScreenLoadingView();
+    ASSERT_TRUE(overlay->superview());
+    EXPECT_FALSE(overlay->loadingErrorView()->isHidden());
+    EXPECT_EQ(overlay->errorcode(), VQFullScreenLoadingView::kItemFailed);
     EXPECT_TRUE(overlay->loadingView()->isHidden());
 }
 

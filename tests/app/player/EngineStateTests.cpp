@@ -24,7 +24,10 @@ public:
     void onPlayFailed(std::int32_t code) override { heard.push_back("failed " + std::to_string(code)); }
 };
 
-TEST(EngineStateTest, ALaterDelegateHearsOnlyTheFailuresOfACycleThatCouldNotLoad) {
+// A failed video item leaves the state as it was: a delegate set afterwards (the page once
+// its push is over, the full-screen player) hears that state and then the failure, not a
+// state alone to wait on.
+TEST(EngineStateTest, ALaterDelegateHearsOnlyTheFailuresOfACycleThatCouldNotLoadOrPlay) {
     struct Case {
         const char* name;
         std::int32_t state;  // when the failure comes
@@ -35,7 +38,11 @@ TEST(EngineStateTest, ALaterDelegateHearsOnlyTheFailuresOfACycleThatCouldNotLoad
         {"no network", EngineState::kIdle, EngineState::kFailNoNetwork, {"idle", "failed 0", "time 7"}},
         {"no play information", EngineState::kIdle, EngineState::kFailPlayInfo, {"idle", "failed 1", "time 7"}},
         {"nothing playable", EngineState::kIdle, EngineState::kFailNoPlayableFile, {"idle", "failed 2", "time 7"}},
-        {"an item failed", EngineState::kIdle, EngineState::kFailItem, {"idle", "time 7"}},
+        {"an item failed while loading",
+         EngineState::kLoading,
+         EngineState::kFailItem,
+         {"loading", "failed 3", "time 7"}},
+        {"an item failed once playing", EngineState::kPlaying, EngineState::kFailItem, {"play", "failed 3", "time 7"}},
         {"left at the prompt", EngineState::kIdle, EngineState::kFailLeftAtPrompt, {"idle", "time 7"}},
         {"no network while loading", EngineState::kLoading, EngineState::kFailNoNetwork, {"loading", "time 7"}},
     };

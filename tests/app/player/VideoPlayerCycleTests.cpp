@@ -25,6 +25,8 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RequestQueue.h"
 #include "server/Fault.h"
+#include "server/ServerOptions.h"
+#include "tests/support/DamagedMovies.h"
 #include "tests/support/TransfersSettled.h"
 #include "tests/support/RealTimeWait.h"
 
@@ -672,6 +674,55 @@ TEST_F(VideoPlayerTest, AnOfflineItemPlaysItsLocalFileWithoutNetwork) {
     ASSERT_TRUE(pump([&] { return viewCountReports("offline-token") == 1; }, kRealTimeFailSafe));
     ASSERT_TRUE(testing::settleTransfers());
     EXPECT_EQ(viewCountReports("offline-token"), 1u);
+}
+
+// An offline download that is no video, cut inside its header or damaged on disk fails its
+// cycle as a video item that cannot play, as soon as the file is read: the delegate hears
+// the failure (never an end, as if it had been watched), nothing is left opening, a
+// delegate set afterwards (the page once its push is over) hears it after the state, and
+// the log says why in FFmpeg's words.
+TEST_F(VideoPlayerTest, AnOfflineFileThatCannotPlayFailsTheCycleAndTheLogSaysWhy) {
+    const std::string video = movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4");
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* state;  // where the failure leaves the engine
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no video", noiseLike(video, 0), "loading", "Invalid data found when processing input"},
+        {"cut inside its header", cutShort(video, samplesOffset(video) / 2), "loading",
+         "Invalid data found when processing input"},
+        {"damaged samples", noiseLike(video, samplesOffset(video)), "play", "no picture could be decoded"},
+    };
+    setReachability(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_->stop();
+        engine_->setDelegate(recorder_);
+        recorder_->calls.clear();
+        const auto local = platform::paths::documents() / "DownloadFinished" / "vd_556.mp4";
+        std::filesystem::create_directories(local.parent_path());
+        std::ofstream(local, std::ios::binary | std::ios::trunc) << c.file;
+        auto played = openVideo({{"flvid", "556"}}, -1);
+        played->setPlayURL("file://" + local.string());
+        ::testing::internal::CaptureStderr();
+        engine_->play();
+        const bool over = pump([&] { return recorder_->count("failed:3") + recorder_->count("end") > 0; });
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(over);
+        ASSERT_EQ(recorder_->count("failed:3"), 1u) << ::testing::PrintToString(recorder_->calls);
+        EXPECT_EQ(recorder_->count("end"), 0u);
+        EXPECT_FALSE(VideoPlayer::isOpening());
+        EXPECT_FALSE(engine_->avPlayer());
+        EXPECT_NE(log.find("video 556 cannot play: "), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+
+        auto later = std::make_shared<EngineRecorder>();
+        engine_->setDelegate(later);
+        engine_->queryState();
+        EXPECT_EQ(later->calls, (std::vector<std::string>{c.state, "failed:3"}));
+    }
 }
 
 TEST_F(VideoPlayerTest, TheNaturalEndIsRecordedWithTheWholeDuration) {

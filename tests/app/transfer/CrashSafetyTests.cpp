@@ -16,6 +16,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "server/Fault.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/DamagedMovies.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/RealTimeWait.h"
 
@@ -174,6 +175,68 @@ TEST_F(CrashSafetyTest, AResumeRecordLeftByAKillAfterTheFinishGoesAtTheNextLaunc
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].get("state").integerValue(), DownloadItem::kFinished);
     EXPECT_EQ(contentOf(finished()), contentOf(serverFile(kCatalogueVideo, "wvga")));
+}
+
+// A kill between a file's last byte and the answer of its check (right after the move into
+// place, or while the check reads it), then a restart: a video is kept and checked again,
+// not fetched again, and finishes its row; bytes that are no video never make the row
+// finished, and go.
+TEST_F(CrashSafetyTest, AKillBeforeTheFilesCheckAnswersKeepsAVideoAndNeverFinishesWithAnythingElse) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    const std::string relative = wvga.parent_path().filename().string() + "/wvga.mp4";
+    const std::string video = contentOf(wvga);
+    struct Case {
+        const char* name;
+        const char* moment;
+        bool isVideo;
+    };
+    const Case cases[] = {
+        {"a video, killed after the move", "kill-after-move", true},
+        {"a video, killed while checked", "kill-in-check", true},
+        {"no video, killed after the move", "kill-after-move", false},
+        {"no video, killed while checked", "kill-in-check", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(childHome());
+        if (c.isVideo)
+            server_->site().restoreMedia(relative);
+        else
+            server_->site().replaceMedia(relative, noiseLike(video, 0));
+        pid_t child = startChild(c.moment);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed at its moment";
+        auto stored = storedRows();
+        ASSERT_EQ(stored.size(), 1u);
+        const auto rowId = stored[0].get("_id").integerValue();
+        EXPECT_EQ(stored[0].get("state").integerValue(), DownloadItem::kDownloading);
+        ASSERT_TRUE(fs::exists(finished()));
+
+        server_->requestLog().clear();
+        child = startChild();
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.isVideo ? 0 : 2) << "finished, or paused";
+        stored = storedRows();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].get("_id").integerValue(), rowId);
+        EXPECT_EQ(stored[0].get("state").integerValue(),
+                  c.isVideo ? DownloadItem::kFinished : DownloadItem::kPausedBySystem);
+        EXPECT_EQ(stored[0].get("status").stringValue(), c.isVideo ? "已完成" : "未完成");
+        for (const auto& entry : server_->requestLog().entries())
+            EXPECT_FALSE(entry.path.starts_with("/media/")) << "checked again, not fetched: " << entry.path;
+        if (c.isVideo) {
+            EXPECT_TRUE(contentOf(finished()) == video) << "byte-identical to the server's file";
+        } else {
+            EXPECT_FALSE(fs::exists(finished()));
+        }
+        EXPECT_FALSE(fs::exists(partial()));
+        EXPECT_FALSE(fs::exists(fs::path(partial().string() + ".resume")));
+    }
+    server_->site().restoreMedia(relative);
 }
 
 }  // namespace

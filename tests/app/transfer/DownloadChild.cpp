@@ -1,13 +1,17 @@
 // A client process that downloads one video through the whole queue and ends when its row
 // is finished: the crash-safety tests kill it with SIGKILL part way and start it again.
 //
-//   transfer_download_child HOME SERVER FLVID [kill-after-move]
+//   transfer_download_child HOME SERVER FLVID [kill-after-move|kill-in-check]
 //
 // The first run adds the video; a later run finds its row and the launch's scheduler run
 // resumes it. Exit status: 0 finished, 2 the row ended paused, 3 time ran out, 4 no store.
 // With kill-after-move it is killed with SIGKILL right after the finished file was moved
-// into place, before anything else of the finish.
+// into place, before anything else of the finish; with kill-in-check, right after the check
+// of that file opened it, before the check could answer.
 
+#include <fcntl.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,20 +27,44 @@
 
 using tavo::testing::KillAtCall;
 
-// Only the move of a download into the finished folder is watched.
+namespace {
+
+enum class Watched { Nothing, MoveIntoPlace, CheckOpen };
+Watched watched = Watched::Nothing;
+
+bool inFinishedFolder(const char* path) { return path && std::strstr(path, "/DownloadFinished/"); }
+
+}  // namespace
+
+// The move of a download into the finished folder.
 extern "C" int rename(const char* from, const char* to) noexcept {
     static const auto real = KillAtCall::real<int (*)(const char*, const char*)>("rename");
-    if (!std::strstr(to, "/DownloadFinished/")) return real(from, to);
+    if (watched != Watched::MoveIntoPlace || !inFinishedFolder(to)) return real(from, to);
     return KillAtCall::pass([&] { return real(from, to); });
 }
 
+// The media layer's open of a finished file (FFmpeg opens files with open64).
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = KillAtCall::real<int (*)(const char*, int, ...)>("open64");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+        va_end(arguments);
+    }
+    if (watched != Watched::CheckOpen || !inFinishedFolder(path)) return real(path, flags, mode);
+    return KillAtCall::pass([&] { return real(path, flags, mode); });
+}
+
 int main(int argc, char** argv) {
-    const bool killAfterMove = argc == 5 && std::strcmp(argv[4], "kill-after-move") == 0;
-    if (argc != 4 && !killAfterMove) {
-        std::fprintf(stderr, "usage: %s HOME SERVER FLVID [kill-after-move]\n", argv[0]);
+    if (argc == 5 && std::strcmp(argv[4], "kill-after-move") == 0) watched = Watched::MoveIntoPlace;
+    if (argc == 5 && std::strcmp(argv[4], "kill-in-check") == 0) watched = Watched::CheckOpen;
+    if (argc != 4 && watched == Watched::Nothing) {
+        std::fprintf(stderr, "usage: %s HOME SERVER FLVID [kill-after-move|kill-in-check]\n", argv[0]);
         return 64;
     }
-    if (killAfterMove) KillAtCall::arm(1, KillAtCall::Moment::After);
+    if (watched != Watched::Nothing) KillAtCall::arm(1, KillAtCall::Moment::After);
     using namespace tavo;
     platform::paths::setHome(argv[1]);
     platform::Config::shared().set("server", std::string(argv[2]));

@@ -9,10 +9,13 @@
 #include "app/services/StorageTools.h"
 #include "app/services/Video.h"
 #include "app/services/WWANManager.h"
+#include "app/transfer/DownloadedVideoCheck.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/ResumeRecord.h"
 #include "platform/store/SqliteDatabase.h"
+#include "server/ServerOptions.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/DamagedMovies.h"
 #include "tests/support/RealTimeWait.h"
 #include "tests/support/TransfersSettled.h"
 
@@ -396,40 +399,143 @@ TEST_F(QueueRulesTest, AVideoWhoseIdNamesNoFileIsRefusedWhenAdded) {
 // A kill between the finished file's move and the save of state 2 leaves a row in state 1
 // with its whole file in place: the next launch takes it as finished instead of fetching
 // it again. Anything short of that proof starts the row as usual.
-TEST_F(QueueRulesTest, AFinishedFileWhoseSaveWasCutShortIsTakenAsFinished) {
+// A kill (or an exit) after a file was moved into place and before its check answered
+// leaves the row downloading with its whole file and no partial file beside it. The launch
+// checks that file again instead of fetching it: a video finishes the row, anything else
+// fails its try and goes.
+TEST_F(QueueRulesTest, AWholeFileWhoseCheckWasCutShortIsCheckedAgainNotFetched) {
+    const std::string video = contentOf(server::ServerOptions::forTests().dataFolder / "media" / "m0" / "qqvga.mp4");
+    const auto size = static_cast<double>(video.size());
     struct Case {
         const char* name;
-        std::size_t fileBytes;
+        std::string file;
         bool partialLeft;
         std::int64_t state;
     };
     const Case cases[] = {
-        {"whole file, no partial file", 5000, false, DownloadItem::kFinished},
-        {"a partial file beside it", 5000, true, DownloadItem::kDownloading},
-        {"another size than announced", 4999, false, DownloadItem::kDownloading},
+        {"a video, no partial file", video, false, DownloadItem::kFinished},
+        {"no video, no partial file", noiseLike(video, 0), false, DownloadItem::kPausedBySystem},
+        {"a video damaged on disk", noiseLike(video, samplesOffset(video)), false, DownloadItem::kPausedBySystem},
+        {"a partial file beside it", video, true, DownloadItem::kDownloading},
+        {"another size than announced", cutShort(video, video.size() - 1), false, DownloadItem::kDownloading},
     };
     setReachability(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const Row& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
         server_->requestLog().clear();
-        storedRow("moved", DownloadItem::kDownloading, 5000);
+        toasts.clear();
+        storedRow("moved", DownloadItem::kDownloading, size);
         std::filesystem::create_directories(std::filesystem::path(finishedFile("moved")).parent_path());
         std::filesystem::create_directories(std::filesystem::path(partialFile("moved")).parent_path());
-        std::ofstream(finishedFile("moved"), std::ios::binary) << std::string(c.fileBytes, 'v');
+        std::ofstream(finishedFile("moved"), std::ios::binary) << c.file;
         if (c.partialLeft) std::ofstream(partialFile("moved"), std::ios::binary) << "part";
         queue()->startDownloadAtLaunch();
-        EXPECT_EQ(stateOf("moved"), c.state);
-        EXPECT_EQ(rowOf("moved")->text("status"), c.state == DownloadItem::kFinished ? "已完成" : "未完成");
-        if (c.state == DownloadItem::kFinished) {
-            EXPECT_FALSE(queue()->currentManagedObject()) << "nothing is fetched";
-            EXPECT_TRUE(exists(finishedFile("moved")));
-        } else {
+        if (c.state == DownloadItem::kDownloading) {
+            EXPECT_EQ(stateOf("moved"), c.state);
             EXPECT_TRUE(platform::RunLoop::main().runUntil(
                 [&] { return !server_->requestLog().entriesForPath("/mobile/moved/").empty(); }, kRealTimeFailSafe));
+            queue()->stopAllForExit();
+            continue;
         }
-        queue()->stopAllForExit();
+        // The check reads the file on a worker: the row stays downloading, and nothing is
+        // asked for, until it answers.
+        EXPECT_EQ(stateOf("moved"), DownloadItem::kDownloading);
+        ASSERT_TRUE(waitForState("moved", {DownloadItem::kFinished, DownloadItem::kPausedBySystem}, kRealTimeFailSafe));
+        EXPECT_EQ(stateOf("moved"), c.state);
+        EXPECT_EQ(rowOf("moved")->text("status"), c.state == DownloadItem::kFinished ? "已完成" : "未完成");
+        EXPECT_FALSE(queue()->currentManagedObject()) << "nothing is fetched";
+        EXPECT_TRUE(server_->requestLog().entriesForPath("/mobile/moved/").empty());
+        if (c.state == DownloadItem::kFinished) {
+            EXPECT_TRUE(contentOf(finishedFile("moved")) == video);
+            EXPECT_TRUE(toasts.empty());
+        } else {
+            EXPECT_FALSE(exists(finishedFile("moved")));
+            EXPECT_EQ(rowOf("moved")->real("progress"), 0);
+            EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
+        }
     }
+}
+
+class FileCheckTest : public QueueRulesTest {
+protected:
+    void SetUp() override {
+        QueueRulesTest::SetUp();
+        setReachability(2);
+    }
+    // A row downloading whose whole file is in the finished folder, as a transfer leaves it.
+    Row wholeRow(const std::string& file) {
+        Row row = storedRow("moved", DownloadItem::kDownloading, static_cast<double>(file.size()));
+        std::filesystem::create_directories(std::filesystem::path(finishedFile("moved")).parent_path());
+        std::ofstream(finishedFile("moved"), std::ios::binary) << file;
+        return row;
+    }
+    // Every check started so far has answered on the main thread.
+    static void letChecksAnswer() {
+        DownloadedVideoCheck::queue().waitUntilIdle();
+        platform::RunLoop::main().drain();
+    }
+    const std::string video_ = contentOf(server::ServerOptions::forTests().dataFolder / "media" / "m0" / "qqvga.mp4");
+};
+
+// What happens to the row while its file is checked decides what the answer does: a row no
+// longer downloading keeps its file and hears nothing, and once it downloads again the file
+// is checked again; a deleted row's answer does nothing.
+TEST_F(FileCheckTest, ARowChangedDuringTheCheckKeepsItsFileForTheNextCheck) {
+    struct Case {
+        const char* name;
+        bool video;
+        std::function<void()> change;
+        std::int64_t during;
+        std::function<void()> downloadAgain;
+    };
+    auto setState = [&](std::int64_t state) {
+        return [&, state] { queue()->updateDownloadItemWithNSManagedObject(rowOf("moved"), Value(state), "state"); };
+    };
+    const Case cases[] = {
+        {"paused by the user", true, setState(DownloadItem::kPausedByUser), DownloadItem::kPausedByUser,
+         setState(DownloadItem::kWaiting)},
+        {"paused on the cellular network", false, [&] { queue()->networkChange(1); }, DownloadItem::kPausedBySystem,
+         [&] { queue()->networkChange(2); }},
+        {"held while the list is edited", false, [&] { queue()->pauseAllEidtDownload(); },
+         DownloadItem::kDownloadingHeldForEdit, [&] { queue()->resumeAllDownloadEditPause(); }},
+        {"deleted", true, [&] { queue()->deleteAllDownloadItemWithArray({rowOf("moved")}); }, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Row& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        letChecksAnswer();
+        toasts.clear();
+        wholeRow(c.video ? video_ : noiseLike(video_, 0));
+        queue()->startDownloadAtLaunch();
+        c.change();
+        letChecksAnswer();
+        EXPECT_EQ(stateOf("moved"), c.during);
+        EXPECT_TRUE(toasts.empty());
+        EXPECT_EQ(exists(finishedFile("moved")), c.during != -1);
+        if (!c.downloadAgain) continue;
+        c.downloadAgain();
+        ASSERT_TRUE(waitForState("moved", {DownloadItem::kFinished, DownloadItem::kPausedBySystem}, kRealTimeFailSafe));
+        EXPECT_EQ(stateOf("moved"), c.video ? DownloadItem::kFinished : DownloadItem::kPausedBySystem);
+        EXPECT_EQ(exists(finishedFile("moved")), c.video);
+        EXPECT_TRUE(server_->requestLog().entriesForPath("/mobile/moved/").empty()) << "checked again, not fetched";
+    }
+}
+
+// A row deleted while the answer of its file's check is on its way, and the same video
+// whole again under a new row at once, with another file: the first answer comes first and
+// is not taken for the second.
+TEST_F(FileCheckTest, AnEarlierChecksAnswerIsNeverTakenForALaterOne) {
+    wholeRow(video_);
+    queue()->startDownloadAtLaunch();
+    DownloadedVideoCheck::queue().waitUntilIdle();  // found a video; its answer waits for the main thread
+    queue()->deleteAllDownloadItemWithArray({rowOf("moved")});
+    wholeRow(noiseLike(video_, 0));
+    queue()->startDownload();
+    letChecksAnswer();
+    EXPECT_EQ(stateOf("moved"), DownloadItem::kPausedBySystem);
+    EXPECT_FALSE(exists(finishedFile("moved")));
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
 }
 
 // A kill while a resume record is written leaves its temporary beside the partial file;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
 #include "app/services/StorageTools.h"
+#include "app/transfer/DownloadedVideoCheck.h"
 #include "app/offline/OfflineSizeTexts.h"
 #include "platform/foundation/Device.h"
 #include "platform/net/ResumeRecord.h"
@@ -14,6 +16,8 @@
 #include "server/Fault.h"
 #include "server/exchange/RequestRecord.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/support/DamagedMovies.h"
+#include "tests/support/Gate.h"
 #include "tests/support/RealTimeWait.h"
 #include "tests/support/TransfersSettled.h"
 
@@ -236,6 +240,77 @@ TEST_F(DownloadTransferTest, AnAnswerThatIsNotTheVideoFailsAndKeepsNothingOfIt) 
         EXPECT_TRUE(!exists(partialFile(kCatalogueVideo)) || sizeOf(partialFile(kCatalogueVideo)) == 0);
     }
     server_->site().restoreMedia(relative);
+}
+
+// Bytes of the right length that are no video pass every check of the transfer: the
+// media layer is the judge. Such a try fails as an answer that is not the file does, and
+// nothing of it stays for the next try to continue: once the server has the video again,
+// the row fetches it from the start and finishes with it.
+TEST_F(DownloadTransferTest, AWholeFileThatIsNoVideoFailsItsTryAndKeepsNothing) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    const std::string relative = wvga.parent_path().filename().string() + "/wvga.mp4";
+    const std::string path = "/media/" + relative;
+    const std::string video = contentOf(wvga);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"noise", noiseLike(video, 0)},
+        // The container's header as it was, every sample's bytes overwritten.
+        {"a video whose pictures are noise", noiseLike(video, samplesOffset(video))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        server_->site().replaceMedia(relative, c.bytes);
+        toasts.clear();
+        ASSERT_EQ(download(kCatalogueVideo), DownloadItem::kPausedBySystem);
+        Row row = rowOf(kCatalogueVideo);
+        EXPECT_EQ(row->text("status"), "未完成");
+        EXPECT_EQ(row->real("progress"), 0) << "nothing of it is held";
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), 1);
+        EXPECT_FALSE(exists(finishedFile(kCatalogueVideo)));
+        EXPECT_FALSE(exists(partialFile(kCatalogueVideo)));
+        EXPECT_FALSE(exists(platform::ResumeRecord::pathFor(partialFile(kCatalogueVideo)).string()));
+
+        server_->site().restoreMedia(relative);
+        server_->requestLog().clear();
+        ASSERT_EQ(resume(kCatalogueVideo), DownloadItem::kFinished);
+        EXPECT_TRUE(contentOf(finishedFile(kCatalogueVideo)) == video) << "the video, byte for byte";
+        const auto fetches = fetchesOf(path);
+        ASSERT_EQ(fetches.size(), 1u);
+        EXPECT_EQ(fetches[0].status, 200) << "fetched from the start";
+    }
+}
+
+// The scheduler runs for other rows while a whole file is checked: the row under check is
+// not fetched again meanwhile (here its file is a few kilobytes off the announced size, so
+// the launch's rule would not take it as whole either).
+TEST_F(DownloadTransferTest, WhileItsFileIsCheckedTheRowIsNotFetchedAgain) {
+    auto wvga = serverFile(kCatalogueVideo, "wvga");
+    const std::string path = "/media/" + wvga.parent_path().filename().string() + "/wvga.mp4";
+    answerWith(kCatalogueVideo, "wvga", Value(server_->baseUrl() + path),
+               Value(static_cast<long long>(sizeOf(wvga) + 3000)));
+    // The check waits behind the gate until the test lets it go.
+    auto gate = std::make_shared<Gate>();
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    DownloadedVideoCheck::queue().async([gate, holding] {
+        *holding = true;
+        gate->hold();
+    });
+    const std::unique_ptr<Gate, void (*)(Gate*)> released(gate.get(), [](Gate* held) { held->release(); });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return holding->load(); }, kRealTimeFailSafe));
+    queue()->insertDownloadItem(record(kCatalogueVideo), false);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return DownloadedVideoCheck::queue().pendingCount() == 1; },
+                                                   kRealTimeFailSafe));
+    EXPECT_EQ(stateOf(kCatalogueVideo), DownloadItem::kDownloading);
+    queue()->insertDownloadItem(record("990002"), false);
+    ASSERT_TRUE(settleTransfers());
+    gate->release();
+    ASSERT_EQ(finish(kCatalogueVideo), DownloadItem::kFinished);
+    EXPECT_TRUE(contentOf(finishedFile(kCatalogueVideo)) == contentOf(wvga));
+    EXPECT_EQ(fetchesOf(path).size(), 1u);
 }
 
 // A server or proxy that compresses the video in spite of the identity asked for: the

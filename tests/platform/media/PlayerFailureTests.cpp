@@ -3,8 +3,11 @@
 #include <thread>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/FrameSink.h"
 #include "tests/platform/media/MediaTestCase.h"
 #include "tests/platform/media/TestServer.h"
+#include "tests/support/DamagedMovies.h"
 
 namespace platform::testing {
 namespace {
@@ -76,6 +79,52 @@ TEST_F(PlayerFailureTest, UnplayableSourcesTurnTheItemFailed) {
         EXPECT_TRUE(std::isnan(item->duration().seconds())) << c.name;
     }
     std::filesystem::remove(outside);
+}
+
+// A movie that opens (its header whole) but none of whose pictures decodes fails once its
+// picture stream is read to the end, saying why, instead of playing nothing to an end as
+// if it had been watched. A movie cut part way still plays what it holds to its end.
+TEST_F(PlayerFailureTest, AMovieWithoutOneDecodablePictureFailsInsteadOfEnding) {
+    const Bytes clip = readFile(clipFile());
+    const std::string whole(clip.begin(), clip.end());
+    const std::string damaged = tavo::testing::noiseLike(whole, tavo::testing::samplesOffset(whole));
+    const std::string cut = tavo::testing::cutShort(whole, whole.size() * 3 / 5);
+    server.serve("/damaged.mp4", Bytes(damaged.begin(), damaged.end()));
+    server.serve("/cut.mp4", Bytes(cut.begin(), cut.end()));
+    struct Case {
+        std::string name;
+        std::string url;
+        bool plays;
+    };
+    const std::vector<Case> cases = {
+        {"damaged local file", "file://" + writeInHome("damaged.mp4", Bytes(damaged.begin(), damaged.end())).string(),
+         false},
+        {"damaged over the network", server.url("/damaged.mp4"), false},
+        {"cut part way", "file://" + writeInHome("cut.mp4", Bytes(cut.begin(), cut.end())).string(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<Object>> ended;
+        auto watchingEnds = NotificationCenter::defaultCenter().addObserver(
+            this, kPlayerItemDidPlayToEndTimeNotification, nullptr,
+            [&ended](const Notification& notification) { ended.push_back(notification.object); });
+        auto item = PlayerItem::playerItemWithURL(c.url);
+        std::vector<int> statuses;
+        auto watching = item->observeStatus([&](int status) { statuses.push_back(status); });
+        player = QueuePlayer::queuePlayerWithItems({item});
+        player->play();
+        ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItem::StatusFailed || !ended.empty(); }));
+        if (c.plays) {
+            EXPECT_EQ(statuses, (std::vector<int>{0, 1}));
+            EXPECT_GT(player->videoOutput()->presentedCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(statuses, (std::vector<int>{0, 1, 2})) << "ready once open, failed once read";
+        EXPECT_TRUE(ended.empty());
+        ASSERT_TRUE(item->error().has_value());
+        EXPECT_EQ(item->error()->code, MediaError::DecodeFailed);
+        EXPECT_TRUE(item->error()->message.starts_with("no picture could be decoded")) << item->error()->message;
+    }
 }
 
 // The old load's failure, posted but not yet delivered when the item is taken out and put
