@@ -1,6 +1,7 @@
 // What a page would cost, read before litehtml sees it: pages past a limit are named by
 // what is over, the site's pages are within, and runs of blanks between tags are cut where
 // they collapse, so a page of blanks is a few elements and not one per byte.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <litehtml/litehtml.h>
 
@@ -38,10 +39,20 @@ void expectExcesses(const std::vector<ExcessCase>& cases) {
         SCOPED_TRACE(c.what);
         auto excess = WebPageScan(c.page).excess();
         EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
-        if (excess) {
+        // A case that expects no excess and gets one has failed above; there is no name to look for.
+        if (excess && c.excess) {
             EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
         }
     }
+}
+
+// A wrong expectation fails its case, in either direction, and the cases after it still run.
+TEST(WebPageScanTest, AWrongExpectationFailsItsCaseInsteadOfEndingTheRun) {
+    const std::string deep = kPage + repeated("<div>", 100 * 5);
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"over a limit, expected within", deep, nullptr}}),
+                            "elements open at once");
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"within, expected over", kPage, "elements"}}), "excess.has_value()");
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"over another limit", deep, "pieces of text"}}), "elements open at once");
 }
 
 TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
