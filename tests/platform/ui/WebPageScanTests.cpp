@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebCssText.h"
 #include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
@@ -185,6 +186,83 @@ TEST(WebPageScanTest, KeptBlanksCountAsTheElementsLitehtmlMakesOfThem) {
         EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
     }
     EXPECT_TRUE(WebPageScan("<pre><b>a</b>" + std::string(200000, ' ') + "<b>b</b></pre>").excess());
+}
+
+// In svg and math, style, title, textarea and the like hold markup, not raw text, up to
+// where HTML starts again (a tag such as <b> or <p>, or an element that holds HTML, such as
+// an svg title): what litehtml builds there is counted.
+TEST(WebPageScanTest, SvgAndMathContentIsCountedAsTheParserReadsIt) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::string elements = repeated("<i>x</i>", 300 * 8);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a style in svg", "<svg><style></svg>" + elements},
+        {"a textarea in math", "<math><textarea><mtext>a</mtext></math>" + elements},
+        {"a script in svg, closed by an end tag", "<svg><g><script></g></svg>" + elements},
+        {"a style after an svg title", "<svg><title>t</title><style></svg>" + elements},
+        {"a style in mglyph", "<math><mi><mglyph><style></math>" + elements},
+        {"a style in an annotation", "<math><annotation-xml><style></math>" + elements},
+        {"markup in a style in svg", "<svg><style>" + repeated("<g>x</g>", 300 * 8) + "</style></svg>"},
+        {"a section of text in svg", "<svg><![CDATA[<style>]]></svg>" + elements},
+        {"a style in an svg title holds raw text", "<svg><title><style>" + elements},
+        {"a style after a tag that leaves svg holds raw text", "<svg><p><style>" + elements},
+        {"a style in HTML in svg holds raw text", "<svg><foreignObject><div><style>" + elements},
+        {"a style in an HTML annotation holds raw text",
+         "<math><annotation-xml encoding=\"text/html\"><style>" + elements},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
+    }
+}
+
+// litehtml takes the text in a style of svg as a style sheet, also where it is a section
+// of text: its selectors are bounded as any other's.
+TEST(WebPageScanTest, AStyleSheetInSvgIsBoundedAsAnyOther) {
+    const std::string nesting = repeated("<div>", 60 * 5) + "<span>x</span>";
+    const std::string backtracking = "p div div div div div div div div div div span{color:red}";
+    expectExcesses({
+        {"a style in svg", "<svg><style>" + backtracking + "</style></svg>" + nesting, "selector tests"},
+        {"a section of text in a style in svg", "<svg><style><![CDATA[" + backtracking + "]]></style></svg>" + nesting,
+         "selector tests"},
+        {"text split by markup",
+         "<svg><style>p div div div div <g>div div div</g> div div div span{color:red}</style>"
+         "</svg>" +
+             nesting,
+         "selector tests"},
+        {"an ordinary one", "<svg><style>circle{fill:red}</style><circle r=\"1\"/></svg>" + nesting, nullptr},
+    });
+}
+
+// litehtml never ends reading a style sheet whose second character starts a comment that is
+// not closed, and reads past the start of one at its first: the scan closes such a comment
+// where the sheet ends.
+TEST(WebPageScanTest, AnUnclosedCommentInAStyleSheetIsClosedForLitehtml) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::pair<const char*, std::string> cases[] = {
+        {"at the second character", "<style> /*</style><p>x</p>"},
+        {"at the first", "<style>/*p{color:red}</style><p>x</p>"},
+        {"to the page's end", "<p>x</p><style> /* p{color:red}"},
+        {"made of a comment's neighbours", "<style>a//*b*/*c</style><p>x</p>"},
+        {"in svg", "<svg><style> /*</style></svg><p>x</p>"},
+        {"in svg to the page's end", "<svg><style> /*<g>x</g>"},
+        {"in a section of text in svg", "<svg><style><![CDATA[ /*]]></style></svg><p>x</p>"},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        // The sheet as litehtml reads it: the text of the style, without markup.
+        std::string html = scan.html();
+        std::size_t start = html.find("<style>") + 7;
+        std::string sheet = html.substr(start, html.find("</style>", start) - start);
+        for (const char* markup : {"<![CDATA[", "]]>", "<g>", "</g>"})
+            for (auto at = sheet.find(markup); at != std::string::npos; at = sheet.find(markup))
+                sheet.erase(at, std::string_view(markup).size());
+        ASSERT_FALSE(platform::endsInCssComment(sheet)) << sheet;
+        EXPECT_GT(laidOut(html, container)->height(), 0);
+    }
 }
 
 TEST(WebPageScanTest, BlanksStayWhereTheyAreKept) {
