@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/WebCssText.h"
+#include "platform/ui/WebLayoutDeclarations.h"
 #include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebTextPieces.h"
 
@@ -70,6 +72,7 @@ const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee
 const Names kTableScope = {"html", "table", "template"};
 const Names kTableSections = {"tbody", "thead", "tfoot"};
 const Names kCells = {"td", "th"};
+const Names kTableParts = {"thead", "tbody", "tfoot", "tr", "td", "th", "caption"};
 const Names kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // Start tags the parser leaves out of the tree in a page's body.
 const Names kMerged = {"html", "head", "body", "frameset"};
@@ -117,8 +120,9 @@ struct Tag {
     std::string name;  // lowercase
     Marks marks;
     std::size_t attributes = 0;
-    bool presentational = false;  // color, face or size: a font that ends foreign content
-    bool encodesHtml = false;     // encoding="text/html" (or XHTML): an annotation-xml read as HTML
+    bool presentational = false;   // color, face or size: a font that ends foreign content
+    bool encodesHtml = false;      // encoding="text/html" (or XHTML): an annotation-xml read as HTML
+    WebLayoutDeclarations layout;  // of its style attribute
     bool selfClosing = false;
     std::size_t end = 0;  // just past the ">", or the page's end when it has none
     bool closed = false;  // whether it has its ">"
@@ -163,6 +167,7 @@ Tag readTag(std::string_view page, std::size_t at) {
                 }
             }
             if (name == "color" || name == "face" || name == "size") tag.presentational = true;
+            if (name == "style") tag.layout = WebLayoutDeclarations::read(withoutCssComments(value));
             if (name == "encoding") {
                 std::string encoding = lowercase(value);
                 tag.encodesHtml = encoding == "text/html" || encoding == "application/xhtml+xml";
@@ -221,6 +226,7 @@ private:
         std::size_t children = 0;  // elements and pieces of text
         Space space = Space::Html;
         bool integrationPoint = false;  // a foreign element whose content is read as HTML
+        bool table = false;             // a table, or what its style attribute makes one
         // A foreign style's text so far: litehtml takes the text inside one as a style sheet.
         std::optional<std::string> sheet;
     };
@@ -246,6 +252,8 @@ private:
         auto ours = WebSelectorCost::of(kDefault, marks_);
         scan_.selectorTests_ = ours.steps;
         scan_.declarationsApplied_ = ours.declarations;
+        // Our sheet's tables are the table elements, counted as they open.
+        double floats = double(floatsOfAttributes_) + ours.floated, tableLevels = 0;
         for (std::string_view sheet : styleSheets_) {
             auto cost = WebSelectorCost::of(sheet, marks_);
             scan_.styleRules_ += cost.selectors;
@@ -253,7 +261,21 @@ private:
             scan_.mostCompounds_ = std::max(scan_.mostCompounds_, cost.mostCompounds);
             scan_.selectorTests_ += cost.steps;
             scan_.declarationsApplied_ += cost.declarations;
+            floats += cost.floated;
+            tableLevels += cost.tableLevels;
+            zIndexes_.insert(cost.zIndexes.begin(), cost.zIndexes.end());
         }
+        countLayouts();
+        double laidOut = double(scan_.elements_ + scan_.textPieces_);
+        tableLevels = std::min(tableLevels, double(marks_.depth));
+        scan_.floats_ = std::min(floats, double(scan_.elements_));
+        scan_.tableLevels_ = std::min(double(mostTablesOpen_) + tableLevels, double(marks_.depth));
+        scan_.layouts_ = layouts_ * std::pow(3.0, tableLevels);
+        // Floats are taken to lie all in one flow and in the deepest tables.
+        scan_.floatPlacements_ =
+            scan_.floats_ * (scan_.floats_ * scan_.floats_ + laidOut) * std::pow(3.0, scan_.tableLevels_);
+        scan_.zIndexes_ = zIndexes_.size();
+        scan_.zIndexDraws_ = double(zIndexes_.size()) * laidOut;
     }
 
     // An element was made: counted by what selectors pick it by, and as a child.
@@ -445,6 +467,7 @@ private:
         }
         if (among(kMerged, name)) return true;
         ++scan_.elements_;
+        laidOutAs(tag.layout);
         closeImplied(name);
         if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
             name != "table")
@@ -476,6 +499,7 @@ private:
         }
         made(name, tag.marks);
         push(name, id, tag.marks);
+        if ((name == "table" && open_.back().space == Space::Html) || tag.layout.tablePart) enterTable();
         return true;
     }
 
@@ -483,10 +507,14 @@ private:
     // reopened.
     void foreignElement(const Tag& tag) {
         ++scan_.elements_;
+        laidOutAs(tag.layout);
         made(tag.name, tag.marks);
         if (tag.selfClosing) return;
         Space space = open_.back().space;
         push(tag.name, 0, tag.marks, space);
+        // litehtml gives an element the display of its name, whatever its namespace: a row or
+        // cell here is a table of its own.
+        if (among(kTableParts, tag.name) || tag.layout.tablePart) enterTable();
         Open& element = open_.back();
         element.integrationPoint = space == Space::Svg ? among(kSvgIntegrationPoints, tag.name)
                                                        : among(kMathIntegrationPoints, tag.name) ||
@@ -495,6 +523,29 @@ private:
             element.sheet.emplace();
             ++openForeignSheets_;
         }
+    }
+
+    // What an element's style attribute asks of the layout.
+    void laidOutAs(const WebLayoutDeclarations& layout) {
+        if (layout.floats) ++floatsOfAttributes_;
+        zIndexes_.insert(layout.zIndexes.begin(), layout.zIndexes.end());
+    }
+
+    // The open element is a table (or one of its parts): what comes until it ends is laid out
+    // three times as often.
+    void enterTable() {
+        countLayouts();
+        open_.back().table = true;
+        ++tablesOpen_;
+        mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_);
+    }
+
+    // The elements and pieces of text made since the last count, each laid out as often as
+    // the tables open make it.
+    void countLayouts() {
+        std::size_t made = scan_.elements_ + scan_.textPieces_;
+        layouts_ += double(made - countedForLayouts_) * std::pow(3.0, double(tablesOpen_));
+        countedForLayouts_ = made;
     }
 
     // Whether a start tag of `name` (text where nullptr) is now read by the rules of svg and
@@ -651,13 +702,17 @@ private:
     }
 
     void push(std::string name, std::size_t formatting = 0, Marks marks = {}, Space space = Space::Html) {
-        open_.push_back({std::move(name), formatting, std::move(marks), 0, space, false, std::nullopt});
+        open_.push_back({std::move(name), formatting, std::move(marks), 0, space, false, false, std::nullopt});
         countOpen(open_.back(), +1);
         scan_.depth_ = std::max(scan_.depth_, open_.size());
     }
 
     void pop() {
         if (open_.back().formatting != 0) formattingClosed_ = true;
+        if (open_.back().table) {
+            countLayouts();
+            --tablesOpen_;
+        }
         if (auto& sheet = open_.back().sheet) {
             // litehtml reads an unclosed comment past the sheet's end, or never ends reading it.
             if (endsInCssComment(*sheet)) {
@@ -717,6 +772,11 @@ private:
     std::unordered_map<std::string, std::size_t> openTags_, openClasses_, openIds_;
     std::size_t openUnreadable_ = 0;
     std::size_t rootChildren_ = 0;  // of the body, where the page's elements go
+    std::size_t floatsOfAttributes_ = 0;
+    std::unordered_set<std::string> zIndexes_;  // the values z-index declarations give
+    std::size_t tablesOpen_ = 0, mostTablesOpen_ = 0;
+    double layouts_ = 0;  // elements and pieces of text, each times 3 for each table it lies in
+    std::size_t countedForLayouts_ = 0;
     std::size_t mostChildren_ = 0;
 };
 
@@ -745,6 +805,14 @@ std::optional<std::string> WebPageScan::excess() const {
         return format("about %.2g style declarations to copy to the elements", declarationsApplied_);
     if (selectorTests_ > kMaxSelectorTests)
         return format("about %.2g selector tests over %zu levels of nesting", selectorTests_, depth_);
+    if (floatPlacements_ > kMaxFloatPlacements)
+        return format("about %.0f floats to place in %.0f levels of tables (about %.2g steps)", floats_, tableLevels_,
+                      floatPlacements_);
+    if (layouts_ > kMaxLayouts)
+        return format("about %.2g layouts of elements and text in %.0f levels of tables", layouts_, tableLevels_);
+    if (zIndexDraws_ > kMaxZIndexDraws)
+        return format("%zu z-index values to draw %zu elements and pieces of text by", zIndexes_,
+                      elements_ + textPieces_);
     return std::nullopt;
 }
 

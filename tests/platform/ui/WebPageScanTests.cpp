@@ -136,6 +136,42 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
     expectExcesses(cases);
 }
 
+// litehtml places each float by looking through the floats already placed (some n³ steps for
+// n of them), lays what lies in k nested tables out some 3^k times, and walks every element
+// for each z-index it draws by: pages under every other limit that would take it seconds are
+// refused by what these cost, wherever the float, table or z-index is asked for.
+TEST(WebPageScanTest, FloatsNestedTablesAndStackingOrdersAreBoundedByWhatTheyCost) {
+    const std::string floats = repeated("<p>x</p>", 9900 * 8);
+    const std::string words = repeated("a ", 1000 * 2);
+    std::string zIndexes;
+    for (int i = 0; i < 4000; ++i) zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\">x</p>";
+    std::string ordinaryFloats;
+    for (int i = 0; i < 50; ++i) ordinaryFloats += "<div class=\"tile\"><img src=\"a.png\"><p>" + words + "</p></div>";
+    expectExcesses({
+        {"floats by a rule", styled("p{float:left}", floats), "floats to place"},
+        {"floats by a rule with a comment in its name", styled("p{flo/**/at:left}", floats), "floats to place"},
+        {"floats by a rule within a media rule", styled("@media screen{p{FLOAT : right !important}}", floats),
+         "floats to place"},
+        {"floats by style attributes", kPage + repeated("<b style=\"color:red;float:left\">x</b>", 2000 * 37),
+         "floats to place"},
+        {"a few hundred floats in nested tables",
+         styled("p{float:left;width:300px}", repeated("<table><tr><td>", 3 * 15) + repeated("<p>x</p>", 500 * 8)),
+         "floats to place"},
+        {"text in ten nested tables", kPage + repeated("<table><tr><td>", 10 * 15) + words, "levels of tables"},
+        {"text in nested table cells made by a rule",
+         styled("div{display:table-cell}", repeated("<div>", 10 * 5) + words), "levels of tables"},
+        {"text in tables made by style attributes", kPage + repeated("<div style=\"display:table\">", 10 * 27) + words,
+         "levels of tables"},
+        {"many z-index values", kPage + zIndexes, "z-index values"},
+        {"floats that are none", styled("p{float:none}", floats), nullptr},
+        {"a few floats beside text", styled(".tile{float:left;width:100px}", ordinaryFloats), nullptr},
+        {"text in three nested tables", kPage + repeated("<table><tr><td>", 3 * 15) + repeated("a ", 20'000 * 2),
+         nullptr},
+        {"a few z-index values", styled("p{position:relative;z-index:2} b{z-index:3}", repeated("<p>x</p>", 9000 * 8)),
+         nullptr},
+    });
+}
+
 std::size_t elementsOf(const litehtml::element::ptr& element) {
     std::size_t count = 1;
     for (std::size_t i = 0; i < element->get_children_count(); ++i) count += elementsOf(element->get_child(int(i)));
