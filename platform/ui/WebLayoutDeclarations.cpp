@@ -14,7 +14,8 @@ WebLayoutDeclarations WebLayoutDeclarations::read(std::string_view declarations)
         std::string value = trimmed(rest.substr(0, rest.find('!')));
         if (value.empty()) return;
         if (name == "float") found.floats = found.floats || lowercased(value) != "none";
-        if (name == "display") found.tablePart = found.tablePart || lowercased(value).find("table") != std::string::npos;
+        if (name == "display")
+            found.tablePart = found.tablePart || lowercased(value).find("table") != std::string::npos;
         if (name == "z-index") found.zIndexes.push_back(std::move(value));
     };
     char quote = 0;

@@ -22,8 +22,8 @@
 namespace platform {
 
 struct WebLayoutDeclarations {
-    bool floats = false;                 // a float other than none
-    bool tablePart = false;              // a display of table, inline-table or a part of one
+    bool floats = false;                // a float other than none
+    bool tablePart = false;             // a display of table, inline-table or a part of one
     std::vector<std::string> zIndexes;  // the values of its z-index declarations
 
     static WebLayoutDeclarations read(std::string_view declarations);

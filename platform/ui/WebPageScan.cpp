@@ -474,11 +474,17 @@ private:
             reopenFormatting();
         if (name == "svg" || name == "math") {
             made(name, tag.marks);
-            if (!tag.selfClosing) push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
+            if (tag.selfClosing) {
+                if (tag.layout.tablePart) emptyTable();
+                return false;
+            }
+            push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
+            if (tag.layout.tablePart) enterTable();
             return false;
         }
         if (among(kVoid, name)) {
             made(name, tag.marks);
+            if (tag.layout.tablePart) emptyTable();
             return true;
         }
         if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
@@ -509,12 +515,16 @@ private:
         ++scan_.elements_;
         laidOutAs(tag.layout);
         made(tag.name, tag.marks);
-        if (tag.selfClosing) return;
-        Space space = open_.back().space;
-        push(tag.name, 0, tag.marks, space);
         // litehtml gives an element the display of its name, whatever its namespace: a row or
         // cell here is a table of its own.
-        if (among(kTableParts, tag.name) || tag.layout.tablePart) enterTable();
+        bool table = among(kTableParts, tag.name) || tag.layout.tablePart;
+        if (tag.selfClosing) {
+            if (table) emptyTable();
+            return;
+        }
+        Space space = open_.back().space;
+        push(tag.name, 0, tag.marks, space);
+        if (table) enterTable();
         Open& element = open_.back();
         element.integrationPoint = space == Space::Svg ? among(kSvgIntegrationPoints, tag.name)
                                                        : among(kMathIntegrationPoints, tag.name) ||
@@ -539,6 +549,9 @@ private:
         ++tablesOpen_;
         mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_);
     }
+
+    // An element without content made a table: one more level, around nothing.
+    void emptyTable() { mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_ + 1); }
 
     // The elements and pieces of text made since the last count, each laid out as often as
     // the tables open make it.
