@@ -54,15 +54,18 @@ public:
     // 10,000 declarations copied to 100 elements took litehtml 0.8 s and 140 MB.
     static constexpr double kMaxDeclarationsApplied = 5e5;
     // What litehtml's layout makes of floats, tables and stacking orders (see
-    // WebLayoutDeclarations), each at most a fraction of a second on this busy machine.
+    // WebLayoutDeclarations), each well under a second on this busy machine, also laid out
+    // twice (a picture that arrives lays the page out again).
     // Floats × (floats² + elements and pieces of text) × 3 for each level of tables: 1,000
-    // floats one under the other took litehtml 0.5 s, 500 of them in two tables 0.4 s.
-    static constexpr double kMaxFloatPlacements = 1e9;
+    // floats one under the other took litehtml 0.5 s to lay out, 500 of them in two tables
+    // 0.4 s; at the limit, 790 floats 0.2 s (0.8 s of the browser's main thread in all).
+    static constexpr double kMaxFloatPlacements = 5e8;
     // Elements and pieces of text, each × 3 for each table it lies in: 190,000 words in
-    // three nested tables (5 million) took 1.1 s, ten tables around 1,000 words, 9 s.
-    static constexpr double kMaxLayouts = 4e6;
+    // three nested tables (5 million) took 1.1 s, ten tables around 1,000 words 9 s; pages
+    // of 4 million, 0.4 to 0.6 s.
+    static constexpr double kMaxLayouts = 2.5e6;
     // z-index values × elements and pieces of text, walked each time the page is drawn: 9,000
-    // positioned elements each with its own took 1.5 s a frame.
+    // positioned elements each with its own took 1.5 s a frame, 3,000 (at the limit) 0.1 s.
     static constexpr double kMaxZIndexDraws = 2e7;
 
     explicit WebPageScan(std::string_view page);
