@@ -1,5 +1,7 @@
 #include "platform/ui/WebPageScan.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -18,12 +20,14 @@ namespace platform {
 
 namespace web_page_scan {
 
-// What selectors may pick an element by, besides its tag (named, as the reader's open
-// elements hold it).
+// What an element carries besides its tag that the scan counts by: what selectors may pick
+// it by, and what its style attribute asks of the layout. The parser's copies of an element
+// (formatting opened again) carry them too.
 struct Marks {
     std::vector<std::string> classes;
     std::string id;
     bool unreadable = false;  // a class or id with a character reference, or many classes: any
+    WebLayoutDeclarations layout;
 };
 
 }  // namespace web_page_scan
@@ -120,9 +124,8 @@ struct Tag {
     std::string name;  // lowercase
     Marks marks;
     std::size_t attributes = 0;
-    bool presentational = false;   // color, face or size: a font that ends foreign content
-    bool encodesHtml = false;      // encoding="text/html" (or XHTML): an annotation-xml read as HTML
-    WebLayoutDeclarations layout;  // of its style attribute
+    bool presentational = false;  // color, face or size: a font that ends foreign content
+    bool encodesHtml = false;     // encoding="text/html" (or XHTML): an annotation-xml read as HTML
     bool selfClosing = false;
     std::size_t end = 0;  // just past the ">", or the page's end when it has none
     bool closed = false;  // whether it has its ">"
@@ -167,7 +170,7 @@ Tag readTag(std::string_view page, std::size_t at) {
                 }
             }
             if (name == "color" || name == "face" || name == "size") tag.presentational = true;
-            if (name == "style") tag.layout = WebLayoutDeclarations::read(withoutCssComments(value));
+            if (name == "style") tag.marks.layout = WebLayoutDeclarations::read(withoutCssComments(value));
             if (name == "encoding") {
                 std::string encoding = lowercase(value);
                 tag.encodesHtml = encoding == "text/html" || encoding == "application/xhtml+xml";
@@ -280,6 +283,7 @@ private:
 
     // An element was made: counted by what selectors pick it by, and as a child.
     void made(const std::string& name, const Marks& marks) {
+        laidOutAs(marks.layout);
         ++marks_.tags[name].elements;
         for (const auto& c : marks.classes) ++marks_.classes[c].elements;
         if (!marks.id.empty()) ++marks_.ids[marks.id].elements;
@@ -465,9 +469,12 @@ private:
             }
             while (foreignRulesFor(&name)) pop();
         }
-        if (among(kMerged, name)) return true;
+        // The html and body the parser made take these attributes.
+        if (among(kMerged, name)) {
+            laidOutAs(tag.marks.layout);
+            return true;
+        }
         ++scan_.elements_;
-        laidOutAs(tag.layout);
         closeImplied(name);
         if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
             name != "table")
@@ -475,16 +482,16 @@ private:
         if (name == "svg" || name == "math") {
             made(name, tag.marks);
             if (tag.selfClosing) {
-                if (tag.layout.tablePart) emptyTable();
+                if (tag.marks.layout.tablePart) emptyTable();
                 return false;
             }
             push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
-            if (tag.layout.tablePart) enterTable();
+            if (tag.marks.layout.tablePart) enterTable();
             return false;
         }
         if (among(kVoid, name)) {
             made(name, tag.marks);
-            if (tag.layout.tablePart) emptyTable();
+            if (tag.marks.layout.tablePart) emptyTable();
             return true;
         }
         if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
@@ -505,7 +512,7 @@ private:
         }
         made(name, tag.marks);
         push(name, id, tag.marks);
-        if ((name == "table" && open_.back().space == Space::Html) || tag.layout.tablePart) enterTable();
+        if ((name == "table" && open_.back().space == Space::Html) || tag.marks.layout.tablePart) enterTable();
         return true;
     }
 
@@ -513,11 +520,10 @@ private:
     // reopened.
     void foreignElement(const Tag& tag) {
         ++scan_.elements_;
-        laidOutAs(tag.layout);
         made(tag.name, tag.marks);
         // litehtml gives an element the display of its name, whatever its namespace: a row or
         // cell here is a table of its own.
-        bool table = among(kTableParts, tag.name) || tag.layout.tablePart;
+        bool table = among(kTableParts, tag.name) || tag.marks.layout.tablePart;
         if (tag.selfClosing) {
             if (table) emptyTable();
             return;
@@ -611,12 +617,19 @@ private:
         }
         // Any other end tag closes the element of its name unless a special one lies between.
         for (std::size_t k = open_.size(); k > 0; --k) {
-            if (isHtml(open_[k - 1], name)) {
-                popTo(name);
+            if (open_[k - 1].space == Space::Html && sameToParser(open_[k - 1].name, name)) {
+                while (open_.size() >= k) pop();
                 return;
             }
             if (isSpecial(open_[k - 1])) return;
         }
+    }
+
+    // The parser tells elements apart by the tags it knows: all it does not know are one to it
+    // (an end tag of one closes another).
+    static bool sameToParser(const std::string& name, const std::string& other) {
+        return name == other || (gumbo_tag_enum(name.c_str()) == GUMBO_TAG_UNKNOWN &&
+                                 gumbo_tag_enum(other.c_str()) == GUMBO_TAG_UNKNOWN);
     }
 
     // The end tag of a formatting element; false when the parser treats it as any other.
@@ -641,7 +654,10 @@ private:
             // copies are new elements, and only the formatting element leaves.
             std::size_t copies = std::min<std::size_t>(32, std::size_t(open_.end() - element));
             scan_.elements_ += copies;
-            for (auto copy = element; copy != element + long(copies); ++copy) made(copy->name, copy->marks);
+            for (auto copy = element; copy != element + long(copies); ++copy) {
+                made(copy->name, copy->marks);
+                if (copy->marks.layout.tablePart) emptyTable();
+            }
             countOpen(*element, -1);
             open_.erase(element);
             return true;
@@ -767,6 +783,7 @@ private:
             ++scan_.elements_;
             made(formatting_[k].name, formatting_[k].marks);
             push(formatting_[k].name, id, formatting_[k].marks);
+            if (open_.back().marks.layout.tablePart) enterTable();
         }
         formattingClosed_ = false;
     }

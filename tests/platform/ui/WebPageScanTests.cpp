@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,48 @@ litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer
     auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
     document->render(320);
     return document;
+}
+
+// What litehtml made of a page that bears on the layout's cost.
+struct LaidOutCost {
+    std::size_t floats = 0;
+    std::size_t tableLevels = 0;  // tables around one element at most
+    std::set<int> zIndexes{0};
+};
+
+void addCost(const litehtml::element::ptr& element, std::size_t tables, LaidOutCost& cost) {
+    if (element->get_float() != litehtml::float_none) ++cost.floats;
+    if (element->is_positioned()) cost.zIndexes.insert(element->get_zindex());
+    auto display = element->get_display();
+    if (display == litehtml::display_table || display == litehtml::display_inline_table) ++tables;
+    cost.tableLevels = std::max(cost.tableLevels, tables);
+    for (std::size_t i = 0; i < element->get_children_count(); ++i) addCost(element->get_child(int(i)), tables, cost);
+}
+
+// The estimates err high also where the parser copies an element (formatting opened again),
+// closes one by the end tag of another it does not know, or where litehtml makes a table of
+// an element in svg or of one without content.
+TEST(WebPageScanTest, TheLayoutEstimatesHoldWhatLitehtmlMakes) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a float closed by an unknown end tag and copied", "<f><b style=float:right></e>x"},
+        {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>"},
+        {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>"},
+        {"tables of elements without content", "<img style=\"display:table\"><br style=\"display:table-cell\">"},
+        {"a floated body", "<body style=\"float:left\"><p>x</p>"},
+        {"z-index values of rules and attributes",
+         "<style>p{position:relative;z-index:3}</style><p>x</p><b style=\"position:absolute;z-index:4\">y</b>"},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        LaidOutCost made;
+        addCost(laidOut(scan.html(), container)->root(), 0, made);
+        EXPECT_LE(double(made.floats), scan.floats());
+        EXPECT_LE(double(made.tableLevels), scan.tableLevels());
+        EXPECT_LE(made.zIndexes.size(), scan.zIndexes() + 1);
+    }
 }
 
 TEST(WebPageScanTest, BlanksBetweenTagsAreCutWhereTheyCollapse) {
