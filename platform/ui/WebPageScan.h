@@ -62,7 +62,7 @@ public:
     static constexpr double kMaxFloatPlacements = 5e8;
     // Elements and pieces of text, each × 3 for each table it lies in: 190,000 words in
     // three nested tables (5 million) took 1.1 s, ten tables around 1,000 words 9 s; pages
-    // of 4 million, 0.4 to 0.6 s.
+    // just under the limit, in 3 to 8 tables, 0.24 to 0.58 s.
     static constexpr double kMaxLayouts = 2.5e6;
     // z-index values × elements and pieces of text, walked each time the page is drawn: 9,000
     // positioned elements each with its own took 1.5 s a frame, 3,000 (at the limit) 0.1 s.
