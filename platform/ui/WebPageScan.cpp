@@ -659,6 +659,10 @@ private:
                 if (copy->marks.layout.tablePart) emptyTable();
             }
             countOpen(*element, -1);
+            if (element->table) {
+                countLayouts();
+                --tablesOpen_;
+            }
             open_.erase(element);
             return true;
         }
