@@ -77,6 +77,7 @@ const Names kTableScope = {"html", "table", "template"};
 const Names kTableSections = {"tbody", "thead", "tfoot"};
 const Names kCells = {"td", "th"};
 const Names kTableParts = {"thead", "tbody", "tfoot", "tr", "td", "th", "caption"};
+const Names kOnlyInTables = {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr", "frame"};
 const Names kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // Start tags the parser leaves out of the tree in a page's body.
 const Names kMerged = {"html", "head", "body", "frameset"};
@@ -474,6 +475,8 @@ private:
             laidOutAs(tag.marks.layout);
             return true;
         }
+        // Parts of a table outside one are dropped by the parser.
+        if (among(kOnlyInTables, name) && nearestTableItem().empty()) return true;
         ++scan_.elements_;
         closeImplied(name);
         if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
