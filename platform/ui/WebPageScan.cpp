@@ -614,7 +614,9 @@ private:
             const Names& boundaries =
                 among(kCells, name) || name == "tr" || name == "table" || among(kTableSections, name) ? kTableScope
                                                                                                       : kScope;
-            if (inScope(name, {}, boundaries)) popTo(name);
+            // An end tag with nothing of its name in scope is dropped: it clears nothing.
+            if (!inScope(name, {}, boundaries)) return;
+            popTo(name);
             if (among(kMarkers, name)) clearFormattingToMarker();
             return;
         }

@@ -208,13 +208,15 @@ void addCost(const litehtml::element::ptr& element, std::size_t tables, LaidOutC
 }
 
 // The estimates err high also where the parser copies an element (formatting opened again),
-// closes one by the end tag of another it does not know, drops a table's part outside one,
+// closes one by the end tag of another it does not know, drops a table's part outside one
+// (start or end tag),
 // or where litehtml makes a table of an element in svg or of one without content.
 TEST(WebPageScanTest, TheLayoutEstimatesHoldWhatLitehtmlMakes) {
     platform::HtmlContainer container({}, 320, 568);
     const std::pair<const char*, std::string> cases[] = {
         {"a float closed by an unknown end tag and copied", "<f><b style=float:right></e>x"},
         {"the same past a cell outside a table, which the parser drops", "<d><b style=float:right><td></t>x"},
+        {"the same past a cell's end tag outside a table", "<d><b style=float:right></td></t>x"},
         {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>"},
         {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>"},
         {"tables of elements without content", "<img style=\"display:table\"><br style=\"display:table-cell\">"},
