@@ -34,16 +34,6 @@ std::size_t pastClosing(std::string_view text, std::size_t at) {
     return text.size();
 }
 
-// Just past the "}" that closes the block opened at `at`, or the end.
-std::size_t pastBlock(std::string_view text, std::size_t at) {
-    int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-        if (text[i] == '{') ++depth;
-        if (text[i] == '}' && --depth == 0) return i + 1;
-    }
-    return text.size();
-}
-
 std::string_view withoutBlanks(std::string_view text) {
     while (!text.empty() && isCssBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isCssBlank(text.back())) text.remove_suffix(1);
@@ -196,7 +186,9 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             i = stop + 1;
             continue;
         }
-        std::size_t end = pastBlock(css, stop);
+        // litehtml ends a rule's block at the first "}", whatever braces it holds.
+        std::size_t close = css.find('}', stop);
+        std::size_t end = close == std::string_view::npos ? css.size() : close + 1;
         std::string_view block = css.substr(stop, end - stop);
         double declarations = double(std::count(block.begin(), block.end(), ';') + 1);
         auto layout = WebLayoutDeclarations::read(block);

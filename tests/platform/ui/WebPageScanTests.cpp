@@ -112,6 +112,8 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
         {"ten descendant steps over nesting", styled(backtracking, nesting), "selector tests"},
         {"the same in a media rule", styled("@media screen { /* { */ " + backtracking + " }", nesting),
          "selector tests"},
+        // litehtml ends a rule's block at its first "}", braces inside it or not.
+        {"the same after a block holding a brace", styled("{{}" + backtracking, nesting), "selector tests"},
         {"general siblings over siblings", styled("p ~ b ~ b ~ b ~ b{color:red}", siblings), "selector tests"},
         {"a place among many siblings",
          styled(repeated("b:nth-last-of-type(2){color:red}", 20 * 32), repeated("<b></b>", 9000 * 7)),
@@ -220,6 +222,7 @@ TEST(WebPageScanTest, TheLayoutEstimatesHoldWhatLitehtmlMakes) {
         {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>"},
         {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>"},
         {"tables of elements without content", "<img style=\"display:table\"><br style=\"display:table-cell\">"},
+        {"a table rule after a block holding a brace", "<style>{{}.{display:table}</style><a class>x"},
         {"a floated body", "<body style=\"float:left\"><p>x</p>"},
         {"z-index values of rules and attributes",
          "<style>p{position:relative;z-index:3}</style><p>x</p><b style=\"position:absolute;z-index:4\">y</b>"},
