@@ -47,7 +47,11 @@ std::optional<std::string_view> Fault::heavyPageFiller(std::string_view name) {
         {"nesting", "<div>"},
         {"elements", "<b></b>"},
         {"words", "a "},
-        {"selectors", "<div><style>p div div div div div div div div div div{color:red}</style>"}};
+        {"selectors", "<div><style>p div div div div div div div div div div{color:red}</style>"},
+        {"floats", "<p style=\"float:left;width:300px\">x</p>"},
+        {"tables", "<table><tr><td>x "},
+        {"positioned", "<p style=\"position:absolute;z-index:#\">x</p>"},
+        {"svg", "<svg><style></svg><i>x</i>"}};
     for (const auto& [filler, unit] : kFillers)
         if (filler == name) return unit;
     return std::nullopt;

@@ -32,9 +32,12 @@ struct Fault {
         EndlessBody,  // blanks after it in chunks until the client hangs up, or `bytes` of them when set
         // A page that is dear to lay out: the real page followed by what `key` names, repeated
         // up to `bytes` in all: "blanks" (spaces), "nesting" (<div> never closed), "elements"
-        // (<b></b>), "words" ("a ") or "selectors" (a <div> never closed holding a style rule
+        // (<b></b>), "words" ("a "), "selectors" (a <div> never closed holding a style rule
         // of ten descendant combinators that never matches: a few dozen of them nest within
-        // the web view's depth limit, and each one backtracks over every chain of them).
+        // the web view's depth limit, and each one backtracks over every chain of them),
+        // "floats" (paragraphs floated one under the other), "tables" (a table never closed
+        // around a line of text and the next table), "positioned" (paragraphs each placed by
+        // its own z-index, counting up) or "svg" (a style in svg whose text is markup).
         HeavyPage,
     };
 
@@ -123,7 +126,8 @@ struct Fault {
     }
 
     static std::string name(Kind kind);
-    // What a heavy page repeats for the filler of that name; nothing for an unknown one.
+    // What a heavy page repeats for the filler of that name, a "#" in it standing for the
+    // repeat's number; nothing for an unknown one.
     static std::optional<std::string_view> heavyPageFiller(std::string_view name);
     // A fault written as on the command line: NAME[:VALUE][*COUNT], NAME as name() gives it,
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes

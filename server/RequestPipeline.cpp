@@ -247,8 +247,15 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
     } else if (fault.kind == Fault::Kind::Throttle && !response.body.empty()) {
         throttleBody(response, fault.bytesPerSecond);
     } else if (fault.kind == Fault::Kind::HeavyPage) {
-        if (auto unit = Fault::heavyPageFiller(fault.key))
-            while (response.body.size() + unit->size() <= fault.bytes) response.body += *unit;
+        if (auto unit = Fault::heavyPageFiller(fault.key)) {
+            bool numbered = unit->find('#') != std::string_view::npos;
+            for (std::size_t number = 0;; ++number) {
+                std::string piece = numbered ? platform::replacingAll(*unit, "#", std::to_string(number)) : "";
+                std::string_view next = numbered ? std::string_view(piece) : *unit;
+                if (response.body.size() + next.size() > fault.bytes) break;
+                response.body += next;
+            }
+        }
     } else if (fault.kind == Fault::Kind::GzipBomb || fault.kind == Fault::Kind::EndlessBody) {
         UnboundedAnswer::replace(fault, response, stopping_);
     } else if (auto changed = hostileAnswer(fault, response.body)) {

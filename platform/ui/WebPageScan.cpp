@@ -1,12 +1,18 @@
 #include "platform/ui/WebPageScan.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/WebCssText.h"
+#include "platform/ui/WebLayoutDeclarations.h"
 #include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebTextPieces.h"
 
@@ -14,12 +20,14 @@ namespace platform {
 
 namespace web_page_scan {
 
-// What selectors may pick an element by, besides its tag (named, as the reader's open
-// elements hold it).
+// What an element carries besides its tag that the scan counts by: what selectors may pick
+// it by, and what its style attribute asks of the layout. The parser's copies of an element
+// (formatting opened again) carry them too.
 struct Marks {
     std::vector<std::string> classes;
     std::string id;
     bool unreadable = false;  // a class or id with a character reference, or many classes: any
+    WebLayoutDeclarations layout;
 };
 
 }  // namespace web_page_scan
@@ -68,9 +76,22 @@ const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee
 const Names kTableScope = {"html", "table", "template"};
 const Names kTableSections = {"tbody", "thead", "tfoot"};
 const Names kCells = {"td", "th"};
+const Names kTableParts = {"thead", "tbody", "tfoot", "tr", "td", "th", "caption"};
+const Names kOnlyInTables = {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr", "frame"};
 const Names kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // Start tags the parser leaves out of the tree in a page's body.
 const Names kMerged = {"html", "head", "body", "frameset"};
+// Start tags that end svg or math content (and font with color, face or size): the parser
+// closes the foreign elements and reads the tag as HTML.
+const Names kBreaksOutOfForeign = {
+    "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+    "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+    "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+    "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
+// Foreign elements whose content is read as HTML again (annotation-xml only with an HTML
+// encoding).
+const Names kSvgIntegrationPoints = {"foreignobject", "desc", "title"};
+const Names kMathIntegrationPoints = {"mi", "mo", "mn", "ms", "mtext"};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -104,6 +125,8 @@ struct Tag {
     std::string name;  // lowercase
     Marks marks;
     std::size_t attributes = 0;
+    bool presentational = false;  // color, face or size: a font that ends foreign content
+    bool encodesHtml = false;     // encoding="text/html" (or XHTML): an annotation-xml read as HTML
     bool selfClosing = false;
     std::size_t end = 0;  // just past the ">", or the page's end when it has none
     bool closed = false;  // whether it has its ">"
@@ -147,6 +170,12 @@ Tag readTag(std::string_view page, std::size_t at) {
                     value = page.substr(valueStart, i - valueStart);
                 }
             }
+            if (name == "color" || name == "face" || name == "size") tag.presentational = true;
+            if (name == "style") tag.marks.layout = WebLayoutDeclarations::read(withoutCssComments(value));
+            if (name == "encoding") {
+                std::string encoding = lowercase(value);
+                tag.encodesHtml = encoding == "text/html" || encoding == "application/xhtml+xml";
+            }
             if (name == "class" || name == "id") {
                 if (value.find('&') != std::string_view::npos) tag.marks.unreadable = true;
                 if (name == "id") tag.marks.id = std::string(value);
@@ -186,15 +215,24 @@ public:
             textStart = markup(at);
         }
         if (!overLimits()) text(textStart, page_.size());
+        // What the page leaves open ends with it (a foreign style's sheet among them).
+        while (!open_.empty()) pop();
         if (!overLimits()) matchSelectors();
     }
 
 private:
+    // Where an element belongs: svg and math content is read by other rules than HTML's.
+    enum class Space { Html, Svg, Math };
     struct Open {
         std::string name;
         std::size_t formatting = 0;  // its entry among the formatting elements, 0 for none
         Marks marks;
         std::size_t children = 0;  // elements and pieces of text
+        Space space = Space::Html;
+        bool integrationPoint = false;  // a foreign element whose content is read as HTML
+        bool table = false;             // a table, or what its style attribute makes one
+        // A foreign style's text so far: litehtml takes the text inside one as a style sheet.
+        std::optional<std::string> sheet;
     };
     struct Formatting {
         std::string name;  // empty for a marker
@@ -218,6 +256,8 @@ private:
         auto ours = WebSelectorCost::of(kDefault, marks_);
         scan_.selectorTests_ = ours.steps;
         scan_.declarationsApplied_ = ours.declarations;
+        // Our sheet's tables are the table elements, counted as they open.
+        double floats = double(floatsOfAttributes_) + ours.floated, tableLevels = 0;
         for (std::string_view sheet : styleSheets_) {
             auto cost = WebSelectorCost::of(sheet, marks_);
             scan_.styleRules_ += cost.selectors;
@@ -225,11 +265,26 @@ private:
             scan_.mostCompounds_ = std::max(scan_.mostCompounds_, cost.mostCompounds);
             scan_.selectorTests_ += cost.steps;
             scan_.declarationsApplied_ += cost.declarations;
+            floats += cost.floated;
+            tableLevels += cost.tableLevels;
+            zIndexes_.insert(cost.zIndexes.begin(), cost.zIndexes.end());
         }
+        countLayouts();
+        double laidOut = double(scan_.elements_ + scan_.textPieces_);
+        tableLevels = std::min(tableLevels, double(marks_.depth));
+        scan_.floats_ = std::min(floats, double(scan_.elements_));
+        scan_.tableLevels_ = std::min(double(mostTablesOpen_) + tableLevels, double(marks_.depth));
+        scan_.layouts_ = layouts_ * std::pow(3.0, tableLevels);
+        // Floats are taken to lie all in one flow and in the deepest tables.
+        scan_.floatPlacements_ =
+            scan_.floats_ * (scan_.floats_ * scan_.floats_ + laidOut) * std::pow(3.0, scan_.tableLevels_);
+        scan_.zIndexes_ = zIndexes_.size();
+        scan_.zIndexDraws_ = double(zIndexes_.size()) * laidOut;
     }
 
     // An element was made: counted by what selectors pick it by, and as a child.
     void made(const std::string& name, const Marks& marks) {
+        laidOutAs(marks.layout);
         ++marks_.tags[name].elements;
         for (const auto& c : marks.classes) ++marks_.classes[c].elements;
         if (!marks.id.empty()) ++marks_.ids[marks.id].elements;
@@ -278,10 +333,18 @@ private:
         bool kept = blanksKept_ || keepsBlanks();
         if (blankOnly && !kept) run = run.substr(0, 1);
         scan_.html_.append(run);
-        reopenFormatting();
+        gatherSheetText(run);
+        if (!foreignRulesFor(nullptr)) reopenFormatting();
         std::size_t pieces = scan_.textPieces_;
         countText(run, kept);
         addChildren(scan_.textPieces_ - pieces);
+    }
+
+    // Text within a foreign style belongs to its sheet.
+    void gatherSheetText(std::string_view text) {
+        if (openForeignSheets_ == 0) return;
+        auto style = std::find_if(open_.rbegin(), open_.rend(), [](const Open& o) { return o.sheet.has_value(); });
+        style->sheet->append(text);
     }
 
     void countText(std::string_view run, bool blanksMeasured) {
@@ -317,6 +380,13 @@ private:
             std::size_t close = page_.find("-->", at + 4);
             return comment(at, close == std::string_view::npos ? page_.size() : close + 3);
         }
+        if (page_.compare(at, 9, "<![CDATA[") == 0 && !open_.empty() && open_.back().space != Space::Html) {
+            // Within svg or math, a section of text the parser keeps as one node, which
+            // litehtml does not lay out but reads as part of a style sheet.
+            std::size_t close = std::min(page_.find("]]>", at + 9), page_.size());
+            gatherSheetText(page_.substr(at + 9, close - (at + 9)));
+            return comment(at, std::min(close + 3, page_.size()));
+        }
         if (next < page_.size() && (page_[next] == '!' || page_[next] == '?')) return comment(at, untilClose(at));
         if (next < page_.size() && page_[next] == '/') {
             if (next + 1 < page_.size() && isLetter(page_[next + 1])) {
@@ -330,9 +400,9 @@ private:
         if (next < page_.size() && isLetter(page_[next])) {
             Tag tag = readTag(page_, next);
             if (!tag.closed) return copy(at, tag.end);  // the parser drops a tag cut by the page's end
-            startTag(tag);
+            bool html = startTag(tag);
             std::size_t end = copy(at, tag.end);
-            if (among(kRawText, tag.name)) end = rawText(tag.name, end);
+            if (html && among(kRawText, tag.name)) end = rawText(tag.name, end);
             return end;
         }
         // A "<" that starts nothing is text, and a parse error.
@@ -378,7 +448,9 @@ private:
         std::string_view content = page_.substr(from, end - from);
         if (name == "style") styleSheets_.push_back(content);
         if (among(kLaidOutRawText, name)) countText(content, true);
-        copy(from, close);
+        copy(from, end);
+        if (name == "style" && endsInCssComment(content)) scan_.html_.append("*/");
+        copy(end, close);
         if (close > end) {
             ++scan_.errorSources_;
             endTag(name);
@@ -386,20 +458,44 @@ private:
         return close;
     }
 
-    void startTag(const Tag& tag) {
+    // Whether the tag was read as HTML (its raw text, where it has any, follows).
+    bool startTag(const Tag& tag) {
         const std::string& name = tag.name;
         scan_.attributes_ += tag.attributes;
         scan_.mostAttributesOfATag_ = std::max(scan_.mostAttributesOfATag_, tag.attributes);
-        if (among(kMerged, name)) return;
+        if (foreignRulesFor(&name)) {
+            if (!among(kBreaksOutOfForeign, name) && !(name == "font" && tag.presentational)) {
+                foreignElement(tag);
+                return false;
+            }
+            while (foreignRulesFor(&name)) pop();
+        }
+        // The html and body the parser made take these attributes.
+        if (among(kMerged, name)) {
+            laidOutAs(tag.marks.layout);
+            return true;
+        }
+        // Parts of a table outside one are dropped by the parser.
+        if (among(kOnlyInTables, name) && nearestTableItem().empty()) return true;
         ++scan_.elements_;
-        bool foreign = inForeign();
-        if (!foreign) closeImplied(name);
+        closeImplied(name);
         if (!among(kClosesP, name) && !among(kTableSections, name) && name != "tr" && !among(kCells, name) &&
             name != "table")
             reopenFormatting();
-        if (among(kVoid, name) || (foreign && tag.selfClosing)) {
+        if (name == "svg" || name == "math") {
             made(name, tag.marks);
-            return;
+            if (tag.selfClosing) {
+                if (tag.marks.layout.tablePart) emptyTable();
+                return false;
+            }
+            push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
+            if (tag.marks.layout.tablePart) enterTable();
+            return false;
+        }
+        if (among(kVoid, name)) {
+            made(name, tag.marks);
+            if (tag.marks.layout.tablePart) emptyTable();
+            return true;
         }
         if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
             // The parser puts in the row group (and the row) the page left out.
@@ -419,9 +515,85 @@ private:
         }
         made(name, tag.marks);
         push(name, id, tag.marks);
+        if ((name == "table" && open_.back().space == Space::Html) || tag.marks.layout.tablePart) enterTable();
+        return true;
+    }
+
+    // An element of svg or math content: its namespace's rules, no raw text, no formatting
+    // reopened.
+    void foreignElement(const Tag& tag) {
+        ++scan_.elements_;
+        made(tag.name, tag.marks);
+        // litehtml gives an element the display of its name, whatever its namespace: a row or
+        // cell here is a table of its own.
+        bool table = among(kTableParts, tag.name) || tag.marks.layout.tablePart;
+        if (tag.selfClosing) {
+            if (table) emptyTable();
+            return;
+        }
+        Space space = open_.back().space;
+        push(tag.name, 0, tag.marks, space);
+        if (table) enterTable();
+        Open& element = open_.back();
+        element.integrationPoint = space == Space::Svg ? among(kSvgIntegrationPoints, tag.name)
+                                                       : among(kMathIntegrationPoints, tag.name) ||
+                                                             (tag.name == "annotation-xml" && tag.encodesHtml);
+        if (tag.name == "style") {
+            element.sheet.emplace();
+            ++openForeignSheets_;
+        }
+    }
+
+    // What an element's style attribute asks of the layout.
+    void laidOutAs(const WebLayoutDeclarations& layout) {
+        if (layout.floats) ++floatsOfAttributes_;
+        zIndexes_.insert(layout.zIndexes.begin(), layout.zIndexes.end());
+    }
+
+    // The open element is a table (or one of its parts): what comes until it ends is laid out
+    // three times as often.
+    void enterTable() {
+        countLayouts();
+        open_.back().table = true;
+        ++tablesOpen_;
+        mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_);
+    }
+
+    // An element without content made a table: one more level, around nothing.
+    void emptyTable() { mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_ + 1); }
+
+    // The elements and pieces of text made since the last count, each laid out as often as
+    // the tables open make it.
+    void countLayouts() {
+        std::size_t made = scan_.elements_ + scan_.textPieces_;
+        layouts_ += double(made - countedForLayouts_) * std::pow(3.0, double(tablesOpen_));
+        countedForLayouts_ = made;
+    }
+
+    // Whether a start tag of `name` (text where nullptr) is now read by the rules of svg and
+    // math content rather than by HTML's.
+    bool foreignRulesFor(const std::string* name) const {
+        if (open_.empty() || open_.back().space == Space::Html) return false;
+        const Open& current = open_.back();
+        if (!name) return !current.integrationPoint;
+        if (current.integrationPoint)
+            return among(kMathIntegrationPoints, current.name) && (*name == "mglyph" || *name == "malignmark");
+        return !(current.name == "annotation-xml" && *name == "svg");
+    }
+
+    // An end tag within svg or math content closes the nearest foreign element of its name
+    // below the nearest HTML one; false when the HTML rules are to read it.
+    bool endForeign(const std::string& name) {
+        for (std::size_t k = open_.size(); k > 0 && open_[k - 1].space != Space::Html; --k) {
+            if (open_[k - 1].name != name) continue;
+            while (open_.size() >= k) pop();
+            return true;
+        }
+        return false;
     }
 
     void endTag(const std::string& name) {
+        if (!open_.empty() && open_.back().space != Space::Html && endForeign(name)) return;
         if (name == "br") {
             ++scan_.elements_;  // read as <br>
             made(name, {});
@@ -442,18 +614,27 @@ private:
             const Names& boundaries =
                 among(kCells, name) || name == "tr" || name == "table" || among(kTableSections, name) ? kTableScope
                                                                                                       : kScope;
-            if (inScope(name, {}, boundaries)) popTo(name);
+            // An end tag with nothing of its name in scope is dropped: it clears nothing.
+            if (!inScope(name, {}, boundaries)) return;
+            popTo(name);
             if (among(kMarkers, name)) clearFormattingToMarker();
             return;
         }
         // Any other end tag closes the element of its name unless a special one lies between.
         for (std::size_t k = open_.size(); k > 0; --k) {
-            if (open_[k - 1].name == name) {
-                popTo(name);
+            if (open_[k - 1].space == Space::Html && sameToParser(open_[k - 1].name, name)) {
+                while (open_.size() >= k) pop();
                 return;
             }
-            if (among(kSpecial, open_[k - 1].name)) return;
+            if (isSpecial(open_[k - 1])) return;
         }
+    }
+
+    // The parser tells elements apart by the tags it knows: all it does not know are one to it
+    // (an end tag of one closes another).
+    static bool sameToParser(const std::string& name, const std::string& other) {
+        return name == other || (gumbo_tag_enum(name.c_str()) == GUMBO_TAG_UNKNOWN &&
+                                 gumbo_tag_enum(other.c_str()) == GUMBO_TAG_UNKNOWN);
     }
 
     // The end tag of a formatting element; false when the parser treats it as any other.
@@ -469,8 +650,7 @@ private:
             formatting_.erase(formatting_.begin() + long(k - 1));
             auto element = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.formatting == id; });
             if (element == open_.end()) return true;
-            bool specialAbove =
-                std::any_of(element + 1, open_.end(), [](const Open& o) { return among(kSpecial, o.name); });
+            bool specialAbove = std::any_of(element + 1, open_.end(), [](const Open& o) { return isSpecial(o); });
             if (!specialAbove) {
                 popTo(name);
                 return true;
@@ -479,8 +659,15 @@ private:
             // copies are new elements, and only the formatting element leaves.
             std::size_t copies = std::min<std::size_t>(32, std::size_t(open_.end() - element));
             scan_.elements_ += copies;
-            for (auto copy = element; copy != element + long(copies); ++copy) made(copy->name, copy->marks);
+            for (auto copy = element; copy != element + long(copies); ++copy) {
+                made(copy->name, copy->marks);
+                if (copy->marks.layout.tablePart) emptyTable();
+            }
             countOpen(*element, -1);
+            if (element->table) {
+                countLayouts();
+                --tablesOpen_;
+            }
             open_.erase(element);
             return true;
         }
@@ -515,7 +702,13 @@ private:
     bool inScope(std::string_view name, std::initializer_list<std::string_view> alsoBoundaries,
                  const Names& boundaries = kScope) const {
         for (std::size_t k = open_.size(); k > 0; --k) {
-            std::string_view here = open_[k - 1].name;
+            const Open& open = open_[k - 1];
+            if (open.space != Space::Html) {
+                // svg and math content is passed over, but for where it holds HTML again.
+                if (open.integrationPoint) return false;
+                continue;
+            }
+            std::string_view here = open.name;
             if (here == name) return true;
             if (among(boundaries, here) ||
                 std::find(alsoBoundaries.begin(), alsoBoundaries.end(), here) != alsoBoundaries.end())
@@ -524,38 +717,56 @@ private:
         return false;
     }
 
+    static bool isHtml(const Open& open, std::string_view name) {
+        return open.space == Space::Html && open.name == name;
+    }
+
+    // An element whose end an end tag of another does not close past.
+    static bool isSpecial(const Open& open) {
+        return open.space == Space::Html ? among(kSpecial, open.name) : open.integrationPoint;
+    }
+
     std::string_view nearestTableItem() const {
         for (std::size_t k = open_.size(); k > 0; --k) {
+            if (open_[k - 1].space != Space::Html) continue;
             std::string_view here = open_[k - 1].name;
             if (here == "table" || here == "tr" || among(kTableSections, here) || among(kCells, here)) return here;
         }
         return {};
     }
 
-    bool inForeign() const {
-        return std::any_of(open_.begin(), open_.end(),
-                           [](const Open& o) { return o.name == "svg" || o.name == "math"; });
-    }
-
     bool keepsBlanks() const {
         return std::any_of(open_.begin(), open_.end(), [](const Open& o) { return among(kKeepsBlanks, o.name); });
     }
 
-    void push(std::string name, std::size_t formatting = 0, Marks marks = {}) {
-        open_.push_back({std::move(name), formatting, std::move(marks)});
+    void push(std::string name, std::size_t formatting = 0, Marks marks = {}, Space space = Space::Html) {
+        open_.push_back({std::move(name), formatting, std::move(marks), 0, space, false, false, std::nullopt});
         countOpen(open_.back(), +1);
         scan_.depth_ = std::max(scan_.depth_, open_.size());
     }
 
     void pop() {
         if (open_.back().formatting != 0) formattingClosed_ = true;
+        if (open_.back().table) {
+            countLayouts();
+            --tablesOpen_;
+        }
+        if (auto& sheet = open_.back().sheet) {
+            // litehtml reads an unclosed comment past the sheet's end, or never ends reading it.
+            if (endsInCssComment(*sheet)) {
+                scan_.html_.append("*/");
+                sheet->append("*/");
+            }
+            styleSheets_.push_back(gatheredSheets_.emplace_back(std::move(*sheet)));
+            --openForeignSheets_;
+        }
         countOpen(open_.back(), -1);
         open_.pop_back();
     }
 
     void popTo(std::string_view name) {
         while (!open_.empty()) {
-            bool found = open_.back().name == name;
+            bool found = isHtml(open_.back(), name);
             pop();
             if (found) return;
         }
@@ -581,6 +792,7 @@ private:
             ++scan_.elements_;
             made(formatting_[k].name, formatting_[k].marks);
             push(formatting_[k].name, id, formatting_[k].marks);
+            if (open_.back().marks.layout.tablePart) enterTable();
         }
         formattingClosed_ = false;
     }
@@ -593,10 +805,17 @@ private:
     std::size_t lastFormattingId_ = 0;
     bool formattingClosed_ = false;  // some listed formatting element may no longer be open
     std::vector<std::string_view> styleSheets_;
+    std::deque<std::string> gatheredSheets_;  // of foreign styles: where styleSheets_ points
+    std::size_t openForeignSheets_ = 0;
     WebElementMarks marks_;
     std::unordered_map<std::string, std::size_t> openTags_, openClasses_, openIds_;
     std::size_t openUnreadable_ = 0;
     std::size_t rootChildren_ = 0;  // of the body, where the page's elements go
+    std::size_t floatsOfAttributes_ = 0;
+    std::unordered_set<std::string> zIndexes_;  // the values z-index declarations give
+    std::size_t tablesOpen_ = 0, mostTablesOpen_ = 0;
+    double layouts_ = 0;  // elements and pieces of text, each times 3 for each table it lies in
+    std::size_t countedForLayouts_ = 0;
     std::size_t mostChildren_ = 0;
 };
 
@@ -625,6 +844,14 @@ std::optional<std::string> WebPageScan::excess() const {
         return format("about %.2g style declarations to copy to the elements", declarationsApplied_);
     if (selectorTests_ > kMaxSelectorTests)
         return format("about %.2g selector tests over %zu levels of nesting", selectorTests_, depth_);
+    if (floatPlacements_ > kMaxFloatPlacements)
+        return format("about %.0f floats to place in %.0f levels of tables (about %.2g steps)", floats_, tableLevels_,
+                      floatPlacements_);
+    if (layouts_ > kMaxLayouts)
+        return format("about %.2g layouts of elements and text in %.0f levels of tables", layouts_, tableLevels_);
+    if (zIndexDraws_ > kMaxZIndexDraws)
+        return format("%zu z-index values to draw %zu elements and pieces of text by", zIndexes_,
+                      elements_ + textPieces_);
     return std::nullopt;
 }
 

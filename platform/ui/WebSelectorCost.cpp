@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/WebCssText.h"
+#include "platform/ui/WebLayoutDeclarations.h"
 
 namespace platform {
 
@@ -20,21 +22,6 @@ bool isNameChar(char c) {
     return std::isalnum(u) != 0 || c == '-' || c == '_' || u >= 0x80;
 }
 
-std::string withoutComments(std::string_view css) {
-    std::string text;
-    text.reserve(css.size());
-    for (std::size_t i = 0; i < css.size();) {
-        if (css.compare(i, 2, "/*") == 0) {
-            std::size_t end = css.find("*/", i + 2);
-            i = end == std::string_view::npos ? css.size() : end + 2;
-            text.push_back(' ');
-        } else {
-            text.push_back(css[i++]);
-        }
-    }
-    return text;
-}
-
 // Just past what the bracket or quote at `at` opens, or the end.
 std::size_t pastClosing(std::string_view text, std::size_t at) {
     char open = text[at];
@@ -43,16 +30,6 @@ std::size_t pastClosing(std::string_view text, std::size_t at) {
     for (std::size_t i = at; i < text.size(); ++i) {
         if (i > at && text[i] == close && --depth < 0) return i + 1;
         if (i > at && text[i] == open && open != close) ++depth;
-    }
-    return text.size();
-}
-
-// Just past the "}" that closes the block opened at `at`, or the end.
-std::size_t pastBlock(std::string_view text, std::size_t at) {
-    int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-        if (text[i] == '{') ++depth;
-        if (text[i] == '}' && --depth == 0) return i + 1;
     }
     return text.size();
 }
@@ -197,7 +174,8 @@ double backtrackingOf(const std::vector<Step>& steps, std::string_view selector,
 
 WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElementMarks& marks) {
     WebSelectorCost cost;
-    std::string text = withoutComments(styleSheet);
+    // Comments go first, as litehtml takes them out.
+    std::string text = withoutCssComments(styleSheet);
     std::string_view css = text;
     // A rule's block is passed over; an at-rule's block (@media ...) holds rules of its own.
     for (std::size_t i = 0; i < css.size();) {
@@ -208,9 +186,13 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             i = stop + 1;
             continue;
         }
-        std::size_t end = pastBlock(css, stop);
+        // litehtml ends a rule's block at the first "}", whatever braces it holds.
+        std::size_t close = css.find('}', stop);
+        std::size_t end = close == std::string_view::npos ? css.size() : close + 1;
         std::string_view block = css.substr(stop, end - stop);
         double declarations = double(std::count(block.begin(), block.end(), ';') + 1);
+        auto layout = WebLayoutDeclarations::read(block);
+        cost.zIndexes.insert(layout.zIndexes.begin(), layout.zIndexes.end());
         // Every comma parts selectors, as litehtml reads them.
         for (std::size_t from = 0; from <= prelude.size();) {
             std::size_t comma = std::min(prelude.find(',', from), prelude.size());
@@ -225,8 +207,12 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             bool matchesSome = std::all_of(steps.begin(), steps.end(), [&](const Step& step) {
                 return reachOf(step.compound, marks).elements > 0;
             });
-            if (matchesSome && !steps.empty())
-                cost.declarations += declarations * reachOf(steps.front().compound, marks).elements;
+            if (matchesSome && !steps.empty()) {
+                Reach right = reachOf(steps.front().compound, marks);
+                cost.declarations += declarations * right.elements;
+                if (layout.floats) cost.floated += right.elements;
+                if (layout.tablePart) cost.tableLevels += right.ancestors;
+            }
             from = comma + 1;
         }
         i = end;

@@ -103,6 +103,7 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"heavy-page:blanks=3500000", Fault::Kind::HeavyPage, "blanks", 3500000},
         {"heavy-page:nesting=4000000*1", Fault::Kind::HeavyPage, "nesting", 4000000},
         {"heavy-page:selectors=4000", Fault::Kind::HeavyPage, "selectors", 4000},
+        {"heavy-page:positioned=90000", Fault::Kind::HeavyPage, "positioned", 90000},
         {"heavy-page:pictures=5", std::nullopt},
         {"heavy-page:blanks", std::nullopt},
         {"heavy-page", std::nullopt},

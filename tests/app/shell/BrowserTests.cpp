@@ -141,6 +141,13 @@ TEST_F(BrowserTest, PagesTooDearToLayOutFailAsAnyFailedLoadAndBlankPaddingShows)
         // 21 nested divs, each with a rule that backtracks over every chain of them: litehtml
         // alone takes a second or two.
         {"selectors", 1800, false},
+        // 1,200 floats one under the other: a second; 14 nested tables around a word each,
+        // some three; 4,000 z-index values, a third of a second each time the page is drawn.
+        {"floats", 1200 * 38, false},
+        {"tables", 300 + 14 * 17, false},
+        {"positioned", 4000 * 46, false},
+        // An svg style read as raw text would hide 12,000 elements from the page's count.
+        {"svg", 4000 * 26, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filler);

@@ -1,13 +1,17 @@
 // What a page would cost, read before litehtml sees it: pages past a limit are named by
 // what is over, the site's pages are within, and runs of blanks between tags are cut where
 // they collapse, so a page of blanks is a few elements and not one per byte.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebCssText.h"
 #include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
@@ -38,10 +42,20 @@ void expectExcesses(const std::vector<ExcessCase>& cases) {
         SCOPED_TRACE(c.what);
         auto excess = WebPageScan(c.page).excess();
         EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
-        if (excess) {
+        // A case that expects no excess and gets one has failed above; there is no name to look for.
+        if (excess && c.excess) {
             EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
         }
     }
+}
+
+// A wrong expectation fails its case, in either direction, and the cases after it still run.
+TEST(WebPageScanTest, AWrongExpectationFailsItsCaseInsteadOfEndingTheRun) {
+    const std::string deep = kPage + repeated("<div>", 100 * 5);
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"over a limit, expected within", deep, nullptr}}),
+                            "elements open at once");
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"within, expected over", kPage, "elements"}}), "excess.has_value()");
+    EXPECT_NONFATAL_FAILURE(expectExcesses({{"over another limit", deep, "pieces of text"}}), "elements open at once");
 }
 
 TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
@@ -98,6 +112,8 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
         {"ten descendant steps over nesting", styled(backtracking, nesting), "selector tests"},
         {"the same in a media rule", styled("@media screen { /* { */ " + backtracking + " }", nesting),
          "selector tests"},
+        // litehtml ends a rule's block at its first "}", braces inside it or not.
+        {"the same after a block holding a brace", styled("{{}" + backtracking, nesting), "selector tests"},
         {"general siblings over siblings", styled("p ~ b ~ b ~ b ~ b{color:red}", siblings), "selector tests"},
         {"a place among many siblings",
          styled(repeated("b:nth-last-of-type(2){color:red}", 20 * 32), repeated("<b></b>", 9000 * 7)),
@@ -124,6 +140,42 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
     expectExcesses(cases);
 }
 
+// litehtml places each float by looking through the floats already placed (some n³ steps for
+// n of them), lays what lies in k nested tables out some 3^k times, and walks every element
+// for each z-index it draws by: pages under every other limit that would take it seconds are
+// refused by what these cost, wherever the float, table or z-index is asked for.
+TEST(WebPageScanTest, FloatsNestedTablesAndStackingOrdersAreBoundedByWhatTheyCost) {
+    const std::string floats = repeated("<p>x</p>", 9900 * 8);
+    const std::string words = repeated("a ", 1000 * 2);
+    std::string zIndexes;
+    for (int i = 0; i < 4000; ++i) zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\">x</p>";
+    std::string ordinaryFloats;
+    for (int i = 0; i < 50; ++i) ordinaryFloats += "<div class=\"tile\"><img src=\"a.png\"><p>" + words + "</p></div>";
+    expectExcesses({
+        {"floats by a rule", styled("p{float:left}", floats), "floats to place"},
+        {"floats by a rule with a comment in its name", styled("p{flo/**/at:left}", floats), "floats to place"},
+        {"floats by a rule within a media rule", styled("@media screen{p{FLOAT : right !important}}", floats),
+         "floats to place"},
+        {"floats by style attributes", kPage + repeated("<b style=\"color:red;float:left\">x</b>", 2000 * 37),
+         "floats to place"},
+        {"a few hundred floats in nested tables",
+         styled("p{float:left;width:300px}", repeated("<table><tr><td>", 3 * 15) + repeated("<p>x</p>", 500 * 8)),
+         "floats to place"},
+        {"text in ten nested tables", kPage + repeated("<table><tr><td>", 10 * 15) + words, "levels of tables"},
+        {"text in nested table cells made by a rule",
+         styled("div{display:table-cell}", repeated("<div>", 10 * 5) + words), "levels of tables"},
+        {"text in tables made by style attributes", kPage + repeated("<div style=\"display:table\">", 10 * 27) + words,
+         "levels of tables"},
+        {"many z-index values", kPage + zIndexes, "z-index values"},
+        {"floats that are none", styled("p{float:none}", floats), nullptr},
+        {"a few floats beside text", styled(".tile{float:left;width:100px}", ordinaryFloats), nullptr},
+        {"text in three nested tables", kPage + repeated("<table><tr><td>", 3 * 15) + repeated("a ", 20'000 * 2),
+         nullptr},
+        {"a few z-index values", styled("p{position:relative;z-index:2} b{z-index:3}", repeated("<p>x</p>", 9000 * 8)),
+         nullptr},
+    });
+}
+
 std::size_t elementsOf(const litehtml::element::ptr& element) {
     std::size_t count = 1;
     for (std::size_t i = 0; i < element->get_children_count(); ++i) count += elementsOf(element->get_child(int(i)));
@@ -139,6 +191,52 @@ litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer
     auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
     document->render(320);
     return document;
+}
+
+// What litehtml made of a page that bears on the layout's cost.
+struct LaidOutCost {
+    std::size_t floats = 0;
+    std::size_t tableLevels = 0;  // tables around one element at most
+    std::set<int> zIndexes{0};
+};
+
+void addCost(const litehtml::element::ptr& element, std::size_t tables, LaidOutCost& cost) {
+    if (element->get_float() != litehtml::float_none) ++cost.floats;
+    if (element->is_positioned()) cost.zIndexes.insert(element->get_zindex());
+    auto display = element->get_display();
+    if (display == litehtml::display_table || display == litehtml::display_inline_table) ++tables;
+    cost.tableLevels = std::max(cost.tableLevels, tables);
+    for (std::size_t i = 0; i < element->get_children_count(); ++i) addCost(element->get_child(int(i)), tables, cost);
+}
+
+// The estimates err high also where the parser copies an element (formatting opened again),
+// closes one by the end tag of another it does not know, drops a table's part outside one
+// (start or end tag),
+// or where litehtml makes a table of an element in svg or of one without content.
+TEST(WebPageScanTest, TheLayoutEstimatesHoldWhatLitehtmlMakes) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a float closed by an unknown end tag and copied", "<f><b style=float:right></e>x"},
+        {"the same past a cell outside a table, which the parser drops", "<d><b style=float:right><td></t>x"},
+        {"the same past a cell's end tag outside a table", "<d><b style=float:right></td></t>x"},
+        {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>"},
+        {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>"},
+        {"tables of elements without content", "<img style=\"display:table\"><br style=\"display:table-cell\">"},
+        {"a table rule after a block holding a brace", "<style>{{}.{display:table}</style><a class>x"},
+        {"a floated body", "<body style=\"float:left\"><p>x</p>"},
+        {"z-index values of rules and attributes",
+         "<style>p{position:relative;z-index:3}</style><p>x</p><b style=\"position:absolute;z-index:4\">y</b>"},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        LaidOutCost made;
+        addCost(laidOut(scan.html(), container)->root(), 0, made);
+        EXPECT_LE(double(made.floats), scan.floats());
+        EXPECT_LE(double(made.tableLevels), scan.tableLevels());
+        EXPECT_LE(made.zIndexes.size(), scan.zIndexes() + 1);
+    }
 }
 
 TEST(WebPageScanTest, BlanksBetweenTagsAreCutWhereTheyCollapse) {
@@ -174,6 +272,83 @@ TEST(WebPageScanTest, KeptBlanksCountAsTheElementsLitehtmlMakesOfThem) {
         EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
     }
     EXPECT_TRUE(WebPageScan("<pre><b>a</b>" + std::string(200000, ' ') + "<b>b</b></pre>").excess());
+}
+
+// In svg and math, style, title, textarea and the like hold markup, not raw text, up to
+// where HTML starts again (a tag such as <b> or <p>, or an element that holds HTML, such as
+// an svg title): what litehtml builds there is counted.
+TEST(WebPageScanTest, SvgAndMathContentIsCountedAsTheParserReadsIt) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::string elements = repeated("<i>x</i>", 300 * 8);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a style in svg", "<svg><style></svg>" + elements},
+        {"a textarea in math", "<math><textarea><mtext>a</mtext></math>" + elements},
+        {"a script in svg, closed by an end tag", "<svg><g><script></g></svg>" + elements},
+        {"a style after an svg title", "<svg><title>t</title><style></svg>" + elements},
+        {"a style in mglyph", "<math><mi><mglyph><style></math>" + elements},
+        {"a style in an annotation", "<math><annotation-xml><style></math>" + elements},
+        {"markup in a style in svg", "<svg><style>" + repeated("<g>x</g>", 300 * 8) + "</style></svg>"},
+        {"a section of text in svg", "<svg><![CDATA[<style>]]></svg>" + elements},
+        {"a style in an svg title holds raw text", "<svg><title><style>" + elements},
+        {"a style after a tag that leaves svg holds raw text", "<svg><p><style>" + elements},
+        {"a style in HTML in svg holds raw text", "<svg><foreignObject><div><style>" + elements},
+        {"a style in an HTML annotation holds raw text",
+         "<math><annotation-xml encoding=\"text/html\"><style>" + elements},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
+    }
+}
+
+// litehtml takes the text in a style of svg as a style sheet, also where it is a section
+// of text: its selectors are bounded as any other's.
+TEST(WebPageScanTest, AStyleSheetInSvgIsBoundedAsAnyOther) {
+    const std::string nesting = repeated("<div>", 60 * 5) + "<span>x</span>";
+    const std::string backtracking = "p div div div div div div div div div div span{color:red}";
+    expectExcesses({
+        {"a style in svg", "<svg><style>" + backtracking + "</style></svg>" + nesting, "selector tests"},
+        {"a section of text in a style in svg", "<svg><style><![CDATA[" + backtracking + "]]></style></svg>" + nesting,
+         "selector tests"},
+        {"text split by markup",
+         "<svg><style>p div div div div <g>div div div</g> div div div span{color:red}</style>"
+         "</svg>" +
+             nesting,
+         "selector tests"},
+        {"an ordinary one", "<svg><style>circle{fill:red}</style><circle r=\"1\"/></svg>" + nesting, nullptr},
+    });
+}
+
+// litehtml never ends reading a style sheet whose second character starts a comment that is
+// not closed, and reads past the start of one at its first: the scan closes such a comment
+// where the sheet ends.
+TEST(WebPageScanTest, AnUnclosedCommentInAStyleSheetIsClosedForLitehtml) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::pair<const char*, std::string> cases[] = {
+        {"at the second character", "<style> /*</style><p>x</p>"},
+        {"at the first", "<style>/*p{color:red}</style><p>x</p>"},
+        {"to the page's end", "<p>x</p><style> /* p{color:red}"},
+        {"made of a comment's neighbours", "<style>a//*b*/*c</style><p>x</p>"},
+        {"in svg", "<svg><style> /*</style></svg><p>x</p>"},
+        {"in svg to the page's end", "<svg><style> /*<g>x</g>"},
+        {"in a section of text in svg", "<svg><style><![CDATA[ /*]]></style></svg><p>x</p>"},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        // The sheet as litehtml reads it: the text of the style, without markup.
+        std::string html = scan.html();
+        std::size_t start = html.find("<style>") + 7;
+        std::string sheet = html.substr(start, html.find("</style>", start) - start);
+        for (const char* markup : {"<![CDATA[", "]]>", "<g>", "</g>"})
+            for (auto at = sheet.find(markup); at != std::string::npos; at = sheet.find(markup))
+                sheet.erase(at, std::string_view(markup).size());
+        ASSERT_FALSE(platform::endsInCssComment(sheet)) << sheet;
+        EXPECT_GT(laidOut(html, container)->height(), 0);
+    }
 }
 
 TEST(WebPageScanTest, BlanksStayWhereTheyAreKept) {
