@@ -36,11 +36,11 @@ private:
     const PixelSize source_;
     DecodedSurface& surface_;
     const int rowsAtOnce_;
-    std::vector<std::uint32_t> scratch_;    // the rows being written, when they are averaged
-    std::vector<int> columnOf_;             // the surface column of each source column
-    std::vector<int> columnShare_;          // source columns in each surface column
-    std::vector<int> rowShare_;             // source rows in each surface row
-    std::vector<int> rowsLeft_;             // source rows still to come for each surface row
+    std::vector<std::uint32_t> scratch_;            // the rows being written, when they are averaged
+    std::vector<int> columnOf_;                     // the surface column of each source column
+    std::vector<int> columnShare_;                  // source columns in each surface column
+    std::vector<int> rowShare_;                     // source rows in each surface row
+    std::vector<int> rowsLeft_;                     // source rows still to come for each surface row
     std::vector<std::vector<std::uint64_t>> sums_;  // per surface row being filled: A, R, G, B sums
 };
 

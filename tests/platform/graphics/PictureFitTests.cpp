@@ -87,9 +87,9 @@ Bytes quadrantJpeg(int width, int height, bool progressive) {
 
 Bytes quadrantGif(int width, int height, bool interlaced) {
     const std::vector<GifColorType> colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    return pictures::gif({width, height, colours,
-                          {{0, 0, width, height, interlaced, {}, -1,
-                            [=](int x, int y) { return quadrantOf(x, y, width, height); }}}});
+    return pictures::gif({width, height, colours, {{0, 0, width, height, interlaced, {}, -1, [=](int x, int y) {
+                                                        return quadrantOf(x, y, width, height);
+                                                    }}}});
 }
 
 TEST(PictureFitTests, EveryFormatDecodesToThePixelsItsPlaceNeeds) {
@@ -119,7 +119,8 @@ TEST(PictureFitTests, EveryFormatDecodesToThePixelsItsPlaceNeeds) {
             EXPECT_EQ(image->size().height, 96);
             const int right = decoded.width - 1, bottom = decoded.height - 1;
             EXPECT_TRUE(closeTo(argb(*image, 0, 0), kQuadrants[0], c.tolerance)) << std::hex << argb(*image, 0, 0);
-            EXPECT_TRUE(closeTo(argb(*image, right, 0), kQuadrants[1], c.tolerance)) << std::hex << argb(*image, right, 0);
+            EXPECT_TRUE(closeTo(argb(*image, right, 0), kQuadrants[1], c.tolerance))
+                << std::hex << argb(*image, right, 0);
             EXPECT_TRUE(closeTo(argb(*image, 0, bottom), kQuadrants[2], c.tolerance));
             EXPECT_TRUE(closeTo(argb(*image, right, bottom), kQuadrants[3], c.tolerance));
         }
@@ -178,7 +179,9 @@ TEST(PictureFitTests, APictureLargerThanAnySurfaceIsReadARowAtATime) {
         {"interlaced PNG", pictures::png(interlacedPng), 0},
         {"JPEG", pictures::jpeg(greyJpeg), 0},
         {"GIF",
-         pictures::gif({kWide, kHigh, colours,
+         pictures::gif({kWide,
+                        kHigh,
+                        colours,
                         {{0, 0, kWide, kHigh, false, {}, -1, [](int x, int) { return x < kWide / 2 ? 0 : 1; }}}}),
          1},
     };
@@ -211,8 +214,14 @@ TEST(PictureFitTests, APictureServesThePlacesItHasPixelsFor) {
         PictureFit fit;
         bool bySmall;
     } cases[] = {
-        {{50, 50}, true},   {{20, 40}, true},   {{66, 0}, true},          {{0, 50}, true},
-        {{100, 100}, false}, {{68, 0}, false}, {PictureFit::whole(), false}, {{400, 300}, false},
+        {{50, 50}, true},
+        {{20, 40}, true},
+        {{66, 0}, true},
+        {{0, 50}, true},
+        {{100, 100}, false},
+        {{68, 0}, false},
+        {PictureFit::whole(), false},
+        {{400, 300}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fit.width) + " x " + std::to_string(c.fit.height));
