@@ -139,10 +139,8 @@ TEST_F(ImageLoaderFitTest, PlacesOfTwoSizesShareOneDownload) {
     auto banner = make<ImageView>(Rect{0, 0, 320, 150});
     int answers = 0;
     ImageViewLoading::setImageWithURL(tile, slowBigPng(1), placeholder, [&](const ImageLoadResult&) { ++answers; });
-    ImageViewLoading::setImageWithURL(banner, slowBigPng(1), placeholder,
-                                      [&](const ImageLoadResult&) { ++answers; });
-    ASSERT_TRUE(
-        waitFor([&] { return loader()->downloader().requesterCount() == 2 && hits("/slow/big/png/1") == 1; }));
+    ImageViewLoading::setImageWithURL(banner, slowBigPng(1), placeholder, [&](const ImageLoadResult&) { ++answers; });
+    ASSERT_TRUE(waitFor([&] { return loader()->downloader().requesterCount() == 2 && hits("/slow/big/png/1") == 1; }));
     gate.release();
     ASSERT_TRUE(waitFor([&] { return answers == 2; }));
     EXPECT_EQ(pixelsOf(banner->image()), "640 x 480");
