@@ -36,6 +36,11 @@ struct Fault {
         // of ten descendant combinators that never matches: a few dozen of them nest within
         // the web view's depth limit, and each one backtracks over every chain of them).
         HeavyPage,
+        // Pictures far larger than their places (LargePictures): the real page followed by
+        // `count` of them, "photos" or "pngs" as `key` says, each its own; or, for any
+        // picture, one of them in its place, "photo" or "png", its own for each path.
+        PicturePage,
+        LargePicture,
     };
 
     Kind kind = Kind::HtmlPage;
@@ -115,6 +120,17 @@ struct Fault {
         f.bytes = bytes;
         return f;
     }
+    static Fault picturePage(std::string kind, std::size_t count) {
+        Fault f{Kind::PicturePage};
+        f.key = std::move(kind);
+        f.count = count;
+        return f;
+    }
+    static Fault largePicture(std::string kind) {
+        Fault f{Kind::LargePicture};
+        f.key = std::move(kind);
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -129,10 +145,11 @@ struct Fault {
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the blanks of gzip-bomb and
     // endless-body (which runs until the client hangs up without one), the items of many-items,
-    // KEY=BYTES of long-text and of heavy-page, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
+    // KEY=BYTES of long-text and of heavy-page, KEY=JSON of set-field or KEY[,KEY]... of remove-field,
+    // photos|pngs=COUNT of picture-page, photo|png of large-picture; e.g.
     // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
-    // "set-field:topic_type=1e400", "remove-field:flvid,web_url", "heavy-page:blanks=3500000". Nothing when the text is
-    // not one.
+    // "set-field:topic_type=1e400", "remove-field:flvid,web_url", "heavy-page:blanks=3500000",
+    // "picture-page:photos=10", "large-picture:png". Nothing when the text is not one.
     static std::optional<Fault> parse(std::string_view text);
 };
 

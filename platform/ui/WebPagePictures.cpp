@@ -72,14 +72,14 @@ void WebPagePictures::fetched(const std::string& url, const std::shared_ptr<Http
         ended();
         return;
     }
-    decodingQueue()->async([weak = weakFromThis<WebPagePictures>(), shared = shared_, fit = fit_, url,
-                            data = request->responseData()] {
-        if (shared->dropped) return;  // the page is gone: nobody will draw it
-        auto image = decode(data, fit, *shared);
-        RunLoop::main().post([weak, url, image = std::move(image)]() mutable {
-            if (auto self = weak.lock()) self->decoded(url, std::move(image));
+    decodingQueue()->async(
+        [weak = weakFromThis<WebPagePictures>(), shared = shared_, fit = fit_, url, data = request->responseData()] {
+            if (shared->dropped) return;  // the page is gone: nobody will draw it
+            auto image = decode(data, fit, *shared);
+            RunLoop::main().post([weak, url, image = std::move(image)]() mutable {
+                if (auto self = weak.lock()) self->decoded(url, std::move(image));
+            });
         });
-    });
 }
 
 std::shared_ptr<Image> WebPagePictures::decode(const Bytes& data, const PictureFit& fit, Shared& shared) {
