@@ -28,6 +28,8 @@ public:
     // Null unless the picture kept serves `fit` (Image::serves); only the whole picture
     // serves the default.
     std::shared_ptr<Image> imageForKey(const std::string& key, const PictureFit& fit = PictureFit::whole());
+    // Whether a picture is kept for the key, for whatever place. Not a use.
+    bool contains(const std::string& key) const { return entries_.contains(key); }
     void setImage(std::shared_ptr<Image> image, const std::string& key);
     void removeImage(const std::string& key);
     void removeAll();

@@ -113,6 +113,13 @@ void RemoteImageLoader::downloaded(const std::string& url, const std::shared_ptr
     diskCache_.storeData(data, url);
 }
 
+bool RemoteImageLoader::holdsImage(const std::string& url) const {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!isFetchableImageUrl(url)) return false;
+    std::error_code error;
+    return memoryCache_.contains(url) || std::filesystem::is_regular_file(diskCache_.pathForKey(url), error);
+}
+
 void RemoteImageLoader::cancel(ImageLoadId id) {
     TAVO_ASSERT_MAIN_THREAD();
     auto found = loads_.find(id);

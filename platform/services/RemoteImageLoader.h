@@ -64,6 +64,11 @@ public:
     void prefetch(const std::vector<std::string>& urls, PrefetchCompletion done = {});
     void cancelPrefetching();
 
+    // Whether the memory cache keeps a picture of the address (for any place) or the disk
+    // cache a file of it: what a screen asks to choose a placeholder, without decoding
+    // anything (one look at the disk).
+    bool holdsImage(const std::string& url) const;
+
     void clearMemory() { memoryCache_.removeAll(); }
     void clearDisk(std::function<void()> done = {}) { diskCache_.clear(std::move(done)); }
     std::uint64_t diskSize() const { return diskCache_.size(); }

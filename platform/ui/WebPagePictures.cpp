@@ -19,6 +19,7 @@ WebPagePictures::WebPagePictures(PictureFit fit, std::function<void()> arrived)
 
 WebPagePictures::~WebPagePictures() {
     shared_->dropped = true;
+    decodingInAll_ -= decoding_;
     for (auto& [url, picture] : pictures_)
         if (picture.request) picture.request->cancel();
 }
@@ -72,6 +73,8 @@ void WebPagePictures::fetched(const std::string& url, const std::shared_ptr<Http
         ended();
         return;
     }
+    ++decoding_;
+    ++decodingInAll_;
     decodingQueue()->async(
         [weak = weakFromThis<WebPagePictures>(), shared = shared_, fit = fit_, url, data = request->responseData()] {
             if (shared->dropped) return;  // the page is gone: nobody will draw it
@@ -97,6 +100,8 @@ std::shared_ptr<Image> WebPagePictures::decode(const Bytes& data, const PictureF
 }
 
 void WebPagePictures::decoded(const std::string& url, std::shared_ptr<Image> image) {
+    --decoding_;
+    --decodingInAll_;
     const bool came = image != nullptr;
     pictures_[url].image = std::move(image);
     ended();

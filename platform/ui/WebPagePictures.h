@@ -56,6 +56,9 @@ public:
 
     // Where the pages' pictures are decoded, one at a time.
     static const std::shared_ptr<DispatchQueue>& decodingQueue();
+    // Pictures of the pages shown, in all, that have come and are not decoded yet (a
+    // scripted run's quiet check waits for them as for any picture on its way).
+    static int decodingCount() { return decodingInAll_; }
 
 private:
     struct Picture {
@@ -82,6 +85,8 @@ private:
     std::map<std::string, Picture> pictures_;  // by absolute address
     std::deque<std::string> waiting_;          // named, not fetched yet
     int underWay_ = 0;                         // fetching or decoding
+    int decoding_ = 0;                         // of those, decoding
+    inline static int decodingInAll_ = 0;      // over every page
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
