@@ -91,7 +91,7 @@ std::shared_ptr<Image> WebPagePictures::decode(const Bytes& data, const PictureF
     const PixelSize size = fit.decodedSize(*natural);
     const std::int64_t pixels = std::int64_t(size.width) * size.height;
     if (!shared.take(pixels)) {
-        logWarning("web", "a picture of the page is left out: past the page's pixels");
+        if (!shared.saidOver.exchange(true)) logWarning("web", "pictures of the page left out: past its pixels");
         return nullptr;
     }
     auto image = Image::decode(data, 1, fit);

@@ -69,6 +69,7 @@ private:
     struct Shared {
         std::atomic<std::int64_t> pixelsLeft{kMaxDecodedPixels};
         std::atomic<bool> dropped{false};
+        std::atomic<bool> saidOver{false};  // the log has said the page is past its pixels
         bool take(std::int64_t pixels);
     };
 

@@ -148,4 +148,26 @@ TEST_F(ImageLoaderFitTest, PlacesOfTwoSizesShareOneDownload) {
     EXPECT_EQ(hits("/slow/big/png/1"), 1);
 }
 
+// A requester that joins a download whose body is already decoding, for a larger place
+// than the decoding is for, gets a decoding of its own from the same bytes.
+TEST_F(ImageLoaderFitTest, ARequesterForALargerPlaceJoiningWhileTheBodyDecodesGetsItsOwnDecoding) {
+    auto& downloader = loader()->downloader();
+    std::shared_ptr<Image> small, large;
+    const ImageLoadId first = downloader.download(
+        bigPng(1), ImageDownloader::Priority::Normal, {100, 0},
+        [&](const std::shared_ptr<Image>& image) { small = image; }, [](const Error&) {});
+    // The answer has been taken (no transfer under way) and its decoding has not come back.
+    ASSERT_TRUE(waitFor(
+        [&] { return hits("/big/png/1") == 1 && downloader.downloadCount() == 1 && !downloader.isUnderWay(first); }));
+    ASSERT_FALSE(small);
+    downloader.download(
+        bigPng(1), ImageDownloader::Priority::Normal, {640, 0},
+        [&](const std::shared_ptr<Image>& image) { large = image; }, [](const Error&) {});
+    ASSERT_TRUE(waitFor([&] { return small && large; }));
+    EXPECT_EQ(pixelsOf(small), "100 x 75");
+    EXPECT_EQ(pixelsOf(large), "640 x 480");
+    EXPECT_EQ(hits("/big/png/1"), 1);
+    EXPECT_EQ(downloader.downloadCount(), 0u);
+}
+
 }  // namespace
