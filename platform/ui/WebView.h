@@ -5,7 +5,8 @@
 // Loading: loadRequest asks the delegate whether to start, then fetches the page; when it
 // arrives it is parsed, laid out at the view's width and drawn, and the delegate hears
 // did-finish (the page's pictures keep arriving after that, decoded off the main thread
-// for the view's width, each one laying the page out again: WebPagePictures). A failure, a stop or a newer load ends the load with did-fail. Only http and
+// for the view's width, each one laying the page out again: WebPagePictures). A failure,
+// a stop or a newer load ends the load with did-fail. Only http and
 // https are opened, for pages and for links alike; any other address fails at once with
 // kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
 // "script" answered is "document.title". Outside style sheets are not fetched. A page that
