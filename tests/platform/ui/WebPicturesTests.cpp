@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         decoding.release();
+        http.stop();  // its handlers read the files, which go before it
         web.reset();
         window.reset();
         WebPagePictures::decodingQueue()->waitUntilIdle();
