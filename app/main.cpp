@@ -48,6 +48,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebPagePictures.h"
 
 using namespace platform;
 
@@ -265,7 +266,8 @@ int main(int argc, char** argv) {
         driver.setScreenshotFolder(shots);
         driver.setQuietCheck([] {
             return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
-                   !tavo::VideoPlayer::isOpening() && !tavo::VQBaseCameraViewController::isOpening();
+                   WebPagePictures::decodingCount() == 0 && !tavo::VideoPlayer::isOpening() &&
+                   !tavo::VQBaseCameraViewController::isOpening();
         });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {

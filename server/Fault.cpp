@@ -25,6 +25,8 @@ std::string Fault::name(Kind kind) {
         case Kind::GzipBomb: return "gzip-bomb";
         case Kind::EndlessBody: return "endless-body";
         case Kind::HeavyPage: return "heavy-page";
+        case Kind::PicturePage: return "picture-page";
+        case Kind::LargePicture: return "large-picture";
     }
     return "unknown";
 }
@@ -72,16 +74,17 @@ std::optional<Fault> Fault::parse(std::string_view text) {
         value = text.substr(text.find(':') + 1);
         text = text.substr(0, text.find(':'));
     }
-    for (Kind kind :
-         {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay, Kind::DropConnection,
-          Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate, Kind::ManyItems, Kind::LongText,
-          Kind::SetField, Kind::RemoveField, Kind::GzipBomb, Kind::EndlessBody, Kind::HeavyPage}) {
+    for (Kind kind : {Kind::HtmlPage, Kind::MissingNum, Kind::MissingCode, Kind::ErrorCode, Kind::Delay,
+                      Kind::DropConnection, Kind::Throttle, Kind::IgnoreRange, Kind::NotFound, Kind::Truncate,
+                      Kind::ManyItems, Kind::LongText, Kind::SetField, Kind::RemoveField, Kind::GzipBomb,
+                      Kind::EndlessBody, Kind::HeavyPage, Kind::PicturePage, Kind::LargePicture}) {
         if (name(kind) != text) continue;
         Fault fault = of(kind);
         fault.remaining = remaining;
         if (!hasValue)
             return kind == Kind::ManyItems || kind == Kind::LongText || kind == Kind::SetField ||
-                           kind == Kind::RemoveField || kind == Kind::GzipBomb || kind == Kind::HeavyPage
+                           kind == Kind::RemoveField || kind == Kind::GzipBomb || kind == Kind::HeavyPage ||
+                           kind == Kind::PicturePage || kind == Kind::LargePicture
                        ? std::nullopt
                        : std::optional<Fault>(fault);
         switch (kind) {
@@ -123,6 +126,19 @@ std::optional<Fault> Fault::parse(std::string_view text) {
                     return fault;
                 }
                 return std::nullopt;
+            case Kind::LargePicture:
+                if (value != "photo" && value != "png") return std::nullopt;
+                fault.key = std::string(value);
+                return fault;
+            case Kind::PicturePage: {
+                auto equals = value.find('=');
+                if (equals == std::string_view::npos) return std::nullopt;
+                fault.key = std::string(value.substr(0, equals));
+                auto count = number<std::size_t>(value.substr(equals + 1));
+                if ((fault.key != "photos" && fault.key != "pngs") || !count || *count == 0) return std::nullopt;
+                fault.count = *count;
+                return fault;
+            }
             case Kind::RemoveField:
                 if (value.empty() || value.front() == ',' || value.back() == ',' ||
                     value.find(",,") != std::string_view::npos)

@@ -39,6 +39,11 @@ struct Fault {
         // around a line of text and the next table), "positioned" (paragraphs each placed by
         // its own z-index, counting up) or "svg" (a style in svg whose text is markup).
         HeavyPage,
+        // Pictures far larger than their places (LargePictures): the real page followed by
+        // `count` of them, "photos" or "pngs" as `key` says, each its own; or, for any
+        // picture, one of them in its place, "photo" or "png", its own for each path.
+        PicturePage,
+        LargePicture,
     };
 
     Kind kind = Kind::HtmlPage;
@@ -118,6 +123,17 @@ struct Fault {
         f.bytes = bytes;
         return f;
     }
+    static Fault picturePage(std::string kind, std::size_t count) {
+        Fault f{Kind::PicturePage};
+        f.key = std::move(kind);
+        f.count = count;
+        return f;
+    }
+    static Fault largePicture(std::string kind) {
+        Fault f{Kind::LargePicture};
+        f.key = std::move(kind);
+        return f;
+    }
     // The same fault, disarmed after `count` requests.
     Fault times(int count) const {
         Fault f = *this;
@@ -133,10 +149,11 @@ struct Fault {
     // VALUE the status of html-page, the code of error-code, the seconds of delay, the bytes
     // per second of throttle, the bytes a truncated answer sends, the blanks of gzip-bomb and
     // endless-body (which runs until the client hangs up without one), the items of many-items,
-    // KEY=BYTES of long-text and of heavy-page, KEY=JSON of set-field or KEY[,KEY]... of remove-field; e.g.
+    // KEY=BYTES of long-text and of heavy-page, KEY=JSON of set-field or KEY[,KEY]... of remove-field,
+    // photos|pngs=COUNT of picture-page, photo|png of large-picture; e.g.
     // "error-code:5", "delay:2*3", "drop-connection", "long-text:title=10000000",
-    // "set-field:topic_type=1e400", "remove-field:flvid,web_url", "heavy-page:blanks=3500000". Nothing when the text is
-    // not one.
+    // "set-field:topic_type=1e400", "remove-field:flvid,web_url", "heavy-page:blanks=3500000",
+    // "picture-page:photos=10", "large-picture:png". Nothing when the text is not one.
     static std::optional<Fault> parse(std::string_view text);
 };
 

@@ -14,6 +14,7 @@
 #include "server/ConnectionDropper.h"
 #include "server/UnboundedAnswer.h"
 #include "server/exchange/Replies.h"
+#include "server/services/LargePictures.h"
 
 namespace server {
 
@@ -203,6 +204,12 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
                 return true;
             }
             return false;
+        case Fault::Kind::LargePicture:
+            // Its own picture for each address, so a list of them is as many pictures.
+            LargePictures::answer(exchange,
+                                  fault.key == "photo" ? LargePictures::Kind::Photo : LargePictures::Kind::Png,
+                                  std::uint32_t(std::hash<std::string>{}(exchange.request.path) % 1000000));
+            return true;
         case Fault::Kind::IgnoreRange: exchange.ignoreRange = true; return false;
         case Fault::Kind::Throttle: exchange.bytesPerSecond = fault.bytesPerSecond; return false;
         case Fault::Kind::Truncate: exchange.truncateAfter = fault.bytes; return false;
@@ -215,6 +222,7 @@ bool RequestPipeline::answerInstead(const Fault& fault, Exchange& exchange) cons
         case Fault::Kind::RemoveField:
         case Fault::Kind::GzipBomb:
         case Fault::Kind::HeavyPage:
+        case Fault::Kind::PicturePage:
         case Fault::Kind::EndlessBody: return false;
     }
     return false;
@@ -256,6 +264,10 @@ void RequestPipeline::alterAnswer(const Fault& fault, Exchange& exchange) const 
                 response.body += next;
             }
         }
+    } else if (fault.kind == Fault::Kind::PicturePage) {
+        const auto kind = fault.key == "photos" ? LargePictures::Kind::Photo : LargePictures::Kind::Png;
+        for (std::size_t i = 1; i <= fault.count; ++i)
+            response.body += "<p><img src=\"" + LargePictures::pathOf(kind, std::uint32_t(i)) + "\"></p>";
     } else if (fault.kind == Fault::Kind::GzipBomb || fault.kind == Fault::Kind::EndlessBody) {
         UnboundedAnswer::replace(fault, response, stopping_);
     } else if (auto changed = hostileAnswer(fault, response.body)) {

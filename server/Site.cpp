@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Config.h"
 #include "server/exchange/Replies.h"
+#include "server/services/LargePictures.h"
 
 namespace server {
 
@@ -130,6 +131,8 @@ void Site::mount(const Mount& mount) {
     mount("GET", WebPages::kMorePath, [this](Exchange& e) { webPages_.more(e); });
     mount("GET", WebPages::kArticlePath, [this](Exchange& e) { webPages_.article(e); });
     mount("GET", WebPages::kAgreementPath, [this](Exchange& e) { webPages_.agreement(e); });
+    // What the faults "picture-page" and "large-picture" serve (LargePictures).
+    mount("GET", LargePictures::kPathPattern, [](Exchange& e) { LargePictures::serve(e); });
 }
 
 }  // namespace server

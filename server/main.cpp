@@ -33,7 +33,8 @@ void usage() {
                  "       | drop-connection | throttle:BYTES_PER_SECOND | ignore-range | not-found\n"
                  "       | truncate:BYTES | many-items:COUNT | long-text:KEY=BYTES | set-field:KEY=JSON\n"
                  "       | remove-field:KEY[,KEY]... | gzip-bomb:BYTES | endless-body[:BYTES]\n"
-                 "       | heavy-page:blanks|nesting|elements|words|selectors|floats|tables|positioned|svg=BYTES,\n"
+                 "       | heavy-page:blanks|nesting|elements|words|selectors|floats|tables|positioned|svg=BYTES\n"
+                 "       | picture-page:photos|pngs=COUNT | large-picture:photo|png,\n"
                  "       with *COUNT to answer only that many requests so\n");
 }
 

@@ -59,18 +59,21 @@ void ChannelItemView::setImageNormal(std::shared_ptr<Image> normal, std::shared_
 ImageLoadId ChannelItemView::loadIcon(const std::optional<std::string>& url, bool pressed) {
     if (!url || url->empty()) return 0;
     auto loader = RemoteImageLoader::sharedInstance();
-    return loader->loadImage(*url, [weak = weakFromThis<ChannelItemView>(), pressed](const ImageLoadResult& result) {
-        auto self = weak.lock();
-        if (!self) return;
-        (pressed ? self->pressedLoad_ : self->normalLoad_) = 0;
-        if (!result.image) return;
-        if (pressed) {
-            self->iconBtn_->setImage(result.image, ControlStateHighlighted);
-            self->iconBtn_->setImage(result.image, ControlStateSelected);
-        } else {
-            self->iconBtn_->setImage(result.image, ControlStateNormal);
-        }
-    });
+    // An icon shows inside its button: no more of its pixels are decoded.
+    const PictureFit place = pictureFitForPlace(iconBtn_->bounds().size);
+    return loader->loadImage(*url, place,
+                             [weak = weakFromThis<ChannelItemView>(), pressed](const ImageLoadResult& result) {
+                                 auto self = weak.lock();
+                                 if (!self) return;
+                                 (pressed ? self->pressedLoad_ : self->normalLoad_) = 0;
+                                 if (!result.image) return;
+                                 if (pressed) {
+                                     self->iconBtn_->setImage(result.image, ControlStateHighlighted);
+                                     self->iconBtn_->setImage(result.image, ControlStateSelected);
+                                 } else {
+                                     self->iconBtn_->setImage(result.image, ControlStateNormal);
+                                 }
+                             });
 }
 
 void ChannelItemView::setText(std::string text) { titleLabel_->setText(std::move(text)); }

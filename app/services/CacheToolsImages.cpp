@@ -1,5 +1,8 @@
 // The image half of CacheTools: images by key in the shared memory map and in the image
-// folder, whose reads and writes go through the remote-image loader's disk cache.
+// folder, whose reads and writes go through the remote-image loader's disk cache. A file
+// is decoded to no more pixels than the screen has: the folder holds what the loader
+// fetched too (a share's picture is a video's, which may be a phone's photo of 12 million
+// pixels), no picture is drawn larger, and the memory map keeps what it holds for good.
 
 #include <filesystem>
 
@@ -10,6 +13,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/ImageDiskCache.h"
+#include "platform/services/ImageLoading.h"
 
 namespace tavo {
 using platform::Image;
@@ -50,7 +54,7 @@ CacheTools::ImagePtr CacheTools::imageFromKey(const std::string& key, bool fromD
     if (!fromDisk) return nullptr;
     auto data = platform::FileSystem::readFile(cachePathForKey(key));
     if (!data.ok()) return nullptr;
-    auto image = Image::decode(*data, imageScaleForKey(key));
+    auto image = Image::decode(*data, imageScaleForKey(key), platform::screenPictureFit());
     if (!image) return nullptr;
     addImageToMemory(key, image);
     return image;
@@ -82,7 +86,7 @@ void CacheTools::queryDiskCacheForKey(const std::string& key, std::shared_ptr<Im
         listener->didFindImage(*self, image, key, userInfo);
     };
     // The file is decoded on the read queue, so the main thread only draws the image.
-    imageDisk().queryImage(key, std::move(answer), imageScaleForKey(key));
+    imageDisk().queryImage(key, std::move(answer), imageScaleForKey(key), platform::screenPictureFit());
 }
 
 void CacheTools::removeImageForKey(const std::string& key, bool fromDisk) {

@@ -6,6 +6,7 @@
 #include "app/kit/ShellKeys.h"
 #include "app/services/NetworkTools.h"
 #include "app/services/StorageTools.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/services/RemoteImageLoader.h"
 
@@ -41,12 +42,16 @@ std::optional<StartPicManager::StartPic> StartPicManager::getStartPic() {
 std::shared_ptr<platform::Image> StartPicManager::cachedImage() const {
     if (!platform::isFetchableImageUrl(url_)) return nullptr;
     auto loader = platform::RemoteImageLoader::sharedInstance();
-    if (auto image = loader->memoryCache().imageForKey(url_)) return image;
+    // It fills the screen: the loader decoded it for the screen, and no more is needed.
+    const platform::PictureFit screen = platform::screenPictureFit();
+    if (auto image = loader->memoryCache().imageForKey(url_, screen)) return image;
     auto file = loader->diskCache().pathForKey(url_);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    auto data = platform::FileSystem::readFile(file);
+    if (!data) return nullptr;
     // Kept in memory as the loader would, so every reader shares one decoded picture.
-    auto image = platform::Image::fromFile(file);
+    auto image = platform::Image::decode(*data, 1, screen);
     if (image) loader->memoryCache().setImage(image, url_);
     return image;
 }

@@ -2,7 +2,6 @@
 
 #include "app/kit/AppContext.h"
 #include "app/recording/camera/VQCameraViewController.h"
-#include "app/services/CacheTools.h"
 #include "app/services/Tools.h"
 #include "app/topics/TopicsTexts.h"
 #include "app/topics/VQTopicPointViewController.h"
@@ -11,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationController.h"
 
@@ -24,9 +24,10 @@ constexpr std::int64_t kMinimumPagedTotal = 30;
 
 std::string textOf(const MaybeText& text) { return text.value_or(""); }
 
-// The placeholder only while the shared image cache has no picture for the address.
+// The placeholder only while the loader's image cache has no picture for the address. Asked
+// of every row as it shows: the picture is only looked for, not decoded here and kept.
 std::string placeholderFor(const MaybeText& address, const char* placeholder) {
-    if (address && !address->empty() && CacheTools::sharedCacheTools()->imageFromKey(*address, true)) return {};
+    if (address && !address->empty() && RemoteImageLoader::sharedInstance()->holdsImage(*address)) return {};
     return placeholder;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The pixels a decoder writes: a new premultiplied ARGB32 cairo surface of the picture's
-// size, made only once the size has passed the limits, and destroyed unless the decoder
-// hands it over whole.
+// The pixels a decoder writes: a new premultiplied ARGB32 cairo surface of the decoded size
+// (PictureFit), made only once the picture's size has passed the limits, and destroyed
+// unless the decoder hands it over whole.
 
 #include <cairo.h>
 
 #include <cstdint>
 
 #include "platform/foundation/Value.h"
+#include "platform/graphics/PictureFit.h"
 #include "platform/graphics/PictureLimits.h"
 
 namespace platform {
@@ -30,18 +31,26 @@ public:
     // Marks the pixels as written and gives the caller its reference to the surface.
     cairo_surface_t* release();
 
-    // The steps of every format's decoder: the header, the limits, then the pixels. A
-    // `Reading` of `data` answers `readHeader(PixelSize&)` and `readPixels(DecodedSurface&)`,
-    // each false when the file does not read, and `bytesRead()` once the pixels are read.
-    // An owned reference, or null; `length`, when given, gets the bytes the picture took.
+    // What a decoder tells besides the pixels: the size the file gives its picture, and how
+    // many bytes from the start the picture took (whatever follows them is no part of it).
+    struct Measures {
+        PixelSize natural;
+        std::size_t length = 0;
+    };
+
+    // The steps of every format's decoder: the header, the limits, then the pixels at the
+    // size `fit` gives. A `Reading` of `data` answers `readHeader(PixelSize&)` and
+    // `readPixels(PixelSize natural, DecodedSurface&)`, each false when the file does not
+    // read, and `bytesRead()` once the pixels are read. An owned reference, or null.
     template <typename Reading>
-    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
+    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                   Measures* measures) {
         Reading reading(data);
         PixelSize size;
         if (!reading.readHeader(size) || !limits.admit(size)) return nullptr;
-        DecodedSurface surface(size);
-        if (!surface.isValid() || !reading.readPixels(surface)) return nullptr;
-        if (length) *length = reading.bytesRead();
+        DecodedSurface surface(fit.decodedSize(size));
+        if (!surface.isValid() || !reading.readPixels(size, surface)) return nullptr;
+        if (measures) *measures = {size, reading.bytesRead()};
         return surface.release();
     }
 

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/ByteReader.h"
 #include "platform/graphics/DecodedSurface.h"
+#include "platform/graphics/PictureRows.h"
 
 namespace platform {
 namespace {
@@ -79,10 +80,11 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return rows;
 }
 
-bool readFrame(GifFileType* gif, int transparent, DecodedSurface& surface) {
+// Rows of the file's screen: the frame's pixels in their place, clear around them.
+bool readFrame(GifFileType* gif, int transparent, PictureRows& rows) {
     const GifImageDesc& frame = gif->Image;
     if (frame.Left < 0 || frame.Top < 0 || frame.Width < 0 || frame.Height < 0 ||
-        frame.Left + frame.Width > surface.width() || frame.Top + frame.Height > surface.height())
+        frame.Left + frame.Width > rows.width() || frame.Top + frame.Height > rows.height())
         return false;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!map) return false;
@@ -90,8 +92,16 @@ bool readFrame(GifFileType* gif, int transparent, DecodedSurface& surface) {
     std::vector<GifPixelType> line(std::size_t(frame.Width));
     for (int row : rowOrder(frame.Height, frame.Interlace)) {
         if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) return false;
-        std::uint32_t* pixels = surface.pixels(frame.Top + row) + frame.Left;
-        for (int x = 0; x < frame.Width; ++x) pixels[x] = palette[line[std::size_t(x)]];
+        std::uint32_t* pixels = rows.row(frame.Top + row);
+        std::fill(pixels, pixels + rows.width(), 0u);
+        for (int x = 0; x < frame.Width; ++x) pixels[frame.Left + x] = palette[line[std::size_t(x)]];
+        rows.rowWritten(frame.Top + row);
+    }
+    for (int y = 0; y < rows.height(); ++y) {
+        if (y >= frame.Top && y < frame.Top + frame.Height) continue;
+        std::uint32_t* pixels = rows.row(y);
+        std::fill(pixels, pixels + rows.width(), 0u);
+        rows.rowWritten(y);
     }
     return true;
 }
@@ -105,16 +115,20 @@ std::optional<PixelSize> GifDecoder::sizeOf(const Bytes& data) {
     return PixelSize{gif->SWidth, gif->SHeight};
 }
 
-cairo_surface_t* GifDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
+cairo_surface_t* GifDecoder::decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                    DecodedSurface::Measures* measures) {
     ByteReader reader(data);
     GifFile gif = openGif(reader);
-    if (!gif || !limits.admit({gif->SWidth, gif->SHeight})) return nullptr;
+    const PixelSize screen{gif ? gif->SWidth : 0, gif ? gif->SHeight : 0};
+    if (!gif || !limits.admit(screen)) return nullptr;
     int transparent = -1;
     if (!findFirstFrame(gif.get(), transparent)) return nullptr;
-    DecodedSurface surface({gif->SWidth, gif->SHeight});
-    if (!surface.isValid() || !readFrame(gif.get(), transparent, surface)) return nullptr;
+    DecodedSurface surface(fit.decodedSize(screen));
+    if (!surface.isValid()) return nullptr;
+    PictureRows rows(screen, surface);
+    if (!readFrame(gif.get(), transparent, rows)) return nullptr;
     // Through the first frame: that is all of the picture that is shown.
-    if (length) *length = reader.position();
+    if (measures) *measures = {screen, reader.position()};
     return surface.release();
 }
 

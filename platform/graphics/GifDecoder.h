@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/foundation/Value.h"
-#include "platform/graphics/PictureLimits.h"
+#include "platform/graphics/DecodedSurface.h"
 
 namespace platform {
 
@@ -20,8 +20,9 @@ public:
 
     // The screen size the header gives, or nothing when it does not read.
     static std::optional<PixelSize> sizeOf(const Bytes& data);
-    // An owned reference to a new surface, or null.
-    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, std::size_t* length = nullptr);
+    // An owned reference to a new surface of the size `fit` gives, or null.
+    static cairo_surface_t* decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                   DecodedSurface::Measures* measures = nullptr);
 };
 
 }  // namespace platform

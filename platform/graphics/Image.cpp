@@ -73,6 +73,12 @@ std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale
     return image;
 }
 
+std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale, PixelSize natural) {
+    auto image = fromSurface(surface, scale);
+    if (natural.width != image->pixelWidth() || natural.height != image->pixelHeight()) image->natural_ = natural;
+    return image;
+}
+
 std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
     int w = std::max(1, int(std::lround(size.width * scale)));
     int h = std::max(1, int(std::lround(size.height * scale)));
@@ -87,13 +93,15 @@ std::shared_ptr<Image> Image::filled(Size size, double scale, Color color) {
     return image;
 }
 
-std::shared_ptr<Image> Image::decode(const Bytes& data, double scale) { return decodeMeasured(data, scale).image; }
+std::shared_ptr<Image> Image::decode(const Bytes& data, double scale, const PictureFit& fit) {
+    return decodeMeasured(data, scale, fit).image;
+}
 
-Image::Decoded Image::decodeMeasured(const Bytes& data, double scale) {
-    std::size_t length = 0;
-    cairo_surface_t* s = PictureDecoder::decode(data, kLimits, &length);
+Image::Decoded Image::decodeMeasured(const Bytes& data, double scale, const PictureFit& fit) {
+    DecodedSurface::Measures measures;
+    cairo_surface_t* s = PictureDecoder::decode(data, kLimits, fit, &measures);
     if (!s) return {};
-    Decoded decoded{fromSurface(s, scale), length};
+    Decoded decoded{fromSurface(s, scale, measures.natural), measures.length};
     cairo_surface_destroy(s);
     return decoded;
 }
@@ -133,13 +141,26 @@ int Image::pixelHeight() const {
     if (encoded_) return encoded_->height();
     return surface_ ? cairo_image_surface_get_height(surface_) : 0;
 }
-Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+PixelSize Image::naturalPixelSize() const {
+    return natural_.width > 0 ? natural_ : PixelSize{pixelWidth(), pixelHeight()};
+}
+
+bool Image::serves(const PictureFit& fit) const {
+    const PixelSize needed = fit.decodedSize(naturalPixelSize());
+    return pixelWidth() >= needed.width && pixelHeight() >= needed.height;
+}
+
+Size Image::size() const {
+    const PixelSize natural = naturalPixelSize();
+    return {natural.width / scale_, natural.height / scale_};
+}
 
 std::shared_ptr<Image> Image::resizable(EdgeInsets capInsets) const {
     auto copy = make<Image>();
     copy->surface_ = surface_ ? cairo_surface_reference(surface_) : nullptr;
     copy->encoded_ = encoded_;
     copy->scale_ = scale_;
+    copy->natural_ = natural_;
     copy->capInsets_ = capInsets;
     copy->placeholder_ = placeholder_;
     return copy;
@@ -244,8 +265,10 @@ void Image::draw(cairo_t* cr, const Rect& rect, double alpha) const {
     double l = capInsets_.left, r = capInsets_.right, t = capInsets_.top, b = capInsets_.bottom;
     double fx = l + r > rect.width() ? rect.width() / (l + r) : 1;
     double fy = t + b > rect.height() ? rect.height() / (t + b) : 1;
-    double xs[4] = {0, l * scale_, w - r * scale_, w};
-    double ys[4] = {0, t * scale_, h - b * scale_, h};
+    const Size points = size();
+    const double xScale = w / points.width, yScale = h / points.height;
+    double xs[4] = {0, l * xScale, w - r * xScale, w};
+    double ys[4] = {0, t * yScale, h - b * yScale, h};
     double xd[4] = {rect.minX(), rect.minX() + l * fx, rect.maxX() - r * fx, rect.maxX()};
     double yd[4] = {rect.minY(), rect.minY() + t * fy, rect.maxY() - b * fy, rect.maxY()};
     for (int row = 0; row < 3; ++row)

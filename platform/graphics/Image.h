@@ -3,6 +3,9 @@
 // optional cap insets. Sizes are in points (pixels / scale). A resizable picture keeps its
 // caps at their natural size and stretches the middle (a 9-slice draw). Pictures are
 // decoded on any thread and drawn on the main thread; nothing changes them afterwards.
+// A picture decoded for a place smaller than itself (PictureFit) holds fewer pixels than its
+// file, and keeps the file's size in points: it lays out as the whole picture would and is
+// drawn from the pixels it has.
 // A picture read with `fromFileDecodedOnUse` knows its size from the file's header and
 // decodes its pixels the first time anything needs them, once, from whichever thread asks
 // first: screens load many pictures (pressed states, panels not shown yet) that a launch
@@ -20,6 +23,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/PictureFit.h"
 
 namespace platform {
 
@@ -31,6 +35,8 @@ public:
 
     // Takes a reference to an ARGB32 image surface.
     static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale);
+    // The same for the pixels of a picture of `natural` pixels decoded smaller.
+    static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale, PixelSize natural);
     // A picture of one colour, `size` in points.
     static std::shared_ptr<Image> filled(Size size, double scale, Color color);
     // Past these a picture is refused before its pixels are decoded (its header tells the
@@ -43,16 +49,17 @@ public:
     // far smaller.
     static constexpr std::size_t kMaxFileBytes = 4 << 20;
 
-    // PNG, JPEG or GIF (first frame), by the reference decoders (PictureDecoder). Null for
-    // data that is none of those, is damaged or cut short, or is larger than the limits above.
-    static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1);
+    // PNG, JPEG or GIF (first frame), by the reference decoders (PictureDecoder), with no
+    // more pixels than `fit` asks for. Null for data that is none of those, is damaged or
+    // cut short, or is larger than the limits above.
+    static std::shared_ptr<Image> decode(const Bytes& data, double scale = 1, const PictureFit& fit = {});
     // The same, with how many bytes from the start of `data` the picture took (0 with no
     // picture): a server may send more after a whole picture, which is none of it.
     struct Decoded {
         std::shared_ptr<Image> image;
         std::size_t length = 0;
     };
-    static Decoded decodeMeasured(const Bytes& data, double scale = 1);
+    static Decoded decodeMeasured(const Bytes& data, double scale = 1, const PictureFit& fit = {});
     // Scale 2 when the file name (before the extension) ends in "@2x".
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
     // The same, with the pixels decoded on first use. For the app's own files: one whose
@@ -61,9 +68,15 @@ public:
 
     // Decodes a picture read with `fromFileDecodedOnUse`: one whose pixels do not read is empty.
     bool isEmpty() const { return surface() == nullptr; }
-    Size size() const;  // points
+    Size size() const;  // points, of the whole picture
+    // The pixels held.
     int pixelWidth() const;
     int pixelHeight() const;
+    // The pixels of the whole picture, as its file gives them.
+    PixelSize naturalPixelSize() const;
+    // Whether these pixels are as many as `fit` decodes the picture to (or more): a picture
+    // decoded for a small place must not stand in for a larger one.
+    bool serves(const PictureFit& fit) const;
     double scale() const { return scale_; }
     const EdgeInsets& capInsets() const { return capInsets_; }
     // Shown in place of a picture the bundle does not have.
@@ -105,6 +118,7 @@ private:
     cairo_surface_t* surface_ = nullptr;  // owned reference; never written after creation
     std::shared_ptr<Encoded> encoded_;    // instead of surface_ until first use; shared by resizable copies
     double scale_ = 1;
+    PixelSize natural_;  // the whole picture's pixels when fewer are held; else 0 × 0
     EdgeInsets capInsets_;
     bool placeholder_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "platform/graphics/DecodedSurface.h"
 #include "platform/graphics/JpegErrors.h"
+#include "platform/graphics/PictureRows.h"
 
 // The warning codes, after jpeglib.h (through JpegErrors.h): which there are depends on
 // its configuration.
@@ -41,14 +43,11 @@ std::uint32_t blend(std::uint32_t value, std::uint32_t black) {
     return (t + (t >> 8)) >> 8;
 }
 
-void convertInvertedCmyk(DecodedSurface& surface) {
-    for (int y = 0; y < surface.height(); ++y) {
-        const std::uint8_t* cmyk = surface.row(y);
-        std::uint32_t* pixels = surface.pixels(y);
-        for (int x = 0; x < surface.width(); ++x, cmyk += 4) {
-            const std::uint32_t k = cmyk[3];
-            pixels[x] = 0xFF000000u | (blend(cmyk[0], k) << 16) | (blend(cmyk[1], k) << 8) | blend(cmyk[2], k);
-        }
+void convertInvertedCmyk(std::uint32_t* row, int width) {
+    auto* cmyk = reinterpret_cast<const std::uint8_t*>(row);
+    for (int x = 0; x < width; ++x, cmyk += 4) {
+        const std::uint32_t k = cmyk[3];
+        row[x] = 0xFF000000u | (blend(cmyk[0], k) << 16) | (blend(cmyk[1], k) << 8) | blend(cmyk[2], k);
     }
 }
 
@@ -75,23 +74,37 @@ public:
         return true;
     }
 
-    bool readPixels(DecodedSurface& surface) {
+    // libjpeg scales by eighths as it decodes, taking a fraction of the work and none of the
+    // memory of the whole picture: the fewest eighths that still cover the surface, whose
+    // last step PictureRows averages.
+    bool readPixels(PixelSize natural, DecodedSurface& surface) {
         if (setjmp(errors_.jump)) return false;
         const bool cmyk = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
         info_.out_color_space = cmyk ? JCS_CMYK : kNativeArgb;
+        info_.scale_denom = 8;
+        info_.scale_num = surface.width() < natural.width || surface.height() < natural.height ? 1 : 8;
+        for (; info_.scale_num < 8; ++info_.scale_num) {
+            jpeg_calc_output_dimensions(&info_);
+            if (int(info_.output_width) >= surface.width() && int(info_.output_height) >= surface.height()) break;
+        }
         jpeg_start_decompress(&info_);
-        if (int(info_.output_width) != surface.width() || int(info_.output_height) != surface.height() ||
+        if (int(info_.output_width) < surface.width() || int(info_.output_height) < surface.height() ||
             info_.output_components != 4)
             return false;
+        PictureRows& rows =
+            rows_.emplace(PixelSize{int(info_.output_width), int(info_.output_height)}, surface, kRowsAtOnce);
         while (info_.output_scanline < info_.output_height) {
-            JSAMPROW rows[kRowsAtOnce];
+            JSAMPROW pointers[kRowsAtOnce];
             const int first = int(info_.output_scanline);
-            const int count = std::min(kRowsAtOnce, surface.height() - first);
-            for (int i = 0; i < count; ++i) rows[i] = surface.row(first + i);
-            jpeg_read_scanlines(&info_, rows, JDIMENSION(count));
+            const int count = std::min(kRowsAtOnce, rows.height() - first);
+            for (int i = 0; i < count; ++i) pointers[i] = reinterpret_cast<JSAMPROW>(rows.row(first + i));
+            const int read = int(jpeg_read_scanlines(&info_, pointers, JDIMENSION(count)));
+            for (int i = 0; i < read; ++i) {
+                if (cmyk) convertInvertedCmyk(rows.row(first + i), rows.width());
+                rows.rowWritten(first + i);
+            }
         }
         jpeg_finish_decompress(&info_);
-        if (cmyk) convertInvertedCmyk(surface);
         return true;
     }
 
@@ -104,6 +117,7 @@ private:
     static constexpr int kRowsAtOnce = 8;
 
     const Bytes& data_;
+    std::optional<PictureRows> rows_;  // a member: an error's jump back skips no destructor
     JpegErrors errors_{};
     jpeg_progress_mgr progress_{};
     jpeg_decompress_struct info_{};
@@ -118,8 +132,9 @@ std::optional<PixelSize> JpegDecoder::sizeOf(const Bytes& data) {
     return size;
 }
 
-cairo_surface_t* JpegDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
-    return DecodedSurface::decode<JpegReading>(data, limits, length);
+cairo_surface_t* JpegDecoder::decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                     DecodedSurface::Measures* measures) {
+    return DecodedSurface::decode<JpegReading>(data, limits, fit, measures);
 }
 
 }  // namespace platform

@@ -35,13 +35,14 @@ std::optional<PixelSize> PictureDecoder::sizeOf(const Bytes& data) {
     return std::nullopt;
 }
 
-cairo_surface_t* PictureDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
+cairo_surface_t* PictureDecoder::decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                        DecodedSurface::Measures* measures) {
     const auto format = formatOf(data);
     if (!format) return nullptr;
     switch (*format) {
-        case Format::Png: return PngDecoder::decode(data, limits, length);
-        case Format::Jpeg: return JpegDecoder::decode(data, limits, length);
-        case Format::Gif: return GifDecoder::decode(data, limits, length);
+        case Format::Png: return PngDecoder::decode(data, limits, fit, measures);
+        case Format::Jpeg: return JpegDecoder::decode(data, limits, fit, measures);
+        case Format::Gif: return GifDecoder::decode(data, limits, fit, measures);
     }
     return nullptr;
 }

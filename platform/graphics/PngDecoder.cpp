@@ -2,11 +2,15 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/ByteReader.h"
 #include "platform/graphics/DecodedSurface.h"
+#include "platform/graphics/PictureRows.h"
 
 namespace platform {
 namespace {
@@ -46,11 +50,11 @@ public:
     }
 
     // Straight-alpha B, G, R, A bytes (A, R, G, B on a big-endian machine: cairo's pixels
-    // are native words) into `surface`, then premultiplied where a pixel is not opaque.
-    bool readPixels(DecodedSurface& surface) {
+    // are native words), premultiplied where a pixel is not opaque.
+    bool readPixels(PixelSize natural, DecodedSurface& surface) {
         if (setjmp(png_jmpbuf(png_))) return false;
         const int colourType = png_get_color_type(png_, info_);
-        const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png_, info_, PNG_INFO_tRNS);
+        alpha_ = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png_, info_, PNG_INFO_tRNS);
         png_set_expand(png_);
         png_set_strip_16(png_);
         png_set_gray_to_rgb(png_);
@@ -61,12 +65,21 @@ public:
             png_set_swap_alpha(png_);
             png_set_filler(png_, 0xFF, PNG_FILLER_BEFORE);
         }
-        const int passes = png_set_interlace_handling(png_);
-        png_read_update_info(png_, info_);
-        for (int pass = 0; pass < passes; ++pass)
-            for (int y = 0; y < surface.height(); ++y) png_read_row(png_, surface.row(y), nullptr);
+        const bool interlaced = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;
+        const bool whole = surface.width() == natural.width && surface.height() == natural.height;
+        if (interlaced && whole) {
+            readWholeInterlaced(surface);
+        } else if (interlaced) {
+            readInterlacedSample(natural, surface);
+        } else {
+            png_read_update_info(png_, info_);
+            PictureRows& rows = rows_.emplace(natural, surface);
+            for (int y = 0; y < natural.height; ++y) {
+                png_read_row(png_, reinterpret_cast<png_bytep>(rows.row(y)), nullptr);
+                handOver(rows, y);
+            }
+        }
         png_read_end(png_, nullptr);
-        if (alpha) premultiply(surface);
         return true;
     }
 
@@ -74,26 +87,79 @@ public:
     std::size_t bytesRead() const { return reader_.position(); }
 
 private:
-    static void premultiply(DecodedSurface& surface) {
-        for (int y = 0; y < surface.height(); ++y) {
-            std::uint32_t* pixels = surface.pixels(y);
-            for (int x = 0; x < surface.width(); ++x) {
-                const std::uint32_t p = pixels[x], a = p >> 24;
-                if (a == 255) continue;
-                if (a == 0) {
-                    pixels[x] = 0;
-                    continue;
-                }
-                const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                pixels[x] =
-                    (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
+    // libpng puts each of the seven passes' pixels in place over the rows of the surface.
+    void readWholeInterlaced(DecodedSurface& surface) {
+        const int passes = png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+        PictureRows& rows = rows_.emplace(PixelSize{surface.width(), surface.height()}, surface);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < rows.height(); ++y)
+                png_read_row(png_, reinterpret_cast<png_bytep>(rows.row(y)), nullptr);
+        for (int y = 0; y < rows.height(); ++y) handOver(rows, y);
+    }
+
+    // An interlaced picture cannot be read a row at a time, but its first passes hold every
+    // second, fourth or eighth pixel both ways (Adam7: passes 1 to 5, 1 to 3, pass 1): those
+    // alone are kept, at the coarsest step that still covers the surface, and averaged into
+    // it. The other passes are read only to check the file through to its end.
+    void readInterlacedSample(PixelSize natural, DecodedSurface& surface) {
+        png_read_update_info(png_, info_);
+        int step = 8;
+        while (step > 1 && ((natural.width + step - 1) / step < surface.width() ||
+                            (natural.height + step - 1) / step < surface.height()))
+            step /= 2;
+        const int passesKept = step == 8 ? 1 : step == 4 ? 3 : step == 2 ? 5 : 7;
+        const PixelSize sampled{(natural.width + step - 1) / step, (natural.height + step - 1) / step};
+        samples_.assign(std::size_t(sampled.width) * std::size_t(sampled.height), 0);
+        passRow_.resize(std::size_t(natural.width));
+        for (int pass = 0; pass < 7; ++pass) {
+            const int columns = int(PNG_PASS_COLS(png_uint_32(natural.width), pass));
+            const int passRows = int(PNG_PASS_ROWS(png_uint_32(natural.height), pass));
+            if (columns == 0 || passRows == 0) continue;  // libpng skips an empty pass
+            for (int j = 0; j < passRows; ++j) {
+                png_read_row(png_, reinterpret_cast<png_bytep>(passRow_.data()), nullptr);
+                if (pass >= passesKept) continue;
+                const int y = int(PNG_ROW_FROM_PASS_ROW(png_uint_32(j), pass)) / step;
+                std::uint32_t* sampleRow = &samples_[std::size_t(y) * std::size_t(sampled.width)];
+                for (int i = 0; i < columns; ++i)
+                    sampleRow[int(PNG_COL_FROM_PASS_COL(png_uint_32(i), pass)) / step] = passRow_[std::size_t(i)];
             }
+        }
+        PictureRows& rows = rows_.emplace(sampled, surface);
+        for (int y = 0; y < sampled.height; ++y) {
+            const std::uint32_t* sampleRow = &samples_[std::size_t(y) * std::size_t(sampled.width)];
+            std::copy(sampleRow, sampleRow + sampled.width, rows.row(y));
+            handOver(rows, y);
+        }
+    }
+
+    void handOver(PictureRows& rows, int y) {
+        if (alpha_) premultiply(rows.row(y), rows.width());
+        rows.rowWritten(y);
+    }
+
+    static void premultiply(std::uint32_t* pixels, int width) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[x], a = p >> 24;
+            if (a == 255) continue;
+            if (a == 0) {
+                pixels[x] = 0;
+                continue;
+            }
+            const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            pixels[x] =
+                (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) | ((b * a + 127) / 255);
         }
     }
 
     ByteReader reader_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
+    // Members: libpng's jump back from an error skips no destructor.
+    bool alpha_ = false;
+    std::optional<PictureRows> rows_;
+    std::vector<std::uint32_t> samples_;  // an interlaced picture's kept pixels
+    std::vector<std::uint32_t> passRow_;  // one row of a pass
 };
 
 }  // namespace
@@ -105,8 +171,9 @@ std::optional<PixelSize> PngDecoder::sizeOf(const Bytes& data) {
     return size;
 }
 
-cairo_surface_t* PngDecoder::decode(const Bytes& data, const PictureLimits& limits, std::size_t* length) {
-    return DecodedSurface::decode<PngReading>(data, limits, length);
+cairo_surface_t* PngDecoder::decode(const Bytes& data, const PictureLimits& limits, const PictureFit& fit,
+                                    DecodedSurface::Measures* measures) {
+    return DecodedSurface::decode<PngReading>(data, limits, fit, measures);
 }
 
 }  // namespace platform

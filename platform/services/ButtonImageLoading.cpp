@@ -10,7 +10,8 @@ void ButtonImageLoading::setBackgroundImageWithURL(const std::shared_ptr<Button>
     if (!button) return;
     std::weak_ptr<Button> weak = button;
     RemoteImageLoader::sharedInstance()->bindings().bind(
-        button, state, url, placeholder,
+        // A background picture is stretched over the button.
+        button, state, url, pictureFitForPlace(button->bounds().size), placeholder,
         [weak, state](const std::shared_ptr<Image>& image) {
             if (auto target = weak.lock()) target->setBackgroundImage(image, state);
         },

@@ -5,7 +5,8 @@
 // Each state is its own slot: loading the highlighted picture leaves the normal one's
 // load alone, and giving a state another address cancels only that state's load, whose
 // answer then never lands. The placeholder is set for the state at once and stays when
-// the load fails. Main thread.
+// the load fails. The picture is decoded for the button's bounds as they are when it is
+// given the address (the screen's for a button not laid out yet). Main thread.
 
 #include <memory>
 #include <string>

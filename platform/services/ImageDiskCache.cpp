@@ -1,6 +1,7 @@
 #include "platform/services/ImageDiskCache.h"
 
 #include <map>
+#include <tuple>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -38,11 +39,13 @@ std::shared_ptr<ImageDiskCache::Folder> ImageDiskCache::folderState(const std::f
 
 std::filesystem::path ImageDiskCache::defaultFolder() { return paths::caches() / "ImageCache"; }
 
-// The answers owed for each file being read, by file and scale. Main thread and read queue.
+// The answers owed for each file being read, by file, scale and fit. Main thread and read
+// queue.
 struct ImageDiskCache::Reads {
     using Done = std::function<void(std::shared_ptr<Image>)>;
+    using Key = std::tuple<std::filesystem::path, double, int, int>;
     std::mutex mutex;
-    std::map<std::pair<std::filesystem::path, double>, std::vector<Done>> waiting;
+    std::map<Key, std::vector<Done>> waiting;
 };
 
 ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
@@ -55,22 +58,22 @@ ImageDiskCache::ImageDiskCache(std::filesystem::path folder)
 
 std::filesystem::path ImageDiskCache::pathForKey(const std::string& key) const { return folder_ / md5Hex(key); }
 
-void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done,
-                                double scale) {
-    auto path = pathForKey(key);
+void ImageDiskCache::queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, double scale,
+                                const PictureFit& fit) {
+    Reads::Key read{pathForKey(key), scale, fit.width, fit.height};
     {
         std::lock_guard lock(reads_->mutex);
-        auto& waiting = reads_->waiting[{path, scale}];
+        auto& waiting = reads_->waiting[read];
         waiting.push_back(std::move(done));
         if (waiting.size() > 1) return;  // the read under way answers this one too
     }
-    readQueue_->async([reads = reads_, path = std::move(path), scale] {
+    readQueue_->async([reads = reads_, read = std::move(read), scale, fit] {
         std::shared_ptr<Image> image;
-        if (auto data = FileSystem::readFile(path)) image = Image::decode(*data, scale);
+        if (auto data = FileSystem::readFile(std::get<0>(read))) image = Image::decode(*data, scale, fit);
         std::vector<Reads::Done> owed;
         {
             std::lock_guard lock(reads->mutex);
-            auto found = reads->waiting.find({path, scale});
+            auto found = reads->waiting.find(read);
             owed = std::move(found->second);
             reads->waiting.erase(found);
         }

@@ -41,12 +41,14 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path pathForKey(const std::string& key) const;
 
-    // Reads and decodes the key's file on the read queue; `done` gets the picture, or null
-    // when there is no file or it holds no whole picture. A query for a key whose reading is
-    // already waiting or running (at the same scale) shares its picture: a screen asks for a
-    // tile's picture once for the banner and once for its row, and again when a refreshed
-    // list fills the same rows, and each asking decoded the file anew.
-    void queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, double scale = 1);
+    // Reads and decodes the key's file on the read queue, to no more pixels than `fit`
+    // asks for; `done` gets the picture, or null when there is no file or it holds no whole
+    // picture. A query for a key whose reading is already waiting or running (at the same
+    // scale, for the same fit) shares its picture: a list asks for a tile's picture for each
+    // row that shows it, and again when a refreshed list fills the same rows, and each
+    // asking decoded the file anew.
+    void queryImage(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, double scale = 1,
+                    const PictureFit& fit = PictureFit::whole());
     void storeData(Bytes data, const std::string& key);
     // Writes `data`, or when there is none the image encoded on the write queue.
     enum class Encoding { Jpeg, Png };

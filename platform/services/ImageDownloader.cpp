@@ -1,6 +1,7 @@
 #include "platform/services/ImageDownloader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,12 +19,13 @@ const std::shared_ptr<RequestQueue>& ImageDownloader::queue(Priority priority) c
     return priority == Priority::Low ? prefetchQueue_ : queue_;
 }
 
-ImageLoadId ImageDownloader::download(const std::string& url, Priority priority, Success success, Failure failure) {
+ImageLoadId ImageDownloader::download(const std::string& url, Priority priority, const PictureFit& fit, Success success,
+                                      Failure failure) {
     ImageLoadId id = nextId_++;
     urlOfRequester_[id] = url;
     auto [entry, created] = downloads_.try_emplace(url);
     Download& download = entry->second;
-    download.requesters.push_back(Requester{id, std::move(success), std::move(failure)});
+    download.requesters.push_back(Requester{id, fit, std::move(success), std::move(failure)});
     if (created) {
         download.generation = nextGeneration_++;
         download.priority = priority;
@@ -73,9 +75,17 @@ void ImageDownloader::answered(const std::string& url, std::uint64_t generation,
         failed(url, generation, imageLoadError(ImageLoadErrorCode::BadStatus, "HTTP status " + std::to_string(status)));
         return;
     }
+    decode(url, generation, request->responseData());
+}
+
+void ImageDownloader::decode(const std::string& url, std::uint64_t generation, Bytes data) {
+    const Download* download = current(url, generation);
+    if (!download || download->requesters.empty()) return;
+    PictureFit fit = download->requesters.front().fit;
+    for (const Requester& requester : download->requesters) fit = fit.unitedWith(requester.fit);
     std::weak_ptr<ImageDownloader> weak = weakFromThis<ImageDownloader>();
-    DispatchQueue::global().async([weak, url, generation, data = request->responseData()]() mutable {
-        auto [image, length] = Image::decodeMeasured(data);
+    DispatchQueue::global().async([weak, url, generation, fit, data = std::move(data)]() mutable {
+        auto [image, length] = Image::decodeMeasured(data, 1, fit);
         data.resize(length);  // what followed the picture is kept nowhere
         RunLoop::main().post([weak, url, generation, image = image, data = std::move(data)] {
             if (auto self = weak.lock()) self->decoded(url, generation, image, data);
@@ -85,13 +95,30 @@ void ImageDownloader::answered(const std::string& url, std::uint64_t generation,
 
 void ImageDownloader::decoded(const std::string& url, std::uint64_t generation, const std::shared_ptr<Image>& image,
                               const Bytes& data) {
-    if (!current(url, generation)) return;
+    Download* download = current(url, generation);
+    if (!download) return;
     if (!image) {
         failed(url, generation, imageLoadError(ImageLoadErrorCode::NotAnImage, "the answer is not a whole picture"));
         return;
     }
-    if (finishedObserver_) finishedObserver_(url, image, data);
-    for (const Requester& requester : takeRequesters(url, generation))  // the observer may have cancelled
+    if (!std::exchange(download->announced, true) && finishedObserver_) {
+        finishedObserver_(url, image, data);
+        download = current(url, generation);  // the observer may have cancelled
+        if (!download) return;
+    }
+    std::vector<Requester> served;
+    std::erase_if(download->requesters, [&](Requester& requester) {
+        if (!image->serves(requester.fit)) return false;
+        urlOfRequester_.erase(requester.id);
+        served.push_back(std::move(requester));
+        return true;
+    });
+    // Who joined for a larger place while this decoding ran gets one of its own.
+    if (download->requesters.empty())
+        downloads_.erase(url);
+    else
+        decode(url, generation, data);
+    for (const Requester& requester : served)
         if (requester.success) requester.success(image);
 }
 

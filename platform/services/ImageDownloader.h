@@ -10,8 +10,12 @@
 //
 // A download succeeds only with a 2xx answer whose body decodes as a whole picture; an
 // HTML page, an empty or cut-off body, or one past the largest picture file is a failure.
-// The bytes handed on are the picture's alone, without anything a server sent after it. Successful downloads are announced
-// once, before their requesters hear, to the finished observer (the loader's caches).
+// Each requester names the place its picture is for (PictureFit): the body is decoded once
+// for all of them, to the pixels the largest place needs, and a requester that joined
+// while that ran, for a place larger still, gets a decoding of its own from the same
+// bytes. The bytes handed on are the picture's alone, without anything a server sent
+// after it. Successful downloads are announced once, with their first picture, before
+// their requesters hear, to the finished observer (the loader's caches).
 // Main thread only; decoding runs on a global background queue and comes back by a post.
 
 #include <cstddef>
@@ -49,7 +53,8 @@ public:
     ~ImageDownloader() override;
 
     // The address must be http or https (the caller checks). Never answers before it returns.
-    ImageLoadId download(const std::string& url, Priority priority, Success success, Failure failure);
+    ImageLoadId download(const std::string& url, Priority priority, const PictureFit& fit, Success success,
+                         Failure failure);
     void cancel(ImageLoadId id);
     void cancelAll();
 
@@ -66,6 +71,7 @@ public:
 private:
     struct Requester {
         ImageLoadId id = 0;
+        PictureFit fit;
         Success success;
         Failure failure;
     };
@@ -74,10 +80,13 @@ private:
         Priority priority = Priority::Normal;
         std::shared_ptr<HttpRequest> request;  // null once the body is decoding
         std::vector<Requester> requesters;
+        bool announced = false;  // the finished observer has heard of it
     };
 
     void start(const std::string& url, Download& download);
     void answered(const std::string& url, std::uint64_t generation, const std::shared_ptr<HttpRequest>& request);
+    // Decodes `data` for the places of the download's requesters, on a background queue.
+    void decode(const std::string& url, std::uint64_t generation, Bytes data);
     void decoded(const std::string& url, std::uint64_t generation, const std::shared_ptr<Image>& image,
                  const Bytes& data);
     void failed(const std::string& url, std::uint64_t generation, const Error& error);

@@ -1,6 +1,7 @@
 #include "platform/services/ImageLoading.h"
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 
@@ -11,6 +12,16 @@ Error imageLoadError(ImageLoadErrorCode code, std::string message) {
 bool isFetchableImageUrl(std::string_view url) {
     std::string head = lowercased(url.substr(0, 8));
     return (hasPrefix(head, "http://") && url.size() > 7) || (hasPrefix(head, "https://") && url.size() > 8);
+}
+
+PictureFit screenPictureFit() {
+    const Rect screen = Screen::bounds();
+    return PictureFit::ofPoints(screen.width(), screen.height(), Screen::scale());
+}
+
+PictureFit pictureFitForPlace(Size points) {
+    if (!(points.width > 0 && points.height > 0)) return screenPictureFit();
+    return PictureFit::ofPoints(points.width, points.height, Screen::scale());
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Shared vocabulary of the remote-image loader: where a picture came from, how a load
-// failed, and which addresses are fetched at all.
+// failed, which addresses are fetched at all, and how many of a picture's pixels a place
+// on the screen needs.
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,9 @@
 #include <string_view>
 
 #include "platform/foundation/Error.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PictureFit.h"
 
 namespace platform {
 
@@ -47,5 +50,12 @@ using ImageLoadId = std::uint64_t;
 
 // Only http and https addresses are ever looked up or fetched (scheme case ignored).
 bool isFetchableImageUrl(std::string_view url);
+
+// The pixels of the whole screen: no picture is drawn larger, so a picture loaded for no
+// place of its own (the launch picture, a prefetch) is decoded to them at most.
+PictureFit screenPictureFit();
+// The pixels a place of `points` needs on this screen; the screen's for a place not laid
+// out yet.
+PictureFit pictureFitForPlace(Size points);
 
 }  // namespace platform

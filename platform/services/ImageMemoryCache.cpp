@@ -6,16 +6,26 @@ std::size_t ImageMemoryCache::costOf(const Image& image) {
     return std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
 }
 
-std::shared_ptr<Image> ImageMemoryCache::imageForKey(const std::string& key) {
+std::shared_ptr<Image> ImageMemoryCache::imageForKey(const std::string& key, const PictureFit& fit) {
     auto found = entries_.find(key);
-    if (found == entries_.end()) return nullptr;
+    if (found == entries_.end() || !found->second->image->serves(fit)) return nullptr;
     recency_.splice(recency_.begin(), recency_, found->second);
     return found->second->image;
 }
 
 void ImageMemoryCache::setImage(std::shared_ptr<Image> image, const std::string& key) {
-    removeImage(key);
-    if (!image) return;
+    if (!image) {
+        removeImage(key);
+        return;
+    }
+    if (auto found = entries_.find(key); found != entries_.end()) {
+        // A late answer for a smaller place leaves the larger picture; one as large replaces it.
+        const Image& kept = *found->second->image;
+        if (kept.pixelWidth() >= image->pixelWidth() && kept.pixelHeight() >= image->pixelHeight() &&
+            (kept.pixelWidth() > image->pixelWidth() || kept.pixelHeight() > image->pixelHeight()))
+            return;
+        removeImage(key);
+    }
     std::size_t cost = costOf(*image);
     if (cost > costLimit_) return;
     recency_.push_front(Entry{key, std::move(image), cost});

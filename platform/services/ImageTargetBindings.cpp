@@ -8,7 +8,7 @@
 namespace platform {
 
 void ImageTargetBindings::bind(const std::shared_ptr<Object>& target, unsigned slot, const std::string& url,
-                               const std::shared_ptr<Image>& placeholder, Setter setter,
+                               const PictureFit& fit, const std::shared_ptr<Image>& placeholder, Setter setter,
                                ImageLoadCompletion completion) {
     if (!target) return;
     cancel(target.get(), slot);
@@ -22,7 +22,8 @@ void ImageTargetBindings::bind(const std::shared_ptr<Object>& target, unsigned s
 
     const Object* key = target.get();
     ImageLoadId id = loader_.loadImage(
-        url, [this, key, slot, generation, setter, completion = std::move(completion)](const ImageLoadResult& result) {
+        url, fit,
+        [this, key, slot, generation, setter, completion = std::move(completion)](const ImageLoadResult& result) {
             Slot* current = find(key, slot);
             if (!current || current->generation != generation) return;
             current->loadId = 0;

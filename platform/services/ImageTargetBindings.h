@@ -29,7 +29,8 @@ public:
 
     explicit ImageTargetBindings(RemoteImageLoader& loader) : loader_(loader) {}
 
-    void bind(const std::shared_ptr<Object>& target, unsigned slot, const std::string& url,
+    // `fit`: the pixels of the place the slot draws its picture into.
+    void bind(const std::shared_ptr<Object>& target, unsigned slot, const std::string& url, const PictureFit& fit,
               const std::shared_ptr<Image>& placeholder, Setter setter, ImageLoadCompletion completion);
     // Cancels the slot's load; what the slot shows stays.
     void cancel(const Object* target, unsigned slot);

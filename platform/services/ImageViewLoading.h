@@ -5,7 +5,9 @@
 //       [](const ImageLoadResult& result) { if (result.cacheType == ImageCacheType::None) fadeIn(); });
 //
 // The placeholder shows at once (nothing when null) and stays when the load fails. Giving
-// the view another address cancels the previous load; its answer never lands. Main thread.
+// the view another address cancels the previous load; its answer never lands. The picture
+// is decoded for the view's bounds as they are when it is given the address (the screen's
+// for a view not laid out yet, or one that draws its picture at its own size). Main thread.
 
 #include <memory>
 #include <string>

@@ -29,8 +29,13 @@ RemoteImageLoader::~RemoteImageLoader() {
     downloader_->cancelAll();
 }
 
+ImageLoadId RemoteImageLoader::loadImage(const std::string& url, const PictureFit& fit,
+                                         ImageLoadCompletion completion) {
+    return load(url, fit, ImageDownloader::Priority::Normal, std::move(completion));
+}
+
 ImageLoadId RemoteImageLoader::loadImage(const std::string& url, ImageLoadCompletion completion) {
-    return load(url, ImageDownloader::Priority::Normal, std::move(completion));
+    return loadImage(url, screenPictureFit(), std::move(completion));
 }
 
 ImageLoadId RemoteImageLoader::loadImage(const std::string& url, Success success, Failure failure) {
@@ -43,7 +48,7 @@ ImageLoadId RemoteImageLoader::loadImage(const std::string& url, Success success
     });
 }
 
-ImageLoadId RemoteImageLoader::load(const std::string& url, ImageDownloader::Priority priority,
+ImageLoadId RemoteImageLoader::load(const std::string& url, const PictureFit& fit, ImageDownloader::Priority priority,
                                     ImageLoadCompletion completion) {
     TAVO_ASSERT_MAIN_THREAD();
     if (!isFetchableImageUrl(url)) {
@@ -52,16 +57,19 @@ ImageLoadId RemoteImageLoader::load(const std::string& url, ImageDownloader::Pri
                                    ImageCacheType::None, url});
         return 0;
     }
-    if (auto image = memoryCache_.imageForKey(url)) {
+    if (auto image = memoryCache_.imageForKey(url, fit)) {
         completion(ImageLoadResult{image, std::nullopt, ImageCacheType::Memory, url});
         return 0;
     }
     ImageLoadId id = nextId_++;
-    loads_[id] = Load{url, priority, std::move(completion)};
+    loads_[id] = Load{url, fit, priority, std::move(completion)};
     std::weak_ptr<RemoteImageLoader> weak = weakFromThis<RemoteImageLoader>();
-    diskCache_.queryImage(url, [weak, id](const std::shared_ptr<Image>& image) {
-        if (auto self = weak.lock()) self->diskAnswered(id, image);
-    });
+    diskCache_.queryImage(
+        url,
+        [weak, id](const std::shared_ptr<Image>& image) {
+            if (auto self = weak.lock()) self->diskAnswered(id, image);
+        },
+        1, fit);
     return id;
 }
 
@@ -69,19 +77,20 @@ void RemoteImageLoader::diskAnswered(ImageLoadId id, const std::shared_ptr<Image
     auto found = loads_.find(id);
     if (found == loads_.end()) return;
     const std::string url = found->second.url;
+    const PictureFit fit = found->second.fit;
     if (image) {
         memoryCache_.setImage(image, url);
         finish(id, ImageLoadResult{image, std::nullopt, ImageCacheType::Disk, url});
         return;
     }
     // Another load of this address may have downloaded it while this one read the disk.
-    if (auto cached = memoryCache_.imageForKey(url)) {
+    if (auto cached = memoryCache_.imageForKey(url, fit)) {
         finish(id, ImageLoadResult{cached, std::nullopt, ImageCacheType::Memory, url});
         return;
     }
     std::weak_ptr<RemoteImageLoader> weak = weakFromThis<RemoteImageLoader>();
     found->second.downloadId = downloader_->download(
-        url, found->second.priority,
+        url, found->second.priority, fit,
         [weak, id, url](const std::shared_ptr<Image>& downloaded) {
             if (auto self = weak.lock())
                 self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
@@ -104,6 +113,13 @@ void RemoteImageLoader::downloaded(const std::string& url, const std::shared_ptr
     diskCache_.storeData(data, url);
 }
 
+bool RemoteImageLoader::holdsImage(const std::string& url) const {
+    TAVO_ASSERT_MAIN_THREAD();
+    if (!isFetchableImageUrl(url)) return false;
+    std::error_code error;
+    return memoryCache_.contains(url) || std::filesystem::is_regular_file(diskCache_.pathForKey(url), error);
+}
+
 void RemoteImageLoader::cancel(ImageLoadId id) {
     TAVO_ASSERT_MAIN_THREAD();
     auto found = loads_.find(id);
@@ -120,10 +136,11 @@ void RemoteImageLoader::prefetch(const std::vector<std::string>& urls, PrefetchC
     batch->done = std::move(done);
     if (urls.empty() && batch->done) batch->done(0, 0);
     for (const std::string& url : urls) {
-        ImageLoadId id = load(url, ImageDownloader::Priority::Low, [batch](const ImageLoadResult& result) {
-            ++(result.image ? batch->finished : batch->failed);
-            if (--batch->remaining == 0 && batch->done) batch->done(batch->finished, batch->failed);
-        });
+        ImageLoadId id =
+            load(url, screenPictureFit(), ImageDownloader::Priority::Low, [batch](const ImageLoadResult& result) {
+                ++(result.image ? batch->finished : batch->failed);
+                if (--batch->remaining == 0 && batch->done) batch->done(batch->finished, batch->failed);
+            });
         if (id) prefetchLoads_.push_back(id);
     }
 }

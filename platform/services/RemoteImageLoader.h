@@ -1,6 +1,11 @@
 #pragma once
 // Pictures by address for the screens: memory cache, then disk cache, then the network.
 //
+// Each load names the place its picture is for (PictureFit; the whole screen when it names
+// none): the picture is decoded to no more pixels than that place has, off the main thread,
+// and the memory cache hands a kept picture only to a place it has the pixels for (a
+// larger place has it decoded again from the disk cache, and keeps the larger one).
+//
 // A load looks in the memory cache first and, on a hit, answers before loadImage returns
 // (so a picture already in memory shows in the same frame, without a placeholder flash).
 // Otherwise the disk cache is read and decoded on its read queue, and on a miss the
@@ -48,13 +53,21 @@ public:
     ~RemoteImageLoader() override;
 
     // Id 0 when the load has already answered (a memory hit or an address refused).
+    ImageLoadId loadImage(const std::string& url, const PictureFit& fit, ImageLoadCompletion completion);
+    // For no place of its own: at most the screen's pixels (screenPictureFit).
     ImageLoadId loadImage(const std::string& url, ImageLoadCompletion completion);
     ImageLoadId loadImage(const std::string& url, Success success, Failure failure);
     void cancel(ImageLoadId id);
 
-    // Loads each address at low priority into the caches; `done` once all have ended.
+    // Loads each address at low priority into the caches, for the whole screen; `done` once
+    // all have ended.
     void prefetch(const std::vector<std::string>& urls, PrefetchCompletion done = {});
     void cancelPrefetching();
+
+    // Whether the memory cache keeps a picture of the address (for any place) or the disk
+    // cache a file of it: what a screen asks to choose a placeholder, without decoding
+    // anything (one look at the disk).
+    bool holdsImage(const std::string& url) const;
 
     void clearMemory() { memoryCache_.removeAll(); }
     void clearDisk(std::function<void()> done = {}) { diskCache_.clear(std::move(done)); }
@@ -75,6 +88,7 @@ public:
 private:
     struct Load {
         std::string url;
+        PictureFit fit;
         ImageDownloader::Priority priority = ImageDownloader::Priority::Normal;
         ImageLoadCompletion completion;
         ImageLoadId downloadId = 0;  // while downloading
@@ -84,7 +98,8 @@ private:
         PrefetchCompletion done;
     };
 
-    ImageLoadId load(const std::string& url, ImageDownloader::Priority priority, ImageLoadCompletion completion);
+    ImageLoadId load(const std::string& url, const PictureFit& fit, ImageDownloader::Priority priority,
+                     ImageLoadCompletion completion);
     void diskAnswered(ImageLoadId id, const std::shared_ptr<Image>& image);
     void finish(ImageLoadId id, ImageLoadResult result);
     void downloaded(const std::string& url, const std::shared_ptr<Image>& image, const Bytes& data);

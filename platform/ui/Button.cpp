@@ -18,7 +18,7 @@ std::shared_ptr<Image> darken(const Image& image) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.33);
     cairo_paint(cr);
     cairo_destroy(cr);
-    auto out = Image::fromSurface(surface, image.scale());
+    auto out = Image::fromSurface(surface, image.scale(), image.naturalPixelSize());
     cairo_surface_destroy(surface);
     return out;
 }

@@ -12,8 +12,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/HtmlContainer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WebPageCharset.h"
+#include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebPageScan.h"
 #include "platform/ui/WebStyleSheet.h"
 
@@ -182,16 +184,19 @@ void WebView::showPage(const std::string& url, const std::string& html) {
     dropPictures();
     document_.reset();
     pageUrl_ = url;
-    HtmlContainer::PictureSource source;
     auto weak = weakFromThis<WebView>();
-    source.request = [weak](const std::string& picture) {
-        if (auto self = weak.lock()) self->requestPicture(picture);
+    // Pictures are decoded for the view's width at the screen's scale: see WebPagePictures.
+    const double width = bounds().width() > 0 ? bounds().width() : Screen::bounds().width();
+    pictures_ = make<WebPagePictures>(PictureFit::ofPoints(width, 0, Screen::scale()), [weak] {
+        if (auto self = weak.lock()) self->scheduleLayout();
+    });
+    HtmlContainer::PictureSource source;
+    source.request = [pictures = std::weak_ptr(pictures_)](const std::string& picture) {
+        if (auto shown = pictures.lock(); shown && isWebAddress(picture)) shown->request(picture);
     };
-    source.picture = [weak](const std::string& picture) -> std::shared_ptr<Image> {
-        auto self = weak.lock();
-        if (!self) return nullptr;
-        auto it = self->pictures_.find(picture);
-        return it == self->pictures_.end() ? nullptr : it->second.image;
+    source.picture = [pictures = std::weak_ptr(pictures_)](const std::string& picture) -> std::shared_ptr<Image> {
+        auto shown = pictures.lock();
+        return shown ? shown->picture(picture) : nullptr;
     };
     container_ = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
     container_->setPageUrl(url);
@@ -228,38 +233,8 @@ double WebView::zoom() const {
     return std::min(1.0, bounds().width() / document_->width());
 }
 
-void WebView::requestPicture(const std::string& url) {
-    if (pictures_.count(url) || !isWebAddress(url)) return;
-    if (pictures_.size() >= kMaxPicturesPerPage) return;
-    Picture& picture = pictures_[url];
-    picture.request = HttpRequest::withUrl(url);
-    picture.request->setMaximumResponseBytes(Image::kMaxFileBytes);
-    auto weak = weakFromThis<WebView>();
-    picture.request->setCompletionBlock([weak, url](const std::shared_ptr<HttpRequest>& request) {
-        if (auto self = weak.lock()) self->pictureArrived(url, request);
-    });
-    picture.request->setFailedBlock([weak, url](const std::shared_ptr<HttpRequest>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto it = self->pictures_.find(url); it != self->pictures_.end()) it->second.request.reset();
-    });
-    picture.request->startAsynchronous();
-}
-
-void WebView::pictureArrived(const std::string& url, const std::shared_ptr<HttpRequest>& request) {
-    auto it = pictures_.find(url);
-    if (it == pictures_.end() || it->second.request != request) return;
-    it->second.request.reset();
-    if (request->responseStatusCode() >= 400) return;
-    it->second.image = Image::decode(request->responseData());
-    if (it->second.image) scheduleLayout();
-}
-
 void WebView::dropPictures() {
-    for (auto& [url, picture] : pictures_) {
-        if (picture.request) picture.request->cancel();
-    }
-    pictures_.clear();
+    pictures_.reset();
     layoutScheduled_ = false;
 }
 

@@ -4,11 +4,12 @@
 //
 // Loading: loadRequest asks the delegate whether to start, then fetches the page; when it
 // arrives it is parsed, laid out at the view's width and drawn, and the delegate hears
-// did-finish (the page's pictures keep arriving after that, each one laying the page out
-// again). A page's text is read in the encoding browsers would read it in (WebPageCharset),
-// bytes invalid in it as U+FFFD. A failure, a stop or a newer load ends the load with
-// did-fail. Only http and https are opened, for pages and for links alike; any other
-// address fails at once with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
+// did-finish (the page's pictures keep arriving after that, decoded off the main thread
+// for the view's width, each one laying the page out again: WebPagePictures). A page's
+// text is read in the encoding browsers would read it in (WebPageCharset), bytes invalid
+// in it as U+FFFD. A failure, a stop or a newer load ends the load with did-fail. Only http
+// and https are opened, for pages and for links alike; any other address fails at once
+// with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
 // "script" answered is "document.title". Outside style sheets are not fetched. A page that
 // would cost more than WebPageScan allows (elements, nesting, text ...) is not built: its
 // load fails with kWebErrorTooCostly and the page shown stays.
@@ -18,7 +19,6 @@
 // it has arrived; reload loads the current entry again. can-go answers follow the history.
 // Main thread only.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +35,7 @@ namespace platform {
 
 class HtmlContainer;
 class HttpRequest;
-class Image;
+class WebPagePictures;
 class WebView;
 
 inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
@@ -63,8 +63,6 @@ public:
 class WebView : public ScrollView {
     TAVO_OBJECT(WebView, ScrollView)
 public:
-    // Pictures a page may fetch; the rest are left out.
-    static constexpr std::size_t kMaxPicturesPerPage = 200;
     // The largest page kept: the pages opened here (the site's, an advertiser's) are HTML
     // of some hundred kilobytes; a longer answer fails to load as a transfer failure.
     static constexpr std::size_t kMaxPageBytes = 4 << 20;
@@ -114,18 +112,12 @@ protected:
     void assembleSubviews() override;
 
 private:
-    struct Picture {
-        std::shared_ptr<HttpRequest> request;  // while on its way
-        std::shared_ptr<Image> image;          // when it arrived and decoded
-    };
     void navigate(const std::string& url, WebViewNavigationType type, int historyOffset);
     void pageArrived(const std::shared_ptr<HttpRequest>& request);
     void pageFailed(Error error);
     void showPage(const std::string& url, const std::string& html);
     // The page's text as litehtml gets it; nothing (and did-fail) when it costs too much.
     std::optional<std::string> affordablePage(const std::string& html);
-    void requestPicture(const std::string& url);
-    void pictureArrived(const std::string& url, const std::shared_ptr<HttpRequest>& request);
     void dropPictures();
     void layoutPage();
     void scheduleLayout();
@@ -140,7 +132,7 @@ private:
     // The document draws through the container: the container outlives it.
     std::unique_ptr<HtmlContainer> container_;
     std::shared_ptr<litehtml::document> document_;
-    std::map<std::string, Picture> pictures_;  // of the shown page, by absolute address
+    std::shared_ptr<WebPagePictures> pictures_;  // of the shown page
     bool layoutScheduled_ = false;
     bool scalesPageToFit_ = false;
     bool allowsInlineMediaPlayback_ = false;

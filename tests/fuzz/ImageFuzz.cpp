@@ -3,6 +3,8 @@
 // announcing more is refused before decoding), has the size its header gives (what a
 // picture decoded on first use is laid out by), decodes to the same pixels every time
 // (no pixel left unwritten) and from the bytes it took alone, and comes back through the PNG and JPEG writers at its size.
+// Decoded for a place (a fit the last bytes choose), the same bytes are accepted or refused
+// alike, give the pixels the fit asks for, every time the same, and keep the whole size.
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
@@ -21,7 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::Image;
     const platform::Bytes bytes(data, data + size);
     auto image = Image::decode(bytes);
+    // A place of 0 to 47 pixels a side (0: that side does not count).
+    const platform::PictureFit fit{size > 1 ? data[size - 1] % 48 : 0, size > 1 ? data[size - 2] % 48 : 0};
+    auto reduced = Image::decode(bytes, 1, fit);
+    require(bool(reduced) == bool(image), "a picture decoded for a place is accepted or refused unlike the whole");
     if (!image) return 0;
+    const platform::PixelSize natural{image->pixelWidth(), image->pixelHeight()};
+    require(reduced->naturalPixelSize() == natural, "a picture decoded for a place has another whole size");
+    require(platform::PixelSize{reduced->pixelWidth(), reduced->pixelHeight()} == fit.decodedSize(natural),
+            "a picture decoded for a place has other pixels than the fit asks for");
+    auto again = Image::decode(bytes, 1, fit);
+    require(again && again->premultipliedRGBA() == reduced->premultipliedRGBA(),
+            "the same bytes decode for a place to other pixels");
     const int width = image->pixelWidth(), height = image->pixelHeight();
     require(width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide &&
                 std::int64_t(width) * height <= Image::kMaxPixels,

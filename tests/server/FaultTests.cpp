@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/graphics/Image.h"
+#include "platform/graphics/PictureDecoder.h"
 #include "tests/server/HttpFetch.h"
 #include "tests/server/SignedRequest.h"
 #include "tests/server/TestServer.h"
@@ -107,6 +109,16 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"heavy-page:pictures=5", std::nullopt},
         {"heavy-page:blanks", std::nullopt},
         {"heavy-page", std::nullopt},
+        {"picture-page:photos=10", Fault::Kind::PicturePage, "photos", 10},
+        {"picture-page:pngs=300*1", Fault::Kind::PicturePage, "pngs", 300},
+        {"picture-page:gifs=3", std::nullopt},
+        {"picture-page:photos=0", std::nullopt},
+        {"picture-page:photos", std::nullopt},
+        {"picture-page", std::nullopt},
+        {"large-picture:photo", Fault::Kind::LargePicture, "photo"},
+        {"large-picture:png*2", Fault::Kind::LargePicture, "png"},
+        {"large-picture:gif", std::nullopt},
+        {"large-picture", std::nullopt},
     };
     for (const auto& c : cases) {
         auto fault = Fault::parse(c.text);
@@ -114,7 +126,8 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         if (!fault) continue;
         EXPECT_EQ(fault->kind, *c.kind) << c.text;
         EXPECT_EQ(fault->key, c.key) << c.text;
-        EXPECT_EQ(fault->kind == Fault::Kind::ManyItems ? fault->count : fault->bytes, c.number) << c.text;
+        const bool counts = fault->kind == Fault::Kind::ManyItems || fault->kind == Fault::Kind::PicturePage;
+        EXPECT_EQ(counts ? fault->count : fault->bytes, c.number) << c.text;
         EXPECT_EQ(fault->json, c.json) << c.text;
     }
 }
@@ -318,6 +331,37 @@ TEST_F(FaultTest, AnUnboundedAnswerIsTheRealAnswerAndBlanksAfterIt) {
         EXPECT_EQ(endless.headers["transfer-encoding"], "chunked");
         EXPECT_TRUE(endless.body == expected);
     }
+    server().faults().clear();
+}
+
+// Pictures far larger than their places: a page of them, or any picture answer replaced by
+// one of its own, each as large as a phone's photo or a PNG that decodes to 64 MB.
+TEST_F(FaultTest, PicturePagesAndLargePicturesServePicturesFarLargerThanTheirPlaces) {
+    server().faults().setForPath("/info/intro.html", Fault::picturePage("pngs", 3));
+    const std::string page = fetch(url("/info/intro.html")).body;
+    EXPECT_NE(page.find("Tavo网使用协议"), std::string::npos) << "the real page first";
+    for (const char* path : {"/large/png-1.png", "/large/png-2.png", "/large/png-3.png"})
+        EXPECT_NE(page.find(std::string("<img src=\"") + path + "\">"), std::string::npos) << path;
+    EXPECT_EQ(page.find("/large/png-4.png"), std::string::npos);
+
+    auto header = [](const std::string& body) {
+        return platform::PictureDecoder::sizeOf(platform::Bytes(body.begin(), body.end()));
+    };
+    Fetched png = fetch(url("/large/png-2.png"));
+    EXPECT_EQ(png.headers["content-type"], "image/png");
+    EXPECT_EQ(header(png.body), (platform::PixelSize{4096, 4096}));
+    EXPECT_LT(png.body.size(), 64u << 10);
+    const Fetched photo = fetch(url("/large/photo-1.jpg"));
+    EXPECT_EQ(header(photo.body), (platform::PixelSize{4032, 3024}));
+    EXPECT_GT(photo.body.size(), 2u << 20);
+    EXPECT_LT(photo.body.size(), platform::Image::kMaxFileBytes);
+    EXPECT_NE(fetch(url("/large/png-1.png")).body, png.body) << "each its own";
+    EXPECT_EQ(fetch(url("/large/photo-1.png")).status, 404);
+
+    server().faults().setForPath("/pic/", Fault::largePicture("png"));
+    const std::string launch = fetch(url("/pic/start/launch.jpg")).body;
+    EXPECT_EQ(header(launch), (platform::PixelSize{4096, 4096}));
+    EXPECT_NE(fetch(url("/pic/home/icon.png")).body, launch) << "its own for each path";
     server().faults().clear();
 }
 

@@ -98,8 +98,10 @@ protected:
         writeScreenshotIfAsked(*picture, name);
         return picture;
     }
-    static bool shown(const std::shared_ptr<ImageView>& view) {
-        return view->image() && !view->image()->isPlaceholder();
+    // The view's own picture has come: not the picture it shows while it loads.
+    static bool shown(const std::shared_ptr<ImageView>& view, const char* placeholder = nullptr) {
+        return view->image() && !view->image()->isPlaceholder() &&
+               (!placeholder || view->image() != imageNamed(placeholder));
     }
     // What is drawn over the window's grey within `view`'s frame on screen.
     int drawnIn(const Image& picture, const View& view) const {
@@ -124,7 +126,8 @@ TEST_F(TopicPartsScreenshotTest, CollectTopicHeaderOverAVideoRow) {
     auto videos = videosOf("401");
     ASSERT_FALSE(videos.empty());
     auto row = videoRow(item, videos, header->frame().maxY());
-    auto picture = shoot("parts-header-collect", [&] { return shown(header->banner()) && shown(row->playerView()); });
+    auto picture = shoot("parts-header-collect",
+                         [&] { return shown(header->banner(), "bigpic_default") && shown(row->playerView()); });
     // The banner picture arrived, the title and the participants are drawn, the row shows
     // its video's picture.
     EXPECT_GT(drawnIn(*picture, *header->banner()), 20000);
@@ -154,7 +157,8 @@ TEST_F(TopicPartsScreenshotTest, DiscussionTopicHeaderOverAVideoRow) {
     auto videos = videosOf("402");
     if (videos.empty()) videos = videosOf("401");
     auto row = videoRow(item, videos, header->frame().maxY());
-    auto picture = shoot("parts-header-discuss", [&] { return shown(header->banner()) && shown(row->playerView()); });
+    auto picture = shoot("parts-header-discuss",
+                         [&] { return shown(header->banner(), "bigpic_default") && shown(row->playerView()); });
     // The open description and the three points shown of the list are drawn under the banner.
     EXPECT_EQ(header->titleLabel()->text(), item->title().value_or(""));
     ASSERT_GE(points.size(), 3u);

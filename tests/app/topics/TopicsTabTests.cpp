@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/discovery/search/VQSearchViewController.h"
+#include "app/services/CacheTools.h"
 #include "app/recording/camera/VQCameraViewController.h"
 #include "app/topics/TopicViewController.h"
 #include "app/topics/VQTopicNewDetailViewController.h"
 #include "app/topics/VQTopicPointViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/BundleImages.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "server/Fault.h"
 #include "tests/app/topics/TopicScreenTest.h"
@@ -78,6 +81,35 @@ TEST_F(TopicsTabTest, EveryRowKeepsItsOwnLayoutAsCellsAreReused) {
         table->setContentOffset({0, y});
         table->layoutIfNeeded();
         EXPECT_TRUE(layoutsRight());
+    }
+}
+
+// A row shows no placeholder once its picture is in the loader's cache; finding that out
+// decodes nothing on the main thread and keeps no picture anywhere but where the loader
+// keeps it (its memory cache, decoded for the row's place).
+TEST_F(TopicsTabTest, ChoosingARowsPlaceholderOnlyLooksForItsPicture) {
+    auto table = tab->topicTableView()->tableView();
+    const auto& topics = tab->topicTableView()->dataSource()->videoList();
+    ASSERT_GT(topics.size(), 2u);
+    auto loader = platform::RemoteImageLoader::sharedInstance();
+    ASSERT_TRUE(waitFor([&] { return loader->runningLoadCount() == 0; }));  // the rows' pictures came
+    loader->diskCache().waitUntilWritten();
+    loader->clearMemory();
+    mainScreen()->setSelectedIndex(0);
+    settle();
+    mainScreen()->setSelectedIndex(1);  // every appearance reloads the rows
+    ASSERT_TRUE(loaded());
+    table->layoutIfNeeded();
+    for (const auto& path : table->indexPathsForVisibleRows()) {
+        SCOPED_TRACE(path.row);
+        auto cell = std::dynamic_pointer_cast<VQTopicCell>(table->cellForRowAtIndexPath(path));
+        ASSERT_TRUE(cell);
+        const auto& topic = topics[path.row];
+        const std::string address = (path.row == 0 ? topic->img() : topic->img_land()).value_or("");
+        ASSERT_TRUE(loader->holdsImage(address));
+        EXPECT_FALSE(CacheTools::sharedCacheTools()->imageFromKey(address, false)) << "kept by the app's cache";
+        EXPECT_NE(cell->topicImageView()->image(),
+                  platform::imageNamed(path.row == 0 ? "bigpic_default@2x" : "midpic_default@2x"));
     }
 }
 

@@ -336,6 +336,7 @@ TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
         },
         5));
     EXPECT_EQ(pictureRequests, 1);
+    http.stop();  // its handler reads this test's picture
 }
 
 }  // namespace

@@ -201,6 +201,27 @@ TEST_F(ImageCacheTest, ScaleFollowsTheRetinaMarker) {
     EXPECT_EQ(back->size().width, 2);
 }
 
+// The folder holds what the loader fetched too: a picture far larger than the screen is
+// read, either way, to the screen's pixels (640 × 1136), keeping its whole size in points.
+TEST_F(ImageCacheTest, APictureOfTheFolderIsReadToNoMorePixelsThanTheScreens) {
+    const std::string key = "http://pic.example/photo.png";
+    platform::ImageDiskCache loader(platform::ImageDiskCache::defaultFolder());
+    loader.storeData(Image::filled({2000, 1500}, 1, Color::rgb(0, 0, 1))->pngData(), key);
+    loader.waitUntilWritten();
+    auto now = cache_->imageFromKey(key);
+    cache_->clearMemory();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    cache_->queryDiskCacheForKey(key, delegate);
+    cache_->waitForImageQueues();
+    platform::RunLoop::main().drain();
+    for (const auto& image : {now, delegate->lastImage}) {
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), 1515);
+        EXPECT_EQ(image->pixelHeight(), 1136);
+        EXPECT_EQ(image->size().width, 2000);
+    }
+}
+
 TEST_F(ImageCacheTest, AsynchronousLookUpAnswersOnTheMainThread) {
     auto delegate = std::make_shared<RecordingDelegate>();
     cache_->storeImage(picture(Color::whiteColor()), "on-disk");

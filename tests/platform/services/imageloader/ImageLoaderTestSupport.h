@@ -3,7 +3,9 @@
 // empty), new single instances, and a loopback server that serves generated pictures.
 //
 //   /png/<n>, /jpeg/<n>  a 4×4 picture of colourFor(n)        (counted per path)
+//   /big/png/<n>         a 2000×1500 PNG of colourFor(n), larger than any place on the screen
 //   /slow/png/<n>        the same PNG, held by the gate until the test releases it
+//   /slow/big/png/<n>    the 2000×1500 PNG, held by the gate likewise
 //   /page.html           an HTML page with status 200
 //   /cut.jpg             a JPEG answered whole by HTTP but cut off in the middle of its scan
 //   /dropped.png         a PNG whose connection drops halfway through the body
@@ -26,6 +28,14 @@ inline platform::Color colourFor(int n) {
 }
 
 inline platform::Bytes pngOf(int n) { return platform::Image::filled({4, 4}, 1, colourFor(n))->pngData(); }
+inline platform::Bytes bigPngOf(int n) {
+    static std::mutex mutex;  // the server's threads ask for it
+    static std::map<int, platform::Bytes> made;
+    std::lock_guard lock(mutex);
+    auto& png = made[n];
+    if (png.empty()) png = platform::Image::filled({2000, 1500}, 1, colourFor(n))->pngData();
+    return png;
+}
 inline platform::Bytes jpegOf(int n) { return platform::Image::filled({16, 16}, 1, colourFor(n))->jpegData(0.95); }
 
 // A 64×64 JPEG of busy pixels (a long scan), cut in the middle of that scan.
@@ -59,9 +69,15 @@ protected:
         platform::testing::resetWorld();
         serve("/png/(\\d+)", [](int n, httplib::Response& res) { res.set_content(asText(pngOf(n)), "image/png"); });
         serve("/jpeg/(\\d+)", [](int n, httplib::Response& res) { res.set_content(asText(jpegOf(n)), "image/jpeg"); });
+        serve("/big/png/(\\d+)",
+              [](int n, httplib::Response& res) { res.set_content(asText(bigPngOf(n)), "image/png"); });
         serve("/slow/png/(\\d+)", [this](int n, httplib::Response& res) {
             gate.hold();
             res.set_content(asText(pngOf(n)), "image/png");
+        });
+        serve("/slow/big/png/(\\d+)", [this](int n, httplib::Response& res) {
+            gate.hold();
+            res.set_content(asText(bigPngOf(n)), "image/png");
         });
         http.server.Get("/page.html", [this](const httplib::Request& req, httplib::Response& res) {
             count(req.path);
@@ -96,6 +112,8 @@ protected:
     std::shared_ptr<platform::RemoteImageLoader> loader() { return platform::RemoteImageLoader::sharedInstance(); }
     std::string png(int n) { return http.url("/png/" + std::to_string(n)); }
     std::string slowPng(int n) { return http.url("/slow/png/" + std::to_string(n)); }
+    std::string bigPng(int n) { return http.url("/big/png/" + std::to_string(n)); }
+    std::string slowBigPng(int n) { return http.url("/slow/big/png/" + std::to_string(n)); }
     int hits(const std::string& path) {
         std::lock_guard lock(mutex_);
         return hits_[path];

@@ -1,0 +1,94 @@
+#pragma once
+// The pictures of the page a web view shows.
+//
+// Each address the page names is fetched once, at most kMaxPictures of them and
+// kPicturesAtOnce at a time (fetching or decoding: a page of a hundred photos never holds
+// more than a few of their files at once), and decoded on the pictures' own queue, never
+// on the main thread. A picture is decoded to no more than the page's width in pixels,
+// keeping its shape (`fit`): where the page lays a picture out is known only once its own
+// size is, and a picture wider than the page is shrunk to the page's width, by the page's
+// own style sheet or by the view fitting the page to its width. Pictures keep their whole
+// size for the layout. The page's pictures together hold at most kMaxDecodedPixels: a
+// picture past that budget is left out, as one that failed to load is.
+//
+// The owner makes one for each page shown and drops it with the page: what is still on
+// its way then is cancelled, a decoding not begun is skipped, and nothing that comes back
+// later lands anywhere. Main thread, but the decoding.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Image.h"
+
+namespace platform {
+
+class HttpRequest;
+
+class WebPagePictures final : public Object {
+    TAVO_OBJECT(WebPagePictures, Object)
+public:
+    // Pictures a page may fetch; the rest are left out.
+    static constexpr std::size_t kMaxPictures = 200;
+    static constexpr int kPicturesAtOnce = 4;
+    // As many pixels as one picture of the largest size decoded at all (64 MB): some fifty
+    // phone photos at the width of the screen.
+    static constexpr std::int64_t kMaxDecodedPixels = Image::kMaxPixels;
+
+    WebPagePictures() = default;
+    // `arrived` is called (main thread) each time a picture has come and decoded.
+    WebPagePictures(PictureFit fit, std::function<void()> arrived);
+    ~WebPagePictures() override;
+    WebPagePictures(const WebPagePictures&) = delete;  // its answers find it by a weak handle
+    WebPagePictures& operator=(const WebPagePictures&) = delete;
+
+    // The page names a picture at this absolute http or https address.
+    void request(const std::string& url);
+    // The decoded picture, or nothing while it is on its way, when it failed or was left out.
+    std::shared_ptr<Image> picture(const std::string& url) const;
+
+    // Where the pages' pictures are decoded, one at a time.
+    static const std::shared_ptr<DispatchQueue>& decodingQueue();
+    // Pictures of the pages shown, in all, that have come and are not decoded yet (a
+    // scripted run's quiet check waits for them as for any picture on its way).
+    static int decodingCount() { return decodingInAll_; }
+
+private:
+    struct Picture {
+        std::shared_ptr<HttpRequest> request;  // while on its way
+        std::shared_ptr<Image> image;          // once it came and decoded
+    };
+    // What the page's decodings share with it: the pixels left, and whether it is gone.
+    struct Shared {
+        std::atomic<std::int64_t> pixelsLeft{kMaxDecodedPixels};
+        std::atomic<bool> dropped{false};
+        std::atomic<bool> saidOver{false};  // the log has said the page is past its pixels
+        bool take(std::int64_t pixels);
+    };
+
+    void fetchWaiting();
+    void fetch(const std::string& url);
+    void fetched(const std::string& url, const std::shared_ptr<HttpRequest>& request);
+    void decoded(const std::string& url, std::shared_ptr<Image> image);
+    void ended();  // a picture ended one way or another: another may start
+    static std::shared_ptr<Image> decode(const Bytes& data, const PictureFit& fit, Shared& shared);
+
+    // All main thread; `shared_` also the decodings'.
+    PictureFit fit_;
+    std::function<void()> arrived_;
+    std::map<std::string, Picture> pictures_;  // by absolute address
+    std::deque<std::string> waiting_;          // named, not fetched yet
+    int underWay_ = 0;                         // fetching or decoding
+    int decoding_ = 0;                         // of those, decoding
+    inline static int decodingInAll_ = 0;      // over every page
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+}  // namespace platform
