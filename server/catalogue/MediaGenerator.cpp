@@ -8,6 +8,11 @@
 namespace server {
 namespace fs = std::filesystem;
 
+namespace {
+// testsrc2's time counter: a box in rows 2 to 37 of every frame, whatever its size.
+constexpr int kTestCardCounterHeight = 40;
+}  // namespace
+
 const std::vector<MediaGenerator::Quality>& MediaGenerator::qualities() {
     static const std::vector<Quality> list = {{"wvga", {800, 480}, {800, 450}, 900},
                                               {"vga", {640, 480}, {640, 360}, 700},
@@ -72,10 +77,16 @@ bool MediaGenerator::encode(const MediaSpec& media, const Quality& quality, cons
     const Frame frame = advert ? quality.advert : quality.sample;
     int fontSize = std::max(10, frame.height / (advert ? 10 : 12));
     std::string font = fontFile();
+    // A sample's title goes where no player draws over the picture while its bars show: midway
+    // (46 of 180) between the embedded player's top bar (its first 32 of 180 points) and its
+    // large play symbol (from 60), the tightest of the players' free bands (in full screen the
+    // top bar ends at 40 of 320 points and the pause symbol starts at 128). The box's border
+    // grows with the letters, so that the box fits that band at the smallest frame too.
+    const int boxBorder = advert ? 6 : std::max(2, fontSize / 6);
     std::string drawText = "drawtext=fontfile=" + font + ":textfile=" + titleFile +
                            ":fontsize=" + std::to_string(fontSize) +
-                           ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=6:x=(w-tw)/2:y=" +
-                           (advert ? std::string("(h-th)/2") : "h-th-" + std::to_string(frame.height / 10));
+                           ":fontcolor=white:box=1:boxcolor=black@0.5:boxborderw=" + std::to_string(boxBorder) +
+                           ":x=(w-tw)/2:y=" + (advert ? "(h-th)/2" : "h*46/180-th/2");
     if (advert) {
         // The ad's mark, in the one corner the players keep free during an ad: the others
         // hold the full-screen back button, the count-down and the details button.
@@ -83,10 +94,16 @@ bool MediaGenerator::encode(const MediaSpec& media, const Quality& quality, cons
                     ":fontcolor=white:box=1:boxcolor=0xE8541A@0.9:boxborderw=4:x=" + std::to_string(frame.width / 40) +
                     ":y=h-th-" + std::to_string(frame.height / 30);
     }
-    const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
-    const std::string picture = advert ? "gradients=size=" + size + ":rate=24:duration=" + seconds +
+    const std::string width = std::to_string(frame.width), height = std::to_string(frame.height);
+    // The test card draws a time counter into its top left corner, at the same size whatever
+    // the frame's, right under the players' titles: it is drawn taller by that strip, which
+    // is cut off, so the colour bars and the moving pattern stay and the counter goes.
+    const std::string picture = advert ? "gradients=size=" + width + "x" + height + ":rate=24:duration=" + seconds +
                                              ":c0=0xF9A03F:c1=0xE8541A:c2=0x2BB673:nb_colors=3:speed=0.02"
-                                       : "testsrc2=size=" + size + ":rate=24:duration=" + seconds;
+                                       : "testsrc2=size=" + width + "x" +
+                                             std::to_string(frame.height + kTestCardCounterHeight) +
+                                             ":rate=24:duration=" + seconds + ",crop=" + width + ":" + height +
+                                             ":0:" + std::to_string(kTestCardCounterHeight);
 
     std::vector<std::string> encode = {
         "ffmpeg",   "-hide_banner",

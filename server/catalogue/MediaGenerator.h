@@ -2,9 +2,9 @@
 // Makes the real media of the sample site with the ffmpeg command-line tool: for every
 // media set, one MP4 (H.264 + AAC) of the set's length per quality, made from a test pattern
 // with the title burned in and a tone, and a segmented stream (HLS playlist and segments)
-// cut from each MP4 without re-encoding. A set cut from a longer one (MediaSpec::cutFrom)
-// copies the start of its MP4s, without encoding anything again. Sets and qualities are
-// made in parallel.
+// cut from each MP4 without re-encoding. A picture carries words only where the players
+// draw none over it. A set cut from a longer one (MediaSpec::cutFrom) copies the start of
+// its MP4s, without encoding anything again. Sets and qualities are made in parallel.
 //
 // Layout below the media folder:  <set>/<quality>.mp4   <set>/m_<quality>/index.m3u8, seg_NNN.ts
 

@@ -16,8 +16,8 @@ std::vector<MediaSpec> MediaSpec::sets(int count) {
 
 std::vector<MediaSpec> MediaSpec::lengths() {
     // A short clip, a longer one and a minute and more. The two shorter ones are the start
-    // of the longest, so they carry its title; the test card's clock tells the time.
-    const std::string title = "Tavo样片 计时";
+    // of the longest, so they carry its title; the player's time label tells them apart.
+    const std::string title = "Tavo样片 长镜头";
     return {MediaSpec{"l20", title, 20, Look::Sample, "l65"}, MediaSpec{"l44", title, 44, Look::Sample, "l65"},
             MediaSpec{"l65", title, 65, Look::Sample, ""}};
 }

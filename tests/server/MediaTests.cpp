@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
@@ -25,16 +28,18 @@ namespace {
 
 using platform::Value;
 
-// ffprobe's JSON description of a file, run with a fixed argument vector (no shell).
-Value probe(const std::filesystem::path& file) {
+// What a program prints, run with a fixed argument vector (no shell).
+std::string outputOf(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;  // made before the fork: the child only calls exec
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeEnds[1], 1);
         close(pipeEnds[0]);
-        execlp("ffprobe", "ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format",
-               file.c_str(), static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -45,8 +50,30 @@ Value probe(const std::filesystem::path& file) {
     close(pipeEnds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    auto parsed = platform::json::parse(output);
+    return output;
+}
+
+// ffprobe's JSON description of a file.
+Value probe(const std::filesystem::path& file) {
+    auto parsed = platform::json::parse(
+        outputOf({"ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format", file.string()}));
     return parsed ? *parsed : Value();
+}
+
+// The picture a movie shows at a moment, as ffmpeg decodes it.
+struct Picture {
+    int width = 0, height = 0;
+    std::string rgb;  // three bytes a pixel, row after row
+    const unsigned char* at(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    }
+};
+
+Picture pictureAt(const std::filesystem::path& file, double seconds, int width, int height) {
+    return {width, height,
+            outputOf({"ffmpeg", "-v", "error", "-nostdin", "-ss", std::to_string(seconds), "-i", file.string(),
+                      "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})};
 }
 
 std::string fileBytes(const std::filesystem::path& file) {
@@ -83,6 +110,59 @@ TEST_F(MediaTest, GeneratedMp4sProbeWithVideoAndAudioOfTheirQuality) {
         EXPECT_EQ(video["height"].integerValue(), expected.height);
         EXPECT_EQ(audio["codec_name"].text(), "aac") << expected.tag;
         EXPECT_NEAR(platform::doubleValueOfText(description["format"]["duration"].text()), 8.0, 0.2);
+    }
+}
+
+// The players draw their own words over a video: the embedded one its title along its top
+// and its time label over its slider along its foot, the full-screen one the video's title
+// and its slider the same way. The sample videos had their title burned in just above the
+// foot, under the time label and the slider, and the test card's time counter in the top
+// left corner, under the players' titles. Their words (the title's white letters on a
+// darkened box, the counter's box a quarter bright; the card itself has neither) belong in
+// the band between the top bars and the middle's play symbol alone: 32 to 60 of the embedded
+// player's 180 points, the tightest of the players' free bands, at every quality.
+TEST_F(MediaTest, SampleVideosCarryWordsOnlyWhereNoPlayerDrawsItsOwn) {
+    struct Quality {
+        const char* tag;
+        int width, height;
+    };
+    const Quality qualities[] = {{"wvga", 800, 480}, {"vga", 640, 480}, {"qvga", 320, 240}, {"qqvga", 176, 144}};
+    struct Moment {
+        const char* set;
+        double seconds;
+    };
+    const Moment moments[] = {{"m0", 1}, {"l65", 30}};
+    // The test card's counter: 100 × 36 pixels at the top left, whatever the frame's size.
+    constexpr int kCornerWidth = 104, kCornerHeight = 40;
+    auto letter = [](const unsigned char* pixel) { return std::min({pixel[0], pixel[1], pixel[2]}) > 200; };
+    auto dark = [](const unsigned char* pixel) { return std::max({pixel[0], pixel[1], pixel[2]}) < 100; };
+    for (const Moment& moment : moments) {
+        for (const Quality& quality : qualities) {
+            SCOPED_TRACE(std::string(moment.set) + "/" + quality.tag);
+            const Picture picture = pictureAt(mediaFolder() / moment.set / (std::string(quality.tag) + ".mp4"),
+                                              moment.seconds, quality.width, quality.height);
+            ASSERT_EQ(picture.rgb.size(), std::size_t(quality.width) * std::size_t(quality.height) * 3);
+            const int bandTop = quality.height * 32 / 180, bandBottom = quality.height * 60 / 180;
+            const int cornerHeight = std::min(kCornerHeight, bandTop);
+            std::size_t lettersInBand = 0, lettersElsewhere = 0, darkElsewhere = 0, darkInCorner = 0;
+            for (int y = 0; y < picture.height; ++y) {
+                const bool inBand = y >= bandTop && y < bandBottom;
+                for (int x = 0; x < picture.width; ++x) {
+                    const unsigned char* pixel = picture.at(x, y);
+                    if (letter(pixel)) ++(inBand ? lettersInBand : lettersElsewhere);
+                    if (inBand || !dark(pixel)) continue;
+                    ++darkElsewhere;
+                    darkInCorner += x < kCornerWidth && y < cornerHeight;
+                }
+            }
+            const std::size_t bandArea = std::size_t(quality.width) * std::size_t(bandBottom - bandTop);
+            const std::size_t elsewhereArea = std::size_t(quality.width) * std::size_t(quality.height) - bandArea;
+            EXPECT_GT(lettersInBand, bandArea / 50) << "the title, in its band";
+            EXPECT_EQ(lettersElsewhere, 0u) << "letters under the players' bars or symbols";
+            EXPECT_LT(darkInCorner, std::size_t(kCornerWidth * cornerHeight) / 10)
+                << "the counter's box, under the players' titles";
+            EXPECT_LT(darkElsewhere, elsewhereArea / 200) << "a box under the players' bars or symbols";
+        }
     }
 }
 
