@@ -14,26 +14,17 @@
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kLogArea = "web";
-
-litehtml::context& styleContext() {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(webDefaultStyleSheet());
-        return made;
-    }();
-    return context;
-}
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -199,7 +190,11 @@ bool WebView::showPage(const std::string& url, const std::string& page) {
     };
     auto container = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
     container->setPageUrl(url);
-    auto document = litehtml::document::createFromUTF8(scan.html().c_str(), container.get(), &styleContext());
+    auto document = buildWebDocument(scan.html(), *container);
+    if (!document) {
+        pageFailed(webError(kWebErrorUnsupportedContent, "the page could not be read"));
+        return false;
+    }
     if (auto excess = WebLayoutCost(document->root()).excess()) {
         // The document goes before its container; its pictures were named, never fetched.
         refuseCostlyPage(*excess);

@@ -41,7 +41,7 @@ class WebView;
 
 inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
 inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
-inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page
+inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page, or one litehtml cannot read
 inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
 inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
 inline constexpr int kWebErrorTooCostly = 105;           // laying the page out would cost too much

@@ -1,5 +1,5 @@
 // Page text → scan → litehtml, as the web view decides: any text scans without a crash; a
-// page the scan lets through builds, and what litehtml built stays within a small multiple
+// page the scan lets through builds or is one litehtml cannot read, and what litehtml built stays within a small multiple
 // of what the scan counted (the scan's model of the parser errs on the high side, never far
 // on the low one); a built page whose layout cost is within its limits is laid out and
 // drawn (a page that takes long there is one the limits let through that they should not).
@@ -12,9 +12,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -30,21 +30,20 @@ std::size_t depthOf(const litehtml::element::ptr& element) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavo::fuzz;
-    static litehtml::context& context = *[] {
+    static const bool worldMade = [] {
         platform::Clock::install(std::make_shared<platform::ManualClock>());
         platform::Screen::setHeight(568);
-        auto* made = new litehtml::context;
-        made->load_master_stylesheet(platform::webDefaultStyleSheet());
-        return made;
+        return true;
     }();
+    (void)worldMade;
     // litehtml reads a C string: the page ends at its first NUL, as the web view's text does not.
     std::string page(textOf(data, size));
     page.erase(std::find(page.begin(), page.end(), '\0'), page.end());
     platform::WebPageScan scan(page);
     if (scan.excess()) return 0;
     platform::HtmlContainer container({}, 320, 568);
-    auto document = litehtml::document::createFromUTF8(scan.html().c_str(), &container, &context);
-    if (!document->root()) return 0;
+    auto document = platform::buildWebDocument(scan.html(), container);
+    if (!document || !document->root()) return 0;
     platform::WebLayoutCost cost(document->root());
     // html, head, body and the like the parser adds come on top.
     require(cost.elements() <= 2 * (scan.elements() + scan.textPieces()) + 16,

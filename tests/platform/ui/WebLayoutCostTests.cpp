@@ -14,7 +14,7 @@
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
+#include "platform/ui/WebDocument.h"
 
 namespace {
 
@@ -35,12 +35,7 @@ std::string withSheet(const std::string& css, const std::string& body) {
 class BuiltPage {
 public:
     explicit BuiltPage(const std::string& html) : scan_(html) {
-        static litehtml::context context = [] {
-            litehtml::context made;
-            made.load_master_stylesheet(platform::webDefaultStyleSheet());
-            return made;
-        }();
-        document_ = litehtml::document::createFromUTF8(scan_.html().c_str(), &container_, &context);
+        document_ = platform::buildWebDocument(scan_.html(), container_);
     }
     ~BuiltPage() { document_.reset(); }  // before its container
 
@@ -99,8 +94,7 @@ TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed
         {"a few z-index values", withSheet("p{position:relative;z-index:2} b{z-index:3}", copies("<p>x</p>", 9000)),
          nullptr},
         {"z-index values of elements that are not positioned",
-         copies("<p style=\"z-index:1\">x</p><p style=\"z-index:2\">x</p><p style=\"z-index:3\">x</p>", 1000),
-         nullptr},
+         copies("<p style=\"z-index:1\">x</p><p style=\"z-index:2\">x</p><p style=\"z-index:3\">x</p>", 1000), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

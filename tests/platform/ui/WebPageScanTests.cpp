@@ -10,8 +10,8 @@
 
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/WebCssText.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
 #include "server/services/WebPages.h"
 
@@ -145,12 +145,7 @@ std::size_t elementsOf(const litehtml::element::ptr& element) {
 }
 
 litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer& container) {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(platform::webDefaultStyleSheet());
-        return made;
-    }();
-    auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+    auto document = platform::buildWebDocument(html, container);
     document->render(320);
     return document;
 }

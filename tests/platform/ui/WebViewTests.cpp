@@ -289,6 +289,23 @@ TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
     }
 }
 
+// litehtml's reader of media queries reads past the end of a query of "(" with nothing after
+// it, and throws: the page fails to load as one that is not a page, and the app goes on.
+TEST_F(WebViewTest, APageLitehtmlCannotReadFailsAndLeavesTheShownPage) {
+    serve("/unreadable", page("坏", "<style>@media screen and ({p{color:red}}</style><p>x</p>"));
+    load("/a");
+    std::size_t before = recorder->events.size();
+    EXPECT_NO_THROW({
+        web->loadRequest(http.url("/unreadable"));
+        ASSERT_TRUE(settled(before + 2));
+    });
+    ASSERT_EQ(recorder->events.size(), before + 2);
+    EXPECT_EQ(recorder->events.back(), "fail");
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedContent);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(web->pageUrl(), http.url("/a"));
+}
+
 // Pages as servers send them: the charset named in the page alone, in the answer alone, in
 // neither, wrongly, or with a damaged byte.
 TEST_F(WebViewTest, APageIsReadInTheCharsetItNamesAsBrowsersReadIt) {
