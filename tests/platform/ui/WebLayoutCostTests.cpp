@@ -14,6 +14,7 @@
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageScan.h"
+#include "server/services/WebPages.h"
 #include "platform/ui/WebDocument.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed
         {"text in three nested tables", copies("<table><tr><td>", 3) + copies("a ", 20'000), nullptr},
         {"a few z-index values", withSheet("p{position:relative;z-index:2} b{z-index:3}", copies("<p>x</p>", 9000)),
          nullptr},
+        {"the site's article", server::WebPages::articleHtml(), nullptr},
         {"z-index values of elements that are not positioned",
          copies("<p style=\"z-index:1\">x</p><p style=\"z-index:2\">x</p><p style=\"z-index:3\">x</p>", 1000), nullptr},
     };
