@@ -259,8 +259,9 @@ TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
     for (int i = 0; i < 40; ++i) nesting += "<div>";
     for (int i = 0; i < 900; ++i) floats += "<p style=\"float:left;width:300px\" style>x</p>";
     for (int i = 0; i < 13; ++i) tables += "<div style=\"display:table\" style>x ";
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 1100; ++i)
         zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\" style>x</p>";
+    for (int i = 0; i < 10'000; ++i) zIndexes += "a ";
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"/elements", page("重", elements), "elements"},
         // Each nested div tries every chain of six of its ancestors for a p at the left end.
