@@ -41,8 +41,13 @@ std::shared_ptr<Image> WebPagePictures::picture(const std::string& url) const {
     return found == pictures_.end() ? nullptr : found->second.image;
 }
 
+void WebPagePictures::startFetching() {
+    fetching_ = true;
+    fetchWaiting();
+}
+
 void WebPagePictures::fetchWaiting() {
-    while (underWay_ < kPicturesAtOnce && !waiting_.empty()) {
+    while (fetching_ && underWay_ < kPicturesAtOnce && !waiting_.empty()) {
         std::string url = std::move(waiting_.front());
         waiting_.pop_front();
         fetch(url);

@@ -11,9 +11,11 @@
 // size for the layout. The page's pictures together hold at most kMaxDecodedPixels: a
 // picture past that budget is left out, as one that failed to load is.
 //
-// The owner makes one for each page shown and drops it with the page: what is still on
-// its way then is cancelled, a decoding not begun is skipped, and nothing that comes back
-// later lands anywhere. Main thread, but the decoding.
+// The owner makes one for each page it builds, and starts its fetching once the page is
+// shown (the pictures a page names while it is built are noted till then, so a page
+// refused once built fetches none); it drops it with the page: what is still on its way
+// then is cancelled, a decoding not begun is skipped, and nothing that comes back later
+// lands anywhere. Main thread, but the decoding.
 
 #include <atomic>
 #include <cstddef>
@@ -51,6 +53,8 @@ public:
 
     // The page names a picture at this absolute http or https address.
     void request(const std::string& url);
+    // The page is shown: the pictures named are fetched from now on.
+    void startFetching();
     // The decoded picture, or nothing while it is on its way, when it failed or was left out.
     std::shared_ptr<Image> picture(const std::string& url) const;
 
@@ -85,6 +89,7 @@ private:
     std::function<void()> arrived_;
     std::map<std::string, Picture> pictures_;  // by absolute address
     std::deque<std::string> waiting_;          // named, not fetched yet
+    bool fetching_ = false;                    // since the page was shown
     int underWay_ = 0;                         // fetching or decoding
     int decoding_ = 0;                         // of those, decoding
     inline static int decodingInAll_ = 0;      // over every page

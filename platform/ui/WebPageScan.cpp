@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,7 +11,6 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/WebCssText.h"
-#include "platform/ui/WebLayoutDeclarations.h"
 #include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebTextPieces.h"
 
@@ -20,14 +18,12 @@ namespace platform {
 
 namespace web_page_scan {
 
-// What an element carries besides its tag that the scan counts by: what selectors may pick
-// it by, and what its style attribute asks of the layout. The parser's copies of an element
-// (formatting opened again) carry them too.
+// What an element carries besides its tag that selectors may pick it by. The parser's
+// copies of an element (formatting opened again) carry them too.
 struct Marks {
     std::vector<std::string> classes;
     std::string id;
     bool unreadable = false;  // a class or id with a character reference, or many classes: any
-    WebLayoutDeclarations layout;
 };
 
 }  // namespace web_page_scan
@@ -76,7 +72,6 @@ const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee
 const Names kTableScope = {"html", "table", "template"};
 const Names kTableSections = {"tbody", "thead", "tfoot"};
 const Names kCells = {"td", "th"};
-const Names kTableParts = {"thead", "tbody", "tfoot", "tr", "td", "th", "caption"};
 const Names kOnlyInTables = {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr", "frame"};
 const Names kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // Start tags the parser leaves out of the tree in a page's body.
@@ -171,7 +166,6 @@ Tag readTag(std::string_view page, std::size_t at) {
                 }
             }
             if (name == "color" || name == "face" || name == "size") tag.presentational = true;
-            if (name == "style") tag.marks.layout = WebLayoutDeclarations::read(withoutCssComments(value));
             if (name == "encoding") {
                 std::string encoding = lowercase(value);
                 tag.encodesHtml = encoding == "text/html" || encoding == "application/xhtml+xml";
@@ -230,7 +224,6 @@ private:
         std::size_t children = 0;  // elements and pieces of text
         Space space = Space::Html;
         bool integrationPoint = false;  // a foreign element whose content is read as HTML
-        bool table = false;             // a table, or what its style attribute makes one
         // A foreign style's text so far: litehtml takes the text inside one as a style sheet.
         std::optional<std::string> sheet;
     };
@@ -256,8 +249,6 @@ private:
         auto ours = WebSelectorCost::of(kDefault, marks_);
         scan_.selectorTests_ = ours.steps;
         scan_.declarationsApplied_ = ours.declarations;
-        // Our sheet's tables are the table elements, counted as they open.
-        double floats = double(floatsOfAttributes_) + ours.floated, tableLevels = 0;
         for (std::string_view sheet : styleSheets_) {
             auto cost = WebSelectorCost::of(sheet, marks_);
             scan_.styleRules_ += cost.selectors;
@@ -265,26 +256,11 @@ private:
             scan_.mostCompounds_ = std::max(scan_.mostCompounds_, cost.mostCompounds);
             scan_.selectorTests_ += cost.steps;
             scan_.declarationsApplied_ += cost.declarations;
-            floats += cost.floated;
-            tableLevels += cost.tableLevels;
-            zIndexes_.insert(cost.zIndexes.begin(), cost.zIndexes.end());
         }
-        countLayouts();
-        double laidOut = double(scan_.elements_ + scan_.textPieces_);
-        tableLevels = std::min(tableLevels, double(marks_.depth));
-        scan_.floats_ = std::min(floats, double(scan_.elements_));
-        scan_.tableLevels_ = std::min(double(mostTablesOpen_) + tableLevels, double(marks_.depth));
-        scan_.layouts_ = layouts_ * std::pow(3.0, tableLevels);
-        // Floats are taken to lie all in one flow and in the deepest tables.
-        scan_.floatPlacements_ =
-            scan_.floats_ * (scan_.floats_ * scan_.floats_ + laidOut) * std::pow(3.0, scan_.tableLevels_);
-        scan_.zIndexes_ = zIndexes_.size();
-        scan_.zIndexDraws_ = double(zIndexes_.size()) * laidOut;
     }
 
     // An element was made: counted by what selectors pick it by, and as a child.
     void made(const std::string& name, const Marks& marks) {
-        laidOutAs(marks.layout);
         ++marks_.tags[name].elements;
         for (const auto& c : marks.classes) ++marks_.classes[c].elements;
         if (!marks.id.empty()) ++marks_.ids[marks.id].elements;
@@ -471,10 +447,7 @@ private:
             while (foreignRulesFor(&name)) pop();
         }
         // The html and body the parser made take these attributes.
-        if (among(kMerged, name)) {
-            laidOutAs(tag.marks.layout);
-            return true;
-        }
+        if (among(kMerged, name)) return true;
         // Parts of a table outside one are dropped by the parser.
         if (among(kOnlyInTables, name) && nearestTableItem().empty()) return true;
         ++scan_.elements_;
@@ -484,17 +457,11 @@ private:
             reopenFormatting();
         if (name == "svg" || name == "math") {
             made(name, tag.marks);
-            if (tag.selfClosing) {
-                if (tag.marks.layout.tablePart) emptyTable();
-                return false;
-            }
-            push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
-            if (tag.marks.layout.tablePart) enterTable();
+            if (!tag.selfClosing) push(name, 0, tag.marks, name == "svg" ? Space::Svg : Space::Math);
             return false;
         }
         if (among(kVoid, name)) {
             made(name, tag.marks);
-            if (tag.marks.layout.tablePart) emptyTable();
             return true;
         }
         if ((among(kCells, name) || name == "tr") && nearestTableItem() == "table") {
@@ -515,7 +482,6 @@ private:
         }
         made(name, tag.marks);
         push(name, id, tag.marks);
-        if ((name == "table" && open_.back().space == Space::Html) || tag.marks.layout.tablePart) enterTable();
         return true;
     }
 
@@ -524,16 +490,9 @@ private:
     void foreignElement(const Tag& tag) {
         ++scan_.elements_;
         made(tag.name, tag.marks);
-        // litehtml gives an element the display of its name, whatever its namespace: a row or
-        // cell here is a table of its own.
-        bool table = among(kTableParts, tag.name) || tag.marks.layout.tablePart;
-        if (tag.selfClosing) {
-            if (table) emptyTable();
-            return;
-        }
+        if (tag.selfClosing) return;
         Space space = open_.back().space;
         push(tag.name, 0, tag.marks, space);
-        if (table) enterTable();
         Open& element = open_.back();
         element.integrationPoint = space == Space::Svg ? among(kSvgIntegrationPoints, tag.name)
                                                        : among(kMathIntegrationPoints, tag.name) ||
@@ -542,32 +501,6 @@ private:
             element.sheet.emplace();
             ++openForeignSheets_;
         }
-    }
-
-    // What an element's style attribute asks of the layout.
-    void laidOutAs(const WebLayoutDeclarations& layout) {
-        if (layout.floats) ++floatsOfAttributes_;
-        zIndexes_.insert(layout.zIndexes.begin(), layout.zIndexes.end());
-    }
-
-    // The open element is a table (or one of its parts): what comes until it ends is laid out
-    // three times as often.
-    void enterTable() {
-        countLayouts();
-        open_.back().table = true;
-        ++tablesOpen_;
-        mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_);
-    }
-
-    // An element without content made a table: one more level, around nothing.
-    void emptyTable() { mostTablesOpen_ = std::max(mostTablesOpen_, tablesOpen_ + 1); }
-
-    // The elements and pieces of text made since the last count, each laid out as often as
-    // the tables open make it.
-    void countLayouts() {
-        std::size_t made = scan_.elements_ + scan_.textPieces_;
-        layouts_ += double(made - countedForLayouts_) * std::pow(3.0, double(tablesOpen_));
-        countedForLayouts_ = made;
     }
 
     // Whether a start tag of `name` (text where nullptr) is now read by the rules of svg and
@@ -659,15 +592,8 @@ private:
             // copies are new elements, and only the formatting element leaves.
             std::size_t copies = std::min<std::size_t>(32, std::size_t(open_.end() - element));
             scan_.elements_ += copies;
-            for (auto copy = element; copy != element + long(copies); ++copy) {
-                made(copy->name, copy->marks);
-                if (copy->marks.layout.tablePart) emptyTable();
-            }
+            for (auto copy = element; copy != element + long(copies); ++copy) made(copy->name, copy->marks);
             countOpen(*element, -1);
-            if (element->table) {
-                countLayouts();
-                --tablesOpen_;
-            }
             open_.erase(element);
             return true;
         }
@@ -740,17 +666,13 @@ private:
     }
 
     void push(std::string name, std::size_t formatting = 0, Marks marks = {}, Space space = Space::Html) {
-        open_.push_back({std::move(name), formatting, std::move(marks), 0, space, false, false, std::nullopt});
+        open_.push_back({std::move(name), formatting, std::move(marks), 0, space, false, std::nullopt});
         countOpen(open_.back(), +1);
         scan_.depth_ = std::max(scan_.depth_, open_.size());
     }
 
     void pop() {
         if (open_.back().formatting != 0) formattingClosed_ = true;
-        if (open_.back().table) {
-            countLayouts();
-            --tablesOpen_;
-        }
         if (auto& sheet = open_.back().sheet) {
             // litehtml reads an unclosed comment past the sheet's end, or never ends reading it.
             if (endsInCssComment(*sheet)) {
@@ -792,7 +714,6 @@ private:
             ++scan_.elements_;
             made(formatting_[k].name, formatting_[k].marks);
             push(formatting_[k].name, id, formatting_[k].marks);
-            if (open_.back().marks.layout.tablePart) enterTable();
         }
         formattingClosed_ = false;
     }
@@ -811,11 +732,6 @@ private:
     std::unordered_map<std::string, std::size_t> openTags_, openClasses_, openIds_;
     std::size_t openUnreadable_ = 0;
     std::size_t rootChildren_ = 0;  // of the body, where the page's elements go
-    std::size_t floatsOfAttributes_ = 0;
-    std::unordered_set<std::string> zIndexes_;  // the values z-index declarations give
-    std::size_t tablesOpen_ = 0, mostTablesOpen_ = 0;
-    double layouts_ = 0;  // elements and pieces of text, each times 3 for each table it lies in
-    std::size_t countedForLayouts_ = 0;
     std::size_t mostChildren_ = 0;
 };
 
@@ -844,14 +760,6 @@ std::optional<std::string> WebPageScan::excess() const {
         return format("about %.2g style declarations to copy to the elements", declarationsApplied_);
     if (selectorTests_ > kMaxSelectorTests)
         return format("about %.2g selector tests over %zu levels of nesting", selectorTests_, depth_);
-    if (floatPlacements_ > kMaxFloatPlacements)
-        return format("about %.0f floats to place in %.0f levels of tables (about %.2g steps)", floats_, tableLevels_,
-                      floatPlacements_);
-    if (layouts_ > kMaxLayouts)
-        return format("about %.2g layouts of elements and text in %.0f levels of tables", layouts_, tableLevels_);
-    if (zIndexDraws_ > kMaxZIndexDraws)
-        return format("%zu z-index values to draw %zu elements and pieces of text by", zIndexes_,
-                      elements_ + textPieces_);
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A page read once, before any parser sees it: what laying it out would cost, and the text
+// A page read once, before any parser sees it: what building it would cost, and the text
 // litehtml gets.
 //
 // litehtml builds an element for every tag, word, CJK character and blank, and its HTML
@@ -10,7 +10,8 @@
 // nesting, the characters that may each be a parse error, style rules, and what matching the
 // style sheets' selectors may cost: see WebSelectorCost) with a light model of the HTML tree
 // builder that errs on the high side, so the web view can refuse a page past the limits as
-// a failed load instead of building it.
+// a failed load instead of building it. (What laying the built page out and drawing it
+// cost beyond its elements is counted on the tree litehtml built: WebLayoutCost.)
 //
 // The text: a run of blanks alone between two tags is cut to its first character where
 // blanks collapse (litehtml makes one element per character of such a run, where a run in
@@ -53,20 +54,6 @@ public:
     // Declarations × the elements each rule may match, the default sheet's and the page's.
     // 10,000 declarations copied to 100 elements took litehtml 0.8 s and 140 MB.
     static constexpr double kMaxDeclarationsApplied = 5e5;
-    // What litehtml's layout makes of floats, tables and stacking orders (see
-    // WebLayoutDeclarations), each well under a second on this busy machine, also laid out
-    // twice (a picture that arrives lays the page out again).
-    // Floats × (floats² + elements and pieces of text) × 3 for each level of tables: 1,000
-    // floats one under the other took litehtml 0.5 s to lay out, 500 of them in two tables
-    // 0.4 s; at the limit, 790 floats 0.2 s (0.8 s of the browser's main thread in all).
-    static constexpr double kMaxFloatPlacements = 5e8;
-    // Elements and pieces of text, each × 3 for each table it lies in: 190,000 words in
-    // three nested tables (5 million) took 1.1 s, ten tables around 1,000 words 9 s; pages
-    // just under the limit, in 3 to 8 tables, 0.24 to 0.58 s.
-    static constexpr double kMaxLayouts = 2.5e6;
-    // z-index values × elements and pieces of text, walked each time the page is drawn: 9,000
-    // positioned elements each with its own took 1.5 s a frame, 3,000 (at the limit) 0.1 s.
-    static constexpr double kMaxZIndexDraws = 2e7;
 
     explicit WebPageScan(std::string_view page);
 
@@ -85,11 +72,6 @@ public:
     std::size_t errorSources() const { return errorSources_; }
     std::size_t styleRules() const { return styleRules_; }
     double selectorTests() const { return selectorTests_; }
-    // Estimates that err on the high side: the elements that may float, the tables one
-    // element may lie in, the z-index values the page's declarations give.
-    double floats() const { return floats_; }
-    double tableLevels() const { return tableLevels_; }
-    std::size_t zIndexes() const { return zIndexes_; }
 
 private:
     class Reader;
@@ -107,12 +89,6 @@ private:
     std::size_t mostCompounds_ = 0;
     double selectorTests_ = 0;
     double declarationsApplied_ = 0;
-    double floats_ = 0;
-    double tableLevels_ = 0;
-    double floatPlacements_ = 0;
-    double layouts_ = 0;
-    std::size_t zIndexes_ = 0;
-    double zIndexDraws_ = 0;
 };
 
 }  // namespace platform

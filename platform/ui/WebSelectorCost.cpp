@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/WebCssText.h"
-#include "platform/ui/WebLayoutDeclarations.h"
 
 namespace platform {
 
@@ -191,8 +190,6 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
         std::size_t end = close == std::string_view::npos ? css.size() : close + 1;
         std::string_view block = css.substr(stop, end - stop);
         double declarations = double(std::count(block.begin(), block.end(), ';') + 1);
-        auto layout = WebLayoutDeclarations::read(block);
-        cost.zIndexes.insert(layout.zIndexes.begin(), layout.zIndexes.end());
         // Every comma parts selectors, as litehtml reads them.
         for (std::size_t from = 0; from <= prelude.size();) {
             std::size_t comma = std::min(prelude.find(',', from), prelude.size());
@@ -210,8 +207,6 @@ WebSelectorCost WebSelectorCost::of(std::string_view styleSheet, const WebElemen
             if (matchesSome && !steps.empty()) {
                 Reach right = reachOf(steps.front().compound, marks);
                 cost.declarations += declarations * right.elements;
-                if (layout.floats) cost.floated += right.elements;
-                if (layout.tablePart) cost.tableLevels += right.ancestors;
             }
             from = comma + 1;
         }

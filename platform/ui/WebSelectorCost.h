@@ -18,16 +18,11 @@
 // frequent of its tag, classes and id. Attribute tests, pseudo-classes and "*" narrow
 // nothing. A test of a place counted among siblings (":nth-child", ":last-of-type" ...) and the
 // search for the sibling just before ("h1 + p") walk the siblings, so cost more than one.
-//
-// What the rules ask of the layout is bounded the same way (WebLayoutDeclarations): the
-// elements a float may apply to, as many as its rightmost compound may match; the tables
-// one element may lie in, as many of a table rule's matches as may be open at once.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace platform {
 
@@ -47,14 +42,11 @@ struct WebElementMarks {
 };
 
 struct WebSelectorCost {
-    std::size_t selectors = 0;                 // what litehtml tests on every element
-    std::size_t compounds = 0;                 // in all
-    std::size_t mostCompounds = 0;             // in one selector (litehtml copies a selector's left part at each)
-    double steps = 0;                          // compounds tested by backtracking, at most
-    double declarations = 0;                   // copied to the elements the rules may match, at most
-    double floated = 0;                        // elements a float may apply to, at most
-    double tableLevels = 0;                    // tables (display: table...) one element may lie in, at most
-    std::unordered_set<std::string> zIndexes;  // the values z-index declarations give
+    std::size_t selectors = 0;      // what litehtml tests on every element
+    std::size_t compounds = 0;      // in all
+    std::size_t mostCompounds = 0;  // in one selector (litehtml copies a selector's left part at each)
+    double steps = 0;               // compounds tested by backtracking, at most
+    double declarations = 0;        // copied to the elements the rules may match, at most
 
     // The selectors of `styleSheet` (a style element's text) over a page of `marks`.
     static WebSelectorCost of(std::string_view styleSheet, const WebElementMarks& marks);

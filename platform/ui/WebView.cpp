@@ -14,25 +14,17 @@
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WebDocument.h"
+#include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kLogArea = "web";
-
-litehtml::context& styleContext() {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(webDefaultStyleSheet());
-        return made;
-    }();
-    return context;
-}
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -159,9 +151,7 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
         webPageText(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()),
                     request->responseHeader("Content-Type"), html ? WebPageMarkup::Html : WebPageMarkup::PlainText);
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
-    auto page = affordablePage(html ? text : "<pre>" + escapedMarkup(text) + "</pre>");
-    if (!page) return;
-    showPage(url, *page);
+    if (!showPage(url, html ? text : "<pre>" + escapedMarkup(text) + "</pre>")) return;
 
     if (pendingType_ == WebViewNavigationType::BackForward)
         history_.move(pendingOffset_);
@@ -170,39 +160,57 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
     if (auto delegate = webDelegate()) delegate->webViewDidFinishLoad(*this);
 }
 
-std::optional<std::string> WebView::affordablePage(const std::string& html) {
-    WebPageScan scan(html);
-    if (auto excess = scan.excess()) {
-        logWarning(kLogArea, "not laid out: the page has " + *excess);
-        pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + *excess));
-        return std::nullopt;
-    }
-    return scan.html();
+void WebView::refuseCostlyPage(const std::string& excess) {
+    logWarning(kLogArea, "not laid out: the page has " + excess);
+    pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + excess));
 }
 
-void WebView::showPage(const std::string& url, const std::string& html) {
-    dropPictures();
-    document_.reset();
-    pageUrl_ = url;
+bool WebView::showPage(const std::string& url, const std::string& page) {
+    // What parsing would cost is known only from the text; what laying out and drawing would
+    // cost, from the tree built: the new page replaces the shown one only once both are
+    // within their limits.
+    WebPageScan scan(page);
+    if (auto excess = scan.excess()) {
+        refuseCostlyPage(*excess);
+        return false;
+    }
     auto weak = weakFromThis<WebView>();
     // Pictures are decoded for the view's width at the screen's scale: see WebPagePictures.
     const double width = bounds().width() > 0 ? bounds().width() : Screen::bounds().width();
-    pictures_ = make<WebPagePictures>(PictureFit::ofPoints(width, 0, Screen::scale()), [weak] {
+    auto pictures = make<WebPagePictures>(PictureFit::ofPoints(width, 0, Screen::scale()), [weak] {
         if (auto self = weak.lock()) self->scheduleLayout();
     });
     HtmlContainer::PictureSource source;
-    source.request = [pictures = std::weak_ptr(pictures_)](const std::string& picture) {
-        if (auto shown = pictures.lock(); shown && isWebAddress(picture)) shown->request(picture);
+    source.request = [weak = std::weak_ptr(pictures)](const std::string& picture) {
+        if (auto named = weak.lock(); named && isWebAddress(picture)) named->request(picture);
     };
-    source.picture = [pictures = std::weak_ptr(pictures_)](const std::string& picture) -> std::shared_ptr<Image> {
-        auto shown = pictures.lock();
+    source.picture = [weak = std::weak_ptr(pictures)](const std::string& picture) -> std::shared_ptr<Image> {
+        auto shown = weak.lock();
         return shown ? shown->picture(picture) : nullptr;
     };
-    container_ = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
-    container_->setPageUrl(url);
-    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), &styleContext());
+    auto container = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
+    container->setPageUrl(url);
+    auto document = buildWebDocument(scan.html(), *container);
+    if (!document) {
+        pageFailed(webError(kWebErrorUnsupportedContent, "the page could not be read"));
+        return false;
+    }
+    if (auto excess = WebLayoutCost(document->root()).excess()) {
+        // The document goes before its container; its pictures were named, never fetched.
+        refuseCostlyPage(*excess);
+        return false;
+    }
+
+    dropPictures();
+    document_.reset();  // before its container
+    pageUrl_ = url;
+    container_ = std::move(container);
+    document_ = std::move(document);
+    pictures_ = std::move(pictures);
+    pictures_->startFetching();
     setContentOffset({0, 0});
     layoutPage();
+    return true;
 }
 
 void WebView::layoutPage() {

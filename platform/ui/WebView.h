@@ -11,8 +11,10 @@
 // and https are opened, for pages and for links alike; any other address fails at once
 // with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
 // "script" answered is "document.title". Outside style sheets are not fetched. A page that
-// would cost more than WebPageScan allows (elements, nesting, text ...) is not built: its
-// load fails with kWebErrorTooCostly and the page shown stays.
+// would cost more than WebPageScan allows (elements, nesting, text ...) is not built, and one
+// whose built tree would cost more to lay out or draw than WebLayoutCost allows (floats,
+// nested tables, z-index values) is dropped before its first layout, its pictures unfetched:
+// either way its load fails with kWebErrorTooCostly and the page shown stays.
 //
 // History: a finished load of a new page (a request or a link) becomes the current entry
 // and drops the entries ahead; back and forward load their entry again and move only when
@@ -20,7 +22,6 @@
 // Main thread only.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/foundation/Error.h"
@@ -40,7 +41,7 @@ class WebView;
 
 inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
 inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
-inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page
+inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page, or one litehtml cannot read
 inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
 inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
 inline constexpr int kWebErrorTooCostly = 105;           // laying the page out would cost too much
@@ -115,9 +116,10 @@ private:
     void navigate(const std::string& url, WebViewNavigationType type, int historyOffset);
     void pageArrived(const std::shared_ptr<HttpRequest>& request);
     void pageFailed(Error error);
-    void showPage(const std::string& url, const std::string& html);
-    // The page's text as litehtml gets it; nothing (and did-fail) when it costs too much.
-    std::optional<std::string> affordablePage(const std::string& html);
+    // Builds the page and shows it in place of the one shown; false (and did-fail) when it
+    // would cost too much to build or to lay out.
+    bool showPage(const std::string& url, const std::string& page);
+    void refuseCostlyPage(const std::string& excess);
     void dropPictures();
     void layoutPage();
     void scheduleLayout();

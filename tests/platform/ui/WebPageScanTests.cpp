@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 #include <litehtml/litehtml.h>
 
-#include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ui/HtmlContainer.h"
 #include "platform/ui/WebCssText.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/WebPageScan.h"
-#include "platform/ui/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
 #include "server/services/WebPages.h"
 
@@ -140,42 +138,6 @@ TEST(WebPageScanTest, SelectorsThatBacktrackTooFarAreRefused) {
     expectExcesses(cases);
 }
 
-// litehtml places each float by looking through the floats already placed (some n³ steps for
-// n of them), lays what lies in k nested tables out some 3^k times, and walks every element
-// for each z-index it draws by: pages under every other limit that would take it seconds are
-// refused by what these cost, wherever the float, table or z-index is asked for.
-TEST(WebPageScanTest, FloatsNestedTablesAndStackingOrdersAreBoundedByWhatTheyCost) {
-    const std::string floats = repeated("<p>x</p>", 9900 * 8);
-    const std::string words = repeated("a ", 1000 * 2);
-    std::string zIndexes;
-    for (int i = 0; i < 4000; ++i) zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\">x</p>";
-    std::string ordinaryFloats;
-    for (int i = 0; i < 50; ++i) ordinaryFloats += "<div class=\"tile\"><img src=\"a.png\"><p>" + words + "</p></div>";
-    expectExcesses({
-        {"floats by a rule", styled("p{float:left}", floats), "floats to place"},
-        {"floats by a rule with a comment in its name", styled("p{flo/**/at:left}", floats), "floats to place"},
-        {"floats by a rule within a media rule", styled("@media screen{p{FLOAT : right !important}}", floats),
-         "floats to place"},
-        {"floats by style attributes", kPage + repeated("<b style=\"color:red;float:left\">x</b>", 2000 * 37),
-         "floats to place"},
-        {"a few hundred floats in nested tables",
-         styled("p{float:left;width:300px}", repeated("<table><tr><td>", 3 * 15) + repeated("<p>x</p>", 500 * 8)),
-         "floats to place"},
-        {"text in ten nested tables", kPage + repeated("<table><tr><td>", 10 * 15) + words, "levels of tables"},
-        {"text in nested table cells made by a rule",
-         styled("div{display:table-cell}", repeated("<div>", 10 * 5) + words), "levels of tables"},
-        {"text in tables made by style attributes", kPage + repeated("<div style=\"display:table\">", 10 * 27) + words,
-         "levels of tables"},
-        {"many z-index values", kPage + zIndexes, "z-index values"},
-        {"floats that are none", styled("p{float:none}", floats), nullptr},
-        {"a few floats beside text", styled(".tile{float:left;width:100px}", ordinaryFloats), nullptr},
-        {"text in three nested tables", kPage + repeated("<table><tr><td>", 3 * 15) + repeated("a ", 20'000 * 2),
-         nullptr},
-        {"a few z-index values", styled("p{position:relative;z-index:2} b{z-index:3}", repeated("<p>x</p>", 9000 * 8)),
-         nullptr},
-    });
-}
-
 std::size_t elementsOf(const litehtml::element::ptr& element) {
     std::size_t count = 1;
     for (std::size_t i = 0; i < element->get_children_count(); ++i) count += elementsOf(element->get_child(int(i)));
@@ -183,60 +145,9 @@ std::size_t elementsOf(const litehtml::element::ptr& element) {
 }
 
 litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer& container) {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(platform::webDefaultStyleSheet());
-        return made;
-    }();
-    auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+    auto document = platform::buildWebDocument(html, container);
     document->render(320);
     return document;
-}
-
-// What litehtml made of a page that bears on the layout's cost.
-struct LaidOutCost {
-    std::size_t floats = 0;
-    std::size_t tableLevels = 0;  // tables around one element at most
-    std::set<int> zIndexes{0};
-};
-
-void addCost(const litehtml::element::ptr& element, std::size_t tables, LaidOutCost& cost) {
-    if (element->get_float() != litehtml::float_none) ++cost.floats;
-    if (element->is_positioned()) cost.zIndexes.insert(element->get_zindex());
-    auto display = element->get_display();
-    if (display == litehtml::display_table || display == litehtml::display_inline_table) ++tables;
-    cost.tableLevels = std::max(cost.tableLevels, tables);
-    for (std::size_t i = 0; i < element->get_children_count(); ++i) addCost(element->get_child(int(i)), tables, cost);
-}
-
-// The estimates err high also where the parser copies an element (formatting opened again),
-// closes one by the end tag of another it does not know, drops a table's part outside one
-// (start or end tag),
-// or where litehtml makes a table of an element in svg or of one without content.
-TEST(WebPageScanTest, TheLayoutEstimatesHoldWhatLitehtmlMakes) {
-    platform::HtmlContainer container({}, 320, 568);
-    const std::pair<const char*, std::string> cases[] = {
-        {"a float closed by an unknown end tag and copied", "<f><b style=float:right></e>x"},
-        {"the same past a cell outside a table, which the parser drops", "<d><b style=float:right><td></t>x"},
-        {"the same past a cell's end tag outside a table", "<d><b style=float:right></td></t>x"},
-        {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>"},
-        {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>"},
-        {"tables of elements without content", "<img style=\"display:table\"><br style=\"display:table-cell\">"},
-        {"a table rule after a block holding a brace", "<style>{{}.{display:table}</style><a class>x"},
-        {"a floated body", "<body style=\"float:left\"><p>x</p>"},
-        {"z-index values of rules and attributes",
-         "<style>p{position:relative;z-index:3}</style><p>x</p><b style=\"position:absolute;z-index:4\">y</b>"},
-    };
-    for (const auto& [what, page] : cases) {
-        SCOPED_TRACE(what);
-        WebPageScan scan(page);
-        ASSERT_FALSE(scan.excess());
-        LaidOutCost made;
-        addCost(laidOut(scan.html(), container)->root(), 0, made);
-        EXPECT_LE(double(made.floats), scan.floats());
-        EXPECT_LE(double(made.tableLevels), scan.tableLevels());
-        EXPECT_LE(made.zIndexes.size(), scan.zIndexes() + 1);
-    }
 }
 
 TEST(WebPageScanTest, BlanksBetweenTagsAreCutWhereTheyCollapse) {

@@ -125,6 +125,7 @@ TEST_F(WebPicturesTest, APictureIsDecodedForTheViewsWidthAndLaidOutAtItsOwnSize)
     std::atomic<int> arrived{0};
     auto pictures = make<WebPagePictures>(PictureFit::ofPoints(320, 0, 2), [&] { ++arrived; });
     pictures->request(http.url("/pic/wide.png"));
+    pictures->startFetching();
     ASSERT_TRUE(eventually([&] { return arrived == 1; }));
     auto picture = pictures->picture(http.url("/pic/wide.png"));
     ASSERT_TRUE(picture);
@@ -148,6 +149,7 @@ TEST_F(WebPicturesTest, APagesPicturesStayWithinItsBudgetOfPixels) {
     const Bytes file = Image::filled({double(tall.width), double(tall.height)}, 1, Color::rgb(0, 1, 0))->pngData();
     std::atomic<int> arrived{0};
     auto pictures = make<WebPagePictures>(PictureFit::ofPoints(320, 0, 2), [&] { ++arrived; });
+    pictures->startFetching();
     for (const char* name : {"a", "b", "c", "d"}) {
         servePicture(name, file);
         pictures->request(http.url(std::string("/pic/") + name + ".png"));
@@ -185,6 +187,40 @@ TEST_F(WebPicturesTest, APageLeftWhileItsPicturesWaitGivesTheNextPageNoneOfThem)
     RunLoop::main().drain();
     EXPECT_TRUE(isBlue(shownAt({100, 100})));
     EXPECT_EQ(web->pageUrl(), http.url("/second"));
+}
+
+// A page past the floats' limit is refused once litehtml has built it, after it named its
+// picture: that picture is never fetched. The shown page's own picture, still waiting to be
+// decoded then, lands on it afterwards; and once the view has gone, a picture decoded for
+// it lands nowhere.
+TEST_F(WebPicturesTest, APageRefusedOnceBuiltFetchesNoneOfItsPicturesAndLeavesTheShownPagesOwn) {
+    servePicture("red", Image::filled({40, 40}, 1, Color::rgb(1, 0, 0))->pngData());
+    servePicture("blue", Image::filled({40, 40}, 1, Color::rgb(0, 0, 1))->pngData());
+    servePage("/shown", "<img src=\"/pic/red.png\" width=\"320\" height=\"200\">");
+    std::string floats = "<img src=\"/pic/blue.png\" width=\"320\" height=\"200\">";
+    for (int i = 0; i < 900; ++i) floats += "<p style=\"float:left;width:300px\">x</p>";
+    servePage("/floats", floats);
+    showWebView();
+    holdDecoding();
+    load("/shown");
+    ASSERT_EQ(served, 1);
+    load("/floats");
+    EXPECT_EQ(served, 1);
+    ASSERT_EQ(web->pageUrl(), http.url("/shown"));
+    decoding.release();
+    ASSERT_TRUE(eventually([&] { return isRed(shownAt({100, 100})); }));
+
+    servePicture("green", Image::filled({40, 40}, 1, Color::rgb(0, 1, 0))->pngData());
+    servePage("/green", "<img src=\"/pic/green.png\" width=\"320\" height=\"200\">");
+    holdDecoding();
+    load("/green");
+    ASSERT_EQ(served, 2);
+    web->removeFromSuperview();
+    web.reset();
+    decoding.release();
+    WebPagePictures::decodingQueue()->waitUntilIdle();
+    RunLoop::main().drain();
+    EXPECT_EQ(WebPagePictures::decodingCount(), 0);
 }
 
 }  // namespace

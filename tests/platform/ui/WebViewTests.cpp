@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -248,29 +249,62 @@ TEST_F(WebViewTest, SomethingThatIsNotAPageFailsAndLeavesTheShownPage) {
     EXPECT_FALSE(web->canGoBack());
 }
 
-// Pages small enough that without the bound litehtml still ends within a few seconds.
+// Pages small enough that without the bound litehtml still ends within a few seconds: some
+// refused before they are built, some once built, before their first layout. The parser keeps
+// the first of two attributes of one name, so a second style attribute hides nothing from
+// the count of what the built page floats, nests in tables or stacks.
 TEST_F(WebViewTest, APageTooDearToLayOutFailsAndLeavesTheShownPage) {
-    std::string elements, nesting;
+    std::string elements, nesting, floats, tables, zIndexes;
     for (int i = 0; i < 30'000; ++i) elements += "<b></b>";
     for (int i = 0; i < 40; ++i) nesting += "<div>";
-    const std::pair<const char*, std::string> cases[] = {
-        {"/elements", page("重", elements)},
+    for (int i = 0; i < 900; ++i) floats += "<p style=\"float:left;width:300px\" style>x</p>";
+    for (int i = 0; i < 13; ++i) tables += "<div style=\"display:table\" style>x ";
+    for (int i = 0; i < 1100; ++i)
+        zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\" style>x</p>";
+    for (int i = 0; i < 10'000; ++i) zIndexes += "a ";
+    const std::tuple<const char*, std::string, const char*> cases[] = {
+        {"/elements", page("重", elements), "elements"},
         // Each nested div tries every chain of six of its ancestors for a p at the left end.
-        {"/selectors", page("重", "<style>p div div div div div div{color:red}</style>" + nesting)},
+        {"/selectors", page("重", "<style>p div div div div div div{color:red}</style>" + nesting), "selector tests"},
+        {"/floats", page("重", floats), "floats to place"},
+        {"/tables", page("重", tables), "levels of tables"},
+        {"/z-indexes", page("重", zIndexes), "z-index values"},
     };
-    for (const auto& [path, heavy] : cases) {
+    for (const auto& [path, heavy, over] : cases) {
         SCOPED_TRACE(path);
         serve(path, heavy);
         load("/a");
+        bool couldGoBack = web->canGoBack();
         std::size_t before = recorder->events.size();
         std::size_t errors = recorder->errors.size();
         web->loadRequest(http.url(path));
         ASSERT_TRUE(settled(before + 2));
-        ASSERT_EQ(recorder->errors.size(), errors + 1);
-        EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+        EXPECT_EQ(recorder->errors.size(), errors + 1);
+        if (recorder->errors.size() == errors + 1) {
+            EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+            EXPECT_NE(recorder->errors.back().message.find(over), std::string::npos) << recorder->errors.back().message;
+        }
         EXPECT_EQ(web->title(), "第一页");
         EXPECT_EQ(web->pageUrl(), http.url("/a"));
+        EXPECT_EQ(web->canGoBack(), couldGoBack);
     }
+}
+
+// litehtml's reader of media queries reads past the end of a query of "(" with nothing after
+// it, and throws: the page fails to load as one that is not a page, and the app goes on.
+TEST_F(WebViewTest, APageLitehtmlCannotReadFailsAndLeavesTheShownPage) {
+    serve("/unreadable", page("坏", "<style>@media screen and ({p{color:red}}</style><p>x</p>"));
+    load("/a");
+    std::size_t before = recorder->events.size();
+    EXPECT_NO_THROW({
+        web->loadRequest(http.url("/unreadable"));
+        ASSERT_TRUE(settled(before + 2));
+    });
+    ASSERT_EQ(recorder->events.size(), before + 2);
+    EXPECT_EQ(recorder->events.back(), "fail");
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorUnsupportedContent);
+    EXPECT_EQ(web->title(), "第一页");
+    EXPECT_EQ(web->pageUrl(), http.url("/a"));
 }
 
 // Pages as servers send them: the charset named in the page alone, in the answer alone, in

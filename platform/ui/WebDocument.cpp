@@ -1,0 +1,33 @@
+#include "platform/ui/WebDocument.h"
+
+#include <exception>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebStyleSheet.h"
+
+namespace platform {
+
+namespace {
+
+litehtml::context& styleContext() {
+    static litehtml::context context = [] {
+        litehtml::context made;
+        made.load_master_stylesheet(webDefaultStyleSheet());
+        return made;
+    }();
+    return context;
+}
+
+}  // namespace
+
+std::shared_ptr<litehtml::document> buildWebDocument(const std::string& html, HtmlContainer& container) {
+    try {
+        return litehtml::document::createFromUTF8(html.c_str(), &container, &styleContext());
+    } catch (const std::exception& failure) {
+        logWarning("web", std::string("not read: litehtml stopped on the page: ") + failure.what());
+        return nullptr;
+    }
+}
+
+}  // namespace platform

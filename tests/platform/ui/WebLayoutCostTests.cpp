@@ -1,0 +1,142 @@
+// What laying a page out and drawing it would cost, counted on the tree litehtml built of it:
+// pages under every limit of the page scan that would take litehtml seconds are named by
+// what is over, however the page asks for its floats, tables and z-index values; ordinary
+// pages are not; and what the tree holds is counted as litehtml made it (the parser's copies
+// of an element, the tables litehtml makes around a lone cell, the first of two style
+// attributes).
+#include <gtest/gtest.h>
+#include <litehtml/litehtml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebLayoutCost.h"
+#include "platform/ui/WebPageScan.h"
+#include "server/services/WebPages.h"
+#include "platform/ui/WebDocument.h"
+
+namespace {
+
+using platform::WebLayoutCost;
+
+std::string copies(const std::string& unit, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
+std::string withSheet(const std::string& css, const std::string& body) {
+    return "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>";
+}
+
+// A page as the web view builds it: let through by the scan, then parsed and styled by
+// litehtml, not laid out.
+class BuiltPage {
+public:
+    explicit BuiltPage(const std::string& html) : scan_(html) {
+        document_ = platform::buildWebDocument(scan_.html(), container_);
+    }
+    ~BuiltPage() { document_.reset(); }  // before its container
+
+    const platform::WebPageScan& scan() const { return scan_; }
+    WebLayoutCost cost() const { return WebLayoutCost(document_->root()); }
+
+private:
+    platform::WebPageScan scan_;
+    platform::HtmlContainer container_{{}, 320, 568};
+    std::shared_ptr<litehtml::document> document_;
+};
+
+TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed) {
+    // Each just past its limit, or a little more, with words where elements may be anything:
+    // building pages costs the tests' time.
+    const std::string floats = copies("<p>x</p>", 900);
+    const std::string words = copies("a ", 100), manyWords = copies("a ", 10'000);
+    std::string zIndexes, hiddenZIndexes, ordinaryFloats;
+    for (int i = 0; i < 1100; ++i) {
+        zIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\">x</p>";
+        hiddenZIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\" style>x</p>";
+    }
+    for (int i = 0; i < 50; ++i) ordinaryFloats += "<div class=\"tile\"><img src=\"a.png\"><p>" + words + "</p></div>";
+    struct Case {
+        const char* what;
+        std::string page;
+        const char* excess;  // what the refusal names; nullptr: laid out
+    };
+    const Case cases[] = {
+        {"floats by a rule", withSheet("p{float:left}", floats), "floats to place"},
+        // The parser keeps the first of two attributes of one name.
+        {"floats by the first of two style attributes", copies("<p style=\"float:left;width:300px\" style>x</p>", 900),
+         "floats to place"},
+        {"a few hundred floats in nested tables",
+         withSheet("p{float:left;width:300px}", copies("<table><tr><td>", 3) + copies("<p>x</p>", 500)),
+         "floats to place"},
+        {"text in ten nested tables", copies("<table><tr><td>", 10) + words, "levels of tables"},
+        {"text in nested table cells made by a rule", withSheet("div{display:table-cell}", copies("<div>", 10) + words),
+         "levels of tables"},
+        {"text in tables made by style attributes", copies("<div style=\"display:table\">", 10) + words,
+         "levels of tables"},
+        {"text in tables made by the first of two style attributes",
+         copies("<div style=\"display:table\" style>x ", 13), "levels of tables"},
+        // litehtml gives an element the display of its name, whatever its namespace.
+        {"text in rows of svg", copies("<svg><tr>", 10) + words, "levels of tables"},
+        {"many z-index values", zIndexes + manyWords, "z-index values"},
+        {"many z-index values by the first of two style attributes", hiddenZIndexes + manyWords, "z-index values"},
+        {"floats that are none", withSheet("p{float:none}", floats), nullptr},
+        {"a few floats beside text", withSheet(".tile{float:left;width:100px}", ordinaryFloats), nullptr},
+        {"text in three nested tables", copies("<table><tr><td>", 3) + copies("a ", 5000), nullptr},
+        {"a few z-index values",
+         withSheet("p{position:relative;z-index:2} b{z-index:3}", copies("<p>x</p>", 1100) + manyWords), nullptr},
+        {"the site's article", server::WebPages::articleHtml(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage page(c.page);
+        ASSERT_FALSE(page.scan().excess()) << *page.scan().excess();
+        auto excess = page.cost().excess();
+        EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
+        if (excess && c.excess) {
+            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        }
+    }
+}
+
+// What the parser and litehtml make of a page, where its text says otherwise.
+TEST(WebLayoutCostTest, TheTreeIsCountedAsLitehtmlBuiltIt) {
+    struct Case {
+        const char* what;
+        std::string page;
+        std::size_t floats, tableLevels, zIndexes;
+    };
+    const Case cases[] = {
+        {"a float closed by an unknown end tag and copied", "<f><b style=float:right></e>x", 2, 0, 0},
+        {"a float opened again in each paragraph", "<p><b style=\"float:left\">x</p><p>y</p><p>z</p>", 3, 0, 0},
+        {"the first of two style attributes", "<p style=\"float:left\" style=\"float:none\">x</p>", 1, 0, 0},
+        {"a floated body", "<body style=\"float:left\"><p>x</p>", 1, 0, 0},
+        {"rows and cells in svg", "<svg><th/><g><tr><td>x</td></tr></g></svg>", 0, 1, 0},
+        {"a table made around a lone cell, in another",
+         "<div style=\"display:table-cell\"><div style=\"display:table-cell\">x</div></div>", 0, 2, 0},
+        {"an inline table in a table", "<table><tr><td><span style=\"display:inline-table\">x</span></td></tr></table>",
+         0, 2, 0},
+        {"a table rule after a block holding a brace", "<style>{{}.{display:table}</style><a class>x", 0, 1, 0},
+        {"z-index values of positioned elements, auto as 0",
+         "<p style=\"position:absolute\">x</p><p style=\"position:fixed;z-index:-1\">y</p>"
+         "<p style=\"z-index:5\">z</p>",
+         0, 0, 2},
+        {"z-index values of rules and attributes",
+         "<style>p{position:relative;z-index:3}</style><p>x</p><p>y</p><b style=\"position:absolute;z-index:4\">y</b>",
+         0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage page(c.page);
+        auto cost = page.cost();
+        EXPECT_EQ(cost.floats(), c.floats);
+        EXPECT_EQ(cost.tableLevels(), c.tableLevels);
+        EXPECT_EQ(cost.zIndexes(), c.zIndexes);
+    }
+}
+
+}  // namespace
