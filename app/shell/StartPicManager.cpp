@@ -1,6 +1,5 @@
 #include "app/shell/StartPicManager.h"
 
-#include <filesystem>
 #include <mutex>
 
 #include "app/kit/ShellKeys.h"
@@ -45,10 +44,7 @@ std::shared_ptr<platform::Image> StartPicManager::cachedImage() const {
     // It fills the screen: the loader decoded it for the screen, and no more is needed.
     const platform::PictureFit screen = platform::screenPictureFit();
     if (auto image = loader->memoryCache().imageForKey(url_, screen)) return image;
-    auto file = loader->diskCache().pathForKey(url_);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    auto data = platform::FileSystem::readFile(file);
+    auto data = platform::FileSystem::readFile(loader->diskCache().pathForKey(url_));
     if (!data) return nullptr;
     // Kept in memory as the loader would, so every reader shares one decoded picture.
     auto image = platform::Image::decode(*data, 1, screen);
