@@ -92,8 +92,12 @@ void RemoteImageLoader::diskAnswered(ImageLoadId id, const std::shared_ptr<Image
     found->second.downloadId = downloader_->download(
         url, found->second.priority, fit,
         [weak, id, url](const std::shared_ptr<Image>& downloaded) {
-            if (auto self = weak.lock())
-                self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
+            auto self = weak.lock();
+            if (!self) return;
+            // The finished observer kept the download's first decoding; one made again for a
+            // larger place that joined meanwhile is kept too (the memory cache keeps the larger).
+            self->memoryCache_.setImage(downloaded, url);
+            self->finish(id, ImageLoadResult{downloaded, std::nullopt, ImageCacheType::None, url});
         },
         [weak, id, url](const Error& error) {
             if (auto self = weak.lock()) self->finish(id, ImageLoadResult{nullptr, error, ImageCacheType::None, url});

@@ -3,10 +3,13 @@
 // larger one, and answers for places of different sizes, in any order, leave the larger
 // picture in memory.
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/services/ButtonImageLoading.h"
 #include "platform/services/ImageViewLoading.h"
 #include "platform/ui/Screen.h"
 #include "tests/platform/services/imageloader/ImageLoaderTestSupport.h"
+#include "tests/support/Gate.h"
+#include "tests/support/TransfersSettled.h"
 
 using namespace platform;
 using tavo::testing::ImageLoaderTest;
@@ -168,6 +171,55 @@ TEST_F(ImageLoaderFitTest, ARequesterForALargerPlaceJoiningWhileTheBodyDecodesGe
     EXPECT_EQ(pixelsOf(large), "640 x 480");
     EXPECT_EQ(hits("/big/png/1"), 1);
     EXPECT_EQ(downloader.downloadCount(), 0u);
+}
+
+// Decodings on the global queue wait behind tasks that hold every one of its workers (and
+// more, so some wait too) until the test lets them go, at the latest when it ends.
+class HeldDecodings {
+public:
+    HeldDecodings() {
+        for (int i = 0; i < kHolds; ++i) DispatchQueue::global().async([gate = gate_] { gate->hold(); });
+    }
+    ~HeldDecodings() { letGo(); }
+    void letGo() { gate_->release(); }
+
+private:
+    static constexpr int kHolds = 16;  // more than the global queue has workers
+    std::shared_ptr<tavo::testing::Gate> gate_ = std::make_shared<tavo::testing::Gate>();
+};
+
+// A banner that joins a tile's download while its body decodes gets a decoding of its own;
+// that larger picture is the one kept in memory, so the next banner finds it there instead
+// of decoding the file again.
+TEST_F(ImageLoaderFitTest, ThePictureDecodedAgainForALargerPlaceJoiningADownloadIsKeptInMemory) {
+    HeldDecodings held;
+    auto tile = make<ImageView>(Rect{0, 0, 50, 40});
+    tile->setContentMode(ContentMode::ScaleAspectFill);
+    std::optional<ImageLoadResult> small;
+    ImageViewLoading::setImageWithURL(tile, bigPng(1), placeholder, [&](const ImageLoadResult& r) { small = r; });
+    ASSERT_TRUE(waitFor([&] { return hits("/big/png/1") == 1; }));
+    ASSERT_TRUE(tavo::testing::settleTransfers());  // the body is taken; its decoding waits
+    ASSERT_FALSE(small.has_value());
+
+    auto banner = make<ImageView>(Rect{0, 0, 320, 150});
+    banner->setContentMode(ContentMode::ScaleAspectFill);
+    std::optional<ImageLoadResult> large;
+    ImageViewLoading::setImageWithURL(banner, bigPng(1), placeholder, [&](const ImageLoadResult& r) { large = r; });
+    ASSERT_TRUE(waitFor([&] { return loader()->downloader().requesterCount() == 2; }));
+    held.letGo();
+    ASSERT_TRUE(waitFor([&] { return small.has_value() && large.has_value(); }));
+    EXPECT_EQ(pixelsOf(tile->image()), "107 x 80");
+    EXPECT_EQ(pixelsOf(banner->image()), "640 x 480");
+    EXPECT_EQ(hits("/big/png/1"), 1);
+    EXPECT_EQ(loader()->memoryCache().imageForKey(bigPng(1), pictureFitForPlace({320, 150})), banner->image());
+
+    auto otherBanner = make<ImageView>(Rect{0, 0, 320, 150});
+    otherBanner->setContentMode(ContentMode::ScaleAspectFill);
+    std::optional<ImageLoadResult> again;
+    ImageViewLoading::setImageWithURL(otherBanner, bigPng(1), placeholder,
+                                      [&](const ImageLoadResult& r) { again = r; });
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->cacheType, ImageCacheType::Memory);
 }
 
 }  // namespace
