@@ -92,7 +92,6 @@ std::optional<TextEncoding> MetaCharsetPrescan::meta() {
     std::vector<std::string> seen;
     bool gotPragma = false;
     enum class Need { Unknown, Pragma, NoPragma } need = Need::Unknown;
-    enum class Charset { Unset, Unknown, Named } charsetState = Charset::Unset;
     std::optional<TextEncoding> charset;
     while (auto attribute = this->attribute()) {
         // Only the first of two attributes of one name counts.
@@ -101,15 +100,13 @@ std::optional<TextEncoding> MetaCharsetPrescan::meta() {
         if (attribute->name == "http-equiv") {
             if (attribute->value == "content-type") gotPragma = true;
         } else if (attribute->name == "content") {
-            if (charsetState != Charset::Unset) continue;
+            if (need != Need::Unknown) continue;  // a charset attribute came first
             if (auto named = encodingOfContent(attribute->value)) {
                 charset = named;
-                charsetState = Charset::Named;
                 need = Need::Pragma;
             }
         } else if (attribute->name == "charset") {
             charset = TextEncoding::forLabel(attribute->value);
-            charsetState = charset ? Charset::Named : Charset::Unknown;
             need = Need::NoPragma;
         }
     }

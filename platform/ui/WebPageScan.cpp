@@ -425,7 +425,7 @@ private:
         if (name == "style") styleSheets_.push_back(content);
         if (among(kLaidOutRawText, name)) countText(content, true);
         copy(from, end);
-        if (name == "style" && endsInCssComment(content)) scan_.html_.append("*/");
+        if (name == "style") closeSheet(content);
         copy(end, close);
         if (close > end) {
             ++scan_.errorSources_;
@@ -674,16 +674,19 @@ private:
     void pop() {
         if (open_.back().formatting != 0) formattingClosed_ = true;
         if (auto& sheet = open_.back().sheet) {
-            // litehtml reads an unclosed comment past the sheet's end, or never ends reading it.
-            if (endsInCssComment(*sheet)) {
-                scan_.html_.append("*/");
-                sheet->append("*/");
-            }
+            closeSheet(*sheet);
             styleSheets_.push_back(gatheredSheets_.emplace_back(std::move(*sheet)));
             --openForeignSheets_;
         }
         countOpen(open_.back(), -1);
         open_.pop_back();
+    }
+
+    // At the end of a style's text: litehtml reads a comment left open there past the sheet's
+    // end, or never ends reading it, so the page it gets closes it. (The sheet's selectors
+    // cost the same either way: WebSelectorCost reads no further than the comment's start.)
+    void closeSheet(std::string_view sheet) {
+        if (endsInCssComment(sheet)) scan_.html_.append("*/");
     }
 
     void popTo(std::string_view name) {

@@ -1,8 +1,9 @@
 // Page text → scan → litehtml, as the web view decides: any text scans without a crash; a
-// page the scan lets through builds or is one litehtml cannot read, and what litehtml built stays within a small multiple
-// of what the scan counted (the scan's model of the parser errs on the high side, never far
-// on the low one); a built page whose layout cost is within its limits is laid out and
-// drawn (a page that takes long there is one the limits let through that they should not).
+// page the scan lets through builds or is one litehtml cannot read, and what litehtml built
+// stays within a small multiple of what the scan counted (the scan's model of the parser errs
+// on the high side, never far on the low one); a built page whose layout cost is within its
+// limits is laid out and drawn (a page that takes long there is one the limits let through
+// that they should not).
 
 #include <cairo.h>
 #include <litehtml/litehtml.h>

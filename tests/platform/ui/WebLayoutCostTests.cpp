@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/ui/HtmlContainer.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/WebLayoutCost.h"
 #include "platform/ui/WebPageScan.h"
 #include "server/services/WebPages.h"
-#include "platform/ui/WebDocument.h"
 
 namespace {
 

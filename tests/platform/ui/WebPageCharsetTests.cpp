@@ -60,6 +60,9 @@ TEST(WebPageCharset, AMetaIsFoundAsBrowsersPrescanTheFirstBytes) {
         {"<meta charset=gbk charset=big5>", "GBK"},               // the first of two attributes
         {"<meta charset=utf-16>", "UTF-8"},                       // the bytes so far were ASCII
         {"<meta charset=x-user-defined>", "windows-1252"},
+        // A charset attribute outweighs a content attribute, wherever it stands.
+        {"<meta charset=no-such http-equiv=content-type content='text/html; charset=gbk'>", nullptr},
+        {"<meta http-equiv=content-type content='text/html; charset=gbk' charset=big5>", "Big5"},
         {"<!-- <meta charset=gbk> --><p>", nullptr},
         {"<!--><meta charset=gbk>", "GBK"},  // a comment ended by its own dashes
         {"<div title=\"<meta charset=gbk>\"><p>", nullptr},
