@@ -60,8 +60,7 @@ void VQFullScreenBottomView::assembleSubviews() {
     favButton_->addTarget(
         this, [this](platform::Control& sender) { addCollection(&sender); }, platform::ControlEventTouchUpInside);
     addSubview(favButton_);
-    for (auto* control : {playButton_.get(), qualityButton_.get(), praiseButton_.get(), favButton_.get()})
-        FullScreenBarPresses::keepBarsUp(*control);
+    FullScreenBarPresses::keepBarsUp(*this);
     pauseState();
     freshPraiseButton();
     setFavouritePicture(fullscreen::kNotCollected);
@@ -94,7 +93,6 @@ void VQFullScreenBottomView::viewDidAppear() {
         slider_ = platform::make<VQFullScreenCustomSlider>(platform::Rect{-2, y, fullscreen::landscapeWidth() + 4, 20});
         slider_->setDelegate(
             std::static_pointer_cast<VQFullScreenCustomSliderDelete>(sharedFromThis<VQFullScreenBottomView>()));
-        FullScreenBarPresses::keepBarsUp(*slider_);
     }
     slider_->viewDidAppear();
     addSubview(slider_);
@@ -274,8 +272,7 @@ void VQFullScreenBottomView::sliderTouchEnd(const void*) {
     if (auto d = delegate()) d->bottomViewSliderTouchEnd();
 }
 
-void VQFullScreenBottomView::touchesBegan(const platform::TouchSet&, const platform::Event&) {
-    board()->setIsShowing(true);
-}
+// The bar's recogniser restarted the idle count; the touch stays with the bar.
+void VQFullScreenBottomView::touchesBegan(const platform::TouchSet&, const platform::Event&) {}
 
 }  // namespace tavo

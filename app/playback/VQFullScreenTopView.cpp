@@ -5,7 +5,6 @@
 #include "app/playback/PlayingVideoShare.h"
 #include "app/playback/VQFullScreenTexts.h"
 #include "app/player/PlayListManager.h"
-#include "app/player/VQFullScreenActionManager.h"
 #include "app/player/VideoPlayer.h"
 #include "app/services/Tools.h"
 #include "app/services/Video.h"
@@ -20,7 +19,6 @@ std::shared_ptr<platform::Button> barButton(const char* normal, const char* pres
     button->setImage(platform::imageNamed(normal));
     button->setImage(platform::imageNamed(pressed), platform::ControlStateHighlighted);
     button->setExclusiveTouch(true);
-    FullScreenBarPresses::keepBarsUp(*button);
     return button;
 }
 
@@ -30,6 +28,7 @@ void VQFullScreenTopView::assembleSubviews() {
     background_ = platform::make<platform::ImageView>();
     background_->setImage(platform::imageNamed("full_top_bg"));
     addSubview(background_);
+    FullScreenBarPresses::keepBarsUp(*this);
     backButton_ = barButton("full_ic_back_normal", "full_ic_back_pressed");
     addSubview(backButton_);
     downloadButton_ = barButton("full_ic_download_normal", "full_ic_download_pressed");
@@ -88,8 +87,7 @@ void VQFullScreenTopView::downloadView(platform::View*) {
 
 void VQFullScreenTopView::shareViewAction(platform::View*) { PlayingVideoShare::open(); }
 
-void VQFullScreenTopView::touchesBegan(const platform::TouchSet&, const platform::Event&) {
-    VQFullScreenActionManager::sharedInstance()->setIsShowing(true);
-}
+// The bar's recogniser restarted the idle count; the touch stays with the bar.
+void VQFullScreenTopView::touchesBegan(const platform::TouchSet&, const platform::Event&) {}
 
 }  // namespace tavo

@@ -364,8 +364,7 @@ bool MediaPipeline::picturesEnded() {
     // Read to its end without a picture (a damaged file, bytes that only look like a movie):
     // playing on would show nothing and end at once, as if the video had been watched. The
     // failure is told before anything could end the item.
-    const std::string why = videoDecoder_->lastError();
-    report(MediaError::make(MediaError::DecodeFailed, "no picture could be decoded" + (why.empty() ? "" : ": " + why)));
+    report(videoDecoder_->noPictureDecoded());
     return false;
 }
 

@@ -54,10 +54,7 @@ Result<VideoFrame> MovieThumbnail::firstFrame(std::string_view path) {
         av_packet_unref(packet.get());
     }
     if (!first) decoder->decode(nullptr, keep);
-    if (!first) {
-        const std::string why = decoder->lastError();
-        return failure(MediaError::DecodeFailed, "no picture could be decoded" + (why.empty() ? "" : ": " + why));
-    }
+    if (!first) return decoder->noPictureDecoded();
     return *first;
 }
 

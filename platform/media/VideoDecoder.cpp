@@ -110,7 +110,10 @@ bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(Video
         &lastError_);
 }
 
-std::string VideoDecoder::lastError() const { return lastError_ < 0 ? ffmpegErrorText(lastError_) : std::string(); }
+Error VideoDecoder::noPictureDecoded() const {
+    const std::string why = lastError_ < 0 ? ": " + ffmpegErrorText(lastError_) : std::string();
+    return MediaError::make(MediaError::DecodeFailed, "no picture could be decoded" + why);
+}
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrame.h"
@@ -38,9 +37,9 @@ public:
     void flush();
     // Clockwise degrees the frames are turned by (0, 90, 180 or 270).
     int rotation() const { return rotation_; }
-    // Why the last packet that could not be decoded failed, in FFmpeg's words; empty when
-    // none has.
-    std::string lastError() const;
+    // The failure of a stream read to its end without one picture decoded, with FFmpeg's
+    // words for the last packet that could not be decoded, when one could not.
+    Error noPictureDecoded() const;
 
 private:
     VideoDecoder() = default;

@@ -95,6 +95,48 @@ TEST_F(FullScreenIdleTest, APressOnTheOverlaysTopBarLeavesHiddenBarsHiddenForThe
     EXPECT_TRUE(barsShown());
 }
 
+// A touch on the ground of the overlay's copy of the top bar, beside its buttons, counts
+// no more than a press on them: hidden bars stay hidden for the next tap to show.
+TEST_F(FullScreenIdleTest, ATouchOnTheOverlaysTopBarGroundLeavesHiddenBarsHiddenForTheNextTapToShow) {
+    tick(6);
+    ASSERT_FALSE(barsShown());
+    player_->loadStateView(VQFullScreenLoadingView::kLoadError, VQFullScreenLoadingView::kNoError);
+    window_->layoutIfNeeded();
+    tap({300, 20});  // between the back button and the download button
+    EXPECT_FALSE(board()->isShowing());
+    player_->showPlayerView();
+    tap({300, 150});
+    EXPECT_TRUE(barsShown());
+}
+
+// Every part of the top and bottom bars, its controls (the slider too) and its ground,
+// restarts the idle count when a finger comes down on it, whatever the control then does
+// with the touch (here the touch is called off, so no button acts).
+TEST_F(FullScreenIdleTest, AFingerDownAnywhereOnTheTopOrBottomBarRestartsTheIdleCount) {
+    struct Part {
+        const char* name;
+        platform::Point at;  // landscape points
+    };
+    const Part parts[] = {
+        {"back", {25, 20}},        {"title", {300, 20}},   {"download", {493, 20}}, {"share", {543, 20}},
+        {"play", {26, 301}},       {"time", {120, 301}},   {"quality", {430, 301}}, {"praise", {487, 301}},
+        {"favourite", {539, 301}}, {"slider", {300, 280}},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        player_->showAllView();
+        tick(5);
+        ASSERT_TRUE(barsShown());
+        touch(platform::TouchPhase::Began, part.at);
+        EXPECT_EQ(board()->time(), 0);
+        touch(platform::TouchPhase::Cancelled, part.at);
+        tick(5);
+        EXPECT_TRUE(barsShown());
+        tick(1);
+        EXPECT_FALSE(barsShown());
+    }
+}
+
 TEST_F(FullScreenIdleTest, AHorizontalDragSeeksByItsShareOfTheWidthAndPlaysOn) {
     engine_->pause();
     ASSERT_TRUE(waitForState(VideoPlayer::kPaused));
