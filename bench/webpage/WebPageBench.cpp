@@ -17,10 +17,10 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/HtmlContainer.h"
+#include "platform/webpage/HtmlContainer.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/WebStyleSheet.h"
+#include "platform/webpage/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "server/services/WebPages.h"

@@ -11,14 +11,14 @@
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/ui/HtmlContainer.h"
+#include "platform/webpage/HtmlContainer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/WebDocument.h"
-#include "platform/ui/WebLayoutCost.h"
+#include "platform/webpage/WebDocument.h"
+#include "platform/webpage/WebLayoutCost.h"
 #include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPagePictures.h"
-#include "platform/ui/WebPageScan.h"
+#include "platform/webpage/WebPageScan.h"
 
 namespace platform {
 

@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/HtmlContainer.h"
+#include "platform/webpage/HtmlContainer.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/WebDocument.h"
-#include "platform/ui/WebLayoutCost.h"
-#include "platform/ui/WebPageScan.h"
+#include "platform/webpage/WebDocument.h"
+#include "platform/webpage/WebLayoutCost.h"
+#include "platform/webpage/WebPageScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/HtmlContainer.h"
-#include "platform/ui/WebDocument.h"
-#include "platform/ui/WebLayoutCost.h"
-#include "platform/ui/WebPageScan.h"
+#include "platform/webpage/HtmlContainer.h"
+#include "platform/webpage/WebDocument.h"
+#include "platform/webpage/WebLayoutCost.h"
+#include "platform/webpage/WebPageScan.h"
 #include "server/services/WebPages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/WebStyleSheet.h"
+#include "platform/webpage/WebStyleSheet.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/WebCssText.h"
+#include "platform/webpage/WebCssText.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/WebPageScan.h"
+#include "platform/webpage/WebPageScan.h"
 
 #include <gumbo.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/WebCssText.h"
-#include "platform/ui/WebStyleSheet.h"
-#include "platform/ui/WebTextPieces.h"
+#include "platform/webpage/WebCssText.h"
+#include "platform/webpage/WebStyleSheet.h"
+#include "platform/webpage/WebTextPieces.h"
 
 namespace platform {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/WebSelectorCost.h"
+#include "platform/webpage/WebSelectorCost.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/ui/WebDocument.h"
+#include "platform/webpage/WebDocument.h"
 
 #include <exception>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/HtmlContainer.h"
-#include "platform/ui/WebStyleSheet.h"
+#include "platform/webpage/HtmlContainer.h"
+#include "platform/webpage/WebStyleSheet.h"
 
 namespace platform {
 

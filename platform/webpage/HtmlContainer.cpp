@@ -1,4 +1,4 @@
-#include "platform/ui/HtmlContainer.h"
+#include "platform/webpage/HtmlContainer.h"
 
 #include <pango/pangocairo.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/graphics/Font.h"
-#include "platform/ui/WebTextPieces.h"
+#include "platform/webpage/WebTextPieces.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/WebTextPieces.h"
+#include "platform/webpage/WebTextPieces.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/ui/WebLayoutCost.h"
+#include "platform/webpage/WebLayoutCost.h"
 
 #include <algorithm>
 #include <cmath>

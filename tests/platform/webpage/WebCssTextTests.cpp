@@ -2,7 +2,7 @@
 // the search starting over so that an erased comment's neighbours may open another.
 #include <gtest/gtest.h>
 
-#include "platform/ui/WebCssText.h"
+#include "platform/webpage/WebCssText.h"
 
 namespace {
 

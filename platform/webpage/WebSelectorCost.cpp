@@ -1,11 +1,11 @@
-#include "platform/ui/WebSelectorCost.h"
+#include "platform/webpage/WebSelectorCost.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/WebCssText.h"
+#include "platform/webpage/WebCssText.h"
 
 namespace platform {
 

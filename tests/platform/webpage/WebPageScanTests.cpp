@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/HtmlContainer.h"
-#include "platform/ui/WebCssText.h"
-#include "platform/ui/WebDocument.h"
-#include "platform/ui/WebPageScan.h"
+#include "platform/webpage/HtmlContainer.h"
+#include "platform/webpage/WebCssText.h"
+#include "platform/webpage/WebDocument.h"
+#include "platform/webpage/WebPageScan.h"
 #include "platform/ui/WebView.h"
 #include "server/services/WebPages.h"
 
