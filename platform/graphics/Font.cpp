@@ -72,6 +72,10 @@ bool loadPinnedFiles(FcConfig* config, const std::vector<std::string>& files) {
     return true;
 }
 
+// The files the pinned set was loaded from: written once, by whichever thread loads the set,
+// before the context is handed over.
+std::vector<std::filesystem::path> loadedFiles;
+
 PangoFontMap* pinnedFontMap() {
     // The files are looked up first: that loads the system's configuration, which the new
     // map's own start-up thread then finds loaded. Created the other way round, both threads
@@ -79,6 +83,7 @@ PangoFontMap* pinnedFontMap() {
     std::vector<std::string> files;
     for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
         if (std::string file = pinnedFile(weight); !file.empty()) files.push_back(file);
+    loadedFiles.assign(files.begin(), files.end());
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     FcConfig* config = FcConfigCreate();
     bool any = !files.empty() && loadPinnedFiles(config, files);
@@ -152,6 +157,11 @@ PangoContext* textContext() {
     // which touches it no more.
     static PangoContext* context = loadOnce(std::launch::deferred).get();
     return context;
+}
+
+const std::vector<std::filesystem::path>& pinnedFontFiles() {
+    textContext();
+    return loadedFiles;
 }
 
 Font::Font(double size, bool bold) : size_(size > 0 ? size : 17), bold_(bold) {

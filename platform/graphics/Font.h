@@ -4,8 +4,10 @@
 // its own fontconfig set, so a text measures the same on every machine and row heights do
 // not depend on the fonts someone has installed. Sizes are in points.
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoContext PangoContext;
@@ -41,6 +43,9 @@ private:
 
 // The pango context of the pinned font set: main thread only.
 PangoContext* textContext();
+
+// The files the pinned font set was loaded from (none when the family is not installed).
+const std::vector<std::filesystem::path>& pinnedFontFiles();
 
 // Starts loading the pinned font set on a thread of its own (it reads the system's font
 // configuration: tens of milliseconds), so that a launch goes on meanwhile and its first

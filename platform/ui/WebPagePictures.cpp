@@ -14,14 +14,13 @@ bool WebPagePictures::Shared::take(std::int64_t pixels) {
     return false;
 }
 
-WebPagePictures::WebPagePictures(PictureFit fit, std::function<void()> arrived)
-    : fit_(fit), arrived_(std::move(arrived)) {}
+WebPagePictures::WebPagePictures(PictureFit fit, Arrived arrived) : fit_(fit), arrived_(std::move(arrived)) {}
 
 WebPagePictures::~WebPagePictures() {
     shared_->dropped = true;
     decodingInAll_ -= decoding_;
-    for (auto& [url, picture] : pictures_)
-        if (picture.request) picture.request->cancel();
+    for (auto& [url, request] : pictures_)
+        if (request) request->cancel();
 }
 
 const std::shared_ptr<DispatchQueue>& WebPagePictures::decodingQueue() {
@@ -34,11 +33,6 @@ void WebPagePictures::request(const std::string& url) {
     pictures_[url];
     waiting_.push_back(url);
     fetchWaiting();
-}
-
-std::shared_ptr<Image> WebPagePictures::picture(const std::string& url) const {
-    auto found = pictures_.find(url);
-    return found == pictures_.end() ? nullptr : found->second.image;
 }
 
 void WebPagePictures::startFetching() {
@@ -65,15 +59,15 @@ void WebPagePictures::fetch(const std::string& url) {
     request->setFailedBlock([weak, url](const std::shared_ptr<HttpRequest>&) {
         auto self = weak.lock();
         if (!self) return;
-        self->pictures_[url].request.reset();
+        self->pictures_[url].reset();
         self->ended();
     });
-    pictures_[url].request = request;
+    pictures_[url] = request;
     request->startAsynchronous();
 }
 
 void WebPagePictures::fetched(const std::string& url, const std::shared_ptr<HttpRequest>& request) {
-    pictures_[url].request.reset();
+    pictures_[url].reset();
     if (request->responseStatusCode() >= 400) {
         ended();
         return;
@@ -107,10 +101,8 @@ std::shared_ptr<Image> WebPagePictures::decode(const Bytes& data, const PictureF
 void WebPagePictures::decoded(const std::string& url, std::shared_ptr<Image> image) {
     --decoding_;
     --decodingInAll_;
-    const bool came = image != nullptr;
-    pictures_[url].image = std::move(image);
     ended();
-    if (came && arrived_) arrived_();
+    if (image && arrived_) arrived_(url, image);
 }
 
 void WebPagePictures::ended() {

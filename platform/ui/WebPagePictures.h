@@ -11,11 +11,12 @@
 // size for the layout. The page's pictures together hold at most kMaxDecodedPixels: a
 // picture past that budget is left out, as one that failed to load is.
 //
-// The owner makes one for each page it builds, and starts its fetching once the page is
-// shown (the pictures a page names while it is built are noted till then, so a page
-// refused once built fetches none); it drops it with the page: what is still on its way
-// then is cancelled, a decoding not begun is skipped, and nothing that comes back later
-// lands anywhere. Main thread, but the decoding.
+// Each picture that came and decoded is handed to the owner (`arrived`), which passes it to
+// the page engine that draws it, and is not kept here. The owner makes one for each page it
+// builds, and starts its fetching once the page is shown (the pictures a page names while it
+// is built are noted till then, so a page refused once built fetches none); it drops it with
+// the page: what is still on its way then is cancelled, a decoding not begun is skipped, and
+// nothing that comes back later lands anywhere. Main thread, but the decoding.
 
 #include <atomic>
 #include <cstddef>
@@ -44,9 +45,11 @@ public:
     // phone photos at the width of the screen.
     static constexpr std::int64_t kMaxDecodedPixels = Image::kMaxPixels;
 
+    using Arrived = std::function<void(const std::string& url, const std::shared_ptr<Image>& picture)>;
+
     WebPagePictures() = default;
     // `arrived` is called (main thread) each time a picture has come and decoded.
-    WebPagePictures(PictureFit fit, std::function<void()> arrived);
+    WebPagePictures(PictureFit fit, Arrived arrived);
     ~WebPagePictures() override;
     WebPagePictures(const WebPagePictures&) = delete;  // its answers find it by a weak handle
     WebPagePictures& operator=(const WebPagePictures&) = delete;
@@ -55,8 +58,6 @@ public:
     void request(const std::string& url);
     // The page is shown: the pictures named are fetched from now on.
     void startFetching();
-    // The decoded picture, or nothing while it is on its way, when it failed or was left out.
-    std::shared_ptr<Image> picture(const std::string& url) const;
 
     // Where the pages' pictures are decoded, one at a time.
     static const std::shared_ptr<DispatchQueue>& decodingQueue();
@@ -65,10 +66,6 @@ public:
     static int decodingCount() { return decodingInAll_; }
 
 private:
-    struct Picture {
-        std::shared_ptr<HttpRequest> request;  // while on its way
-        std::shared_ptr<Image> image;          // once it came and decoded
-    };
     // What the page's decodings share with it: the pixels left, and whether it is gone.
     struct Shared {
         std::atomic<std::int64_t> pixelsLeft{kMaxDecodedPixels};
@@ -86,13 +83,14 @@ private:
 
     // All main thread; `shared_` also the decodings'.
     PictureFit fit_;
-    std::function<void()> arrived_;
-    std::map<std::string, Picture> pictures_;  // by absolute address
-    std::deque<std::string> waiting_;          // named, not fetched yet
-    bool fetching_ = false;                    // since the page was shown
-    int underWay_ = 0;                         // fetching or decoding
-    int decoding_ = 0;                         // of those, decoding
-    inline static int decodingInAll_ = 0;      // over every page
+    Arrived arrived_;
+    // By absolute address, each named once; its transfer while on its way.
+    std::map<std::string, std::shared_ptr<HttpRequest>> pictures_;
+    std::deque<std::string> waiting_;      // named, not fetched yet
+    bool fetching_ = false;                // since the page was shown
+    int underWay_ = 0;                     // fetching or decoding
+    int decoding_ = 0;                     // of those, decoding
+    inline static int decodingInAll_ = 0;  // over every page
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 

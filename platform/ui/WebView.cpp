@@ -1,24 +1,24 @@
 #include "platform/ui/WebView.h"
 
-#include <litehtml/litehtml.h>
+#include <cairo.h>
 #include <litehtml/url.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/webpage/HtmlContainer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/webpage/WebDocument.h"
-#include "platform/webpage/WebLayoutCost.h"
 #include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPagePictures.h"
-#include "platform/webpage/WebPageScan.h"
+#include "platform/ui/WebPagePieces.h"
+#include "platform/webpage/PageMessage.h"
+#include "platform/webpage/PageProcess.h"
 
 namespace platform {
 
@@ -41,15 +41,71 @@ std::string mediaType(const std::string& contentType) {
 
 Error webError(int code, std::string message) { return Error{kWebErrorDomain, code, std::move(message)}; }
 
+constexpr const char* kBrokenAnswer = "the page engine sent a broken message";
+
+// A picture as the engine takes it: its address, its whole size and its pixels, row after row.
+PageMessage pictureMessage(const std::string& url, const Image& picture) {
+    const int width = picture.pixelWidth(), height = picture.pixelHeight();
+    const PixelSize natural = picture.naturalPixelSize();
+    PageMessage message(PageMessageKind::Picture);
+    message.addText(url).addNumber(std::uint32_t(natural.width)).addNumber(std::uint32_t(natural.height));
+    message.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(height));
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    cairo_surface_t* surface = picture.surface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + std::size_t(y) * width * 4, rows + std::size_t(y) * stride, std::size_t(width) * 4);
+    message.addBytes(pixels.data(), pixels.size());
+    return message;
+}
+
+// The picture of a drawn band, or nothing when the answer is not the band asked for.
+std::shared_ptr<Image> drawnPiece(const PageMessage& answer, int width, int height, double scale) {
+    PageMessageReader reader(answer);
+    const bool sized = int(reader.number()) == width && int(reader.number()) == height;
+    const std::uint8_t* pixels = reader.bytes(std::size_t(width) * height * 4);
+    if (!sized || !reader.whole()) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* rows = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows + std::size_t(y) * stride, pixels + std::size_t(y) * width * 4, std::size_t(width) * 4);
+    cairo_surface_mark_dirty(surface);
+    auto piece = Image::fromSurface(surface, scale);
+    cairo_surface_destroy(surface);
+    return piece;
+}
+
 }  // namespace
+
+// A page and what the view holds of it: the engine that built it (each page has its own), the
+// pictures it names, its title and size, its drawn bands. Ending the page ends its engine.
+class WebView::Page {
+public:
+    ~Page() {
+        if (engine) engine->end();
+    }
+
+    std::string url;
+    std::shared_ptr<PageProcess> engine;
+    std::shared_ptr<WebPagePictures> pictures;  // fetched once the page shows
+    std::string title;
+    Size content;  // CSS pixels, as laid out last
+    WebPagePieces pieces;
+};
 
 WebView::WebView() = default;
 WebView::WebView(const Rect& frame) : ScrollView(frame) {}
 
 WebView::~WebView() {
     if (request_) request_->cancel();
-    dropPictures();
-    document_.reset();  // before its container
 }
 
 void WebView::assembleSubviews() {
@@ -66,7 +122,7 @@ bool WebView::isWebAddress(const std::string& url) {
     return (scheme == "http" || scheme == "https") && !parsed.authority().empty();
 }
 
-std::string WebView::title() const { return container_ ? container_->caption() : std::string(); }
+std::string WebView::title() const { return shown_ ? shown_->title : std::string(); }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) const {
     std::string trimmed = script;
@@ -77,7 +133,7 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 
 void WebView::setScalesPageToFit(bool scales) {
     scalesPageToFit_ = scales;
-    layoutPage();
+    showContent();
 }
 
 void WebView::loadRequest(const std::string& url) { navigate(url, WebViewNavigationType::Other, 0); }
@@ -95,9 +151,10 @@ void WebView::goForward() {
 }
 
 void WebView::stopLoading() {
-    if (!request_) return;
-    request_->cancel();
+    if (!isLoading()) return;
+    if (request_) request_->cancel();
     request_.reset();
+    building_.reset();
     pageFailed(webError(kWebErrorCancelled, "the load was stopped"));
 }
 
@@ -151,80 +208,99 @@ void WebView::pageArrived(const std::shared_ptr<HttpRequest>& request) {
         webPageText(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()),
                     request->responseHeader("Content-Type"), html ? WebPageMarkup::Html : WebPageMarkup::PlainText);
     std::string url = request->finalUrl().empty() ? request->url() : request->finalUrl();
-    if (!showPage(url, html ? text : "<pre>" + escapedMarkup(text) + "</pre>")) return;
+    buildPage(url, html ? text : "<pre>" + escapedMarkup(text) + "</pre>");
+}
+
+void WebView::buildPage(const std::string& url, const std::string& text) {
+    auto page = std::make_unique<Page>();
+    page->url = url;
+    Page* made = page.get();
+    auto weak = weakFromThis<WebView>();
+    // Pictures are decoded for the view's width at the screen's scale: see WebPagePictures.
+    const double width = bounds().width() > 0 ? bounds().width() : Screen::bounds().width();
+    page->pictures =
+        make<WebPagePictures>(PictureFit::ofPoints(width, 0, Screen::scale()),
+                              [weak, made](const std::string& picture, const std::shared_ptr<Image>& image) {
+                                  if (auto self = weak.lock(); self && self->shown_.get() == made)
+                                      self->pictureArrived(picture, image);
+                              });
+    auto noted = [made](const PageMessage& note) {
+        PageMessageReader reader(note);
+        const std::string picture = reader.text(kMaxPageAddressBytes);
+        if (reader.whole() && isWebAddress(picture)) made->pictures->request(picture);
+    };
+    auto ended = [weak, made](const std::string& why) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->building_.get() == made) self->buildFailed(why);
+        if (self->shown_.get() == made) self->shownPageEnded(why);
+    };
+    page->engine = PageProcess::start(noted, ended);
+    PageMessage load(PageMessageKind::Load);
+    load.addText(url).addText(text).addReal(bounds().width()).addReal(bounds().height());
+    page->engine->request(load, PageProcess::kFirstLayoutSeconds, "the first layout",
+                          [weak, made](const PageMessage& answer) {
+                              if (auto self = weak.lock(); self && self->building_.get() == made)
+                                  self->pageBuilt(answer);
+                          });
+    building_ = std::move(page);
+    if (text.size() > kMaxPageTextBytes) buildFailed("its text is too long to hand over");
+}
+
+void WebView::pageBuilt(const PageMessage& answer) {
+    PageMessageReader reader(answer);
+    if (answer.kind() == PageMessageKind::Refused) {
+        const auto reason = PageRefusal(reader.number());
+        const std::string what = reader.text(kMaxPageTitleBytes);
+        if (!reader.whole()) return buildFailed(kBrokenAnswer);
+        building_.reset();
+        if (reason == PageRefusal::TooCostly) {
+            logWarning(kLogArea, "not laid out: the page has " + what);
+            pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + what));
+        } else {
+            logWarning(kLogArea, "not read: " + what);
+            pageFailed(webError(kWebErrorUnsupportedContent, "the page could not be read"));
+        }
+        return;
+    }
+    std::string title = reader.text(kMaxPageTitleBytes);
+    const Size content{reader.real(), reader.real()};
+    if (!reader.whole() || content.width < 0 || content.height < 0) return buildFailed(kBrokenAnswer);
+
+    shown_ = std::move(building_);  // the page shown before goes with its engine
+    layoutScheduled_ = false;
+    pageUrl_ = shown_->url;
+    shown_->title = std::move(title);
+    shown_->content = content;
+    shown_->pictures->startFetching();
+    setContentOffset({0, 0});
+    showContent();
 
     if (pendingType_ == WebViewNavigationType::BackForward)
         history_.move(pendingOffset_);
     else if (pendingType_ != WebViewNavigationType::Reload)
-        history_.push(url);
+        history_.push(pageUrl_);
     if (auto delegate = webDelegate()) delegate->webViewDidFinishLoad(*this);
 }
 
-void WebView::refuseCostlyPage(const std::string& excess) {
-    logWarning(kLogArea, "not laid out: the page has " + excess);
-    pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + excess));
+void WebView::buildFailed(const std::string& why) {
+    building_.reset();
+    logWarning(kLogArea, "not shown: " + why);
+    pageFailed(webError(kWebErrorTooCostly, "the page could not be shown: " + why));
 }
 
-bool WebView::showPage(const std::string& url, const std::string& page) {
-    // What parsing would cost is known only from the text; what laying out and drawing would
-    // cost, from the tree built: the new page replaces the shown one only once both are
-    // within their limits.
-    WebPageScan scan(page);
-    if (auto excess = scan.excess()) {
-        refuseCostlyPage(*excess);
-        return false;
-    }
-    auto weak = weakFromThis<WebView>();
-    // Pictures are decoded for the view's width at the screen's scale: see WebPagePictures.
-    const double width = bounds().width() > 0 ? bounds().width() : Screen::bounds().width();
-    auto pictures = make<WebPagePictures>(PictureFit::ofPoints(width, 0, Screen::scale()), [weak] {
-        if (auto self = weak.lock()) self->scheduleLayout();
-    });
-    HtmlContainer::PictureSource source;
-    source.request = [weak = std::weak_ptr(pictures)](const std::string& picture) {
-        if (auto named = weak.lock(); named && isWebAddress(picture)) named->request(picture);
-    };
-    source.picture = [weak = std::weak_ptr(pictures)](const std::string& picture) -> std::shared_ptr<Image> {
-        auto shown = weak.lock();
-        return shown ? shown->picture(picture) : nullptr;
-    };
-    auto container = std::make_unique<HtmlContainer>(std::move(source), bounds().width(), bounds().height());
-    container->setPageUrl(url);
-    auto document = buildWebDocument(scan.html(), *container);
-    if (!document) {
-        pageFailed(webError(kWebErrorUnsupportedContent, "the page could not be read"));
-        return false;
-    }
-    if (auto excess = WebLayoutCost(document->root()).excess()) {
-        // The document goes before its container; its pictures were named, never fetched.
-        refuseCostlyPage(*excess);
-        return false;
-    }
-
-    dropPictures();
-    document_.reset();  // before its container
-    pageUrl_ = url;
-    container_ = std::move(container);
-    document_ = std::move(document);
-    pictures_ = std::move(pictures);
-    pictures_->startFetching();
-    setContentOffset({0, 0});
-    layoutPage();
-    return true;
-}
-
-void WebView::layoutPage() {
+void WebView::shownPageEnded(const std::string& why) {
+    shown_.reset();
     layoutScheduled_ = false;
-    if (!document_ || bounds().width() <= 0) {
-        setContentSize({0, 0});
-        setNeedsDisplay();
-        return;
-    }
-    container_->setViewport(bounds().width(), bounds().height());
-    document_->render(int(std::lround(bounds().width())));
-    double scale = zoom();
-    setContentSize({bounds().width(), std::ceil(document_->height() * scale)});
+    setContentSize({0, 0});
     setNeedsDisplay();
+    logWarning(kLogArea, "the page shown is gone: " + why);
+    pageFailed(webError(kWebErrorTooCostly, "the page could not be shown: " + why));
+}
+
+void WebView::pictureArrived(const std::string& url, const std::shared_ptr<Image>& picture) {
+    shown_->engine->send(pictureMessage(url, *picture));
+    scheduleLayout();
 }
 
 void WebView::scheduleLayout() {
@@ -236,58 +312,105 @@ void WebView::scheduleLayout() {
     });
 }
 
-double WebView::zoom() const {
-    if (!scalesPageToFit_ || !document_ || document_->width() <= 0) return 1;
-    return std::min(1.0, bounds().width() / document_->width());
+void WebView::layoutPage() {
+    layoutScheduled_ = false;
+    if (!shown_) return;
+    PageMessage layout(PageMessageKind::Layout);
+    layout.addReal(bounds().width()).addReal(bounds().height());
+    Page* page = shown_.get();
+    shown_->engine->request(layout, PageProcess::kLayoutSeconds, "a layout",
+                            [weak = weakFromThis<WebView>(), page](const PageMessage& answer) {
+                                if (auto self = weak.lock(); self && self->shown_.get() == page) self->laidOut(answer);
+                            });
 }
 
-void WebView::dropPictures() {
-    pictures_.reset();
-    layoutScheduled_ = false;
+void WebView::laidOut(const PageMessage& answer) {
+    PageMessageReader reader(answer);
+    const Size content{reader.real(), reader.real()};
+    if (!reader.whole() || content.width < 0 || content.height < 0) return shownPageEnded(kBrokenAnswer);
+    shown_->content = content;
+    shown_->pieces.laidOut();
+    showContent();
+}
+
+void WebView::showContent() {
+    if (!shown_ || bounds().width() <= 0) {
+        setContentSize({0, 0});
+        setNeedsDisplay();
+        return;
+    }
+    const double scale = zoom();
+    const double height = std::ceil(shown_->content.height * scale);
+    setContentSize({bounds().width(), height});
+    shown_->pieces.setLook(bounds().width(), height, scale, Screen::scale());
+    setNeedsDisplay();
+    askForPieces();
+}
+
+void WebView::askForPieces() {
+    if (!shown_) return;
+    const double scale = zoom(), screenScale = Screen::scale();
+    Page* page = shown_.get();
+    for (const auto& wanted : shown_->pieces.wanted(contentOffset().y, bounds().height())) {
+        const int width = int(std::ceil(wanted.area.width() * screenScale));
+        const int height = int(std::ceil(wanted.area.height() * screenScale));
+        PageMessage draw(PageMessageKind::Draw);
+        draw.addReal(0).addReal(wanted.area.y() / scale);
+        draw.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(height));
+        draw.addReal(scale * screenScale).addReal(contentOffset().y / scale);
+        shown_->engine->request(
+            draw, PageProcess::kDrawSeconds, "drawing a piece of the page",
+            [weak = weakFromThis<WebView>(), page, wanted, width, height, screenScale](const PageMessage& answer) {
+                auto self = weak.lock();
+                if (!self || self->shown_.get() != page) return;
+                auto piece = drawnPiece(answer, width, height, screenScale);
+                if (!piece) return self->shownPageEnded(kBrokenAnswer);
+                self->shown_->pieces.arrived(wanted, std::move(piece));
+                self->setNeedsDisplay();
+            });
+    }
+}
+
+double WebView::zoom() const {
+    if (!scalesPageToFit_ || !shown_ || shown_->content.width <= 0) return 1;
+    return std::min(1.0, bounds().width() / shown_->content.width);
 }
 
 bool WebView::followLinkAt(Point point) {
-    if (!document_) return false;
-    double scale = zoom();
-    int x = int(std::lround(point.x / scale)), y = int(std::lround(point.y / scale));
-    int clientX = int(std::lround(point.x - contentOffset().x)),
-        clientY = int(std::lround(point.y - contentOffset().y));
-    litehtml::position::vector redraw;
-    bool followed = false;
-    container_->setAnchorHandler([&followed, weak = weakFromThis<WebView>()](const std::string& link) {
-        followed = true;
-        // After the document's own click handling has returned: the page may be replaced.
-        RunLoop::main().post([weak, link] {
-            if (auto self = weak.lock()) self->navigate(link, WebViewNavigationType::LinkClicked, 0);
-        });
-    });
-    document_->on_mouse_over(x, y, clientX, clientY, redraw);
-    document_->on_lbutton_down(x, y, clientX, clientY, redraw);
-    document_->on_lbutton_up(x, y, clientX, clientY, redraw);
-    document_->on_mouse_leave(redraw);
-    container_->setAnchorHandler(nullptr);
-    return followed;
+    if (!shown_) return false;
+    const double scale = zoom();
+    PageMessage linkAt(PageMessageKind::LinkAt);
+    linkAt.addReal(point.x / scale).addReal(point.y / scale);
+    linkAt.addReal(point.x - contentOffset().x).addReal(point.y - contentOffset().y);
+    Page* page = shown_.get();
+    shown_->engine->request(linkAt, PageProcess::kLinkSeconds, "finding a link",
+                            [weak = weakFromThis<WebView>(), page](const PageMessage& answer) {
+                                auto self = weak.lock();
+                                if (!self || self->shown_.get() != page) return;
+                                PageMessageReader reader(answer);
+                                const std::string link = reader.text(kMaxPageAddressBytes);
+                                if (!reader.whole()) return self->shownPageEnded(kBrokenAnswer);
+                                if (!link.empty()) self->navigate(link, WebViewNavigationType::LinkClicked, 0);
+                            });
+    return true;
 }
 
 void WebView::setFrame(const Rect& frame) {
-    double oldWidth = bounds().width();
+    const Size old = bounds().size;
     ScrollView::setFrame(frame);
-    if (document_ && bounds().width() != oldWidth) layoutPage();
+    if (!shown_ || bounds().size == old) return;
+    if (bounds().width() != old.width) layoutPage();
+    showContent();
 }
 
+void WebView::didScroll() { askForPieces(); }
+
 void WebView::draw(GraphicsContext& context, const Rect&) {
-    if (!document_) return;
+    if (!shown_) return;
     cairo_t* cr = context.cairo();
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    double scale = zoom();
-    container_->setVisibleTop(contentOffset().y / scale);
-    cairo_save(cr);
-    if (scale != 1) cairo_scale(cr, scale, scale);
-    litehtml::position clip(int(std::floor(x1 / scale)), int(std::floor(y1 / scale)),
-                            int(std::ceil((x2 - x1) / scale)) + 1, int(std::ceil((y2 - y1) / scale)) + 1);
-    document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    cairo_restore(cr);
+    shown_->pieces.draw(cr, Rect{x1, y1, x2 - x1, y2 - y1});
 }
 
 }  // namespace platform

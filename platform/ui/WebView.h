@@ -1,20 +1,29 @@
 #pragma once
-// A web page in a scroll view: loaded over the HTTP layer, laid out and drawn by litehtml
-// through the cairo container, with the page history, the page's title and its links.
+// A web page in a scroll view: fetched over the HTTP layer, built, laid out and drawn by the
+// page engine, a process of its own (tavo-page, over litehtml), with the page history, the
+// page's title and its links.
 //
-// Loading: loadRequest asks the delegate whether to start, then fetches the page; when it
-// arrives it is parsed, laid out at the view's width and drawn, and the delegate hears
-// did-finish (the page's pictures keep arriving after that, decoded off the main thread
-// for the view's width, each one laying the page out again: WebPagePictures). A page's
-// text is read in the encoding browsers would read it in (WebPageCharset), bytes invalid
-// in it as U+FFFD. A failure, a stop or a newer load ends the load with did-fail. Only http
-// and https are opened, for pages and for links alike; any other address fails at once
-// with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are never run: the only
-// "script" answered is "document.title". Outside style sheets are not fetched. A page that
-// would cost more than WebPageScan allows (elements, nesting, text ...) is not built, and one
-// whose built tree would cost more to lay out or draw than WebLayoutCost allows (floats,
-// nested tables, z-index values) is dropped before its first layout, its pictures unfetched:
-// either way its load fails with kWebErrorTooCostly and the page shown stays.
+// Loading: loadRequest asks the delegate whether to start, then fetches the page; its text is
+// read in the encoding browsers would read it in (WebPageCharset), bytes invalid in it as
+// U+FFFD, and handed to a new engine, which builds the page and lays it out at the view's
+// width; the page is shown once that answer comes, and the delegate hears did-finish. The
+// page's pictures keep arriving after that: fetched and decoded here, off the main thread,
+// for the view's width (WebPagePictures), and handed to the engine, each laying the page out
+// again. The engine draws the page in bands, asked for as the view scrolls (WebPagePieces): the
+// main thread never waits for it. A failure, a stop or a newer load ends the load with
+// did-fail. Only http and https are opened, for pages, pictures and links alike; any other
+// address fails at once with kWebErrorUnsupportedScheme and nothing is fetched. Scripts are
+// never run: the only "script" answered is "document.title". Outside style sheets are not
+// fetched.
+//
+// The engine runs hostile pages, so nothing it does can reach the client but its answers: a
+// page that would cost too much to build or lay out (WebPageScan, WebLayoutCost, in the
+// engine) is refused, and an engine that crashes, passes a request's deadline or runs out of
+// its memory ends: either way the load fails with kWebErrorTooCostly, the log says which and
+// why, and the page shown before stays (each page has an engine of its own, and the new one
+// replaces it only once its page is built). An engine that ends after its page showed (a
+// picture arriving, a piece drawn) takes its page with it: did-fail, an empty view, and the
+// next load starts afresh. A page litehtml cannot read fails with kWebErrorUnsupportedContent.
 //
 // History: a finished load of a new page (a request or a link) becomes the current entry
 // and drops the entries ahead; back and forward load their entry again and move only when
@@ -28,15 +37,11 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebHistory.h"
 
-namespace litehtml {
-class document;
-}
-
 namespace platform {
 
-class HtmlContainer;
 class HttpRequest;
-class WebPagePictures;
+class Image;
+class PageMessage;
 class WebView;
 
 inline constexpr const char* kWebErrorDomain = "WebViewErrorDomain";
@@ -44,7 +49,9 @@ inline constexpr int kWebErrorUnsupportedScheme = 101;   // not http or https
 inline constexpr int kWebErrorUnsupportedContent = 102;  // not a page, or one litehtml cannot read
 inline constexpr int kWebErrorCancelled = 103;           // stopped, or replaced by a newer load
 inline constexpr int kWebErrorTransfer = 104;            // the transfer failed; message says how
-inline constexpr int kWebErrorTooCostly = 105;           // laying the page out would cost too much
+// Laying the page out would cost too much, or its engine crashed, passed a deadline or ran
+// out of memory: the message says which.
+inline constexpr int kWebErrorTooCostly = 105;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -82,7 +89,8 @@ public:
     void goForward();
     bool canGoBack() const { return history_.canGoBack(); }
     bool canGoForward() const { return history_.canGoForward(); }
-    bool isLoading() const { return request_ != nullptr; }
+    // From the start of a load until its page is shown or it failed.
+    bool isLoading() const { return request_ != nullptr || building_ != nullptr; }
 
     // The shown page's address and its <title> ("" before the first page).
     const std::string& pageUrl() const { return pageUrl_; }
@@ -103,7 +111,8 @@ public:
 
     // Whether the address is one the view opens (http or https, with a host).
     static bool isWebAddress(const std::string& url);
-    // Follows the link under a point of the view (what a tap does); false when none.
+    // A tap at a point of the view: the page is asked for the link under it, which is followed
+    // when the answer comes. False when no page is shown to ask.
     bool followLinkAt(Point point);
 
     void setFrame(const Rect& frame) override;
@@ -111,18 +120,27 @@ public:
 
 protected:
     void assembleSubviews() override;
+    void didScroll() override;
 
 private:
+    class Page;
+
     void navigate(const std::string& url, WebViewNavigationType type, int historyOffset);
     void pageArrived(const std::shared_ptr<HttpRequest>& request);
     void pageFailed(Error error);
-    // Builds the page and shows it in place of the one shown; false (and did-fail) when it
-    // would cost too much to build or to lay out.
-    bool showPage(const std::string& url, const std::string& page);
-    void refuseCostlyPage(const std::string& excess);
-    void dropPictures();
+    // Hands the page's text to a new engine, which builds it; shown once built.
+    void buildPage(const std::string& url, const std::string& text);
+    void pageBuilt(const PageMessage& answer);
+    void buildFailed(const std::string& why);
+    void shownPageEnded(const std::string& why);
+    void pictureArrived(const std::string& url, const std::shared_ptr<Image>& picture);
     void layoutPage();
     void scheduleLayout();
+    void laidOut(const PageMessage& answer);
+    // The content's size and the bands' look after a layout, a zoom or a frame change.
+    void showContent();
+    // Asks the engine for the bands around what shows that it has not drawn for this look.
+    void askForPieces();
     double zoom() const;
 
     std::weak_ptr<WebViewDelegate> webDelegate_;
@@ -131,10 +149,8 @@ private:
     WebViewNavigationType pendingType_ = WebViewNavigationType::Other;
     int pendingOffset_ = 0;  // the history move a back or forward load makes
     std::string pageUrl_;
-    // The document draws through the container: the container outlives it.
-    std::unique_ptr<HtmlContainer> container_;
-    std::shared_ptr<litehtml::document> document_;
-    std::shared_ptr<WebPagePictures> pictures_;  // of the shown page
+    std::unique_ptr<Page> building_;  // the page its engine is building
+    std::unique_ptr<Page> shown_;
     bool layoutScheduled_ = false;
     bool scalesPageToFit_ = false;
     bool allowsInlineMediaPlayback_ = false;

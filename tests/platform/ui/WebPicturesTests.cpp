@@ -33,7 +33,7 @@ std::string asText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 class WebPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::installSystem();
+        Clock::install(std::make_shared<ManualClock>());
         RunLoop::main().reset();
         Screen::setHeight(568);
         http.server.Get(R"(/pic/(\w+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -107,12 +107,15 @@ bool isBlue(const Color& c) { return c.blue > 0.9 && c.red < 0.1 && c.green < 0.
 // it waits on that queue, and the main thread, free, has drawn the page without it.
 TEST_F(WebPicturesTest, APictureIsDecodedOnThePicturesQueueNotOnTheMainThread) {
     servePicture("red", Image::filled({40, 40}, 1, Color::rgb(1, 0, 0))->pngData());
-    servePage("/page", "<img src=\"/pic/red.png\" width=\"320\" height=\"200\">");
+    servePage("/page",
+              "<p style=\"margin:0;height:20px;background:#0000ff\"></p>"
+              "<img src=\"/pic/red.png\" width=\"320\" height=\"200\">");
     showWebView();
     holdDecoding();
     load("/page");
     ASSERT_EQ(served, 1);
     RunLoop::main().drain();
+    ASSERT_TRUE(isBlue(shownAt({100, 10})));  // the page is drawn
     EXPECT_FALSE(isRed(shownAt({100, 100})));
     decoding.release();
     EXPECT_TRUE(eventually([&] { return isRed(shownAt({100, 100})); }));
@@ -122,13 +125,13 @@ TEST_F(WebPicturesTest, APictureIsDecodedOnThePicturesQueueNotOnTheMainThread) {
 // laid out at its own size (the view fits the page to its width) and drawn across the view.
 TEST_F(WebPicturesTest, APictureIsDecodedForTheViewsWidthAndLaidOutAtItsOwnSize) {
     servePicture("wide", Image::filled({2000, 1500}, 1, Color::rgb(0, 0, 1))->pngData());
-    std::atomic<int> arrived{0};
-    auto pictures = make<WebPagePictures>(PictureFit::ofPoints(320, 0, 2), [&] { ++arrived; });
+    std::shared_ptr<Image> picture;
+    auto pictures =
+        make<WebPagePictures>(PictureFit::ofPoints(320, 0, 2),
+                              [&](const std::string&, const std::shared_ptr<Image>& came) { picture = came; });
     pictures->request(http.url("/pic/wide.png"));
     pictures->startFetching();
-    ASSERT_TRUE(eventually([&] { return arrived == 1; }));
-    auto picture = pictures->picture(http.url("/pic/wide.png"));
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(eventually([&] { return picture != nullptr; }));
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 480);
     EXPECT_EQ(picture->size().width, 2000);
@@ -147,8 +150,10 @@ TEST_F(WebPicturesTest, APagesPicturesStayWithinItsBudgetOfPixels) {
     static_assert(3 * 640 * 8192 <= WebPagePictures::kMaxDecodedPixels);
     static_assert(4 * 640 * 8192 > WebPagePictures::kMaxDecodedPixels);
     const Bytes file = Image::filled({double(tall.width), double(tall.height)}, 1, Color::rgb(0, 1, 0))->pngData();
-    std::atomic<int> arrived{0};
-    auto pictures = make<WebPagePictures>(PictureFit::ofPoints(320, 0, 2), [&] { ++arrived; });
+    std::map<std::string, std::shared_ptr<Image>> arrived;
+    auto pictures = make<WebPagePictures>(
+        PictureFit::ofPoints(320, 0, 2),
+        [&](const std::string& url, const std::shared_ptr<Image>& picture) { arrived[url] = picture; });
     pictures->startFetching();
     for (const char* name : {"a", "b", "c", "d"}) {
         servePicture(name, file);
@@ -158,14 +163,8 @@ TEST_F(WebPicturesTest, APagesPicturesStayWithinItsBudgetOfPixels) {
     ASSERT_TRUE(tavo::testing::settleTransfers());
     WebPagePictures::decodingQueue()->waitUntilIdle();
     RunLoop::main().drain();
-    EXPECT_EQ(arrived, 3);
-    int shown = 0;
-    for (const char* name : {"a", "b", "c", "d"})
-        if (auto picture = pictures->picture(http.url(std::string("/pic/") + name + ".png"))) {
-            ++shown;
-            EXPECT_EQ(picture->pixelWidth(), tall.width);
-        }
-    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(arrived.size(), 3u);
+    for (const auto& [url, picture] : arrived) EXPECT_EQ(picture->pixelWidth(), tall.width) << url;
 }
 
 // The first page's picture is still waiting to be decoded when the second page replaces it,

@@ -1,0 +1,72 @@
+#include "platform/ui/WebPagePieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/graphics/Image.h"
+
+namespace platform {
+
+void WebPagePieces::setLook(double width, double contentHeight, double zoom, double scale) {
+    if (width == width_ && contentHeight == contentHeight_ && zoom == zoom_ && scale == scale_) return;
+    width_ = width;
+    contentHeight_ = contentHeight;
+    zoom_ = zoom;
+    scale_ = scale;
+    ++look_;
+}
+
+void WebPagePieces::laidOut() { ++look_; }
+
+void WebPagePieces::clear() {
+    bands_.clear();
+    ++look_;
+}
+
+std::vector<WebPagePieces::Wanted> WebPagePieces::wanted(double visibleTop, double visibleHeight) {
+    std::vector<Wanted> wanted;
+    if (width_ <= 0 || contentHeight_ <= 0) return wanted;
+    const int bandCount = int(std::ceil(contentHeight_ / kPieceHeight));
+    const int shownFirst = std::max(0, int(std::floor(visibleTop / kPieceHeight)));
+    const int shownLast = std::min(bandCount - 1, int(std::floor((visibleTop + visibleHeight) / kPieceHeight)));
+    const int screen = int(std::ceil(visibleHeight / kPieceHeight));
+    const int first = std::max(0, shownFirst - screen), last = std::min(bandCount - 1, shownLast + screen);
+    // Farther than two screens: dropped.
+    for (auto it = bands_.begin(); it != bands_.end();)
+        it = it->first < shownFirst - 2 * screen || it->first > shownLast + 2 * screen || it->first >= bandCount
+                 ? bands_.erase(it)
+                 : std::next(it);
+    std::vector<int> order;
+    for (int index = first; index <= last; ++index) order.push_back(index);
+    // What shows first, then outwards.
+    auto distance = [&](int index) { return index < shownFirst ? shownFirst - index : std::max(0, index - shownLast); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    for (int index : order) {
+        Band& band = bands_[index];
+        if (band.look == look_ || band.askedLook == look_) continue;
+        band.askedLook = look_;
+        wanted.push_back({index, look_, Rect{0, index * kPieceHeight, width_, kPieceHeight}});
+    }
+    return wanted;
+}
+
+void WebPagePieces::arrived(const Wanted& wanted, std::shared_ptr<Image> piece) {
+    auto found = bands_.find(wanted.index);
+    // A band dropped meanwhile, or one a newer drawing of has come.
+    if (found == bands_.end() || !piece || (found->second.image && found->second.look > wanted.look)) return;
+    found->second.image = std::move(piece);
+    found->second.width = wanted.area.width();
+    found->second.look = wanted.look;
+}
+
+void WebPagePieces::draw(cairo_t* cr, const Rect& clip) const {
+    for (const auto& [index, band] : bands_) {
+        if (!band.image) continue;
+        const Rect area{0, index * kPieceHeight, band.width, kPieceHeight};
+        if (area.maxY() <= clip.minY() || area.minY() >= clip.maxY()) continue;
+        band.image->draw(cr, area);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// A page engine process (tavo-page) and the web view's end of its socket.
+//
+// `start` spawns the engine at once: its end of a socket pair as descriptor 3, nothing else
+// open, no environment but the few variables fonts and sanitizers read. It dies with the
+// client, even one killed with SIGKILL (PageEngineSandbox), and is killed when its owner
+// ends it or lets it go. Requests go out in order and are answered in order; each has a
+// deadline in the run loop's seconds from when the engine takes it up (the answer before it
+// came): an engine that has not answered by then is ended, as is one that sends what is not
+// the answer awaited. The start itself has a deadline too (the engine says when it is ready).
+//
+// One thread per process moves the bytes: it writes the requests, reads and cuts the
+// answers, and watches the process through a pidfd (so no signal meant for it reaches a
+// process that took its number later), posting what came to the main run loop, in order; it
+// reaps the process and ends with it.
+//
+// The owner hears each answer (its request's callback), each note the engine sends unasked
+// (`noted`: the pictures the page names) and, once, the end of an engine it did not end
+// itself (`ended`, with why for the log: a crash and its signal, a deadline passed, its memory
+// run out, a broken message). After an end nothing more is heard, and requests are dropped.
+// Main thread, but the I/O thread.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Object.h"
+#include "platform/webpage/PageMessage.h"
+
+namespace platform {
+
+class Timer;
+
+class PageProcess final : public Object {
+    TAVO_OBJECT(PageProcess, Object)
+public:
+    // Budgets in seconds of the run loop's clock. A page is built and first laid out within a
+    // second (the page scan and the layout cost keep what they let through at half that on a
+    // busy machine); a later layout (a picture came, the view turned) takes as long; a piece
+    // of a screen is drawn, and a link found, within half a second. Starting takes a process
+    // and its fonts: a cold disk may take seconds.
+    static constexpr double kStartSeconds = 10;
+    static constexpr double kFirstLayoutSeconds = 1;
+    static constexpr double kLayoutSeconds = 1;
+    static constexpr double kDrawSeconds = 0.5;
+    static constexpr double kLinkSeconds = 0.5;
+    // What the engine may hold past what its start took: a page at the limits of the page
+    // scan holds some 100 MB, its pictures 64 MB more.
+    static constexpr std::size_t kMemoryBytes = 512 << 20;
+
+    using Answer = std::function<void(const PageMessage& answer)>;
+    using Noted = std::function<void(const PageMessage& note)>;
+    using Ended = std::function<void(const std::string& why)>;
+
+    // A start that fails is heard as an end, on a later turn.
+    static std::shared_ptr<PageProcess> start(Noted noted, Ended ended, std::size_t memoryBytes = kMemoryBytes);
+    // Where tavo-page is: $TAVO_PAGE_ENGINE, else the one built beside the client.
+    static std::string enginePath();
+
+    PageProcess(Noted noted, Ended ended);  // use start()
+    ~PageProcess() override;
+    PageProcess(const PageProcess&) = delete;  // its thread and timers find it by a weak handle
+    PageProcess& operator=(const PageProcess&) = delete;
+
+    // `message` is answered within `seconds` of the engine taking it up; `describe` names
+    // the work for the log ("the first layout").
+    void request(const PageMessage& message, double seconds, std::string describe, Answer answer);
+    // A message with no answer (a picture).
+    void send(const PageMessage& message);
+    // Kills the engine; nothing more is heard of it.
+    void end();
+
+    bool hasEnded() const { return ended_; }
+    // Requests not answered yet.
+    bool isBusy() const { return !waiting_.empty(); }
+    // Over every engine (a scripted run's quiet check waits for them as for any transfer).
+    static int busyCount() { return busyInAll_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    struct Channel;
+    struct Waiting {
+        PageMessageKind answer;
+        double seconds;
+        std::string describe;
+        Answer done;
+    };
+
+    void launch(std::size_t memoryBytes);
+    void arrived(PageMessage message);
+    void died(int status, bool signalled);
+    void fail(const std::string& why);
+    void stopWaiting();
+    // The deadline of the request the engine has in hand (or of its start).
+    void armDeadline();
+    void deadlinePassed();
+
+    Noted noted_;
+    Ended onEnded_;
+    std::shared_ptr<Channel> channel_;  // shared with the I/O thread
+    pid_t pid_ = -1;
+    bool ready_ = false;  // the engine said it is ready
+    bool ended_ = false;
+    std::deque<Waiting> waiting_;  // requests sent, not answered, oldest first
+    std::shared_ptr<Timer> deadline_;
+    inline static int busyInAll_ = 0;  // requests waiting, over every process
+};
+
+}  // namespace platform
