@@ -1,6 +1,7 @@
 // Loading and drawing the stand-in site's 200 KB article in the web view at scale 2: the
-// page fetched over loopback HTTP, decoded, parsed, laid out at 320 points and drawn into
-// a 640 × 1136 frame by the renderer, through the view tree. The baseline is litehtml's
+// page fetched over loopback HTTP, decoded, handed to its page engine's process, parsed and
+// laid out there at 320 points, the pieces around the first screen drawn there and handed
+// back, and a 640 × 1136 frame drawn from them by the renderer, through the view tree. The baseline is litehtml's
 // own work on the same document in the same run: parse, lay out at 320 and draw the same
 // first screen into a cairo surface at scale 2, from memory, with the same container. The
 // median of several runs counts for each.
@@ -23,6 +24,7 @@
 #include "platform/webpage/WebStyleSheet.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/webpage/PageProcess.h"
 #include "server/services/WebPages.h"
 
 using namespace platform;
@@ -49,29 +51,39 @@ struct Finished : WebViewDelegate {
     bool failed = false;
 };
 
-// Of ours, the part until the page is laid out (the rest is the frame).
+// Of ours, the part until the page is laid out (the rest is the pieces drawn and the frame).
 std::vector<double> untilLaidOut;
 
-// Ours: request to drawn frame.
-double loadAndDraw(const std::string& url) {
-    auto window = make<Window>(Rect{0, 0, 320, 568});
-    window->setBackgroundColor(Color::whiteColor());
-    auto web = make<WebView>(Rect{0, 0, 320, 568});
-    window->addSubview(web);
-    auto finished = std::make_shared<Finished>();
-    web->setWebDelegate(finished);
-    Renderer renderer(Size{320, 568}, kScale);
-    std::vector<std::shared_ptr<Window>> windows{window};
+// Ours: request to drawn frame, in one web view, as a browser screen loads page after page
+// (each in an engine of its own, started while the one before showed).
+struct Browser {
+    std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
+    std::shared_ptr<WebView> web = make<WebView>(Rect{0, 0, 320, 568});
+    std::shared_ptr<Finished> finished = std::make_shared<Finished>();
+    Renderer renderer{Size{320, 568}, kScale};
 
-    auto start = std::chrono::steady_clock::now();
-    web->loadRequest(url);
-    RunLoop::main().runUntil([&] { return finished->done; }, 30);
-    untilLaidOut.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
-    renderer.render(windows);
-    double ms = Milliseconds(std::chrono::steady_clock::now() - start).count();
-    if (finished->failed || web->contentSize().height < 10000) std::fprintf(stderr, "the article did not lay out\n");
-    return ms;
-}
+    Browser() {
+        window->setBackgroundColor(Color::whiteColor());
+        window->addSubview(web);
+        web->setWebDelegate(finished);
+    }
+
+    double loadAndDraw(const std::string& url) {
+        *finished = Finished();
+        std::vector<std::shared_ptr<Window>> windows{window};
+        auto start = std::chrono::steady_clock::now();
+        web->loadRequest(url);
+        RunLoop::main().runUntil([&] { return finished->done; }, 30);
+        untilLaidOut.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+        RunLoop::main().runUntil([] { return PageProcess::busyCount() == 0; }, 30);
+        RunLoop::main().drain();
+        renderer.render(windows);
+        double ms = Milliseconds(std::chrono::steady_clock::now() - start).count();
+        if (finished->failed || web->contentSize().height < 10000)
+            std::fprintf(stderr, "the article did not lay out\n");
+        return ms;
+    }
+};
 
 // Baseline: litehtml on the document in memory.
 double litehtmlAlone(const std::string& html) {
@@ -114,12 +126,13 @@ int main() {
     std::string url = "http://127.0.0.1:" + std::to_string(port) + server::WebPages::kArticlePath;
 
     // One of each first: the fonts and the connection.
-    loadAndDraw(url);
+    Browser browser;
+    browser.loadAndDraw(url);
     litehtmlAlone(article);
     std::vector<double> ours, baseline;
     for (int i = 0; i < kRuns; ++i) {
         baseline.push_back(litehtmlAlone(article));
-        ours.push_back(loadAndDraw(url));
+        ours.push_back(browser.loadAndDraw(url));
     }
     http.stop();
     serving.join();

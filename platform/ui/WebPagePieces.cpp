@@ -37,25 +37,33 @@ std::vector<WebPagePieces::Wanted> WebPagePieces::wanted(double visibleTop, doub
         it = it->first < shownFirst - 2 * screen || it->first > shownLast + 2 * screen || it->first >= bandCount
                  ? bands_.erase(it)
                  : std::next(it);
-    std::vector<int> order;
-    for (int index = first; index <= last; ++index) order.push_back(index);
-    // What shows first, then outwards.
-    auto distance = [&](int index) { return index < shownFirst ? shownFirst - index : std::max(0, index - shownLast); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return distance(a) < distance(b); });
-    for (int index : order) {
+    // The bands to draw, in runs of neighbours.
+    for (int index = first; index <= last; ++index) {
         Band& band = bands_[index];
         if (band.look == look_ || band.askedLook == look_) continue;
         band.askedLook = look_;
-        wanted.push_back({index, look_, Rect{0, index * kPieceHeight, width_, kPieceHeight}});
+        Wanted* run = wanted.empty() ? nullptr : &wanted.back();
+        if (run && run->first + run->count == index && run->count < kMostBandsAtOnce)
+            ++run->count;
+        else
+            wanted.push_back({index, 1, look_, {}});
     }
+    for (Wanted& run : wanted) run.area = Rect{0, run.first * kPieceHeight, width_, run.count * kPieceHeight};
+    // The run with what shows first, then outwards.
+    auto distance = [&](const Wanted& run) {
+        const int end = run.first + run.count - 1;
+        return end < shownFirst ? shownFirst - end : std::max(0, run.first - shownLast);
+    };
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](const Wanted& a, const Wanted& b) { return distance(a) < distance(b); });
     return wanted;
 }
 
-void WebPagePieces::arrived(const Wanted& wanted, std::shared_ptr<Image> piece) {
-    auto found = bands_.find(wanted.index);
+void WebPagePieces::arrived(const Wanted& wanted, int index, std::shared_ptr<Image> band) {
+    auto found = bands_.find(index);
     // A band dropped meanwhile, or one a newer drawing of has come.
-    if (found == bands_.end() || !piece || (found->second.image && found->second.look > wanted.look)) return;
-    found->second.image = std::move(piece);
+    if (found == bands_.end() || !band || (found->second.image && found->second.look > wanted.look)) return;
+    found->second.image = std::move(band);
     found->second.width = wanted.area.width();
     found->second.look = wanted.look;
 }

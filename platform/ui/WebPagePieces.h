@@ -6,8 +6,10 @@
 // redraw until that comes, so a picture arriving or the view turning never blanks the page.
 //
 // `wanted` names the bands to ask the engine for: those within a screen above and below what
-// shows that are missing or of an earlier look, nearest what shows first, each once per look.
-// Bands farther than two screens away are dropped. Main thread.
+// shows that are missing or of an earlier look, each once per look, in runs of neighbours
+// (litehtml walks the whole page for each drawing, whatever its size: one drawing of a run
+// costs what one band does), the run with what shows first. Bands farther than two screens
+// away are dropped. Main thread.
 
 #include <map>
 #include <memory>
@@ -24,9 +26,12 @@ class Image;
 class WebPagePieces {
 public:
     static constexpr double kPieceHeight = 256;  // points of the view
+    static constexpr int kMostBandsAtOnce = 8;   // 4,096 pixels at a scale of 2
 
+    // A run of bands to be drawn as one piece.
     struct Wanted {
-        int index = 0;
+        int first = 0;  // the first band's index
+        int count = 0;
         unsigned look = 0;
         Rect area;  // in the view's content, points
     };
@@ -39,8 +44,8 @@ public:
     unsigned look() const { return look_; }
 
     std::vector<Wanted> wanted(double visibleTop, double visibleHeight);
-    // The engine drew a band asked for.
-    void arrived(const Wanted& wanted, std::shared_ptr<Image> piece);
+    // The engine drew band `index` of a run asked for.
+    void arrived(const Wanted& wanted, int index, std::shared_ptr<Image> band);
     // Draws the bands under `clip` (the view's content, points).
     void draw(cairo_t* cr, const Rect& clip) const;
     void clear();
@@ -48,9 +53,9 @@ public:
 private:
     struct Band {
         std::shared_ptr<Image> image;
-        double width = 0;         // points of the view the image covers
-        unsigned look = 0;        // of the image
-        unsigned askedLook = 0;   // the latest look asked for; 0 for none
+        double width = 0;        // points of the view the image covers
+        unsigned look = 0;       // of the image
+        unsigned askedLook = 0;  // the latest look asked for; 0 for none
     };
 
     std::map<int, Band> bands_;

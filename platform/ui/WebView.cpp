@@ -61,26 +61,33 @@ PageMessage pictureMessage(const std::string& url, const Image& picture) {
     return message;
 }
 
-// The picture of a drawn band, or nothing when the answer is not the band asked for.
-std::shared_ptr<Image> drawnPiece(const PageMessage& answer, int width, int height, double scale) {
+// The bands of a drawn run, each `height` pixels of the rows the engine sent, or nothing when
+// the answer is not the run asked for. The bands draw from the answer's own bytes, which live
+// as long as any of them.
+std::vector<std::shared_ptr<Image>> drawnBands(PageMessage answer, int width, int height, int count, double scale) {
     PageMessageReader reader(answer);
-    const bool sized = int(reader.number()) == width && int(reader.number()) == height;
-    const std::uint8_t* pixels = reader.bytes(std::size_t(width) * height * 4);
-    if (!sized || !reader.whole()) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    const bool sized = int(reader.number()) == width && int(reader.number()) == height * count;
+    const std::size_t bandBytes = std::size_t(width) * height * 4;
+    const std::uint8_t* pixels = reader.bytes(bandBytes * count);
+    if (!sized || !reader.whole()) return {};
+    static const cairo_user_data_key_t kBytesKey{};
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(answer).takeFrame());
+    std::vector<std::shared_ptr<Image>> bands;
+    for (int band = 0; band < count; ++band) {
+        auto* rows = const_cast<std::uint8_t*>(pixels + bandBytes * band);
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return {};
+        }
+        cairo_surface_set_user_data(
+            surface, &kBytesKey, new std::shared_ptr<std::vector<std::uint8_t>>(bytes),
+            [](void* kept) { delete static_cast<std::shared_ptr<std::vector<std::uint8_t>>*>(kept); });
+        bands.push_back(Image::fromSurface(surface, scale));
         cairo_surface_destroy(surface);
-        return nullptr;
     }
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    unsigned char* rows = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(rows + std::size_t(y) * stride, pixels + std::size_t(y) * width * 4, std::size_t(width) * 4);
-    cairo_surface_mark_dirty(surface);
-    auto piece = Image::fromSurface(surface, scale);
-    cairo_surface_destroy(surface);
-    return piece;
+    return bands;
 }
 
 }  // namespace
@@ -101,11 +108,22 @@ public:
     WebPagePieces pieces;
 };
 
-WebView::WebView() = default;
-WebView::WebView(const Rect& frame) : ScrollView(frame) {}
+namespace {
+int liveWebViews = 0;  // main thread
+}  // namespace
+
+WebView::WebView() {
+    PageProcess::keepSpare();
+    ++liveWebViews;
+}
+WebView::WebView(const Rect& frame) : ScrollView(frame) {
+    PageProcess::keepSpare();
+    ++liveWebViews;
+}
 
 WebView::~WebView() {
     if (request_) request_->cancel();
+    if (--liveWebViews == 0) PageProcess::dropSpare();
 }
 
 void WebView::assembleSubviews() {
@@ -319,7 +337,7 @@ void WebView::layoutPage() {
     layout.addReal(bounds().width()).addReal(bounds().height());
     Page* page = shown_.get();
     shown_->engine->request(layout, PageProcess::kLayoutSeconds, "a layout",
-                            [weak = weakFromThis<WebView>(), page](const PageMessage& answer) {
+                            [weak = weakFromThis<WebView>(), page](PageMessage answer) {
                                 if (auto self = weak.lock(); self && self->shown_.get() == page) self->laidOut(answer);
                             });
 }
@@ -350,22 +368,23 @@ void WebView::showContent() {
 void WebView::askForPieces() {
     if (!shown_) return;
     const double scale = zoom(), screenScale = Screen::scale();
+    const int width = int(std::ceil(bounds().width() * screenScale));
+    const int bandHeight = int(std::ceil(WebPagePieces::kPieceHeight * screenScale));
     Page* page = shown_.get();
     for (const auto& wanted : shown_->pieces.wanted(contentOffset().y, bounds().height())) {
-        const int width = int(std::ceil(wanted.area.width() * screenScale));
-        const int height = int(std::ceil(wanted.area.height() * screenScale));
         PageMessage draw(PageMessageKind::Draw);
         draw.addReal(0).addReal(wanted.area.y() / scale);
-        draw.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(height));
+        draw.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(bandHeight * wanted.count));
         draw.addReal(scale * screenScale).addReal(contentOffset().y / scale);
         shown_->engine->request(
             draw, PageProcess::kDrawSeconds, "drawing a piece of the page",
-            [weak = weakFromThis<WebView>(), page, wanted, width, height, screenScale](const PageMessage& answer) {
+            [weak = weakFromThis<WebView>(), page, wanted, width, bandHeight, screenScale](PageMessage answer) {
                 auto self = weak.lock();
                 if (!self || self->shown_.get() != page) return;
-                auto piece = drawnPiece(answer, width, height, screenScale);
-                if (!piece) return self->shownPageEnded(kBrokenAnswer);
-                self->shown_->pieces.arrived(wanted, std::move(piece));
+                auto bands = drawnBands(std::move(answer), width, bandHeight, wanted.count, screenScale);
+                if (bands.empty()) return self->shownPageEnded(kBrokenAnswer);
+                for (int band = 0; band < wanted.count; ++band)
+                    self->shown_->pieces.arrived(wanted, wanted.first + band, std::move(bands[band]));
                 self->setNeedsDisplay();
             });
     }
@@ -384,7 +403,7 @@ bool WebView::followLinkAt(Point point) {
     linkAt.addReal(point.x - contentOffset().x).addReal(point.y - contentOffset().y);
     Page* page = shown_.get();
     shown_->engine->request(linkAt, PageProcess::kLinkSeconds, "finding a link",
-                            [weak = weakFromThis<WebView>(), page](const PageMessage& answer) {
+                            [weak = weakFromThis<WebView>(), page](PageMessage answer) {
                                 auto self = weak.lock();
                                 if (!self || self->shown_.get() != page) return;
                                 PageMessageReader reader(answer);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "platform/foundation/Log.h"
 #include "platform/webpage/HtmlContainer.h"
 #include "platform/webpage/WebDocument.h"
 #include "platform/webpage/WebLayoutCost.h"
@@ -14,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr const char* kLogArea = "web";
 
 int pixels(double length) { return int(std::lround(length)); }
 
@@ -82,14 +79,12 @@ Size PageEngine::contentSize() const {
     return {double(document_->width()), double(document_->height())};
 }
 
-std::shared_ptr<Image> PageEngine::draw(const Piece& piece) {
-    if (piece.pixelWidth <= 0 || piece.pixelHeight <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, piece.pixelWidth, piece.pixelHeight);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    if (document_) {
+bool PageEngine::draw(const Piece& piece, std::uint8_t* pixels) {
+    if (piece.pixelWidth <= 0 || piece.pixelHeight <= 0) return false;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, piece.pixelWidth,
+                                                                   piece.pixelHeight, piece.pixelWidth * 4);
+    const bool made = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (made && document_) {
         cairo_t* cr = cairo_create(surface);
         const double ratio = piece.pixelsPerCssPixel;
         cairo_scale(cr, ratio, ratio);
@@ -100,11 +95,10 @@ std::shared_ptr<Image> PageEngine::draw(const Piece& piece) {
                                 int(std::ceil(piece.pixelHeight / ratio)) + 1);
         document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
         cairo_destroy(cr);
+        cairo_surface_flush(surface);
     }
-    cairo_surface_flush(surface);
-    auto image = Image::fromSurface(surface, 1);
     cairo_surface_destroy(surface);
-    return image;
+    return made;
 }
 
 std::string PageEngine::linkAt(Point page, Point client) {

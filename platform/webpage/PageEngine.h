@@ -13,6 +13,7 @@
 //
 // One thread (pango's text context is not shared).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,8 +64,9 @@ public:
     // Lays the page out again for a view of `viewport`; the page's size.
     Size layout(Size viewport);
     Size contentSize() const;
-    // Premultiplied ARGB32, clear where the page draws nothing.
-    std::shared_ptr<Image> draw(const Piece& piece);
+    // Into `pixels`: premultiplied ARGB32 rows of the piece's width, cleared before, which
+    // stay clear where the page draws nothing. False when cairo cannot draw there.
+    bool draw(const Piece& piece, std::uint8_t* pixels);
     // The absolute address of the link a tap at `page` (the view's point `client`) follows,
     // or "" for none.
     std::string linkAt(Point page, Point client);

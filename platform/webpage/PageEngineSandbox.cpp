@@ -70,7 +70,9 @@ Result<bool> enterLandlock(const std::vector<std::filesystem::path>& readable) {
     if (version >= 5) attributes.handledFs |= kLandlockIoctlDevice;
     if (version >= 4) attributes.handledNet = kLandlockTcpBindAndConnect;
     if (version >= 6) attributes.scoped = kLandlockScopes;
-    const std::size_t size = version >= 6 ? sizeof attributes : version >= 4 ? 2 * sizeof(std::uint64_t) : sizeof(std::uint64_t);
+    const std::size_t size = version >= 6   ? sizeof attributes
+                             : version >= 4 ? 2 * sizeof(std::uint64_t)
+                                            : sizeof(std::uint64_t);
     const int ruleset = int(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
     if (ruleset < 0) return Error::posix("making the file fence");
     auto allow = [ruleset](const std::filesystem::path& path, std::uint64_t access) -> Result<void> {
@@ -90,7 +92,8 @@ Result<bool> enterLandlock(const std::vector<std::filesystem::path>& readable) {
     if (allowed) allowed = allow("/proc", kLandlockReadFile | kLandlockReadDirectory);
 #endif
     if (allowed && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) allowed = Error::posix("giving up privileges");
-    if (allowed && ::syscall(SYS_landlock_restrict_self, ruleset, 0) != 0) allowed = Error::posix("entering the file fence");
+    if (allowed && ::syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
+        allowed = Error::posix("entering the file fence");
     ::close(ruleset);
     if (!allowed) return allowed.error();
     return true;
@@ -107,16 +110,17 @@ Result<void> enterFilters() {
     failed |= ::seccomp_rule_add(filter, refused, SCMP_SYS(prlimit64), 1, SCMP_A2(SCMP_CMP_NE, 0));
     // No file written, made, renamed or removed. Opening with any of these flags asks to
     // write (O_TMPFILE carries O_WRONLY or O_RDWR); openat2 hides its flags in a structure.
-    for (std::uint64_t flag : {std::uint64_t(O_WRONLY), std::uint64_t(O_RDWR), std::uint64_t(O_CREAT),
-                               std::uint64_t(O_TRUNC)}) {
+    for (std::uint64_t flag :
+         {std::uint64_t(O_WRONLY), std::uint64_t(O_RDWR), std::uint64_t(O_CREAT), std::uint64_t(O_TRUNC)}) {
         failed |= ::seccomp_rule_add(filter, refused, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, flag, flag));
         failed |= ::seccomp_rule_add(filter, refused, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag));
     }
-    for (int call : {SCMP_SYS(openat2), SCMP_SYS(creat), SCMP_SYS(truncate), SCMP_SYS(unlink), SCMP_SYS(unlinkat),
-                     SCMP_SYS(rename), SCMP_SYS(renameat), SCMP_SYS(renameat2), SCMP_SYS(mkdir), SCMP_SYS(mkdirat),
-                     SCMP_SYS(rmdir), SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(symlink), SCMP_SYS(symlinkat),
-                     SCMP_SYS(mknod), SCMP_SYS(mknodat), SCMP_SYS(chmod), SCMP_SYS(fchmodat), SCMP_SYS(chown),
-                     SCMP_SYS(lchown), SCMP_SYS(fchownat)})
+    for (int call :
+         {SCMP_SYS(openat2), SCMP_SYS(creat),    SCMP_SYS(truncate),  SCMP_SYS(unlink),   SCMP_SYS(unlinkat),
+          SCMP_SYS(rename),  SCMP_SYS(renameat), SCMP_SYS(renameat2), SCMP_SYS(mkdir),    SCMP_SYS(mkdirat),
+          SCMP_SYS(rmdir),   SCMP_SYS(link),     SCMP_SYS(linkat),    SCMP_SYS(symlink),  SCMP_SYS(symlinkat),
+          SCMP_SYS(mknod),   SCMP_SYS(mknodat),  SCMP_SYS(chmod),     SCMP_SYS(fchmodat), SCMP_SYS(chown),
+          SCMP_SYS(lchown),  SCMP_SYS(fchownat)})
         failed |= ::seccomp_rule_add(filter, refused, call, 0);
     if (failed == 0) failed = ::seccomp_load(filter);
     ::seccomp_release(filter);

@@ -31,8 +31,8 @@ public:
     static bool tieToParent(pid_t parent);
 
     struct Fence {
-        bool memory = false;   // the memory limit holds
-        bool filters = false;  // the system-call filters hold
+        bool memory = false;    // the memory limit holds
+        bool filters = false;   // the system-call filters hold
         bool landlock = false;  // the kernel limits files and connections to what is allowed
     };
     // `memoryBytes` more than held now; reads of `readable` (files) alone.

@@ -35,21 +35,21 @@ PageMessage sizeAnswer(PageMessageKind kind, Size size) {
 PageEngineServer::PageEngineServer()
     : engine_([this](const std::string& url) {
           // An address too long for a message names no picture the web view could fetch.
-          if (url.size() <= kMaxPageAddressBytes) sent_.push_back(PageMessage(PageMessageKind::PictureNamed).addText(url));
+          if (url.size() <= kMaxPageAddressBytes)
+              sent_.push_back(PageMessage(PageMessageKind::PictureNamed).addText(url));
       }) {}
 
 int PageEngineServer::run(int socket) {
     if (!writePageMessage(socket, PageMessage(PageMessageKind::Ready))) return 0;
-    while (auto request = readPageMessage(socket, kMaxPageRequestBytes)) {
-        std::optional<std::vector<PageMessage>> answers;
-        try {
-            answers = handle(*request);
-        } catch (const std::bad_alloc&) {
-            return kExitOutOfMemory;
+    try {
+        while (auto request = readPageMessage(socket, kMaxPageRequestBytes)) {
+            auto answers = handle(*request);
+            if (!answers) return kExitBrokenRequest;
+            for (const PageMessage& answer : *answers)
+                if (!writePageMessage(socket, answer)) return 0;
         }
-        if (!answers) return kExitBrokenRequest;
-        for (const PageMessage& answer : *answers)
-            if (!writePageMessage(socket, answer)) return 0;
+    } catch (const std::bad_alloc&) {
+        return kExitOutOfMemory;
     }
     return 0;
 }
@@ -106,7 +106,8 @@ bool PageEngineServer::picture(PageMessageReader& reader) {
     cairo_surface_flush(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     unsigned char* rows = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < height; ++y) std::memcpy(rows + std::size_t(y) * stride, pixels + std::size_t(y) * width * 4, std::size_t(width) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows + std::size_t(y) * stride, pixels + std::size_t(y) * width * 4, std::size_t(width) * 4);
     cairo_surface_mark_dirty(surface);
     engine_.addPicture(url, Image::fromSurface(surface, 1, natural));
     cairo_surface_destroy(surface);
@@ -131,17 +132,10 @@ bool PageEngineServer::draw(PageMessageReader& reader) {
         piece.pixelWidth > kMaxPagePieceSide || piece.pixelHeight > kMaxPagePieceSide ||
         !(piece.pixelsPerCssPixel > 0 && piece.pixelsPerCssPixel <= 64))
         return false;
-    auto drawn = engine_.draw(piece);
-    if (!drawn) throw std::bad_alloc();  // its surface could not be had
-    const int stride = cairo_image_surface_get_stride(drawn->surface());
-    const unsigned char* rows = cairo_image_surface_get_data(drawn->surface());
-    std::vector<std::uint8_t> pixels(std::size_t(piece.pixelWidth) * piece.pixelHeight * 4);
-    for (int y = 0; y < piece.pixelHeight; ++y)
-        std::memcpy(pixels.data() + std::size_t(y) * piece.pixelWidth * 4, rows + std::size_t(y) * stride,
-                    std::size_t(piece.pixelWidth) * 4);
     PageMessage answer(PageMessageKind::Drawn);
     answer.addNumber(std::uint32_t(piece.pixelWidth)).addNumber(std::uint32_t(piece.pixelHeight));
-    answer.addBytes(pixels.data(), pixels.size());
+    std::uint8_t* pixels = answer.addRoom(std::size_t(piece.pixelWidth) * piece.pixelHeight * 4);
+    if (!engine_.draw(piece, pixels)) throw std::bad_alloc();  // its surface could not be had
     sent_.push_back(std::move(answer));
     return true;
 }

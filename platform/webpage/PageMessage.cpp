@@ -5,18 +5,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t);
-
-void append(std::vector<std::uint8_t>& to, const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    to.insert(to.end(), bytes, bytes + length);
-}
+constexpr std::size_t kHeaderBytes = PageMessage::kHeaderBytes;
 
 // The kind and body length of a header.
 std::pair<std::uint32_t, std::uint32_t> header(const std::uint8_t* bytes) {
@@ -39,13 +35,30 @@ bool readAll(int socket, std::uint8_t* into, std::size_t length) {
 
 }  // namespace
 
+PageMessage::PageMessage(PageMessageKind kind) : frame_(kHeaderBytes) {
+    const auto value = std::uint32_t(kind);
+    std::memcpy(frame_.data(), &value, sizeof value);
+}
+
+PageMessageKind PageMessage::kind() const {
+    if (frame_.size() < kHeaderBytes) return PageMessageKind(0);
+    return PageMessageKind(header(frame_.data()).first);
+}
+
+void PageMessage::append(const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    frame_.insert(frame_.end(), bytes, bytes + length);
+    const auto bodyLength = std::uint32_t(frame_.size() - kHeaderBytes);
+    std::memcpy(frame_.data() + sizeof(std::uint32_t), &bodyLength, sizeof bodyLength);
+}
+
 PageMessage& PageMessage::addNumber(std::uint32_t value) {
-    append(body_, &value, sizeof value);
+    append(&value, sizeof value);
     return *this;
 }
 
 PageMessage& PageMessage::addReal(double value) {
-    append(body_, &value, sizeof value);
+    append(&value, sizeof value);
     return *this;
 }
 
@@ -53,27 +66,25 @@ PageMessage& PageMessage::addText(std::string_view text) { return addBytes(text.
 
 PageMessage& PageMessage::addBytes(const void* data, std::size_t length) {
     addNumber(std::uint32_t(length));
-    append(body_, data, length);
+    append(data, length);
     return *this;
 }
 
-std::vector<std::uint8_t> PageMessage::frame() const {
-    std::vector<std::uint8_t> frame;
-    frame.reserve(kHeaderBytes + body_.size());
-    const auto kind = std::uint32_t(kind_);
-    const auto length = std::uint32_t(body_.size());
-    append(frame, &kind, sizeof kind);
-    append(frame, &length, sizeof length);
-    append(frame, body_.data(), body_.size());
-    return frame;
+std::uint8_t* PageMessage::addRoom(std::size_t length) {
+    addNumber(std::uint32_t(length));
+    const std::size_t at = frame_.size();
+    frame_.resize(at + length);
+    const auto bodyLength = std::uint32_t(frame_.size() - kHeaderBytes);
+    std::memcpy(frame_.data() + sizeof(std::uint32_t), &bodyLength, sizeof bodyLength);
+    return frame_.data() + at;
 }
 
 bool PageMessageReader::take(void* into, std::size_t length) {
-    if (failed_ || body_.size() - at_ < length) {
+    if (failed_ || length_ - at_ < length) {
         failed_ = true;
         return false;
     }
-    std::memcpy(into, body_.data() + at_, length);
+    std::memcpy(into, body_ + at_, length);
     at_ += length;
     return true;
 }
@@ -95,59 +106,50 @@ double PageMessageReader::real() {
 
 std::string PageMessageReader::text(std::size_t maxBytes) {
     const std::size_t length = number();
-    if (failed_ || length > maxBytes || body_.size() - at_ < length) {
+    if (failed_ || length > maxBytes || length_ - at_ < length) {
         failed_ = true;
         return {};
     }
-    std::string text(reinterpret_cast<const char*>(body_.data() + at_), length);
+    std::string text(reinterpret_cast<const char*>(body_ + at_), length);
     at_ += length;
     return text;
 }
 
 const std::uint8_t* PageMessageReader::bytes(std::size_t length) {
     const std::size_t written = number();
-    if (failed_ || written != length || body_.size() - at_ < length) {
+    if (failed_ || written != length || length_ - at_ < length) {
         failed_ = true;
         return nullptr;
     }
-    const std::uint8_t* run = body_.data() + at_;
+    const std::uint8_t* run = body_ + at_;
     at_ += length;
     return run;
 }
 
-void PageFrameReader::add(const std::uint8_t* data, std::size_t length) {
-    if (broken_) return;
-    // What was taken goes before the buffer grows again, so it never holds more than a frame
-    // and the bytes that came with it.
-    if (start_ > 0 && start_ >= buffer_.size() / 2) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + long(start_));
-        start_ = 0;
+std::size_t PageFrameReader::fill(const std::uint8_t* data, std::size_t length) {
+    std::size_t taken = 0;
+    if (frame_.size() < kHeaderBytes) {
+        taken = std::min(length, kHeaderBytes - frame_.size());
+        frame_.insert(frame_.end(), data, data + taken);
+        if (frame_.size() < kHeaderBytes) return taken;
+        const std::uint32_t bodyLength = header(frame_.data()).second;
+        if (bodyLength > maxBody_) {
+            broken_ = true;
+            frame_.clear();
+            return length;
+        }
+        frameLength_ = kHeaderBytes + bodyLength;
+        frame_.reserve(frameLength_);
     }
-    append(buffer_, data, length);
+    const std::size_t more = std::min(length - taken, frameLength_ - frame_.size());
+    frame_.insert(frame_.end(), data + taken, data + taken + more);
+    return taken + more;
 }
 
-std::optional<PageMessage> PageFrameReader::next() {
-    if (broken_ || buffer_.size() - start_ < kHeaderBytes) return std::nullopt;
-    const auto [kind, length] = header(buffer_.data() + start_);
-    if (length > maxBody_) {
-        broken_ = true;
-        buffer_.clear();
-        start_ = 0;
-        return std::nullopt;
-    }
-    if (buffer_.size() - start_ - kHeaderBytes < length) return std::nullopt;
-    const auto body = buffer_.begin() + long(start_ + kHeaderBytes);
-    PageMessage message(PageMessageKind(kind), std::vector<std::uint8_t>(body, body + length));
-    start_ += kHeaderBytes + length;
-    if (start_ == buffer_.size()) {
-        buffer_.clear();
-        start_ = 0;
-    }
-    return message;
-}
+bool PageFrameReader::complete() const { return frame_.size() >= kHeaderBytes && frame_.size() == frameLength_; }
 
 bool writePageMessage(int socket, const PageMessage& message) {
-    const std::vector<std::uint8_t> frame = message.frame();
+    const std::vector<std::uint8_t>& frame = message.frame();
     std::size_t sent = 0;
     while (sent < frame.size()) {
         // MSG_NOSIGNAL: a web view that went away ends the engine by its read, not by SIGPIPE.
@@ -160,13 +162,13 @@ bool writePageMessage(int socket, const PageMessage& message) {
 }
 
 std::optional<PageMessage> readPageMessage(int socket, std::size_t maxBody) {
-    std::uint8_t head[kHeaderBytes];
-    if (!readAll(socket, head, sizeof head)) return std::nullopt;
-    const auto [kind, length] = header(head);
+    std::vector<std::uint8_t> frame(kHeaderBytes);
+    if (!readAll(socket, frame.data(), kHeaderBytes)) return std::nullopt;
+    const std::uint32_t length = header(frame.data()).second;
     if (length > maxBody) return std::nullopt;
-    std::vector<std::uint8_t> body(length);
-    if (!readAll(socket, body.data(), length)) return std::nullopt;
-    return PageMessage(PageMessageKind(kind), std::move(body));
+    frame.resize(kHeaderBytes + length);
+    if (!readAll(socket, frame.data() + kHeaderBytes, length)) return std::nullopt;
+    return PageMessage(std::move(frame));
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,23 +56,32 @@ inline constexpr std::size_t kMaxPageAnswerBytes = std::size_t(kMaxPagePieceSide
 
 class PageMessage {
 public:
-    explicit PageMessage(PageMessageKind kind) : kind_(kind) {}
-    PageMessage(PageMessageKind kind, std::vector<std::uint8_t> body) : kind_(kind), body_(std::move(body)) {}
+    explicit PageMessage(PageMessageKind kind);
+    // A message read whole off the socket: its frame, header first.
+    explicit PageMessage(std::vector<std::uint8_t> frame) : frame_(std::move(frame)) {}
 
-    PageMessageKind kind() const { return kind_; }
-    const std::vector<std::uint8_t>& body() const { return body_; }
+    PageMessageKind kind() const;
+    const std::uint8_t* body() const { return frame_.data() + kHeaderBytes; }
+    std::size_t bodyLength() const { return frame_.size() - kHeaderBytes; }
 
     PageMessage& addNumber(std::uint32_t value);
     PageMessage& addReal(double value);
     PageMessage& addText(std::string_view text);
     PageMessage& addBytes(const void* data, std::size_t length);
+    // A byte run of `length` bytes for the caller to fill (a piece drawn straight into the
+    // message); valid until the next field is added.
+    std::uint8_t* addRoom(std::size_t length);
 
-    // The frame: kind, length, body.
-    std::vector<std::uint8_t> frame() const;
+    // The frame: kind, body length, body. Taking it leaves the message empty.
+    const std::vector<std::uint8_t>& frame() const { return frame_; }
+    std::vector<std::uint8_t> takeFrame() && { return std::move(frame_); }
+
+    static constexpr std::size_t kHeaderBytes = 2 * sizeof(std::uint32_t);
 
 private:
-    PageMessageKind kind_;
-    std::vector<std::uint8_t> body_;
+    void append(const void* data, std::size_t length);
+
+    std::vector<std::uint8_t> frame_;  // header kept current as fields are added
 };
 
 // Reads a message's fields in the order they were written. A field that is not there, or a
@@ -79,7 +89,7 @@ private:
 // so a caller checks `whole()` once after reading what it wants.
 class PageMessageReader {
 public:
-    explicit PageMessageReader(const PageMessage& message) : body_(message.body()) {}
+    explicit PageMessageReader(const PageMessage& message) : body_(message.body()), length_(message.bodyLength()) {}
 
     std::uint32_t number();
     double real();  // a finite value; anything else fails the reader
@@ -89,31 +99,45 @@ public:
 
     bool failed() const { return failed_; }
     // Every field read and the body at its end.
-    bool whole() const { return !failed_ && at_ == body_.size(); }
+    bool whole() const { return !failed_ && at_ == length_; }
 
 private:
     bool take(void* into, std::size_t length);
 
-    const std::vector<std::uint8_t>& body_;
+    const std::uint8_t* body_;
+    std::size_t length_;
     std::size_t at_ = 0;
     bool failed_ = false;
 };
 
-// Cuts a byte stream into messages, none with a body longer than `maxBody`.
+// Cuts a byte stream into messages, none with a body longer than `maxBody`. Each message's
+// bytes are gathered once, into its own frame.
 class PageFrameReader {
 public:
     explicit PageFrameReader(std::size_t maxBody) : maxBody_(maxBody) {}
 
-    void add(const std::uint8_t* data, std::size_t length);
-    // The next whole message, if one has come.
-    std::optional<PageMessage> next();
-    // A frame announced a body past the limit: nothing more is read.
+    // Takes the bytes and hands each message completed to `take`; false once a frame
+    // announced a body past the limit (nothing more is read then).
+    template <typename Take>
+    bool add(const std::uint8_t* data, std::size_t length, Take&& take) {
+        while (length > 0 && !broken_) {
+            const std::size_t used = fill(data, length);
+            data += used;
+            length -= used;
+            if (complete()) take(PageMessage(std::exchange(frame_, {})));
+        }
+        return !broken_;
+    }
     bool broken() const { return broken_; }
 
 private:
+    // Copies what belongs to the frame being gathered; how many bytes it took.
+    std::size_t fill(const std::uint8_t* data, std::size_t length);
+    bool complete() const;
+
     std::size_t maxBody_;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t start_ = 0;  // the first byte not taken yet
+    std::vector<std::uint8_t> frame_;  // the frame being gathered
+    std::size_t frameLength_ = 0;      // once its header is in
     bool broken_ = false;
 };
 

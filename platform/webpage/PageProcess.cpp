@@ -19,6 +19,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"
 #include "platform/webpage/PageEngineServer.h"
 
@@ -35,9 +36,9 @@ constexpr std::size_t kReadChunk = 256 << 10;
 
 // What the engine may see of the client's environment: where fontconfig keeps its caches and
 // settings, the sanitizers' options, the log's level. Nothing else (no proxies, no tokens).
-constexpr const char* kPassedOn[] = {"HOME",          "XDG_CACHE_HOME",  "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                     "FONTCONFIG_FILE", "FONTCONFIG_PATH", "ASAN_OPTIONS",    "LSAN_OPTIONS",
-                                     "UBSAN_OPTIONS",   "TSAN_OPTIONS",    "TAVO_LOG"};
+constexpr const char* kPassedOn[] = {
+    "HOME",         "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "FONTCONFIG_FILE", "FONTCONFIG_PATH",
+    "ASAN_OPTIONS", "LSAN_OPTIONS",   "UBSAN_OPTIONS",   "TSAN_OPTIONS",  "TAVO_LOG"};
 
 std::string endedBy(int status, bool signalled, std::size_t memoryBytes) {
     if (signalled) return format("the page engine crashed: signal %d (%s)", status, ::strsignal(status));
@@ -115,10 +116,12 @@ void PageProcess::Channel::serve(const std::weak_ptr<PageProcess>& owner) {
         pollfd watched[3] = {{socketOpen ? socket : -1, short(POLLIN | (wantsToWrite ? POLLOUT : 0)), 0},
                              {wake, POLLIN, 0},
                              {pidfd, POLLIN, 0}};
-        if (::poll(watched, 3, -1) < 0) {
-            if (errno == EINTR) continue;
+        const int ready = ::poll(watched, 3, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        const bool unwatched = ready < 0;  // it cannot be watched: it goes, and is reaped
+        if (unwatched) {
             kill();
-            break;
+            for (auto& one : watched) one.revents = 0;
         }
         if (watched[1].revents & POLLIN) {
             std::uint64_t count = 0;
@@ -126,7 +129,7 @@ void PageProcess::Channel::serve(const std::weak_ptr<PageProcess>& owner) {
             std::lock_guard lock(mutex);
             if (ending) kill();
         }
-        const bool gone = watched[2].revents & POLLIN;
+        const bool gone = unwatched || (watched[2].revents & POLLIN);
         // What the engine sent before it went is read to the end before it is reaped.
         if (socketOpen && (watched[0].revents & (POLLIN | POLLHUP | POLLERR) || gone)) {
             for (;;) {
@@ -138,9 +141,7 @@ void PageProcess::Channel::serve(const std::weak_ptr<PageProcess>& owner) {
                     kill();
                     break;
                 }
-                frames.add(chunk.data(), std::size_t(got));
-                while (auto message = frames.next()) post(std::move(*message));
-                if (frames.broken()) {
+                if (!frames.add(chunk.data(), std::size_t(got), post)) {
                     post(PageMessage(PageMessageKind(0)));  // no kind: the owner takes it as broken
                     socketOpen = false;
                     kill();
@@ -154,8 +155,7 @@ void PageProcess::Channel::serve(const std::weak_ptr<PageProcess>& owner) {
         }
         if (gone) {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
             const bool signalled = WIFSIGNALED(status);
             const int code = signalled ? WTERMSIG(status) : WEXITSTATUS(status);
             RunLoop::main().post([owner, code, signalled] {
@@ -191,11 +191,36 @@ std::string PageProcess::enginePath() {
     return TAVO_PAGE_ENGINE_DEFAULT;
 }
 
+// The engine started ahead for the next page, and the program it runs (a test may name another).
+struct PageProcess::Spare {
+    std::shared_ptr<PageProcess> engine;
+    std::string path;
+};
+
 std::shared_ptr<PageProcess> PageProcess::start(Noted noted, Ended ended, std::size_t memoryBytes) {
-    auto process = make<PageProcess>(std::move(noted), std::move(ended));
-    process->launch(memoryBytes);
+    auto spare = sharedInstance<Spare>();
+    std::shared_ptr<PageProcess> process;
+    if (memoryBytes == kMemoryBytes && spare->engine && !spare->engine->hasEnded() && spare->path == enginePath()) {
+        process = std::move(spare->engine);
+        process->noted_ = std::move(noted);
+        process->onEnded_ = std::move(ended);
+    } else {
+        process = make<PageProcess>(std::move(noted), std::move(ended));
+        process->launch(memoryBytes);
+    }
+    keepSpare();
     return process;
 }
+
+void PageProcess::keepSpare() {
+    auto spare = sharedInstance<Spare>();
+    if (spare->engine && !spare->engine->hasEnded() && spare->path == enginePath()) return;
+    spare->path = enginePath();
+    spare->engine = make<PageProcess>(nullptr, nullptr);
+    spare->engine->launch(kMemoryBytes);
+}
+
+void PageProcess::dropSpare() { sharedInstance<Spare>()->engine.reset(); }
 
 PageProcess::PageProcess(Noted noted, Ended ended) : noted_(std::move(noted)), onEnded_(std::move(ended)) {}
 
@@ -218,7 +243,7 @@ void PageProcess::launch(std::size_t memoryBytes) {
 
     const std::string path = enginePath();
     const std::string parent = std::to_string(::getpid()), memory = std::to_string(memoryBytes);
-    std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>("--parent"),
+    std::vector<char*> argv{const_cast<char*>(path.c_str()),   const_cast<char*>("--parent"),
                             const_cast<char*>(parent.c_str()), const_cast<char*>("--memory"),
                             const_cast<char*>(memory.c_str()), nullptr};
     std::vector<std::string> environment;
@@ -273,7 +298,7 @@ void PageProcess::launch(std::size_t memoryBytes) {
     armDeadline();
 }
 
-void PageProcess::request(const PageMessage& message, double seconds, std::string describe, Answer answer) {
+void PageProcess::request(PageMessage message, double seconds, std::string describe, Answer answer) {
     if (ended_) return;
     PageMessageKind awaited = PageMessageKind::Ready;
     switch (message.kind()) {
@@ -285,12 +310,12 @@ void PageProcess::request(const PageMessage& message, double seconds, std::strin
     }
     waiting_.push_back(Waiting{awaited, seconds, std::move(describe), std::move(answer)});
     ++busyInAll_;
-    if (channel_) channel_->queue(message.frame());
+    if (channel_) channel_->queue(std::move(message).takeFrame());
     if (waiting_.size() == 1) armDeadline();
 }
 
-void PageProcess::send(const PageMessage& message) {
-    if (!ended_ && channel_) channel_->queue(message.frame());
+void PageProcess::send(PageMessage message) {
+    if (!ended_ && channel_) channel_->queue(std::move(message).takeFrame());
 }
 
 void PageProcess::end() {
@@ -303,8 +328,7 @@ void PageProcess::end() {
 void PageProcess::stopWaiting() {
     busyInAll_ -= int(waiting_.size());
     waiting_.clear();
-    if (deadline_) deadline_->invalidate();
-    deadline_.reset();
+    armDeadline();
 }
 
 void PageProcess::fail(const std::string& why) {
@@ -336,7 +360,7 @@ void PageProcess::arrived(PageMessage message) {
     waiting_.pop_front();
     --busyInAll_;
     armDeadline();
-    if (done) done(message);
+    if (done) done(std::move(message));
 }
 
 void PageProcess::died(int status, bool signalled) {
@@ -346,6 +370,9 @@ void PageProcess::died(int status, bool signalled) {
 void PageProcess::armDeadline() {
     if (deadline_) deadline_->invalidate();
     deadline_.reset();
+    const bool working = !ended_ && ready_ && !waiting_.empty();
+    workingInAll_ += int(working) - int(working_);
+    working_ = working;
     if (ended_ || (ready_ && waiting_.empty())) return;
     const double seconds = ready_ ? waiting_.front().seconds : kStartSeconds;
     deadline_ = RunLoop::main().after(seconds, [weak = weakFromThis<PageProcess>()] {

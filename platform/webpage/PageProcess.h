@@ -52,12 +52,18 @@ public:
     // scan holds some 100 MB, its pictures 64 MB more.
     static constexpr std::size_t kMemoryBytes = 512 << 20;
 
-    using Answer = std::function<void(const PageMessage& answer)>;
+    using Answer = std::function<void(PageMessage answer)>;
     using Noted = std::function<void(const PageMessage& note)>;
     using Ended = std::function<void(const std::string& why)>;
 
-    // A start that fails is heard as an end, on a later turn.
+    // A start that fails is heard as an end, on a later turn. An engine of the default budget
+    // is the spare, when one is ready (see `keepSpare`), and a new spare starts behind it.
     static std::shared_ptr<PageProcess> start(Noted noted, Ended ended, std::size_t memoryBytes = kMemoryBytes);
+    // Starting an engine takes a process and its fonts (some 50 ms, more on a busy machine):
+    // while web views are about, one engine waits started for their next page. A web view
+    // asks for it when it is made, and drops it when the last one goes.
+    static void keepSpare();
+    static void dropSpare();
     // Where tavo-page is: $TAVO_PAGE_ENGINE, else the one built beside the client.
     static std::string enginePath();
 
@@ -68,9 +74,9 @@ public:
 
     // `message` is answered within `seconds` of the engine taking it up; `describe` names
     // the work for the log ("the first layout").
-    void request(const PageMessage& message, double seconds, std::string describe, Answer answer);
+    void request(PageMessage message, double seconds, std::string describe, Answer answer);
     // A message with no answer (a picture).
-    void send(const PageMessage& message);
+    void send(PageMessage message);
     // Kills the engine; nothing more is heard of it.
     void end();
 
@@ -79,10 +85,14 @@ public:
     bool isBusy() const { return !waiting_.empty(); }
     // Over every engine (a scripted run's quiet check waits for them as for any transfer).
     static int busyCount() { return busyInAll_; }
+    // Requests an engine is working on now, over every engine: those at the head of engines
+    // that are ready, whose deadlines run (a test moves the clock past one only then).
+    static int workingCount() { return workingInAll_; }
     pid_t pid() const { return pid_; }
 
 private:
     struct Channel;
+    struct Spare;
     struct Waiting {
         PageMessageKind answer;
         double seconds;
@@ -107,7 +117,9 @@ private:
     bool ended_ = false;
     std::deque<Waiting> waiting_;  // requests sent, not answered, oldest first
     std::shared_ptr<Timer> deadline_;
-    inline static int busyInAll_ = 0;  // requests waiting, over every process
+    bool working_ = false;                // counted in workingInAll_
+    inline static int busyInAll_ = 0;     // requests waiting, over every process
+    inline static int workingInAll_ = 0;  // requests at the head of a ready engine
 };
 
 }  // namespace platform

@@ -1,13 +1,16 @@
 // tavo-page: the page engine's process. A web view starts one for each page (PageProcess),
 // with its end of a socket as descriptor 3:
 //   tavo-page --parent PID --memory BYTES
-// It loads its fonts, lays out and draws a page of its own once (so that nothing it needs
-// later is opened from the disk after the fence is up), fences itself in
+// It makes its heap ready, loads its fonts, lays out and draws a page of its own once (so that
+// nothing it needs later is opened from the disk after the fence is up), fences itself in
 // (PageEngineSandbox) and then serves the socket (PageEngineServer).
+
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
@@ -19,6 +22,20 @@ namespace {
 
 constexpr int kSocket = 3;
 
+// A page's first building in a new process spent as long again faulting in fresh heap pages
+// (some 7,000 for the site's 200 KB article) as on litehtml's own work: the heap it will take
+// is faulted in, and kept, while the engine waits for its page.
+constexpr std::size_t kHeapMadeReady = 32 << 20;
+
+void makeHeapReady() {
+    ::mallopt(M_MMAP_THRESHOLD, int(kHeapMadeReady));  // what is freed stays for the next block
+    ::mallopt(M_TRIM_THRESHOLD, int(4 * kHeapMadeReady));
+    auto* heap = static_cast<volatile unsigned char*>(std::malloc(kHeapMadeReady - 4096));
+    if (!heap) return;
+    for (std::size_t page = 0; page < kHeapMadeReady - 4096; page += 4096) heap[page] = 0;
+    std::free(const_cast<unsigned char*>(heap));
+}
+
 // Every face and style a page can ask for, measured and drawn once.
 void warmUp() {
     platform::PageEngine engine(nullptr);
@@ -27,7 +44,8 @@ void warmUp() {
     platform::PageEngine::Piece piece;
     piece.pixelWidth = 64;
     piece.pixelHeight = 64;
-    (void)engine.draw(piece);
+    std::vector<std::uint8_t> pixels(std::size_t(piece.pixelWidth) * piece.pixelHeight * 4);
+    (void)engine.draw(piece, pixels.data());
 }
 
 }  // namespace
@@ -45,12 +63,14 @@ int main(int argc, char** argv) {
         return platform::PageEngineServer::kExitBrokenRequest;
     }
     if (!platform::PageEngineSandbox::tieToParent(pid_t(parent))) return 0;
+    makeHeapReady();
     warmUp();
     auto fence = platform::PageEngineSandbox::enter(std::size_t(memory), platform::pinnedFontFiles());
     if (!fence) {
         platform::logError("web", "the page engine could not fence itself in: " + fence.error().description());
         return platform::PageEngineServer::kExitUnfenced;
     }
-    if (!fence->landlock) platform::logWarning("web", "the page engine's files are not fenced: the kernel has no Landlock");
+    if (!fence->landlock)
+        platform::logWarning("web", "the page engine's files are not fenced: the kernel has no Landlock");
     return platform::PageEngineServer().run(kSocket);
 }

@@ -19,5 +19,6 @@ extern const char* const kAnswerCacheChild;   // the process killed while it wri
 extern const char* const kLibraryFilesChild;  // builds a shader with the app's library folders
 extern const char* const kQueueExitChild;     // ends while work it started runs on a global queue
 extern const char* const kUiDemo;             // the window demo the backend's window tests start
+extern const char* const kFaultyPageEngine;   // the page engine acting out a hostile page's faults
 
 }  // namespace tavo::testing::paths

@@ -17,9 +17,11 @@
 #include "platform/webpage/WebPageScan.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/webpage/PageProcess.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RealTimeWait.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TransfersSettled.h"
 
 namespace {
@@ -370,6 +372,90 @@ TEST_F(WebViewTest, PicturesComeThroughTheNetworkAndAreDrawn) {
         5));
     EXPECT_EQ(pictureRequests, 1);
     http.stop();  // its handler reads this test's picture
+}
+
+// The web views of a test start the engine that acts out a hostile page's faults.
+class FaultyEngine {
+public:
+    FaultyEngine() { ::setenv("TAVO_PAGE_ENGINE", tavo::testing::paths::kFaultyPageEngine, 1); }
+    ~FaultyEngine() { ::unsetenv("TAVO_PAGE_ENGINE"); }
+};
+
+// Whatever the engine does with a page (crashes, never ends, answers what was not asked), the
+// load fails as a page too dear to show does, saying why, the page shown before stays, and
+// the next page shows in an engine of its own. The clock moves past the deadline only once
+// the engine has the page in hand.
+TEST_F(WebViewTest, APageWhoseEngineCrashesHangsOrGarblesFailsItsLoadAndTheNextPageShows) {
+    FaultyEngine faulty;
+    struct Case {
+        const char* path;
+        const char* fault;
+        const char* why;
+        bool pastDeadline;  // the clock moves once the engine has the page in hand
+    };
+    const Case cases[] = {
+        {"/crash", "<!--crash-->", "the page engine", false},
+        {"/hang", "<!--hang-->", "the page engine passed its deadline: the first layout took over 1 s", true},
+        {"/garble", "<!--garble-->", "the page engine sent a broken message", false},
+    };
+    for (const auto& [path, fault, why, pastDeadline] : cases) {
+        SCOPED_TRACE(path);
+        serve(path, page("坏", std::string(fault) + "<p>x</p>"));
+        load("/a");
+        ASSERT_TRUE(tavo::testing::settleTransfers());  // the shown page is drawn: its engine waits
+        const std::size_t before = recorder->events.size();
+        web->loadRequest(http.url(path));
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                if (pastDeadline && PageProcess::workingCount() > 0)
+                    RunLoop::main().advance(PageProcess::kFirstLayoutSeconds);
+                return recorder->events.size() >= before + 2 && !web->isLoading();
+            },
+            tavo::testing::kRealTimeFailSafe));
+        ASSERT_EQ(recorder->events.back(), "fail");
+        EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+        EXPECT_NE(recorder->errors.back().message.find(why), std::string::npos) << recorder->errors.back().message;
+        EXPECT_EQ(web->title(), "第一页");
+        EXPECT_EQ(web->pageUrl(), http.url("/a"));
+        load("/b");
+        EXPECT_EQ(recorder->events.back(), "finish");
+        EXPECT_EQ(web->title(), "第二页");
+    }
+}
+
+// An engine that fails after its page showed takes the page with it; the next load starts a
+// new engine.
+TEST_F(WebViewTest, AnEngineThatCrashesOnceItsPageShowedFailsThePageAndTheNextLoadStartsAfresh) {
+    FaultyEngine faulty;
+    serve("/crash-on-draw", page("画", "<!--crash-on-draw--><p>x</p>"));
+    load("/crash-on-draw");
+    ASSERT_EQ(recorder->events, (std::vector<std::string>{"start", "finish"}));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return recorder->events.size() == 3; }, tavo::testing::kRealTimeFailSafe));
+    EXPECT_EQ(recorder->events.back(), "fail");
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+    EXPECT_EQ(web->title(), "");
+    EXPECT_EQ(web->contentSize().height, 0);
+    load("/a");
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_EQ(web->title(), "第一页");
+}
+
+// The engine's answers take no time on the clock: a page that costs too much once built is
+// refused by what its tree counts, with no deadline passed; one past the page scan's limits,
+// before it is built.
+TEST_F(WebViewTest, ACostlyPageIsRefusedByItsCountsWithoutWaitingForADeadline) {
+    std::string floats;
+    for (int i = 0; i < 1000; ++i) floats += "<p style=\"float:left;width:300px\">x</p>";
+    serve("/floats", page("重", floats));
+    load("/a");
+    const double start = Clock::current().monotonic();
+    web->loadRequest(http.url("/floats"));
+    ASSERT_TRUE(settled(4));
+    EXPECT_EQ(Clock::current().monotonic(), start);
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorTooCostly);
+    EXPECT_NE(recorder->errors.back().message.find("floats to place"), std::string::npos)
+        << recorder->errors.back().message;
 }
 
 }  // namespace
