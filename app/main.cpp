@@ -49,6 +49,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebPagePictures.h"
+#include "platform/webpage/PageProcess.h"
 
 using namespace platform;
 
@@ -266,8 +267,8 @@ int main(int argc, char** argv) {
         driver.setScreenshotFolder(shots);
         driver.setQuietCheck([] {
             return NetworkThread::shared().idle() && RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
-                   WebPagePictures::decodingCount() == 0 && !tavo::VideoPlayer::isOpening() &&
-                   !tavo::VQBaseCameraViewController::isOpening();
+                   WebPagePictures::decodingCount() == 0 && PageProcess::busyCount() == 0 &&
+                   !tavo::VideoPlayer::isOpening() && !tavo::VQBaseCameraViewController::isOpening();
         });
         DriverResult result = driver.runFile(options.drive);
         if (!result.ok) {

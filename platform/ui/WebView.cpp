@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WebPageCharset.h"
+#include "platform/ui/WebPageMessages.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebPagePieces.h"
 #include "platform/webpage/PageMessage.h"
@@ -42,53 +42,6 @@ std::string mediaType(const std::string& contentType) {
 Error webError(int code, std::string message) { return Error{kWebErrorDomain, code, std::move(message)}; }
 
 constexpr const char* kBrokenAnswer = "the page engine sent a broken message";
-
-// A picture as the engine takes it: its address, its whole size and its pixels, row after row.
-PageMessage pictureMessage(const std::string& url, const Image& picture) {
-    const int width = picture.pixelWidth(), height = picture.pixelHeight();
-    const PixelSize natural = picture.naturalPixelSize();
-    PageMessage message(PageMessageKind::Picture);
-    message.addText(url).addNumber(std::uint32_t(natural.width)).addNumber(std::uint32_t(natural.height));
-    message.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(height));
-    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    cairo_surface_t* surface = picture.surface();
-    cairo_surface_flush(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* rows = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + std::size_t(y) * width * 4, rows + std::size_t(y) * stride, std::size_t(width) * 4);
-    message.addBytes(pixels.data(), pixels.size());
-    return message;
-}
-
-// The bands of a drawn run, each `height` pixels of the rows the engine sent, or nothing when
-// the answer is not the run asked for. The bands draw from the answer's own bytes, which live
-// as long as any of them.
-std::vector<std::shared_ptr<Image>> drawnBands(PageMessage answer, int width, int height, int count, double scale) {
-    PageMessageReader reader(answer);
-    const bool sized = int(reader.number()) == width && int(reader.number()) == height * count;
-    const std::size_t bandBytes = std::size_t(width) * height * 4;
-    const std::uint8_t* pixels = reader.bytes(bandBytes * count);
-    if (!sized || !reader.whole()) return {};
-    static const cairo_user_data_key_t kBytesKey{};
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(answer).takeFrame());
-    std::vector<std::shared_ptr<Image>> bands;
-    for (int band = 0; band < count; ++band) {
-        auto* rows = const_cast<std::uint8_t*>(pixels + bandBytes * band);
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_ARGB32, width, height, width * 4);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return {};
-        }
-        cairo_surface_set_user_data(
-            surface, &kBytesKey, new std::shared_ptr<std::vector<std::uint8_t>>(bytes),
-            [](void* kept) { delete static_cast<std::shared_ptr<std::vector<std::uint8_t>>*>(kept); });
-        bands.push_back(Image::fromSurface(surface, scale));
-        cairo_surface_destroy(surface);
-    }
-    return bands;
-}
 
 }  // namespace
 
@@ -243,9 +196,8 @@ void WebView::buildPage(const std::string& url, const std::string& text) {
                                       self->pictureArrived(picture, image);
                               });
     auto noted = [made](const PageMessage& note) {
-        PageMessageReader reader(note);
-        const std::string picture = reader.text(kMaxPageAddressBytes);
-        if (reader.whole() && isWebAddress(picture)) made->pictures->request(picture);
+        auto picture = WebPageMessages::pictureNamed(note);
+        if (picture && isWebAddress(*picture)) made->pictures->request(*picture);
     };
     auto ended = [weak, made](const std::string& why) {
         auto self = weak.lock();
@@ -254,10 +206,8 @@ void WebView::buildPage(const std::string& url, const std::string& text) {
         if (self->shown_.get() == made) self->shownPageEnded(why);
     };
     page->engine = PageProcess::start(noted, ended);
-    PageMessage load(PageMessageKind::Load);
-    load.addText(url).addText(text).addReal(bounds().width()).addReal(bounds().height());
-    page->engine->request(load, PageProcess::kFirstLayoutSeconds, "the first layout",
-                          [weak, made](const PageMessage& answer) {
+    page->engine->request(WebPageMessages::load(url, text, bounds().size), PageProcess::kFirstLayoutSeconds,
+                          "the first layout", [weak, made](const PageMessage& answer) {
                               if (auto self = weak.lock(); self && self->building_.get() == made)
                                   self->pageBuilt(answer);
                           });
@@ -266,30 +216,25 @@ void WebView::buildPage(const std::string& url, const std::string& text) {
 }
 
 void WebView::pageBuilt(const PageMessage& answer) {
-    PageMessageReader reader(answer);
-    if (answer.kind() == PageMessageKind::Refused) {
-        const auto reason = PageRefusal(reader.number());
-        const std::string what = reader.text(kMaxPageTitleBytes);
-        if (!reader.whole()) return buildFailed(kBrokenAnswer);
+    if (auto refused = WebPageMessages::refused(answer)) {
         building_.reset();
-        if (reason == PageRefusal::TooCostly) {
-            logWarning(kLogArea, "not laid out: the page has " + what);
-            pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + what));
+        if (refused->reason == PageRefusal::TooCostly) {
+            logWarning(kLogArea, "not laid out: the page has " + refused->what);
+            pageFailed(webError(kWebErrorTooCostly, "the page is too large to show: " + refused->what));
         } else {
-            logWarning(kLogArea, "not read: " + what);
+            logWarning(kLogArea, "not read: " + refused->what);
             pageFailed(webError(kWebErrorUnsupportedContent, "the page could not be read"));
         }
         return;
     }
-    std::string title = reader.text(kMaxPageTitleBytes);
-    const Size content{reader.real(), reader.real()};
-    if (!reader.whole() || content.width < 0 || content.height < 0) return buildFailed(kBrokenAnswer);
+    auto built = WebPageMessages::built(answer);
+    if (!built) return buildFailed(kBrokenAnswer);
 
     shown_ = std::move(building_);  // the page shown before goes with its engine
     layoutScheduled_ = false;
     pageUrl_ = shown_->url;
-    shown_->title = std::move(title);
-    shown_->content = content;
+    shown_->title = std::move(built->title);
+    shown_->content = built->content;
     shown_->pictures->startFetching();
     setContentOffset({0, 0});
     showContent();
@@ -317,7 +262,7 @@ void WebView::shownPageEnded(const std::string& why) {
 }
 
 void WebView::pictureArrived(const std::string& url, const std::shared_ptr<Image>& picture) {
-    shown_->engine->send(pictureMessage(url, *picture));
+    shown_->engine->send(WebPageMessages::picture(url, *picture));
     scheduleLayout();
 }
 
@@ -333,20 +278,17 @@ void WebView::scheduleLayout() {
 void WebView::layoutPage() {
     layoutScheduled_ = false;
     if (!shown_) return;
-    PageMessage layout(PageMessageKind::Layout);
-    layout.addReal(bounds().width()).addReal(bounds().height());
     Page* page = shown_.get();
-    shown_->engine->request(layout, PageProcess::kLayoutSeconds, "a layout",
-                            [weak = weakFromThis<WebView>(), page](PageMessage answer) {
+    shown_->engine->request(WebPageMessages::layout(bounds().size), PageProcess::kLayoutSeconds, "a layout",
+                            [weak = weakFromThis<WebView>(), page](const PageMessage& answer) {
                                 if (auto self = weak.lock(); self && self->shown_.get() == page) self->laidOut(answer);
                             });
 }
 
 void WebView::laidOut(const PageMessage& answer) {
-    PageMessageReader reader(answer);
-    const Size content{reader.real(), reader.real()};
-    if (!reader.whole() || content.width < 0 || content.height < 0) return shownPageEnded(kBrokenAnswer);
-    shown_->content = content;
+    auto content = WebPageMessages::laidOut(answer);
+    if (!content) return shownPageEnded(kBrokenAnswer);
+    shown_->content = *content;
     shown_->pieces.laidOut();
     showContent();
 }
@@ -368,25 +310,26 @@ void WebView::showContent() {
 void WebView::askForPieces() {
     if (!shown_) return;
     const double scale = zoom(), screenScale = Screen::scale();
-    const int width = int(std::ceil(bounds().width() * screenScale));
-    const int bandHeight = int(std::ceil(WebPagePieces::kPieceHeight * screenScale));
     Page* page = shown_.get();
     for (const auto& wanted : shown_->pieces.wanted(contentOffset().y, bounds().height())) {
-        PageMessage draw(PageMessageKind::Draw);
-        draw.addReal(0).addReal(wanted.area.y() / scale);
-        draw.addNumber(std::uint32_t(width)).addNumber(std::uint32_t(bandHeight * wanted.count));
-        draw.addReal(scale * screenScale).addReal(contentOffset().y / scale);
-        shown_->engine->request(
-            draw, PageProcess::kDrawSeconds, "drawing a piece of the page",
-            [weak = weakFromThis<WebView>(), page, wanted, width, bandHeight, screenScale](PageMessage answer) {
-                auto self = weak.lock();
-                if (!self || self->shown_.get() != page) return;
-                auto bands = drawnBands(std::move(answer), width, bandHeight, wanted.count, screenScale);
-                if (bands.empty()) return self->shownPageEnded(kBrokenAnswer);
-                for (int band = 0; band < wanted.count; ++band)
-                    self->shown_->pieces.arrived(wanted, wanted.first + band, std::move(bands[band]));
-                self->setNeedsDisplay();
-            });
+        WebPageMessages::Run run;
+        run.top = wanted.area.y() / scale;
+        run.width = int(std::ceil(wanted.area.width() * screenScale));
+        run.bandHeight = int(std::ceil(WebPagePieces::kPieceHeight * screenScale));
+        run.count = wanted.count;
+        run.pixelsPerCssPixel = scale * screenScale;
+        run.visibleTop = contentOffset().y / scale;
+        shown_->engine->request(WebPageMessages::draw(run), PageProcess::kDrawSeconds, "drawing a piece of the page",
+                                [weak = weakFromThis<WebView>(), page, wanted, run, screenScale](PageMessage answer) {
+                                    auto self = weak.lock();
+                                    if (!self || self->shown_.get() != page) return;
+                                    auto bands = WebPageMessages::bands(std::move(answer), run, screenScale);
+                                    if (bands.empty()) return self->shownPageEnded(kBrokenAnswer);
+                                    for (int band = 0; band < wanted.count; ++band)
+                                        self->shown_->pieces.arrived(wanted, wanted.first + band,
+                                                                     std::move(bands[band]));
+                                    self->setNeedsDisplay();
+                                });
     }
 }
 
@@ -398,18 +341,16 @@ double WebView::zoom() const {
 bool WebView::followLinkAt(Point point) {
     if (!shown_) return false;
     const double scale = zoom();
-    PageMessage linkAt(PageMessageKind::LinkAt);
-    linkAt.addReal(point.x / scale).addReal(point.y / scale);
-    linkAt.addReal(point.x - contentOffset().x).addReal(point.y - contentOffset().y);
-    Page* page = shown_.get();
-    shown_->engine->request(linkAt, PageProcess::kLinkSeconds, "finding a link",
-                            [weak = weakFromThis<WebView>(), page](PageMessage answer) {
+    const Point page{point.x / scale, point.y / scale};
+    const Point client{point.x - contentOffset().x, point.y - contentOffset().y};
+    Page* shown = shown_.get();
+    shown_->engine->request(WebPageMessages::linkAt(page, client), PageProcess::kLinkSeconds, "finding a link",
+                            [weak = weakFromThis<WebView>(), shown](const PageMessage& answer) {
                                 auto self = weak.lock();
-                                if (!self || self->shown_.get() != page) return;
-                                PageMessageReader reader(answer);
-                                const std::string link = reader.text(kMaxPageAddressBytes);
-                                if (!reader.whole()) return self->shownPageEnded(kBrokenAnswer);
-                                if (!link.empty()) self->navigate(link, WebViewNavigationType::LinkClicked, 0);
+                                if (!self || self->shown_.get() != shown) return;
+                                auto link = WebPageMessages::link(answer);
+                                if (!link) return self->shownPageEnded(kBrokenAnswer);
+                                if (!link->empty()) self->navigate(*link, WebViewNavigationType::LinkClicked, 0);
                             });
     return true;
 }

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -367,6 +369,13 @@ void PageProcess::died(int status, bool signalled) {
     fail(endedBy(status, signalled, channel_ ? channel_->memoryBytes : kMemoryBytes));
 }
 
+double PageProcess::engineSeconds() const {
+    clockid_t clock;
+    timespec used{};
+    if (pid_ <= 0 || ::clock_getcpuclockid(pid_, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
 void PageProcess::armDeadline() {
     if (deadline_) deadline_->invalidate();
     deadline_.reset();
@@ -374,7 +383,13 @@ void PageProcess::armDeadline() {
     workingInAll_ += int(working) - int(working_);
     working_ = working;
     if (ended_ || (ready_ && waiting_.empty())) return;
-    const double seconds = ready_ ? waiting_.front().seconds : kStartSeconds;
+    // The work in hand is new: its time counts from now.
+    headStartedAtSeconds_ = engineSeconds();
+    headStartedAt_ = std::chrono::steady_clock::now();
+    watchHead(ready_ ? waiting_.front().seconds : kStartSeconds);
+}
+
+void PageProcess::watchHead(double seconds) {
     deadline_ = RunLoop::main().after(seconds, [weak = weakFromThis<PageProcess>()] {
         if (auto self = weak.lock()) self->deadlinePassed();
     });
@@ -382,9 +397,16 @@ void PageProcess::armDeadline() {
 
 void PageProcess::deadlinePassed() {
     if (ended_) return;
-    if (!ready_) return fail(format("the page engine passed its deadline: its start took over %g s", kStartSeconds));
-    const Waiting& head = waiting_.front();
-    fail(format("the page engine passed its deadline: %s took over %g s", head.describe.c_str(), head.seconds));
+    const double budget = ready_ ? waiting_.front().seconds : kStartSeconds;
+    const std::string work = ready_ ? waiting_.front().describe : std::string("its start");
+    const double spent = engineSeconds() - headStartedAtSeconds_;
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - headStartedAt_).count();
+    if (spent >= budget)
+        return fail(format("the page engine passed its deadline: %s took over %g s", work.c_str(), budget));
+    if (waited >= kStuckSeconds)
+        return fail(format("the page engine is stuck: %s did not end in %g s", work.c_str(), kStuckSeconds));
+    // A machine too busy to give the engine its time gets it later.
+    watchHead(std::max(budget - spent, kRecheckSeconds));
 }
 
 }  // namespace platform

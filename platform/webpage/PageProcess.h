@@ -4,10 +4,17 @@
 // `start` spawns the engine at once: its end of a socket pair as descriptor 3, nothing else
 // open, no environment but the few variables fonts and sanitizers read. It dies with the
 // client, even one killed with SIGKILL (PageEngineSandbox), and is killed when its owner
-// ends it or lets it go. Requests go out in order and are answered in order; each has a
-// deadline in the run loop's seconds from when the engine takes it up (the answer before it
-// came): an engine that has not answered by then is ended, as is one that sends what is not
-// the answer awaited. The start itself has a deadline too (the engine says when it is ready).
+// ends it or lets it go. Requests go out in order and are answered in order; one that is not
+// the answer awaited ends the engine as broken.
+//
+// Each request has a deadline: its budget of the engine's processor time, counted from when
+// the engine takes it up (the answer before it came). The run loop's clock says when to look
+// (so a test's manual clock decides when); what is looked at is the time the engine spent:
+// a page that keeps it working is ended once it has had its budget, while a machine too busy
+// to give a sound page its time gives it more, and a clock stepped ahead of the engine (a
+// scripted run) ends nothing. An engine that answers nothing for kStuckSeconds of real time
+// while spending no time either is ended as stuck. The start has such a deadline too (the
+// engine says when it is ready).
 //
 // One thread per process moves the bytes: it writes the requests, reads and cuts the
 // answers, and watches the process through a pidfd (so no signal meant for it reaches a
@@ -22,6 +29,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -38,16 +46,21 @@ class Timer;
 class PageProcess final : public Object {
     TAVO_OBJECT(PageProcess, Object)
 public:
-    // Budgets in seconds of the run loop's clock. A page is built and first laid out within a
+    // Budgets in seconds of the engine's processor time. A page is built and first laid out within a
     // second (the page scan and the layout cost keep what they let through at half that on a
     // busy machine); a later layout (a picture came, the view turned) takes as long; a piece
-    // of a screen is drawn, and a link found, within half a second. Starting takes a process
-    // and its fonts: a cold disk may take seconds.
+    // of a screen is drawn, and a link found, within half a second. Starting (a process, its
+    // fonts, a page of its own) takes some 50 ms of it.
     static constexpr double kStartSeconds = 10;
     static constexpr double kFirstLayoutSeconds = 1;
     static constexpr double kLayoutSeconds = 1;
     static constexpr double kDrawSeconds = 0.5;
     static constexpr double kLinkSeconds = 0.5;
+    // An engine that has spent none of its budget in this much real time is waiting on
+    // something that will not come.
+    static constexpr double kStuckSeconds = 30;
+    // How soon a deadline not passed for want of the engine's time is looked at again.
+    static constexpr double kRecheckSeconds = 0.05;
     // What the engine may hold past what its start took: a page at the limits of the page
     // scan holds some 100 MB, its pictures 64 MB more.
     static constexpr std::size_t kMemoryBytes = 512 << 20;
@@ -107,7 +120,10 @@ private:
     void stopWaiting();
     // The deadline of the request the engine has in hand (or of its start).
     void armDeadline();
+    void watchHead(double seconds);
     void deadlinePassed();
+    // The processor time the engine has spent since it started.
+    double engineSeconds() const;
 
     Noted noted_;
     Ended onEnded_;
@@ -117,6 +133,8 @@ private:
     bool ended_ = false;
     std::deque<Waiting> waiting_;  // requests sent, not answered, oldest first
     std::shared_ptr<Timer> deadline_;
+    double headStartedAtSeconds_ = 0;  // the engine's time when it took up the work in hand
+    std::chrono::steady_clock::time_point headStartedAt_;
     bool working_ = false;                // counted in workingInAll_
     inline static int busyInAll_ = 0;     // requests waiting, over every process
     inline static int workingInAll_ = 0;  // requests at the head of a ready engine

@@ -7,6 +7,7 @@
 #include "app/kit/VQWebViewViewController.h"
 #include "app/shell/GuideViewController.h"
 #include "platform/ui/Screen.h"
+#include "platform/webpage/PageProcess.h"
 #include "server/Fault.h"
 
 namespace tavo::testing {
@@ -96,9 +97,15 @@ TEST_F(BrowserTest, FollowingALinkRetitlesThePageAndTheToolbarGoesBackAndForward
     EXPECT_FALSE(browser->goBackButton()->isEnabled());
     EXPECT_FALSE(browser->goForwardButton()->isEnabled());
 
+    // The page is asked for the link under each point in turn, its answer awaited, until one
+    // leads on.
     auto link = browser->webV();
     bool followed = false;
-    for (double y = 0; y < 400 && !followed; y += 10) followed = link->followLinkAt({80, y});
+    for (double y = 0; y < 400 && !followed; y += 10) {
+        ASSERT_TRUE(link->followLinkAt({80, y}));
+        ASSERT_TRUE(waitFor([] { return platform::PageProcess::busyCount() == 0; }));
+        followed = link->isLoading();
+    }
     ASSERT_TRUE(followed);
     ASSERT_TRUE(waitFor([&] { return browser->titileLabel()->text() == "更多精彩内容"; }));
     EXPECT_TRUE(browser->goBackButton()->isEnabled());

@@ -15,6 +15,7 @@
 #include "app/services/Tools.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/VQAppDelegate.h"
+#include "platform/webpage/PageProcess.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
@@ -58,7 +59,8 @@ protected:
     // Nothing on its way: the scripted runs' waits end when this holds.
     static bool appIsQuiet() {
         return platform::NetworkThread::shared().idle() &&
-               platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 && !VideoPlayer::isOpening() &&
+               platform::RemoteImageLoader::sharedInstance()->runningLoadCount() == 0 &&
+               platform::PageProcess::busyCount() == 0 && !VideoPlayer::isOpening() &&
                !VQBaseCameraViewController::isOpening();
     }
 

@@ -383,8 +383,8 @@ public:
 
 // Whatever the engine does with a page (crashes, never ends, answers what was not asked), the
 // load fails as a page too dear to show does, saying why, the page shown before stays, and
-// the next page shows in an engine of its own. The clock moves past the deadline only once
-// the engine has the page in hand.
+// the next page shows in an engine of its own. The clock moves only once the engine has the
+// page in hand, until it has spent its budget on it.
 TEST_F(WebViewTest, APageWhoseEngineCrashesHangsOrGarblesFailsItsLoadAndTheNextPageShows) {
     FaultyEngine faulty;
     struct Case {
@@ -408,7 +408,7 @@ TEST_F(WebViewTest, APageWhoseEngineCrashesHangsOrGarblesFailsItsLoadAndTheNextP
         ASSERT_TRUE(RunLoop::main().runUntil(
             [&] {
                 if (pastDeadline && PageProcess::workingCount() > 0)
-                    RunLoop::main().advance(PageProcess::kFirstLayoutSeconds);
+                    RunLoop::main().advance(PageProcess::kRecheckSeconds);
                 return recorder->events.size() >= before + 2 && !web->isLoading();
             },
             tavo::testing::kRealTimeFailSafe));
