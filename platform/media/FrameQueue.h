@@ -80,8 +80,13 @@ public:
                           [&] { return aborted_ || (serial == serial_ && (!entries_.empty() || ended_)); });
     }
 
-    // Waits up to `seconds` until nothing of `serial` is left in the queue; false when the
-    // time ran out first.
+    // The queue takes the frames of `serial`: no seek has moved it on, and it was not aborted.
+    bool holdsSerial(int serial) const {
+        std::lock_guard lock(mutex_);
+        return serial == serial_ && !aborted_;
+    }
+    // Waits up to `seconds` until nothing of `serial` is left in the queue (or the queue moved
+    // on or was aborted); false when the time ran out first.
     bool waitUntilEmpty(int serial, double seconds) const {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::duration<double>(seconds),

@@ -308,14 +308,17 @@ namespace {
 
 // A decoder thread: packets in, frames out, seeks and the end of the stream in between.
 // `beforeTarget` tells a frame that lies before a seek's target, which nobody wants;
-// `decoded` hears of every frame, and `ended` at the stream's end whether it ends as a
-// stream (false: the stream failed, and its frames never end). The demuxer makes the
-// decoder before it queues anything, so it is there at the first entry.
-template <typename Decoder, typename Frame, typename Decoded, typename Ended>
+// `decoded` hears of every frame. `failed` is asked after every decode, with the serial and
+// whether the stream's end was drained: true when the stream of that serial failed (and was
+// reported), whose remaining packets then go undecoded and whose frames never end, so
+// nothing can end the item as if it had played. The demuxer makes the decoder before it
+// queues anything, so it is there at the first entry.
+template <typename Decoder, typename Frame, typename Decoded, typename Failed>
 void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, FrameQueue<Frame>& frames,
-                bool (*beforeTarget)(const Frame&, double target), Decoded decoded, Ended ended) {
+                bool (*beforeTarget)(const Frame&, double target), Decoded decoded, Failed failed) {
     int serial = 0;
     double target = 0;
+    int failedSerial = -1;
     auto emit = [&](Frame frame) {
         decoded();
         if (beforeTarget(frame, target)) return true;
@@ -329,14 +332,19 @@ void decodeLoop(PacketQueue& packets, const std::unique_ptr<Decoder>& decoder, F
                 target = entry->seekTarget;
                 break;
             case PacketQueue::Entry::Kind::End:
+                if (serial == failedSerial) break;
                 decoder->decode(nullptr, emit);
+                if (failed(serial, true))
+                    failedSerial = serial;
+                else
+                    frames.markEnded(entry->serial);
                 decoder->flush();  // a drained decoder takes packets again only after a flush
-                if (ended()) frames.markEnded(entry->serial);
                 break;
             case PacketQueue::Entry::Kind::Packet:
-                // A damaged packet costs one frame, not the item.
-                decoder->decode(entry->packet, emit);
+                // A damaged packet costs one frame, not the item; a run of them may.
+                if (serial != failedSerial) decoder->decode(entry->packet, emit);
                 av_packet_free(&entry->packet);
+                if (serial != failedSerial && failed(serial, false)) failedSerial = serial;
                 break;
         }
     }
@@ -351,21 +359,31 @@ bool soundBeforeTarget(const AudioChunk& chunk, double target) {
 void MediaPipeline::videoLoop() {
     decodeLoop(
         videoPackets_, videoDecoder_, videoFrames_, pictureBeforeTarget, [this] { pictureDecoded_ = true; },
-        [this] { return picturesEnded(); });
+        [this](int serial, bool ended) { return picturesFailed(serial, ended); });
 }
 
 void MediaPipeline::audioLoop() {
     decodeLoop(
-        audioPackets_, audioDecoder_, audioChunks_, soundBeforeTarget, [] {}, [] { return true; });
+        audioPackets_, audioDecoder_, audioChunks_, soundBeforeTarget, [] {}, [](int, bool) { return false; });
 }
 
-bool MediaPipeline::picturesEnded() {
-    if (pictureDecoded_) return true;
-    // Read to its end without a picture (a damaged file, bytes that only look like a movie):
-    // playing on would show nothing and end at once, as if the video had been watched. The
-    // failure is told before anything could end the item.
-    report(videoDecoder_->noPictureDecoded());
-    return false;
+bool MediaPipeline::picturesFailed(int serial, bool ended) {
+    if (!pictureDecoded_ && ended) {
+        // Read to its end without a picture (a damaged file, bytes that only look like a
+        // movie): playing on would show nothing and end at once, as if the video had been
+        // watched. The failure is told before anything could end the item.
+        report(videoDecoder_->noPictureDecoded());
+        return true;
+    }
+    if (!videoDecoder_->picturesStopAt()) return false;
+    // The pictures stop decoding here (a file damaged from here on): playing on would hold the
+    // last picture and end early, as if the video had been watched. The pictures decoded before
+    // the damage are shown first, so the item fails as playback reaches it; a seek meanwhile
+    // looks at its own pictures afresh.
+    while (!stopped_ && !videoFrames_.waitUntilEmpty(serial, kStoppedWaitSlice)) {}
+    if (stopped_ || !videoFrames_.holdsSerial(serial)) return false;
+    report(pictureDecoded_ ? videoDecoder_->picturesStopped() : videoDecoder_->noPictureDecoded());
+    return true;
 }
 
 }  // namespace platform

@@ -45,7 +45,8 @@ public:
     };
     // Called on the demuxer thread: once with Info when the item is ready, or with an
     // error when it cannot be opened or the source fails later; on the video decoder's
-    // thread with an error when the picture stream ends without one picture decoded.
+    // thread with an error when the picture stream ends without one picture decoded, or
+    // when its pictures stop decoding part way (once those before have been taken).
     using StatusHandler = std::function<void(const Result<Info>&)>;
     // Called on the demuxer thread with the item's first picture (of serial 0) as soon as it
     // is decoded; true when it took the picture, which then skips the picture queue and
@@ -111,9 +112,11 @@ private:
     void endFirstPictureHold();  // wakes the demuxer's hold to look at stop and seek again
     bool handOverFirstPicture(const VideoFrame& picture);
     void extendBuffered(const AVPacket& packet, const AVStream& stream, double timelineStart);
-    // The video decoder thread, at the end of the picture stream: false when no picture at
-    // all could be decoded, which fails the item instead of letting it end.
-    bool picturesEnded();
+    // The video decoder thread, after each decode of `serial` (`ended`: the stream's end was
+    // drained): true when it failed the item, because no picture at all could be decoded to
+    // the end, or because the pictures stop decoding part way (VideoDecoder::picturesStopAt),
+    // which it tells once the pictures before that point have been taken to be shown.
+    bool picturesFailed(int serial, bool ended);
 
     static constexpr int kLoops = 3;  // demuxer, video, audio
     // Packets read at most before the first picture is given up on the demuxer's thread.
@@ -122,6 +125,9 @@ private:
     // to be shown (at once when the item is current and the main thread turns).
     static constexpr double kFirstPictureHold = 0.1;
     static constexpr double kHoldSlice = 0.005;  // a seek ends the hold after this at most
+    // The wait for the pictures before a damage to be taken looks at `stopped_` this often
+    // (the queue's changes, a stop's abort among them, wake it at once).
+    static constexpr double kStoppedWaitSlice = 1.0;
 
     const std::string address_;
     const StatusHandler handler_;

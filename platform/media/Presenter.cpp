@@ -187,9 +187,11 @@ double Presenter::step() {
     };
     if (!firstShown_) {
         if (!pacingFrameReady()) return waitForPacingFrame();
-        // The first picture shows at once, paused or not, as a still of where playback is.
-        const auto first = video ? pictures.pop(serial) : std::nullopt;
+        // The first picture shows at once, paused or not, as a still of where playback is. It
+        // leaves the queue once it is in the sink, as every picture does (see below).
+        const auto first = video ? pictures.front(serial) : std::nullopt;
         firstPictureShownLocked(first ? &*first : nullptr);
+        if (first) pictures.pop(serial);
     }
     if (!started_) {
         // The clock waits for the frame after the first. Reading on only starts once the
@@ -203,10 +205,13 @@ double Presenter::step() {
 
     const double now = nowLocked();
     if (video) {
+        // A picture leaves the queue once it is in the sink: a queue read empty means every
+        // picture decoded so far was handed on (the decoder waits for that before it fails an
+        // item whose pictures stop decoding).
         while (auto next = pictures.front(serial)) {
             if (next->presentationTime > now) break;
-            pictures.pop(serial);
             presentLocked(*next);
+            pictures.pop(serial);
         }
     }
     if (audio && !output_) {

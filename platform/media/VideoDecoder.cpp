@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -96,23 +99,60 @@ VideoDecoder::~VideoDecoder() {
     avcodec_free_context(&codec_);
 }
 
-void VideoDecoder::flush() { avcodec_flush_buffers(codec_); }
+void VideoDecoder::flush() {
+    avcodec_flush_buffers(codec_);
+    lost_.reset();  // a seek: what was lost before it says nothing of what comes
+}
 
 bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
-    return decodePacket(
+    const bool decoded = decodePacket(
         codec_, frame_, packet,
-        [&](AVFrame* decoded) {
-            VideoFrame converted = convert(decoded);
-            av_frame_unref(decoded);
+        [&](AVFrame* decodedFrame) {
+            VideoFrame converted = convert(decodedFrame);
+            av_frame_unref(decodedFrame);
             if (converted.empty()) return FrameTaken::Failed;
+            pictureDecoded(converted.presentationTime);
             return emit(std::move(converted)) ? FrameTaken::Next : FrameTaken::Stop;
         },
         &lastError_);
+    if (!decoded && packet) packetLost(*packet);
+    return decoded;
 }
 
+void VideoDecoder::pictureDecoded(double presentationTime) {
+    // A picture held back by the decoder from before the run does not get past it.
+    if (lost_ && presentationTime >= lost_->from) lost_.reset();
+}
+
+void VideoDecoder::packetLost(const AVPacket& packet) {
+    const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (stamp == AV_NOPTS_VALUE) return;  // nowhere to place it
+    const double start = stamp * timeBase_ - timelineStart_;
+    const double end = start + std::max<std::int64_t>(packet.duration, 0) * timeBase_;
+    if (!lost_) lost_ = LostRun{start, end, 0};
+    lost_->from = std::min(lost_->from, start);
+    lost_->to = std::max(lost_->to, end);
+    ++lost_->packets;
+}
+
+std::optional<double> VideoDecoder::picturesStopAt() const {
+    if (!lost_ || lost_->packets < kStoppedPackets || lost_->to - lost_->from < kStoppedSpan) return std::nullopt;
+    return lost_->from;
+}
+
+namespace {
+std::string becauseOf(int error) { return error < 0 ? ": " + ffmpegErrorText(error) : std::string(); }
+}  // namespace
+
 Error VideoDecoder::noPictureDecoded() const {
-    const std::string why = lastError_ < 0 ? ": " + ffmpegErrorText(lastError_) : std::string();
-    return MediaError::make(MediaError::DecodeFailed, "no picture could be decoded" + why);
+    return MediaError::make(MediaError::DecodeFailed, "no picture could be decoded" + becauseOf(lastError_));
+}
+
+Error VideoDecoder::picturesStopped() const {
+    char where[32];
+    std::snprintf(where, sizeof where, "%.2f s", std::max(0.0, picturesStopAt().value_or(0)));
+    return MediaError::make(MediaError::DecodeFailed,
+                            std::string("the pictures stop decoding at ") + where + becauseOf(lastError_));
 }
 
 namespace {

@@ -3,9 +3,15 @@
 // rotation metadata (its display matrix) is applied, so a phone recording made in
 // portrait comes out in portrait. Pixel buffers are recycled through a small pool, since
 // a frame is large and playback makes dozens a second. One thread uses a decoder at a time.
+//
+// It keeps count of the pictures lost in a row: packets that could not be decoded since the
+// last picture (or flush) that no later picture got past. A damaged packet or a few cost
+// their pictures and the stream goes on; a run that covers kStoppedSpan of the stream is
+// where the pictures stop decoding (a file damaged from there on), which the player fails.
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrame.h"
@@ -41,9 +47,30 @@ public:
     // words for the last packet that could not be decoded, when one could not.
     Error noPictureDecoded() const;
 
+    // Seconds of the stream, and packets, that a run of pictures lost in a row covers at
+    // least for the pictures to count as stopped. Fewer, or a shorter span, is a glitch.
+    static constexpr double kStoppedSpan = 0.5;
+    static constexpr int kStoppedPackets = 2;
+    // Where (item seconds) the pictures stop decoding: the start of the run of pictures lost
+    // since the last one decoded, once it covers kStoppedSpan; nothing while they decode.
+    std::optional<double> picturesStopAt() const;
+    // The failure of a stream whose pictures stop decoding part way: where, and why in
+    // FFmpeg's words. Only while picturesStopAt() says where.
+    Error picturesStopped() const;
+
 private:
+    // The pictures lost in a row since the last picture decoded: from the start of the first
+    // packet that failed to the end of the last, in item seconds.
+    struct LostRun {
+        double from = 0;
+        double to = 0;
+        int packets = 0;
+    };
+
     VideoDecoder() = default;
     VideoFrame convert(const AVFrame* frame);
+    void pictureDecoded(double presentationTime);
+    void packetLost(const AVPacket& packet);
 
     AVCodecContext* codec_ = nullptr;   // owned
     SwsContext* scaler_ = nullptr;      // owned; rebuilt when the picture size changes
@@ -53,6 +80,7 @@ private:
     double timelineStart_ = 0;
     int rotation_ = 0;
     int lastError_ = 0;  // FFmpeg's code of the last failed decode; 0 when none
+    std::optional<LostRun> lost_;
 };
 
 // Clockwise degrees (0, 90, 180, 270) a stream's display matrix turns its pictures by.

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "app/playback/CustomSlider.h"
 #include "app/playback/PlayLoadingException.h"
 #include "app/playback/PlayerLoadingView.h"
+#include "app/player/LocalPlayRecordManager.h"
 #include "platform/graphics/BundleImages.h"
 #include "platform/media/MusicPlayerController.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -327,6 +331,59 @@ TEST_F(VideoPageTest, AnOfflineFileThatCannotPlayShowsTheOverlayAlsoWhenThePageA
         }
         player_->viewDisAppear();
     }
+}
+
+// A downloaded video of the right length whose pictures stop decoding half way (zeros from
+// there on: its first picture decodes, so the download's check kept it finished), played as
+// the offline tab plays it: the page shows the pictures it has, with the time going on, and
+// then the load-failure overlay of a failed item, never the end screen as if it had been
+// watched to its end, and the play history does not say it was; its reload plays it again and
+// fails again where it did.
+TEST_F(VideoPageTest, AnOfflineFileWhosePicturesStopPartWayShowsTheOverlayThereNotTheEndScreen) {
+    const std::string video = movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4");
+    const auto local = platform::paths::documents() / "DownloadFinished" / "vd_559.mp4";
+    std::filesystem::create_directories(local.parent_path());
+    std::ofstream(local, std::ios::binary | std::ios::trunc) << zerosLike(video, samplesPart(video, 0.5));
+    std::filesystem::remove(LocalPlayRecordManager::sharedInstance()->filePath());
+    setReachability(2);  // the overlay's reload asks for a network, even for a local file
+    openVideo({{"flvid", "559"}, {"title", "离线视频"}, {"totaltime", "8000"}}, -1)
+        ->setPlayURL("file://" + local.string());
+    auto player = showPlayer();
+    engine_->play();
+    std::string timeShown;  // the last time label the player showed while it played
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload == 0 ? "played" : "reloaded");
+        auto ended = [&] {
+            return flags_->isFinishVideo() || (player->waitingView() && !player->waitingView()->isHidden());
+        };
+        ASSERT_TRUE(pump(
+            [&] {
+                if (engine_->state() == VideoPlayer::kPlaying && !player->loadingExcV())
+                    timeShown = player->currentTimeLabel()->text();
+                return player->loadingExcV() != nullptr || ended();
+            },
+            30));
+        EXPECT_FALSE(ended()) << "the end screen, as if watched to its end";
+        EXPECT_EQ(std::count(page_->calls.begin(), page_->calls.end(), "finish"), 0);
+        EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty()) << "recorded as watched";
+        auto overlay = player->loadingExcV();
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(overlay->superview());
+        EXPECT_EQ(overlay->errorcode(), VideoPlayer::kFailItem);
+        EXPECT_TRUE(player->loadingView()->superview() == nullptr) << "no loading picture over it";
+        EXPECT_GE(timeShown, "00:02") << "the pictures before the damage played, the time going on";
+        EXPECT_LE(timeShown, "00:05");
+        EXPECT_EQ(player->totalTimeLabel()->text(), "/00:08");
+        if (reload == 1) break;
+        timeShown.clear();
+        overlay->reloadBtn()->sendActionsForControlEvents(platform::ControlEventTouchUpInside);
+        EXPECT_FALSE(overlay->superview());
+    }
+    // Leaving the page records no more than where a stop finds the failed video.
+    player->viewDisAppear();
+    engine_->end();
+    for (const auto& record : LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords())
+        EXPECT_LT(record["play_time"].integerValue(), 8) << "recorded as watched";
 }
 
 TEST_F(VideoPageTest, ASecondFailureReplacesTheOverlayWithItsCodeAndReloadRetriesAFailedItem) {

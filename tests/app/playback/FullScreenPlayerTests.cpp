@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "app/playback/PlayerContainer.h"
 #include "app/playback/VQFullScreenLoadingView.h"
@@ -198,6 +200,38 @@ TEST_F(FullScreenTest, TheEndOfTheLastVideoShowsTheEndPaneRecordsItAndLeaves) {
     EXPECT_TRUE(board()->isFinishVideo());
     EXPECT_FALSE(player_->fullScreenLoadingView()->playEndView()->isHidden());
     EXPECT_FALSE(player_->presentingViewController());
+}
+
+// A downloaded video whose pictures stop decoding half way, watched in full screen: the
+// player shows the pictures it has and then its load-error pane for a failed item, not the
+// end pane, and stays in full screen; nothing tells the page that the video was finished.
+TEST_F(FullScreenTest, AnOfflineFileWhosePicturesStopPartWayShowsTheErrorPaneNotTheEndPane) {
+    const std::string video = movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4");
+    const auto local = platform::paths::documents() / "DownloadFinished" / "vd_560.mp4";
+    std::filesystem::create_directories(local.parent_path());
+    std::ofstream(local, std::ios::binary | std::ios::trunc) << noiseLike(video, samplesPart(video, 0.5));
+    setReachability(0);
+    openVideo({{"flvid", "560"}, {"title", "离线视频"}, {"totaltime", "8000"}}, -1)
+        ->setPlayURL("file://" + local.string());
+    engine_->play();
+    ASSERT_TRUE(waitForState(VideoPlayer::kPlaying));
+    openPlayer();
+    auto overlay = player_->fullScreenLoadingView();
+    double played = 0;
+    auto over = [&] {
+        played = std::max(played, engine_->currentPlaybackTime());
+        return board()->isFinishVideo() || !player_->presentingViewController() ||
+               (overlay->superview() && !overlay->loadingErrorView()->isHidden());
+    };
+    ASSERT_TRUE(pump(over, 30));
+    EXPECT_FALSE(board()->isFinishVideo()) << "finished, as if watched to its end";
+    EXPECT_TRUE(player_->presentingViewController()) << "left full screen as at the end of the list";
+    ASSERT_TRUE(overlay->superview());
+    EXPECT_FALSE(overlay->loadingErrorView()->isHidden());
+    EXPECT_TRUE(overlay->playEndView()->isHidden());
+    EXPECT_EQ(overlay->errorcode(), VQFullScreenLoadingView::kItemFailed);
+    EXPECT_GT(played, 2) << "the pictures before the damage played";
+    EXPECT_LT(played, 6);
 }
 
 TEST_F(FullScreenTest, TheCellularPromptAskedFromThisScreenEndsWithoutRecursionAndLeavingExits) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -722,6 +723,88 @@ TEST_F(VideoPlayerTest, AnOfflineFileThatCannotPlayFailsTheCycleAndTheLogSaysWhy
         engine_->setDelegate(later);
         engine_->queryState();
         EXPECT_EQ(later->calls, (std::vector<std::string>{c.state, "failed:3"}));
+    }
+}
+
+// A movie of the right length whose pictures stop decoding part way (the rest of its samples
+// zeros or noise) plays the pictures it has and then fails its cycle as a video item that
+// cannot play, where playback reaches the damage: an offline download (the file a check of
+// its first picture kept as finished) and a site video alike. The delegate never hears an
+// end, nothing records the video as watched, and the log names the video and where its
+// pictures stop, once.
+TEST_F(VideoPlayerTest, AMovieWhosePicturesStopPartWayFailsTheCycleThereNeverEndingAsWatched) {
+    const std::string video = movieBytes(server::ServerOptions::forTests().dataFolder / "media" / "m1" / "qqvga.mp4");
+    const std::string zeros = zerosLike(video, samplesPart(video, 0.5));
+    const std::string noise = noiseLike(video, samplesPart(video, 0.5));
+    struct Restore {
+        server::StandInServer& server;
+        ~Restore() { server.site().restoreMedia("m1/qqvga.mp4"); }
+    } restore{*server_};
+    struct Case {
+        const char* name;
+        const char* id;
+        int kind;
+    };
+    const Case cases[] = {{"an offline download, zeros from its middle", "558", -1},
+                          {"a site video, noise from its middle", kVideoId, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_->stop();
+        engine_->setDelegate(recorder_);
+        recorder_->calls.clear();
+        recorder_->positions.clear();
+        std::filesystem::remove(LocalPlayRecordManager::sharedInstance()->filePath());
+        if (c.kind == -1) {
+            setReachability(0);
+            const auto local = platform::paths::documents() / "DownloadFinished" / "vd_558.mp4";
+            std::filesystem::create_directories(local.parent_path());
+            std::ofstream(local, std::ios::binary | std::ios::trunc) << zeros;
+            openVideo({{"flvid", c.id}, {"title", "离线"}, {"totaltime", "8000"}}, -1)
+                ->setPlayURL("file://" + local.string());
+        } else {
+            setReachability(2);
+            server_->site().replaceMedia("m1/qqvga.mp4", noise);
+            answerFor(kVideoId, answerWith({fileEntry("qqvga", "8000", "m1")}));
+            openVideo({{"flvid", c.id}, {"title", "在线"}});
+        }
+        ::testing::internal::CaptureStderr();
+        engine_->play();
+        const bool over = pump([&] { return recorder_->count("failed:3") + recorder_->count("end") > 0; }, 30);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(over);
+        // No end wrote the whole duration as watched.
+        EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty());
+        ASSERT_EQ(recorder_->count("failed:3"), 1u) << ::testing::PrintToString(recorder_->calls);
+        EXPECT_EQ(recorder_->count("end"), 0u);
+        EXPECT_EQ(recorder_->count("play"), 1u) << "the pictures before the damage played";
+        EXPECT_FALSE(engine_->avPlayer());
+
+        // The log says it once: which video, and where its pictures stop (about half way).
+        const std::string said = std::string("video ") + c.id + " cannot play: the pictures stop decoding at ";
+        const auto at = log.find(said);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(said, at + 1), std::string::npos) << log;
+        const double stopsAt = std::stod(log.substr(at + said.size()));
+        EXPECT_GT(stopsAt, 2.0) << log;
+        EXPECT_LT(stopsAt, 6.0) << log;
+        ASSERT_FALSE(recorder_->positions.empty());
+        EXPECT_GE(*std::max_element(recorder_->positions.begin(), recorder_->positions.end()), std::floor(stopsAt) - 1)
+            << "played up to the damage";
+
+        // A delegate set afterwards hears the failure; nothing more comes of the cycle.
+        auto later = std::make_shared<EngineRecorder>();
+        engine_->setDelegate(later);
+        engine_->queryState();
+        EXPECT_EQ(later->calls, (std::vector<std::string>{"play", "failed:3"}));
+        ASSERT_TRUE(settleAfter(2 * VideoPlayer::kTickInterval));
+        EXPECT_EQ(later->calls, (std::vector<std::string>{"play", "failed:3"}));
+        EXPECT_EQ(recorder_->count("end"), 0u);
+
+        // Leaving it records no more than where a stop finds it.
+        EXPECT_TRUE(LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords().empty());
+        engine_->stopForRecord(false);
+        for (const auto& record : LocalPlayRecordManager::sharedInstance()->getLocalPlayRecords())
+            EXPECT_LT(record["play_time"].integerValue(), 8) << "recorded as watched";
     }
 }
 

@@ -61,7 +61,8 @@ std::optional<ProbedMovie> probeMovie(const std::filesystem::path& movie) {
         stream->keyFramesInFileOrder.push_back(entry["flags"].text().find('K') != std::string::npos);
         stream->packets.push_back({number(entry["pts_time"]), number(entry["duration_time"]),
                                    static_cast<int>(number(entry["size"])),
-                                   entry["flags"].text().find('K') != std::string::npos});
+                                   entry["flags"].text().find('K') != std::string::npos,
+                                   entry["pos"].isNilOrNull() ? -1 : static_cast<long long>(number(entry["pos"]))});
     }
     for (auto* stream : {&probed.video, &probed.audio})
         if (*stream)

@@ -14,6 +14,7 @@ struct ProbedPacket {
     double duration = 0;
     int size = 0;
     bool keyFrame = false;
+    long long position = -1;  // byte offset of the packet's data in the file; -1 when not told
 };
 
 struct ProbedStream {

@@ -1,11 +1,13 @@
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/FrameSink.h"
 #include "tests/platform/media/MediaTestCase.h"
+#include "tests/platform/media/MovieProbe.h"
 #include "tests/platform/media/TestServer.h"
 #include "tests/support/DamagedMovies.h"
 
@@ -124,6 +126,94 @@ TEST_F(PlayerFailureTest, AMovieWithoutOneDecodablePictureFailsInsteadOfEnding) 
         ASSERT_TRUE(item->error().has_value());
         EXPECT_EQ(item->error()->code, MediaError::DecodeFailed);
         EXPECT_TRUE(item->error()->message.starts_with("no picture could be decoded")) << item->error()->message;
+    }
+}
+
+// A movie whose pictures stop decoding part way (everything from a picture on zeros or
+// noise, as in a file damaged on disk, the header and the length whole) shows every picture
+// before the damage and then fails, saying where, instead of holding the last one and ending
+// early as if it had been watched: read from a local file, over the network, and when a seek
+// lands in the damage. A few damaged pictures only cost themselves, and the movie plays on
+// to its end.
+TEST_F(PlayerFailureTest, AMovieWhosePicturesStopPartWayFailsWhereTheyStop) {
+    const Bytes clip = readFile(clipFile());
+    const std::string whole(clip.begin(), clip.end());
+    const auto probed = probeMovie(clipFile());
+    ASSERT_TRUE(probed && probed->video);
+    // The damage starts with the picture at 0.8 s, inside the first second's group of pictures.
+    const auto& pictures = probed->video->packets;
+    const auto damaged = std::find_if(pictures.begin(), pictures.end(), [](const auto& p) { return p.time >= 0.8; });
+    ASSERT_NE(damaged, pictures.end());
+    ASSERT_FALSE(damaged->keyFrame);
+    ASSERT_GT(damaged->position, 0);
+    const double stopsAt = damaged->time, lastPicture = (damaged - 1)->time;
+    auto keyPictureBefore = [&](double seconds) {
+        double key = 0;
+        for (const auto& p : pictures)
+            if (p.keyFrame && p.time <= seconds) key = p.time;
+        return key;
+    };
+    const auto from = static_cast<std::size_t>(damaged->position);
+    const std::string zeros = tavo::testing::zerosLike(whole, from);
+    const std::string noise = tavo::testing::noiseLike(whole, from);
+    server.serve("/noise.mp4", Bytes(noise.begin(), noise.end()));
+    std::string glitch = whole;  // one picture's data damaged, the rest whole
+    std::fill_n(glitch.begin() + static_cast<std::ptrdiff_t>(from), std::min(damaged->size, 200), '\0');
+
+    struct Case {
+        std::string name;
+        std::string url;
+        double seekTo;  // after the first picture; < 0: none
+        bool plays;
+    };
+    const std::vector<Case> cases = {
+        {"zeros in a local file", "file://" + writeInHome("zeros.mp4", Bytes(zeros.begin(), zeros.end())).string(), -1,
+         false},
+        {"noise over the network", server.url("/noise.mp4"), -1, false},
+        {"a seek into the damage", "file://" + paths::documents().string() + "/zeros.mp4", 1.5, false},
+        {"one damaged picture", "file://" + writeInHome("glitch.mp4", Bytes(glitch.begin(), glitch.end())).string(), -1,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<Object>> ended;
+        auto watchingEnds = NotificationCenter::defaultCenter().addObserver(
+            this, kPlayerItemDidPlayToEndTimeNotification, nullptr,
+            [&ended](const Notification& notification) { ended.push_back(notification.object); });
+        auto item = PlayerItem::playerItemWithURL(c.url);
+        std::vector<int> statuses;
+        auto watching = item->observeStatus([&](int status) { statuses.push_back(status); });
+        player = QueuePlayer::queuePlayerWithItems({item});
+        player->play();
+        if (c.seekTo >= 0) {
+            ASSERT_TRUE(waitFor([&] { return player->videoOutput()->presentedCount() > 0; }));
+            player->seekToTime(MediaTime::withSeconds(c.seekTo), [](bool) {});
+        }
+        ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItem::StatusFailed || !ended.empty(); }));
+        if (c.plays) {
+            EXPECT_EQ(statuses, (std::vector<int>{0, 1}));
+            EXPECT_EQ(ended.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(statuses, (std::vector<int>{0, 1, 2})) << "failed where the pictures stop, never ended";
+        EXPECT_TRUE(ended.empty());
+        ASSERT_TRUE(item->error().has_value());
+        EXPECT_EQ(item->error()->code, MediaError::DecodeFailed);
+        std::smatch where;
+        const std::string& message = item->error()->message;
+        ASSERT_TRUE(std::regex_search(message, where, std::regex("^the pictures stop decoding at ([0-9.]+) s: ")))
+            << message;
+        // A seek decodes from the key picture before its target, inside the damage.
+        EXPECT_NEAR(std::stod(where[1].str()), c.seekTo < 0 ? stopsAt : keyPictureBefore(c.seekTo), 0.001) << message;
+        if (c.seekTo < 0) {
+            // Every picture before the damage was shown, and then no other.
+            EXPECT_NEAR(player->videoOutput()->latestFrame().presentationTime, lastPicture, 0.001);
+            EXPECT_GE(player->currentTime().seconds(), lastPicture - 0.05);
+        }
+        // Nothing more is told of the item: the failure came once, and no end follows it.
+        RunLoop::main().runUntil([] { return false; }, 0.5);
+        EXPECT_EQ(statuses.size(), 3u);
+        EXPECT_TRUE(ended.empty());
     }
 }
 
