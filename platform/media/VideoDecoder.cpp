@@ -98,6 +98,8 @@ VideoDecoder::~VideoDecoder() {
 
 void VideoDecoder::flush() { avcodec_flush_buffers(codec_); }
 
+std::int64_t VideoDecoder::pictureArea() const { return std::int64_t(codec_->width) * codec_->height; }
+
 bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
     return decodePacket(
         codec_, frame_, packet,

@@ -4,6 +4,7 @@
 // portrait comes out in portrait. Pixel buffers are recycled through a small pool, since
 // a frame is large and playback makes dozens a second. One thread uses a decoder at a time.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     void flush();
     // Clockwise degrees the frames are turned by (0, 90, 180 or 270).
     int rotation() const { return rotation_; }
+    // Pixels of the pictures the stream codes now (its latest parameters): what decoding
+    // one of them costs grows with it.
+    std::int64_t pictureArea() const;
     // The failure of a stream read to its end without one picture decoded, with FFmpeg's
     // words for the last packet that could not be decoded, when one could not.
     Error noPictureDecoded() const;
