@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
@@ -36,13 +37,26 @@ constexpr std::array<const char*, 5> kLibraryNames = {
     std::abort();
 }
 
-// Opened once for the process and never closed: FFmpeg keeps its codec tables in them.
+// The largest block FFmpeg may allocate at once. What a movie needs in one block is at most
+// a picture plane (8 MB at 3840 x 2160, 67 MB at 8192 x 8192) or a stream's sample index
+// (24 bytes a sample: 16 MB for three hours at 60 pictures a second). FFmpeg's own bound is
+// 2 GB, and its MP4 reader sizes a table by the count its box declares before it reads an
+// entry: 1,371 bytes of MP4 made it ask for 1.5 GB, which the sanitizers' allocator fills
+// byte by byte, seconds a try.
+constexpr std::size_t kLargestAllocation = std::size_t(128) << 20;
+
+// Opened once for the process and never closed: FFmpeg keeps its codec tables in them. The
+// allocation bound is set before anything else can call into them.
 const std::array<void*, kLibraryNames.size()>& libraryHandles() {
     static const auto handles = [] {
         std::array<void*, kLibraryNames.size()> opened{};
         for (std::size_t i = 0; i < kLibraryNames.size(); ++i)
             if (!(opened[i] = dlopen(kLibraryNames[i], RTLD_NOW | RTLD_LOCAL)))
                 stopWithoutFfmpeg(kLibraryNames[i], dlerror());
+        auto* boundAllocations =  // libavutil's, the first loaded
+            reinterpret_cast<decltype(&::av_max_alloc)>(dlsym(opened.front(), "av_max_alloc"));
+        if (!boundAllocations) stopWithoutFfmpeg("av_max_alloc", "no such function in libavutil");
+        boundAllocations(kLargestAllocation);
         return opened;
     }();
     return handles;

@@ -6,7 +6,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/media/MediaSource.h"
 #include "platform/media/VideoDecoder.h"
@@ -15,6 +18,15 @@ namespace platform {
 namespace {
 
 Error failure(int code, std::string message) { return MediaError::make(code, std::move(message)); }
+
+// A stream can hold any number of pictures that never come out (its key frames lost, or
+// never there), and each one tried costs the decoder about its area: 300 such pictures of
+// 3840 x 2160 took some 3 s. The first picture is looked for in at most the area of 300
+// pictures of 1280 x 720: a stream shows from its first key frame, within a key-frame
+// interval (250 pictures with x264's defaults). A smaller picture counts as that size, so
+// that tiny ones cannot make up in number what they lack in size.
+constexpr std::int64_t kLeastAreaCounted = 1280 * 720;
+constexpr std::int64_t kAreaTried = 300 * kLeastAreaCounted;
 
 struct CodecFree {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -49,13 +61,22 @@ Result<VideoFrame> MovieThumbnail::firstFrame(std::string_view path) {
         return false;
     };
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    while (!first && av_read_frame(format, packet.get()) >= 0) {
-        if (packet->stream_index == index) decoder->decode(packet.get(), keep);
+    std::int64_t areaTried = 0;
+    int picturesTried = 0;
+    while (!first && areaTried < kAreaTried && av_read_frame(format, packet.get()) >= 0) {
+        if (packet->stream_index == index) {
+            decoder->decode(packet.get(), keep);
+            areaTried += std::max(decoder->pictureArea(), kLeastAreaCounted);
+            ++picturesTried;
+        }
         av_packet_unref(packet.get());
     }
     if (!first) decoder->decode(nullptr, keep);
-    if (!first) return decoder->noPictureDecoded();
-    return *first;
+    if (first) return *first;
+    if (areaTried >= kAreaTried)
+        return failure(MediaError::DecodeFailed,
+                       "no picture could be decoded from the first " + std::to_string(picturesTried) + " pictures");
+    return decoder->noPictureDecoded();
 }
 
 Result<Bytes> MovieThumbnail::firstFrameData(std::string_view path, Format format) {

@@ -104,6 +104,8 @@ void VideoDecoder::flush() {
     lost_.reset();  // a seek: what was lost before it says nothing of what comes
 }
 
+std::int64_t VideoDecoder::pictureArea() const { return std::int64_t(codec_->width) * codec_->height; }
+
 bool VideoDecoder::decode(const AVPacket* packet, const std::function<bool(VideoFrame)>& emit) {
     const bool decoded = decodePacket(
         codec_, frame_, packet,

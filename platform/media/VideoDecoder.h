@@ -9,6 +9,7 @@
 // their pictures and the stream goes on; a run that covers kStoppedSpan of the stream is
 // where the pictures stop decoding (a file damaged from there on), which the player fails.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     void flush();
     // Clockwise degrees the frames are turned by (0, 90, 180 or 270).
     int rotation() const { return rotation_; }
+    // Pixels of the pictures the stream codes now (its latest parameters): what decoding
+    // one of them costs grows with it.
+    std::int64_t pictureArea() const;
     // The failure of a stream read to its end without one picture decoded, with FFmpeg's
     // words for the last packet that could not be decoded, when one could not.
     Error noPictureDecoded() const;

@@ -15,6 +15,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "server/ServerOptions.h"
 #include "tests/app/transfer/DownloadQueueWorld.h"
+#include "tests/platform/media/MediaFixtures.h"
 #include "tests/support/DamagedMovies.h"
 #include "tests/support/RealTimeWait.h"
 #include "tests/support/TransfersSettled.h"
@@ -519,6 +520,29 @@ TEST_F(FileCheckTest, ARowChangedDuringTheCheckKeepsItsFileForTheNextCheck) {
         EXPECT_EQ(stateOf("moved"), c.video ? DownloadItem::kFinished : DownloadItem::kPausedBySystem);
         EXPECT_EQ(exists(finishedFile("moved")), c.video);
         EXPECT_TRUE(server_->requestLog().entriesForPath("/mobile/moved/").empty()) << "checked again, not fetched";
+    }
+}
+
+// The check looks for the first picture in a bounded part of the stream, so no file holds
+// the next one back for long: a movie whose first picture to decode lies past it (its key
+// frame lost, the next one late) fails its try as bytes that are no video do.
+TEST_F(FileCheckTest, AMovieWhoseFirstPictureComesTooLateIsNoVideo) {
+    const struct Case {
+        int firstPicture;  // the packet it decodes from; 300 are tried
+        std::int64_t state;
+    } cases[] = {{300, DownloadItem::kFinished}, {301, DownloadItem::kPausedBySystem}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstPicture);
+        for (const Row& row : rows()) queue()->deleteAllDownloadItemWithArray({row});
+        toasts.clear();
+        wholeRow(contentOf(platform::testing::lateFirstPictureFile(c.firstPicture)));
+        queue()->startDownloadAtLaunch();
+        ASSERT_TRUE(waitForState("moved", {DownloadItem::kFinished, DownloadItem::kPausedBySystem}, kRealTimeFailSafe));
+        EXPECT_EQ(stateOf("moved"), c.state);
+        const bool video = c.state == DownloadItem::kFinished;
+        EXPECT_EQ(exists(finishedFile("moved")), video);
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "视频缓存失败，请稍后再试"), video ? 0 : 1);
+        EXPECT_TRUE(server_->requestLog().entriesForPath("/mobile/moved/").empty()) << "checked, not fetched";
     }
 }
 

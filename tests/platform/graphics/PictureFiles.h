@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <gif_lib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>  // jpeglib.h uses FILE
 
@@ -78,6 +79,35 @@ inline Bytes png(const PngSpec& spec) {
     return out;
 }
 
+// A black picture of any size in a few kilobytes, chunk by chunk: one bit a pixel, its rows
+// of zeros deflated at once, where the writer above asks for every pixel in turn.
+inline Bytes blankPng(int width, int height) {
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [](Bytes& bytes, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
+    };
+    auto chunk = [&](const char* type, const Bytes& data) {
+        put32(out, std::uint32_t(data.size()));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(out, std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    };
+    Bytes header;
+    put32(header, std::uint32_t(width));
+    put32(header, std::uint32_t(height));
+    header.insert(header.end(), {1, PNG_COLOR_TYPE_GRAY, 0, 0, 0});  // depth, colour, compression, filter, interlace
+    chunk("IHDR", header);
+    const Bytes rows(std::size_t(1 + (width + 7) / 8) * std::size_t(height), 0);  // each: filter "none", then its bits
+    Bytes deflated(compressBound(uLong(rows.size())));
+    uLongf length = uLongf(deflated.size());
+    if (compress2(deflated.data(), &length, rows.data(), uLong(rows.size()), Z_BEST_SPEED) != Z_OK) std::abort();
+    deflated.resize(length);
+    chunk("IDAT", deflated);
+    chunk("IEND", {});
+    return out;
+}
+
 // ---- JPEG
 
 struct JpegSpec {
@@ -86,9 +116,9 @@ struct JpegSpec {
     bool adobeMarker = true;              // CMYK: say so in Adobe's marker, as Adobe's programs do
     int quality = 90;
     bool progressive = false;
-    std::vector<jpeg_scan_info> scans{};  // a progression of its own (grey pictures)
-    Bytes exif{};                         // an APP1 segment's bytes after "Exif\0\0"
-    std::function<std::vector<int>(int x, int y)> samples{};
+    std::vector<jpeg_scan_info> scans{};                      // a progression of its own (grey pictures)
+    Bytes exif{};                                             // an APP1 segment's bytes after "Exif\0\0"
+    std::function<std::vector<int>(int x, int y)> samples{};  // none: every sample mid-grey, at no cost a pixel
 };
 
 inline Bytes jpeg(const JpegSpec& spec) {
@@ -118,9 +148,9 @@ inline Bytes jpeg(const JpegSpec& spec) {
         segment.insert(segment.end(), spec.exif.begin(), spec.exif.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
     }
-    std::vector<JSAMPLE> row(std::size_t(spec.width * info.input_components));
+    std::vector<JSAMPLE> row(std::size_t(spec.width * info.input_components), 128);
     while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; spec.samples && x < spec.width; ++x) {
             const auto samples = spec.samples(x, int(info.next_scanline));
             for (int c = 0; c < info.input_components; ++c)
                 row[std::size_t(x * info.input_components + c)] = JSAMPLE(samples[std::size_t(c)]);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,60 @@ TEST(PictureFitTests, APictureLargerThanAnySurfaceIsReadARowAtATime) {
         EXPECT_EQ(measures.length, c.file.size() - c.trailing);
         EXPECT_TRUE(closeTo(argb(*image, 10, 0), 0xFF000000, 4)) << std::hex << argb(*image, 10, 0);
         EXPECT_TRUE(closeTo(argb(*image, 53, 0), 0xFFFFFFFF, 4)) << std::hex << argb(*image, 53, 0);
+    }
+}
+
+// The limits are the picture's own size, whatever place it is decoded for: a picture just
+// past either of them is refused before a pixel is decoded even for a small place, where it
+// would shrink to a few pixels, and one just at them decodes for it. The files are whole,
+// so a picture let through would decode.
+TEST(PictureFitTests, TheSizeLimitsHoldForTheWholePictureNotItsPlace) {
+    constexpr int kSide = Image::kMaxPixelSide;
+    constexpr int kSquare = 4096;  // a square of Image::kMaxPixels
+    static_assert(std::int64_t(kSquare) * kSquare == Image::kMaxPixels);
+    // A picture of one pixel's height covers a square place only whole: a strip is shrunk
+    // for a place of a free height, as in a web page.
+    const PictureFit width64{64, 0}, height64{0, 64}, square64{64, 64};
+    const struct Size {
+        const char* name;
+        int width, height;
+        PictureFit place;
+        bool decoded;
+    } sizes[] = {
+        {"a side at its limit", kSide, 1, width64, true},
+        {"a side past it", kSide + 1, 1, width64, false},
+        {"the other side at its limit", 1, kSide, height64, true},
+        {"the other side past it", 1, kSide + 1, height64, false},
+        {"all its pixels at their limit", kSquare, kSquare, square64, true},
+        {"all its pixels past it", kSquare + 1, kSquare, square64, false},
+    };
+    const auto blankJpeg = [](int width, int height) {
+        return pictures::jpeg({.width = width, .height = height, .colourSpace = JCS_GRAYSCALE});
+    };
+    // A GIF's size is its screen's: a frame of one pixel on it is a whole picture.
+    const auto blankGif = [](int width, int height) {
+        return pictures::gif({width, height, {{0, 0, 0}, {255, 255, 255}}, {{.index = [](int, int) { return 1; }}}});
+    };
+    const struct Format {
+        const char* name;
+        std::function<Bytes(int, int)> file;
+    } formats[] = {{"PNG", pictures::blankPng}, {"JPEG", blankJpeg}, {"GIF", blankGif}};
+    for (const Format& format : formats) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(std::string(format.name) + ", " + size.name);
+            const Bytes file = format.file(size.width, size.height);
+            ASSERT_EQ(PictureDecoder::sizeOf(file), (PixelSize{size.width, size.height}));
+            ::testing::internal::CaptureStderr();
+            auto image = Image::decode(file, 1, size.place);
+            const std::string log = ::testing::internal::GetCapturedStderr();
+            const std::string refusal = "picture of " + sizeText({size.width, size.height}) + " pixels refused";
+            EXPECT_EQ(log.find(refusal) != std::string::npos, !size.decoded) << log;
+            EXPECT_EQ(bool(image), size.decoded);
+            if (!image || !size.decoded) continue;
+            EXPECT_EQ(sizeText(image->naturalPixelSize()), sizeText({size.width, size.height}));
+            EXPECT_EQ(sizeText({image->pixelWidth(), image->pixelHeight()}),
+                      sizeText(size.place.decodedSize({size.width, size.height})));
+        }
     }
 }
 

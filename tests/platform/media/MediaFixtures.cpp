@@ -107,6 +107,36 @@ fs::path hlsFolder() {
     });
 }
 
+fs::path lateFirstPictureFile(int packet) {
+    const std::string name = "first-picture-at-" + std::to_string(packet) + ".mp4";
+    return ensure(mediaCacheFolder() / name, [&](const fs::path& out) {
+        // Encoded pictures 0 and `packet` are key frames; dropping the first packet leaves
+        // the pictures before the second key frame without the picture they refer to.
+        const std::string frames = std::to_string(packet + 30);
+        return ffmpeg({"-f",
+                       "lavfi",
+                       "-i",
+                       "testsrc=size=64x64:rate=30",
+                       "-frames:v",
+                       frames,
+                       "-c:v",
+                       "libx264",
+                       "-preset",
+                       "ultrafast",
+                       "-pix_fmt",
+                       "yuv420p",
+                       "-x264-params",
+                       "keyint=infinite:scenecut=0",
+                       "-force_key_frames",
+                       "expr:eq(n," + std::to_string(packet) + ")",
+                       "-bsf:v",
+                       "noise=drop=eq(n\\,0)",
+                       "-f",
+                       "mp4",
+                       out.string()});
+    });
+}
+
 fs::path benchClipFile() {
     return ensure(mediaCacheFolder() / "bench-640x480-30s.mp4", [](const fs::path& out) {
         return ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=30:duration=30", "-c:v", "libx264", "-preset",

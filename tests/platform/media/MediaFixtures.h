@@ -32,6 +32,10 @@ std::filesystem::path rotatedClipFile();
 std::filesystem::path soundOnlyFile();
 // The clip as an HLS playlist "playlist.m3u8" with 1-second segments "seg0.ts", "seg1.ts".
 std::filesystem::path hlsFolder();
+// 64x64 H.264 at 30 pictures a second whose first picture to decode is the packet
+// `packet` (from 1): the key frame the stream started from is gone, and the next one is
+// there; 30 pictures follow it.
+std::filesystem::path lateFirstPictureFile(int packet);
 // 30 s of 640x480 H.264 at 30 pictures a second, no sound: the playback benchmark's clip.
 std::filesystem::path benchClipFile();
 
