@@ -54,8 +54,9 @@ struct Finished : WebViewDelegate {
 // Of ours, the part until the page is laid out (the rest is the pieces drawn and the frame).
 std::vector<double> untilLaidOut;
 
-// Ours: request to drawn frame, in one web view, as a browser screen loads page after page
-// (each in an engine of its own, started while the one before showed).
+// Ours: request to drawn frame (once what shows is drawn; the pieces around it come after),
+// in one web view, as a browser screen loads page after page (each in an engine of its own,
+// started while the one before showed).
 struct Browser {
     std::shared_ptr<Window> window = make<Window>(Rect{0, 0, 320, 568});
     std::shared_ptr<WebView> web = make<WebView>(Rect{0, 0, 320, 568});
@@ -75,10 +76,10 @@ struct Browser {
         web->loadRequest(url);
         RunLoop::main().runUntil([&] { return finished->done; }, 30);
         untilLaidOut.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
-        RunLoop::main().runUntil([] { return PageProcess::busyCount() == 0; }, 30);
-        RunLoop::main().drain();
+        RunLoop::main().runUntil([this] { return web->isDrawnWhereShown(); }, 30);
         renderer.render(windows);
         double ms = Milliseconds(std::chrono::steady_clock::now() - start).count();
+        RunLoop::main().runUntil([] { return PageProcess::busyCount() == 0; }, 30);
         if (finished->failed || web->contentSize().height < 10000)
             std::fprintf(stderr, "the article did not lay out\n");
         return ms;
@@ -117,6 +118,9 @@ int main() {
     Screen::setHeight(568);
     const std::string& article = server::WebPages::articleHtml();
     httplib::Server http;
+    // As the stand-in server answers: a body written after its headers does not wait for
+    // their acknowledgement (Nagle's rule held the article back 20 to 50 ms).
+    http.set_tcp_nodelay(true);
     http.Get(server::WebPages::kArticlePath, [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(article, "text/html; charset=utf-8");
     });

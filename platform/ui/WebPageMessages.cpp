@@ -89,8 +89,8 @@ std::optional<Size> WebPageMessages::laidOut(const PageMessage& answer) {
 std::vector<std::shared_ptr<Image>> WebPageMessages::bands(PageMessage answer, const Run& run, double scale) {
     if (answer.kind() != PageMessageKind::Drawn || run.width <= 0 || run.bandHeight <= 0 || run.count <= 0) return {};
     PageMessageReader reader(answer);
-    const bool sized = reader.number() == std::uint32_t(run.width) &&
-                       reader.number() == std::uint32_t(run.bandHeight * run.count);
+    const bool sized =
+        reader.number() == std::uint32_t(run.width) && reader.number() == std::uint32_t(run.bandHeight * run.count);
     const std::size_t bandBytes = std::size_t(run.width) * run.bandHeight * 4;
     const std::uint8_t* pixels = reader.bytes(bandBytes * run.count);
     if (!sized || !reader.whole()) return {};

@@ -42,8 +42,11 @@ std::vector<WebPagePieces::Wanted> WebPagePieces::wanted(double visibleTop, doub
         Band& band = bands_[index];
         if (band.look == look_ || band.askedLook == look_) continue;
         band.askedLook = look_;
+        // What shows is a run of its own, drawn first: the bands around it come after.
+        const bool sameSide =
+            (index >= shownFirst && index <= shownLast) == (index - 1 >= shownFirst && index - 1 <= shownLast);
         Wanted* run = wanted.empty() ? nullptr : &wanted.back();
-        if (run && run->first + run->count == index && run->count < kMostBandsAtOnce)
+        if (run && run->first + run->count == index && run->count < kMostBandsAtOnce && sameSide)
             ++run->count;
         else
             wanted.push_back({index, 1, look_, {}});
@@ -75,6 +78,18 @@ void WebPagePieces::draw(cairo_t* cr, const Rect& clip) const {
         if (area.maxY() <= clip.minY() || area.minY() >= clip.maxY()) continue;
         band.image->draw(cr, area);
     }
+}
+
+bool WebPagePieces::drawnWhereShown(double visibleTop, double visibleHeight) const {
+    if (width_ <= 0 || contentHeight_ <= 0) return true;
+    const int bandCount = int(std::ceil(contentHeight_ / kPieceHeight));
+    const int shownFirst = std::max(0, int(std::floor(visibleTop / kPieceHeight)));
+    const int shownLast = std::min(bandCount - 1, int(std::floor((visibleTop + visibleHeight) / kPieceHeight)));
+    for (int index = shownFirst; index <= shownLast; ++index) {
+        auto found = bands_.find(index);
+        if (found == bands_.end() || !found->second.image || found->second.look != look_) return false;
+    }
+    return true;
 }
 
 }  // namespace platform

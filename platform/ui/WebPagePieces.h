@@ -46,6 +46,8 @@ public:
     std::vector<Wanted> wanted(double visibleTop, double visibleHeight);
     // The engine drew band `index` of a run asked for.
     void arrived(const Wanted& wanted, int index, std::shared_ptr<Image> band);
+    // Whether every band of what shows is drawn for the look of now.
+    bool drawnWhereShown(double visibleTop, double visibleHeight) const;
     // Draws the bands under `clip` (the view's content, points).
     void draw(cairo_t* cr, const Rect& clip) const;
     void clear();

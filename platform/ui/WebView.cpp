@@ -333,6 +333,10 @@ void WebView::askForPieces() {
     }
 }
 
+bool WebView::isDrawnWhereShown() const {
+    return !shown_ || shown_->pieces.drawnWhereShown(contentOffset().y, bounds().height());
+}
+
 double WebView::zoom() const {
     if (!scalesPageToFit_ || !shown_ || shown_->content.width <= 0) return 1;
     return std::min(1.0, bounds().width() / shown_->content.width);

@@ -92,6 +92,9 @@ public:
     // From the start of a load until its page is shown or it failed.
     bool isLoading() const { return request_ != nullptr || building_ != nullptr; }
 
+    // Whether what shows of the page is drawn as it is laid out now (nothing shown: true).
+    bool isDrawnWhereShown() const;
+
     // The shown page's address and its <title> ("" before the first page).
     const std::string& pageUrl() const { return pageUrl_; }
     std::string title() const;

@@ -114,7 +114,10 @@ TEST(PageEngineServerTest, ARequestOutOfItsFormIsRefusedAndAPageIsServedInTurn) 
     EXPECT_FALSE(server.handle(layoutFirst)) << "nothing loaded to lay out";
 
     PageMessage load(PageMessageKind::Load);
-    load.addText("http://site.test/a/").addText("<title>题</title><img src=\"p.png\"><p>正文</p>").addReal(320).addReal(480);
+    load.addText("http://site.test/a/")
+        .addText("<title>题</title><img src=\"p.png\"><p>正文</p>")
+        .addReal(320)
+        .addReal(480);
     auto answers = server.handle(load);
     ASSERT_TRUE(answers);
     ASSERT_EQ(answers->size(), 2u);
@@ -157,9 +160,11 @@ constexpr const char* kOutOfMemory = "the page engine ran out of its memory (16 
 TEST_F(PageProcessTest, AnEngineAskedToHoldMoreThanItsMemoryEndsSayingWhy) {
     std::optional<std::string> ended;
     bool built = false;
-    auto engine = PageProcess::start(nullptr, [&](const std::string& why) { ended = why; }, 16 << 20);
-    engine->request(PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<p>页</p>").addReal(320).addReal(480),
-                    PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { built = true; });
+    auto engine = PageProcess::start(
+        nullptr, [&](const std::string& why) { ended = why; }, 16 << 20);
+    engine->request(
+        PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<p>页</p>").addReal(320).addReal(480),
+        PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { built = true; });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return built || ended; }, tavo::testing::kRealTimeFailSafe));
     ASSERT_TRUE(built) << ended.value_or("");
     // The largest picture a page may have: 64 MB of pixels, past 16 MB and what the engine
@@ -177,8 +182,9 @@ TEST_F(PageProcessTest, AClockSteppedAheadOfASoundEngineEndsNothing) {
     std::vector<std::string> ended;
     bool built = false;
     auto engine = PageProcess::start(nullptr, [&](const std::string& why) { ended.push_back(why); });
-    engine->request(PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<p>页</p>").addReal(320).addReal(480),
-                    PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { built = true; });
+    engine->request(
+        PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<p>页</p>").addReal(320).addReal(480),
+        PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { built = true; });
     RunLoop::main().advance(100 * PageProcess::kStartSeconds);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return built || !ended.empty(); }, tavo::testing::kRealTimeFailSafe));
     EXPECT_TRUE(built);
@@ -194,9 +200,14 @@ TEST_F(PageProcessTest, AnEngineThatSpendsItsBudgetIsEndedAndNothingMoreIsHeard)
     auto engine = PageProcess::start(nullptr, [&](const std::string& why) { ended.push_back(why); });
     ::unsetenv("TAVO_PAGE_ENGINE");
     auto load = [] {
-        return PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<!--hang-->").addReal(320).addReal(480);
+        return PageMessage(PageMessageKind::Load)
+            .addText("http://site.test/")
+            .addText("<!--hang-->")
+            .addReal(320)
+            .addReal(480);
     };
-    engine->request(load(), PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { ++answers; });
+    engine->request(load(), PageProcess::kFirstLayoutSeconds, "the first layout",
+                    [&](const PageMessage&) { ++answers; });
     ASSERT_TRUE(RunLoop::main().runUntil(
         [&] {
             if (PageProcess::workingCount() > 0) RunLoop::main().advance(PageProcess::kRecheckSeconds);
@@ -208,7 +219,8 @@ TEST_F(PageProcessTest, AnEngineThatSpendsItsBudgetIsEndedAndNothingMoreIsHeard)
     EXPECT_EQ(PageProcess::busyCount(), 0);
     EXPECT_EQ(PageProcess::workingCount(), 0);
 
-    engine->request(load(), PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { ++answers; });
+    engine->request(load(), PageProcess::kFirstLayoutSeconds, "the first layout",
+                    [&](const PageMessage&) { ++answers; });
     EXPECT_EQ(PageProcess::busyCount(), 0);
     RunLoop::main().advance(PageProcess::kStartSeconds);
     RunLoop::main().drain();
@@ -246,7 +258,8 @@ TEST(PageEngineLifeTest, AnEngineEndsWithItsClientEvenOneKilled) {
         ASSERT_EQ(::waitpid(client, &status, 0), client);
 
         pollfd gone{watched, POLLIN, 0};
-        ASSERT_EQ(::poll(&gone, 1, int(tavo::testing::kRealTimeFailSafe * 1000)), 1) << "the engine outlived its client";
+        ASSERT_EQ(::poll(&gone, 1, int(tavo::testing::kRealTimeFailSafe * 1000)), 1)
+            << "the engine outlived its client";
         ::close(watched);
         ASSERT_EQ(::waitpid(engine, &status, 0), engine);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
