@@ -111,6 +111,7 @@ TEST_F(BrowserTest, FollowingALinkRetitlesThePageAndTheToolbarGoesBackAndForward
     EXPECT_TRUE(browser->goBackButton()->isEnabled());
     EXPECT_FALSE(browser->goForwardButton()->isEnabled());
     driver_->advance(1);
+    ASSERT_TRUE(waitFor([&] { return link->isDrawnWhereShown(); }));
     driver_->screenshot(shotPath("browser-5-ad-page-toolbar.png"));
 
     browser->goBack();
