@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
+
+#include "platform/foundation/Text.h"
 
 namespace platform {
 
@@ -59,6 +63,28 @@ Result<void> limitMemory(std::size_t memoryBytes) {
     return {};
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// What a sanitizer reads after the fence is up: the files of the code mapped (the program and
+// its libraries), and the suppressions files its options name ("suppressions=PATH", options
+// parted by colons).
+std::vector<std::filesystem::path> sanitizerReads() {
+    std::set<std::filesystem::path> files;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (const auto at = line.find(" /"); at != std::string::npos) files.insert(line.substr(at + 1));
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const char* options = std::getenv(variable);
+        for (const auto& option : split(options ? options : "", ":"))
+            if (option.rfind("suppressions=", 0) == 0) files.insert(option.substr(13));
+    }
+    std::vector<std::filesystem::path> readable;
+    for (const auto& file : files)
+        if (std::filesystem::is_regular_file(file)) readable.push_back(file);
+    return readable;
+}
+#endif
+
 // False where the kernel has no Landlock.
 Result<bool> enterLandlock(const std::vector<std::filesystem::path>& readable) {
     const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
@@ -88,8 +114,11 @@ Result<bool> enterLandlock(const std::vector<std::filesystem::path>& readable) {
     for (const auto& path : readable)
         if (allowed) allowed = allow(path, kLandlockReadFile);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // A sanitizer's report reads the process's own maps to name the code it shows.
+    // A sanitizer's report reads the process's own maps and the files of its code to name
+    // the code it shows, and the leak check at the end reads its suppressions then.
     if (allowed) allowed = allow("/proc", kLandlockReadFile | kLandlockReadDirectory);
+    for (const auto& file : sanitizerReads())
+        if (allowed) allowed = allow(file, kLandlockReadFile);
 #endif
     if (allowed && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) allowed = Error::posix("giving up privileges");
     if (allowed && ::syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
