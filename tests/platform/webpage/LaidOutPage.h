@@ -82,10 +82,10 @@ public:
         litehtml::position box = element->get_placement();
         box.x -= element->padding_left() + element->border_left();
         box.y -= element->padding_top() + element->border_top();
-        box.width += element->padding_left() + element->padding_right() + element->border_left() +
-                     element->border_right();
-        box.height += element->padding_top() + element->padding_bottom() + element->border_top() +
-                      element->border_bottom();
+        box.width +=
+            element->padding_left() + element->padding_right() + element->border_left() + element->border_right();
+        box.height +=
+            element->padding_top() + element->padding_bottom() + element->border_top() + element->border_bottom();
         return box;
     }
 
@@ -109,7 +109,8 @@ public:
     }
 
 private:
-    static void each(const litehtml::element::ptr& element, const std::function<void(const litehtml::element::ptr&)>& visit) {
+    static void each(const litehtml::element::ptr& element,
+                     const std::function<void(const litehtml::element::ptr&)>& visit) {
         visit(element);
         for (std::size_t i = 0; i < element->get_children_count(); ++i) each(element->get_child(int(i)), visit);
     }

@@ -27,8 +27,8 @@ std::string fateOfPage(const std::string& html) {
         tavo::testing::LaidOutPage page(html);
         if (!page.built()) ::_exit(2);
         auto text = page.textBox("here");
-        const bool laidOut = text && text->width > 0 && text->height > 0 && text->x >= 0 &&
-                             text->x < tavo::testing::LaidOutPage::kWidth;
+        const bool laidOut =
+            text && text->width > 0 && text->height > 0 && text->x >= 0 && text->x < tavo::testing::LaidOutPage::kWidth;
         ::_exit(laidOut && page.pixelsIn(*text) > 0 ? 0 : 3);
     }
     int status = 0;
@@ -56,7 +56,8 @@ TEST(WebRootElementTest, PagesThatMadeTheRootATableCellOrRowAreLaidOut) {
         {"a row by a rule", pageStyled("html{display:table-row}")},
         {"a row by the style attribute", pageStyled("", " style=\"display:table-row\"")},
         {"a cell made important", pageStyled("html{display:table-cell!important}")},
-        {"a cell over the attribute's block", pageStyled("html{display:table-cell!important}", " style=\"display:block\"")},
+        {"a cell over the attribute's block",
+         pageStyled("html{display:table-cell!important}", " style=\"display:block\"")},
         {"a row around a cell body", pageStyled("html{display:table-row}body{display:table-cell}")},
         {"a cell around a row body", pageStyled("html{display:table-cell}body{display:table-row}")},
         {"a positioned cell", pageStyled("html{display:table-cell;position:absolute}")},
@@ -69,11 +70,24 @@ TEST(WebRootElementTest, PagesThatMadeTheRootATableCellOrRowAreLaidOut) {
 }
 
 TEST(WebRootElementTest, EveryDisplayFloatAndPositionOfTheRootLeavesThePageLaidOut) {
-    const std::vector<std::string> displays = {
-        "none",      "block",        "inline",         "inline-block",       "inline-table",
-        "list-item", "table",        "table-caption",  "table-cell",         "table-column",
-        "table-column-group",        "table-footer-group", "table-header-group", "table-row",
-        "table-row-group",           "inline-text",    "flex",               "contents"};
+    const std::vector<std::string> displays = {"none",
+                                               "block",
+                                               "inline",
+                                               "inline-block",
+                                               "inline-table",
+                                               "list-item",
+                                               "table",
+                                               "table-caption",
+                                               "table-cell",
+                                               "table-column",
+                                               "table-column-group",
+                                               "table-footer-group",
+                                               "table-header-group",
+                                               "table-row",
+                                               "table-row-group",
+                                               "inline-text",
+                                               "flex",
+                                               "contents"};
     std::vector<std::string> styles;
     for (const auto& display : displays) {
         styles.push_back("html{display:" + display + "}");

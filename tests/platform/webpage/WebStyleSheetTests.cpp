@@ -12,7 +12,7 @@ namespace {
 
 using tavo::testing::LaidOutPage;
 
-constexpr int kLine = 22;  // one line of the 16-pixel body text
+constexpr int kLine = 22;      // one line of the 16-pixel body text
 constexpr int kBlank = 2 * 4;  // more than one blank of it: blanks were kept
 
 // Where `text` (its `index`-th piece) was laid out; a box far off when it was not, so that a
@@ -74,14 +74,10 @@ TEST(WebStyleSheetTest, ABrEndsItsLine) {
 TEST(WebStyleSheetTest, HiddenElementsTakeNoPlace) {
     // Each hidden thing stands between "x" and "y", which are then one line apart.
     const std::vector<std::string> hidden = {
-        "<p hidden>gone</p>",
-        "<div hidden><p>gone</p></div>",
-        "<dialog>gone</dialog>",
-        "<iframe>gone</iframe>",
-        "<iframe><p>gone</p></iframe>",
-        "<noembed>gone</noembed>",
-        "<noframes>gone</noframes>",
-        "<datalist><option>gone</option></datalist>",
+        "<p hidden>gone</p>",           "<div hidden><p>gone</p></div>",
+        "<dialog>gone</dialog>",        "<iframe>gone</iframe>",
+        "<iframe><p>gone</p></iframe>", "<noembed>gone</noembed>",
+        "<noframes>gone</noframes>",    "<datalist><option>gone</option></datalist>",
     };
     for (const auto& element : hidden) {
         SCOPED_TRACE(element);
@@ -132,8 +128,9 @@ TEST(WebStyleSheetTest, BlocksListsAndTablesAreLaidOutAsBrowsersDo) {
         {"cells are centred in their row's height",
          "<table><tr><td>one</td><td><div>a</div><div>b</div><div>c</div></td></tr></table>",
          [](auto& p) { EXPECT_EQ(at(p, "one").y, at(p, "b").y); }},
-        {"a cell's own vertical alignment", "<table><tr><td style=\"vertical-align:top\">one</td>"
-                                            "<td><div>a</div><div>b</div><div>c</div></td></tr></table>",
+        {"a cell's own vertical alignment",
+         "<table><tr><td style=\"vertical-align:top\">one</td>"
+         "<td><div>a</div><div>b</div><div>c</div></td></tr></table>",
          [](auto& p) { EXPECT_EQ(at(p, "one").y, at(p, "a").y); }},
         {"a rule is a line drawn with a border all round", "<hr>",
          [](auto& p) {
