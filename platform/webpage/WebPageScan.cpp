@@ -67,6 +67,8 @@ const Names kSpecial = {"address",    "applet",  "area",   "article", "aside",  
                         "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
                         "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
                         "wbr",        "xmp"};
+// Special elements that a new list item's search for the open one passes over.
+const Names kItemWalkPassesOver = {"address", "div", "p"};
 // Where a search for an open element in scope stops.
 const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
 const Names kTableScope = {"html", "table", "template"};
@@ -601,10 +603,9 @@ private:
     }
 
     void closeImplied(const std::string& name) {
+        if (name == "li") closeOpenItem({"li"});
+        if (name == "dd" || name == "dt") closeOpenItem({"dd", "dt"});
         if (among(kClosesP, name) && inScope("p", {"button"})) popTo("p");
-        if (name == "li" && inScope("li", {"ol", "ul"})) popTo("li");
-        if ((name == "dd" || name == "dt") && inScope("dd", {})) popTo("dd");
-        if ((name == "dd" || name == "dt") && inScope("dt", {})) popTo("dt");
         if (among(kHeadings, name) && !open_.empty() && among(kHeadings, open_.back().name)) pop();
         if ((name == "option" || name == "optgroup") && !open_.empty() && open_.back().name == "option") pop();
         if (name == "optgroup" && !open_.empty() && open_.back().name == "optgroup") pop();
@@ -623,6 +624,20 @@ private:
             std::any_of(formatting_.begin(), formatting_.end(), [&](const Formatting& f) { return f.name == name; }))
             endFormatting(name);
         if (name == "button" && inScope("button", {})) popTo("button");
+    }
+
+    // A new list item (or term or definition) closes the open item of its kind, with what
+    // lies above it, unless a special element other than address, div and p lies between:
+    // the new one then nests inside that element (<li><section><li> is two levels deeper).
+    void closeOpenItem(std::initializer_list<std::string_view> items) {
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            const Open& open = open_[k - 1];
+            if (open.space == Space::Html && std::find(items.begin(), items.end(), open.name) != items.end()) {
+                while (open_.size() >= k) pop();
+                return;
+            }
+            if (isSpecial(open) && !(open.space == Space::Html && among(kItemWalkPassesOver, open.name))) return;
+        }
     }
 
     bool inScope(std::string_view name, std::initializer_list<std::string_view> alsoBoundaries,
