@@ -321,8 +321,8 @@ void HtmlContainer::get_client_rect(litehtml::position& client) const {
 
 std::shared_ptr<litehtml::element> HtmlContainer::create_element(const char* tagName, const litehtml::string_map&,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
-    // The parser makes one html, the root (an html in svg or math is a block as well, as the
-    // default style sheet makes it).
+    // The parser makes one html element in HTML, the root. One that a page puts in svg or math
+    // is made the same way: it is a block then too, as the default style sheet makes it.
     if (std::strcmp(tagName, "html") == 0) return std::make_shared<WebRootElement>(doc);
     // litehtml's own element for any other tag.
     return nullptr;

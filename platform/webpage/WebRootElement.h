@@ -9,7 +9,8 @@
 // out whatever its display (none included), so a block is what the page shows anyway. The display is read through the
 // element's own style lookup before litehtml files the element as a table part, so a
 // rule, a style attribute and `!important` alike are answered here. Float and position
-// stay the page's: litehtml lays a floated or positioned root out as it should.
+// stay the page's: litehtml lays a floated or positioned root out and draws it, with any
+// display.
 
 #include <litehtml/html_tag.h>
 

@@ -10,6 +10,7 @@ html { display: block; background-color: #ffffff; color: #000000; }
 head, title, meta, link, style, script, noscript, template, base, area, datalist, param { display: none; }
 [hidden] { display: none; }
 dialog:not([open]) { display: none; }
+details:not([open]) > :not(summary) { display: none; }
 iframe, noembed, noframes { display: none; }
 body { display: block; margin: 8px; font-size: 16px; line-height: 1.4; }
 address, article, aside, blockquote, center, dd, details, dialog, dir, div, dl, dt, fieldset,

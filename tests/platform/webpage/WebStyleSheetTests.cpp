@@ -89,6 +89,14 @@ TEST(WebStyleSheetTest, HiddenElementsTakeNoPlace) {
     }
     LaidOutPage open("<dialog open>shown</dialog><div>x</div>");
     expectLinesApart(open, "shown", "x", 1);
+    // Details not open show their summary alone.
+    LaidOutPage details(
+        "<div>x</div><details><summary>s</summary><p>gone</p></details><div>y</div>"
+        "<details open><summary>t</summary><p>shown</p></details>");
+    expectLinesApart(details, "x", "s", 1);
+    expectLinesApart(details, "s", "y", 1);
+    EXPECT_EQ(at(details, "gone").height, 0);
+    EXPECT_GT(at(details, "shown").y, at(details, "t").y);
 }
 
 TEST(WebStyleSheetTest, BlocksListsAndTablesAreLaidOutAsBrowsersDo) {
