@@ -226,6 +226,34 @@ TEST(WebPageScanTest, SvgAndMathContentIsCountedAsTheParserReadsIt) {
     }
 }
 
+// Within a select the parser makes options and their groups only: it drops other tags, so
+// what follows a style, xmp, iframe or plaintext there is text litehtml lays out, not raw
+// text (found by the webpage fuzz target); an end tag there closes nothing outside it.
+TEST(WebPageScanTest, WithinASelectTheParserMakesOptionsOnly) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::string words = repeated("a ", 2000 * 2);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a style", "<select><style>" + words + "</style></select>"},
+        {"an xmp in an option", "<select><option><xmp>" + words},
+        {"an iframe in a group", "<select><optgroup><iframe>" + words},
+        {"plaintext", "<select><plaintext>" + words},
+        {"a title in a select in a table", "<table><tr><td><select><title>" + words},
+        {"a style after an end tag of what lies outside", "<div><select></div><style>" + words},
+        {"a style after a select closed by another", "<select><select><style>" + words},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
+    }
+    expectExcesses({
+        {"words past the limit in a style in a select", "<select><style>" + repeated("a ", 60'000 * 2),
+         "pieces of text"},
+        {"words in a style after a select", "<select></select><style>" + repeated("a ", 60'000 * 2), nullptr},
+    });
+}
+
 // litehtml takes the text in a style of svg as a style sheet, also where it is a section
 // of text: its selectors are bounded as any other's.
 TEST(WebPageScanTest, AStyleSheetInSvgIsBoundedAsAnyOther) {
