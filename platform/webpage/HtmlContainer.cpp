@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/graphics/Font.h"
+#include "platform/webpage/WebLineBreak.h"
 #include "platform/webpage/WebRootElement.h"
 #include "platform/webpage/WebTextPieces.h"
 
@@ -324,6 +325,7 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(const char* tag
     // The parser makes one html element in HTML, the root. One that a page puts in svg or math
     // is made the same way: it is a block then too, as the default style sheet makes it.
     if (std::strcmp(tagName, "html") == 0) return std::make_shared<WebRootElement>(doc);
+    if (std::strcmp(tagName, "br") == 0) return std::make_shared<WebLineBreak>(doc);
     // litehtml's own element for any other tag.
     return nullptr;
 }

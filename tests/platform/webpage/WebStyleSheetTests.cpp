@@ -62,6 +62,19 @@ TEST(WebStyleSheetTest, ABrEndsItsLine) {
         {"two in a row leave a blank line", "<div>a<br><br>b</div>", [](auto& p) { expectLinesApart(p, "a", "b", 2); }},
         {"one at the end of a paragraph adds no line", "<p>a<br></p><p>b</p>",
          [](auto& p) { EXPECT_EQ(at(p, "b").y - at(p, "a").y, kLine + 16); }},
+        // A br with nothing before it on its line ends an empty line.
+        {"at a block's start", "<div>x</div><div><br>a</div>", [](auto& p) { expectLinesApart(p, "x", "a", 2); }},
+        {"alone in a block", "<div>x</div><div><br></div><div>y</div>",
+         [](auto& p) { expectLinesApart(p, "x", "y", 2); }},
+        {"two at a block's start", "<div>x</div><div><br><br>a</div>",
+         [](auto& p) { expectLinesApart(p, "x", "a", 3); }},
+        {"at the start of an inline element", "<div>x</div><div><b><br>a</b></div>",
+         [](auto& p) { expectLinesApart(p, "x", "a", 2); }},
+        {"after an empty inline element", "<div>x</div><div><span></span> <br>a</div>",
+         [](auto& p) { expectLinesApart(p, "x", "a", 2); }},
+        {"after a block", "<div>x<div>a</div><br>b</div>", [](auto& p) { expectLinesApart(p, "a", "b", 2); }},
+        {"after an inline element's text", "<div><b>x</b><i><br>a</i></div>",
+         [](auto& p) { expectLinesApart(p, "x", "a", 1); }},
         {"in centred text each line is centred", "<p style=\"text-align:center\">aaaa<br>b</p>",
          [](auto& p) {
              auto wide = at(p, "aaaa"), narrow = at(p, "b");
