@@ -1,5 +1,7 @@
 #include "platform/webpage/WebLineBreak.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -56,9 +58,14 @@ void WebLineBreak::parse_styles(bool reparse) {
 bool WebLineBreak::startsItsLine() const {
     litehtml::element::ptr at = std::const_pointer_cast<litehtml::element>(shared_from_this());
     for (litehtml::element::ptr parent = at->parent(); parent; at = parent, parent = parent->parent()) {
-        std::size_t index = 0;
-        while (index < parent->get_children_count() && parent->get_child(int(index)) != at) ++index;
-        auto told = lineBefore(parent, index);
+        // Its place among its parent's children, found without copying each (a parent may
+        // hold thousands of brs, each looking for itself).
+        auto* holder = dynamic_cast<litehtml::html_tag*>(parent.get());
+        if (!holder) return true;
+        const auto& children = holder->children();
+        auto found = std::find_if(children.begin(), children.end(),
+                                  [&at](const litehtml::element::ptr& child) { return child.get() == at.get(); });
+        auto told = lineBefore(parent, std::size_t(found - children.begin()));
         if (told != LineSoFar::Nothing) return told == LineSoFar::Ended;
         // Nothing before it in an inline element: what comes before that element tells.
         if (blockLevel(parent)) return true;
