@@ -48,17 +48,16 @@ sup { vertical-align: super; font-size: 0.83em; }
 pre, listing, plaintext, xmp, code, kbd, samp, tt { font-family: monospace; }
 pre, listing, plaintext, xmp { white-space: pre; }
 textarea { white-space: pre-wrap; }
-nobr { white-space: nowrap; }
 a:link, a:visited, a { color: #0b5fd1; text-decoration: underline; }
 img { display: inline-block; }
 /* litehtml ends a line before a br only when the br is a box of its own, and takes two in a
-   row as two breaks (a blank line between) only when it is inline-block. */
+   row as two breaks (a blank line between) only when it is inline-block. (One that starts its
+   line is a block: WebLineBreak.) */
 br { display: inline-block; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }
 /* litehtml draws nothing of a header or footer group (it takes them for cells), so they are
    laid out as the rows of the body are, in the page's order. */
-thead, tbody, tfoot { display: table-row-group; }
-thead, tbody, tfoot { vertical-align: middle; }
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle; }
 tr { display: table-row; vertical-align: inherit; }
 td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
 th { text-align: center; }
