@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graphics/Font.h"
+#include "platform/webpage/WebLineBreak.h"
+#include "platform/webpage/WebRootElement.h"
 #include "platform/webpage/WebTextPieces.h"
 
 namespace platform {
@@ -317,8 +320,13 @@ void HtmlContainer::get_client_rect(litehtml::position& client) const {
     client.height = int(std::lround(viewportHeight_));
 }
 
-std::shared_ptr<litehtml::element> HtmlContainer::create_element(const char*, const litehtml::string_map&,
-                                                                 const std::shared_ptr<litehtml::document>&) {
+std::shared_ptr<litehtml::element> HtmlContainer::create_element(const char* tagName, const litehtml::string_map&,
+                                                                 const std::shared_ptr<litehtml::document>& doc) {
+    // The parser makes one html element in HTML, the root. One that a page puts in svg or math
+    // is made the same way: it is a block then too, as the default style sheet makes it.
+    if (std::strcmp(tagName, "html") == 0) return std::make_shared<WebRootElement>(doc);
+    if (std::strcmp(tagName, "br") == 0) return std::make_shared<WebLineBreak>(doc);
+    // litehtml's own element for any other tag.
     return nullptr;
 }
 

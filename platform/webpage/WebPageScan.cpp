@@ -67,6 +67,8 @@ const Names kSpecial = {"address",    "applet",  "area",   "article", "aside",  
                         "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
                         "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
                         "wbr",        "xmp"};
+// Special elements that a new list item's search for the open one passes over.
+const Names kItemWalkPassesOver = {"address", "div", "p"};
 // Where a search for an open element in scope stops.
 const Names kScope = {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
 const Names kTableScope = {"html", "table", "template"};
@@ -310,7 +312,8 @@ private:
         if (blankOnly && !kept) run = run.substr(0, 1);
         scan_.html_.append(run);
         gatherSheetText(run);
-        if (!foreignRulesFor(nullptr)) reopenFormatting();
+        // Within a select, text goes in as it is, no formatting element opened again for it.
+        if (!foreignRulesFor(nullptr) && !inSelect()) reopenFormatting();
         std::size_t pieces = scan_.textPieces_;
         countText(run, kept);
         addChildren(scan_.textPieces_ - pieces);
@@ -446,6 +449,7 @@ private:
             }
             while (foreignRulesFor(&name)) pop();
         }
+        if (inSelect() && !startTagInSelect(name)) return false;
         // The html and body the parser made take these attributes.
         if (among(kMerged, name)) return true;
         // Parts of a table outside one are dropped by the parser.
@@ -483,6 +487,64 @@ private:
         made(name, tag.marks);
         push(name, id, tag.marks);
         return true;
+    }
+
+    // Whether the parser is building a select: it then makes options and their groups only.
+    bool inSelect() const {
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            const Open& open = open_[k - 1];
+            if (open.space != Space::Html) return false;
+            if (open.name != "option" && open.name != "optgroup") return open.name == "select";
+        }
+        return false;
+    }
+
+    bool tableBelowSelect() const {
+        return std::any_of(open_.begin(), open_.end(), [](const Open& o) { return isHtml(o, "table"); });
+    }
+
+    // A start tag within a select: false when the parser drops it, the text that follows
+    // staying text (a style there is no style sheet, a textarea's text no raw text); true when
+    // it is read as elsewhere, maybe after the select was closed for it.
+    bool startTagInSelect(const std::string& name) {
+        if (name == "option" || name == "optgroup" || name == "script" || name == "template") return true;
+        if (name == "select") {
+            popTo("select");  // read as the select's end tag
+            return false;
+        }
+        if (name == "input" || name == "keygen" || name == "textarea" ||
+            ((among(kCells, name) || among(kTableSections, name) || name == "tr" || name == "table" ||
+              name == "caption") &&
+             tableBelowSelect())) {
+            popTo("select");
+            return true;
+        }
+        return false;
+    }
+
+    // An end tag within a select: false when the parser drops it.
+    bool endTagInSelect(const std::string& name) {
+        if (name == "option") {
+            if (isHtml(open_.back(), "option")) pop();
+            return false;
+        }
+        if (name == "optgroup") {
+            if (isHtml(open_.back(), "option") && open_.size() > 1 && isHtml(open_[open_.size() - 2], "optgroup"))
+                pop();
+            if (isHtml(open_.back(), "optgroup")) pop();
+            return false;
+        }
+        if (name == "select") {
+            popTo("select");
+            return false;
+        }
+        if ((among(kCells, name) || among(kTableSections, name) || name == "tr" || name == "table" ||
+             name == "caption") &&
+            inScope(name, {}, kTableScope)) {
+            popTo("select");
+            return true;
+        }
+        return name == "template";
     }
 
     // An element of svg or math content: its namespace's rules, no raw text, no formatting
@@ -527,6 +589,7 @@ private:
 
     void endTag(const std::string& name) {
         if (!open_.empty() && open_.back().space != Space::Html && endForeign(name)) return;
+        if (inSelect() && !endTagInSelect(name)) return;
         if (name == "br") {
             ++scan_.elements_;  // read as <br>
             made(name, {});
@@ -601,10 +664,9 @@ private:
     }
 
     void closeImplied(const std::string& name) {
+        if (name == "li") closeOpenItem({"li"});
+        if (name == "dd" || name == "dt") closeOpenItem({"dd", "dt"});
         if (among(kClosesP, name) && inScope("p", {"button"})) popTo("p");
-        if (name == "li" && inScope("li", {"ol", "ul"})) popTo("li");
-        if ((name == "dd" || name == "dt") && inScope("dd", {})) popTo("dd");
-        if ((name == "dd" || name == "dt") && inScope("dt", {})) popTo("dt");
         if (among(kHeadings, name) && !open_.empty() && among(kHeadings, open_.back().name)) pop();
         if ((name == "option" || name == "optgroup") && !open_.empty() && open_.back().name == "option") pop();
         if (name == "optgroup" && !open_.empty() && open_.back().name == "optgroup") pop();
@@ -623,6 +685,20 @@ private:
             std::any_of(formatting_.begin(), formatting_.end(), [&](const Formatting& f) { return f.name == name; }))
             endFormatting(name);
         if (name == "button" && inScope("button", {})) popTo("button");
+    }
+
+    // A new list item (or term or definition) closes the open item of its kind, with what
+    // lies above it, unless a special element other than address, div and p lies between:
+    // the new one then nests inside that element (<li><section><li> is two levels deeper).
+    void closeOpenItem(std::initializer_list<std::string_view> items) {
+        for (std::size_t k = open_.size(); k > 0; --k) {
+            const Open& open = open_[k - 1];
+            if (open.space == Space::Html && std::find(items.begin(), items.end(), open.name) != items.end()) {
+                while (open_.size() >= k) pop();
+                return;
+            }
+            if (isSpecial(open) && !(open.space == Space::Html && among(kItemWalkPassesOver, open.name))) return;
+        }
     }
 
     bool inScope(std::string_view name, std::initializer_list<std::string_view> alsoBoundaries,

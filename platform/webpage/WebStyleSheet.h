@@ -1,6 +1,7 @@
 #pragma once
-// The web view's own style sheet: how elements look before a page styles them (blocks,
-// headings, lists, tables, links), and what is never shown (heads, scripts, forms' hidden
+// The web view's own style sheet, after browsers' default sheets: how elements look before a
+// page styles them (blocks, headings, lists, tables, links), and what is not shown (heads,
+// scripts, hidden elements, closed dialogs and details, frames' fallback text, forms' hidden
 // parts).
 
 namespace platform {

@@ -49,6 +49,26 @@ private:
     std::shared_ptr<litehtml::document> document_;
 };
 
+struct LayoutCase {
+    const char* what;
+    std::string page;
+    const char* excess;  // what the refusal names; nullptr: laid out
+};
+
+// Each page let through by the scan, and refused by its layout cost for what is named, or not.
+void expectLayoutExcesses(const std::vector<LayoutCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage page(c.page);
+        ASSERT_FALSE(page.scan().excess()) << *page.scan().excess();
+        auto excess = page.cost().excess();
+        EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
+        if (excess && c.excess) {
+            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
+        }
+    }
+}
+
 TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed) {
     // Each just past its limit, or a little more, with words where elements may be anything:
     // building pages costs the tests' time.
@@ -60,12 +80,7 @@ TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed
         hiddenZIndexes += "<p style=\"position:absolute;z-index:" + std::to_string(i) + "\" style>x</p>";
     }
     for (int i = 0; i < 50; ++i) ordinaryFloats += "<div class=\"tile\"><img src=\"a.png\"><p>" + words + "</p></div>";
-    struct Case {
-        const char* what;
-        std::string page;
-        const char* excess;  // what the refusal names; nullptr: laid out
-    };
-    const Case cases[] = {
+    const std::vector<LayoutCase> cases = {
         {"floats by a rule", withSheet("p{float:left}", floats), "floats to place"},
         // The parser keeps the first of two attributes of one name.
         {"floats by the first of two style attributes", copies("<p style=\"float:left;width:300px\" style>x</p>", 900),
@@ -91,16 +106,42 @@ TEST(WebLayoutCostTest, FloatsNestedTablesAndZIndexValuesPastTheirLimitsAreNamed
          withSheet("p{position:relative;z-index:2} b{z-index:3}", copies("<p>x</p>", 1100) + manyWords), nullptr},
         {"the site's article", server::WebPages::articleHtml(), nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        BuiltPage page(c.page);
-        ASSERT_FALSE(page.scan().excess()) << *page.scan().excess();
-        auto excess = page.cost().excess();
-        EXPECT_EQ(excess.has_value(), c.excess != nullptr) << excess.value_or("");
-        if (excess && c.excess) {
-            EXPECT_NE(excess->find(c.excess), std::string::npos) << *excess;
-        }
-    }
+    expectLayoutExcesses(cases);
+}
+
+// litehtml lays what a float or an inline block of no width of its own holds out twice, at
+// the width offered and at the width that took, so each such box nested in another doubles
+// the work: 58 floats one in another, each beside a word, held the main thread past 400 s.
+// Refused by the count, such a page is never laid out here; the deepest ones let through lay
+// out (twice) in about half a second.
+TEST(WebLayoutCostTest, NestedBoxesShrunkToFitPastTheLimitAreNamed) {
+    auto nested = [](const std::string& open, const std::string& close, std::size_t levels) {
+        return copies(open, levels) + "x" + copies(close, levels);
+    };
+    const std::string floatBesideAWord = "<div style=\"float:left\">a ",
+                      inlineBlockBesideAWord = "<div style=\"display:inline-block\">a ";
+    const std::vector<LayoutCase> cases = {
+        {"floats each beside a word, 17 deep", nested(floatBesideAWord, "</div>", 17), nullptr},
+        {"floats each beside a word, 18 deep", nested(floatBesideAWord, "</div>", 18), "boxes shrunk to fit"},
+        {"the 2 KB page as it was filed: 58 floats each holding the next",
+         nested("<div style=\"float:left\">x\n", "</div>", 58), "boxes shrunk to fit"},
+        {"inline blocks each beside a word, 17 deep", nested(inlineBlockBesideAWord, "</div>", 17), nullptr},
+        {"inline blocks each beside a word, 18 deep", nested(inlineBlockBesideAWord, "</div>", 18),
+         "boxes shrunk to fit"},
+        {"floats and inline blocks in turn, 16 deep",
+         nested(floatBesideAWord + inlineBlockBesideAWord, "</div></div>", 8), nullptr},
+        {"floats and inline blocks in turn, 18 deep",
+         nested(floatBesideAWord + inlineBlockBesideAWord, "</div></div>", 9), "boxes shrunk to fit"},
+        {"spans floated by a rule, 18 deep", withSheet("span{float:right}", nested("<span>a ", "</span>", 18)),
+         "boxes shrunk to fit"},
+        // Laid out once at their width: each level costs what one block does.
+        {"floats of a width of their own, 58 deep", nested("<div style=\"float:left;width:90%\">a ", "</div>", 58),
+         nullptr},
+        {"inline blocks of a width of their own, 58 deep",
+         nested("<div style=\"display:inline-block;width:300px\">a ", "</div>", 58), nullptr},
+        {"absolutely positioned boxes, 58 deep", nested("<div style=\"position:absolute\">a ", "</div>", 58), nullptr},
+    };
+    expectLayoutExcesses(cases);
 }
 
 // What the parser and litehtml make of a page, where its text says otherwise.

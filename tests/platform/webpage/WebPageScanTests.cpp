@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <litehtml/litehtml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ TEST(WebPageScanTest, APagePastALimitIsNamedByWhatIsOver) {
         {"line feeds after the page", kPage + repeated("\n", kUnderTheCap), nullptr},
         {"deep nesting", kPage + repeated("<div>", kUnderTheCap), "elements open at once"},
         {"nesting just within", kPage + repeated("<div>", 60 * 5), nullptr},
+        {"list items nested in sections", kPage + repeated("<li><section>", 33 * 13) + "x", "elements open at once"},
         {"many small elements", kPage + repeated("<b></b>", kUnderTheCap), "elements"},
         {"many words", kPage + repeated("a ", kUnderTheCap), "pieces of text"},
         {"many CJK characters", kPage + repeated("中", kUnderTheCap), "pieces of text"},
@@ -144,6 +146,16 @@ std::size_t elementsOf(const litehtml::element::ptr& element) {
     return count;
 }
 
+// How deep the tree under `element` goes; with `anonymous` false, not counting the boxes
+// litehtml makes without a tag around and inside table parts whose parents are not tables.
+std::size_t depthOf(const litehtml::element::ptr& element, bool anonymous) {
+    std::size_t deepest = 0;
+    for (std::size_t i = 0; i < element->get_children_count(); ++i)
+        deepest = std::max(deepest, depthOf(element->get_child(int(i)), anonymous));
+    const bool made = element->get_tagName()[0] == '\0' && element->get_children_count() > 0;
+    return deepest + (made && !anonymous ? 0 : 1);
+}
+
 litehtml::document::ptr laidOut(const std::string& html, platform::HtmlContainer& container) {
     auto document = platform::buildWebDocument(html, container);
     document->render(320);
@@ -214,6 +226,34 @@ TEST(WebPageScanTest, SvgAndMathContentIsCountedAsTheParserReadsIt) {
     }
 }
 
+// Within a select the parser makes options and their groups only: it drops other tags, so
+// what follows a style, xmp, iframe or plaintext there is text litehtml lays out, not raw
+// text (found by the webpage fuzz target); an end tag there closes nothing outside it.
+TEST(WebPageScanTest, WithinASelectTheParserMakesOptionsOnly) {
+    platform::HtmlContainer container({}, 320, 568);
+    const std::string words = repeated("a ", 2000 * 2);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a style", "<select><style>" + words + "</style></select>"},
+        {"an xmp in an option", "<select><option><xmp>" + words},
+        {"an iframe in a group", "<select><optgroup><iframe>" + words},
+        {"plaintext", "<select><plaintext>" + words},
+        {"a title in a select in a table", "<table><tr><td><select><title>" + words},
+        {"a style after an end tag of what lies outside", "<div><select></div><style>" + words},
+        {"a style after a select closed by another", "<select><select><style>" + words},
+    };
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess());
+        EXPECT_LE(elementsOf(laidOut(scan.html(), container)->root()), scan.elements() + scan.textPieces() + 16);
+    }
+    expectExcesses({
+        {"words past the limit in a style in a select", "<select><style>" + repeated("a ", 60'000 * 2),
+         "pieces of text"},
+        {"words in a style after a select", "<select></select><style>" + repeated("a ", 60'000 * 2), nullptr},
+    });
+}
+
 // litehtml takes the text in a style of svg as a style sheet, also where it is a section
 // of text: its selectors are bounded as any other's.
 TEST(WebPageScanTest, AStyleSheetInSvgIsBoundedAsAnyOther) {
@@ -278,6 +318,41 @@ TEST(WebPageScanTest, BlanksStayWhereTheyAreKept) {
         ASSERT_FALSE(scan.excess());
         // Kept, 300 blanks run far past the view's width; collapsed, the line is two letters.
         EXPECT_EQ(laidOut(scan.html(), container)->width() > 320, kept);
+    }
+}
+
+// The nesting counted is the parser's, which the parser's own costs and the selectors' go by
+// (litehtml matches selectors before it fixes tables up). litehtml then puts a table part
+// whose parent is no table into anonymous boxes, a table, a row group and a row around a
+// cell, and a header or footer group, which it takes for a cell, also inside: up to eight
+// levels for one element, which no reading of the text can foresee without matching the
+// page's style sheets. Those boxes aside, litehtml nests what the parser built.
+TEST(WebPageScanTest, NestingIsCountedAsTheParserBuildsItBeforeLitehtmlFixesTablesUp) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"footer groups closing each other", repeated("<li style=\"display:table-footer-group\">", 5 * 39) + "x"},
+        {"header groups in each other", repeated("<div style=\"display:table-header-group\">", 6 * 41) + "x"},
+        {"cells by a rule", "<style>div{display:table-cell}</style>" + repeated("<div>", 20 * 5) + "x"},
+        {"rows in svg", repeated("<svg><tr>", 20 * 9) + "x"},
+        {"tables in tables", repeated("<table><tr><td>", 15 * 15) + "x"},
+        {"a row group's rows", "<div style=\"display:table-row-group\"><p>x</p><p>y</p></div>"},
+        // A new item closes the open one only when no special element but address, div or p
+        // lies between; else it nests (found by the webpage fuzz target).
+        {"a term in a list in a term", "<dt><dl><dt>x"},
+        {"items in sections in items", repeated("<li><section>", 13 * 20) + "x"},
+        {"definitions in asides in terms", repeated("<dt><aside><dd>", 15 * 10) + "x"},
+        {"items in divs in items, which close", repeated("<li><div>", 9 * 20) + "x"},
+    };
+    platform::HtmlContainer container({}, 320, 568);
+    for (const auto& [what, page] : cases) {
+        SCOPED_TRACE(what);
+        WebPageScan scan(page);
+        ASSERT_FALSE(scan.excess()) << *scan.excess();
+        auto document = platform::buildWebDocument(scan.html(), container);
+        ASSERT_TRUE(document);
+        // html, body and a piece of text come on top.
+        const std::size_t counted = scan.depth() + 3;
+        EXPECT_LE(depthOf(document->root(), false), counted);
+        EXPECT_LE(depthOf(document->root(), true), 9 * counted);
     }
 }
 
