@@ -2,9 +2,9 @@
 // the web view hands it (PageEngineServer), read by the scan, built by litehtml, its layout
 // cost counted, and when shown, laid out again, drawn and asked for a link, so a crash, a
 // hang or a read past a buffer anywhere there is a finding. Beside it, the scan's model of
-// what litehtml builds is held to the tree litehtml built: no more elements and nesting than
-// a small multiple of what the scan counted (its model errs on the high side, never far on
-// the low one).
+// what the parser builds is held to the tree litehtml built, its own boxes around table parts
+// left out: no more elements and nesting than a small multiple of what the scan counted (its
+// model errs on the high side, never far on the low one).
 
 #include <litehtml/litehtml.h>
 
@@ -16,7 +16,6 @@
 #include "platform/webpage/PageEngineServer.h"
 #include "platform/webpage/PageMessage.h"
 #include "platform/webpage/WebDocument.h"
-#include "platform/webpage/WebLayoutCost.h"
 #include "platform/webpage/WebPageScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -24,11 +23,30 @@ namespace {
 
 using namespace platform;
 
-std::size_t depthOf(const litehtml::element::ptr& element) {
-    std::size_t deepest = 0;
-    for (std::size_t i = 0; i < element->get_children_count(); ++i)
-        deepest = std::max(deepest, depthOf(element->get_child(int(i))));
-    return deepest + 1;
+// litehtml wraps table parts whose parent is not one in boxes of its own (a table, a row
+// group, a row) once the page is styled; the scan counts the parser's tree, and their cost
+// is the layout cost's (WebLayoutCost walks the built tree). Such a box has no tag name.
+bool isAnonymousBox(const litehtml::element::ptr& element) {
+    return element->get_tagName()[0] == '\0' && element->get_children_count() > 0;
+}
+
+// The elements and the depth of the tree litehtml built, its own boxes left out.
+struct Built {
+    std::size_t elements = 0;
+    std::size_t depth = 0;
+};
+Built builtOf(const litehtml::element::ptr& element) {
+    Built built;
+    for (std::size_t i = 0; i < element->get_children_count(); ++i) {
+        Built child = builtOf(element->get_child(int(i)));
+        built.elements += child.elements;
+        built.depth = std::max(built.depth, child.depth);
+    }
+    if (!isAnonymousBox(element)) {
+        ++built.elements;
+        ++built.depth;
+    }
+    return built;
 }
 
 // The web view's requests for a page shown in a view 320 points wide at a scale of 2.
@@ -53,11 +71,11 @@ void checkTheScansModel(const std::string& page) {
     HtmlContainer container({}, 320, 568);
     auto document = buildWebDocument(scan.html(), container);
     if (!document || !document->root()) return;
-    WebLayoutCost cost(document->root());
+    const Built built = builtOf(document->root());
     // html, head, body and the like the parser adds come on top.
-    tavo::fuzz::require(cost.elements() <= 2 * (scan.elements() + scan.textPieces()) + 16,
+    tavo::fuzz::require(built.elements <= 2 * (scan.elements() + scan.textPieces()) + 16,
                         "litehtml built more elements than counted");
-    tavo::fuzz::require(depthOf(document->root()) <= 2 * scan.depth() + 8, "litehtml nested deeper than counted");
+    tavo::fuzz::require(built.depth <= 2 * scan.depth() + 8, "litehtml nested deeper than counted");
 }
 
 }  // namespace
