@@ -119,10 +119,13 @@ int main() {
     const std::string& article = server::WebPages::articleHtml();
     httplib::Server http;
     // As the stand-in server answers: a body written after its headers does not wait for
-    // their acknowledgement (Nagle's rule held the article back 20 to 50 ms).
+    // their acknowledgement.
     http.set_tcp_nodelay(true);
     http.Get(server::WebPages::kArticlePath, [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(article, "text/html; charset=utf-8");
+        // With no type named, as a page may come: the HTTP library would otherwise compress
+        // the 200 KB for each answer (some 20 ms of this process's time, the server's work,
+        // not the web view's); the web view reads an answer of no type as HTML.
+        response.set_content(article, "");
     });
     int port = http.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { http.listen_after_bind(); });
