@@ -53,7 +53,9 @@ std::optional<std::string_view> Fault::heavyPageFiller(std::string_view name) {
         {"floats", "<p style=\"float:left;width:300px\">x</p>"},
         {"tables", "<table><tr><td>x "},
         {"positioned", "<p style=\"position:absolute;z-index:#\">x</p>"},
-        {"svg", "<svg><style></svg><i>x</i>"}};
+        {"svg", "<svg><style></svg><i>x</i>"},
+        {"shrinking", "<div style=\"float:left\">x "},
+        {"root-cell", "<style>html{display:table-cell}</style>"}};
     for (const auto& [filler, unit] : kFillers)
         if (filler == name) return unit;
     return std::nullopt;

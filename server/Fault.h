@@ -37,7 +37,9 @@ struct Fault {
         // the web view's depth limit, and each one backtracks over every chain of them),
         // "floats" (paragraphs floated one under the other), "tables" (a table never closed
         // around a line of text and the next table), "positioned" (paragraphs each placed by
-        // its own z-index, counting up) or "svg" (a style in svg whose text is markup).
+        // its own z-index, counting up), "svg" (a style in svg whose text is markup),
+        // "shrinking" (a float of no width of its own beside a word, never closed: nested
+        // boxes shrunk to fit) or "root-cell" (a style making the root element a table cell).
         HeavyPage,
         // Pictures far larger than their places (LargePictures): the real page followed by
         // `count` of them, "photos" or "pngs" as `key` says, each its own; or, for any

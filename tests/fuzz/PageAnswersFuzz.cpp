@@ -15,7 +15,7 @@ namespace {
 
 using namespace platform;
 
-void read(PageMessage message) {
+void readAnswer(PageMessage message) {
     using tavo::fuzz::require;
     if (auto built = WebPageMessages::built(message)) {
         PageMessage again(PageMessageKind::Loaded);
@@ -45,6 +45,6 @@ void read(PageMessage message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PageFrameReader frames(kMaxPageAnswerBytes);
-    (void)frames.add(data, size, read);
+    (void)frames.add(data, size, readAnswer);
     return 0;
 }

@@ -106,6 +106,8 @@ TEST(FaultTextTest, HostileAnswerFaultsReadTheirKeyAndValue) {
         {"heavy-page:nesting=4000000*1", Fault::Kind::HeavyPage, "nesting", 4000000},
         {"heavy-page:selectors=4000", Fault::Kind::HeavyPage, "selectors", 4000},
         {"heavy-page:positioned=90000", Fault::Kind::HeavyPage, "positioned", 90000},
+        {"heavy-page:shrinking=1508", Fault::Kind::HeavyPage, "shrinking", 1508},
+        {"heavy-page:root-cell=40", Fault::Kind::HeavyPage, "root-cell", 40},
         {"heavy-page:pictures=5", std::nullopt},
         {"heavy-page:blanks", std::nullopt},
         {"heavy-page", std::nullopt},
