@@ -1,5 +1,7 @@
 #include "platform/ui/WebPagePieces.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -72,12 +74,18 @@ void WebPagePieces::arrived(const Wanted& wanted, int index, std::shared_ptr<Ima
 }
 
 void WebPagePieces::draw(cairo_t* cr, const Rect& clip) const {
+    // Each band is clipped to its edge. At a scrolled position between two pixels an
+    // antialiased edge would cover the row the bands share half from each side, letting the
+    // view's background show through as a line: whole pixels tile.
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (const auto& [index, band] : bands_) {
         if (!band.image) continue;
         const Rect area{0, index * kPieceHeight, band.width, kPieceHeight};
         if (area.maxY() <= clip.minY() || area.minY() >= clip.maxY()) continue;
         band.image->draw(cr, area);
     }
+    cairo_restore(cr);
 }
 
 bool WebPagePieces::drawnWhereShown(double visibleTop, double visibleHeight) const {

@@ -458,4 +458,27 @@ TEST_F(WebViewTest, ACostlyPageIsRefusedByItsCountsWithoutWaitingForADeadline) {
         << recorder->errors.back().message;
 }
 
+// The page is drawn in bands, each clipped to its edge: scrolled to a position between two
+// pixels, where bands meet, the page's colour runs on without a lighter row between them.
+TEST_F(WebViewTest, BandsMeetWithoutASeamAtAnyScrolledPosition) {
+    serve("/red",
+          "<html><body style=\"margin:0;background:#ff0000\"><div style=\"height:3000px\"></div></body></html>");
+    load("/red");
+    for (double offset : {0.0, 100.25, 100.5, 311.75}) {
+        SCOPED_TRACE(offset);
+        web->setContentOffset({0, offset});
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return web->isDrawnWhereShown() && PageProcess::busyCount() == 0; },
+                                             tavo::testing::kRealTimeFailSafe));
+        Renderer renderer(Size{320, 568}, 2);
+        renderer.render();
+        auto shot = renderer.snapshot();
+        int lighter = 0;
+        for (int y = 0; y < 480 * 2; ++y) {
+            const Color c = shot->pixel(160 * 2, y);
+            if (c.green > 0.02 || c.red < 0.98) ++lighter;
+        }
+        EXPECT_EQ(lighter, 0);
+    }
+}
+
 }  // namespace
