@@ -351,6 +351,9 @@ void PageProcess::arrived(PageMessage message) {
         return;
     }
     if (kind == PageMessageKind::PictureNamed && ready_) {
+        // The engine names each address once, and a page holds some thousands of elements at
+        // most: an engine that names more is flooding the main thread.
+        if (++notes_ > kMostNotes) return fail("the page engine sent a broken message");
         if (noted_) noted_(message);
         return;
     }

@@ -61,6 +61,8 @@ public:
     static constexpr double kStuckSeconds = 30;
     // How soon a deadline not passed for want of the engine's time is looked at again.
     static constexpr double kRecheckSeconds = 0.05;
+    // The pictures one page may name (each once): past the elements a page may have.
+    static constexpr int kMostNotes = 20'000;
     // What the engine may hold past what its start took: a page at the limits of the page
     // scan holds some 100 MB, its pictures 64 MB more.
     static constexpr std::size_t kMemoryBytes = 512 << 20;
@@ -130,6 +132,7 @@ private:
     std::shared_ptr<Channel> channel_;  // shared with the I/O thread
     pid_t pid_ = -1;
     bool ready_ = false;  // the engine said it is ready
+    int notes_ = 0;       // pictures it named
     bool ended_ = false;
     std::deque<Waiting> waiting_;  // requests sent, not answered, oldest first
     std::shared_ptr<Timer> deadline_;

@@ -381,7 +381,8 @@ public:
     ~FaultyEngine() { ::unsetenv("TAVO_PAGE_ENGINE"); }
 };
 
-// Whatever the engine does with a page (crashes, never ends, answers what was not asked), the
+// Whatever the engine does with a page (crashes, never ends, answers what was not asked,
+// floods the client with notes), the
 // load fails as a page too dear to show does, saying why, the page shown before stays, and
 // the next page shows in an engine of its own. The clock moves only once the engine has the
 // page in hand, until it has spent its budget on it.
@@ -397,6 +398,7 @@ TEST_F(WebViewTest, APageWhoseEngineCrashesHangsOrGarblesFailsItsLoadAndTheNextP
         {"/crash", "<!--crash-->", "the page engine", false},
         {"/hang", "<!--hang-->", "the page engine passed its deadline: the first layout took over 1 s", true},
         {"/garble", "<!--garble-->", "the page engine sent a broken message", false},
+        {"/flood", "<!--flood-->", "the page engine sent a broken message", false},
     };
     for (const auto& [path, fault, why, pastDeadline] : cases) {
         SCOPED_TRACE(path);

@@ -4,6 +4,7 @@
 //   <!--crash-->          crash while building the page
 //   <!--hang-->           never finish building it
 //   <!--garble-->         answer the page with what is not its answer
+//   <!--flood-->          name more pictures than a page has elements, then answer
 //   <!--crash-on-draw-->  show the page, then crash on the first piece drawn
 // Every other page it serves as tavo-page does.
 
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
             const std::string page = reader.text(kMaxPageTextBytes);
             if (names(page, "crash")) crash();
             if (names(page, "hang")) hang();
+            if (names(page, "flood"))
+                for (int picture = 0; picture < 30'000; ++picture)
+                    if (!writePageMessage(kSocket,
+                                          PageMessage(PageMessageKind::PictureNamed)
+                                              .addText("http://127.0.0.1/" + std::to_string(picture) + ".png")))
+                        return 0;
             if (names(page, "garble")) {
                 if (!writePageMessage(kSocket, PageMessage(PageMessageKind::Link).addText(""))) return 0;
                 continue;
