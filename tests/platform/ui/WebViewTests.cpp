@@ -382,10 +382,9 @@ public:
 };
 
 // Whatever the engine does with a page (crashes, never ends, answers what was not asked,
-// floods the client with notes), the
-// load fails as a page too dear to show does, saying why, the page shown before stays, and
-// the next page shows in an engine of its own. The clock moves only once the engine has the
-// page in hand, until it has spent its budget on it.
+// floods the client with notes), the load fails as a page too dear to show does, saying why,
+// the page shown before stays, and the next page shows in an engine of its own. The clock
+// moves only once the engine has the page in hand, until it has spent its budget on it.
 TEST_F(WebViewTest, APageWhoseEngineCrashesHangsOrGarblesFailsItsLoadAndTheNextPageShows) {
     FaultyEngine faulty;
     struct Case {
