@@ -151,8 +151,10 @@ protected:
 
 // The sanitizers' allocators end a process that asks for more than it may have themselves,
 // with their own report and status, where the engine's own code says it ran out of memory.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr const char* kOutOfMemory = "the page engine ended with status 1";
+#elif defined(__SANITIZE_THREAD__)
+constexpr const char* kOutOfMemory = "the page engine ended with status 66";
 #else
 constexpr const char* kOutOfMemory = "the page engine ran out of its memory (16 MB)";
 #endif
