@@ -62,7 +62,6 @@ struct PageProcess::Channel {
     int wake = -1;    // an eventfd: the main thread has queued bytes or wants the engine ended
     int pidfd = -1;
     pid_t pid = -1;
-    std::size_t memoryBytes = 0;
 
     std::mutex mutex;  // guards what follows: the main thread queues, the I/O thread writes
     std::deque<std::vector<std::uint8_t>> outgoing;
@@ -199,18 +198,25 @@ struct PageProcess::Spare {
     std::string path;
 };
 
-std::shared_ptr<PageProcess> PageProcess::start(Noted noted, Ended ended, std::size_t memoryBytes) {
+std::shared_ptr<PageProcess> PageProcess::start(Noted noted, Ended ended) {
     auto spare = sharedInstance<Spare>();
     std::shared_ptr<PageProcess> process;
-    if (memoryBytes == kMemoryBytes && spare->engine && !spare->engine->hasEnded() && spare->path == enginePath()) {
+    if (spare->engine && !spare->engine->hasEnded() && spare->path == enginePath()) {
         process = std::move(spare->engine);
         process->noted_ = std::move(noted);
         process->onEnded_ = std::move(ended);
     } else {
         process = make<PageProcess>(std::move(noted), std::move(ended));
-        process->launch(memoryBytes);
+        process->launch();
     }
     keepSpare();
+    return process;
+}
+
+std::shared_ptr<PageProcess> PageProcess::start(Noted noted, Ended ended, Limits limits) {
+    auto process = make<PageProcess>(std::move(noted), std::move(ended));
+    process->limits_ = limits;
+    process->launch();
     return process;
 }
 
@@ -219,7 +225,7 @@ void PageProcess::keepSpare() {
     if (spare->engine && !spare->engine->hasEnded() && spare->path == enginePath()) return;
     spare->path = enginePath();
     spare->engine = make<PageProcess>(nullptr, nullptr);
-    spare->engine->launch(kMemoryBytes);
+    spare->engine->launch();
 }
 
 void PageProcess::dropSpare() { sharedInstance<Spare>()->engine.reset(); }
@@ -228,7 +234,7 @@ PageProcess::PageProcess(Noted noted, Ended ended) : noted_(std::move(noted)), o
 
 PageProcess::~PageProcess() { end(); }
 
-void PageProcess::launch(std::size_t memoryBytes) {
+void PageProcess::launch() {
     auto cannotStart = [this](const std::string& why) {
         RunLoop::main().post([weak = weakFromThis<PageProcess>(), why] {
             if (auto self = weak.lock()) self->fail("the page engine could not start: " + why);
@@ -244,7 +250,7 @@ void PageProcess::launch(std::size_t memoryBytes) {
     }
 
     const std::string path = enginePath();
-    const std::string parent = std::to_string(::getpid()), memory = std::to_string(memoryBytes);
+    const std::string parent = std::to_string(::getpid()), memory = std::to_string(limits_.memoryBytes);
     std::vector<char*> argv{const_cast<char*>(path.c_str()),   const_cast<char*>("--parent"),
                             const_cast<char*>(parent.c_str()), const_cast<char*>("--memory"),
                             const_cast<char*>(memory.c_str()), nullptr};
@@ -282,7 +288,6 @@ void PageProcess::launch(std::size_t memoryBytes) {
     channel_ = std::make_shared<Channel>();
     channel_->socket = ends[0];
     channel_->pid = pid_;
-    channel_->memoryBytes = memoryBytes;
     channel_->pidfd = openPidfd(pid_);
     channel_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
@@ -368,9 +373,7 @@ void PageProcess::arrived(PageMessage message) {
     if (done) done(std::move(message));
 }
 
-void PageProcess::died(int status, bool signalled) {
-    fail(endedBy(status, signalled, channel_ ? channel_->memoryBytes : kMemoryBytes));
-}
+void PageProcess::died(int status, bool signalled) { fail(endedBy(status, signalled, limits_.memoryBytes)); }
 
 double PageProcess::engineSeconds() const {
     clockid_t clock;
@@ -387,8 +390,8 @@ void PageProcess::armDeadline() {
     working_ = working;
     if (ended_ || (ready_ && waiting_.empty())) return;
     // The work in hand is new: its time counts from now.
-    headStartedAtSeconds_ = engineSeconds();
-    headStartedAt_ = std::chrono::steady_clock::now();
+    headStartedAtSeconds_ = lastSeenSeconds_ = engineSeconds();
+    lastProgressAt_ = std::chrono::steady_clock::now();
     watchHead(ready_ ? waiting_.front().seconds : kStartSeconds);
 }
 
@@ -402,12 +405,16 @@ void PageProcess::deadlinePassed() {
     if (ended_) return;
     const double budget = ready_ ? waiting_.front().seconds : kStartSeconds;
     const std::string work = ready_ ? waiting_.front().describe : std::string("its start");
-    const double spent = engineSeconds() - headStartedAtSeconds_;
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - headStartedAt_).count();
+    const double seconds = engineSeconds();
+    const double spent = seconds - headStartedAtSeconds_;
     if (spent >= budget)
         return fail(format("the page engine passed its deadline: %s took over %g s", work.c_str(), budget));
-    if (waited >= kStuckSeconds)
-        return fail(format("the page engine is stuck: %s did not end in %g s", work.c_str(), kStuckSeconds));
+    // An engine that spends any time at all is working, however slowly a busy machine lets it.
+    const auto now = std::chrono::steady_clock::now();
+    if (seconds > lastSeenSeconds_) lastProgressAt_ = now;
+    lastSeenSeconds_ = seconds;
+    if (std::chrono::duration<double>(now - lastProgressAt_).count() >= limits_.stuckSeconds)
+        return fail(format("the page engine is stuck: %s spent no time in %g s", work.c_str(), limits_.stuckSeconds));
     // A machine too busy to give the engine its time gets it later.
     watchHead(std::max(budget - spent, kRecheckSeconds));
 }

@@ -12,8 +12,8 @@
 // (so a test's manual clock decides when); what is looked at is the time the engine spent:
 // a page that keeps it working is ended once it has had its budget, while a machine too busy
 // to give a sound page its time gives it more, and a clock stepped ahead of the engine (a
-// scripted run) ends nothing. An engine that answers nothing for kStuckSeconds of real time
-// while spending no time either is ended as stuck. The start has such a deadline too (the
+// scripted run) ends nothing. An engine owing an answer that spends no time at all for
+// kStuckSeconds of real time is ended as stuck. The start has such a deadline too (the
 // engine says when it is ready).
 //
 // One thread per process moves the bytes: it writes the requests, reads and cuts the
@@ -56,8 +56,8 @@ public:
     static constexpr double kLayoutSeconds = 1;
     static constexpr double kDrawSeconds = 0.5;
     static constexpr double kLinkSeconds = 0.5;
-    // An engine that has spent none of its budget in this much real time is waiting on
-    // something that will not come.
+    // An engine owing an answer that has spent no time at all in this much real time is
+    // waiting on something that will not come.
     static constexpr double kStuckSeconds = 30;
     // How soon a deadline not passed for want of the engine's time is looked at again.
     static constexpr double kRecheckSeconds = 0.05;
@@ -73,7 +73,13 @@ public:
 
     // A start that fails is heard as an end, on a later turn. An engine of the default budget
     // is the spare, when one is ready (see `keepSpare`), and a new spare starts behind it.
-    static std::shared_ptr<PageProcess> start(Noted noted, Ended ended, std::size_t memoryBytes = kMemoryBytes);
+    static std::shared_ptr<PageProcess> start(Noted noted, Ended ended);
+    // What an engine is held to; the defaults but in the tests of the limits themselves.
+    struct Limits {
+        std::size_t memoryBytes;
+        double stuckSeconds;
+    };
+    static std::shared_ptr<PageProcess> start(Noted noted, Ended ended, Limits limits);
     // Starting an engine takes a process and its fonts (some 50 ms, more on a busy machine):
     // while web views are about, one engine waits started for their next page. A web view
     // asks for it when it is made, and drops it when the last one goes.
@@ -115,7 +121,7 @@ private:
         Answer done;
     };
 
-    void launch(std::size_t memoryBytes);
+    void launch();
     void arrived(PageMessage message);
     void died(int status, bool signalled);
     void fail(const std::string& why);
@@ -129,6 +135,7 @@ private:
 
     Noted noted_;
     Ended onEnded_;
+    Limits limits_{kMemoryBytes, kStuckSeconds};
     std::shared_ptr<Channel> channel_;  // shared with the I/O thread
     pid_t pid_ = -1;
     bool ready_ = false;  // the engine said it is ready
@@ -136,11 +143,12 @@ private:
     bool ended_ = false;
     std::deque<Waiting> waiting_;  // requests sent, not answered, oldest first
     std::shared_ptr<Timer> deadline_;
-    double headStartedAtSeconds_ = 0;  // the engine's time when it took up the work in hand
-    std::chrono::steady_clock::time_point headStartedAt_;
-    bool working_ = false;                // counted in workingInAll_
-    inline static int busyInAll_ = 0;     // requests waiting, over every process
-    inline static int workingInAll_ = 0;  // requests at the head of a ready engine
+    double headStartedAtSeconds_ = 0;                       // the engine's time when it took up the work in hand
+    double lastSeenSeconds_ = 0;                            // the engine's time at the last look
+    std::chrono::steady_clock::time_point lastProgressAt_;  // real time it last spent any
+    bool working_ = false;                                  // counted in workingInAll_
+    inline static int busyInAll_ = 0;                       // requests waiting, over every process
+    inline static int workingInAll_ = 0;                    // requests at the head of a ready engine
 };
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 // make the real engine do where no page known today does:
 //   <!--crash-->          crash while building the page
 //   <!--hang-->           never finish building it
+//   <!--block-->          wait for ever, spending no time, instead of building it
 //   <!--garble-->         answer the page with what is not its answer
 //   <!--flood-->          name more pictures than a page has elements, then answer
 //   <!--crash-on-draw-->  show the page, then crash on the first piece drawn
 // Every other page it serves as tavo-page does.
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
             const std::string page = reader.text(kMaxPageTextBytes);
             if (names(page, "crash")) crash();
             if (names(page, "hang")) hang();
+            if (names(page, "block"))
+                for (;;) ::pause();
             if (names(page, "flood"))
                 for (int picture = 0; picture < 30'000; ++picture)
                     if (!writePageMessage(kSocket,

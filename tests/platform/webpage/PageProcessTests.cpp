@@ -162,8 +162,8 @@ constexpr const char* kOutOfMemory = "the page engine ran out of its memory (16 
 TEST_F(PageProcessTest, AnEngineAskedToHoldMoreThanItsMemoryEndsSayingWhy) {
     std::optional<std::string> ended;
     bool built = false;
-    auto engine = PageProcess::start(
-        nullptr, [&](const std::string& why) { ended = why; }, 16 << 20);
+    auto engine = PageProcess::start(nullptr, [&](const std::string& why) { ended = why; },
+                                     {16 << 20, PageProcess::kStuckSeconds});
     engine->request(
         PageMessage(PageMessageKind::Load).addText("http://site.test/").addText("<p>页</p>").addReal(320).addReal(480),
         PageProcess::kFirstLayoutSeconds, "the first layout", [&](const PageMessage&) { built = true; });
@@ -228,6 +228,29 @@ TEST_F(PageProcessTest, AnEngineThatSpendsItsBudgetIsEndedAndNothingMoreIsHeard)
     RunLoop::main().drain();
     EXPECT_EQ(answers, 0);
     EXPECT_EQ(ended.size(), 1u);
+}
+
+// An engine that waits on something that will not come spends none of its budget: it is
+// ended as stuck once it has spent no time for as long as it may (a second here).
+TEST_F(PageProcessTest, AnEngineThatSpendsNoTimeOwingAnAnswerIsEndedAsStuck) {
+    ::setenv("TAVO_PAGE_ENGINE", tavo::testing::paths::kFaultyPageEngine, 1);
+    std::optional<std::string> ended;
+    auto engine =
+        PageProcess::start(nullptr, [&](const std::string& why) { ended = why; }, {PageProcess::kMemoryBytes, 1});
+    ::unsetenv("TAVO_PAGE_ENGINE");
+    engine->request(PageMessage(PageMessageKind::Load)
+                        .addText("http://site.test/")
+                        .addText("<!--block-->")
+                        .addReal(320)
+                        .addReal(480),
+                    PageProcess::kFirstLayoutSeconds, "the first layout", [](const PageMessage&) {});
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            if (PageProcess::workingCount() > 0) RunLoop::main().advance(PageProcess::kRecheckSeconds);
+            return ended.has_value();
+        },
+        tavo::testing::kRealTimeFailSafe));
+    EXPECT_EQ(*ended, "the page engine is stuck: the first layout spent no time in 1 s");
 }
 
 // Whether the client leaves as tavo does (_Exit) or is killed with SIGKILL, its engine goes
