@@ -12,14 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Text.h"
@@ -30,11 +29,11 @@ namespace platform {
 namespace {
 
 constexpr int kEngineSocket = 3;  // where tavo-page finds its end
+constexpr std::size_t kReadChunk = 256 << 10;
 
 // The C library's declarations of these are not usable from C++ in every release in use.
 int openPidfd(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
 int signalPidfd(int pidfd, int signal) { return int(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0)); }
-constexpr std::size_t kReadChunk = 256 << 10;
 
 // What the engine may see of the client's environment: where fontconfig keeps its caches and
 // settings, the sanitizers' options, the log's level. Nothing else (no proxies, no tokens).
