@@ -13,6 +13,15 @@ namespace {
 // A size the engine can lay a page out at: it refuses larger ones too.
 bool isContentSize(Size size) { return size.width >= 0 && size.height >= 0; }
 
+// The one address a message of `kind` carries ("" may stand for none).
+std::optional<std::string> loneAddress(const PageMessage& message, PageMessageKind kind) {
+    if (message.kind() != kind) return std::nullopt;
+    PageMessageReader reader(message);
+    std::string address = reader.text(kMaxPageAddressBytes);
+    if (!reader.whole()) return std::nullopt;
+    return address;
+}
+
 }  // namespace
 
 PageMessage WebPageMessages::load(const std::string& url, const std::string& text, Size viewport) {
@@ -115,19 +124,11 @@ std::vector<std::shared_ptr<Image>> WebPageMessages::bands(PageMessage answer, c
 }
 
 std::optional<std::string> WebPageMessages::link(const PageMessage& answer) {
-    if (answer.kind() != PageMessageKind::Link) return std::nullopt;
-    PageMessageReader reader(answer);
-    std::string link = reader.text(kMaxPageAddressBytes);
-    if (!reader.whole()) return std::nullopt;
-    return link;
+    return loneAddress(answer, PageMessageKind::Link);
 }
 
 std::optional<std::string> WebPageMessages::pictureNamed(const PageMessage& note) {
-    if (note.kind() != PageMessageKind::PictureNamed) return std::nullopt;
-    PageMessageReader reader(note);
-    std::string url = reader.text(kMaxPageAddressBytes);
-    if (!reader.whole()) return std::nullopt;
-    return url;
+    return loneAddress(note, PageMessageKind::PictureNamed);
 }
 
 }  // namespace platform

@@ -21,11 +21,6 @@ void WebPagePieces::setLook(double width, double contentHeight, double zoom, dou
 
 void WebPagePieces::laidOut() { ++look_; }
 
-void WebPagePieces::clear() {
-    bands_.clear();
-    ++look_;
-}
-
 std::vector<WebPagePieces::Wanted> WebPagePieces::wanted(double visibleTop, double visibleHeight) {
     std::vector<Wanted> wanted;
     if (width_ <= 0 || contentHeight_ <= 0) return wanted;

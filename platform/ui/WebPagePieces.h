@@ -50,7 +50,6 @@ public:
     bool drawnWhereShown(double visibleTop, double visibleHeight) const;
     // Draws the bands under `clip` (the view's content, points).
     void draw(cairo_t* cr, const Rect& clip) const;
-    void clear();
 
 private:
     struct Band {

@@ -40,8 +40,9 @@ std::optional<PageEngine::Refusal> PageEngine::load(const std::string& url, cons
     source.picture = [this](const std::string& picture) { return pictureAt(picture); };
     auto container = std::make_unique<HtmlContainer>(std::move(source), viewport.width, viewport.height);
     container->setPageUrl(url);
-    auto document = buildWebDocument(scan.html(), *container);
-    if (!document) return Refusal{PageRefusal::Unreadable, "litehtml could not read it"};
+    std::string whyNot;
+    auto document = buildWebDocument(scan.html(), *container, &whyNot);
+    if (!document) return Refusal{PageRefusal::Unreadable, whyNot};
     if (auto excess = WebLayoutCost(document->root()).excess()) {
         document.reset();  // before its container
         return Refusal{PageRefusal::TooCostly, *excess};

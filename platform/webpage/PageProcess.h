@@ -102,8 +102,6 @@ public:
     void end();
 
     bool hasEnded() const { return ended_; }
-    // Requests not answered yet.
-    bool isBusy() const { return !waiting_.empty(); }
     // Over every engine (a scripted run's quiet check waits for them as for any transfer).
     static int busyCount() { return busyInAll_; }
     // Requests an engine is working on now, over every engine: those at the head of engines

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/foundation/Log.h"
 #include "platform/webpage/HtmlContainer.h"
 #include "platform/webpage/WebStyleSheet.h"
 
@@ -21,11 +20,12 @@ litehtml::context& styleContext() {
 
 }  // namespace
 
-std::shared_ptr<litehtml::document> buildWebDocument(const std::string& html, HtmlContainer& container) {
+std::shared_ptr<litehtml::document> buildWebDocument(const std::string& html, HtmlContainer& container,
+                                                     std::string* whyNot) {
     try {
         return litehtml::document::createFromUTF8(html.c_str(), &container, &styleContext());
     } catch (const std::exception& failure) {
-        logWarning("web", std::string("not read: litehtml stopped on the page: ") + failure.what());
+        if (whyNot) *whyNot = std::string("litehtml stopped on the page: ") + failure.what();
         return nullptr;
     }
 }

@@ -25,6 +25,30 @@ protected:
         return item;
     }
 
+    // An item played as the only one, with what it told: its statuses and the ends of items.
+    struct Played {
+        std::shared_ptr<PlayerItem> item;
+        std::vector<int> statuses;
+        std::vector<std::shared_ptr<Object>> ended;
+        Subscription watchingEnds, watchingStatus;
+    };
+    std::unique_ptr<Played> play(const std::string& url) {
+        auto played = std::make_unique<Played>();
+        Played* told = played.get();
+        played->watchingEnds = NotificationCenter::defaultCenter().addObserver(
+            this, kPlayerItemDidPlayToEndTimeNotification, nullptr,
+            [told](const Notification& notification) { told->ended.push_back(notification.object); });
+        played->item = PlayerItem::playerItemWithURL(url);
+        played->watchingStatus = played->item->observeStatus([told](int status) { told->statuses.push_back(status); });
+        player = QueuePlayer::queuePlayerWithItems({played->item});
+        player->play();
+        return played;
+    }
+    // Until the item failed or an item ended.
+    bool failedOrEnded(const Played& played) {
+        return waitFor([&] { return played.item->status() == PlayerItem::StatusFailed || !played.ended.empty(); });
+    }
+
     std::filesystem::path writeInHome(const std::string& name, const Bytes& bytes) {
         auto path = paths::documents() / name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -106,16 +130,9 @@ TEST_F(PlayerFailureTest, AMovieWithoutOneDecodablePictureFailsInsteadOfEnding) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::shared_ptr<Object>> ended;
-        auto watchingEnds = NotificationCenter::defaultCenter().addObserver(
-            this, kPlayerItemDidPlayToEndTimeNotification, nullptr,
-            [&ended](const Notification& notification) { ended.push_back(notification.object); });
-        auto item = PlayerItem::playerItemWithURL(c.url);
-        std::vector<int> statuses;
-        auto watching = item->observeStatus([&](int status) { statuses.push_back(status); });
-        player = QueuePlayer::queuePlayerWithItems({item});
-        player->play();
-        ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItem::StatusFailed || !ended.empty(); }));
+        auto played = play(c.url);
+        const auto& [item, statuses, ended, watchingEnds, watchingStatus] = *played;
+        ASSERT_TRUE(failedOrEnded(*played));
         if (c.plays) {
             EXPECT_EQ(statuses, (std::vector<int>{0, 1}));
             EXPECT_GT(player->videoOutput()->presentedCount(), 0u);
@@ -176,20 +193,13 @@ TEST_F(PlayerFailureTest, AMovieWhosePicturesStopPartWayFailsWhereTheyStop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::shared_ptr<Object>> ended;
-        auto watchingEnds = NotificationCenter::defaultCenter().addObserver(
-            this, kPlayerItemDidPlayToEndTimeNotification, nullptr,
-            [&ended](const Notification& notification) { ended.push_back(notification.object); });
-        auto item = PlayerItem::playerItemWithURL(c.url);
-        std::vector<int> statuses;
-        auto watching = item->observeStatus([&](int status) { statuses.push_back(status); });
-        player = QueuePlayer::queuePlayerWithItems({item});
-        player->play();
+        auto played = play(c.url);
+        const auto& [item, statuses, ended, watchingEnds, watchingStatus] = *played;
         if (c.seekTo >= 0) {
             ASSERT_TRUE(waitFor([&] { return player->videoOutput()->presentedCount() > 0; }));
             player->seekToTime(MediaTime::withSeconds(c.seekTo), [](bool) {});
         }
-        ASSERT_TRUE(waitFor([&] { return item->status() == PlayerItem::StatusFailed || !ended.empty(); }));
+        ASSERT_TRUE(failedOrEnded(*played));
         if (c.plays) {
             EXPECT_EQ(statuses, (std::vector<int>{0, 1}));
             EXPECT_EQ(ended.size(), 1u);
