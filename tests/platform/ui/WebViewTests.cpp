@@ -482,4 +482,29 @@ TEST_F(WebViewTest, BandsMeetWithoutASeamAtAnyScrolledPosition) {
     }
 }
 
+// A page still being built when a newer load comes, or when the view goes: its engine is
+// ended at once, nothing of it is heard, and the newer page shows.
+TEST_F(WebViewTest, APageLeftWhileItsEngineBuildsItEndsThatEngineAndIsHeardNoMore) {
+    FaultyEngine faulty;
+    serve("/hang", page("慢", "<!--hang--><p>x</p>"));
+    web->loadRequest(http.url("/hang"));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return PageProcess::workingCount() == 1; }, tavo::testing::kRealTimeFailSafe));
+    load("/a");
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "fail", "start", "finish"}));
+    EXPECT_EQ(recorder->errors.back().code, kWebErrorCancelled);
+    EXPECT_EQ(web->title(), "第一页");
+
+    web->loadRequest(http.url("/hang"));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return PageProcess::workingCount() == 1; }, tavo::testing::kRealTimeFailSafe));
+    const std::size_t heard = recorder->events.size();
+    web->removeFromSuperview();
+    web.reset();
+    EXPECT_EQ(PageProcess::busyCount(), 0);
+    RunLoop::main().advance(10 * PageProcess::kFirstLayoutSeconds);
+    ASSERT_TRUE(tavo::testing::settleTransfers());
+    EXPECT_EQ(recorder->events.size(), heard);
+}
+
 }  // namespace
